@@ -106,32 +106,6 @@ int run_convertor(Convertor &convertor, int argc, const char *const *argv, std::
   return result < 0 ? 1 : 0;
 }
 
-bool database_is_writable(const std::string &file_name, std::string &reason) {
-  const std::string native = platform::os::native_path(file_name);
-  if (platform::os::exists(native)) {
-    std::ofstream probe(native, std::ios::binary | std::ios::app);
-    if (!probe) reason = std::strerror(errno);
-    return static_cast<bool>(probe);
-  }
-  const std::size_t slash = native.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
-  if (platform::os::entry_type(folder) != 4) {
-    reason = "its folder " + folder + " does not exist";
-    return false;
-  }
-  // Creating the database must be possible; the probe leaves nothing behind.
-  const std::string probe_name = native + ".probe";
-  {
-    std::ofstream probe(probe_name, std::ios::binary);
-    if (!probe) {
-      reason = std::strerror(errno);
-      return false;
-    }
-  }
-  platform::os::remove_file(probe_name);
-  return true;
-}
-
 const Common_weather_creators &measured_weather_creators() {
   static const Common_weather_creators creators(0);
   return creators;

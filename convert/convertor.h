@@ -220,11 +220,6 @@ const Common_weather_creators &measured_weather_creators();
 // (variable 0x01860201), beside the daily sum of the common layouts.
 const Data_record_creation_layout &solar_radiation_average_layout();
 
-// Whether a ZEB database can be created or updated there (its folder exists
-// and takes files, or the file takes writes); nothing is left behind. The
-// reason when not.
-bool database_is_writable(const std::string &file_name, std::string &reason);
-
 // The program entry of a convertor built on argc and argv: without a
 // response file argument the usage on errors and 1, for a response file that
 // does not exist a message and 1; otherwise the run and

@@ -86,9 +86,8 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
       database_unwritable = true;
       return nullptr;
     }
-  std::string reason;
-  if (!ZEB::database_is_writable(path, reason)) {
-    errors << "Cannot write the ZEB database \"" << path << "\": " << reason << std::endl;
+  if (const std::optional<std::string> reason = platform::os::probe_output(path)) {
+    errors << "Cannot write the ZEB database \"" << path << "\": " << *reason << std::endl;
     database_unwritable = true;
     return nullptr;
   }

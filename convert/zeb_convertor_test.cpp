@@ -37,8 +37,11 @@ TEST_F(ZEB_convertor_databases, AStationKeepsItsDatabaseAndStationsNamingOneFile
   // regard to case), so they share its database.
   EXPECT_EQ(convertor.get_station_ZEB_file("abcd", created), first);
   EXPECT_FALSE(created);
+  // A new database is checked without a trial file: a file beside it keeps its contents.
+  const std::string beside = folder.write("databases/WXYZ.ZEB.probe", "kept");
   EXPECT_NE(convertor.get_station_ZEB_file("WXYZ", created), first);
   EXPECT_TRUE(created);
+  EXPECT_EQ(test_support::read_file(beside).value_or(""), "kept");
   // A second key whose file is already open gets that database, not a second one on the file.
   const std::string file = folder / "databases/ABCD.ZEB";
   EXPECT_EQ(convertor.get_station_ZEB_file("EFGH", created, &file), first);
@@ -62,7 +65,10 @@ TEST_F(ZEB_convertor_databases, KeysThatAreNoPlainFileNameAndUnwritableFoldersMa
   convertor.response.ZEB_filename = folder / "missing/any.zeb";
   EXPECT_EQ(convertor.get_station_ZEB_file("GOOD", created), nullptr);
   EXPECT_TRUE(convertor.database_unwritable);
-  EXPECT_NE(errors.str().find("Cannot write the ZEB database"), std::string::npos);
+  EXPECT_NE(errors.str().find("Cannot write the ZEB database \"" + (folder / "missing/GOOD.ZEB") +
+                              "\": cannot write in the folder " + (folder / "missing") + ": No such file or directory"),
+            std::string::npos)
+      << errors.str();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "VD_suite/forms/older_parameter_file_form.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -189,7 +187,8 @@ bool Older_parameter_file_form::bind_older(forms::Form &editor, Common_parameter
     selector_->setup(recent_pattern_, recent_required_, help.c_str());
     if (!screenshot_.empty()) {
       // A screenshot run chooses nothing: it ends once the selector is saved.
-      screenshot_status_ = selector_->show_for_screenshot(screenshot_, screenshot_program_, 2500) ? 0 : 1;
+      screenshot_status_ =
+          selector_->show_for_screenshot(screenshot_, screenshot_program_, 2500, *screenshot_errors_) ? 0 : 1;
       return false;
     }
     if (selector_->show_modal() != forms::Modal_result::ok) return false;
@@ -283,9 +282,11 @@ void Older_parameter_file_form::set_features(const Older_host_features &features
   if (features_.details_and_notes_pages) build_details_and_notes();
 }
 
-void Older_parameter_file_form::set_screenshot(const std::string &path, const std::string &program) {
+void Older_parameter_file_form::set_screenshot(const std::string &path, const std::string &program,
+                                               std::ostream &errors) {
   screenshot_ = path;
   screenshot_program_ = program;
+  screenshot_errors_ = &errors;
 }
 
 void Older_parameter_file_form::set_recent_file_kind(const std::string &pattern, bool required) {
@@ -400,12 +401,12 @@ void Older_parameter_file_form::details_page_entered() {
 
 bool Older_parameter_file_form::write_companion(const std::string &name, const std::string &text) {
   const std::string folder = associated_folder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
   const std::string path = folder + "/" + name;
-  errno = 0;
-  if (!error && platform::os::replace_file(path, text)) return true;
-  const std::string cause = error ? error.message() : (errno ? std::strerror(errno) : "it cannot be written");
+  std::string failed;
+  const bool made = platform::os::make_directories(folder, &failed);
+  if (made && platform::os::replace_file(path, text)) return true;
+  const std::string cause =
+      (made ? std::string() : "cannot make the folder " + failed + ": ") + platform::os::last_failure().text;
   forms::message_box("The file " + path + " could not be written: " + cause + ".", "Unable to save");
   return false;
 }
@@ -543,8 +544,8 @@ void Trecent_file_selector_form::setup(const std::string &pattern, bool required
   refill_recent_files();
 }
 
-bool Trecent_file_selector_form::show_for_screenshot(const std::string &path, const std::string &program,
-                                                     int delay_ms) {
+bool Trecent_file_selector_form::show_for_screenshot(const std::string &path, const std::string &program, int delay_ms,
+                                                     std::ostream &errors) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -560,7 +561,7 @@ bool Trecent_file_selector_form::show_for_screenshot(const std::string &path, co
   });
   show_modal();
   shot->shown = false;
-  if (!shot->saved) std::cerr << program << ": cannot save the screenshot " << path << "\n";
+  if (!shot->saved) errors << program << ": cannot save the screenshot " << path << "\n";
   return shot->saved;
 }
 

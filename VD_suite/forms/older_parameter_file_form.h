@@ -7,6 +7,7 @@
 // opened; and the recent-file selector of the same editors.
 #include <array>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,9 +137,8 @@ public:
   // For the program's --screenshot option (before bind_older): without a
   // document the selector shows only until its screenshot is saved, and
   // bind_older answers false; screenshot_status() is then the program's exit
-  // status (0 saved, 1 not, the file named on standard error behind
-  // `program`).
-  void set_screenshot(const std::string &path, const std::string &program);
+  // status (0 saved, 1 not, the file named on errors behind `program`).
+  void set_screenshot(const std::string &path, const std::string &program, std::ostream &errors);
   std::optional<int> screenshot_status() const { return screenshot_status_; }
 
   forms::Tab_sheet tabsheet_details{"Details"};
@@ -180,6 +180,7 @@ private:
   std::unique_ptr<ORVEX::Smart_file_name> selected_name_;
   std::unique_ptr<Trecent_file_selector_form> selector_;
   std::string screenshot_, screenshot_program_;
+  std::ostream *screenshot_errors_ = nullptr;
   std::optional<int> screenshot_status_;
   std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
   std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
@@ -203,7 +204,7 @@ public:
   // until, `delay_ms` later, what the display shows of it is saved to `path`
   // (its folder made first), and closes it with Cancel. False when the file
   // could not be saved, named on standard error behind `program`.
-  bool show_for_screenshot(const std::string &path, const std::string &program, int delay_ms);
+  bool show_for_screenshot(const std::string &path, const std::string &program, int delay_ms, std::ostream &errors);
 
   // The recently used files; shown only when asked for. A double click
   // chooses one.

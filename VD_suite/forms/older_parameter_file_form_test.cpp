@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
@@ -242,7 +243,8 @@ TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSel
   Test_record biomatter_record;
   const fs::path shot = fs::path(SCREENSHOT_DIR) / "older_parameter_file_form" / "selector_of_a_screenshot_run.png";
   fs::remove(shot);
-  biomatter.set_screenshot(shot.string(), "Malquarrie");
+  std::ostringstream errors;
+  biomatter.set_screenshot(shot.string(), "Malquarrie", errors);
   const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
   // No modal form waits: the selector is saved and closed by itself.
   EXPECT_FALSE(
@@ -254,10 +256,12 @@ TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSel
   // A screenshot that cannot be saved (its folder is a file) is status 1.
   Older_parameter_file_form refused{{"Malquarrie"}};
   refused.set_features(biomatter_editor_host_features);
-  refused.set_screenshot((fs::path(document) / "s.png").string(), "Malquarrie");
+  const std::string unsaved = (fs::path(document) / "s.png").string();
+  refused.set_screenshot(unsaved, "Malquarrie", errors);
   EXPECT_FALSE(
       refused.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
   EXPECT_EQ(refused.screenshot_status(), 1);
+  EXPECT_EQ(errors.str(), "Malquarrie: cannot save the screenshot " + unsaved + "\n");
   EXPECT_FALSE(Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
 }
 
@@ -284,6 +288,23 @@ protected:
   Test_record record;
   std::vector<std::string> started;
 };
+
+TEST_F(Project_editor_host_test, DetailsThatCannotBeWrittenAreToldWithTheirCause) {
+  folder.write("plots", "a file where the document's folder belongs");
+  ASSERT_TRUE(bind());
+  host.details_pages.choose_page(1);
+  host.details_edit_memo.set_text("<p>Edited</p>");
+  host.details_edit_memo.set_modified(true);
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  host.details_pages.choose_page(0);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "The file " + (folder / "plots") +
+                                     "/details.htm could not be written: cannot make "
+                                     "the folder " +
+                                     (folder / "plots") + ": a file of that name is in its place.");
+  EXPECT_EQ(file("plots"), "a file where the document's folder belongs");
+}
 
 TEST_F(Project_editor_host_test, TheDetailsSidePagesWriteEditedDetailsAndTheNotesAreKept) {
   folder.write("plots/notes.txt", "Irrigated plots, 2019 to 2021.\n");

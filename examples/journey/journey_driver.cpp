@@ -64,7 +64,8 @@ int name_weather(const Streams &streams, const std::string &file, const std::str
   if (!scenario_file.get(scenario)) return fail(streams, "cannot read the new scenario " + file);
   const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
-  if (!scenario_file.set(scenario, false)) return fail(streams, "cannot write the scenario " + file);
+  if (!scenario_file.set(scenario, false))
+    return fail(streams, platform::os::failure_message("write the scenario", file));
   streams.out << file << "\n";
   return 0;
 }

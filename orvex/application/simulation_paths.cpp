@@ -1,28 +1,11 @@
 #include "orvex/application/simulation_paths.h"
 
-#include <iostream>
+#include <optional>
+#include <sstream>
 
 #include "orvex/parameters/vv_checked_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
-
-namespace {
-
-// Why the settings file could not be written there, as far as the folder
-// and the file tell.
-std::string write_failure_cause(const std::string &file) {
-  const std::string native = platform::os::native_path(file);
-  const std::size_t slash = native.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
-  if (platform::os::entry_type(folder) != 4) return "the folder " + folder + " does not exist";
-  const int type = platform::os::entry_type(native);
-  if (type != 0 && type != 8 && !platform::os::is_regular_file(native)) return platform::os::last_failure().text;
-  if (type == 8 && !platform::os::can_access(native, true)) return "the file is read-only";
-  if (!platform::os::folder_is_writable(folder)) return "the folder " + folder + " is not writable";
-  return "the file system refused the write";
-}
-
-}  // namespace
 
 Simulation_paths::Master_simulation_parameters::Master_simulation_parameters(
     ORVEX::Version_number version, const std::string &settings_name_, const std::string &default_master_simulation_dir)
@@ -101,16 +84,25 @@ bool setdown_simulation_paths(std::ostream &errors) {
   const std::string file = simulation_paths->application_ini_filename.text();
   const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
   if (!written) {
-    const std::string &folder_failure = simulation_paths->settings_folder_failure;
-    errors << "error: could not write " << file << ": "
-           << (folder_failure.empty() ? write_failure_cause(file) : folder_failure) << '\n';
+    std::string cause = simulation_paths->settings_folder_failure;
+    if (cause.empty()) {
+      // The write's own cause, unless the file's place tells a plainer one.
+      cause = platform::os::last_failure().text;
+      if (const std::optional<std::string> refused = platform::os::probe_output(file)) cause = *refused;
+    }
+    errors << "error: could not write " << file << ": " << cause << '\n';
   }
   delete simulation_paths;
   simulation_paths = nullptr;
   return written;
 }
 
-bool setdown_simulation_paths() { return setdown_simulation_paths(std::cerr); }
+bool setdown_simulation_paths() {
+  std::ostream *errors = simulation_paths ? simulation_paths->errors : nullptr;
+  if (errors) return setdown_simulation_paths(*errors);
+  std::ostringstream unheard;
+  return setdown_simulation_paths(unheard);
+}
 
 std::string master_simulation_folder() {
   constexpr const char *suite_settings = "VD_suite";

@@ -66,6 +66,8 @@ public:
   // Why the per-user settings folder could not be made ("cannot make the
   // folder F: Permission denied"); empty when it was made or was there.
   std::string settings_folder_failure;
+  // Where setdown_simulation_paths() reports a failed write; nowhere when null.
+  std::ostream *errors = nullptr;
 
 private:
   // projects_dir: the master folder's text, a separator unless it is empty

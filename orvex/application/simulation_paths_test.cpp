@@ -162,6 +162,12 @@ TEST_F(Simulation_paths, FailedWriteNamesTheFileAndTheCause) {
   const std::string text = errors.str();
   EXPECT_EQ(text, "error: could not write " + ini() + ": cannot make the folder " +
                       (folder.path() / "data/VD_suite").string() + ": a file of that name is in its place\n");
+  // Without a stream given, the object's own stream hears it.
+  setup_simulation_paths(4, 14, 4, "VD_suite");
+  std::ostringstream own;
+  simulation_paths->errors = &own;
+  EXPECT_FALSE(setdown_simulation_paths());
+  EXPECT_EQ(own.str(), text);
 }
 
 // A settings folder that cannot be made is named with the true cause, once.
@@ -185,7 +191,7 @@ TEST_F(Simulation_paths, AReadOnlySettingsFileIsNotReplaced) {
   setup_simulation_paths(4, 14, 4, "VD_suite");
   std::ostringstream errors;
   EXPECT_FALSE(setdown_simulation_paths(errors));
-  EXPECT_NE(errors.str().find(ini() + ": the file is read-only"), std::string::npos) << errors.str();
+  EXPECT_EQ(errors.str(), "error: could not write " + ini() + ": Permission denied\n");
   EXPECT_EQ(test_support::read_file(ini()).value_or(""), old);
 }
 

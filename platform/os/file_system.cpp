@@ -222,44 +222,44 @@ std::string failure_message(std::string_view operation, const std::string &path)
   });
 }
 
+namespace {
+
+// The probe's answer: none when usable, else the cause it recorded.
+std::optional<std::string> cause_unless(bool usable) {
+  if (usable) return std::nullopt;
+  return last_failure().text;
+}
+
+}  // namespace
+
 std::optional<std::string> probe_input(const std::string &path) {
-  return guarded(std::optional<std::string>(last_failure().text), [&]() -> std::optional<std::string> {
+  return cause_unless(guarded(false, [&] {
     const std::string native = native_path(path);
     struct stat st;
-    bool usable = ::stat(native.c_str(), &st) == 0 || fail();
-    usable = usable && (S_ISREG(st.st_mode) || fail_not_regular(st.st_mode));
-    if (usable) {
-      const int fd = open_regular(native, O_RDONLY);
-      usable = fd >= 0;
-      if (usable) ::close(fd);
-    }
-    if (usable) return std::nullopt;
-    return last_failure().text;
-  });
+    if (::stat(native.c_str(), &st) != 0) return fail();
+    if (!S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
+    const int fd = open_regular(native, O_RDONLY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }));
 }
 
 std::optional<std::string> probe_output(const std::string &path) {
-  return guarded(std::optional<std::string>(last_failure().text), [&]() -> std::optional<std::string> {
+  return cause_unless(guarded(false, [&] {
     const std::string native = native_path(path);
     struct stat st;
-    bool usable = true;
     if (::stat(native.c_str(), &st) == 0) {
-      usable = S_ISREG(st.st_mode) ? ::access(native.c_str(), W_OK) == 0 || fail() : fail_not_regular(st.st_mode);
-    } else if (errno != ENOENT) {
-      // A folder on the way that is no folder, or may not be searched.
-      usable = fail_in_folder(path, errno);
-    } else {
-      const std::string folder = folder_as_given(native);
-      if (::stat(folder.c_str(), &st) != 0)
-        usable = fail_in_folder(path, errno);
-      else if (!S_ISDIR(st.st_mode))
-        usable = fail_in_folder(path, ENOTDIR);
-      else if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        usable = fail_in_folder(path, errno);
+      if (!S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
+      return ::access(native.c_str(), W_OK) == 0 || fail();
     }
-    if (usable) return std::nullopt;
-    return last_failure().text;
-  });
+    // A folder on the way that is no folder, or may not be searched.
+    if (errno != ENOENT) return fail_in_folder(path, errno);
+    const std::string folder = folder_as_given(native);
+    if (::stat(folder.c_str(), &st) != 0) return fail_in_folder(path, errno);
+    if (!S_ISDIR(st.st_mode)) return fail_in_folder(path, ENOTDIR);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 || fail_in_folder(path, errno);
+  }));
 }
 
 std::string native_path(std::string_view path) {

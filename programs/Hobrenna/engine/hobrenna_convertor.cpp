@@ -173,13 +173,12 @@ int Hobrenna_Convertor::import() {
   std::ifstream stream;
   if (!open_source(stream, "export file")) return -1;
   const std::string &database_file = response.ZEB_filename;
-  std::string reason;
   if (database_file.empty()) {
     errors << "No ZEB database is named (ZEB_filename)" << std::endl;
     return -1;
   }
-  if (!ZEB::database_is_writable(database_file, reason)) {
-    errors << "Cannot write the ZEB database \"" << database_file << "\": " << reason << std::endl;
+  if (const std::optional<std::string> reason = platform::os::probe_output(database_file)) {
+    errors << "Cannot write the ZEB database \"" << database_file << "\": " << *reason << std::endl;
     return -1;
   }
   read_preamble(stream);

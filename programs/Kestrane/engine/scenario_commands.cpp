@@ -28,7 +28,7 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
     return outcome;
   }
   for (const std::string &file : simulation_files) {
-    const std::string problem = parameter_file_problem(file);
+    const std::string problem = parameter_file_fault(file);
     if (!problem.empty()) {
       outcome.failures.push_back(file + ": " + problem);
       continue;
@@ -41,7 +41,8 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
     const std::string text = render_scenario(scenario, *working.path);
     const std::string target = (fs::path(scenarios_folder) / (stem_of(file) + ".vdn")).string();
     if (text.empty() || !platform::os::replace_file(target, text)) {
-      outcome.failures.push_back(target + ": cannot be written");
+      outcome.failures.push_back(target + ": cannot be written" +
+                                 (text.empty() ? std::string() : ": " + platform::os::last_failure().text));
       continue;
     }
     outcome.written.push_back(target);
@@ -75,7 +76,7 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
     if (!copied_scenario.empty()) read_scenario(copied_scenario, scenario);
     ORVEX::VV_File writer(file.c_str());
     if (!writer.set(scenario, false)) {
-      outcome.refusal = "The scenario " + file + " cannot be written.";
+      outcome.refusal = "The scenario " + file + " cannot be written: " + platform::os::last_failure().text + ".";
       return outcome;
     }
   }

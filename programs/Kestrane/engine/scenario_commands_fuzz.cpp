@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // Each file is either imported or named as refused, never both.
   if (outcome.written.size() + outcome.failures.size() != 1) std::abort();
   // What was written is a parameter file again.
-  if (!outcome.written.empty() && !Kestrane::parameter_file_problem(outcome.written.front()).empty()) std::abort();
+  if (!outcome.written.empty() && !Kestrane::parameter_file_fault(outcome.written.front()).empty()) std::abort();
   return 0;
 }

@@ -42,7 +42,7 @@ std::string join_sections(const std::vector<Section_text> &sections) {
   return text;
 }
 
-std::string parameter_file_problem(const std::string &file) {
+std::string parameter_file_fault(const std::string &file) {
   std::optional<std::string> text = platform::os::read_file(file);
   if (!text) return "cannot be read: " + platform::os::last_failure().text;
   if (text->find('\0') != std::string::npos) return "is not a parameter file";
@@ -52,7 +52,7 @@ std::string parameter_file_problem(const std::string &file) {
 }
 
 bool read_scenario(const std::string &file, Verdano_scenario &record) {
-  if (!parameter_file_problem(file).empty()) return false;
+  if (!parameter_file_fault(file).empty()) return false;
   record.set_preserve_unexpected_entries(true);
   ORVEX::VV_File reader(file.c_str(), true);
   return reader.get(record);

@@ -26,7 +26,7 @@ std::string join_sections(const std::vector<Section_text> &sections);
 
 // Why a parameter file cannot be used ("cannot be read: <cause>", "is not a
 // parameter file": a NUL byte or no section header), or empty.
-std::string parameter_file_problem(const std::string &file);
+std::string parameter_file_fault(const std::string &file);
 
 // Reads a scenario file into the record, keeping the record's sections and
 // the sections the file holds beyond them; false when the file cannot be

@@ -95,8 +95,7 @@ private:
   bool write(Verdano_scenario &scenario, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
     if (writer.set(scenario, false)) return true;
-    outcome.problems.push_back(file + ": cannot be written (" + platform::os::error_text(platform::os::last_error()) +
-                               ")");
+    outcome.problems.push_back(file + ": cannot be written (" + platform::os::last_failure().text + ")");
     return false;
   }
   void apply_initialization_sets(const std::string &base, std::vector<std::string> sets);
@@ -122,7 +121,7 @@ void Generator::apply_initialization_sets(const std::string &base, std::vector<s
     Verdano_scenario scenario;
     ORVEX::VV_File base_reader(base.c_str());
     ORVEX::VV_File initialization_reader(initialization.c_str());
-    const std::string problem = parameter_file_problem(initialization);
+    const std::string problem = parameter_file_fault(initialization);
     if (!problem.empty()) {
       const std::string report = initialization + ": " + problem + ", skipped";
       if (std::find(outcome.problems.begin(), outcome.problems.end(), report) == outcome.problems.end())
@@ -148,7 +147,7 @@ void Generator::run() {
   Verdano_scenario template_record;
   bool template_usable = false;
   if (!request.template_scenario.empty()) {
-    const std::string problem = parameter_file_problem(request.template_scenario);
+    const std::string problem = parameter_file_fault(request.template_scenario);
     template_usable = problem.empty() && ORVEX::VV_File(request.template_scenario.c_str()).get(template_record);
     if (!template_usable)
       outcome.problems.push_back(request.template_scenario + ": the template scenario " +

@@ -89,7 +89,7 @@ TEST_F(Scenario_reset, SoilWaterReplacesH2OAppendsSaltAndLeavesTheRest) {
   EXPECT_EQ(steps, 5);  // every item counts
   EXPECT_EQ(outcome.written, (std::vector<std::string>{b, c}));
   ASSERT_EQ(outcome.skipped.size(), 1u);
-  EXPECT_NE(outcome.skipped[0].find("missing.vdn: cannot be read"), std::string::npos);
+  EXPECT_EQ(outcome.skipped[0], (folder / "Scenarios/missing.vdn") + ": cannot be read: No such file or directory");
   EXPECT_EQ(*read_file(active), a_before);  // never its own target
   EXPECT_EQ(*read_file(d), d_before);
 
@@ -130,7 +130,8 @@ TEST_F(Scenario_reset, AnUnreadableActiveScenarioWritesNoTarget) {
   const std::string b_before = *read_file(b);
   const Kestrane::Reset_outcome outcome = Kestrane::reset_scenarios(folder / "Scenarios/none.vdn", folder / "Scenarios",
                                                                     items(), Kestrane::reset_soil_water);
-  EXPECT_NE(outcome.failure.find("none.vdn cannot be read"), std::string::npos);
+  EXPECT_EQ(outcome.failure,
+            "the active scenario " + (folder / "Scenarios/none.vdn") + " cannot be read: No such file or directory");
   EXPECT_TRUE(outcome.written.empty());
   EXPECT_EQ(*read_file(b), b_before);
 }
@@ -341,6 +342,14 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
   EXPECT_TRUE(blocked.written.empty());
   ASSERT_EQ(blocked.failures.size(), 1u);
   EXPECT_NE(blocked.failures[0].find("cannot be made"), std::string::npos);
+
+  // A target that is no regular file is left alone and named with its cause.
+  const std::string pipe = folder / "project/Scenarios/wheat.vdn";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const Kestrane::Import_outcome refused =
+      Kestrane::import_version_3_simulations({wheat}, folder / "project/Scenarios");
+  EXPECT_EQ(refused.failures, (std::vector<std::string>{pipe + ": cannot be written: not a regular file: a FIFO"}));
 }
 
 TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
@@ -350,7 +359,7 @@ TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
 
 // A document that is no regular file is named with the cause (the project
 // editor's start says it once).
-TEST(Kestrane_parameter_file_problem, NamesWhyAFileCannotBeRead) {
+TEST(Kestrane_parameter_file_fault, NamesWhyAFileCannotBeRead) {
   Temporary_folder folder;
   const std::string fifo = folder / "f.vdp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -361,7 +370,7 @@ TEST(Kestrane_parameter_file_problem, NamesWhyAFileCannotBeRead) {
                {folder / "missing.vdp", "cannot be read: No such file or directory"},
                {folder.write("prose.vdp", "just prose\n"), "is not a parameter file"},
                {folder.write("good.vdp", "[project]\n"), ""}};
-  for (const Case &c : cases) EXPECT_EQ(Kestrane::parameter_file_problem(c.file), c.problem) << c.file;
+  for (const Case &c : cases) EXPECT_EQ(Kestrane::parameter_file_fault(c.file), c.problem) << c.file;
 }
 
 // "<- New" and the model's run, as the project editor makes them.

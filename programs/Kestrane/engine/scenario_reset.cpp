@@ -31,12 +31,18 @@ constexpr Group_sections group_sections[] = {
 
 // The file rendered by the scenario record: its declared sections with
 // the file's values (defaults where the file has none) and the file's
-// other sections.
-std::optional<std::vector<Section_text>> scenario_sections(const std::string &file, const std::string &working) {
+// other sections. None, with why not in `problem` ("cannot be read: <cause>"),
+// when the file cannot be read.
+std::optional<std::vector<Section_text>> scenario_sections(const std::string &file, const std::string &working,
+                                                           std::string &problem) {
+  problem = parameter_file_fault(file);
+  if (!problem.empty()) return std::nullopt;
   Verdano_scenario record;
-  if (!read_scenario(file, record)) return std::nullopt;
-  const std::string text = render_scenario(record, working);
-  if (text.empty()) return std::nullopt;
+  const std::string text = read_scenario(file, record) ? render_scenario(record, working) : std::string();
+  if (text.empty()) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
   return split_sections(text);
 }
 
@@ -57,12 +63,13 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
   if (items.empty()) return outcome;
   Private_working_folder working;
   if (!working.path) {
-    outcome.failure = "no working folder could be made: " + platform::os::error_text(platform::os::last_error());
+    outcome.failure = "no working folder could be made: " + platform::os::last_failure().text;
     return outcome;
   }
-  const std::optional<std::vector<Section_text>> source = scenario_sections(active_scenario, *working.path);
+  std::string problem;
+  const std::optional<std::vector<Section_text>> source = scenario_sections(active_scenario, *working.path, problem);
   if (!source) {
-    outcome.failure = "the active scenario " + active_scenario + " cannot be read";
+    outcome.failure = "the active scenario " + active_scenario + " " + problem;
     return outcome;
   }
   for (const Scenario_item &item : items) {
@@ -71,9 +78,9 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
     const std::string target = scenario_file_of_item(target_folder, item.text);
     std::error_code ec;
     if (std::filesystem::equivalent(target, active_scenario, ec)) continue;
-    std::optional<std::vector<Section_text>> sections = scenario_sections(target, *working.path);
+    std::optional<std::vector<Section_text>> sections = scenario_sections(target, *working.path, problem);
     if (!sections) {
-      outcome.skipped.push_back(target + ": cannot be read");
+      outcome.skipped.push_back(target + ": " + problem);
       continue;
     }
     for (const Section_text &section : *source) {
@@ -84,8 +91,7 @@ Reset_outcome reset_scenarios(const std::string &active_scenario, const std::str
     if (platform::os::replace_file(target, join_sections(*sections)))
       outcome.written.push_back(target);
     else
-      outcome.skipped.push_back(target + ": cannot be written (" +
-                                platform::os::error_text(platform::os::last_error()) + ")");
+      outcome.skipped.push_back(target + ": cannot be written (" + platform::os::last_failure().text + ")");
   }
   return outcome;
 }

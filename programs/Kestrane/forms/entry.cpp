@@ -44,7 +44,7 @@ int edit(VD_suite::Editor_session &session) {
   std::ostream &errors = session.errors;
   // Without a project a screenshot shows the selector, before anything is read or made.
   if (line.project.empty() && !line.screenshot.empty())
-    return show_project_choice_for_screenshot(line.screenshot) ? 0 : 1;
+    return show_project_choice_for_screenshot(line.screenshot, errors) ? 0 : 1;
   setup_simulation_paths(4, 14, 4, "VD_suite");
 
   VD_suite::Older_parameter_file_form host(session.arguments, VD_suite::project_editor_host_features);
@@ -56,7 +56,7 @@ int edit(VD_suite::Editor_session &session) {
     if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
   }
   if (!document.empty() && platform::os::exists(document)) {
-    const std::string problem = parameter_file_problem(document);
+    const std::string problem = parameter_file_fault(document);
     // The host form's message names the file and the cause; the log too.
     if (!problem.empty()) {
       errors << "Kestrane: the project file " << document << " " << problem << "; it opens with default values\n";

@@ -73,11 +73,11 @@ std::string choose_project_at_start() {
   return chosen.text();
 }
 
-bool show_project_choice_for_screenshot(const std::string &path) {
+bool show_project_choice_for_screenshot(const std::string &path, std::ostream &errors) {
   ORVEX::Smart_file_name chosen("noname.vdp");
   VD_suite::Trecent_file_selector_form selector(chosen, true);
   setup_project_choice(selector);
-  return selector.show_for_screenshot(path, "Kestrane", 2500);
+  return selector.show_for_screenshot(path, "Kestrane", 2500, errors);
 }
 
 TVerdano_project_form::TVerdano_project_form() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +44,9 @@ std::string project_type_labels();
 // project: the project file chosen, or empty when the user cancelled.
 std::string choose_project_at_start();
 // The same selector for a --screenshot run: shown until its screenshot is
-// saved, choosing nothing; false when the file could not be saved.
-bool show_project_choice_for_screenshot(const std::string &path);
+// saved, choosing nothing; false when the file could not be saved (named on
+// errors).
+bool show_project_choice_for_screenshot(const std::string &path, std::ostream &errors);
 
 class TVerdano_project_form : public forms::Form, public Project_page_controls {
 public:

@@ -174,16 +174,17 @@ void log_unrecognized(std::ostream &log, std::uint32_t code) {
 }
 
 // Why the file cannot be edited, or nothing.
-std::optional<std::string> file_fault(const std::string &path) {
+std::optional<std::string> editing_problem(const std::string &path) {
+  if (std::optional<std::string> cause = platform::os::probe_input(path)) return cause;
+  // A file marked read-only is left alone, whoever runs the editor.
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return std::string("it does not exist");
-  if (!std::filesystem::is_regular_file(status)) return std::string("it is not a regular file");
   using std::filesystem::perms;
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-  if (!platform::os::can_access(path, true) || (status.permissions() & writable) == perms::none)
-    return std::string("it cannot be written (read-only)");
-  if (std::filesystem::file_size(path, error) == 0) return std::string("the file is empty");
+  if ((std::filesystem::status(platform::os::native_path(path), error).permissions() & writable) == perms::none)
+    return std::string("it is marked read-only");
+  if (std::optional<std::string> cause = platform::os::probe_output(path)) return cause;
+  const std::uint64_t size = platform::os::file_size(path).value_or(0);
+  if (size == 0) return std::string("the file is empty");
   ZEB::Database_file probe(path.c_str(), ORVEX::binary_mode_read, true);
   const bool indexed = probe.initialize();
   const auto &index = probe.get_index();
@@ -192,7 +193,7 @@ std::optional<std::string> file_fault(const std::string &path) {
   if (!indexed) return "it is damaged: " + probe.get_index_error();
   std::uint64_t end = 0;
   for (const auto &node : index) end += node->size_on_file(probe.uses_big_body_sizes());
-  if (end != std::filesystem::file_size(path, error)) return std::string("it is damaged: it is truncated");
+  if (end != size) return std::string("it is damaged: it is truncated");
   return std::nullopt;
 }
 
@@ -203,7 +204,7 @@ ZEB::Time_query_single_date day_query(std::int32_t date) {
 }  // namespace
 
 Weather_document::Weather_document(const std::string &path, std::ostream &log) : path_(path) {
-  if (const auto fault = file_fault(path)) throw Document_error("Cannot open " + path + ": " + *fault);
+  if (const auto fault = editing_problem(path)) throw Document_error("Cannot open " + path + ": " + *fault);
   database_ = std::make_unique<Weather_ZEB_database>(path.c_str(), ORVEX::binary_mode_read_write, 0, nullptr);
   if (!database_->is_open()) throw Document_error("Cannot open " + path + ": it cannot be indexed");
   VD_ZEB::Database_file_indexed &indexed = file();

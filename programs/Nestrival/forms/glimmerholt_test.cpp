@@ -726,8 +726,10 @@ TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlo
       {write("text.ZEB", "date,tmax\n2001-01-01,3\n"), "it is not a ZEB database"},
       {write("truncated.ZEB", fixture_bytes.substr(0, fixture_bytes.size() - 100)), "damaged"},
       {write("empty.ZEB", ""), "the file is empty"},
-      {read_only, "read-only"},
-      {folder.path() / "missing.ZEB", "it does not exist"},
+      // Found only by the letter-case rule, and described as what it is.
+      {(write("Cased.ZEB", ""), folder.path() / "cased.zeb"), "the file is empty"},
+      {read_only, "it is marked read-only"},
+      {folder.path() / "missing.ZEB", "No such file or directory"},
       {no_weather, "it holds no weather elements"},
   };
   for (const auto &bad : cases) {

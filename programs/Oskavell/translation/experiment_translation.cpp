@@ -3,6 +3,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 
 namespace Verdano_AgMIP {
 namespace {
@@ -73,7 +74,7 @@ bool Experiment_translation::write(const AgMIP::Experiment &experiment, const st
   const std::string path = joined(scenario_folder, ".Verdano_scenario");
   ORVEX::VV_File file(path.c_str());
   if (!file.set(scenario, false)) {
-    failure = "cannot write the scenario file " + path;
+    failure = platform::os::failure_message("write the scenario file", path);
     return false;
   }
   return true;

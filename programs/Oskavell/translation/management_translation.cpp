@@ -8,6 +8,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 
 namespace Verdano_AgMIP {
 namespace {
@@ -263,13 +264,17 @@ bool Management_translation::write(std::string &failure) {
   if (!target.empty() && target.back() != '/') target += '/';
   target += management_file_name(position);
   const ORVEX::OS::Directory_entry_name_concrete folder_name(folder.c_str(), ORVEX::OS::entry_type_directory);
-  if (folder.empty() || ORVEX::OS::file_system_engine->provide_directory(folder_name) == ORVEX::OS::provide_failed) {
-    failure = "cannot make the folder of the management file " + target;
+  if (folder.empty()) {
+    failure = "cannot make the folder of the management file " + target + ": no folder is named";
+    return false;
+  }
+  if (ORVEX::OS::file_system_engine->provide_directory(folder_name) == ORVEX::OS::provide_failed) {
+    failure = platform::os::failure_message("make the folder of the management file", target);
     return false;
   }
   ORVEX::VV_File file(target.c_str());
   if (!file.set(management, false)) {
-    failure = "cannot write the management file " + target;
+    failure = platform::os::failure_message("write the management file", target);
     return false;
   }
   file_written = target;

@@ -229,6 +229,13 @@ TEST_F(Management_translation_test, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_EQ(read_text(folder.path() / "Management"), "in the way");
 }
 
+TEST_F(Management_translation_test, AFileThatCannotBeWrittenIsNamedWithItsCause) {
+  const std::string target = (folder.path() / "Management/fixed.mgt").string();
+  std::filesystem::create_directories(target);
+  EXPECT_FALSE(translation.write(failure));
+  EXPECT_EQ(failure, "cannot write the management file " + target + ": Is a directory");
+}
+
 // ---- Experiments --------------------------------------------------------------
 
 class Experiment_translation_test : public ::testing::Test {
@@ -252,6 +259,15 @@ protected:
   test_support::Temporary_folder folder;
   AgMIP::Map map;
 };
+
+TEST_F(Experiment_translation_test, AScenarioThatCannotBeWrittenIsNamedWithItsCause) {
+  const std::string path = (folder.path() / "gone/.Verdano_scenario").string();
+  Verdano_AgMIP::Experiment_translation translation;
+  std::string failure;
+  EXPECT_FALSE(translation.write(AgMIP::Experiment(map), (folder.path() / "gone").string(), failure));
+  EXPECT_EQ(failure, "cannot write the scenario file " + path + ": cannot write in the folder " +
+                         (folder.path() / "gone").string() + ": No such file or directory");
+}
 
 TEST_F(Experiment_translation_test, WritesTheScenarioOfTheExperiment) {
   translate(R"({"exname":"KSAS8101","local_name":"Ashland","soil_id":"KS01","wst_id":"KSAS","farea":"25000",

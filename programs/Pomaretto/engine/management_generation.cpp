@@ -1,11 +1,8 @@
 #include "programs/Pomaretto/engine/management_generation.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
@@ -41,24 +38,11 @@ std::string name_without_extension(const std::string &path) {
   return file_name(path).get_name(name);
 }
 
-// Why an existing file gave nothing to read.
-std::string unreadable_cause(const std::string &path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::is_directory(status)) return "it is a folder, not a management file";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
-  return "it holds no line of a management file";
-}
-
-// Why the output could not be written.
-std::string unwritable_cause(const std::string &path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (fs::is_directory(status)) return "a folder of that name is in the way";
-  if (fs::exists(status) && !fs::is_regular_file(status)) return "something that is not a regular file is in the way";
-  return "it could not be written (check that the folder is writable and the disk not full)";
+// Why an existing file gave nothing to read: the cause that keeps it from
+// being read, found by the name rules that found it, or else its contents.
+std::string read_problem(const std::string &path) {
+  if (platform::os::probe_input(path)) return platform::os::failure_message("read", path);
+  return path + ": it holds no line of a management file";
 }
 
 struct Part {
@@ -75,7 +59,7 @@ bool read_operation_file(const std::string &path, std::unique_ptr<version4_9::Ma
   if (!exists(path)) return true;
   record = std::make_unique<version4_9::Management_parameters>();
   if (version4_9::load(*record, path, false)) return true;
-  problems.push_back(path + ": " + unreadable_cause(path));
+  problems.push_back(read_problem(path));
   record.reset();
   return false;
 }
@@ -179,7 +163,7 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   version4_9::Management_parameters generated;
   if (combination.template_file != no_template && exists(combination.template_file)) {
     if (!version4_9::load(generated, combination.template_file, true)) {
-      problems.push_back(combination.template_file + ": " + unreadable_cause(combination.template_file));
+      problems.push_back(read_problem(combination.template_file));
       return std::nullopt;
     }
     name = name_without_extension(combination.template_file);
@@ -219,11 +203,12 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   const std::string output_name = (name.empty() ? identifier : name) + ".mgt";
   const std::string output = place(folder, output_name);
   generated.description = description;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(output, error);
   // Only a regular file of the name is replaced (never a link's target).
-  if ((fs::exists(status) && !fs::is_regular_file(status)) || !version4_9::save(generated, output)) {
-    problems.push_back(output + ": " + unwritable_cause(output));
+  const std::optional<std::string> refused = platform::os::is_symbolic_link(output)
+                                                 ? std::optional<std::string>("not a regular file: a link")
+                                                 : platform::os::probe_output(output);
+  if (refused || !version4_9::save(generated, output)) {
+    problems.push_back("cannot write " + output + ": " + refused.value_or(platform::os::last_failure().text));
     return std::nullopt;
   }
   return output_name;
@@ -239,16 +224,19 @@ Generation_result generate_management_files(const Generation_request &request, c
     result.problems.push_back(*problem);
     return result;
   }
-  std::error_code error;
-  if (!fs::is_directory(request.management_folder, error)) {
+  if (platform::os::entry_type(request.management_folder) != 4) {
     result.problems.push_back(management_folder_missing(request.management_folder));
     return result;
   }
   const std::string folder = generation_folder(request.management_folder, request.identifier);
-  fs::create_directory(folder, error);
-  if (!fs::is_directory(fs::symlink_status(folder, error))) {
+  const bool made = platform::os::make_directory(folder);
+  const std::string cause = made ? std::string() : platform::os::last_failure().text;
+  // Only a folder of its own (never a link to one) takes the generated files.
+  const bool link = platform::os::is_symbolic_link(folder);
+  if (link || platform::os::entry_type(folder) != 4) {
+    const bool taken = link || platform::os::exists(folder);
     result.problems.push_back(folder + ": the folder of the generated files could not be made" +
-                              (fs::exists(fs::symlink_status(folder, error)) ? " (something else has its name)" : ""));
+                              (taken ? std::string(" (something else has its name)") : ": " + cause));
     return result;
   }
 

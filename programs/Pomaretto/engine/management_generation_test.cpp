@@ -262,7 +262,7 @@ TEST_F(Generation, ATemplateThatIsAPipeIsReportedOnOneLine) {
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(result.generated_count, 0);
   ASSERT_EQ(result.problems.size(), 1u);
-  EXPECT_NE(result.problems[0].find("f.mgt: it is not a regular file"), std::string::npos) << result.problems[0];
+  EXPECT_EQ(result.problems[0], "cannot read " + pipe + ": not a regular file: a FIFO");
   EXPECT_NE(errors.find("error: " + pipe + ": not a regular file: a FIFO"), std::string::npos) << errors;
   for (std::size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_EQ(errors.compare(start, 6, "error:"), 0) << errors;
@@ -290,6 +290,17 @@ TEST_F(Generation, AMissingManagementFolderIsReportedAndNothingMade) {
   EXPECT_FALSE(fs::exists(folder / "gone"));
 }
 
+TEST_F(Generation, AGenerationFolderThatCannotBeMadeIsNamedWithItsCause) {
+  if (test_support::running_as_superuser()) GTEST_SKIP() << "access rights do not bind the superuser";
+  request.files[irrigation_page] = {"drip.mgt"};
+  fs::permissions(management, fs::perms::owner_write, fs::perm_options::remove);
+  const Generation_result result = run();
+  fs::permissions(management, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result.problems,
+            std::vector<std::string>{management + "/run1: the folder of the generated files could not be made: "
+                                                  "Permission denied"});
+}
+
 TEST_F(Generation, InputsInFoldersWithAHashAreFound) {
   folder.write("mgt#2/drip.mgt", fixtures::drip_mgt);
   request.management_folder = folder / "mgt#2";
@@ -301,13 +312,16 @@ TEST_F(Generation, InputsInFoldersWithAHashAreFound) {
 TEST_F(Generation, AnInputThatCannotBeReadIsReportedAndItsCombinationsNotCounted) {
   folder.make_folder("mgt/folder.mgt");
   folder.write("mgt/empty.mgt", "");
-  request.files[irrigation_page] = {"drip.mgt", "folder.mgt", "empty.mgt"};
+  // Found only by the letter-case rule, and described as what it is.
+  folder.write("mgt/irrigation.mgs", "");
+  request.files[irrigation_page] = {"drip.mgt", "folder.mgt", "empty.mgt", "Irrigation.mgs"};
   const Generation_result result = run();
   EXPECT_EQ(result.written, (std::vector<std::string>{"drip.mgt"}));
   EXPECT_EQ(result.generated_count, 1);
-  ASSERT_EQ(result.problems.size(), 2u);
-  EXPECT_NE(result.problems[0].find("folder.mgt: it is a folder"), std::string::npos) << result.problems[0];
+  ASSERT_EQ(result.problems.size(), 3u);
+  EXPECT_EQ(result.problems[0], "cannot read " + management + "/folder.mgt: Is a directory");
   EXPECT_NE(result.problems[1].find("empty.mgt: it holds no line"), std::string::npos) << result.problems[1];
+  EXPECT_EQ(result.problems[2], management + "/Irrigation.mgs: it holds no line of a management file");
 }
 
 TEST_F(Generation, OutputsReplaceOnlyRegularFilesAndOnlyWhole) {

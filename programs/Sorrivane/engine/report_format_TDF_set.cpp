@@ -329,7 +329,7 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
     const std::string path = (folder / name).string();
     ORVEX::VV_File file(path.c_str());
     if (!file.set(format, false)) {
-      failures.push_back("cannot write " + path);
+      failures.push_back(platform::os::failure_message("write", path));
       return;
     }
     // The units library's labels are 8-bit texts ("m\xB2"); the descriptions

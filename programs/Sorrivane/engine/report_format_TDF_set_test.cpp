@@ -157,6 +157,12 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   std::vector<std::string> failures = Sorrivane::write(set, (folder.path() / "blocked.FMT").string());
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("blocked"), std::string::npos);
+  // A folder in a description's place is named with its cause.
+  fs::create_directories(folder.path() / "taken/daily.tdf");
+  Sorrivane::Report_format_TDF_set taken = Sorrivane::build(record, Format_file_type::text);
+  failures = Sorrivane::write(taken, (folder.path() / "taken.FMT").string());
+  EXPECT_EQ(failures, std::vector<std::string>{"cannot write " + (folder.path() / "taken/daily.tdf").string() +
+                                               ": Is a directory"});
 
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   // A read-only description is named and left as it was; the others are written.
@@ -167,7 +173,7 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   Sorrivane::Report_format_TDF_set again = Sorrivane::build(record, Format_file_type::text);
   failures = Sorrivane::write(again, (folder.path() / "plots.FMT").string());
   ASSERT_EQ(failures.size(), 1u);
-  EXPECT_NE(failures[0].find("daily.tdf"), std::string::npos);
+  EXPECT_EQ(failures[0], "cannot write " + (made / "daily.tdf").string() + ": Permission denied");
   EXPECT_EQ(slurp(made / "daily.tdf"), "kept");
   EXPECT_TRUE(fs::exists(made / "season.tdf"));
   fs::permissions(made / "daily.tdf", fs::perms::owner_all);

@@ -871,9 +871,10 @@ void Tcrop_calibration_form::check_master_simulation_directory() {
   Simulation_paths *paths = simulation_paths();
   if (!paths || !suite_paths) return;
   if (platform::os::exists(paths->Canadian_station_catalogue)) return;
+  std::ostream *errors = paths->errors;
   stop_simulation_paths();
   run_program({suite_paths->simulation_directory_creator()}, true);
-  start_simulation_paths(4, 12, 18, "VD_suite");
+  start_simulation_paths(4, 12, 18, "VD_suite").errors = errors;
 }
 
 bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, bool wait) {
@@ -886,11 +887,10 @@ bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, b
 
 namespace {
 // Why an existing calibration file cannot be read, empty when it reads.
-std::string unreadable_cause(const std::string &name, Crop_calibration::Parameters &record) {
-  if (std::filesystem::is_directory(name)) return "it is a folder";
-  if (!platform::os::is_regular_file(name)) return "it is " + platform::os::last_failure().text;
+std::string calibration_file_fault(const std::string &name, Crop_calibration::Parameters &record) {
+  if (const std::optional<std::string> cause = platform::os::probe_input(name)) return *cause;
   const std::optional<std::string> bytes = platform::os::read_file(name);
-  if (!bytes) return "it cannot be opened (" + platform::os::error_text(platform::os::last_error()) + ")";
+  if (!bytes) return platform::os::last_failure().text;
   if (bytes->empty()) return {};  // an empty file holds nothing to keep
   if (bytes->find('\0') != std::string::npos)
     return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
@@ -905,7 +905,7 @@ void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
   parameters->set_file_folder_of(name);
   calibration_file_unreadable = false;
   if (platform::os::exists(name)) {
-    const std::string cause = unreadable_cause(name, *parameters);
+    const std::string cause = calibration_file_fault(name, *parameters);
     if (!cause.empty()) {
       // The file is kept as it is: nothing is written over it.
       calibration_file_unreadable = true;

@@ -926,7 +926,7 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
   } cases[] = {
       {"a ZEB database", folder.write("weather.zeb", slurp(folder / "station.zeb")), "NUL bytes"},
       {"a file with a NUL byte", folder.write("nul.crp", std::string("[crop]\ndescription=a\0b\n", 23)), "NUL bytes"},
-      {"a folder", folder / "folder.crp", "is a folder"},
+      {"a folder", folder / "folder.crp", "could not be read: Is a directory."},
   };
   const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
   for (const Case &c : cases) {

@@ -16,9 +16,9 @@ const char *const usage = "Tollimer [calibration file] [--screenshot <file.png>]
 
 // The suite's and the simulation's paths of the run, given up however it ends.
 struct Run_paths {
-  explicit Run_paths(const std::string &program_path) {
+  Run_paths(const std::string &program_path, std::ostream &errors) {
     create_suite_paths(program_path);
-    start_simulation_paths(4, 12, 18, "VD_suite");
+    start_simulation_paths(4, 12, 18, "VD_suite").errors = &errors;
   }
   ~Run_paths() {
     stop_simulation_paths();
@@ -29,7 +29,7 @@ struct Run_paths {
 };
 
 int calibrate(VD_suite::Editor_session &session) {
-  const Run_paths paths(session.program_path);
+  const Run_paths paths(session.program_path, session.errors);
   Tcrop_calibration_form form;
   if (session.line.documents.size() == 1) form.open_calibration_file(session.line.documents.front());
   session.take_screenshot(form);

@@ -88,6 +88,21 @@ TEST(Wendrassil, SaysWhichFilesItReplaces) {
   EXPECT_EQ(errors.str().find("replaced: " + (folder.path() / "plot.brk").string()), std::string::npos);
 }
 
+// An output that cannot be written is named with its cause, and neither is written.
+TEST(Wendrassil, AnOutputThatCannotBeWrittenIsNamedWithItsCause) {
+  test_support::Temporary_folder folder;
+  const fs::path database = make_database(folder.path());
+  fs::create_directory(folder.path() / "plot.met");
+  std::ostringstream out, errors;
+  EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998", "1998"}, out, errors), 1);
+  EXPECT_NE(
+      errors.str().find("error: " + (folder.path() / "plot.met").string() + ": cannot be written: Is a directory\n"),
+      std::string::npos)
+      << errors.str();
+  EXPECT_FALSE(fs::exists(folder.path() / "plot.brk"));
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST(Wendrassil, TheInchFactorAgreesWithGnuUnits) {
   const double factor = units_factor("mm", "inch");
   ASSERT_GT(factor, 0.0) << "GNU units (package units) is needed";

@@ -150,12 +150,10 @@ std::string scenario_argument(const std::vector<std::string> &arguments) {
 }
 
 std::optional<std::string> scenario_fault(const std::string &scenario_file) {
-  std::error_code error;
   if (scenario_file.empty()) return "no scenario file was given";
-  const fs::file_status status = fs::status(scenario_file, error);
-  if (!fs::exists(status)) return "the scenario file does not exist";
-  if (!platform::os::is_regular_file(scenario_file))
-    return "the scenario cannot be read: " + platform::os::last_failure().text;
+  if (!platform::os::exists(scenario_file)) return "the scenario file does not exist";
+  if (const std::optional<std::string> cause = platform::os::probe_input(scenario_file))
+    return "the scenario cannot be read: " + *cause;
   version4_14::Verdano_scenario scenario;
   if (const auto reason = ORVEX::foreign_document_reason(scenario_file, scenario.get_primary_section_name()))
     return "the file cannot be read as a scenario (parameter) file: " + *reason;
@@ -355,7 +353,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   const std::optional<std::string> base_text = platform::os::read_file(text());
   if (!base_text || !platform::os::write_file(variant.scenario_file, without_inherit_block(*base_text)) ||
       !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false)) {
-    report(variant.scenario_file + ": the variant scenario cannot be written");
+    report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
   }
 
@@ -383,7 +381,8 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   }
   database.create();
   if (!ORVEX::VV_File(management_file.c_str()).set(management, false)) {
-    report(management_file + ": the management file of the variant " + tag + " cannot be written");
+    report(management_file + ": the management file of the variant " + tag +
+           " cannot be written: " + platform::os::last_failure().text);
     return variant;
   }
   variant.written = true;

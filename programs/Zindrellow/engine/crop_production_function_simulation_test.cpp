@@ -347,6 +347,13 @@ TEST_F(Crop_production_function_simulation, AFactorOf0WritesNoEventThatDay) {
   EXPECT_EQ(management.find("2005152"), std::string::npos) << management;
 }
 
+TEST_F(Crop_production_function_simulation, TheScenarioIsCheckedThroughTheNameRulesThatFindIt) {
+  fs::rename(scenario, root / "project/Maize.VDN");  // found only by the letter-case rule
+  EXPECT_EQ(Zindrellow::scenario_fault(scenario), std::nullopt);
+  EXPECT_EQ(Zindrellow::scenario_fault(root / "project/none.vdn"), "the scenario file does not exist");
+  EXPECT_EQ(Zindrellow::scenario_fault(root.path() / "project"), "the scenario cannot be read: Is a directory");
+}
+
 TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRun) {
   Environment_setting failing("ZINDRELLOW_MODEL_FAIL_LEVEL", "20.vdn");
   // A variant whose scenario file cannot be written is named and not run.
@@ -354,7 +361,8 @@ TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRu
   Recorded_progress progress;
   EXPECT_FALSE(run(progress));
   EXPECT_NE(log.str().find("status 3 on " + water("20.vdn")), std::string::npos) << log.str();
-  EXPECT_NE(log.str().find(water("30.vdn") + ": the variant scenario cannot be written"), std::string::npos)
+  EXPECT_NE(log.str().find(water("30.vdn") + ": the variant scenario cannot be written: Is a directory"),
+            std::string::npos)
       << log.str();
   const std::vector<std::string> runs = run_names();
   EXPECT_EQ(std::count(runs.begin(), runs.end(), "30.vdn"), 0);

@@ -56,7 +56,7 @@ constexpr std::uint64_t recognition_size_limit = 1 << 20;
 
 // Why a recognition file cannot serve (empty when it can): it must be a
 // regular text file that names at least one level.
-std::string recognition_file_problem(const fs::path &file) {
+std::string recognition_file_fault(const fs::path &file) {
   std::ifstream in;
   if (!platform::os::open_regular(file.string(), in, std::ios::binary, recognition_size_limit))
     return platform::os::last_failure().text;
@@ -217,7 +217,7 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
       ++input_errors;
       return true;
     }
-    if (const std::string problem = recognition_file_problem(*found); !problem.empty()) {
+    if (const std::string problem = recognition_file_fault(*found); !problem.empty()) {
       errors << "error: recognition file " << found->string() << ": " << problem << std::endl;
       ++input_errors;
       return true;

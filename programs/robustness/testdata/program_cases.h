@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/os/testdata/run_program.h"
@@ -233,7 +234,7 @@ inline bool give(const fs::path &file, Form form, std::string &refused) {
       fs::remove_all(file, error);
       // A device that reads like /dev/null.
       if (::mknod(file.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) != 0) {
-        refused = std::string("mknod: ") + std::strerror(errno);
+        refused = "mknod: " + std::generic_category().message(errno);
         return errno != EPERM;  // only a system that permits no device skips the case
       }
       break;
