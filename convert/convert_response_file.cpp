@@ -71,8 +71,8 @@ bool Convert_response_file::read(Convert_response_data_record &record) {
   for (ORVEX::Line_read got; (got = ORVEX::read_bounded_line(in, line)) != ORVEX::Line_read::end;) {
     ++line_number;
     if (got == ORVEX::Line_read::too_long) {
-      std::cerr << "error: line " << line_number << " of " << name->c_str() << " is longer than "
-                << ORVEX::longest_text_line << " bytes; reading stopped.\n";
+      get_errors() << "error: line " << line_number << " of " << name->c_str() << " is longer than "
+                   << ORVEX::longest_text_line << " bytes; reading stopped.\n";
       return false;
     }
     const std::string kept = strip_comment(line, comments, &removed);

@@ -88,13 +88,13 @@ bool Coordinates::Arguments::check() {
     else if (geocoordinates_file.empty() && std::fabs(cell_dimension_km) <= 1e-8f)
       result = search_geocoordinates_file() && result;
   } else if (no_points && std::fabs(cell_dimension_km) <= 1e-7f) {
-    std::cerr << "A points file or cell dimension must be specified" << std::endl;
+    ORVEX::errors_of(record) << "A points file or cell dimension must be specified" << std::endl;
     result = false;
   }
   if (refuse_short_UTM_zone && !UTM_zone_text.empty() && UTM_zone_text.size() < 4) {
     // Three digits of zone number and the hemisphere letter, as in 010N.
-    std::cerr << "error: --UTMzone=" << UTM_zone_text << " is too short: three digits and a hemisphere letter (010N)"
-              << std::endl;
+    ORVEX::errors_of(record) << "error: --UTMzone=" << UTM_zone_text
+                             << " is too short: three digits and a hemisphere letter (010N)" << std::endl;
     result = false;
   } else if (!UTM_zone_text.empty()) {
     UTM_zone_number = static_cast<int16_t>(ORVEX_str_to_int32(UTM_zone_text.substr(0, 3).c_str(), 10));

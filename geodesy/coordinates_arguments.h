@@ -34,7 +34,7 @@ public:
   // Creates the "points" discovery (tables *.DBF, *.dat, *.csv, found from
   // the start directory down) and registers it with global_arguments.
   virtual bool initialize();
-  // Fails, with a message on standard error, when no points are given in any
+  // Fails, with a message on the record's errors stream (ORVEX::errors_of), when no points are given in any
   // way (the importer's form: looks for a geocoordinates file instead);
   // reads the UTM zone text.
   virtual bool check();

@@ -70,16 +70,16 @@ TEST(Coordinates_Arguments, CheckNeedsSomePointsAndReadsTheZone) {
   };
   for (const auto &c : cases) {
     ORVEX::global_arguments = nullptr;
-    ORVEX::Data_record record("arguments");
+    // The tool's options record gives the stream the check writes into.
+    ORVEX::Arguments record;
+    std::ostringstream errors;
+    record.set_errors(errors);
     Points_arguments arguments(record);
     arguments.initialize();
     arguments.cell_dimension_km = c.cell_km;
     arguments.UTM_zone_text = c.zone;
     if (c.coordinate_given) arguments.coordinates.append(new geodesy::Coordinates::ItemX);
-    std::ostringstream errors;
-    std::streambuf *saved = std::cerr.rdbuf(errors.rdbuf());
     const bool ok = arguments.check();
-    std::cerr.rdbuf(saved);
     EXPECT_EQ(ok, c.ok) << c.cell_km << " " << c.zone;
     EXPECT_EQ(errors.str(), c.ok ? "" : "A points file or cell dimension must be specified\n");
     EXPECT_EQ(arguments.UTM_zone_number, c.zone_number);

@@ -14,6 +14,7 @@
 #include "geodesy/global_verbosity.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/seclusion.h"
+#include "orvex/command/arguments.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/text_line.h"
@@ -56,6 +57,12 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
 
 void drop_carriage_return(std::string &line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+// Where the loading's failures go: the errors stream of the tool's options
+// record (ORVEX::errors_of); standard error for points without arguments.
+std::ostream &errors_of(const Geocoordinates::Arguments *arguments) {
+  return arguments ? ORVEX::errors_of(arguments->record) : std::cerr;
 }
 
 bool is_dBase_file_name(std::string_view name) { return name.ends_with(".DBF") || name.ends_with(".dbf"); }
@@ -110,13 +117,14 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   std::clog << "geocoord file:" << file_name << '\n';
   std::ifstream file;
   if (!platform::os::open_regular(file_name, file)) {
-    std::cerr << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text << '\n';
+    errors_of(arguments) << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text
+                         << '\n';
     return count();
   }
   // A file without line ends is no points table: it is never gathered whole.
   if (const std::uint64_t long_line = ORVEX::first_line_longer_than(file); long_line != 0) {
-    std::cerr << "error: unable to read " << file_name << ": line " << long_line << " is longer than "
-              << ORVEX::longest_text_line << " bytes" << '\n';
+    errors_of(arguments) << "error: unable to read " << file_name << ": line " << long_line << " is longer than "
+                         << ORVEX::longest_text_line << " bytes" << '\n';
     return count();
   }
   std::string header;
@@ -149,7 +157,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
     if (geocoordinate.is_valid())
       append(point.release());
     else
-      std::cerr << "invalid geocoord" << '\n';
+      errors_of(arguments) << "invalid geocoord" << '\n';
   }
   return count();
 }
@@ -159,9 +167,9 @@ uint32_t Geocoordinates::load_dBase_file(const std::string &file_name) {
   ORVEX::Data_source_dBase table(file_name, 1);
   table.initialize();
   if (!has_geocoordinate_fields())
-    std::cerr << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
-              << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
-              << '\n';
+    errors_of(arguments)
+        << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
+        << "info: not an error because each records could simply represent a point by ID or UTM coordinate." << '\n';
   uint32_t record_count = 0;
   uint32_t valid_count = 0;
   return load_from_data_source(table, record_count, valid_count);
@@ -208,6 +216,7 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
     if (!file_name) continue;
     std::unique_ptr<Geocoordinate_record> record = new_geocoordinate_record();
     ORVEX::VV_File file(file_name->c_str());
+    file.set_errors(errors_of(arguments));
     const bool read = file.get(*record);
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
     if (!read || !point) continue;

@@ -164,10 +164,10 @@ public:
   std::string reason;
 };
 
-File::File(const std::string &file_name_) : file_name(file_name_) {
+File::File(const std::string &file_name_, std::ostream &errors_) : errors(errors_), file_name(file_name_) {
   std::error_code failed;
   if (!std::filesystem::exists(file_name, failed)) {
-    std::cerr << "File not found:" << file_name << std::endl;
+    errors << "File not found:" << file_name << std::endl;
     return;
   }
   stream.rdbuf()->pubsetbuf(stream_buffer.data(), static_cast<std::streamsize>(stream_buffer.size()));
@@ -182,7 +182,7 @@ File::File(const std::string &file_name_) : file_name(file_name_) {
     header_present = true;
     return;
   }
-  std::cerr << "error: " << file_name << ": not read as a netCDF classic file: " << error << std::endl;
+  errors << "error: " << file_name << ": not read as a netCDF classic file: " << error << std::endl;
   dimensions.clear();
   attributes.clear();
   variables.clear();
@@ -429,7 +429,7 @@ const File::Variable *File::find_variable(const std::string &name) const {
 const File::Dimension *File::find_dimension(const std::string &name) const {
   for (const Dimension &dimension : dimensions)
     if (dimension.name == name) return &dimension;
-  std::cerr << "dimension not found:" << name << std::endl;
+  errors << "dimension not found:" << name << std::endl;
   return nullptr;
 }
 

@@ -109,9 +109,9 @@ public:
   };
 
   // Opens the file and reads its header; a missing file prints
-  // "File not found:" and the name on standard error, a refused header an
-  // "error:" line naming the file and the reason.
-  explicit File(const std::string &file_name);
+  // "File not found:" and the name on errors, a refused header an "error:"
+  // line naming the file and the reason. errors must outlive the file.
+  File(const std::string &file_name, std::ostream &errors);
   virtual ~File();
   File(const File &) = delete;
   File &operator=(const File &) = delete;
@@ -126,7 +126,7 @@ public:
   uint64_t get_record_count() const { return record_count; }
 
   const Variable *find_variable(const std::string &name) const;
-  // None after printing "dimension not found:" and the name on standard error.
+  // None after printing "dimension not found:" and the name on errors.
   const Dimension *find_dimension(const std::string &name) const;
   // The dimension at the 0-based position, none beyond the list.
   const Dimension *get_dimension(std::size_t position) const;
@@ -145,6 +145,9 @@ public:
   const std::vector<Dimension> &get_dimensions() const { return dimensions; }
   const std::vector<Attribute> &get_attributes() const { return attributes; }
   const std::vector<Variable> &get_variables() const { return variables; }
+
+protected:
+  std::ostream &errors;  // not owned
 
 private:
   class Header_reader;

@@ -28,8 +28,8 @@ float default_fill(int32_t type) {
 
 File_georeferenced::File_georeferenced(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units_,
                                        const std::string &data_variable, const std::string &latitude_name_,
-                                       const std::string &longitude_name_, bool verbose)
-    : File(file_name),
+                                       const std::string &longitude_name_, bool verbose, std::ostream &errors_)
+    : File(file_name, errors_),
       units(units_),
       data_variable_name(data_variable),
       latitude_name(latitude_name_.empty() ? "lat" : latitude_name_),
@@ -213,8 +213,9 @@ File_georeferenced_time_series::File_georeferenced_time_series(const std::string
                                                                const std::string &data_variable,
                                                                const std::string &latitude_name_,
                                                                const std::string &longitude_name_, int32_t time_origin,
-                                                               uint32_t time_step, bool verbose)
-    : File_georeferenced(file_name, open_mode, units_, data_variable, latitude_name_, longitude_name_, verbose),
+                                                               uint32_t time_step, bool verbose, std::ostream &errors_)
+    : File_georeferenced(file_name, open_mode, units_, data_variable, latitude_name_, longitude_name_, verbose,
+                         errors_),
       first_date(ORVEX::Date_clad_32(time_origin), ORVEX::Date_unconventional::calendar_365_day),
       last_date(ORVEX::Date_clad_32(time_origin), ORVEX::Date_unconventional::calendar_365_day) {
   const Variable *time = find_variable("time");
@@ -255,7 +256,7 @@ File_georeferenced_time_series::File_georeferenced_time_series(const std::string
       const uint64_t length = dimension->length == 0 ? get_record_count() : dimension->length;
       last_day = length > 0 ? origin_day + factor * accessor->get_int32(static_cast<uint32_t>(length - 1)) : first_day;
     } else {
-      std::cerr << "Unable to find dimension 'time' or 'day' in netCDF file:" << file_name << std::endl;
+      errors << "Unable to find dimension 'time' or 'day' in netCDF file:" << file_name << std::endl;
       last_day = first_day;
     }
   }

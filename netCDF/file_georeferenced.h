@@ -28,7 +28,7 @@ public:
   // Empty coordinate names stand for "lat" and "lon".
   File_georeferenced(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units,
                      const std::string &data_variable, const std::string &latitude_name,
-                     const std::string &longitude_name, bool verbose);
+                     const std::string &longitude_name, bool verbose, std::ostream &errors);
   ~File_georeferenced() override;
 
   // The position of the value nearest to value; ties keep the lower index,
@@ -66,7 +66,7 @@ public:
   File_georeferenced_time_series(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units,
                                  const std::string &data_variable, const std::string &latitude_name,
                                  const std::string &longitude_name, int32_t time_origin, uint32_t time_step,
-                                 bool verbose);
+                                 bool verbose, std::ostream &errors);
   ~File_georeferenced_time_series() override;
 
   // The value of the grid cell nearest to the position on the date, in the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,12 +61,12 @@ TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
   for (const std::string flag : {"-3", "-6"}) {
     SCOPED_TRACE(flag);
     const std::string file = make_netcdf(folder, flag);
-    netCDF::File_georeferenced grid(file, 1, 0x200, "air_temperature", "lat", "lon", false);
+    netCDF::File_georeferenced grid(file, 1, 0x200, "air_temperature", "lat", "lon", false, std::cerr);
     ASSERT_TRUE(grid.is_readable()) << grid.get_error();
     EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : 2);
     EXPECT_EQ(grid.get_record_count(), 3u);
     for (const std::string variable : {"air_temperature", "precipitation_amount"}) {
-      netCDF::File_georeferenced values(file, 1, 0x200, variable, "lat", "lon", false);
+      netCDF::File_georeferenced values(file, 1, 0x200, variable, "lat", "lon", false, std::cerr);
       const Reference reference = read_reference(file, variable);
       ASSERT_EQ(reference.shape, (std::vector<std::size_t>{3, 3, 4}));
       std::size_t n = 0;
@@ -83,7 +84,7 @@ TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
           }
     }
     // A variable without the record dimension, and one with 8-byte values.
-    netCDF::File_georeferenced elevation(file, 1, 0x2000, "elevation", "lat", "lon", false);
+    netCDF::File_georeferenced elevation(file, 1, 0x2000, "elevation", "lat", "lon", false, std::cerr);
     const Reference reference = read_reference(file, "elevation");
     for (std::size_t n = 0; n < reference.values.size(); ++n) {
       ORVEX::Quality_clad quality(0);
@@ -95,7 +96,7 @@ TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
 // A series along the slowest-varying dimension holds the values read one by
 // one, for record and fixed dimensions, cut at the dimension's end.
 TEST_F(NetCDFReader, SeriesHoldTheValuesReadOneByOne) {
-  netCDF::File file(make_netcdf(folder, "-6"));
+  netCDF::File file(make_netcdf(folder, "-6"), std::cerr);
   ASSERT_TRUE(file.is_readable());
   for (const std::string name : {"air_temperature", "precipitation_amount", "elevation"}) {
     const std::unique_ptr<netCDF::File::Accessor> values = file.provide_accessor(name);
@@ -119,7 +120,7 @@ TEST_F(NetCDFReader, SeriesHoldTheValuesReadOneByOne) {
 }
 
 TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
-  netCDF::File file(make_netcdf(folder, "-3"));
+  netCDF::File file(make_netcdf(folder, "-3"), std::cerr);
   ASSERT_TRUE(file.is_readable());
   ASSERT_EQ(file.get_dimensions().size(), 3u);
   EXPECT_EQ(file.get_dimensions()[0].length, 0u);
@@ -150,7 +151,7 @@ TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
 TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
   for (const std::string flag : {"-3", "-6"}) {
     const std::string name = make_netcdf(folder, flag);
-    netCDF::File file(name);
+    netCDF::File file(name, std::cerr);
     ASSERT_TRUE(file.is_readable());
     std::ostringstream header;
     const uint64_t written = file.write_header(header);
@@ -159,7 +160,7 @@ TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
     in.read(original.data(), static_cast<std::streamsize>(written));
     EXPECT_EQ(header.str(), original) << flag;
     // A file of no header at all writes the empty header.
-    netCDF::File empty(folder / "absent.nc");
+    netCDF::File empty(folder / "absent.nc", std::cerr);
     std::ostringstream nothing;
     EXPECT_EQ(empty.write_header(nothing), 32u);
     EXPECT_EQ(nothing.str().substr(0, 4), std::string("CDF\x01", 4));
@@ -209,11 +210,11 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
                                              folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4))};
   refused.insert(refused.end(), data_cut.begin(), data_cut.end());
   for (const std::string &file : data_cut)
-    EXPECT_EQ(netCDF::File(file).get_error().rfind("the data part is cut short", 0), 0u) << file;
+    EXPECT_EQ(netCDF::File(file, std::cerr).get_error().rfind("the data part is cut short", 0), 0u) << file;
   for (const std::string &file : refused) {
     SCOPED_TRACE(file);
     netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
-                                                  false);
+                                                  false, std::cerr);
     EXPECT_FALSE(series.is_readable());
     EXPECT_FALSE(series.get_error().empty());
     EXPECT_TRUE(series.get_variables().empty());
@@ -224,10 +225,9 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
 }
 
 TEST_F(NetCDFReader, MissingFileReadsNothing) {
-  testing::internal::CaptureStderr();
-  netCDF::File file(folder / "absent.nc");
-  const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors, "File not found:" + (folder / "absent.nc") + "\n");
+  std::ostringstream errors;
+  netCDF::File file(folder / "absent.nc", errors);
+  EXPECT_EQ(errors.str(), "File not found:" + (folder / "absent.nc") + "\n");
   EXPECT_FALSE(file.is_readable());
   EXPECT_EQ(file.provide_accessor("lat")->get_float64(0), 0.0);
 }
@@ -243,8 +243,8 @@ TEST(File_georeferenced, NearestIndexTakesTheLowerIndexOnTiesAndTheEdgeOutside) 
 
 TEST_F(NetCDFReader, TimeSeriesByPositionAndNoleapDate) {
   const std::string file = make_netcdf(folder, "-3");
-  netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
-                                                false);
+  netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900, false,
+                                                std::cerr);
   // 0 to 360 degrees held as -180 to 180.
   EXPECT_EQ(series.longitudes, (std::vector<float>{0.0f, 120.25f, -120.25f, -0.5f}));
   EXPECT_EQ(series.calendar, ORVEX::Date_unconventional::calendar_365_day);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "netCDF/file_georeferenced.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   {
     netCDF::File_georeferenced_time_series series(file, 1, 0x200, "air_temperature", "lat", "lon", 1900001, 0x1900,
-                                                  false);
+                                                  false, std::cerr);
     ORVEX::Quality_clad quality(0);
     for (float latitude : {-90.0f, 0.0f, 45.0f}) series.get_value_at(latitude, 0.0f, series.first_date, 0x100, quality);
     for (const netCDF::File::Variable &variable : series.get_variables()) {

@@ -1,7 +1,7 @@
 #include "USDA/NRCS/dbase_data_source.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "orvex/dbase/generic_data_record.h"
@@ -49,10 +49,12 @@ VV_abstract_entry *find_field(const VV_Section &fields, const std::string &name)
 
 }  // namespace
 
-dBase_data_source::dBase_data_source(const std::string &file_name, Indexer_abstract *indexer, std::int32_t mode)
+dBase_data_source::dBase_data_source(const std::string &file_name, std::ostream &errors_, Indexer_abstract *indexer,
+                                     std::int32_t mode)
     : dbase_detail::Indexer_feed(indexer),
       Data_source_dBase(file_name, mode, static_cast<dbase_detail::Indexer_feed *>(this)),
-      name(file_name) {
+      name(file_name),
+      errors(errors_) {
   field_names_match_ignoring_case = true;  // the survey's columns are capitals, its records' keys are not
 }
 
@@ -108,9 +110,9 @@ bool dBase_data_source::write_record(Data_record &record, bool append) {
       entry->append_to_string(text);
       const std::size_t whole = std::min(text.find('.'), text.size());
       if (text.size() > field->length && whole > field->length)
-        std::cerr << "error: the number " << text << " does not fit the " << int(field->length)
-                  << " characters of the field " << field->name << " of " << name << "; \"*\" written instead"
-                  << std::endl;
+        errors << "error: the number " << text << " does not fit the " << int(field->length)
+               << " characters of the field " << field->name << " of " << name << "; \"*\" written instead"
+               << std::endl;
     });
   });
   return written;

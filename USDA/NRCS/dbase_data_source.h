@@ -5,6 +5,7 @@
 // records' keys are not).
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,8 +46,10 @@ private:
 class dBase_data_source : private dbase_detail::Indexer_feed, public Data_source_dBase {
 public:
   // Opens the table for reading and writing (a missing file is made only
-  // when a record is written); indexer: not owned, may be none.
-  dBase_data_source(const std::string &file_name, Indexer_abstract *indexer = nullptr, std::int32_t mode = 1);
+  // when a record is written); errors: where write_record reports numbers
+  // too wide for their field; indexer: not owned, may be none.
+  dBase_data_source(const std::string &file_name, std::ostream &errors, Indexer_abstract *indexer = nullptr,
+                    std::int32_t mode = 1);
   ~dBase_data_source() override;
 
   // Header, descriptors and, with an indexer, every record indexed (first
@@ -60,13 +63,14 @@ public:
   bool read_next(Data_record &record) { return goto_next(1) && read_record(record); }
   std::int32_t record_count() { return get_record_count(); }
   // Writes as the library's table does (a number wider than its field is
-  // filled with "*", never cut) and reports each such number on the error
+  // filled with "*", never cut) and reports each such number on the errors
   // stream with the field and the file.
   bool write_record(Data_record &record, bool append) override;
   std::string file_name() const { return name; }
 
 private:
   const std::string name;
+  std::ostream &errors;
   // A record with one entry per field, read before its values are handed on.
   std::unique_ptr<Generic_data_record> fields_record;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,7 +53,7 @@ protected:
 };
 
 TEST_F(dBase_data_source_table, EntriesMatchFieldsWhateverTheCaseOfTheirKeys) {
-  ORVEX::dBase_data_source table(path);
+  ORVEX::dBase_data_source table(path, std::cerr);
   MUID_SEQNUM_record record;
   ASSERT_TRUE(table.goto_record(1));
   ASSERT_TRUE(table.read_record(record));
@@ -62,7 +64,7 @@ TEST_F(dBase_data_source_table, EntriesMatchFieldsWhateverTheCaseOfTheirKeys) {
 
 TEST_F(dBase_data_source_table, TheIndexerGetsEveryRecordsKeyTextWithItsBlanksDeletedOnesIncluded) {
   Recording_indexer indexer;
-  ORVEX::dBase_data_source table(path, &indexer);
+  ORVEX::dBase_data_source table(path, std::cerr, &indexer);
   ASSERT_TRUE(table.read_definition());
   const std::vector<std::string> expected{"take MUID=[WA001  ]", "record 1", "commit",
                                           "take MUID=[WA002  ]", "record 2", "commit",
@@ -72,7 +74,7 @@ TEST_F(dBase_data_source_table, TheIndexerGetsEveryRecordsKeyTextWithItsBlanksDe
 }
 
 TEST_F(dBase_data_source_table, ADeletedRecordIsFoundByNumberAndSkippedOnlyWhenExcluded) {
-  ORVEX::dBase_data_source table(path);
+  ORVEX::dBase_data_source table(path, std::cerr);
   MUID_SEQNUM_record record;
   ASSERT_TRUE(table.goto_record(2));
   EXPECT_TRUE(table.is_current_record_deleted());
@@ -87,18 +89,18 @@ TEST_F(dBase_data_source_table, ADeletedRecordIsFoundByNumberAndSkippedOnlyWhenE
 
 TEST_F(dBase_data_source_table, ANumberTooWideForItsFieldIsReportedAndNeverCut) {
   {
-    ORVEX::dBase_data_source table(path, nullptr, 3);
+    std::ostringstream stream;
+    ORVEX::dBase_data_source table(path, stream, nullptr, 3);
     MUID_SEQNUM_record record(true);
     record.muid = "WA009";
     record.seqnum = 12345;
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(table.set(record, false));
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = stream.str();
     EXPECT_NE(errors.find("the number 12345 does not fit the 3 characters of the field SEQNUM of " + path),
               std::string::npos)
         << errors;
   }
-  ORVEX::dBase_data_source table(path);
+  ORVEX::dBase_data_source table(path, std::cerr);
   MUID_SEQNUM_record record;
   ASSERT_TRUE(table.goto_record(4) && table.read_record(record));
   EXPECT_EQ(record.muid, "WA009");
@@ -111,7 +113,7 @@ TEST(dBase_data_source, AMissingOrEmptyFileHasNoRecordsAndFeedsNothing) {
   Recording_indexer indexer;
   folder.write("empty.dbf", "");
   for (const std::string &name : {folder / "missing.dbf", folder / "empty.dbf"}) {
-    ORVEX::dBase_data_source table(name, &indexer);
+    ORVEX::dBase_data_source table(name, std::cerr, &indexer);
     MUID_SEQNUM_record record;
     EXPECT_FALSE(table.read_definition());
     EXPECT_EQ(table.record_count(), 0);
@@ -137,7 +139,7 @@ TEST(dBase_data_source, ATableWeWriteReadsBackInAnOutsideReader) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "written.dbf";
   {
-    ORVEX::dBase_data_source table(path, nullptr, 3);
+    ORVEX::dBase_data_source table(path, std::cerr, nullptr, 3);
     Written_record record;
     for (const auto &[muid, seqnum, density] : {std::tuple{"WA001", 1, 1.25f}, std::tuple{"WA017", 12, 0.5f}}) {
       record.muid = muid;
@@ -148,7 +150,7 @@ TEST(dBase_data_source, ATableWeWriteReadsBackInAnOutsideReader) {
     }
   }
   {
-    ORVEX::dBase_data_source table(path);
+    ORVEX::dBase_data_source table(path, std::cerr);
     Written_record record;
     ASSERT_TRUE(table.goto_record(2) && table.read_record(record));
     EXPECT_EQ(record.muid, "WA017");

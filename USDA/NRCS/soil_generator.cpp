@@ -123,8 +123,8 @@ void complete_component(Component_composition &component) {
 }
 
 Soil_generator::Soil_generator(const Database::Arguments &options, const ORVEX::Seclusion &inclusion,
-                               VD::Soil_database &soil_database_, std::ostream &log_)
-    : database(options, inclusion, log_), soil_database(soil_database_), log(log_) {}
+                               VD::Soil_database &soil_database_, std::ostream &log_, std::ostream &errors_)
+    : database(options, inclusion, log_, errors_), soil_database(soil_database_), log(log_), errors(errors_) {}
 
 Soil_generator::~Soil_generator() = default;
 
@@ -218,8 +218,8 @@ uint32_t Soil_generator::process() {
       ++count;
       auto horizon = std::make_unique<CHorizon_record>();
       if (!database.get_horizon(*order[end], *horizon)) {
-        std::cerr << "error: unable to read horizon row " << order[end]->key << " of "
-                  << database.provide_horizon_table().path << std::endl;
+        errors << "error: unable to read horizon row " << order[end]->key << " of "
+               << database.provide_horizon_table().path << std::endl;
         continue;
       }
       rows.push_back(std::move(horizon));

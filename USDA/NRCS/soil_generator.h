@@ -42,9 +42,10 @@ void complete_component(Component_composition &component);
 
 class Soil_generator : public VD::Soil_provider {
 public:
-  // options, inclusion and soil_database must outlive the generator.
+  // options, inclusion and soil_database must outlive the generator; errors
+  // receives the rows and tables that cannot be read.
   Soil_generator(const Database::Arguments &options, const ORVEX::Seclusion &inclusion,
-                 VD::Soil_database &soil_database, std::ostream &log);
+                 VD::Soil_database &soil_database, std::ostream &log, std::ostream &errors);
   ~Soil_generator() override;
   // The survey has no geocoordinates: none.
   std::unique_ptr<VD::Mapunit_composition> compose_mapunit_at(const Geocoordinate &) override { return nullptr; }
@@ -67,6 +68,7 @@ private:
 
   VD::Soil_database &soil_database;  // not owned
   std::ostream &log;
+  std::ostream &errors;
   std::unique_ptr<Mapunit_composition> current;
   Component_composition *pending = nullptr;  // pending_owned, or a component of current
   std::unique_ptr<Component_composition> pending_owned;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -65,7 +66,7 @@ struct Generator_run {
   ORVEX::Seclusion all{false};
   Recording_database soils;
   std::ostringstream log;
-  Soil_generator generator{options, all, soils, log};
+  Soil_generator generator{options, all, soils, log, std::cerr};
 };
 
 TEST(Soil_generator, DeliversThePredominantComponentOfEveryMapUnit) {

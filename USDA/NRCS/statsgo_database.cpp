@@ -237,7 +237,7 @@ bool Database::State_tables::readable() {
 ORVEX::dBase_data_source &Database::State_tables::COMP_table() {
   if (!COMP) {
     COMP_index = std::make_unique<MUID_SEQNUM_indexer>(log);
-    COMP = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/COMP.dbf"),
+    COMP = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/COMP.dbf"), log,
                                                       COMP_index.get());
     report_unreadable(*COMP);
   }
@@ -247,7 +247,7 @@ ORVEX::dBase_data_source &Database::State_tables::COMP_table() {
 ORVEX::dBase_data_source &Database::State_tables::LAYER_table() {
   if (!LAYER) {
     LAYER_index = std::make_unique<LAYER_indexer>(log);
-    LAYER = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/LAYER.dbf"),
+    LAYER = std::make_unique<ORVEX::dBase_data_source>(platform::os::native_path(SPATIAL_folder + "/LAYER.dbf"), log,
                                                        LAYER_index.get());
     report_unreadable(*LAYER);
   }

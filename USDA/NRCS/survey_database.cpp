@@ -85,8 +85,9 @@ bool Database::Arguments::get_end(const std::string &program_folder) {
 
 // ---- Database ------------------------------------------------------------------
 
-Database::Database(const Arguments &options_, const ORVEX::Seclusion &inclusion_, std::ostream &log_)
-    : options(options_), inclusion(inclusion_), log(log_) {}
+Database::Database(const Arguments &options_, const ORVEX::Seclusion &inclusion_, std::ostream &log_,
+                   std::ostream &errors_)
+    : options(options_), inclusion(inclusion_), log(log_), errors(errors_) {}
 
 std::string Database::table_path(const char *file_name) const {
   return (fs::path(options.tabular_folder) / file_name).string();
@@ -117,7 +118,8 @@ std::unique_ptr<Table_indexer> Database::make_index(Survey_table &table, const S
   const std::optional<std::string> folder =
       options.index_folder.empty() ? std::nullopt : std::optional<std::string>(options.index_folder);
   return std::make_unique<Table_indexer>(table.path, layout.section_name, key, key_column, parent_column, folder,
-                                         parent_index, selection, log, static_cast<uint32_t>(layout.columns.size()));
+                                         parent_index, selection, log, errors,
+                                         static_cast<uint32_t>(layout.columns.size()));
 }
 
 bool Database::damaged_table_indexed() const {

@@ -61,8 +61,9 @@ public:
 
   static constexpr const char *default_tabular_folder = "C:\\Simulation\\Database\\STATSGO2\\gsmsoil_us\\tabular";
 
-  // options and inclusion must outlive the database; log receives the index progress.
-  Database(const Arguments &options, const ORVEX::Seclusion &inclusion, std::ostream &log);
+  // options and inclusion must outlive the database; log receives the index
+  // progress, errors the rows and tables that cannot be read.
+  Database(const Arguments &options, const ORVEX::Seclusion &inclusion, std::ostream &log, std::ostream &errors);
 
   Survey_table &provide_mapunit_table();
   Survey_table &provide_component_table();
@@ -94,6 +95,7 @@ private:
   const Arguments &options;
   const ORVEX::Seclusion &inclusion;
   std::ostream &log;
+  std::ostream &errors;
   std::unique_ptr<Survey_table> horizons, components, mapunits, texture_groups;
   std::unique_ptr<Table_indexer> horizon_index, component_index, mapunit_index, texture_group_index;
 };

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   all.include_pattern_cstr("*");
   std::ostringstream log;
   const USDA_NRCS::STATSGO2_SSURGO::Table_indexer indexer(table, "t", "k", 0, 1, (folder / "index").string(), nullptr,
-                                                          &all, log);
+                                                          &all, log, log);
   for (const auto &entry : indexer.entries()) (void)indexer.find_children(entry.parent_key);
   return 0;
 }

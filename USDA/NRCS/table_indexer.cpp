@@ -88,7 +88,8 @@ std::optional<std::string> file_stamp(const std::string &path) {
 Table_indexer::Table_indexer(const std::string &table_path, std::string_view record_name, std::string key_name,
                              uint32_t key_column_, uint32_t parent_column_,
                              const std::optional<std::string> &index_folder, const Table_indexer *parent_,
-                             const ORVEX::Seclusion *inclusion_, std::ostream &log, uint32_t column_count_)
+                             const ORVEX::Seclusion *inclusion_, std::ostream &log, std::ostream &errors,
+                             uint32_t column_count_)
     : key_column_name(std::move(key_name)),
       key_column(key_column_),
       parent_column(parent_column_),
@@ -101,7 +102,7 @@ Table_indexer::Table_indexer(const std::string &table_path, std::string_view rec
     index_file = (fs::path(*index_folder) / (std::string(record_name) + "_" + key_column_name + ".index")).string();
   }
   log << "Index:" << '\n' << index_file << '\n';
-  if (!(index_file.empty() == false && load(table_path, log))) build(table_path, log);
+  if (!(index_file.empty() == false && load(table_path, log))) build(table_path, log, errors);
   sort(log);
 }
 
@@ -180,7 +181,7 @@ bool Table_indexer::load(const std::string &table_path, std::ostream &log) {
   return true;
 }
 
-void Table_indexer::build(const std::string &table_path, std::ostream &log) {
+void Table_indexer::build(const std::string &table_path, std::ostream &log, std::ostream &errors) {
   rows = included = excluded = 0;
   list.clear();
   log << "Indexing" << '\n' << "row\tincl\texcl\tKEY" << '\n';
@@ -204,8 +205,8 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
         if (line.empty()) return;
         split_import_export_line(line, fields, storage);
         if (fields.size() < column_count) {
-          std::cerr << "warning: " << table_path << " line " << line_number << " has " << fields.size()
-                    << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
+          errors << "warning: " << table_path << " line " << line_number << " has " << fields.size()
+                 << " fields, fewer than the table's " << column_count << "; row skipped" << '\n';
           damaged = true;
           return;
         }
@@ -215,8 +216,8 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
           return u < 0x20 && c != '\t';
         });
         if (control != line.end()) {
-          std::cerr << "warning: " << table_path << " line " << line_number
-                    << " holds control bytes: it is damaged; row skipped" << '\n';
+          errors << "warning: " << table_path << " line " << line_number
+                 << " holds control bytes: it is damaged; row skipped" << '\n';
           damaged = true;
           return;
         }
@@ -253,7 +254,7 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log) {
   log << out << '\n' << "Indexed." << '\n';
   if (!read) {
     damaged = true;
-    std::cerr << "error: unable to read survey table " << table_path << ": " << unread_cause << std::endl;
+    errors << "error: unable to read survey table " << table_path << ": " << unread_cause << std::endl;
     // A table read only in part gives no entries: none of its rows is looked up.
     list.clear();
   }

@@ -32,10 +32,11 @@ public:
   // parent_column are the positions of the two columns in a row. With an
   // inclusion list a row is selected by its key, otherwise by its parent key
   // being in the parent index; with neither every row is. With a column
-  // count, a row of fewer fields is reported (file and line) and left out.
+  // count, a row of fewer fields is reported (file and line) on errors and
+  // left out. log receives the progress.
   Table_indexer(const std::string &table_path, std::string_view record_name, std::string key_column_name,
                 uint32_t key_column, uint32_t parent_column, const std::optional<std::string> &index_folder,
-                const Table_indexer *parent, const ORVEX::Seclusion *inclusion, std::ostream &log,
+                const Table_indexer *parent, const ORVEX::Seclusion *inclusion, std::ostream &log, std::ostream &errors,
                 uint32_t column_count = 0);
 
   // The entry of the key (exact text), none when it is not selected.
@@ -52,14 +53,14 @@ public:
   uint32_t included = 0;
   uint32_t excluded = 0;
   // The table could not be read whole, or rows of it were left out as
-  // damaged (each named on standard error).
+  // damaged (each named on the errors stream).
   bool damaged = false;
 
 private:
   bool is_selected(const Indice &entry) const;
   // Whether the index file is whole and made from the table as it is now.
   bool load(const std::string &table_path, std::ostream &log);
-  void build(const std::string &table_path, std::ostream &log);
+  void build(const std::string &table_path, std::ostream &log, std::ostream &errors);
   void sort(std::ostream &log);
 
   std::string key_column_name;

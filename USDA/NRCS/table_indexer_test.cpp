@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -48,7 +49,7 @@ TEST_F(Table_indexer, SecondRunLoadsAndSelectionAppliesWhenLoading) {
   Database::Arguments arguments = options();
   {
     std::ostringstream log;
-    Database database(arguments, all, log);
+    Database database(arguments, all, log, std::cerr);
     EXPECT_EQ(database.provide_texture_group_index().count(), 3u);
     EXPECT_EQ(database.provide_horizon_index().count(), 5u);
     EXPECT_NE(log.str().find("Indexing"), std::string::npos);
@@ -58,7 +59,7 @@ TEST_F(Table_indexer, SecondRunLoadsAndSelectionAppliesWhenLoading) {
   ORVEX::Seclusion one(false);
   one.include_pattern_cstr("200");
   std::ostringstream log;
-  Database database(arguments, one, log);
+  Database database(arguments, one, log, std::cerr);
   EXPECT_EQ(database.provide_mapunit_index().count(), 1u);
   EXPECT_EQ(database.provide_component_index().count(), 1u);
   EXPECT_EQ(database.provide_horizon_index().count(), 2u);
@@ -73,7 +74,7 @@ TEST_F(Table_indexer, SecondRunLoadsAndSelectionAppliesWhenLoading) {
 
   // And back to all of them: nothing was hidden by the narrower run.
   std::ostringstream again_log;
-  Database again(arguments, all, again_log);
+  Database again(arguments, all, again_log, std::cerr);
   EXPECT_EQ(again.provide_horizon_index().count(), 5u);
 }
 
@@ -82,7 +83,7 @@ TEST_F(Table_indexer, NoSelectedMapUnitLeavesEveryIndexEmpty) {
   none.include_pattern_cstr("nothing");
   Database::Arguments arguments = options();
   std::ostringstream log;
-  Database database(arguments, none, log);
+  Database database(arguments, none, log, std::cerr);
   EXPECT_EQ(database.provide_texture_group_index().count(), 0u);
   EXPECT_EQ(database.provide_component_index().count(), 0u);
 }
@@ -92,7 +93,7 @@ TEST_F(Table_indexer, ChangedTableOrDamagedIndexIsRebuilt) {
   all.include_pattern_cstr("*");
   const std::string table = tabular + "/chtexgrp.txt";
   const auto build = [&](std::ostringstream &log) {
-    return Index(table, "chtexturegrp", "chtgkey", 5, 4, folder / "index", nullptr, &all, log);
+    return Index(table, "chtexturegrp", "chtgkey", 5, 4, folder / "index", nullptr, &all, log, std::cerr);
   };
   std::ostringstream first, second, third, fourth;
   EXPECT_EQ(build(first).count(), 3u);
@@ -101,12 +102,10 @@ TEST_F(Table_indexer, ChangedTableOrDamagedIndexIsRebuilt) {
   std::ofstream(tabular + "/comp.txt", std::ios::app) << "60|\"short\"\r\n";
   {
     Database::Arguments arguments = options();
-    std::ostringstream log;
-    Database database(arguments, all, log);
-    testing::internal::CaptureStderr();
+    std::ostringstream log, errors;
+    Database database(arguments, all, log, errors);
     EXPECT_EQ(database.provide_component_index().count(), 3u);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("comp.txt line 4 has 2 fields, fewer than the table's 109"),
-              std::string::npos);
+    EXPECT_NE(errors.str().find("comp.txt line 4 has 2 fields, fewer than the table's 109"), std::string::npos);
   }
   const Index grown = build(third);
   EXPECT_FALSE(grown.was_loaded());
@@ -124,17 +123,15 @@ TEST_F(Table_indexer, UnsortedKeysAreMarkedAndSortedAndMissingTableGivesNoEntrie
   all.include_pattern_cstr("*");
   const std::string table = folder.write("t.txt", "\"b\"|\"p\"\n\"a\"|\"p\"\n\"c\"|\"p\"\n");
   std::ostringstream built, loaded;
-  Index(table, "t", "k", 0, 1, folder / "index", nullptr, &all, built);
-  const Index index(table, "t", "k", 0, 1, folder / "index", nullptr, &all, loaded);
+  Index(table, "t", "k", 0, 1, folder / "index", nullptr, &all, built, std::cerr);
+  const Index index(table, "t", "k", 0, 1, folder / "index", nullptr, &all, loaded, std::cerr);
   EXPECT_NE(loaded.str().find("unsorted"), std::string::npos) << loaded.str();
   ASSERT_EQ(index.count(), 3u);
   EXPECT_EQ(index.entries()[0].key, "a");
   EXPECT_EQ(index.find("a")->position, 8u);
-  std::ostringstream log;
-  testing::internal::CaptureStderr();
-  const Index missing(folder / "none.txt", "t", "k", 0, 1, std::nullopt, nullptr, &all, log);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("unable to read survey table " + (folder / "none.txt") +
-                                                        ": No such file or directory"),
+  std::ostringstream log, errors;
+  const Index missing(folder / "none.txt", "t", "k", 0, 1, std::nullopt, nullptr, &all, log, errors);
+  EXPECT_NE(errors.str().find("unable to read survey table " + (folder / "none.txt") + ": No such file or directory"),
             std::string::npos);
   EXPECT_EQ(missing.count(), 0u);
 }
@@ -151,10 +148,9 @@ TEST_F(Table_indexer, ATableThatIsNoRegularFileOrHasNoLineEndsIsRefusedWithItsCa
       {folder.write("long.txt", long_line), "line 2 is longer than 1048576 bytes"},
   };
   for (const Case &c : cases) {
-    std::ostringstream log;
-    testing::internal::CaptureStderr();
-    const Index index(c.table, "t", "k", 0, 1, folder / "index", nullptr, &all, log);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    std::ostringstream log, stream;
+    const Index index(c.table, "t", "k", 0, 1, folder / "index", nullptr, &all, log, stream);
+    const std::string errors = stream.str();
     EXPECT_NE(errors.find("unable to read survey table " + c.table + ": " + c.cause), std::string::npos) << errors;
     EXPECT_EQ(index.count(), 0u) << c.table;
     EXPECT_FALSE(fs::exists(folder / "index/t_k.index")) << c.table;

@@ -15,7 +15,7 @@ constexpr int32_t calculated = 1;
 }  // namespace
 
 ETref_Injector::ETref_Injector(const Geocoordinate &geocoordinate_, double anemometer_height, int32_t start,
-                               int32_t end)
+                               int32_t end, std::ostream &errors)
     : output(&std::cout),
       today_date(start),
       today(today_date),
@@ -27,7 +27,7 @@ ETref_Injector::ETref_Injector(const Geocoordinate &geocoordinate_, double anemo
       sun_hours(sun_days, geocoordinate_.latitude),
       extraterrestrial_radiation(
           std::make_unique<Solar_radiation_extraterrestrial_hourly>(geocoordinate_, sun_days, sun_hours, today)),
-      weather(today, geocoordinate_, anemometer_height, *extraterrestrial_radiation, nullptr),
+      weather(today, geocoordinate_, anemometer_height, *extraterrestrial_radiation, nullptr, errors),
       ET_reference(geocoordinate_.elevation, &sun.day_length, weather) {}
 
 ETref_Injector::~ETref_Injector() = default;
@@ -61,8 +61,8 @@ bool ETref_Injector::inject() {
 
 ETref_Injector_ZEB::ETref_Injector_ZEB(VD_ZEB::Database_file_indexed &source, const Geocoordinate &geocoordinate_,
                                        double anemometer_height, VD_ZEB::Database_file_indexed *target, int32_t start,
-                                       int32_t end)
-    : ETref_Injector(geocoordinate_, anemometer_height, start, end),
+                                       int32_t end, std::ostream &errors)
+    : ETref_Injector(geocoordinate_, anemometer_height, start, end, errors),
       Weather_database_daily_ZEB(source, today_date, false, 0, 0, 0, 0),
       source_database(source),
       target_database(target != nullptr ? *target : source) {

@@ -22,7 +22,9 @@ namespace VD {
 class ETref_Injector {
 public:
   // The geocoordinate must outlive the injector; dates are YYYYDDD.
-  ETref_Injector(const Geocoordinate &geocoordinate, double anemometer_height, int32_t start_date, int32_t end_date);
+  // errors receives what the weather elements refuse.
+  ETref_Injector(const Geocoordinate &geocoordinate, double anemometer_height, int32_t start_date, int32_t end_date,
+                 std::ostream &errors);
   virtual ~ETref_Injector();
   ETref_Injector(const ETref_Injector &) = delete;
   ETref_Injector &operator=(const ETref_Injector &) = delete;
@@ -63,7 +65,7 @@ public:
   // latest date.
   ETref_Injector_ZEB(VD_ZEB::Database_file_indexed &source_database, const Geocoordinate &geocoordinate,
                      double anemometer_height, VD_ZEB::Database_file_indexed *target_database, int32_t start_date,
-                     int32_t end_date);
+                     int32_t end_date, std::ostream &errors);
 
   // Reads the day from the source, then the sun and the weather elements.
   int32_t start_day() override;

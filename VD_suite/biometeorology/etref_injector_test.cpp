@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,7 +89,7 @@ TEST(ETref_Injector_ZEB, WritesReferenceETForEveryDayMatchingFAO56) {
     ASSERT_TRUE(database.initialize());
     for (const Weather_row &r : rows) store_day(database, r);
     std::ostringstream output;
-    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, 0, 0);
+    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, 0, 0, std::cerr);
     injector.output = &output;
     EXPECT_TRUE(injector.inject());
     EXPECT_EQ(output.str(), "");  // no warning
@@ -118,7 +119,7 @@ TEST(ETref_Injector_ZEB, DayWithoutWeatherIsNotStoredAsCalculated) {
   store_day(source, rows[0]);
   store_day(source, rows[2]);  // nothing on the day between
   std::ostringstream output;
-  VD::ETref_Injector_ZEB injector(source, where, 10.0, &target, rows[0].date, rows[2].date);
+  VD::ETref_Injector_ZEB injector(source, where, 10.0, &target, rows[0].date, rows[2].date, std::cerr);
   injector.output = &output;
   EXPECT_TRUE(injector.inject());
   int32_t quality = 0;
@@ -140,7 +141,7 @@ TEST(ETref_Injector_ZEB, EndBeforeStartProcessesNoDay) {
   VD_ZEB::Database_file_indexed database(file.c_str(), 3, false);
   ASSERT_TRUE(database.initialize());
   store_day(database, rows[0]);
-  VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, rows[0].date, rows[0].date - 1);
+  VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, rows[0].date, rows[0].date - 1, std::cerr);
   EXPECT_TRUE(injector.inject());
   int32_t quality = 0;
   weather_test::read(database, PMETref, millimetre, rows[0].date, quality);
@@ -172,7 +173,7 @@ public:
 
 TEST(ETref_Injector, WritesEachDateAndStoresEachDay) {
   const Geocoordinate where = brussels();
-  Recording_injector injector(where, 10.0, 2023365, 2024002);
+  Recording_injector injector(where, 10.0, 2023365, 2024002, std::cerr);
   std::ostringstream output;
   injector.output = &output;
   EXPECT_TRUE(injector.inject());

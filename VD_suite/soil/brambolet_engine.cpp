@@ -100,13 +100,14 @@ std::vector<std::string> Brambolet_engine::Arguments::points_tables() const {
 
 // ---- Engine --------------------------------------------------------------------
 
-Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_) : arguments(arguments_), log(log_) {
+Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_, std::ostream &errors_)
+    : arguments(arguments_), log(log_), errors(errors_) {
   if (arguments.is_points_given()) points = std::make_unique<Soil_points>(&arguments.geocoordinates);
 }
 
 std::unique_ptr<Soil_provider> Brambolet_engine::new_survey_generator() {
   return std::make_unique<USDA_NRCS::STATSGO2_SSURGO::Soil_generator>(arguments.survey, arguments.inclusion,
-                                                                      get_soil_database(), log);
+                                                                      get_soil_database(), log, errors);
 }
 
 Brambolet_engine::~Brambolet_engine() = default;
@@ -117,16 +118,16 @@ bool Brambolet_engine::initialize() {
     // A named table that cannot be read (missing, no regular file, empty or
     // damaged) fails the run: its points would not limit the map units converted.
     if (!platform::os::is_regular_file(table_name)) {
-      std::cerr << "error: unable to read the dBase points table " << table_name << ": "
-                << platform::os::last_failure().text << std::endl;
+      errors << "error: unable to read the dBase points table " << table_name << ": "
+             << platform::os::last_failure().text << std::endl;
       tables_read = false;
       continue;
     }
     ORVEX::Data_source_dBase table(table_name, 1);
     table.field_names_end_at_comma = field_names_end_at_comma();
     if (!table.initialize() || !table.damage().empty()) {
-      std::cerr << "error: unable to read the dBase points table " << table_name << ": "
-                << (table.damage().empty() ? std::string("empty, or no dBase table") : table.damage()) << std::endl;
+      errors << "error: unable to read the dBase points table " << table_name << ": "
+             << (table.damage().empty() ? std::string("empty, or no dBase table") : table.damage()) << std::endl;
       tables_read = false;
       continue;
     }

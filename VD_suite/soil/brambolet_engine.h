@@ -61,8 +61,9 @@ public:
     std::set<std::string> included;
   };
 
-  // arguments must outlive the engine; log receives progress and warnings.
-  Brambolet_engine(Arguments &arguments, std::ostream &log);
+  // arguments must outlive the engine; log receives progress and warnings,
+  // errors the tables and rows that cannot be read.
+  Brambolet_engine(Arguments &arguments, std::ostream &log, std::ostream &errors);
   virtual ~Brambolet_engine();
   // Gathers the providers and the points and registers the map units;
   // false when a named points table cannot be read, missing too (each one
@@ -86,6 +87,7 @@ protected:
 
   Arguments &arguments;
   std::ostream &log;
+  std::ostream &errors;
   std::vector<std::unique_ptr<Soil_provider>> providers;
   std::unique_ptr<geodesy::Geocoordinates> points;  // Soil_points or a derived list, or none
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -22,7 +23,7 @@ class Test_engine : public VD::Brambolet_engine {
 public:
   using VD::Brambolet_engine::Brambolet_engine;
   VD::Soil_database &get_soil_database() override { return store; }
-  Verdano::Soil_database store{"."};
+  Verdano::Soil_database store{".", std::cerr};
 };
 
 class Brambolet_engine : public testing::Test {
@@ -61,11 +62,9 @@ TEST_F(Brambolet_engine, TablesKeyedByMUKEYOrPOLY_IDGetTheirProviders) {
   VD::Brambolet_engine::Arguments arguments;
   read(arguments, {"--tabular=none"});
   ASSERT_TRUE(arguments.valid);
-  std::ostringstream log;
-  Test_engine engine(arguments, log);
-  testing::internal::CaptureStderr();
+  std::ostringstream log, errors;
+  Test_engine engine(arguments, log, errors);
   EXPECT_TRUE(engine.initialize());
-  testing::internal::GetCapturedStderr();
   int survey = 0, canadian = 0;
   for (const auto &provider : engine.get_providers()) {
     survey += dynamic_cast<USDA_NRCS::STATSGO2_SSURGO::Soil_generator *>(provider.get()) != nullptr;
@@ -83,17 +82,18 @@ TEST_F(Brambolet_engine, TablesKeyedByMUKEYOrPOLY_IDGetTheirProviders) {
 TEST_F(Brambolet_engine, MapUnitKeysOfTheOptionAreIncludedAndNoPointsWithoutKeysFails) {
   enter({});
   VD::Brambolet_engine::Arguments with_keys;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  with_keys.set_errors(errors);
   read(with_keys, {"--MUKEY=7,8", "--tabular=none"});
   EXPECT_TRUE(with_keys.valid);
   EXPECT_TRUE(with_keys.inclusion.is_included_path("8", false, false));
   ORVEX::global_arguments = nullptr;
 
   VD::Brambolet_engine::Arguments without;
+  without.set_errors(errors);
   read(without, {"--tabular=none"});
   EXPECT_FALSE(without.valid);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("A points file or cell dimension must be specified"),
-            std::string::npos);
+  EXPECT_NE(errors.str().find("A points file or cell dimension must be specified"), std::string::npos) << errors.str();
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ bool Import_parts::get_end() {
       if (Import_engine_abstract::is_plain_code(code))
         station_list.push_back(code);
       else {
-        std::cerr << "error: the station code \"" << code
-                  << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only)\n";
+        record.get_errors() << "error: the station code \"" << code
+                            << "\" is not plain (letters, digits, \"_\", \"-\" and \".\" only)\n";
         plain = false;
       }
     }
@@ -84,7 +84,7 @@ bool Import_parts::get_end() {
       std::string key;
       entry.get_key(key);
       if (entry.get_type() == ORVEX::VV_type::unexpected && !key.empty() && key.front() == '-' && !framework_key(key)) {
-        std::cerr << "error: the option \"" << key << "\" is not one this program takes\n";
+        record.get_errors() << "error: the option \"" << key << "\" is not one this program takes\n";
         known = false;
       }
       return true;
@@ -116,7 +116,7 @@ Import_engine_abstract::Import_engine_abstract(ORVEX::Arguments &record_, Import
       workbook_arguments(arguments_.target.workbook_arguments.instantiation_arguments()),
       instantiation(nullptr) {
   workbook_arguments.format_rules = arguments.parameter_file_rules;
-  instantiation = std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2);
+  instantiation = std::make_unique<ORVEX::Workbook_instantiation>(workbook_arguments, 2, errors);
   period_start = 1880001.0;
 }
 

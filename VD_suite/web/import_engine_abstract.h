@@ -148,6 +148,9 @@ int VD::run_importer(const std::string &program, const std::vector<std::string> 
     else
       return typename Engine::Arguments();
   }();
+  // The library's parts of the options (response files, option words,
+  // stations) say their faults there too.
+  arguments.set_errors(err);
   ORVEX::global_arguments = &arguments;
   if (words.empty()) arguments.write_help(err);
   bool success = source.get(arguments) && arguments.finished;

@@ -61,8 +61,8 @@ private:
 
 }  // namespace
 
-Context_discovery_common::Context_discovery_common(fs::path context, std::optional<fs::path> top)
-    : context_directory(std::move(context)), top_directory(std::move(top)) {
+Context_discovery_common::Context_discovery_common(fs::path context, std::ostream &errors_, std::optional<fs::path> top)
+    : errors(errors_), context_directory(std::move(context)), top_directory(std::move(top)) {
   initialize();
 }
 
@@ -104,6 +104,7 @@ uint16_t Context_discovery_common::compose_accessible_parameter_files(ORVEX::Dat
     }
     if (verbosity > 3) std::clog << file.string() << '\n';
     ORVEX::VV_File parameter_file(file.string().c_str(), true);
+    parameter_file.set_errors(errors);
     parameter_file.set_success_once_open(true);
     if (parameter_file.get(record)) ++count;
     const ORVEX::OS::Directory_entry_name_concrete folder(file.parent_path().string().c_str(),
@@ -148,7 +149,7 @@ bool Context_discovery_common::set_top_directory(const std::optional<fs::path> &
   if (folder)
     top_directory = folder;
   else
-    std::cerr << "NYI find reset to primary project, or user home or file system root" << std::endl;
+    errors << "NYI find reset to primary project, or user home or file system root" << std::endl;
   return top_directory.has_value();
 }
 

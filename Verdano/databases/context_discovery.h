@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ class Context_discovery_common {
 public:
   // Gathers the accessible files of the context folder. Without a top folder
   // the gathering stops at the user's home folder; a context folder outside
-  // it gathers up to the folder below the root.
-  Context_discovery_common(std::filesystem::path context_directory,
+  // it gathers up to the folder below the root. errors receives what
+  // cannot be read or found (it must outlive the discovery).
+  Context_discovery_common(std::filesystem::path context_directory, std::ostream &errors,
                            std::optional<std::filesystem::path> top_directory = std::nullopt);
   virtual ~Context_discovery_common() = default;
 
@@ -49,7 +51,7 @@ public:
   bool find_geocoordinate(const std::filesystem::path &folder, const std::string &section_name,
                           Geolocation &geolocation, std::string &found_text);
   // A folder given becomes the top folder (the files already gathered stay
-  // as they are); none keeps the previous one and says so on stderr.
+  // as they are); none keeps the previous one and says so on errors.
   // Whether a top folder is set.
   bool set_top_directory(const std::optional<std::filesystem::path> &folder);
   // The context folder; the current working folder when none was given.
@@ -61,6 +63,7 @@ public:
   uint8_t verbosity = 0;  // above 2: composing messages on the log stream
 
 protected:
+  std::ostream &errors;  // not owned
   std::filesystem::path context_directory;
   std::optional<std::filesystem::path> top_directory;
   std::deque<std::filesystem::path> accessible_files;

@@ -40,7 +40,7 @@ TEST_F(Context_discovery, NearerFilesPrevailAndEachFileIsComposedOnce) {
   folder.write("a/b/run.sh", "[site]\nvalue=9\n");
   folder.write("a/b/x.zip", "");
   folder.write("a/b/other.txt", "");
-  VD::Context_discovery discovery(folder.path() / "a/b");
+  VD::Context_discovery discovery(folder.path() / "a/b", std::cerr);
   for (const fs::path &file : discovery.get_accessible_files()) {
     EXPECT_NE(file.extension(), ".sh");
     EXPECT_NE(file.extension(), ".zip");
@@ -59,7 +59,7 @@ TEST_F(Context_discovery, NearerFilesPrevailAndEachFileIsComposedOnce) {
 TEST_F(Context_discovery, GatheringStopsAtTheTopFolder) {
   folder.write("outer.site", "[site]\nvalue=1\n");
   folder.write("top/inner.site", "[site]\nvalue=2\n");
-  VD::Context_discovery discovery(folder.path() / "top/a", folder.path() / "top");
+  VD::Context_discovery discovery(folder.path() / "top/a", std::cerr, folder.path() / "top");
   ASSERT_EQ(discovery.get_accessible_files().size(), 1u);
   EXPECT_EQ(discovery.get_accessible_files().front(), folder.path() / "top/inner.site");
 }
@@ -68,7 +68,7 @@ TEST_F(Context_discovery, GeocoordinateFromParameterFilesOrTheFolderPath) {
   folder.make_folder("Scenarios/46.73N 117.17W/run/inner");
   const fs::path inner = folder.path() / "Scenarios/46.73N 117.17W/run/inner";
   {
-    VD::Context_discovery discovery(inner);
+    VD::Context_discovery discovery(inner, std::cerr);
     EXPECT_EQ(discovery.provide_scenarios_directory(), folder.path() / "Scenarios");
     Geolocation geolocation;
     geolocation.set_elevation_meter(321.0f);
@@ -83,7 +83,7 @@ TEST_F(Context_discovery, GeocoordinateFromParameterFilesOrTheFolderPath) {
   folder.write("Scenarios/46.73N 117.17W/run/11.00N20.00E.VD_geocoordinate",
                "[geocoordinate]\nlatitude=11\nlongitude=20\nelevation=500\n");
   {
-    VD::Context_discovery discovery(inner);
+    VD::Context_discovery discovery(inner, std::cerr);
     discovery.set_top_directory(discovery.provide_scenarios_directory());
     Geolocation geolocation;
     std::string text;
@@ -95,7 +95,7 @@ TEST_F(Context_discovery, GeocoordinateFromParameterFilesOrTheFolderPath) {
   const test_support::Temporary_folder other;
   environment.set("HOME", other.path().string());
   other.make_folder("plain/folder");
-  VD::Context_discovery plain(other.path() / "plain/folder");
+  VD::Context_discovery plain(other.path() / "plain/folder", std::cerr);
   EXPECT_EQ(plain.provide_scenarios_directory(), std::nullopt);
   Geolocation geolocation;
   std::string text = "unchanged";
@@ -104,15 +104,13 @@ TEST_F(Context_discovery, GeocoordinateFromParameterFilesOrTheFolderPath) {
 }
 
 TEST_F(Context_discovery, NoTopFolderKeepsThePreviousOneAndSaysSo) {
-  VD::Context_discovery discovery(folder.path(), folder.path());
   std::ostringstream errors;
-  auto *old = std::cerr.rdbuf(errors.rdbuf());
+  VD::Context_discovery discovery(folder.path(), errors, folder.path());
   const bool set = discovery.set_top_directory(std::nullopt);
-  std::cerr.rdbuf(old);
   EXPECT_TRUE(set);
   EXPECT_EQ(discovery.get_top_directory(), folder.path());
   EXPECT_EQ(errors.str(), "NYI find reset to primary project, or user home or file system root\n");
-  VD::Context_discovery without(folder.path());
+  VD::Context_discovery without(folder.path(), std::cerr);
   EXPECT_FALSE(without.set_top_directory(std::nullopt));
 }
 

@@ -22,8 +22,8 @@ bool is_plain_file_name(const std::string &name) {
 
 namespace Verdano {
 
-Soil_database::Soil_database(std::string folder_, std::string extension_)
-    : folder(std::move(folder_)), extension(std::move(extension_)) {}
+Soil_database::Soil_database(std::string folder_, std::ostream &errors_, std::string extension_)
+    : folder(std::move(folder_)), extension(std::move(extension_)), errors(errors_) {}
 
 std::string Soil_database::file_for(const std::string &soil_name) const {
   std::string path = folder;
@@ -38,8 +38,9 @@ bool Soil_database::set_soil(const std::string &soil_name, Soil_parameters_class
   }
   const std::string path = file_for(soil_name);
   ORVEX::VV_File file(path.c_str());
+  file.set_errors(errors);
   if (file.set(soil_parameters, false)) return true;
-  std::cerr << "error: unable to write soil file: " << path << ": " << platform::os::last_failure().text << std::endl;
+  errors << "error: unable to write soil file: " << path << ": " << platform::os::last_failure().text << std::endl;
   ++unwritten;
   return false;
 }

@@ -2,6 +2,7 @@
 // Receivers of composed soils: the interface the soil providers deliver to,
 // and the store of the model's soil parameter files by name.
 
+#include <iosfwd>
 #include <string>
 
 #include "Verdano/source/soil_parameters.h"
@@ -30,7 +31,8 @@ namespace Verdano {
 
 class Soil_database : public virtual VD::Soil_database {
 public:
-  Soil_database(std::string folder, std::string extension = "sil");
+  // errors receives each soil file that cannot be written, with its cause.
+  Soil_database(std::string folder, std::ostream &errors, std::string extension = "sil");
   ~Soil_database() override = default;
   // Writes <folder>/<name>.<extension> whole (or leaves an older file as it
   // was); a name that is not a plain file name is refused with a warning.
@@ -42,6 +44,9 @@ public:
   // How many soil files could not be written (each named with its cause).
   unsigned unwritten = 0;
   const std::string extension;
+
+private:
+  std::ostream &errors;
 };
 
 }  // namespace Verdano

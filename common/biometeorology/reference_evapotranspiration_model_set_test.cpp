@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 #include "common/weather/weather_provider.h"
@@ -17,7 +18,7 @@ struct Brussels_day {
   ORVEX::Date_clad_32 today{2023187};
   Geocoordinate where = located();
   weather_test::Fixed_extraterrestrial ra{41.09};
-  Weather_provider weather{today, where, 10.0, ra, nullptr};
+  Weather_provider weather{today, where, 10.0, ra, nullptr, std::cerr};
   double day_length = 16.1;
 
   static Geocoordinate located() {
@@ -192,7 +193,7 @@ TEST(ET_Reference_calculator, WithoutValidInputsTheResultIsNotValid) {
   ORVEX::Date_clad_32 today(2023187);
   const Geocoordinate where = Brussels_day::located();
   weather_test::Fixed_extraterrestrial ra(41.09);
-  Weather_provider weather(today, where, 10.0, ra, nullptr);
+  Weather_provider weather(today, where, 10.0, ra, nullptr, std::cerr);
   weather.update();
   double day_length = 16.0;
   ET_Reference_calculator calculator(100.0f, &day_length, weather);

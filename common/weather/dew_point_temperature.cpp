@@ -24,7 +24,7 @@ Dew_point_temperature::Dew_point_temperature() : VD::Temperature(0.0, not_determ
 double Dew_point_temperature_calculator::calc_dew_point_from_relative_humidity(double relative_humidity,
                                                                                double temperature) const {
   if (temperature > highest_temperature) {
-    std::cerr << "X";
+    errors << "X";
     return refused_estimate;
   }
   const double e = relative_humidity * 0.01 * saturation_vapor_pressure_over_water(temperature);
@@ -33,8 +33,10 @@ double Dew_point_temperature_calculator::calc_dew_point_from_relative_humidity(d
 
 Dew_point_temperature_maximum_calculator::Dew_point_temperature_maximum_calculator(
     VD::Parameter_float64 *relative_humidity_min_, VD::Parameter_float64 *air_temperature_max_,
-    Vapor_pressure_deficit_max *vapor_pressure_deficit_max_, VD::Parameter_float64 *dew_point_temperature_avg_)
-    : relative_humidity_min(relative_humidity_min_),
+    Vapor_pressure_deficit_max *vapor_pressure_deficit_max_, VD::Parameter_float64 *dew_point_temperature_avg_,
+    std::ostream &errors_)
+    : Dew_point_temperature_calculator(errors_),
+      relative_humidity_min(relative_humidity_min_),
       air_temperature_max(air_temperature_max_),
       vapor_pressure_deficit_max(vapor_pressure_deficit_max_),
       dew_point_temperature_avg(dew_point_temperature_avg_) {}
@@ -88,8 +90,9 @@ Dew_point_temperature_minimum_calculator::Dew_point_temperature_minimum_calculat
     VD::Parameter_float64 *relative_humidity_max_, VD::Parameter_float64 *air_temperature_min_,
     VD::Parameter_float64 *dew_point_temperature_max_, const Location_parameters *location_parameters_,
     const Season *season_, VD::Parameter_float64 *vapor_pressure_nighttime_,
-    VD::Parameter_float64 *dew_point_temperature_avg_)
-    : relative_humidity_max(relative_humidity_max_),
+    VD::Parameter_float64 *dew_point_temperature_avg_, std::ostream &errors_)
+    : Dew_point_temperature_calculator(errors_),
+      relative_humidity_max(relative_humidity_max_),
       air_temperature_min(air_temperature_min_),
       location_parameters(location_parameters_),
       season(season_),
@@ -131,7 +134,7 @@ double Dew_point_temperature_minimum_calculator::estimate_from_vapor_pressure_ni
       air_temperature_min != nullptr ? static_cast<float>(air_temperature_min->get_value_updating()) : 10.0f;
   if (reference > highest_temperature) {
     set_code(136);
-    std::cerr << "X";
+    errors << "X";
     return refused_estimate;
   }
   const double result = Vapor_pressure_interface::calc_dew_point_temperature(e, reference, true);
@@ -140,8 +143,10 @@ double Dew_point_temperature_minimum_calculator::estimate_from_vapor_pressure_ni
 }
 
 Dew_point_temperature_average_calculator::Dew_point_temperature_average_calculator(
-    VD::Parameter_float64 *air_temperature_avg_, VD::Parameter_float64 *relative_humidity_avg_)
-    : air_temperature_avg(air_temperature_avg_), relative_humidity_avg(relative_humidity_avg_) {}
+    VD::Parameter_float64 *air_temperature_avg_, VD::Parameter_float64 *relative_humidity_avg_, std::ostream &errors_)
+    : Dew_point_temperature_calculator(errors_),
+      air_temperature_avg(air_temperature_avg_),
+      relative_humidity_avg(relative_humidity_avg_) {}
 
 double Dew_point_temperature_average_calculator::calc_dew_point_Buck(double relative_humidity, double temperature) {
   const bool above_freezing = temperature >= 0.0;

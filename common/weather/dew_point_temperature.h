@@ -7,6 +7,7 @@
 #include "orvex/quality/quality.h"
 
 #include <cstdint>
+#include <iosfwd>
 
 class Location_parameters;
 class Vapor_pressure_deficit_max;
@@ -19,9 +20,14 @@ public:
 
 class Dew_point_temperature_calculator : public Dew_point_temperature {
 public:
+  // errors receives an "X" for each estimate refused (it must outlive the calculator).
+  explicit Dew_point_temperature_calculator(std::ostream &errors) : errors(errors) {}
   // The dew point (°C) of a relative humidity (percent) at a temperature
-  // (°C), over water; 10 (and "X" on the error stream) above 100 °C.
+  // (°C), over water; 10 (and "X" on errors) above 100 °C.
   double calc_dew_point_from_relative_humidity(double relative_humidity, double temperature) const;
+
+protected:
+  std::ostream &errors;
 };
 
 class Dew_point_temperature_maximum_calculator : public Dew_point_temperature_calculator {
@@ -34,7 +40,7 @@ public:
   Dew_point_temperature_maximum_calculator(VD::Parameter_float64 *relative_humidity_min,
                                            VD::Parameter_float64 *air_temperature_max,
                                            Vapor_pressure_deficit_max *vapor_pressure_deficit_max,
-                                           VD::Parameter_float64 *dew_point_temperature_avg);
+                                           VD::Parameter_float64 *dew_point_temperature_avg, std::ostream &errors);
   // From the minimum relative humidity at the maximum air temperature.
   virtual double estimate_from_relative_humidity(ORVEX::Quality &quality);
   // While the quality is not real (0 to 3): the estimate from humidity as a
@@ -58,7 +64,7 @@ public:
                                            VD::Parameter_float64 *dew_point_temperature_max,
                                            const Location_parameters *location_parameters, const Season *season,
                                            VD::Parameter_float64 *vapor_pressure_nighttime,
-                                           VD::Parameter_float64 *dew_point_temperature_avg);
+                                           VD::Parameter_float64 *dew_point_temperature_avg, std::ostream &errors);
   // While the quality is not real: the estimates from the maximum relative
   // humidity and from the nighttime vapour pressure, each as a qualified
   // update. A stored 0 counts as missing.
@@ -73,7 +79,7 @@ class Dew_point_temperature_average_calculator : public Dew_point_temperature_ca
 
 public:
   Dew_point_temperature_average_calculator(VD::Parameter_float64 *air_temperature_avg,
-                                           VD::Parameter_float64 *relative_humidity_avg);
+                                           VD::Parameter_float64 *relative_humidity_avg, std::ostream &errors);
   // While not valid: the Buck form of the dew point of the average relative
   // humidity and temperature, as a qualified update.
   int32_t update() override;

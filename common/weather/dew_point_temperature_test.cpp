@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr uint32_t percent = 3;
 TEST(Dew_point_temperature_maximum_calculator, EstimatesFromMinimumHumidityUnlessReal) {
   VD::Parameter_float64 humidity(false, 50.0, percent, 0);
   VD::Parameter_float64 temperature(false, 20.0, celsius, 0);
-  Dew_point_temperature_maximum_calculator dew_point(&humidity, &temperature, nullptr, nullptr);
+  Dew_point_temperature_maximum_calculator dew_point(&humidity, &temperature, nullptr, nullptr, std::cerr);
   EXPECT_EQ(dew_point.get_code(), 191);
   // A stored 0.0 °C counts as missing and is estimated.
   dew_point.update_qualified(0.0, 0, false);
@@ -39,10 +41,10 @@ TEST(Dew_point_temperature_maximum_calculator, EstimatesFromMinimumHumidityUnles
 }
 
 TEST(Dew_point_temperature_calculator, RefusesTemperaturesAboveBoiling) {
-  Dew_point_temperature_calculator calculator;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  Dew_point_temperature_calculator calculator(errors);
   EXPECT_EQ(calculator.calc_dew_point_from_relative_humidity(50.0, 101.0), 10.0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "X");
+  EXPECT_EQ(errors.str(), "X");
   EXPECT_NEAR(calculator.calc_dew_point_from_relative_humidity(100.0, 20.0), 20.0008, 1e-4);
 }
 
@@ -52,15 +54,15 @@ TEST(Dew_point_temperature_minimum_calculator, NighttimeVaporPressureWinsOnEqual
   VD::Parameter_float64 nighttime(false, 1.0, 0x5803, 0);
   Season season = summer;
   Dew_point_temperature_minimum_calculator dew_point(&humidity, &temperature, nullptr, nullptr, &season, &nighttime,
-                                                     nullptr);
+                                                     nullptr, std::cerr);
   EXPECT_EQ(dew_point.update(), 1);
   EXPECT_NEAR(dew_point.get(), physics::Vapor_pressure_interface::calc_dew_point_temperature(1.0, 10.0, true), 1e-12);
 
   // Only the humidity: its estimate.
   Dew_point_temperature_minimum_calculator from_humidity(&humidity, &temperature, nullptr, nullptr, &season, nullptr,
-                                                         nullptr);
+                                                         nullptr, std::cerr);
   EXPECT_EQ(from_humidity.update(), 1);
-  Dew_point_temperature_calculator calculator;
+  Dew_point_temperature_calculator calculator(std::cerr);
   EXPECT_NEAR(from_humidity.get(), calculator.calc_dew_point_from_relative_humidity(90.0, 10.0), 1e-12);
 }
 
@@ -84,12 +86,12 @@ TEST(Dew_point_temperature_average_calculator, BuckFormOfTheMagnusFormula) {
 
   VD::Parameter_float64 temperature(false, 20.0, celsius, 0);
   VD::Parameter_float64 humidity(false, 50.0, percent, 1);
-  Dew_point_temperature_average_calculator average(&temperature, &humidity);
+  Dew_point_temperature_average_calculator average(&temperature, &humidity, std::cerr);
   EXPECT_EQ(average.update(), 0x14);  // calculated, derived by 4 steps
   EXPECT_NEAR(average.get(), 9.1697, 5e-5);
 
   // Without the humidity the stored value stays.
-  Dew_point_temperature_average_calculator stored(&temperature, nullptr);
+  Dew_point_temperature_average_calculator stored(&temperature, nullptr, std::cerr);
   stored.update_qualified(7.0, 130, false);
   EXPECT_EQ(stored.update(), 130);
   EXPECT_EQ(stored.get(), 7.0);
@@ -98,7 +100,7 @@ TEST(Dew_point_temperature_average_calculator, BuckFormOfTheMagnusFormula) {
 TEST(Dew_point_temperature_maximum_calculator, EstimateFromTheMaximumDeficit) {
   VD::Parameter_float64 temperature(false, 30.0, celsius, 0);
   Vapor_pressure_deficit_max_calculator deficit(nullptr, nullptr, &temperature, nullptr);
-  Dew_point_temperature_maximum_calculator dew_point(nullptr, &temperature, &deficit, nullptr);
+  Dew_point_temperature_maximum_calculator dew_point(nullptr, &temperature, &deficit, nullptr, std::cerr);
   ORVEX::Quality_clad quality(191);
   EXPECT_EQ(dew_point.estimate_from_vapor_pressure_deficit_max(quality), 0.0);  // deficit not valid
   EXPECT_EQ(quality.get_code(), 191);
@@ -107,7 +109,7 @@ TEST(Dew_point_temperature_maximum_calculator, EstimateFromTheMaximumDeficit) {
   EXPECT_NEAR(dew_point.estimate_from_vapor_pressure_deficit_max(quality),
               physics::Vapor_pressure_interface::calc_dew_point_temperature(e, 30.0, true), 1e-12);
   EXPECT_EQ(quality.get_code(), 6);  // derived by 6 steps
-  Dew_point_temperature_maximum_calculator without(nullptr, &temperature, nullptr, nullptr);
+  Dew_point_temperature_maximum_calculator without(nullptr, &temperature, nullptr, nullptr, std::cerr);
   EXPECT_EQ(without.estimate_from_vapor_pressure_deficit_max(quality), 0.0);
   EXPECT_EQ(quality.get_code(), 130);
 }

@@ -17,6 +17,7 @@
 #include "common/weather/vapor_pressure_saturation_slope.h"
 #include "common/weather/wind_speed.h"
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -45,11 +46,17 @@ struct Element_set {
   Air_temperature_minimum air_temperature_min;
   Air_temperature_average_calculator air_temperature_avg{&air_temperature_max, &air_temperature_min};
   Dew_point_temperature_maximum_calculator dew_point_temperature_max{
-      &relative_humidity_min, &air_temperature_max, &vapor_pressure_deficit_max, &dew_point_temperature_avg};
-  Dew_point_temperature_minimum_calculator dew_point_temperature_min{
-      &relative_humidity_max,    &air_temperature_min,      &dew_point_temperature_max, nullptr, &season,
-      &vapor_pressure_nighttime, &dew_point_temperature_avg};
-  Dew_point_temperature_average_calculator dew_point_temperature_avg{&air_temperature_avg, &relative_humidity_avg};
+      &relative_humidity_min, &air_temperature_max, &vapor_pressure_deficit_max, &dew_point_temperature_avg, std::cerr};
+  Dew_point_temperature_minimum_calculator dew_point_temperature_min{&relative_humidity_max,
+                                                                     &air_temperature_min,
+                                                                     &dew_point_temperature_max,
+                                                                     nullptr,
+                                                                     &season,
+                                                                     &vapor_pressure_nighttime,
+                                                                     &dew_point_temperature_avg,
+                                                                     std::cerr};
+  Dew_point_temperature_average_calculator dew_point_temperature_avg{&air_temperature_avg, &relative_humidity_avg,
+                                                                     std::cerr};
   Relative_humidity_maximum_calculator relative_humidity_max{&air_temperature_max,       &air_temperature_min,
                                                              &dew_point_temperature_min, &vapor_pressure_deficit_max,
                                                              &dew_point_temperature_avg, &vapor_pressure_nighttime};

@@ -1,5 +1,7 @@
 #include "common/weather/weather_database_daily_zeb.h"
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include "common/weather/weather_provider.h"
@@ -18,7 +20,7 @@ struct Daily_fixture {
   ORVEX::Date_cowl_32 today_date{today};
   Geocoordinate where;
   weather_test::Fixed_extraterrestrial ra{41.09};
-  Weather_provider provider{today_date, where, 10.0, ra, nullptr};
+  Weather_provider provider{today_date, where, 10.0, ra, nullptr, std::cerr};
   VD::Weather_database_daily_ZEB daily{database, today, false, 0, 0, 0, 0};
 
   explicit Daily_fixture(const std::string &name) : file(name), database(file.c_str(), 3, false) {

@@ -15,7 +15,7 @@ std::unique_ptr<Location_parameters> default_location_parameters() {
 Weather_provider::Weather_provider(const ORVEX::Date_const_abstract &today_, const Geocoordinate &geocoordinate_,
                                    double wind_measurement_height,
                                    const VD::Solar_radiation_extraterrestrial &extraterrestrial_radiation_,
-                                   Location_parameters *given_location_parameters)
+                                   Location_parameters *given_location_parameters, std::ostream &errors)
     : today(today_),
       geocoordinate(geocoordinate_),
       owned_location_parameters(given_location_parameters ? nullptr : default_location_parameters()),
@@ -27,10 +27,11 @@ Weather_provider::Weather_provider(const ORVEX::Date_const_abstract &today_, con
       solar_radiation(*solar_radiation_parameters, extraterrestrial_radiation, air_temperature_max, air_temperature_min,
                       air_temperature_avg),
       dew_point_temperature_max(&relative_humidity_min, &air_temperature_max, &vapor_pressure_deficit_max,
-                                &dew_point_temperature_avg),
+                                &dew_point_temperature_avg, errors),
       dew_point_temperature_min(&relative_humidity_max, &air_temperature_min, &dew_point_temperature_max,
-                                location_parameters, &season, &vapor_pressure_nighttime, &dew_point_temperature_avg),
-      dew_point_temperature_avg(&air_temperature_avg, &relative_humidity_avg),
+                                location_parameters, &season, &vapor_pressure_nighttime, &dew_point_temperature_avg,
+                                errors),
+      dew_point_temperature_avg(&air_temperature_avg, &relative_humidity_avg, errors),
       relative_humidity_max(&air_temperature_max, &air_temperature_min, &dew_point_temperature_min,
                             &vapor_pressure_deficit_max, &dew_point_temperature_avg, &vapor_pressure_nighttime),
       relative_humidity_min(&air_temperature_max, &dew_point_temperature_max, &vapor_pressure_deficit_max,

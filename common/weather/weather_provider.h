@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 
 #include "common/solar/irradiance_extraterrestrial.h"
@@ -33,11 +34,12 @@ public:
   // The date, the site and the extraterrestrial radiation must outlive the
   // provider; only the date's day of year and the site's latitude and
   // elevation are read. Without location parameters the provider creates
-  // its own, with the default coefficients.
+  // its own, with the default coefficients. errors receives what the
+  // elements refuse (it must outlive the provider).
   Weather_provider(const ORVEX::Date_const_abstract &today, const Geocoordinate &geocoordinate,
                    double wind_measurement_height,
                    const VD::Solar_radiation_extraterrestrial &extraterrestrial_radiation,
-                   Location_parameters *location_parameters);
+                   Location_parameters *location_parameters, std::ostream &errors);
   virtual ~Weather_provider();
   Weather_provider(const Weather_provider &) = delete;
   Weather_provider &operator=(const Weather_provider &) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include "common/weather/weather_test_support.h"
@@ -24,7 +25,7 @@ struct Uccle {
   weather_test::Fixed_extraterrestrial ra{41.09};
   Weather_provider provider;
   explicit Uccle(int32_t date = 2023187, Location_parameters *parameters = nullptr)
-      : today(date), provider(today, where, 10.0, ra, parameters) {}
+      : today(date), provider(today, where, 10.0, ra, parameters, std::cerr) {}
 };
 
 TEST(Weather_provider, SeasonOfTheDayInEachHemisphere) {

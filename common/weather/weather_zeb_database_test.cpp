@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "common/weather/weather_provider.h"
@@ -17,7 +18,7 @@ struct Day_fixture {
   ORVEX::Date_clad_32 today{2023187};
   Geocoordinate where;
   weather_test::Fixed_extraterrestrial ra{41.09};
-  Weather_provider day{today, where, 10.0, ra, nullptr};
+  Weather_provider day{today, where, 10.0, ra, nullptr, std::cerr};
 };
 
 TEST(Weather_ZEB_database, SetDayThenGetDayRoundTrip) {

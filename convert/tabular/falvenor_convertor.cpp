@@ -211,12 +211,12 @@ ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
         place_regions(&sheet);
       }
       tabular_file = std::make_unique<ORVEX::Tabular_file_Excel>(*beside, ORVEX::Tabular_text_file::write_mode,
-                                                                 ORVEX::Tabular_file_Excel::output_mode, TDF);
+                                                                 ORVEX::Tabular_file_Excel::output_mode, TDF, errors);
       return tabular_file.get();
     }
     // A workbook is imported cell by cell.
     if (platform::os::can_access(*target, false) && !cell_reader)
-      cell_reader = std::make_unique<ORVEX::Cell_reader_Excel_XLS>(*target);
+      cell_reader = std::make_unique<ORVEX::Cell_reader_Excel_XLS>(*target, errors);
     if (!cell_reader) report("Unable to determine the file type or open a data source for the file:" + *target);
     return nullptr;
   }

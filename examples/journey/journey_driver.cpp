@@ -35,37 +35,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int fail(const std::string &message) {
-  std::cerr << "journey_driver: " << message << "\n";
+// What the driver prints into: the paths it made, and its failures.
+struct Streams {
+  std::ostream &out;
+  std::ostream &errors;
+};
+
+int fail(const Streams &streams, const std::string &message) {
+  streams.errors << "journey_driver: " << message << "\n";
   return 1;
 }
 
 // The project wizard's "New project": a copy of the master folder's skeleton.
-int new_project(const std::string &name) {
+int new_project(const Streams &streams, const std::string &name) {
   const std::string projects = VD_suite::default_projects_folder();
   if (const auto refused = VD_suite::create_project(projects, name, ""))
-    return fail(refused->caption + ": " + refused->text);
-  std::cout << VD_suite::project_folder_path(projects, name) << "\n";
+    return fail(streams, refused->caption + ": " + refused->text);
+  streams.out << VD_suite::project_folder_path(projects, name) << "\n";
   return 0;
 }
 
 // The scenario editor's save of a scenario naming the weather database, by
 // a name relative to the scenario file's folder.
-int name_weather(const std::string &file, const std::string &weather) {
+int name_weather(const Streams &streams, const std::string &file, const std::string &weather) {
   Verdano::Scenario scenario;
-  if (!ORVEX::VV_File(file.c_str()).get(scenario)) return fail("cannot read the new scenario " + file);
+  ORVEX::VV_File scenario_file(file.c_str());
+  scenario_file.set_errors(streams.errors);
+  if (!scenario_file.get(scenario)) return fail(streams, "cannot read the new scenario " + file);
   const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
-  if (!ORVEX::VV_File(file.c_str()).set(scenario, false))
-    return fail(platform::os::failure_message("write the scenario", file));
-  std::cout << file << "\n";
+  if (!scenario_file.set(scenario, false))
+    return fail(streams, platform::os::failure_message("write the scenario", file));
+  streams.out << file << "\n";
   return 0;
 }
 
 // The wizard's "New scenario" (the scenario editor it opens is not started
 // here), then the editor's save of the scenario naming the weather database.
-int new_scenario(VD::Suite_Directory &suite, const std::string &project, const std::string &name,
-                 const std::string &weather) {
+int new_scenario(const Streams &streams, VD::Suite_Directory &suite, const std::string &project,
+                 const std::string &name, const std::string &weather) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::vector<std::string> editor;
   engine.start = [&](const std::vector<std::string> &argv, const std::string &) {
@@ -75,11 +83,13 @@ int new_scenario(VD::Suite_Directory &suite, const std::string &project, const s
   engine.set_current_folder(project + "/Scenarios");
   if (!engine.create_scenario(ORVEX::OS::widened(name.c_str()), L".Verdano_scenario",
                               suite.Verdano().Ambrovel_executable()))
-    return fail("the scenario " + name + " could not be made in " + project + "/Scenarios" +
-                (engine.creation_refusal().empty() ? std::string() : ": " + engine.creation_refusal()));
-  if (const int status = name_weather(project + "/Scenarios/" + name + "/.Verdano_scenario", weather)) return status;
+    return fail(streams, "the scenario " + name + " could not be made in " + project + "/Scenarios" +
+                             (engine.creation_refusal().empty() ? std::string() : ": " + engine.creation_refusal()));
+  if (const int status = name_weather(streams, project + "/Scenarios/" + name + "/.Verdano_scenario", weather))
+    return status;
   if (!editor.empty())
-    std::cout << "scenario editor: " << platform::os::find_executable(editor.front()).value_or(editor.front()) << "\n";
+    streams.out << "scenario editor: " << platform::os::find_executable(editor.front()).value_or(editor.front())
+                << "\n";
   return 0;
 }
 
@@ -92,29 +102,31 @@ std::string scenarios_folder(const std::string &project) {
 
 // The project editor's "<- New" (without copying the active scenario), then
 // the scenario editor's save naming the weather database.
-int new_vdn_scenario(const std::string &project, const std::string &name, const std::string &weather) {
+int new_vdn_scenario(const Streams &streams, const std::string &project, const std::string &name,
+                     const std::string &weather) {
   const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(scenarios_folder(project), name, "");
-  if (!made.refusal.empty()) return fail("New scenario: " + made.refusal);
-  return name_weather(made.file, weather);
+  if (!made.refusal.empty()) return fail(streams, "New scenario: " + made.refusal);
+  return name_weather(streams, made.file, weather);
 }
 
 // The project editor's "Run" of one scenario: the suite's model on the
 // project file and the scenario file, in the scenario's folder, waited for.
-int run_vdn(VD::Suite_Directory &suite, const std::string &project, const std::string &scenario) {
+int run_vdn(const Streams &streams, VD::Suite_Directory &suite, const std::string &project,
+            const std::string &scenario) {
   std::string failure;
   const std::optional<Kestrane::Model_run> run =
       Kestrane::prepare_model_run(project_document(project), scenario, failure);
-  if (!run) return fail(failure);
+  if (!run) return fail(streams, failure);
   const std::string model = suite.Verdano().Verdano_executable().c_str();
   const std::optional<int> status = platform::os::run_process_in({model, run->project, run->scenario}, run->folder);
-  if (!status) return fail("the model " + model + " could not be started");
-  if (*status != 0) return fail("the model ended with status " + std::to_string(*status));
-  std::cout << run->folder << "/Output\n";
+  if (!status) return fail(streams, "the model " + model + " could not be started");
+  if (*status != 0) return fail(streams, "the model ended with status " + std::to_string(*status));
+  streams.out << run->folder << "/Output\n";
   return 0;
 }
 
 // The wizard's "Run" on one scenario folder: the suite's model, waited for.
-int run(VD::Suite_Directory &suite, const std::string &scenario_folder) {
+int run(const Streams &streams, VD::Suite_Directory &suite, const std::string &scenario_folder) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::optional<int> status;
   // Waited for here, so that the driver can say how the run ended.
@@ -128,36 +140,41 @@ int run(VD::Suite_Directory &suite, const std::string &scenario_folder) {
   engine.set_current_folder(scenario_folder);
   ORVEX::Unidirectional_list folders;
   folders.append(new ORVEX::OS::Directory_entry_name_concrete(scenario_folder, ORVEX::OS::entry_type_directory));
-  if (engine.run_scenarios(folders, false) != 1) return fail("no scenario to run in " + scenario_folder);
+  if (engine.run_scenarios(folders, false) != 1) return fail(streams, "no scenario to run in " + scenario_folder);
   if (!status)
-    return fail("the model " + std::string(suite.Verdano().Verdano_executable().c_str()) + " could not be started");
-  if (*status != 0) return fail("the model ended with status " + std::to_string(*status));
-  std::cout << scenario_folder << "/Output\n";
+    return fail(streams,
+                "the model " + std::string(suite.Verdano().Verdano_executable().c_str()) + " could not be started");
+  if (*status != 0) return fail(streams, "the model ended with status " + std::to_string(*status));
+  streams.out << scenario_folder << "/Output\n";
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
+// The driver on its words (without the program's name).
+int run_driver(const std::vector<std::string> &words, const Streams &streams) {
   // Run from the build, the driver belongs to no suite: it uses the installed
   // one, the default folder unless JOURNEY_SUITE names another.
   if (const auto suite_folder = platform::os::environment_variable("JOURNEY_SUITE");
       suite_folder && !suite_folder->empty())
     ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(
         ORVEX::OS::Directory_entry_name_concrete(*suite_folder, ORVEX::OS::entry_type_directory).w_str());
-  if (words.size() == 2 && words[0] == "project") return new_project(words[1]);
+  if (words.size() == 2 && words[0] == "project") return new_project(streams, words[1]);
   ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
       ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
   VD::Suite_Directory *suite = VD::suite_of(located);
   if (!suite || !suite->is_valid())
-    return fail("no suite is installed (scripts/install installs one) in " +
-                std::string(located.suite ? located.suite->c_str() : ""));
-  if (words.size() == 4 && words[0] == "scenario") return new_scenario(*suite, words[1], words[2], words[3]);
-  if (words.size() == 2 && words[0] == "run") return run(*suite, words[1]);
-  if (words.size() == 4 && words[0] == "vdn-scenario") return new_vdn_scenario(words[1], words[2], words[3]);
-  if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(*suite, words[1], words[2]);
-  return fail(
-      "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
-      "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn>");
+    return fail(streams, "no suite is installed (scripts/install installs one) in " +
+                             std::string(located.suite ? located.suite->c_str() : ""));
+  if (words.size() == 4 && words[0] == "scenario") return new_scenario(streams, *suite, words[1], words[2], words[3]);
+  if (words.size() == 2 && words[0] == "run") return run(streams, *suite, words[1]);
+  if (words.size() == 4 && words[0] == "vdn-scenario") return new_vdn_scenario(streams, words[1], words[2], words[3]);
+  if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(streams, *suite, words[1], words[2]);
+  return fail(streams,
+              "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
+              "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn>");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  return run_driver(std::vector<std::string>(argv + 1, argv + argc), Streams{std::cout, std::cerr});
 }

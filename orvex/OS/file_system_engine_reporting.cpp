@@ -1,14 +1,12 @@
 #include "orvex/OS/file_system_engine_reporting.h"
 
 #include <cerrno>
-#include <iostream>
+#include <ostream>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX::OS {
-
-File_system_engine_reporting::File_system_engine_reporting() : errors(std::cerr) {}
 
 File_system_engine_reporting::File_system_engine_reporting(std::ostream &errors) : errors(errors) {}
 

@@ -10,8 +10,7 @@ namespace ORVEX::OS {
 
 class File_system_engine_reporting : public File_system_engine_POSIX {
 public:
-  // Diagnostics go to `errors` (standard error unless given).
-  File_system_engine_reporting();
+  // Diagnostics go to `errors`.
   explicit File_system_engine_reporting(std::ostream &errors);
   // On failure writes the name's full text and "already exists", each on its
   // own line, or "Cannot create the folder <name>: <the system's text>".

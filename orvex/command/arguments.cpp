@@ -41,7 +41,7 @@ bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
 
 }  // namespace
 
-Arguments::Arguments(Option_table table) : Data_record("arguments"), option_table(table) {
+Arguments::Arguments(Option_table table) : Data_record("arguments"), option_table(table), errors(&std::cerr) {
   if (option_table == Option_table::console) recursion_mode = 1;
 }
 
@@ -190,7 +190,7 @@ bool Arguments::refuse_unrecognized_options() const {
     std::string word;
     item->append_to_string(word);
     if (word.size() < 2 || word.front() != '-') continue;
-    std::cerr << "error: " << word << " is no option of this program" << std::endl;
+    *errors << "error: " << word << " is no option of this program" << std::endl;
     none = false;
   }
   return none;
@@ -214,18 +214,20 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   const std::string path = platform::os::native_path(name.c_str());
   // A device or a pipe could be read without end (and opening a pipe waits).
   if (platform::os::exists(path) && platform::os::entry_type(path) != OS::entry_type_file) {
-    std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    *errors << "error: response file is not a regular file: " << name.c_str() << std::endl;
     return false;
   }
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) {
-    std::cerr << "error: response file not found: " << name.c_str() << std::endl;
+  std::ifstream stream;
+  if (!platform::os::open_regular(path, stream)) {
+    *errors << "error: response file not found: " << name.c_str() << ": " << platform::os::last_failure().text
+            << std::endl;
     return false;
   }
   VV_File file(name.c_str(), true);
+  file.set_errors(*errors);
   file.set_report_resolved_names(option_table == Option_table::collator);
   if (file.read(stream, *this, false, false)) return true;
-  Command_options_data_source words(name);
+  Command_options_data_source words(name, *errors);
   return words.get(*this);
 }
 
@@ -316,7 +318,7 @@ bool Arguments::complete_interactively() {
       compose_entries(options, '\n', true);
       std::ofstream file(platform::os::native_path(answer), std::ios::binary | std::ios::trunc);
       file << options;
-      if (!file) std::cerr << "error: could not write the response file " << answer << std::endl;
+      if (!file) *errors << "error: could not write the response file " << answer << std::endl;
     }
   }
   return true;
@@ -336,28 +338,40 @@ void Arguments::collect_languages() {
 bool Arguments::redirect_standard_streams() {
   bool redirected = true;
   if (!output_file_name.empty() && !output_file_stream) {
-    auto stream =
-        std::make_unique<std::ofstream>(platform::os::native_path(output_file_name), std::ios::out | std::ios::trunc);
+    const std::string native = platform::os::native_path(output_file_name);
+    auto stream = std::make_unique<std::ofstream>(native, std::ios::out | std::ios::trunc);
     if (*stream) {
       std::cout.flush();
       saved_output_buffer = std::cout.rdbuf(stream->rdbuf());
       output_file_stream = std::move(stream);
     } else {
-      std::cerr << "error: could not open output file " << output_file_name << std::endl;
+      // The platform's opening fails for the same reason and records it.
+      std::ofstream probe;
+      const bool opened = platform::os::open_for_writing(native, probe, std::ios::out | std::ios::trunc);
+      *errors << "error: could not open output file " << output_file_name << ": "
+              << (opened ? std::string("it cannot be opened") : platform::os::last_failure().text) << std::endl;
       redirected = false;
     }
   }
   if (!input_file_name.empty() && !input_file_stream) {
-    auto stream = std::make_unique<std::ifstream>(platform::os::native_path(input_file_name), std::ios::in);
+    const std::string native = platform::os::native_path(input_file_name);
+    auto stream = std::make_unique<std::ifstream>(native, std::ios::in);
     if (*stream) {
       saved_input_buffer = std::cin.rdbuf(stream->rdbuf());
       input_file_stream = std::move(stream);
     } else {
-      std::cerr << "error: could not open input file " << input_file_name << std::endl;
+      const bool readable = platform::os::can_access(native, false);
+      *errors << "error: could not open input file " << input_file_name << ": "
+              << (readable ? std::string("it cannot be opened") : platform::os::last_failure().text) << std::endl;
       redirected = false;
     }
   }
   return redirected;
+}
+
+std::ostream &errors_of(Data_record &record) {
+  auto *arguments = dynamic_cast<Arguments *>(&record);
+  return arguments ? arguments->get_errors() : std::cerr;
 }
 
 }  // namespace ORVEX

@@ -63,7 +63,7 @@ public:
   bool write_section_annotations(std::ostream &out) { return write_option_descriptions(out); }
   // Asks on the log stream for every entry that no word and no response-file
   // line set. Only when standard input is a terminal; otherwise the entries
-  // are reported on standard error and the result is false. False at once
+  // are reported on the errors stream and the result is false. False at once
   // with --quiet.
   virtual bool prompt_for_missing();
   // Whether interactive completion is wanted at the end of reading (for
@@ -89,7 +89,7 @@ public:
   virtual bool take_word(const std::string &word);
   // Keeps a word nothing accepted (the list takes it over).
   virtual bool keep_unrecognized(std::unique_ptr<Item_string> word);
-  // Names on standard error each kept word that is an option word ("-" and
+  // Names on the errors stream each kept word that is an option word ("-" and
   // more) nothing took; whether there was none.
   bool refuse_unrecognized_options() const;
   // An option name without its dashes (or one letter of it); base: false.
@@ -131,6 +131,13 @@ public:
   void discover_paths();
 
   const OS::Directory_entry_name_concrete *get_program_file() const { return program_file.get(); }
+
+  // Where the reading's messages go (response files that cannot be read,
+  // option words nothing took, redirection files that do not open): the
+  // program's entry gives its error stream; the process's standard error
+  // until it does.
+  void set_errors(std::ostream &stream) { errors = &stream; }
+  std::ostream &get_errors() const { return *errors; }
 
   // Type name of an entry type code ("bool", "string" ...); empty from 17 on.
   static const char *type_name(uint32_t type_code);
@@ -194,6 +201,7 @@ protected:
   // -o and -i; false (the stream left as it was) when a file does not open.
   bool redirect_standard_streams();
 
+  std::ostream *errors;  // not owned, never null
   std::streambuf *saved_output_buffer = nullptr;
   std::streambuf *saved_input_buffer = nullptr;
   std::unique_ptr<std::ofstream> output_file_stream;
@@ -203,5 +211,10 @@ protected:
 // The running tool's options record (not owned); none until the entry
 // function sets it.
 extern Arguments *global_arguments;
+
+// The errors stream of an options record that is an Arguments (parts of a
+// tool's options declared in its record write there); standard error for
+// any other record.
+std::ostream &errors_of(Data_record &record);
 
 }  // namespace ORVEX

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   {
     ORVEX::Arguments arguments;
     arguments.read_response_file(name);
-    ORVEX::Command_options_data_source{name}.get(arguments);
+    ORVEX::Command_options_data_source{name, arguments.get_errors()}.get(arguments);
   }
   {
     map_tool::Arguments arguments;

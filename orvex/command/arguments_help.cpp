@@ -93,11 +93,11 @@ bool Arguments::prompt_for_missing() {
   if (!platform::os::standard_input_is_terminal()) {
     // Tools started without a console must not wait: say what is missing.
     bool any = false;
-    for_each_section(*this, [&any](VV_Section &section) {
+    for_each_section(*this, [&](VV_Section &section) {
       for_each_entry_of(section, [&](VV_abstract_entry &entry) {
         if (!entry.is_encountered()) {
-          std::cerr << "error: not given on the command line or response file: [" << section.get_name() << "] "
-                    << key_of(entry) << std::endl;
+          *errors << "error: not given on the command line or response file: [" << section.get_name() << "] "
+                  << key_of(entry) << std::endl;
           any = true;
         }
         return true;

@@ -317,7 +317,8 @@ TEST_F(prompt_for_missing, QuietPromptsNothing) {
   arguments.expect_structure(false);
   arguments.quiet = true;
   Capture log(std::clog);
-  Capture errors(std::cerr);
+  std::ostringstream errors;
+  arguments.set_errors(errors);
   EXPECT_FALSE(arguments.prompt_for_missing());
   EXPECT_EQ(log.str(), "");
   EXPECT_EQ(errors.str(), "");

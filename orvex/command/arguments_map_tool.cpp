@@ -24,7 +24,7 @@ using ORVEX::OS::Directory_entry_name;
 using ORVEX::OS::Directory_entry_name_concrete;
 using Name = std::unique_ptr<Directory_entry_name_concrete>;
 
-Arguments::Arguments() : console_out(&std::cerr), console_in(&std::cin) {}
+Arguments::Arguments() : console_out(nullptr), console_in(&std::cin) {}
 
 Arguments::~Arguments() = default;
 
@@ -39,8 +39,8 @@ bool Arguments::get_end() {
   bool result = true;
   if (responses_mode & 0x03) read_accessible_response_files();
   if (wizard) result = write_option_descriptions(std::cout) && result;
-  if (help) write_help(std::cerr);
-  std::ostream &out = *console_out;
+  if (help) write_help(*errors);
+  std::ostream &out = console_out ? *console_out : *errors;
   // Prompting block.
   if (!quiet && is_prompting_enabled() && prompted) {
     prompt_for_arguments();
@@ -228,14 +228,14 @@ bool Arguments::recognize_unqualified_filename(Name name) {
 bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   // A device or a pipe could be read without end.
   if (platform::os::exists(name.c_str()) && platform::os::entry_type(name.c_str()) != ORVEX::OS::entry_type_file) {
-    std::cerr << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    *errors << "error: response file is not a regular file: " << name.c_str() << std::endl;
     response_file_failed = true;
     return false;
   }
   const std::string path = platform::os::real_path(name.c_str()).value_or(name.c_str());
   if (std::find(response_files_being_read.begin(), response_files_being_read.end(), path) !=
       response_files_being_read.end()) {
-    std::cerr << "error: response file reads itself (cycle refused): " << name.c_str() << std::endl;
+    *errors << "error: response file reads itself (cycle refused): " << name.c_str() << std::endl;
     return false;
   }
   const std::optional<std::string> text = platform::os::read_file(name.c_str());
@@ -248,6 +248,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   {
     std::istringstream stream(*text);
     VV_File file(name.c_str(), true);
+    file.set_errors(*errors);
     file.set_line_rules(response_file_rules);
     if (file.read(stream, *this, false, false) && file.met_structure()) return true;
   }
@@ -265,7 +266,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
 }
 
 std::uint32_t Arguments::read_accessible_response_files() {
-  if (verbosity > 3) std::cerr << "info: Searching for accessible response files." << std::endl;
+  if (verbosity > 3) *errors << "info: Searching for accessible response files." << std::endl;
   ORVEX::Bidirectional_list files(false, true);
   const ORVEX::Inclusion filter("*.response", false);
   const ORVEX::OS::Entry_name_owned working = ORVEX::OS::file_system_engine->get_current_working_directory();
@@ -275,7 +276,7 @@ std::uint32_t Arguments::read_accessible_response_files() {
   const std::uint8_t saved_mode = responses_mode;
   responses_mode = 0;
   const std::uint32_t found = files.count();
-  if (verbosity > 1 && found > 0) std::cerr << "info: loading accessible response files." << std::endl;
+  if (verbosity > 1 && found > 0) *errors << "info: loading accessible response files." << std::endl;
   const auto items = files.iterator();
   for (ORVEX::Item *item = items->first(); item; item = items->next())
     if (const auto *file = dynamic_cast<const Directory_entry_name *>(item)) read_map_tool_response_file(*file);

@@ -96,7 +96,8 @@ public:
   std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> response_filename;
   ORVEX::Unidirectional_list preferred_languages{true, true};  // of Item_string
 
-  // The console of prompting and of the offer (standard error and input).
+  // The console of prompting and of the offer (none: the errors stream;
+  // standard input).
   std::ostream *console_out;
   std::istream *console_in;
 

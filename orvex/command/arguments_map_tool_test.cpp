@@ -185,10 +185,10 @@ TEST_F(map_tool_Arguments_files, ResponseFilesAreReadOnlyFromRegularFiles) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string &device : {std::string("/dev/zero"), fifo}) {
     Record record;
-    testing::internal::CaptureStderr();
+    std::ostringstream errors;
+    record.set_errors(errors);
     EXPECT_FALSE(record.recognize("--response=" + device)) << device;
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("error: response file is not a regular file: " + device),
-              std::string::npos);
+    EXPECT_NE(errors.str().find("error: response file is not a regular file: " + device), std::string::npos);
   }
 }
 
@@ -197,10 +197,11 @@ TEST_F(map_tool_Arguments_files, AResponseFileThatNamesItselfIsReadOnce) {
   std::ofstream(root / "a.rsp") << "--depth=3 --response=" << (root / "b.rsp").string() << "\n";
   std::ofstream(root / "b.rsp") << "-q --response=" << (root / "a.rsp").string() << "\n";
   Record record;
-  testing::internal::CaptureStderr();
+  std::ostringstream stream;
+  record.set_errors(stream);
   EXPECT_TRUE(record.recognize("--response=" + (root / "self.rsp").string()));
   EXPECT_TRUE(record.recognize("--response=" + (root / "a.rsp").string()));
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = stream.str();
   EXPECT_EQ(record.verbosity, 1);
   EXPECT_EQ(record.depth, 3);
   EXPECT_TRUE(record.quiet);

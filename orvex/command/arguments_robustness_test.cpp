@@ -63,7 +63,7 @@ TEST(Arguments_robustness, DamagedCommandLinesAndResponseFilesAreReadWithoutFaul
     const std::string damaged = folder.write("damaged.rsp", text);
     ORVEX::Arguments arguments;
     arguments.read_response_file(ORVEX::OS::Directory_entry_name_concrete(damaged));
-    ORVEX::Command_options_data_source{ORVEX::OS::Directory_entry_name_concrete(damaged)}.get(arguments);
+    ORVEX::Command_options_data_source{ORVEX::OS::Directory_entry_name_concrete(damaged), std::cerr}.get(arguments);
   }
 }
 

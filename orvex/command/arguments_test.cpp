@@ -227,10 +227,27 @@ TEST_F(Arguments, ResponseFileWithoutParameterLinesIsReadAsWords) {
 TEST_F(Arguments, MissingResponseFileIsReportedAndLeavesTheCommandLine) {
   Temporary_folder folder;
   ORVEX::Arguments arguments;
-  Capture errors(std::cerr);
+  std::ostringstream errors;
+  arguments.set_errors(errors);
   read_words(arguments, {"-f", "--response=" + folder.file("none.rsp")});
   EXPECT_TRUE(arguments.force);
-  EXPECT_NE(errors.str().find("error: response file not found: "), std::string::npos);
+  EXPECT_NE(
+      errors.str().find("error: response file not found: " + folder.file("none.rsp") + ": No such file or directory\n"),
+      std::string::npos)
+      << errors.str();
+}
+
+TEST_F(Arguments, WhatAResponseFileInheritsIsReportedOnTheRecordsStream) {
+  Temporary_folder folder;
+  const std::string response = folder.write("job.rsp", "[inherit]\n0=gone.rsp\n[arguments]\n-f=1\n");
+  ORVEX::Arguments arguments;
+  std::ostringstream errors;
+  arguments.set_errors(errors);
+  read_words(arguments, {"--response=" + response});
+  EXPECT_TRUE(arguments.force);
+  EXPECT_NE(errors.str().find("error: name=gone.rsp\n resolved to=" + folder.file("gone.rsp") + "\n not found.\n"),
+            std::string::npos)
+      << errors.str();
 }
 
 TEST_F(Arguments, ResponseFilesAreReadOnlyFromRegularFiles) {
@@ -239,12 +256,14 @@ TEST_F(Arguments, ResponseFilesAreReadOnlyFromRegularFiles) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string &device : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
     ORVEX::Arguments arguments;
-    Capture errors(std::cerr);
+    std::ostringstream errors;
+    arguments.set_errors(errors);
     read_words(arguments, {"-f", "--response=" + device});
     EXPECT_TRUE(arguments.force) << device;
     EXPECT_NE(errors.str().find("error: response file is not a regular file: " + device), std::string::npos)
         << errors.str();
-    EXPECT_TRUE(ORVEX::Command_options_data_source(ORVEX::OS::Directory_entry_name_concrete(device)).get(arguments));
+    EXPECT_TRUE(
+        ORVEX::Command_options_data_source(ORVEX::OS::Directory_entry_name_concrete(device), std::cerr).get(arguments));
   }
 }
 
@@ -253,7 +272,8 @@ TEST_F(Arguments, AResponseFileLineLongerThanTheBoundStopsTheReading) {
   const std::string response =
       folder.write("long.rsp", "-u=" + std::string(ORVEX::longest_text_line, '1') + "\n-f=1\n");
   ORVEX::Arguments arguments;
-  Capture errors(std::cerr);
+  std::ostringstream errors;
+  arguments.set_errors(errors);
   read_words(arguments, {"--response=" + response});
   EXPECT_FALSE(arguments.force);
   EXPECT_NE(errors.str().find("is longer than 1048576 bytes"), std::string::npos) << errors.str();
@@ -299,16 +319,33 @@ TEST_F(Arguments, InputRedirectionIsRestoredAfterwards) {
   EXPECT_EQ(std::cin.rdbuf(), original);
 }
 
-TEST_F(Arguments, UnopenableOutputLeavesStandardOutputAndFails) {
+TEST_F(Arguments, UnopenableRedirectionFilesLeaveTheStreamsAndAreNamedWithTheirCause) {
   Temporary_folder folder;
-  std::streambuf *const original = std::cout.rdbuf();
-  ORVEX::Arguments arguments;
-  arguments.expect_structure(false);
-  arguments.output_file_name = folder.file("missing/folder/out.txt");
-  Capture errors(std::cerr);
-  EXPECT_FALSE(arguments.get_end());
-  EXPECT_EQ(std::cout.rdbuf(), original);
-  EXPECT_NE(errors.str().find("error: could not open output file"), std::string::npos);
+  const std::string missing_folder = folder.file("missing/folder");
+  struct Case {
+    std::string output, input, message;
+  } cases[] = {
+      {missing_folder + "/out.txt", "",
+       "error: could not open output file " + missing_folder + "/out.txt: cannot write in the folder " +
+           missing_folder + ": No such file or directory\n"},
+      {folder.make_folder("out"), "", "error: could not open output file " + folder.file("out") + ": Is a directory\n"},
+      {"", missing_folder + "/in.txt",
+       "error: could not open input file " + missing_folder + "/in.txt: No such file or directory\n"},
+  };
+  std::streambuf *const output = std::cout.rdbuf();
+  std::streambuf *const input = std::cin.rdbuf();
+  for (const Case &c : cases) {
+    ORVEX::Arguments arguments;
+    std::ostringstream errors;
+    arguments.set_errors(errors);
+    arguments.expect_structure(false);
+    arguments.output_file_name = c.output;
+    arguments.input_file_name = c.input;
+    EXPECT_FALSE(arguments.get_end()) << c.message;
+    EXPECT_EQ(std::cout.rdbuf(), output);
+    EXPECT_EQ(std::cin.rdbuf(), input);
+    EXPECT_EQ(errors.str(), c.message);
+  }
 }
 
 TEST_F(Arguments, ProgressWordsReachTheDisplay) {

@@ -25,7 +25,8 @@ Command_options_data_source::Command_options_data_source(int word_count_, const 
   for (uint16_t i = 0; word_vector && i < max_words && i < word_count; ++i) words.add_cstr(word_vector[i]);
 }
 
-Command_options_data_source::Command_options_data_source(const OS::Directory_entry_name &file_name)
+Command_options_data_source::Command_options_data_source(const OS::Directory_entry_name &file_name,
+                                                         std::ostream &errors)
     : starts_record(false) {
   const std::string path = platform::os::native_path(file_name.c_str());
   if (platform::os::entry_type(path) != OS::entry_type_file) return;  // a device or a pipe could never end
@@ -33,8 +34,8 @@ Command_options_data_source::Command_options_data_source(const OS::Directory_ent
   std::string line;
   for (Line_read got; (got = read_bounded_line(file, line)) != Line_read::end;) {
     if (got == Line_read::too_long) {
-      std::cerr << "error: a line of " << file_name.c_str() << " is longer than " << longest_text_line
-                << " bytes; the rest of the file is not read." << std::endl;
+      errors << "error: a line of " << file_name.c_str() << " is longer than " << longest_text_line
+             << " bytes; the rest of the file is not read." << std::endl;
       break;
     }
     while (!line.empty() && line.back() == '\r') line.pop_back();

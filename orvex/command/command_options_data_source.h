@@ -6,6 +6,7 @@
 // record, and kept as unrecognized when that refuses it.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "orvex/container/text_list.h"
@@ -27,8 +28,9 @@ public:
   // The words of a plain option file (split at blanks, empty lines skipped);
   // word 0 is the first word of the file. A file that does not open gives no
   // words. The record is neither started nor ended by this form: it reads a
-  // response file while the record is being completed.
-  explicit Command_options_data_source(const OS::Directory_entry_name &file_name);
+  // response file while the record is being completed. A line too long to
+  // read ends the file, said on errors.
+  Command_options_data_source(const OS::Directory_entry_name &file_name, std::ostream &errors);
 
   // Starts the record (declaring its structure when it has none), passes
   // word 0 to an Arguments record as its program file, offers every further

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <string>
 #include <vector>
 
@@ -16,10 +18,10 @@ using ORVEX::Command_options_data_source;
 TEST(Command_options_data_source, OptionFileLinesSplitAtBlanks) {
   Temporary_folder folder;
   const std::string file = folder.write("options.txt", "-v --force -q\r\n\n  [job]  name=x\n");
-  Command_options_data_source source{ORVEX::OS::Directory_entry_name_concrete(file)};
+  Command_options_data_source source{ORVEX::OS::Directory_entry_name_concrete(file), std::cerr};
   EXPECT_EQ(texts_of(source.get_words()), (std::vector<std::string>{"-v", "--force", "-q", "[job]", "name=x"}));
 
-  Command_options_data_source missing{ORVEX::OS::Directory_entry_name_concrete(folder.file("none.txt"))};
+  Command_options_data_source missing{ORVEX::OS::Directory_entry_name_concrete(folder.file("none.txt")), std::cerr};
   EXPECT_TRUE(missing.get_words().is_empty());
 }
 

@@ -9,6 +9,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/text_helpers.h"
+#include "platform/os/file_system.h"
 
 namespace ORVEX {
 
@@ -150,9 +151,9 @@ bool Word_arguments::take_file_name(const OS::Directory_entry_name &name) {
 
 bool Word_arguments::read_named_response_file(const fs::path &name) {
   const fs::path file = name.lexically_normal();
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
-    std::cerr << "error: response file not found: " << file.string() << std::endl;
+  if (!platform::os::is_regular_file(file.string())) {
+    *errors << "error: response file not found: " << file.string() << ": " << platform::os::last_failure().text
+            << std::endl;
     ++input_errors;
     return true;
   }
@@ -184,7 +185,7 @@ bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::stri
       const std::size_t end = line.find(' ', start);
       const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (!word.empty() && !take_word(word))
-        std::cerr << "warn: option not recognized: " << word << std::endl;
+        *errors << "warn: option not recognized: " << word << std::endl;
       else if (!word.empty() && taken)
         taken->push_back(word);
       if (end == std::string::npos) break;
@@ -216,9 +217,9 @@ std::size_t Word_arguments::read_accessible_response_files() {
     read_words_file(file, &taken);
     // A file found in the folder or an ancestor changes the run: it is named once, with what it set.
     if (!reported_response_files.insert(file.string()).second) continue;
-    std::cerr << "info: response file applied: " << file.string() << ":";
-    for (const std::string &word : taken) std::cerr << ' ' << word;
-    std::cerr << std::endl;
+    *errors << "info: response file applied: " << file.string() << ":";
+    for (const std::string &word : taken) *errors << ' ' << word;
+    *errors << std::endl;
   }
   return found.size();
 }

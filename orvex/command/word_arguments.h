@@ -46,13 +46,13 @@ public:
   // those taken are added to taken when given.
   bool read_words_file(const std::filesystem::path &file, std::vector<std::string> *taken = nullptr);
   // A response file named on the command line; a missing one is named on
-  // standard error and counted in input_errors.
+  // the errors stream and counted in input_errors.
   bool read_named_response_file(const std::filesystem::path &file);
   // The low eight bits of the decimal number at the start of the text
   // (blanks skipped; no digits give 0).
   static uint8_t low_byte_of_number(std::string_view text);
   // The "*.response" files of the folder and its ancestors; their number.
-  // Each one applied is named on standard error with the words it set (once).
+  // Each one applied is named on the errors stream with the words it set (once).
   std::size_t read_accessible_response_files();
   // The folder where accessible response files are sought (base: the start folder).
   virtual std::filesystem::path response_folder() const { return start_folder; }
@@ -65,7 +65,7 @@ public:
   uint8_t responses_mode = 0;
   // 1 subdirectory, 2 superdirectory, 4 exclusive.
   uint8_t recursion = 0;
-  // Words naming inputs that could not be used (each named on standard error).
+  // Words naming inputs that could not be used (each named on the errors stream).
   uint32_t input_errors = 0;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,26 @@ TEST(Word_arguments, FlagsAssignmentsAndFileNames) {
     declined.verbosity = verbosity;
     EXPECT_TRUE(declined.is_verbose(2));
   }
+}
+
+TEST(Word_arguments, ResponseFilesSayOnTheGivenStreamWhatTheyCouldNotUseAndWhatTheySet) {
+  command_test::Temporary_folder folder;
+  folder.write("run.response", "-q\n--bogus\n");
+  ORVEX::Word_arguments arguments;
+  std::ostringstream errors;
+  arguments.set_errors(errors);
+  arguments.start_folder = folder.path;
+  EXPECT_TRUE(arguments.read_named_response_file(folder.path / "missing.RSP"));
+  EXPECT_EQ(arguments.input_errors, 1u);
+  EXPECT_EQ(arguments.read_accessible_response_files(), 1u);
+  EXPECT_TRUE(arguments.quiet);
+  const std::string missing = (folder.path / "missing.RSP").string();
+  const std::string found = (folder.path / "run.response").string();
+  EXPECT_EQ(errors.str(), "error: response file not found: " + missing +
+                              ": No such file or directory\n"
+                              "warn: option not recognized: --bogus\n"
+                              "info: response file applied: " +
+                              found + ": -q\n");
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ uint64_t bytes_left(std::istream &stream) {
 
 // A device or a pipe could be read without end, and opening a pipe waits
 // for a writer: only regular files are parameter files.
-bool is_regular_file_or_report(const std::string &native) {
+bool is_regular_file_or_report(const std::string &native, std::ostream &errors) {
   if (platform::os::entry_type(native) == OS::entry_type_file) return true;
   platform::os::is_regular_file(native);  // for the cause: "Is a directory", "not a regular file: a FIFO"
-  std::cerr << "error: " << native << ": " << platform::os::last_failure().text << " (not read as a parameter file).\n";
+  errors << "error: " << native << ": " << platform::os::last_failure().text << " (not read as a parameter file).\n";
   return false;
 }
 
@@ -85,7 +85,7 @@ bool holds_NUL_byte(std::istream &stream) {
 
 }  // namespace
 
-VV_File::VV_File(const char *name, bool keep_structure) : keep_structure(keep_structure) {
+VV_File::VV_File(const char *name, bool keep_structure) : errors(&std::cerr), keep_structure(keep_structure) {
   if (name) file_name = std::make_unique<OS::Directory_entry_name_concrete>(name, OS::entry_type_file);
 }
 
@@ -141,8 +141,8 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
         name = files_being_read.back();
       else if (!label_string(name))
         name = "the parameter text";
-      std::cerr << "error: line " << line_number << " of " << name << " is longer than " << longest_text_line
-                << " bytes; reading stopped.\n";
+      *errors << "error: line " << line_number << " of " << name << " is longer than " << longest_text_line
+              << " bytes; reading stopped.\n";
       return false;
     }
 
@@ -165,11 +165,11 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
 }
 
 bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
-  if (!is_regular_file_or_report(native_path)) return false;
+  if (!is_regular_file_or_report(native_path, *errors)) return false;
   std::ifstream stream;
   if (!platform::os::open_regular(native_path, stream)) return false;
   if (holds_NUL_byte(stream)) {
-    std::cerr << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
+    *errors << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
     return false;
   }
   files_being_read.push_back(canonical_path(native_path));
@@ -181,7 +181,7 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
 bool VV_File::get(Data_record &record) {
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
-  if (!is_regular_file_or_report(native)) return false;
+  if (!is_regular_file_or_report(native, *errors)) return false;
   std::ifstream probe;
   if (!platform::os::open_regular(native, probe)) return false;
   probe.close();
@@ -208,18 +208,18 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
   OS::Entry_name_owned resolved =
       OS::file_system_engine->render_qualified_name(inherited, folder ? *folder : working_directory);
   if (!resolved) {
-    std::cerr << "error: name=" << name << "\n unresolved\n not found.\n";
+    *errors << "error: name=" << name << "\n unresolved\n not found.\n";
     return false;
   }
   if (report_resolved_names) std::clog << "resolved:" << resolved->c_str() << std::endl;
   if (!OS::file_system_engine->exists(*resolved)) {
-    std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n not found.\n";
+    *errors << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n not found.\n";
     return false;
   }
   const std::string native = platform::os::native_path(resolved->c_str());
   if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) != files_being_read.end()) {
-    std::cerr << "error: name=" << name << "\n resolved to=" << resolved->c_str()
-              << "\n inherits itself (cycle refused).\n";
+    *errors << "error: name=" << name << "\n resolved to=" << resolved->c_str()
+            << "\n inherits itself (cycle refused).\n";
     return false;
   }
   return read_file(native, record, reading_without_assignment);

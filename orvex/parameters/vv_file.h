@@ -46,6 +46,11 @@ public:
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }
+  // Where the reading's messages go (a file that is no regular file, a line
+  // too long, an inherited file not found or inheriting itself): the
+  // program's error stream; the process's standard error until it is given.
+  void set_errors(std::ostream &stream) { errors = &stream; }
+  std::ostream &get_errors() const { return *errors; }
   // Each inherited file's resolved name is written to the log stream as
   // "resolved:" and the full name (the collator's reading).
   void set_report_resolved_names(bool value) { report_resolved_names = value; }
@@ -68,6 +73,7 @@ private:
   bool write_file(const std::string &native_path, Data_record &record, bool append);
 
   std::unique_ptr<OS::Directory_entry_name> file_name;
+  std::ostream *errors;  // not owned, never null
   bool keep_structure;
   bool success_once_open = false;
   bool report_resolved_names = false;

@@ -51,19 +51,20 @@ TEST(VV_File_importer_rules, InheritedFilesFollowTheSameRules) {
   Soil_record record;
   ORVEX::VV_File file(child.c_str());
   file.set_line_rules(ORVEX::VV_Data_source::importer_rules());
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  file.set_errors(errors);
   ASSERT_TRUE(file.get(record));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an inherited file that exists is read silently";
+  EXPECT_EQ(errors.str(), "") << "an inherited file that exists is read silently";
   EXPECT_EQ(record.name, "base # inherited");
   EXPECT_EQ(record.pH, 6.5f);
 
   Soil_record other;
   ORVEX::VV_File missing(orphan.c_str());
   missing.set_line_rules(ORVEX::VV_Data_source::importer_rules());
-  testing::internal::CaptureStderr();
+  std::ostringstream missing_errors;
+  missing.set_errors(missing_errors);
   ASSERT_TRUE(missing.get(other));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "error: name=gone.TDF\n resolved to=" + (folder / "gone.TDF") + "\n not found.\n");
+  EXPECT_EQ(missing_errors.str(), "error: name=gone.TDF\n resolved to=" + (folder / "gone.TDF") + "\n not found.\n");
   EXPECT_EQ(other.pH, 6.5f);
 }
 

@@ -56,16 +56,14 @@ TEST(map_tool_VV_File, AMissingInheritedFileIsReportedInThreeLines) {
   ORVEX::Data_record record("main");
   map_tool::VV_File file(file_path.c_str(), true);
   std::ostringstream captured;
-  std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
+  file.set_errors(captured);
   EXPECT_FALSE(file.read_inherited_file(record, "1", "base.txt"));
-  std::cerr.rdbuf(saved);
   EXPECT_EQ(captured.str(), "error: name=base.txt\n resolved to=" + (folder / "base.txt").string() + "\n not found.\n");
 
   map_tool::VV_File unnamed(nullptr, true);
   captured.str("");
-  saved = std::cerr.rdbuf(captured.rdbuf());
+  unnamed.set_errors(captured);
   EXPECT_FALSE(unnamed.read_inherited_file(record, "1", "base.txt"));
-  std::cerr.rdbuf(saved);
   EXPECT_EQ(captured.str(), "");
 }
 

@@ -73,9 +73,10 @@ TEST_F(VV_File_phenology_rules, InheritedFilesAreReadButNotKeptAndCyclesAreRefus
   Plain_record record;
   VV_File file(top.c_str());
   file.use_phenology_rules();
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  file.set_errors(errors);
   ASSERT_TRUE(file.get(record));
-  const std::string messages = testing::internal::GetCapturedStderr();
+  const std::string messages = errors.str();
   EXPECT_EQ(record.name, "from base");
   EXPECT_EQ(record.key, "from top");
   EXPECT_NE(messages.find("top.prm"), std::string::npos) << messages;

@@ -237,18 +237,22 @@ TEST(VV_File, RefusesAnInheritanceCycleNamingTheFile) {
   const std::string self = folder.write("self.VD_soil", "[inherit]\n0=self.VD_soil\n[soil]\nname=self\n");
 
   Soil_record record;
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(VV_File((folder / "a.VD_soil").c_str()).get(record));
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::ostringstream stream;
+  VV_File file((folder / "a.VD_soil").c_str());
+  file.set_errors(stream);
+  ASSERT_TRUE(file.get(record));
+  const std::string errors = stream.str();
   EXPECT_EQ(record.name, "a");
   EXPECT_EQ(record.pH, 4.0f);
   EXPECT_NE(errors.find("error: name=a.VD_soil\n"), std::string::npos) << errors;
   EXPECT_NE(errors.find("cycle refused"), std::string::npos) << errors;
 
   Soil_record itself;
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(VV_File(self.c_str()).get(itself));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: name=self.VD_soil\n"), std::string::npos);
+  std::ostringstream self_errors;
+  VV_File self_file(self.c_str());
+  self_file.set_errors(self_errors);
+  ASSERT_TRUE(self_file.get(itself));
+  EXPECT_NE(self_errors.str().find("error: name=self.VD_soil\n"), std::string::npos);
   EXPECT_EQ(itself.name, "self");
 }
 
@@ -256,9 +260,11 @@ TEST(VV_File, ReportsAnInheritedFileThatDoesNotExist) {
   test_support::Temporary_folder folder;
   const std::string path = folder.write("child.VD_soil", "[inherit]\n0=missing.VD_soil\n[soil]\nname=child\n");
   Soil_record record;
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(VV_File(path.c_str()).get(record));
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::ostringstream stream;
+  VV_File file(path.c_str());
+  file.set_errors(stream);
+  ASSERT_TRUE(file.get(record));
+  const std::string errors = stream.str();
   EXPECT_EQ(errors.rfind("error: name=missing.VD_soil\n resolved to=", 0), 0u) << errors;
   EXPECT_NE(errors.find("missing.VD_soil\n not found.\n"), std::string::npos) << errors;
   EXPECT_EQ(record.name, "child");
@@ -271,17 +277,20 @@ TEST(VV_File, InheritsOnlyFromRegularFiles) {
   for (const std::string &device : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
     const std::string path = folder.write("child.VD_soil", "[inherit]\n0=" + device + "\n[soil]\nname=child\n");
     Soil_record record;
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(VV_File(path.c_str()).get(record)) << device;
-    const std::string errors = testing::internal::GetCapturedStderr();
+    std::ostringstream stream;
+    VV_File file(path.c_str());
+    file.set_errors(stream);
+    ASSERT_TRUE(file.get(record)) << device;
+    const std::string errors = stream.str();
     EXPECT_NE(errors.find(": not a regular file: a "), std::string::npos) << device << ": " << errors;
     EXPECT_EQ(record.name, "child") << device;
   }
   Soil_record record;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(VV_File("/dev/zero").get(record));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "error: /dev/zero: not a regular file: a device (not read as a parameter file).\n");
+  std::ostringstream errors;
+  VV_File device("/dev/zero");
+  device.set_errors(errors);
+  EXPECT_FALSE(device.get(record));
+  EXPECT_EQ(errors.str(), "error: /dev/zero: not a regular file: a device (not read as a parameter file).\n");
 }
 
 TEST(VV_File, StopsAtALineLongerThanTheBound) {
@@ -289,9 +298,11 @@ TEST(VV_File, StopsAtALineLongerThanTheBound) {
   const std::string path =
       folder.write("long.VD_soil", "[soil]\nname=" + std::string(longest_text_line + 1, 'x') + "\npH=4\n");
   Soil_record record;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(VV_File(path.c_str()).get(record));
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::ostringstream stream;
+  VV_File file(path.c_str());
+  file.set_errors(stream);
+  EXPECT_FALSE(file.get(record));
+  const std::string errors = stream.str();
   EXPECT_NE(errors.find("error: line 2 of "), std::string::npos) << errors;
   EXPECT_NE(errors.find("long.VD_soil is longer than 1048576 bytes"), std::string::npos) << errors;
   EXPECT_NE(record.pH, 4.0f);

@@ -45,7 +45,7 @@ std::wstring Cell_textual::get_text_wide() const {
 std::size_t Cell_reader_Excel_XLS::read_cells(Cell_receiver &receiver) {
   const std::optional<std::string> file = platform::os::read_file(file_name_);
   if (!file) {
-    std::cerr << "error: cannot read \"" << file_name_ << "\": " << platform::os::last_failure().text << "\n";
+    errors_ << "error: cannot read \"" << file_name_ << "\": " << platform::os::last_failure().text << "\n";
     return 0;
   }
   try {
@@ -54,7 +54,7 @@ std::size_t Cell_reader_Excel_XLS::read_cells(Cell_receiver &receiver) {
     Sink sink(receiver, date_1904_);
     return platform::xls::read_cells(stream, sink);
   } catch (const platform::xls::Format_error &error) {
-    std::cerr << "error: \"" << file_name_ << "\": " << error.what() << "\n";
+    errors_ << "error: \"" << file_name_ << "\": " << error.what() << "\n";
     return 0;
   }
 }

@@ -4,6 +4,7 @@
 // receiver. The file is opened read-only and never changed.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -25,11 +26,13 @@ public:
 
 class Cell_reader_Excel_XLS {
 public:
-  explicit Cell_reader_Excel_XLS(std::string file_name) : file_name_(std::move(file_name)) {}
+  // errors receives why a file cannot be read (it must outlive the reader).
+  Cell_reader_Excel_XLS(std::string file_name, std::ostream &errors)
+      : file_name_(std::move(file_name)), errors_(errors) {}
   virtual ~Cell_reader_Excel_XLS() = default;
 
   // The number of records read after the first BOF; 0, with a message naming
-  // the file and the place on standard error, for a file that cannot be read
+  // the file and the place on errors, for a file that cannot be read
   // or is damaged (cells handed over before the damage stay handed over).
   virtual std::size_t read_cells(Cell_receiver &receiver);
   // Whether the workbook counts dates from 1904 (read by the last read_cells).
@@ -38,6 +41,7 @@ public:
 
 private:
   std::string file_name_;
+  std::ostream &errors_;
   bool date_1904_ = false;
 };
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
@@ -59,7 +61,7 @@ public:
 }  // namespace
 
 TEST(Workbook_Marlo, SheetsAreFoundByExactNameAndTheEmptyNameIsSheet1) {
-  Marlo::Workbook book("unused.xls", Marlo::Workbook::output_mode);
+  Marlo::Workbook book("unused.xls", Marlo::Workbook::output_mode, std::cerr);
   Workbook::Sheet *unnamed = book.provide_sheet(std::string());
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->name(), "Sheet 1");
@@ -76,7 +78,7 @@ TEST(Workbook_Marlo, SavedCellsReadBackInXlrdWithTheirFormats) {
   const fs::path folder = fresh_folder();
   const fs::path file = folder / "out.xls";
   {
-    Marlo::Workbook book(file.string(), Marlo::Workbook::output_mode);
+    Marlo::Workbook book(file.string(), Marlo::Workbook::output_mode, std::cerr);
     Workbook::Sheet *sheet = book.provide_sheet(std::string());
     sheet->set_date(0, 0, Date_clad_32(1900, std::uint16_t{1}));
     sheet->set_date(0, 1, Date_clad_32(2000, std::uint16_t{1}));
@@ -101,15 +103,15 @@ TEST(Workbook_Marlo, SavedCellsReadBackInXlrdWithTheirFormats) {
 TEST(Workbook_Marlo, NothingIsWrittenUnlessSavedAndFailuresAreReported) {
   const fs::path folder = fresh_folder();
   {
-    Marlo::Workbook book((folder / "never.xls").string(), Marlo::Workbook::output_mode);
+    Marlo::Workbook book((folder / "never.xls").string(), Marlo::Workbook::output_mode, std::cerr);
     book.provide_sheet(std::string("A"))->set_integer(0, 0, 1);
   }
   EXPECT_FALSE(fs::exists(folder / "never.xls"));
-  Marlo::Workbook reading((folder / "in.xls").string(), 1);
+  Marlo::Workbook reading((folder / "in.xls").string(), 1, std::cerr);
   EXPECT_EQ(reading.provide_sheet(std::string("A")), nullptr);
   EXPECT_FALSE(reading.save(false));
   EXPECT_FALSE(fs::exists(folder / "in.xls"));
-  Marlo::Workbook unwritable((folder / "no" / "such" / "x.xls").string(), Marlo::Workbook::output_mode);
+  Marlo::Workbook unwritable((folder / "no" / "such" / "x.xls").string(), Marlo::Workbook::output_mode, std::cerr);
   unwritable.provide_sheet(std::string("A"));
   EXPECT_FALSE(unwritable.save(false));
   EXPECT_FALSE(unwritable.failure().empty());
@@ -119,13 +121,13 @@ TEST(Cell_reader_Excel_XLS, SheetsThenEachSheetsCellsInFileOrder) {
   const fs::path folder = fresh_folder();
   const fs::path file = folder / "two.xls";
   {
-    Marlo::Workbook book(file.string(), Marlo::Workbook::output_mode);
+    Marlo::Workbook book(file.string(), Marlo::Workbook::output_mode, std::cerr);
     book.provide_sheet(std::string("first"))->set_integer(1, 0, 42);
     book.provide_sheet(std::string("first"))->set_text(0, 0, std::string("label"));
     book.provide_sheet(std::string("second"))->set_number(2, 3, 7.9, 0);
     ASSERT_TRUE(book.save(false));
   }
-  Cell_reader_Excel_XLS reader(file.string());
+  Cell_reader_Excel_XLS reader(file.string(), std::cerr);
   Recorder recorder;
   const std::size_t count = reader.read_cells(recorder);
   EXPECT_GT(count, 0u);
@@ -140,11 +142,11 @@ TEST(Cell_reader_Excel_XLS, DamagedOrMissingFilesGiveNoCellsAndAMessage) {
   const fs::path folder = fresh_folder();
   std::ofstream(folder / "text.xls") << "day,value\n1,2\n";
   for (const fs::path &file : {folder / "text.xls", folder / "missing.xls"}) {
-    Cell_reader_Excel_XLS reader(file.string());
+    std::ostringstream errors;
+    Cell_reader_Excel_XLS reader(file.string(), errors);
     Recorder recorder;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(reader.read_cells(recorder), 0u);
-    const std::string message = testing::internal::GetCapturedStderr();
+    const std::string message = errors.str();
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_EQ(recorder.log, "");
   }
@@ -171,25 +173,40 @@ TEST(Workbook_writers, TextsLongerThanACellHoldsAreCutToTheFormatsLimit) {
   const fs::path folder = fresh_folder();
   struct Case {
     const char *name;
-    std::function<std::unique_ptr<Workbook>(const std::string &)> make;
+    std::function<std::unique_ptr<Workbook>(const std::string &, std::ostream &)> make;
     std::size_t kept;  // characters of a 70,000-character 8-bit text
   };
   const Case cases[] = {
-      {"Marlo", [](const std::string &f) { return std::make_unique<Marlo::Workbook>(f, Marlo::Workbook::output_mode); },
+      {"Marlo",
+       [](const std::string &f, std::ostream &errors) {
+         return std::make_unique<Marlo::Workbook>(f, Marlo::Workbook::output_mode, errors);
+       },
        32767},
-      {"BIFF8", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 8); }, 8215},
-      {"BIFF7", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 7); }, 2072},
-      {"BIFF5", [](const std::string &f) { return std::make_unique<Excel_BIFF::Workbook>(f, 2, 5); }, 2072},
+      {"BIFF8",
+       [](const std::string &f, std::ostream &errors) {
+         return std::make_unique<Excel_BIFF::Workbook>(f, 2, 8, errors);
+       },
+       8215},
+      {"BIFF7",
+       [](const std::string &f, std::ostream &errors) {
+         return std::make_unique<Excel_BIFF::Workbook>(f, 2, 7, errors);
+       },
+       2072},
+      {"BIFF5",
+       [](const std::string &f, std::ostream &errors) {
+         return std::make_unique<Excel_BIFF::Workbook>(f, 2, 5, errors);
+       },
+       2072},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = folder / (std::string(c.name) + ".xls");
     {
-      std::unique_ptr<Workbook> book = c.make(file.string());
+      std::ostringstream errors;
+      std::unique_ptr<Workbook> book = c.make(file.string(), errors);
       Workbook::Sheet *sheet = book->provide_sheet(std::string("S"));
-      testing::internal::CaptureStderr();
       sheet->set_text(0, 0, std::string(70000, 'x'));
-      const std::string warning = testing::internal::GetCapturedStderr();
+      const std::string warning = errors.str();
       EXPECT_NE(warning.find("warning: the text of cell 0,0 of sheet \"S\" (70000 characters) is cut to " +
                              std::to_string(c.kept)),
                 std::string::npos)

@@ -110,15 +110,16 @@ bool Workbook_data_source::write_record(Data_record &record, bool) {
 }
 
 Tabular_file_Excel::Tabular_file_Excel(const std::string &file_name, std::uint8_t, int open_mode,
-                                       const Table_definition &format)
+                                       const Table_definition &format, std::ostream &errors)
     : Tabular_file(file_name),
-      workbook_(std::make_unique<Marlo::Workbook>(file_name, open_mode)),
+      workbook_(std::make_unique<Marlo::Workbook>(file_name, open_mode, errors)),
       data_source_(*workbook_, first_detail_row(format)),
-      open_mode_(open_mode) {}
+      open_mode_(open_mode),
+      errors_(errors) {}
 
 Tabular_file_Excel::~Tabular_file_Excel() {
   if (open_mode_ == output_mode && !saved_ && !save())
-    std::cerr << "error: the workbook \"" << file_name.value_or("") << "\" could not be written: " << failure() << "\n";
+    errors_ << "error: the workbook \"" << file_name.value_or("") << "\" could not be written: " << failure() << "\n";
 }
 
 bool Tabular_file_Excel::save() {

@@ -6,6 +6,7 @@
 // destroyed. Neither class reads a workbook (cell_reader_Excel_XLS.h does).
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,10 +69,12 @@ public:
 
   // The records start at the format's first detail line (a start before
   // line 1 counts as line 1). mode is the table's mode; open_mode 2 makes a
-  // new workbook, written by save or at destruction.
-  Tabular_file_Excel(const std::string &file_name, std::uint8_t mode, int open_mode, const Table_definition &format);
+  // new workbook, written by save or at destruction. errors receives the
+  // warnings and failures (it must outlive the file).
+  Tabular_file_Excel(const std::string &file_name, std::uint8_t mode, int open_mode, const Table_definition &format,
+                     std::ostream &errors);
   // Open mode 2: saves unless saved already; a failure is reported on the
-  // standard error stream with the file and the reason.
+  // errors stream with the file and the reason.
   ~Tabular_file_Excel() override;
 
   // Writes the workbook now (an existing file is replaced only by a complete
@@ -119,6 +122,7 @@ private:
   Workbook_data_source data_source_;
   Workbook::Sheet *current_sheet_ = nullptr;
   int open_mode_;
+  std::ostream &errors_;
   bool touched_ = false;
   bool saved_ = false;
   bool save_result_ = false;

@@ -3,6 +3,7 @@
 // the workbook saved.
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "orvex/parameters/vv_file.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (ORVEX::VV_abstract_entry *entry = row.get_current_section()->find_entry(name))
       entry->set_column(format.column_at(position++));
   ORVEX::Tabular_file_Excel table(fuzz_support::scratch().write("table.xls", ""), 2,
-                                  ORVEX::Tabular_file_Excel::output_mode, format);
+                                  ORVEX::Tabular_file_Excel::output_mode, format, std::cerr);
   std::size_t start = 0;
   for (int line = 0; line < 50 && start < input.size(); ++line) {
     std::size_t end = input.find('\n', start);

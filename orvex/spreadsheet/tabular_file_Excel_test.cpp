@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/data_record.h"
@@ -54,7 +56,7 @@ TEST(Tabular_file_Excel, RecordsBecomeRowsOfTheSheetsNamedLikeTheirSections) {
   Date_clad_32 date(2001032);
   std::int16_t a_extra = 4, b_extra = 5, late = 6;
   {
-    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format);
+    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format, std::cerr);
     Data_record record("A");
     record.expect_int32("count", count)->set_column(&column_starting_at(1));
     record.expect_float64("flow", flow)->set_column(&column_starting_at(3));  // start 3: column 2
@@ -91,7 +93,7 @@ TEST(Tabular_file_Excel, DetailLinesBeforeLineOneStartAtTheFirstRow) {
   format.detail_lines.extent.offset = -2;
   float value = 2.5f;
   {
-    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format);
+    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format, std::cerr);
     Data_record record("values");
     record.expect_float32("value", value)->set_column(&column_starting_at(1));
     table.write_record(record, false);
@@ -105,19 +107,19 @@ TEST(Tabular_file_Excel, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoFile) 
   test_support::Temporary_folder folder;
   const fs::path file = folder.path() / "missing folder" / "export.xls";
   Format format(2);
-  testing::internal::CaptureStderr();
+  std::ostringstream stream;
   {
-    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format);
+    Tabular_file_Excel table(file.string(), 2, Tabular_file_Excel::output_mode, format, stream);
     table.select_sheet("data");
     table.set_current_row(1);
     table.set_current_column(1);
     table.write_text("x");
   }
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = stream.str();
   EXPECT_NE(errors.find("error: the workbook \"" + file.string() + "\" could not be written: "), std::string::npos)
       << errors;
   EXPECT_FALSE(fs::exists(file.parent_path()));
-  Tabular_file_Excel again(file.string(), 2, Tabular_file_Excel::output_mode, format);
+  Tabular_file_Excel again(file.string(), 2, Tabular_file_Excel::output_mode, format, std::cerr);
   EXPECT_FALSE(again.save());
   EXPECT_FALSE(again.failure().empty());
   EXPECT_FALSE(again.save()) << "the same answer, nothing written";

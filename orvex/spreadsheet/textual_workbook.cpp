@@ -19,10 +19,10 @@ std::string sheet_file_name(const std::string &name) {
 
 }  // namespace
 
-Workbook::Sheet::Sheet(std::string name, const Table_definition &format, std::ostream *stream)
+Workbook::Sheet::Sheet(std::string name, const Table_definition &format, std::ostream *stream, std::ostream &errors)
     : name_(std::move(name)), format_(format), stream_(stream) {
   if (!stream_) {
-    own_file_ = std::make_unique<Replacing_file>(sheet_file_name(name_), std::cerr);
+    own_file_ = std::make_unique<Replacing_file>(sheet_file_name(name_), errors);
     stream_ = &own_file_->stream();
   }
 }
@@ -134,7 +134,7 @@ Workbook::~Workbook() { commit(); }
 
 ORVEX::Workbook::Sheet *Workbook::provide_sheet(const std::string &name) {
   if (ORVEX::Workbook::Sheet *found = find_sheet(name)) return found;
-  sheets.push_back(std::make_unique<Sheet>(name, format_, name.empty() ? &stream_ : nullptr));
+  sheets.push_back(std::make_unique<Sheet>(name, format_, name.empty() ? &stream_ : nullptr, errors_));
   return sheets.back().get();
 }
 

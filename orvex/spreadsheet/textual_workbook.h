@@ -24,8 +24,9 @@ public:
   class Sheet : public ORVEX::Workbook::Sheet {
   public:
     // A sheet without a stream writes to its own file "<name>.dat", which
-    // replaces an old one when the sheet is closed.
-    Sheet(std::string name, const Table_definition &format, std::ostream *stream);
+    // replaces an old one when the sheet is closed (a file that cannot be
+    // written is said on errors).
+    Sheet(std::string name, const Table_definition &format, std::ostream *stream, std::ostream &errors);
     ~Sheet() override;
     const std::string &name() const override { return name_; }
 
@@ -74,7 +75,9 @@ public:
     std::int64_t next_row_ = 0;
   };
 
-  Workbook(const Table_definition &format, std::ostream &stream) : format_(format), stream_(stream) {}
+  // errors receives what its sheets' own files cannot take.
+  Workbook(const Table_definition &format, std::ostream &stream, std::ostream &errors)
+      : format_(format), stream_(stream), errors_(errors) {}
   ~Workbook() override;
 
   ORVEX::Workbook::Sheet *provide_sheet(const std::string &name) override;
@@ -89,6 +92,7 @@ public:
 private:
   const Table_definition &format_;
   std::ostream &stream_;
+  std::ostream &errors_;
 };
 
 }  // namespace ORVEX::textual

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "orvex/spreadsheet/textual_workbook.h"
@@ -31,7 +32,7 @@ TEST(Textual_workbook, RowsAreWrittenInFirstTouchOrderWithEachFieldAtItsColumnsN
   const Format format({0, 0, 0});
   std::ostringstream out;
   {
-    textual::Workbook book(format, out);
+    textual::Workbook book(format, out, std::cerr);
     Workbook::Sheet *sheet = book.provide_sheet(std::string());
     EXPECT_EQ(static_cast<std::int32_t>(sheet->get_last_row()), -1);
     sheet->set_text(2, 0, std::string("c"));
@@ -54,7 +55,7 @@ TEST(Textual_workbook, CellsGrowAndColumnsOfOneNumberShareTheirField) {
   format.column_at(1)->sheet_position.number = 3;
   format.column_at(2)->sheet_position.number = 3;
   std::ostringstream out;
-  textual::Workbook book(format, out);
+  textual::Workbook book(format, out, std::cerr);
   Workbook::Sheet *sheet = book.provide_sheet(std::string());
   sheet->set_number(0, 0, 2.5, 1);
   sheet->set_text(0, 0, std::string("mm"));
@@ -71,7 +72,7 @@ TEST(Textual_workbook, GapsAreFilledWithTheDefaultCellOfTheirColumnEachInItsOwnF
   format.column_headers.extent.offset = 0;
   format.detail_lines.extent.offset = 1;
   std::ostringstream out;
-  textual::Workbook book(format, out);
+  textual::Workbook book(format, out, std::cerr);
   Workbook::Sheet *sheet = book.provide_sheet(std::string());
   sheet->set_text(2, 0, std::string("c"));  // a header line: blanks in the gaps
   sheet->set_text(2, 1, std::string("z"));  // a detail line: the missing marker
@@ -82,7 +83,7 @@ TEST(Textual_workbook, GapsAreFilledWithTheDefaultCellOfTheirColumnEachInItsOwnF
 TEST(Textual_workbook, RequiredColumnsHoldBackTheFirstIncompleteRowAndEveryLaterOne) {
   const Format format({6, 3, 0});
   std::ostringstream out;
-  textual::Workbook book(format, out);
+  textual::Workbook book(format, out, std::cerr);
   Workbook::Sheet *sheet = book.provide_sheet(std::string());
   EXPECT_FALSE(book.commit());            // nothing written yet
   sheet->set_number(1, 0, 12345.678, 1);  // wider than its column: written whole
@@ -104,7 +105,7 @@ TEST(Textual_workbook, AFixedLayoutPlacesFieldsOneAfterAnother) {
   Format format({5, 3, 4});
   format.detail_lines.tabulation.set_int32(Tabulation_clad::fixed);
   std::ostringstream out;
-  textual::Workbook book(format, out);
+  textual::Workbook book(format, out, std::cerr);
   Workbook::Sheet *sheet = book.provide_sheet(std::string());
   sheet->set_number(0, 0, 1.25, 2);
   sheet->set_text(1, 0, std::string("ab"));
@@ -128,7 +129,7 @@ TEST(Textual_workbook, NamedSheetsWriteTheirOwnDatFile) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   {
-    textual::Workbook book(format, out);
+    textual::Workbook book(format, out, std::cerr);
     book.provide_sheet(std::string("Daily"))->set_text(0, 0, std::string("v"));
     book.commit();
     EXPECT_EQ(contents(folder / "Daily.dat"), "old\n") << "an old file stays whole until the sheet is closed";

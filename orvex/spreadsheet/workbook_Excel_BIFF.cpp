@@ -148,9 +148,9 @@ void Worksheet::take_text(Cell &cell, std::uint32_t row, std::u16string text) co
                             : fits_in_8_bits(text) ? 8224 - 9
                                                    : (8224 - 9) / 2;
   if (text.size() > limit) {
-    std::cerr << "warning: the text of cell " << cell.column << "," << row << " of sheet \"" << name_ << "\" ("
-              << text.size() << " characters) is cut to " << limit << ", the most a BIFF" << version_ << " cell holds"
-              << std::endl;
+    errors_ << "warning: the text of cell " << cell.column << "," << row << " of sheet \"" << name_ << "\" ("
+            << text.size() << " characters) is cut to " << limit << ", the most a BIFF" << version_ << " cell holds"
+            << std::endl;
     text.resize(limit);
   }
   cell.text = std::move(text);
@@ -248,7 +248,8 @@ void Worksheet::write_sheet(Bytes &out) const {
   record(out, 0x000A, Body{});
 }
 
-Workbook::Workbook(const std::string &file_name, int, int version) : file_name_(file_name) {
+Workbook::Workbook(const std::string &file_name, int, int version, std::ostream &errors)
+    : file_name_(file_name), errors_(errors) {
   // Versions 0 and 1 have no records of their own, 6 is the record layout of 7.
   version_ = version <= 2 ? 2 : version == 6 ? 7 : version > 8 ? 8 : version;
 }
@@ -261,7 +262,7 @@ ORVEX::Workbook::Sheet *Workbook::provide_sheet(const std::string &wanted) {
   const std::string name = wanted.empty() ? default_sheet_name : wanted;
   if (current_ && current_->matches(name)) return current_;
   if (ORVEX::Workbook::Sheet *found = find_sheet(name)) return current_ = found;
-  sheets.push_back(std::make_unique<Worksheet>(name, version_));
+  sheets.push_back(std::make_unique<Worksheet>(name, version_, errors_));
   return current_ = sheets.back().get();
 }
 

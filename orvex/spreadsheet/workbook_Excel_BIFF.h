@@ -7,6 +7,7 @@
 // existing file only when complete.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ public:
   static constexpr std::uint32_t row_limit = 65536;
   static constexpr std::uint32_t column_limit = 256;
 
-  Worksheet(std::string name, int version) : name_(std::move(name)), version_(version) {}
+  // errors receives the warnings of texts cut to what a cell holds.
+  Worksheet(std::string name, int version, std::ostream &errors)
+      : name_(std::move(name)), version_(version), errors_(errors) {}
   const std::string &name() const override { return name_; }
 
   std::int32_t set_date(std::uint16_t column, std::uint32_t row, const Date_const &date) override;
@@ -54,7 +57,7 @@ private:
     std::vector<Cell> cells;  // in the order they were created
   };
   Row *provide_row(std::uint32_t row);
-  // Stores the text, cut (with a warning on standard error) to what the
+  // Stores the text, cut (with a warning on errors) to what the
   // version's LABEL record holds.
   void take_text(Cell &cell, std::uint32_t row, std::u16string text) const;
   Cell *find_cell(std::uint16_t column, std::uint32_t row);
@@ -64,6 +67,7 @@ private:
 
   std::string name_;
   int version_;
+  std::ostream &errors_;
   std::vector<Row> rows_;  // in the order they were first touched
   std::map<std::uint32_t, std::size_t> row_index_;
   bool any_cell_ = false;
@@ -75,8 +79,9 @@ private:
 
 class Workbook : public virtual ORVEX::Workbook {
 public:
-  // `version` 0 to 8, as the interface names "BIFF0" to "BIFF8" give it.
-  Workbook(const std::string &file_name, int open_mode, int version);
+  // `version` 0 to 8, as the interface names "BIFF0" to "BIFF8" give it;
+  // errors receives the warnings of its sheets.
+  Workbook(const std::string &file_name, int open_mode, int version, std::ostream &errors);
   ~Workbook() override;
 
   std::string &get_name(std::string &into) const override { return into = file_name_; }
@@ -94,6 +99,7 @@ private:
   bool write_to(const std::string &path);
   std::string file_name_;
   int version_;
+  std::ostream &errors_;
   bool written_ = false;
   ORVEX::Workbook::Sheet *current_ = nullptr;
 };

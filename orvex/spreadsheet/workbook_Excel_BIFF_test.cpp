@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
@@ -53,7 +54,7 @@ fs::path fresh_folder() {
 
 TEST(Workbook_Excel_BIFF, RecordsOfTheVersions) {
   {
-    Excel_BIFF::Workbook book("unused", 2, 7);
+    Excel_BIFF::Workbook book("unused", 2, 7, std::cerr);
     book.provide_sheet(std::string("Sheet 1"))->set_text(1, 2, std::string("abc"));
     const auto bytes = book.bytes();
     // The globals: BOF, WINDOW1, 22 XF, 6 STYLE, BOUNDSHEET of 14 bytes, EOF.
@@ -67,7 +68,7 @@ TEST(Workbook_Excel_BIFF, RecordsOfTheVersions) {
     book.save_as(L"/dev/null");
   }
   {
-    Excel_BIFF::Workbook book("unused", 2, 4);
+    Excel_BIFF::Workbook book("unused", 2, 4, std::cerr);
     Workbook::Sheet *sheet = book.provide_sheet(std::string());
     sheet->set_number(2, 3, 1.5, 0);
     sheet->set_number(0, 7, 2, 0);
@@ -81,7 +82,7 @@ TEST(Workbook_Excel_BIFF, RecordsOfTheVersions) {
     book.save_as(L"/dev/null");
   }
   {
-    Excel_BIFF::Workbook book("unused", 2, 0);  // written as version 2
+    Excel_BIFF::Workbook book("unused", 2, 0, std::cerr);  // written as version 2
     EXPECT_EQ(book.version(), 2);
     book.provide_sheet(std::string())->set_number(0, 0, 1.5, 0);
     const auto bytes = book.bytes();
@@ -90,7 +91,7 @@ TEST(Workbook_Excel_BIFF, RecordsOfTheVersions) {
     book.save_as(L"/dev/null");
   }
   {
-    Excel_BIFF::Workbook book("unused", 2, 8);
+    Excel_BIFF::Workbook book("unused", 2, 8, std::cerr);
     Workbook::Sheet *sheet = book.provide_sheet(std::string("A"));
     sheet->freeze_panes(1, 1);
     const auto bytes = book.bytes();
@@ -98,14 +99,14 @@ TEST(Workbook_Excel_BIFF, RecordsOfTheVersions) {
     EXPECT_NE(records.find("023E:18 0041:10 000A:0"), std::string::npos) << records;
     EXPECT_NE(hex(bytes, 0, bytes.size()).find("3E 02 12 00 1E 07"), std::string::npos);
     EXPECT_NE(hex(bytes, 0, bytes.size()).find("41 00 0A 00 01 00 01 00 01 00 01 00 00 00"), std::string::npos);
-    EXPECT_EQ(Excel_BIFF::Workbook("unused", 2, 9).version(), 8);
-    EXPECT_EQ(Excel_BIFF::Workbook("unused", 2, 6).version(), 7);
+    EXPECT_EQ(Excel_BIFF::Workbook("unused", 2, 9, std::cerr).version(), 8);
+    EXPECT_EQ(Excel_BIFF::Workbook("unused", 2, 6, std::cerr).version(), 7);
     book.save_as(L"/dev/null");
   }
 }
 
 TEST(Workbook_Excel_BIFF, CellsKeepTheirKindAndTheirOrder) {
-  Excel_BIFF::Workbook book("unused", 2, 8);
+  Excel_BIFF::Workbook book("unused", 2, 8, std::cerr);
   Workbook::Sheet *sheet = book.provide_sheet(std::string("S"));
   EXPECT_EQ(book.provide_sheet(std::string("S")), sheet);
   sheet->set_text(0, 0, std::string("t"));
@@ -130,7 +131,7 @@ TEST(Workbook_Excel_BIFF, EveryVersionReadsAlikeInXlrdAndLibreOffice) {
   for (int version = 0; version <= 8; ++version) {
     const fs::path file = folder / ("v" + std::to_string(version) + ".xls");
     {
-      Excel_BIFF::Workbook book(file.string(), 2, version);
+      Excel_BIFF::Workbook book(file.string(), 2, version, std::cerr);
       Workbook::Sheet *sheet = book.provide_sheet(std::string("Daily"));
       sheet->set_text(0, 0, std::string("day"));
       sheet->set_text(1, 0, std::string("Tmax"));
@@ -168,12 +169,12 @@ TEST(Workbook_Excel_BIFF, EveryVersionReadsAlikeInXlrdAndLibreOffice) {
 
 TEST(Workbook_Excel_BIFF, SaveReportsAnUnwritableTargetAndWritesOnce) {
   const fs::path folder = fresh_folder();
-  Excel_BIFF::Workbook bad((folder / "none" / "x.xls").string(), 2, 8);
+  Excel_BIFF::Workbook bad((folder / "none" / "x.xls").string(), 2, 8, std::cerr);
   bad.provide_sheet(std::string("A"));
   EXPECT_FALSE(bad.save(false));
   EXPECT_FALSE(bad.failure().empty());
   {
-    Excel_BIFF::Workbook book((folder / "once.xls").string(), 2, 8);
+    Excel_BIFF::Workbook book((folder / "once.xls").string(), 2, 8, std::cerr);
     book.provide_sheet(std::string("A"))->set_integer(0, 0, 1);
     EXPECT_TRUE(book.save(false));
     fs::remove(folder / "once.xls");
@@ -187,7 +188,7 @@ TEST(Workbook_Excel_BIFF, OneSheetVersionsRefuseSeveralSheets) {
   for (int version = 2; version <= 5; ++version) {
     SCOPED_TRACE(version);
     const fs::path file = folder / ("two" + std::to_string(version) + ".xls");
-    Excel_BIFF::Workbook book(file.string(), 2, version);
+    Excel_BIFF::Workbook book(file.string(), 2, version, std::cerr);
     book.provide_sheet(std::string("A"))->set_integer(0, 0, 1);
     book.provide_sheet(std::string("B"))->set_integer(0, 0, 2);
     if (version < 5) {

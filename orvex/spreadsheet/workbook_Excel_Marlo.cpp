@@ -17,11 +17,12 @@ std::int32_t days_since_1900(int year, int day_of_year) {
 // The most characters a cell holds (the shared string's 16-bit count would wrap beyond).
 constexpr std::size_t cell_text_limit = 32767;
 
-// The text as a cell holds it: cut, with a warning on standard error, when longer.
-std::u16string cell_text(std::u16string text, const std::string &sheet, std::uint16_t column, std::uint32_t row) {
+// The text as a cell holds it: cut, with a warning on errors, when longer.
+std::u16string cell_text(std::u16string text, const std::string &sheet, std::uint16_t column, std::uint32_t row,
+                         std::ostream &errors) {
   if (text.size() > cell_text_limit) {
-    std::cerr << "warning: the text of cell " << column << "," << row << " of sheet \"" << sheet << "\" ("
-              << text.size() << " characters) is cut to " << cell_text_limit << ", the most a cell holds" << std::endl;
+    errors << "warning: the text of cell " << column << "," << row << " of sheet \"" << sheet << "\" (" << text.size()
+           << " characters) is cut to " << cell_text_limit << ", the most a cell holds" << std::endl;
     text.resize(cell_text_limit);
   }
   return text;
@@ -36,7 +37,8 @@ std::int32_t Workbook::serial_1900(const Date_const &date) {
   return days + (days < 59 ? 1 : 2);
 }
 
-Workbook::Workbook(const std::string &file_name, int open_mode) : open_mode_(open_mode), file_name_(file_name) {
+Workbook::Workbook(const std::string &file_name, int open_mode, std::ostream &errors)
+    : open_mode_(open_mode), file_name_(file_name), errors_(errors) {
   if (open_mode_ == output_mode) book_ = std::make_unique<platform::xls::Workbook>();
 }
 
@@ -45,7 +47,7 @@ ORVEX::Workbook::Sheet *Workbook::provide_sheet(const std::string &wanted) {
   if (ORVEX::Workbook::Sheet *found = find_sheet(name)) return found;
   if (!book_) return nullptr;
   platform::xls::Worksheet &worksheet = book_->add_sheet(platform::xls::utf16_from_8bit(name));
-  sheets.push_back(std::make_unique<Sheet>(name, &worksheet));
+  sheets.push_back(std::make_unique<Sheet>(name, &worksheet, errors_));
   return sheets.back().get();
 }
 
@@ -81,12 +83,14 @@ double Workbook::Sheet::set_number(std::uint16_t column, std::uint32_t row, doub
 }
 
 const std::string &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::string &text) {
-  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_8bit(text), name_, column, row));
+  if (worksheet_)
+    worksheet_->text(row, column, cell_text(platform::xls::utf16_from_8bit(text), name_, column, row, errors_));
   return text;
 }
 
 const std::wstring &Workbook::Sheet::set_text(std::uint16_t column, std::uint32_t row, const std::wstring &text) {
-  if (worksheet_) worksheet_->text(row, column, cell_text(platform::xls::utf16_from_wide(text), name_, column, row));
+  if (worksheet_)
+    worksheet_->text(row, column, cell_text(platform::xls::utf16_from_wide(text), name_, column, row, errors_));
   return text;
 }
 

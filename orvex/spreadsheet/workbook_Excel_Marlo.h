@@ -3,6 +3,7 @@
 // interface. Opened for output (mode 2) it keeps the cells in memory and
 // writes the file on `save`; any other mode holds no workbook.
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@ public:
 
   class Sheet : public ORVEX::Workbook::Sheet {
   public:
-    Sheet(std::string name, platform::xls::Worksheet *worksheet) : name_(std::move(name)), worksheet_(worksheet) {}
+    // errors receives the warnings of texts cut to what a cell holds.
+    Sheet(std::string name, platform::xls::Worksheet *worksheet, std::ostream &errors)
+        : name_(std::move(name)), worksheet_(worksheet), errors_(errors) {}
     const std::string &name() const override { return name_; }
 
     std::int32_t set_date(std::uint16_t column, std::uint32_t row, const Date_const &date) override;
@@ -38,9 +41,11 @@ public:
   private:
     std::string name_;
     platform::xls::Worksheet *worksheet_;  // the workbook's; none when it has none
+    std::ostream &errors_;
   };
 
-  Workbook(const std::string &file_name, int open_mode);
+  // errors receives the warnings of its sheets.
+  Workbook(const std::string &file_name, int open_mode, std::ostream &errors);
 
   std::string &get_name(std::string &into) const override { return into = file_name_; }
   // False, with the reason in `failure()`, when the file cannot be written.
@@ -58,6 +63,7 @@ private:
   int open_mode_;
   std::unique_ptr<platform::xls::Workbook> book_;
   std::string file_name_;
+  std::ostream &errors_;
 };
 
 }  // namespace ORVEX::Marlo

@@ -34,30 +34,32 @@ int biff_version(const std::string &interface_name) {
 
 }  // namespace
 
-Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode,
+Workbook_instantiation::Workbook_instantiation(const Arguments &arguments, int open_mode, std::ostream &errors,
                                                std::unique_ptr<Tabular_format> format)
     : arguments_(arguments),
       open_mode_(open_mode),
+      errors_(errors),
       format_(format ? std::move(format) : std::make_unique<Tabular_format>()) {
   if (arguments_.format_name != "Excel") {
     text_stream_ = &std::cout;
     if (arguments_.format_name == "text" && arguments_.target) {
-      file_ = std::make_unique<Replacing_file>(*arguments_.target, std::cerr);
+      file_ = std::make_unique<Replacing_file>(*arguments_.target, errors_);
       text_stream_ = &file_->stream();
     }
-    workbook_ = std::make_unique<textual::Workbook>(*format_, *text_stream_);
+    workbook_ = std::make_unique<textual::Workbook>(*format_, *text_stream_, errors_);
     return;
   }
   const std::string &interface_name = arguments_.interface_name;
   if (interface_name == "COM") {
-    std::cerr << "Excel COM interface currently disabled\n";
+    errors_ << "Excel COM interface currently disabled\n";
     return;
   }
   if (!arguments_.target) return;
   if (interface_name.find("BIFF") != std::string::npos)
-    workbook_ = std::make_unique<Excel_BIFF::Workbook>(*arguments_.target, open_mode_, biff_version(interface_name));
+    workbook_ =
+        std::make_unique<Excel_BIFF::Workbook>(*arguments_.target, open_mode_, biff_version(interface_name), errors_);
   else if (interface_name == "Marlo")
-    workbook_ = std::make_unique<Marlo::Workbook>(*arguments_.target, open_mode_);
+    workbook_ = std::make_unique<Marlo::Workbook>(*arguments_.target, open_mode_, errors_);
 }
 
 Workbook_instantiation::~Workbook_instantiation() { finish(); }
@@ -67,8 +69,8 @@ bool Workbook_instantiation::finish() {
   bool complete = true;
   if (workbook_) {
     if (!workbook_->save(false)) {
-      std::cerr << "error: the workbook \"" << arguments_.target.value_or("")
-                << "\" could not be written: " << workbook_->failure() << "\n";
+      errors_ << "error: the workbook \"" << arguments_.target.value_or("")
+              << "\" could not be written: " << workbook_->failure() << "\n";
       complete = false;
     }
     workbook_.reset();  // a textual workbook writes its pending rows now

@@ -30,10 +30,11 @@ public:
 
   // A "text" target is written beside the target file and replaces it only
   // once complete (finish); a file that cannot be made is reported on the
-  // standard error stream and nothing is written.
+  // errors stream and nothing is written (errors must outlive the writer).
   // The format is a `Tabular_format` unless one of another key set (or a
   // mapping built on it) is given.
-  Workbook_instantiation(const Arguments &arguments, int open_mode, std::unique_ptr<Tabular_format> format = nullptr);
+  Workbook_instantiation(const Arguments &arguments, int open_mode, std::ostream &errors,
+                         std::unique_ptr<Tabular_format> format = nullptr);
   // Finishes unless finished already.
   virtual ~Workbook_instantiation();
 
@@ -60,6 +61,7 @@ public:
 private:
   const Arguments &arguments_;
   int open_mode_;
+  std::ostream &errors_;
   std::unique_ptr<Tabular_format> format_;  // never null
   std::unique_ptr<Replacing_file> file_;    // a text target
   std::ostream *text_stream_ = nullptr;

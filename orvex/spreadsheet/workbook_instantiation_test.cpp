@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "orvex/spreadsheet/textual_workbook.h"
@@ -34,9 +35,9 @@ TEST(Workbook_instantiation, TheWriterFollowsTheFormatAndInterfaceNames) {
     if (c.target) arguments.target = "/dev/null";
     arguments.format_name = c.format;
     arguments.interface_name = c.interface_name;
-    testing::internal::CaptureStderr();
+    std::ostringstream stream;
     {
-      Workbook_instantiation instantiation(arguments, 2);
+      Workbook_instantiation instantiation(arguments, 2, stream);
       Workbook *book = instantiation.workbook();
       const std::string kind = !book                                        ? "none"
                                : dynamic_cast<textual::Workbook *>(book)    ? "text"
@@ -49,7 +50,7 @@ TEST(Workbook_instantiation, TheWriterFollowsTheFormatAndInterfaceNames) {
       }
       if (book) book->provide_sheet(std::string());  // every writer saves a sheet
     }
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = stream.str();
     if (std::string(c.interface_name) == "COM" && std::string(c.format) == "Excel") {
       EXPECT_EQ(errors, "Excel COM interface currently disabled\n");
     }
@@ -64,7 +65,7 @@ TEST(Workbook_instantiation, CaptionWordsFillTheCaptionRowsFromTheBottom) {
     std::ostringstream captured;
     auto *old = std::cout.rdbuf(captured.rdbuf());
     {
-      Workbook_instantiation instantiation(arguments, 2);
+      Workbook_instantiation instantiation(arguments, 2, std::cerr);
       instantiation.initialize(false);
       Tabular_format &format = instantiation.format();
       for (const char *caption : {"A B C", "x"}) {
@@ -110,7 +111,7 @@ TEST(Workbook_instantiation, HeaderAndFooterLinesAreWrittenOnceAroundTheRows) {
   arguments.format_name = "text";
   arguments.target = target.string();
   {
-    Workbook_instantiation instantiation(arguments, 2);
+    Workbook_instantiation instantiation(arguments, 2, std::cerr);
     instantiation.initialize(false);
     Tabular_format &format = instantiation.format();
     add_columns(format, {"a", "b"});
@@ -132,7 +133,7 @@ TEST(Workbook_instantiation, HeaderAndFooterLinesAreWrittenOnceAroundTheRows) {
   std::ostringstream captured;
   auto *old = std::cout.rdbuf(captured.rdbuf());
   {
-    Workbook_instantiation instantiation(to_stdout, 2);
+    Workbook_instantiation instantiation(to_stdout, 2, std::cerr);
     instantiation.initialize(false);
     add_columns(instantiation.format(), {"a"});
     instantiation.format().page_header_footer.header_text = "top";
@@ -154,7 +155,7 @@ TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
   arguments.format_name = "text";
   arguments.target = target.string();
   {
-    Workbook_instantiation instantiation(arguments, 2);
+    Workbook_instantiation instantiation(arguments, 2, std::cerr);
     instantiation.initialize(false);
     add_columns(instantiation.format(), {"a"});
     instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "new");
@@ -175,7 +176,7 @@ TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
     // private file it was written in.
     const std::filesystem::path fresh = folder.path() / "fresh.txt";
     arguments.target = fresh.string();
-    Workbook_instantiation instantiation(arguments, 2);
+    Workbook_instantiation instantiation(arguments, 2, std::cerr);
     instantiation.initialize(false);
     add_columns(instantiation.format(), {"a"});
     instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "new");
@@ -189,15 +190,15 @@ TEST(Workbook_instantiation, ATextTargetReplacesAnOldFileOnlyWhenComplete) {
 
   // A folder that does not exist: reported, nothing written, a false finish.
   arguments.target = (folder.path() / "missing" / "table.txt").string();
-  testing::internal::CaptureStderr();
+  std::ostringstream stream;
   {
-    Workbook_instantiation instantiation(arguments, 2);
+    Workbook_instantiation instantiation(arguments, 2, stream);
     instantiation.initialize(false);
     add_columns(instantiation.format(), {"a"});
     instantiation.workbook()->provide_sheet(std::string())->set_text(0, 0, "lost");
     EXPECT_FALSE(instantiation.finish());
   }
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = stream.str();
   EXPECT_NE(errors.find("error: cannot write \"" + *arguments.target + "\": "), std::string::npos) << errors;
 }
 
@@ -211,7 +212,7 @@ TEST(Workbook_instantiation, ADescriptionOfTheOlderKeySetLaysOutTheTextTable) {
                    "[format]\ncolumn:count=2\n[detail_lines]\ndelimiter_comma=true\n"
                    "text_quote_mode=double\n[column:1]\ncaption=Site\n[column:2]\ncaption=Mean flow\n");
   {
-    Workbook_instantiation instantiation(arguments, 2, std::make_unique<Common_tabular_file_format>());
+    Workbook_instantiation instantiation(arguments, 2, std::cerr, std::make_unique<Common_tabular_file_format>());
     ASSERT_TRUE(instantiation.initialize(false));
     auto &format = dynamic_cast<Common_tabular_file_format &>(instantiation.format());
     EXPECT_TRUE(format.format_file_type.is(Format_file_type_clad::text)) << "initialized before reading";

@@ -4,7 +4,7 @@
 #include "zeb/library/zeb_date_time.h"
 
 #include <cmath>
-#include <iostream>
+#include <ostream>
 
 namespace VD {
 
@@ -58,7 +58,7 @@ bool Temperature_amplitude_and_phase_calibrator::read_weather_file(const ORVEX::
 
 bool Temperature_amplitude_and_phase_calibrator::calibrate(float &average, std::int16_t &phase, float &half_amplitude) {
   if (annual.get_count() == 0) {
-    std::cerr << "Unable to calculate average annual temperature. ZEB file missing or incomplete." << '\n';
+    errors << "Unable to calculate average annual temperature. ZEB file missing or incomplete." << '\n';
     return false;
   }
   // Warmest week: the first centre day whose seven-day mean exceeds every earlier one.
@@ -76,7 +76,7 @@ bool Temperature_amplitude_and_phase_calibrator::calibrate(float &average, std::
     }
   }
   if (warmest_day == 0) {
-    std::cerr << "Unable to calculate average annual temperature. ZEB file missing or incomplete." << '\n';
+    errors << "Unable to calculate average annual temperature. ZEB file missing or incomplete." << '\n';
     return false;
   }
   const float warm = daily[warmest_day].get_mean();

@@ -4,6 +4,8 @@
 #include "zeb/library/zeb_test_support.h"
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -13,7 +15,7 @@ using zeb_test::Temp_path;
 constexpr double two_pi_per_year = 0.01721420632103996;
 
 TEST(Temperature_amplitude_and_phase_calibrator, FitsASineYear) {
-  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator(std::cerr);
   for (std::uint16_t day = 1; day <= 365; ++day)
     calibrator.append_day(day, static_cast<float>(10.0 + 15.0 * std::sin((day - 100) * two_pi_per_year)));
   float average = 0, amplitude = 0;
@@ -27,7 +29,7 @@ TEST(Temperature_amplitude_and_phase_calibrator, FitsASineYear) {
 // Expected values from the algorithm written out in Python (float32 where
 // the calibrator keeps float32).
 TEST(Temperature_amplitude_and_phase_calibrator, AWarmestWeekAcrossTheNewYearTakesInLateDecember) {
-  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator(std::cerr);
   for (std::uint16_t day = 1; day <= 365; ++day)
     calibrator.append_day(day, static_cast<float>(10.0 + 15.0 * std::cos((day - 1) * two_pi_per_year)));
   float average = 0, amplitude = 0;
@@ -44,7 +46,7 @@ TEST(Temperature_amplitude_and_phase_calibrator, TheHalfAmplitudeIsClampedToItsS
     float reported;
   } cases[] = {{6.0, 10.0f}, {25.0, 19.90004f}};
   for (const auto &c : cases) {
-    VD::Temperature_amplitude_and_phase_calibrator calibrator;
+    VD::Temperature_amplitude_and_phase_calibrator calibrator(std::cerr);
     for (std::uint16_t day = 1; day <= 365; ++day)
       calibrator.append_day(day, static_cast<float>(10.0 + c.amplitude * std::sin((day - 100) * two_pi_per_year)));
     float average = 0, amplitude = 0;
@@ -73,7 +75,7 @@ TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly) 
       file.set_value(mean - 5.0f, query, 0x0100, q2, min_layout, created, false);
     }
   }
-  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator(std::cerr);
   EXPECT_TRUE(calibrator.read_weather_file(path.c_str()));
   float average = 0, amplitude = 0;
   std::int16_t phase = 0;
@@ -84,15 +86,14 @@ TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly) 
 }
 
 TEST(Temperature_amplitude_and_phase_calibrator, ReportsFailureWithoutData) {
-  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  std::ostringstream errors;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator(errors);
   Temp_path path("calibrator_missing");
   calibrator.read_weather_file(path.c_str());
   float average = -1, amplitude = -1;
   std::int16_t phase = -1;
-  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(calibrator.calibrate(average, phase, amplitude));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unable to calculate average annual temperature."),
-            std::string::npos);
+  EXPECT_EQ(errors.str(), "Unable to calculate average annual temperature. ZEB file missing or incomplete.\n");
   EXPECT_EQ(average, -1);
   EXPECT_EQ(phase, -1);
 }

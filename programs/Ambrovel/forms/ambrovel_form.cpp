@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "Verdano/source/scenario_forms.h"
@@ -788,7 +789,7 @@ void TForm_Verdano_Ambrovel::set_soil_water(int which) {
 
 void TForm_Verdano_Ambrovel::button_weather_hourly_soil_temp_params_buttonClick() {
   if (!scenario) return;
-  VD::Temperature_amplitude_and_phase_calibrator calibrator;
+  VD::Temperature_amplitude_and_phase_calibrator calibrator(std::cerr);
   calibrator.read_weather_file(resolve_in(scenario_folder(), scenario->weather_database.c_str()).c_str());
   calibrator.calibrate(scenario->temperature_avg, scenario->temperature_phase, scenario->temperature_amplitude_avg);
   edit_annual_temperature_avg.Update();

@@ -2,6 +2,7 @@
 // (its key index) and writes a soil record into it.
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz_support::quiet_console();
   const std::string file = fuzz_support::scratch().write("soils.dbf", fuzz_support::text_of(data, size));
-  STATSGO::dBase_soil_table table(file);
+  STATSGO::dBase_soil_table table(file, std::cerr);
   STATSGO::Smart_soil_parameter_tabular_data_record soil;
   soil.MUID = "WA004";
   soil.number_layers = 3;

@@ -348,8 +348,8 @@ bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID, Table_rec
 
 // ---- dBase_soil_table ----------------------------------------------------------
 
-dBase_soil_table::dBase_soil_table(const std::string &file_name)
-    : table(std::make_unique<ORVEX::dBase_data_source>(file_name, nullptr, 3)) {}
+dBase_soil_table::dBase_soil_table(const std::string &file_name, std::ostream &errors)
+    : table(std::make_unique<ORVEX::dBase_data_source>(file_name, errors, nullptr, 3)) {}
 
 dBase_soil_table::~dBase_soil_table() = default;
 

@@ -139,7 +139,8 @@ public:
 // A dBase table of aggregated soils keyed by its "MUID" field.
 class dBase_soil_table : public Table_receiver {
 public:
-  explicit dBase_soil_table(const std::string &file_name);
+  // errors: where numbers too wide for their field are reported.
+  dBase_soil_table(const std::string &file_name, std::ostream &errors);
   ~dBase_soil_table() override;
   int32_t find_key(std::string_view key) override;
   bool write_record(ORVEX::Data_record &record) override;

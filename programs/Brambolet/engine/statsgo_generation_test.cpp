@@ -79,7 +79,7 @@ TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRow
   const std::string table_file = folder / "soils.dbf";
   ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", table_file}));
   {
-    STATSGO::dBase_soil_table table(table_file);
+    STATSGO::dBase_soil_table table(table_file, std::cerr);
     ASSERT_TRUE(generator.generate_map_unit("WA004", &table));
     // A map unit the table has no row for gets a new row.
     ASSERT_TRUE(generator.generate_map_unit("WA002", &table));
@@ -133,7 +133,7 @@ TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
     std::ofstream(table_file, std::ios::binary | std::ios::trunc) << c.bytes;
     errors.str("");
     {
-      STATSGO::dBase_soil_table table(table_file);
+      STATSGO::dBase_soil_table table(table_file, std::cerr);
       generator.generate_map_unit(c.MUID, &table);
     }
     EXPECT_NE(errors.str().find("error: the soil of " + c.MUID + " cannot be written into the table " + table_file +

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -365,7 +366,7 @@ TEST_F(Falvenor_debug_program, ImportsWorkbooksOfEveryStreamForm) {
              "C\nvariable_code=3870001\n");
   // Plain BIFF5, 7 and 8 record streams of our own writer.
   for (const int version : {5, 7, 8}) {
-    ORVEX::Excel_BIFF::Workbook book(path("biff" + std::to_string(version) + ".xls"), 2, version);
+    ORVEX::Excel_BIFF::Workbook book(path("biff" + std::to_string(version) + ".xls"), 2, version, std::cerr);
     ORVEX::Workbook::Sheet *sheet = book.provide_sheet(std::string("S"));
     const char *captions[] = {"year", "doy", "tmin"};
     for (std::uint16_t c = 0; c < 3; ++c) sheet->set_text(c, 0, std::string(captions[c]));

@@ -178,7 +178,7 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
   if (!fs::exists(CDL_file, failed)) {
     // ncdump prints zeros for the values of a cut file: the grid's header
     // and size are checked first (the reader names the fault).
-    if (!netCDF::File(series.filename).is_readable()) {
+    if (!netCDF::File(series.filename, errors).is_readable()) {
       errors << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
       return false;
     }

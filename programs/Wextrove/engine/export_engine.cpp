@@ -165,7 +165,8 @@ bool netCDF_Export_engine::initialize() {
 netCDF::File_georeferenced_time_series *netCDF_Export_engine::elevation_grid() {
   if (!elevation)
     elevation = std::make_unique<netCDF::File_georeferenced_time_series>(
-        arguments.elevation_file_name, 1, 0, "elevation", "lat", "lon", 1900001, 0x1900, arguments.is_verbose(1));
+        arguments.elevation_file_name, 1, 0, "elevation", "lat", "lon", 1900001, 0x1900, arguments.is_verbose(1),
+        arguments.get_errors());
   return elevation.get();
 }
 
@@ -237,7 +238,7 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     }
     auto series = std::make_unique<netCDF::File_georeferenced_time_series>(
         file_name, 1, grid_units[element], element_standard_names[element][source], "lat", "lon", 1900001, 0x1900,
-        arguments.is_verbose(1));
+        arguments.is_verbose(1), arguments.get_errors());
     if (!series->is_readable()) {
       errors << "error: " << file_name << ": not exported (delete it to download it again)" << std::endl;
       ++failures;
@@ -408,7 +409,8 @@ bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS
       result = false;
   }
   if (!import(written[7]) && result && tracker.first_day <= tracker.last_day) {
-    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date());
+    VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date(),
+                                    arguments.get_errors());
     result = injector.inject() && result;
   }
   values_stored += target.values_stored;

@@ -64,7 +64,7 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     netCDF::File_georeferenced_time_series series(grid.string(), 1, 0x200, "air_temperature", "lat", "lon", 1900001,
-                                                  0x1900, false);
+                                                  0x1900, false, std::cerr);
     total = 0.0;
     for (const Point &point : where) {
       ORVEX::Date_clad_32 day(2010001);

@@ -47,7 +47,7 @@ bool Soil_database_to_VIC::Arguments::get_end() {
 
 Soil_database_to_VIC::Soil_database_to_VIC(Arguments &arguments_, uint8_t detail_level_, std::ostream &data_,
                                            std::ostream &log_)
-    : VD::Brambolet_engine(arguments_, log_),
+    : VD::Brambolet_engine(arguments_, log_, log_),
       vic_arguments(arguments_),
       detail_level(detail_level_),
       data(data_),

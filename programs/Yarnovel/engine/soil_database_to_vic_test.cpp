@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -350,7 +351,7 @@ TEST_F(Soil_database_to_VIC, StartedByNameItTakesTheSurveyShortcutBesideItself) 
 
 TEST_F(Soil_database_to_VIC, MapUnitKeysThatAreNoPlainFileNamesAreNotStored) {
   Smart_soil_parameters soil;
-  Verdano::Soil_database store(folder.path().string());
+  Verdano::Soil_database store(folder.path().string(), std::cerr);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(store.set_soil("../escape", soil));
   EXPECT_FALSE(store.set_soil("a/b", soil));

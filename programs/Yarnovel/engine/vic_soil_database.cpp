@@ -44,7 +44,7 @@ namespace VIC {
 Soil_database::Soil_database(std::ostream &data_, uint8_t layers_, Calibrated_records &calibrated_,
                              Cell_DB_VIC_points &cells_, std::string folder, std::string extension,
                              uint8_t detail_level_, std::ostream &log_)
-    : Verdano::Soil_database(std::move(folder), std::move(extension)),
+    : Verdano::Soil_database(std::move(folder), log_, std::move(extension)),
       data(data_),
       calibrated(calibrated_),
       cells(cells_),

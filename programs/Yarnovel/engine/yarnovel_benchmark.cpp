@@ -63,7 +63,7 @@ void BM_index_horizon_table(benchmark::State &state) {
     std::filesystem::remove_all(folder / "index");
     const auto start = std::chrono::steady_clock::now();
     const USDA_NRCS::STATSGO2_SSURGO::Table_indexer index(table, "chorizon", "chkey", 170, 169, folder / "index",
-                                                          nullptr, &all, log);
+                                                          nullptr, &all, log, log);
     const auto middle = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(index.count());
     const auto read = test_support::run_program({"/usr/bin/python3", script_path, table});

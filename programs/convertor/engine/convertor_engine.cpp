@@ -283,7 +283,7 @@ void Brambolet_engine::Survey_soil_generator::complete(USDA_NRCS::STATSGO2_SSURG
 // ---- Soil files ----------------------------------------------------------------
 
 Brambolet_engine::Soil_files::Soil_files(std::string folder, bool dry_run_, std::ostream &log_)
-    : Verdano::Soil_database(std::move(folder), "sil"), dry_run(dry_run_), log(log_) {}
+    : Verdano::Soil_database(std::move(folder), log_, "sil"), dry_run(dry_run_), log(log_) {}
 
 bool Brambolet_engine::Soil_files::set_soil(const std::string &soil_name, Soil_parameters_class_common &soil) {
   if (dry_run) {
@@ -301,7 +301,7 @@ bool Brambolet_engine::Soil_files::set_soil(const std::string &soil_name, Soil_p
 // ---- Engine --------------------------------------------------------------------
 
 Brambolet_engine::Brambolet_engine(Arguments &arguments_, std::ostream &log_)
-    : VD::Brambolet_engine(arguments_, log_),
+    : VD::Brambolet_engine(arguments_, log_, log_),
       soil_database(arguments_.start_directory.c_str(), arguments_.dry_run, log_) {
   if (points) points = std::make_unique<Soil_points>(arguments_);
 }
@@ -312,7 +312,8 @@ bool Brambolet_engine::initialize() {
 }
 
 std::unique_ptr<VD::Soil_provider> Brambolet_engine::new_survey_generator() {
-  return std::make_unique<Survey_soil_generator>(arguments.survey, arguments.inclusion, get_soil_database(), log);
+  return std::make_unique<Survey_soil_generator>(arguments.survey, arguments.inclusion, get_soil_database(), log,
+                                                 errors);
 }
 
 uint32_t Brambolet_engine::load_points_of_arguments() {

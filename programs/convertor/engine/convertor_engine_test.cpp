@@ -467,11 +467,11 @@ TEST_F(convertor_engine, EachSurveyComponentKeepsItsPercentageWithItsSoil) {
   every.include_pattern_cstr("*");
   std::ostringstream log;
   Percentages convertor, shared;
-  Verdano::Brambolet_engine::Survey_soil_generator(survey, every, convertor, log).process();
+  Verdano::Brambolet_engine::Survey_soil_generator(survey, every, convertor, log, log).process();
   // Map unit 100: the predominant of 60 % and 40 %; 200: one component of 100 %.
   EXPECT_EQ(convertor.stored, (std::map<std::string, int>{{"100", 60}, {"200", 100}}));
   // The shared generator leaves the percentage unset.
-  USDA_NRCS::STATSGO2_SSURGO::Soil_generator(survey, every, shared, log).process();
+  USDA_NRCS::STATSGO2_SSURGO::Soil_generator(survey, every, shared, log, log).process();
   EXPECT_EQ(shared.stored, (std::map<std::string, int>{{"100", 0}, {"200", 0}}));
 }
 

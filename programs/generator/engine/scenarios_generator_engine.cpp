@@ -503,7 +503,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     const bool has_next = i + 1 < scenario_levels.size();
     if (!level.files.empty() && extension_is(level.files.front(), "ZEB")) {
       // The weather database named like the geocoordinate of the folder.
-      Context_discovery discovery(folder);
+      Context_discovery discovery(folder, errors);
       discovery.set_top_directory(discovery.provide_scenarios_directory());
       Geolocation geolocation;
       std::string text;
