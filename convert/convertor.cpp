@@ -258,6 +258,7 @@ std::unique_ptr<Geolocation> Convertor::find_station_geolocation(const std::stri
 
 std::unique_ptr<Convert_response_file> Convertor::make_response_reader(const std::string &file_name) const {
   auto reader = std::make_unique<Convert_response_file>(file_name, response_comments);
+  reader->set_errors(errors);
   if (response_line_rules) {
     // The comments are taken off before the lines reach the parser.
     ORVEX::VV_Data_source::Line_rules rules = *response_line_rules;
