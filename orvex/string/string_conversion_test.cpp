@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/string/testdata/short_decimal_texts.h"
+
 namespace {
 
 std::vector<std::vector<std::string>> read_table(const char *name) {
@@ -442,13 +444,7 @@ TEST(number_in_field, ReadsOnlyAWholeFiniteNumber) {
 // Short decimals are read by their own exact method: the double is from_chars's,
 // bit for bit, at every count of digits and place of the point.
 TEST(number_in_field, ReadsShortDecimalsAsFromCharsDoes) {
-  std::mt19937_64 random(20261228);
-  for (int i = 0; i < 200000; ++i) {
-    const int digits = 1 + static_cast<int>(random() % 17);
-    std::string text = random() % 2 ? "-" : "";
-    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
-    if (const auto point = static_cast<std::size_t>(random() % (digits + 1)); point > 0 && point < text.size())
-      text.insert(text.size() - point, ".");
+  for (const std::string &text : test_support::random_short_decimal_texts(200000)) {
     double expected = 0;
     std::from_chars(text.data(), text.data() + text.size(), expected);
     const std::optional<double> read = ORVEX::number_in_field(text);

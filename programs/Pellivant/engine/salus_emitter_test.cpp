@@ -5,10 +5,11 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "orvex/string/testdata/short_decimal_texts.h"
 
 namespace {
 
@@ -156,15 +157,7 @@ TEST(read_number, ReadsEachFieldAsFromCharsDoes) {
                                  "4,5",
                                  "0x10",
                                  "007.50"};
-  std::mt19937_64 random(20261228);
-  for (int i = 0; i < 200000; ++i) {
-    const int digits = 1 + static_cast<int>(random() % 17);
-    std::string text = random() % 2 ? "-" : "";
-    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
-    if (const auto point = static_cast<std::size_t>(random() % (digits + 1)); point > 0 && point < text.size())
-      text.insert(text.size() - point, ".");
-    texts.push_back(text);
-  }
+  for (std::string &text : test_support::random_short_decimal_texts(200000)) texts.push_back(std::move(text));
   for (const std::string &text : texts) {
     double ours = 0, theirs = 0;
     const bool read = SALUS::read_number(text, ours);
