@@ -17,8 +17,8 @@
 #include "common/weather/vapor_pressure_saturation_slope.h"
 #include "common/weather/wind_speed.h"
 
-#include <iostream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace weather_test {
@@ -38,6 +38,8 @@ struct Day_values {
 };
 
 struct Element_set {
+  // What the dew-point calculators say of values they cannot derive.
+  std::ostringstream messages;
   Season season = winter;
   Vapor_pressure_deficit_max_calculator::Parameters deficit_parameters;
 
@@ -46,7 +48,7 @@ struct Element_set {
   Air_temperature_minimum air_temperature_min;
   Air_temperature_average_calculator air_temperature_avg{&air_temperature_max, &air_temperature_min};
   Dew_point_temperature_maximum_calculator dew_point_temperature_max{
-      &relative_humidity_min, &air_temperature_max, &vapor_pressure_deficit_max, &dew_point_temperature_avg, std::cerr};
+      &relative_humidity_min, &air_temperature_max, &vapor_pressure_deficit_max, &dew_point_temperature_avg, messages};
   Dew_point_temperature_minimum_calculator dew_point_temperature_min{&relative_humidity_max,
                                                                      &air_temperature_min,
                                                                      &dew_point_temperature_max,
@@ -54,9 +56,9 @@ struct Element_set {
                                                                      &season,
                                                                      &vapor_pressure_nighttime,
                                                                      &dew_point_temperature_avg,
-                                                                     std::cerr};
+                                                                     messages};
   Dew_point_temperature_average_calculator dew_point_temperature_avg{&air_temperature_avg, &relative_humidity_avg,
-                                                                     std::cerr};
+                                                                     messages};
   Relative_humidity_maximum_calculator relative_humidity_max{&air_temperature_max,       &air_temperature_min,
                                                              &dew_point_temperature_min, &vapor_pressure_deficit_max,
                                                              &dew_point_temperature_avg, &vapor_pressure_nighttime};
