@@ -57,7 +57,9 @@ Arguments_collator::Arguments_collator(std::ostream &errors_)
       target(target_parameters, "target", ORVEX::OS::FS::Path_discovery_cowl::Profile::console),
       format(format_parameters, "format", ORVEX::OS::FS::Path_discovery_cowl::Profile::console),
       workbook_arguments(target, format),
-      errors(errors_) {}
+      errors(errors_) {
+  set_errors(errors_);
+}
 
 Arguments_collator::~Arguments_collator() = default;
 

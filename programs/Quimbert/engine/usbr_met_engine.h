@@ -26,7 +26,7 @@ public:
   class Arguments : public VD::Import_engine_abstract::Arguments {
   public:
     // A station code that is not plain is said on errors.
-    explicit Arguments(std::ostream &errors) : errors(errors) {}
+    explicit Arguments(std::ostream &errors) : errors(errors) { set_errors(errors); }
     bool expect_structure(bool for_write) override;
     bool get_end() override;
 

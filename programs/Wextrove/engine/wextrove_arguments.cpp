@@ -39,7 +39,9 @@ bool is_plain_name(const std::string &text) {
 }
 
 netCDF_Arguments_export::netCDF_Arguments_export(std::ostream &log_, std::ostream &errors_)
-    : log(log_), errors(errors_) {}
+    : log(log_), errors(errors_) {
+  set_errors(errors_);
+}
 netCDF_Arguments_export::~netCDF_Arguments_export() = default;
 
 bool netCDF_Arguments_export::expect_structure(bool for_write) {

@@ -21,7 +21,7 @@ std::string start_folder() {
 
 }  // namespace
 
-Soil_database_to_VIC::Arguments::Arguments(std::ostream &errors_) : errors(errors_) {}
+Soil_database_to_VIC::Arguments::Arguments(std::ostream &errors_) : errors(errors_) { set_errors(errors_); }
 
 bool Soil_database_to_VIC::Arguments::expect_structure(bool for_write) {
   const bool base = VD::Brambolet_engine::Arguments::expect_structure(for_write);

@@ -61,6 +61,7 @@ std::vector<std::string> files_in_folder_and_parents(const std::string &folder, 
 // ---- Arguments -----------------------------------------------------------------
 
 Brambolet_engine::Arguments::Arguments(std::ostream &out_, std::ostream &log_) : out(out_), log(log_) {
+  set_errors(log_);
   survey.declares_MUKEY = false;
   geocoordinates.refuse_short_UTM_zone = false;
 }

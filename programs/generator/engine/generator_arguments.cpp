@@ -73,6 +73,7 @@ std::string recognition_file_fault(const fs::path &file) {
 Scenarios_generator_engine::Arguments::Arguments(std::ostream &out_, std::ostream &log_, std::ostream &errors_)
     : target(start_folder), out(out_), log(log_), errors(errors_) {
   responses_mode = 3;
+  set_errors(errors_);
 }
 
 Scenarios_generator_engine::Arguments::~Arguments() = default;
