@@ -28,13 +28,12 @@ TEST(Geocoordinates, ZoneWordsCellWordsAndTheProgramsTolerance) {
   EXPECT_FLOAT_EQ(points.cell_dimension_km, 0.5f);
   EXPECT_FALSE(points.take_word("0km"));
   points.UTM_zone_text = "010N";
-  testing::internal::CaptureStderr();
   EXPECT_TRUE(points.check());
   EXPECT_EQ(points.UTM_zone_number, 10);
   EXPECT_EQ(points.UTM_zone_letter, 'N');
   points.UTM_zone_text = "10N";
   EXPECT_FALSE(points.check());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("too short"), std::string::npos);
+  EXPECT_NE(errors.str().find("too short"), std::string::npos) << errors.str();
 
   const float saved = geocoordinate_comparison_tolerance();
   set_geocoordinate_comparison_tolerance(0.001f);
