@@ -44,22 +44,10 @@ std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
   return time_stamp < tuple->time_stamp ? -1 : (time_stamp > tuple->time_stamp ? 1 : 0);
 }
 
-void Export_tuple::set_value(std::size_t column, float value) {
-  if (column < held_columns) {
-    held[column] = value;
-    held_present = static_cast<std::uint16_t>(held_present | (1u << column));
-    return;
-  }
-  const std::size_t at = column - held_columns;
+void Export_tuple::set_further_value(std::size_t at, float value) {
   // Grows by 20 columns at a time.
   if (at >= further.size()) further.resize((at / 20 + 1) * 20);
   further[at] = value;
-}
-
-std::optional<float> Export_tuple::get_value(std::size_t column) const {
-  if (column < held_columns) return (held_present >> column) & 1u ? std::optional<float>(held[column]) : std::nullopt;
-  const std::size_t at = column - held_columns;
-  return at < further.size() ? further[at] : std::nullopt;
 }
 
 void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_, std::uint16_t years) {
@@ -112,9 +100,9 @@ std::int32_t Tuple_index::slot_of(std::uint32_t level, double date_time, std::in
   }
 }
 
-std::optional<std::int64_t> Tuple_index::leaf_key(double date_time) const {
-  if (level != time_step::year || leaf) return std::nullopt;
-  if (!(date_time >= 0 && date_time < 100000000.0)) return std::nullopt;  // as slot_of
+std::int64_t Tuple_index::leaf_key(double date_time) const {
+  if (level != time_step::year || leaf) return no_leaf_key;
+  if (!(date_time >= 0 && date_time < 100000000.0)) return no_leaf_key;  // as slot_of
   const std::int64_t date = date_of(date_time);
   switch (target) {
     case time_step::day:
@@ -126,7 +114,7 @@ std::optional<std::int64_t> Tuple_index::leaf_key(double date_time) const {
     case time_step::second:
       return date * 1440 + second_of_day(date_time) / 60;
     default:
-      return std::nullopt;
+      return no_leaf_key;
   }
 }
 
@@ -139,15 +127,15 @@ Export_tuple *Tuple_index::tuple_in_leaf(double date_time) {
 }
 
 Export_tuple *Tuple_index::find_tuple(double date_time) {
-  const std::optional<std::int64_t> key = leaf_key(date_time);
-  if (key && last_leaf && *key == last_leaf_key) return last_leaf->tuple_in_leaf(date_time);
+  const std::int64_t key = leaf_key(date_time);
+  if (key != no_leaf_key && last_leaf && key == last_leaf_key) return last_leaf->tuple_in_leaf(date_time);
   Tuple_index *node = this;
   while (node) {
     if (node->leaf) {
       Export_tuple *tuple = node->tuple_in_leaf(date_time);
-      if (tuple && key) {
+      if (tuple && key != no_leaf_key) {
         last_leaf = node;
-        last_leaf_key = *key;
+        last_leaf_key = key;
       }
       return tuple;
     }

@@ -40,14 +40,23 @@ public:
 class Export_tuple : public Searchable_tuple {
 public:
   using Searchable_tuple::Searchable_tuple;
-  void set_value(std::size_t column, float value);
-  std::optional<float> get_value(std::size_t column) const;
+  void set_value(std::size_t column, float value) {
+    if (column >= held_columns) return set_further_value(column - held_columns, value);
+    held[column] = value;
+    held_present = static_cast<std::uint16_t>(held_present | (1u << column));
+  }
+  std::optional<float> get_value(std::size_t column) const {
+    if (column < held_columns) return (held_present >> column) & 1u ? std::optional<float>(held[column]) : std::nullopt;
+    const std::size_t at = column - held_columns;
+    return at < further.size() ? further[at] : std::nullopt;
+  }
 
 private:
   static constexpr std::size_t held_columns = 16;
   std::array<float, held_columns> held{};
   std::uint16_t held_present = 0;             // bit k: column k holds a value
   std::vector<std::optional<float>> further;  // the columns from held_columns on
+  void set_further_value(std::size_t at, float value);
 };
 
 class Tuple_index {
@@ -91,8 +100,10 @@ private:
   Tuple_index *last_leaf = nullptr;
   std::int64_t last_leaf_key = 0;
   // What identifies the leaf of a time stamp below a year index (the slots
-  // of the levels above the leaf); none for a time stamp outside the index.
-  std::optional<std::int64_t> leaf_key(double date_time) const;
+  // of the levels above the leaf, not negative); no_leaf_key for a time
+  // stamp outside the index. A plain number, as it is asked for every value.
+  static constexpr std::int64_t no_leaf_key = -1;
+  std::int64_t leaf_key(double date_time) const;
   // The tuple of the time stamp in a leaf, made when absent; none outside its slots.
   Export_tuple *tuple_in_leaf(double date_time);
 };
