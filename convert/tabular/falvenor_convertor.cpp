@@ -665,7 +665,7 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
 }
 
 void Falvenor_convertor::write_line_record(ORVEX::Delineated_data_record &line) {
-  if (!workbook_target()) return Tabular_file_with_TDF_convertor::write_line_record(line);
+  if (writes_text_lines_of(line) || !workbook_target()) return Tabular_file_with_TDF_convertor::write_line_record(line);
   const std::uint32_t row =
       static_cast<std::uint32_t>(std::max<int>(TDF.detail_lines.extent.offset, 0)) + lines_written;
   for (const auto &column : export_columns) {

@@ -222,6 +222,11 @@ protected:
   class Tabular_text_target *text_target() const;
   // Writes one detail line of the export columns to the tabular file.
   virtual void write_line_record(ORVEX::Delineated_data_record &line);
+  // Whether the lines of this record already go to the current text target
+  // (found at its first line), so that a line needs no look at the target.
+  bool writes_text_lines_of(const ORVEX::Delineated_data_record &line) const {
+    return export_line.record == &line && export_line.file == tabular_file.get() && export_line.target;
+  }
   // Finishes the target (text targets here); false (reported) when it failed.
   virtual bool close_target();
   // The number of detail lines written to the current target.
