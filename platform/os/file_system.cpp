@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -99,7 +100,7 @@ int open_regular(const std::string &native, int flags) {
   return fd;
 }
 
-bool write_all(int fd, const std::string &contents) {
+bool write_all(int fd, std::string_view contents) {
   std::size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
@@ -656,6 +657,20 @@ bool write_file(const std::string &path, const std::string &contents) {
     if (::close(fd) != 0 && written) return fail();
     if (!written) return fail_because(error, message);
     return true;
+  });
+}
+
+bool write_new_file(const std::string &path, std::string_view contents, bool program) {
+  return guarded(false, [&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, program ? 0777 : 0666);
+    if (fd < 0) return fail();
+    bool done = write_all(fd, contents);
+    if (::close(fd) != 0 && done) done = fail();
+    if (done) return true;
+    const int error = error_number;
+    const std::string message = error_message;
+    ::unlink(path.c_str());
+    return fail_because(error, message);
   });
 }
 

@@ -137,6 +137,12 @@ bool same_file(const std::string &a, const std::string &b);
 // Replaces a file's contents; false when it cannot be written or is no
 // regular file.
 bool write_file(const std::string &path, const std::string &contents);
+// Writes the contents to a new regular file at `path` (taken as the system
+// names it), made with the permission bits a new file gets under the umask
+// (0666 less it; 0777 less it for a program); never an entry already at the
+// name, nor through a link. On failure nothing new is left at the name and
+// the cause is kept (EEXIST when an entry is there, which stays untouched).
+bool write_new_file(const std::string &path, std::string_view contents, bool program);
 // A new empty file (mode 0600) beside `path`, in the same folder, under a
 // hidden unique name; its name, or none.
 std::optional<std::string> make_file_beside(const std::string &path);

@@ -284,6 +284,44 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
 }
 
+TEST_F(File_system, WriteNewFileMakesOnlyANewFileWithTheUmasksMode) {
+  const mode_t saved_umask = ::umask(022);
+  struct Made {
+    mode_t umask;
+    bool program;
+    unsigned mode;
+  } made[] = {{022, false, 0644}, {022, true, 0755}, {077, false, 0600}, {077, true, 0700}, {027, true, 0750}};
+  for (const Made &m : made) {
+    ::umask(m.umask);
+    const std::string file = folder / ("new" + std::to_string(m.umask) + (m.program ? ".sh" : ".txt"));
+    EXPECT_TRUE(os::write_new_file(file, std::string("a\0b\n", 4), m.program)) << file;
+    struct stat st;
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    EXPECT_EQ(st.st_mode & 07777, m.mode) << file;
+    EXPECT_EQ(test_support::read_file(file), std::string("a\0b\n", 4)) << file;
+  }
+  ::umask(saved_umask);
+  // Whatever is at the name stays as it was and is never written through.
+  const std::string plain = folder.write("plain", "old");
+  ASSERT_EQ(::chmod(plain.c_str(), 0600), 0);
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(folder / "plain", folder.path() / "to_plain");
+  fs::create_symlink(folder / "absent", folder.path() / "dangling");
+  folder.make_folder("dir");
+  for (const std::string &taken : {plain, fifo, folder / "to_plain", folder / "dangling", folder / "dir"}) {
+    EXPECT_FALSE(os::write_new_file(taken, "new", true)) << taken;
+    EXPECT_EQ(os::last_failure().code, EEXIST) << taken;
+  }
+  EXPECT_EQ(test_support::read_file(plain), "old");
+  EXPECT_EQ(fs::status(plain).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(folder / "absent"));
+  EXPECT_FALSE(os::write_new_file(folder / "missing/new", "new", false));
+  EXPECT_EQ(os::last_failure().code, ENOENT);
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
 // Every entry below the folder, so that a test can show that nothing was made.
 std::vector<std::string> entries_below(const fs::path &top) {
   std::vector<std::string> names;

@@ -133,10 +133,6 @@ std::string level_name(const fs::path &subfolder) {
   return components.empty() ? std::string() : components.front();
 }
 
-// Opens only a new file: never an entry already at the name, nor through a
-// link (the library's form of C++23's noreplace).
-constexpr std::ios::openmode new_file_only = std::ios::out | std::ios::binary | std::ios_base::__noreplace;
-
 std::string windows_relative(const fs::path &path) {
   std::string text = path.generic_string();
   std::replace(text.begin(), text.end(), '/', '\\');
@@ -620,24 +616,15 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
     log << "create: " << file.string() << " # disabled for trial" << '\n';
     return Written::made;
   }
-  std::ofstream out(file, new_file_only);
-  std::error_code error;
-  if (!out.is_open()) {
-    const int code = errno ? errno : EIO;
-    if (fs::exists(fs::symlink_status(file, error))) return Written::existed;
-    error.assign(code, std::generic_category());
-  } else {
+  // Made with its final permissions: no entry already at the name is taken.
+  if (platform::os::write_new_file(file.string(), content, program)) {
     made.push_back(file);
-    out << content;
-    out.close();
-    if (out.fail()) error = std::make_error_code(std::errc::io_error);
+    return Written::made;
   }
-  if (!error && program) {
-    if (!program_mode) program_mode = platform::os::new_program_mode();
-    fs::permissions(file, static_cast<fs::perms>(*program_mode), fs::perm_options::replace, error);
-  }
-  if (!error) return Written::made;
-  errors << "error: cannot write " << file.string() << ": " << error.message() << std::endl;
+  const std::string cause = platform::os::last_failure().text;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(file, error))) return Written::existed;
+  errors << "error: cannot write " << file.string() << ": " << cause << std::endl;
   ++write_failures;
   return Written::failed;
 }
