@@ -183,6 +183,19 @@ bool Station_database::open(std::string &cause) {
   return true;
 }
 
+bool commit_all(std::map<std::string, std::unique_ptr<Station_database>> &stations, std::ostream &errors) {
+  bool written = true;
+  for (auto &[station_ID, station] : stations) {
+    std::string cause;
+    if (!station->commit(cause)) {
+      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
+      written = false;
+    }
+  }
+  stations.clear();
+  return written;
+}
+
 bool Station_database::commit(std::string &cause) {
   if (!zeb_file) return false;
   const bool finished = zeb_file->finish();
@@ -287,7 +300,6 @@ bool ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const
 }
 
 bool ZEB_convertor::finish(bool keep) {
-  bool written = true;
   if (press_return_before_exit) {
     out << "Press [Return] key or click [X] close button." << std::endl;
     if (wait_for_key) platform::os::wait_for_key_press();
@@ -296,14 +308,7 @@ bool ZEB_convertor::finish(bool keep) {
     station_databases.clear();
     return true;
   }
-  for (auto &[station_ID, station] : station_databases) {
-    std::string cause;
-    if (!station->commit(cause)) {
-      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
-      written = false;
-    }
-  }
-  station_databases.clear();
+  bool written = commit_all(station_databases, errors);
   if (written) {
     // Written back whole: the sections and keys the record does not declare
     // are read again from the file and kept.

@@ -121,6 +121,10 @@ private:
   std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
 };
 
+// Commits every station's database, saying each that fails on errors, and
+// empties the map; false when any failed.
+bool commit_all(std::map<std::string, std::unique_ptr<Station_database>> &stations, std::ostream &errors);
+
 // The base of the older importers. The program's entry constructs the
 // derived convertor, calls convert and then finish, and exits with the
 // result.

@@ -468,18 +468,7 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
   return !records_refused;
 }
 
-bool Nordavell_format_convertor::finish() {
-  bool written = true;
-  for (auto &[station_ID, station] : encountered_station_databases) {
-    std::string cause;
-    if (!station->commit(cause)) {
-      errors << "error: " << station->get_file_name() << ": " << cause << std::endl;
-      written = false;
-    }
-  }
-  encountered_station_databases.clear();
-  return written;
-}
+bool Nordavell_format_convertor::finish() { return legacy::commit_all(encountered_station_databases, errors); }
 
 namespace {
 
