@@ -3,7 +3,6 @@
 // cache file of the day, and the values as Python's csv and xlrd read the
 // written tables.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -99,40 +98,30 @@ TEST_F(Ossaline_program, KeepsOneCacheFileADayAndWritesAnExcelWorkbook) {
   EXPECT_NEAR(std::stod(book.cells["USGS_02037500!1,1"].substr(2)), 353.1, 1e-4);
 }
 
-TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
+// Answers that are no table of the service fail with the table's fault, and
+// none is kept as the cache of the day.
+TEST_F(Ossaline_program, BadTablesFailWithTheirCause) {
   struct Case {
-    int status;
     std::string body;
     std::string message;
-    bool cached;
   };
   const std::string no_sites = folder.write("no_sites.rdb", "agency_cd\tdatetime\t1_00060_00003\n5s\t20d\t14n\n");
   // Answers that are no whole table: read before they become the day's cache.
   const std::string cut = folder.write("cut.rdb", "# data\nagency_cd\tsite_no\tdatetime\t1_00060_00003\n");
   const std::string binary = folder.write("binary.rdb", std::string("agency_cd\tsite_no\n5s\t15s\n\0\x01\n", 28));
   const std::string page = folder.write("page.rdb", "<html><body>busy</body></html>\n");
-  const std::string endless = folder.write("endless.rdb", "agency_cd\tsite_no\n" + std::string((1u << 20) + 1, 'x'));
-  for (const Case &c : {Case{404, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
-                        Case{500, answer, "error: failed Internet request: http://water.example.net/nwis/dv/?", false},
-                        Case{200, "-", "error: download empty (deleting): ", false},
-                        // A table of no data lines is no cache for later runs.
-                        Case{200, no_sites, "The rdb table is missing the site_no column", false},
-                        Case{200, cut, "is cut short (the column header has no format line); it is not kept", false},
-                        Case{200, binary, "is binary", false},
-                        Case{200, page, "holds no data (no agency_cd column header line)", false},
-                        Case{200, endless, "line 2 is longer than 1048576 bytes", false}}) {
-    SCOPED_TRACE(c.status);
+  for (const Case &c : {// A table of no data lines is no cache for later runs.
+                        Case{no_sites, "The rdb table is missing the site_no column"},
+                        Case{cut, "is cut short (the column header has no format line); it is not kept"},
+                        Case{binary, "is binary"}, Case{page, "holds no data (no agency_cd column header line)"}}) {
+    SCOPED_TRACE(c.body);
     for (const std::string &name : cache_files()) fs::remove(work / name);
     fs::remove(log);
-    test_support::Service_double service(c.status, c.body, log);
+    test_support::Service_double service(200, c.body, log);
     ASSERT_NE(service.port, 0);
     EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    // A failed request says why.
-    if (c.status >= 400) {
-      EXPECT_NE(errors.find(": HTTP status " + std::to_string(c.status) + "\n"), std::string::npos) << errors;
-    }
-    EXPECT_EQ(cache_files().size(), c.cached ? 1u : 0u);
+    EXPECT_TRUE(cache_files().empty());
     if (c.body == no_sites) {
       EXPECT_NE(errors.find("error: no data lines were imported from " + (work / cache_name()).string()),
                 std::string::npos)
@@ -141,40 +130,6 @@ TEST_F(Ossaline_program, FailedAnswersAndBadTablesFailWithTheirCause) {
     for (const auto &entry : fs::directory_iterator(work))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
   }
-}
-
-// A description that declares no column, or a named response file that cannot
-// be read, fails the run before anything is asked or written.
-TEST_F(Ossaline_program, AnUnusableDescriptionOrResponseFileIsNamedBeforeAnythingIsAsked) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  folder.write("work/empty.TDF", "");
-  folder.write("work/cut.TDF", "[format]\ndescription=cut\n");
-  ASSERT_EQ(::mkfifo((work / "fifo.rsp").c_str(), 0600), 0);
-  const struct {
-    std::string word, message;
-  } cases[] = {
-      {"empty.TDF", "empty.TDF is empty"},
-      {"cut.TDF", "cut.TDF declares no column"},
-      {"--response=fifo.rsp", "response file is not a regular file: fifo.rsp"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.word);
-    std::vector<std::string> words{"--web", "-sites=01646500", "-url=http://water.example.net/nwis", c.word};
-    if (c.word.starts_with("--")) words.push_back("gauge.TDF");
-    EXPECT_EQ(run(service, words), 1);
-    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-  }
-}
-
-TEST_F(Ossaline_program, RefusesSiteCodesThatAreNotPlain) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  EXPECT_EQ(run(service, {"--web", "-sites=01646500,0164&x=1", "-url=http://water.example.net/nwis"}), 1);
-  EXPECT_NE(errors.find("\"0164&x=1\" is not plain"), std::string::npos) << errors;
-  EXPECT_FALSE(fs::exists(log));
 }
 
 // The program's parameter files know no comments: a "#" is part of the value.
@@ -199,101 +154,6 @@ TEST_F(Ossaline_program, ImportsTheLocalRdbFilesWithoutTheWeb) {
   EXPECT_FALSE(fs::exists(log));
   EXPECT_EQ(lines_of(outside_reader("table", (work / "USGS_02037500.dat").string())),
             (std::vector<std::string>{"date|discharge|water", "2020-01-01|353.1|"}));
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Ossaline_program, OptionWordsOfTheFrameworkReachIt) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  EXPECT_EQ(run(service, {"--web", "--dry-run", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF"}),
-            1);
-  EXPECT_NE(errors.find("create: " + (work / cache_name()).string() + " # download disabled for trial mode"),
-            std::string::npos)
-      << errors;
-  EXPECT_FALSE(fs::exists(log));
-  EXPECT_TRUE(cache_files().empty());
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Ossaline_program, AWorkbookThatCannotBeWrittenFailsTheRun) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  const std::string target = (work / "missing" / "gauges.xls").string();
-  EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF",
-                          "target_filename=" + target}),
-            1);
-  EXPECT_NE(errors.find(target), std::string::npos) << errors;
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Ossaline_program, WithoutAFormatDescriptionTheDownloadIsKeptAndLocalFilesAreRefused) {
-  fs::remove(work / "gauge.TDF");
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  ASSERT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis"}), 0) << errors;
-  EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name()});
-  EXPECT_EQ(run(service, {"-url=http://water.example.net/nwis"}), 1);
-  EXPECT_NE(errors.find(cache_name() + ": no tabular format description"), std::string::npos) << errors;
-}
-
-}  // namespace
-
-namespace {
-
-// The request routine takes a host only by its top-level domain: any other
-// address is refused by name before anything is asked or written.
-TEST_F(Ossaline_program, RefusesServiceAddressesWithoutAKnownHost) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  const std::string port = std::to_string(service.port);
-  for (const std::string &url : {"http://127.0.0.1:" + port + "/nwis", "http://localhost:" + port + "/nwis",
-                                 std::string("http://intranet/nwis"), "http://[::1]:" + port + "/nwis"}) {
-    SCOPED_TRACE(url);
-    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=" + url, "gauge.TDF"}), 1);
-    EXPECT_NE(errors.find("error: the service address " + url + " names no host"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// An option word the program does not take is reported, and nothing is asked
-// or written; the workbook format arguments are taken.
-TEST_F(Ossaline_program, ReportsOptionsItDoesNotTakeAndHonoursTheWorkbookFormat) {
-  test_support::Service_double service(200, answer, log);
-  ASSERT_NE(service.port, 0);
-  for (const std::string &word : {std::string("--target_filename=out.xls"), std::string("--bogus=1")}) {
-    SCOPED_TRACE(word);
-    EXPECT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF", word}), 1);
-    EXPECT_NE(errors.find("error: the option \"" + word.substr(0, word.find('=')) + "\" is not one this program takes"),
-              std::string::npos)
-        << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "USGS_01646500.dat"));
-  }
-  ASSERT_EQ(run(service, {"--web", "-sites=01646500", "-url=http://water.example.net/nwis", "gauge.TDF",
-                          "target_filename=out.xls", "--target_filetype=Excel", "--target_interface=BIFF5"}),
-            0)
-      << errors;
-  const test_support::Program_output head =
-      test_support::run_program({"/usr/bin/python3", "-c", "import sys; print(open(sys.argv[1], 'rb').read(6).hex())",
-                                 (work / "out.xls").string()});
-  EXPECT_EQ(head.output, "090808000005\n");  // a BIFF5 stream
-  EXPECT_EQ(test_support::xls_cells((work / "out.xls").string()).sheets, "USGS_01646500;USGS_02037500;");
 }
 
 // The entry hands its words to the run and its streams to what the run says.

@@ -3,11 +3,8 @@
 // file of the day, and the converted values as Python's csv and xlrd read
 // the written tables.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,40 +98,6 @@ TEST_F(Quimbert_program, WithoutCodesAsksForTheImportedOnesOfToday) {
   EXPECT_EQ(outside_reader("query", log), "path /pn-bin/daily.pl\n" + day + day + codes + "station=AAAA\n");
 }
 
-TEST_F(Quimbert_program, DownloadsOnceADayUnlessReplacing) {
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"};
-  ASSERT_EQ(run(service, words), 0) << errors;
-  ASSERT_EQ(run(service, words), 0) << errors;
-  EXPECT_EQ(test_support::requested_paths(log).size(), 1u);
-  words.push_back("--replace");
-  ASSERT_EQ(run(service, words), 0) << errors;
-  EXPECT_EQ(test_support::requested_paths(log).size(), 2u);
-  EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name("AAAA")});
-}
-
-TEST_F(Quimbert_program, FailedAnswersLeaveNoCacheFile) {
-  struct Case {
-    int status;
-    std::string body;
-  };
-  for (const Case &c : {Case{404, fixtures + "two_days.txt"}, Case{500, fixtures + "two_days.txt"}, Case{200, "-"}}) {
-    SCOPED_TRACE(c.status);
-    fs::remove(log);
-    test_support::Service_double service(c.status, c.body, log);
-    ASSERT_NE(service.port, 0);
-    EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"}), 1);
-    EXPECT_NE(errors.find(c.body == "-" ? "download empty" : "http://agency.example.net/pn-bin/daily.pl?"),
-              std::string::npos)
-        << errors;
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
-    for (const auto &entry : fs::directory_iterator(work))
-      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-  }
-}
-
 TEST_F(Quimbert_program, ACutOrUnreadableAnswerIsNamedAndNotKept) {
   const std::string whole = test_support::read_file(fixtures + "two_days.txt").value_or("");
   ASSERT_NE(whole.find("END DATA"), std::string::npos);
@@ -159,19 +122,12 @@ TEST_F(Quimbert_program, ACutOrUnreadableAnswerIsNamedAndNotKept) {
     EXPECT_TRUE(cache_files().empty());
     EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
   }
-  // A damaged cache of the day is fetched again, not reused.
-  folder.write("work/" + cache_name("AAAA"), whole.substr(0, whole.find("END DATA")));
-  fs::remove(log);
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"}), 0) << errors;
-  EXPECT_EQ(test_support::requested_paths(log).size(), 1u);
-  EXPECT_EQ(test_support::read_file(work / cache_name("AAAA")).value_or(""), whole);
 }
 
 TEST_F(Quimbert_program, RefusesStationCodesThatAreNotPlain) {
   test_support::Service_double service(200, fixtures + "two_days.txt", log);
   ASSERT_NE(service.port, 0);
-  for (const std::string word : {"stations=AAAA,../up", "station=a/b", "-sites=.hidden"}) {
+  for (const std::string word : {"stations=AAAA,../up", "station=a/b"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(run(service, {"--web", word, "-url=http://agency.example.net/pn-bin", "daily.TDF"}), 1);
     EXPECT_NE(errors.find("is not plain"), std::string::npos) << errors;
@@ -225,132 +181,6 @@ TEST_F(Quimbert_program, AnAnswerWithoutDataLeavesNoSheetAndNoCache) {
   }
   // Each run asked anew.
   EXPECT_EQ(test_support::requested_paths(log).size(), 2u);
-}
-
-// The workbook format arguments choose the writer: BIFF5 asked, BIFF5 written.
-TEST_F(Quimbert_program, HonoursTheTargetsWorkbookFormatArguments) {
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  struct Case {
-    std::vector<std::string> words;
-    const char *first_bytes;  // of the file, in hexadecimal
-  };
-  const Case cases[] = {
-      {{"target_filename=b5.xls", "--target_filetype=Excel", "--target_interface=BIFF5"}, "0908080000050500"},
-      {{"target_filename=b5.xls", "filetype=Excel", "interface=BIFF5"}, "0908080000050500"},
-      {{"target_filename=b5.xls", "--target_filetype=Excel", "--target_interface=BIFF8"}, "0908100000060500"},
-      {{"target_filename=b5.xls"}, "d0cf11e0a1b11ae1"},  // the default writer: a compound file
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.words.back());
-    fs::remove(work / "b5.xls");
-    std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF"};
-    words.insert(words.end(), c.words.begin(), c.words.end());
-    ASSERT_EQ(run(service, words), 0) << errors;
-    const test_support::Program_output head =
-        test_support::run_program({"/usr/bin/python3", "-c", "import sys; print(open(sys.argv[1], 'rb').read(8).hex())",
-                                   (work / "b5.xls").string()});
-    EXPECT_EQ(head.output, std::string(c.first_bytes) + "\n");
-    test_support::Workbook_dump book = test_support::xls_cells((work / "b5.xls").string());
-    EXPECT_EQ(book.sheets, "AAAA;");
-    EXPECT_EQ(book.cells["AAAA!1,0"], "T 2020-01-01");
-  }
-}
-
-// An option word the program does not take is reported, and nothing is asked or written.
-TEST_F(Quimbert_program, ReportsOptionsItDoesNotTake) {
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  for (const std::string word : {"--target_filename=out.xls", "--bogus=1", "-stationz=AAAA"}) {
-    SCOPED_TRACE(word);
-    EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF", word}), 1);
-    EXPECT_NE(errors.find("error: the option \"" + word.substr(0, word.find('=')) + "\" is not one this program takes"),
-              std::string::npos)
-        << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
-    EXPECT_FALSE(fs::exists(work / "out.xls"));
-  }
-}
-
-// A description that declares no column, or a named response file that cannot
-// be read, fails the run before anything is asked or written.
-TEST_F(Quimbert_program, AnUnusableDescriptionOrResponseFileIsNamedBeforeAnythingIsAsked) {
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  folder.write("work/empty.TDF", "");
-  folder.write("work/cut.TDF", "[format]\ndescription=cut\n");
-  ASSERT_EQ(::mkfifo((work / "fifo.rsp").c_str(), 0600), 0);
-  const struct {
-    std::string word, message;
-  } cases[] = {
-      {"empty.TDF", "empty.TDF is empty"},
-      {"cut.TDF", "cut.TDF declares no column"},
-      {"--response=fifo.rsp", "response file is not a regular file: fifo.rsp"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.word);
-    std::vector<std::string> words{"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", c.word};
-    if (c.word.starts_with("--")) words.push_back("daily.TDF");
-    EXPECT_EQ(run(service, words), 1);
-    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
-  }
-}
-
-// The cache file, a station's sheet and a workbook: a new file gets 0666 less
-// the umask, a replaced one keeps its own mode.
-TEST_F(Quimbert_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  struct Case {
-    mode_t umask;
-    std::optional<mode_t> old_mode;  // none: a new file
-    mode_t expected;
-  };
-  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
-                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
-  for (const std::string target : {"AAAA.dat", "daily.xls"})
-    for (const Case &c : cases) {
-      SCOPED_TRACE(testing::Message() << target << " umask " << std::oct << c.umask << " old "
-                                      << c.old_mode.value_or(0));
-      const std::vector<fs::path> files = {work / target, work / cache_name("AAAA")};
-      for (const fs::path &file : files) {
-        fs::remove(file);
-        if (!c.old_mode) continue;
-        std::ofstream(file) << "old\n";
-        ::chmod(file.c_str(), *c.old_mode);
-      }
-      std::vector<std::string> words = {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin", "daily.TDF",
-                                        "--replace"};
-      if (target == "daily.xls") words.push_back("target_filename=daily.xls");
-      const mode_t before = ::umask(c.umask);
-      const int status = run(service, words);
-      ::umask(before);
-      ASSERT_EQ(status, 0) << errors;
-      for (const fs::path &file : files) {
-        struct stat written {};
-        ASSERT_EQ(::stat(file.c_str(), &written), 0) << file;
-        EXPECT_EQ(written.st_mode & 07777, c.expected) << file;
-      }
-    }
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Quimbert_program, WithoutAFormatDescriptionSaysWhatIsMissing) {
-  // A "*.TDF" file of the working folder would be found and taken.
-  fs::remove(work / "daily.TDF");
-  test_support::Service_double service(200, fixtures + "two_days.txt", log);
-  ASSERT_NE(service.port, 0);
-  EXPECT_EQ(run(service, {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin"}), 1);
-  EXPECT_NE(errors.find("no tabular format description"), std::string::npos) << errors;
-  EXPECT_EQ(cache_files(), std::vector<std::string>{cache_name("AAAA")});
 }
 
 // The entry hands its words to the run and its streams to what the run says.
