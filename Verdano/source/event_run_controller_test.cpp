@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/event.h"
+#include "Verdano/source/testdata/event_record.h"
 #include "orvex/parameters/data_record.h"
-#include "orvex/parameters/item_walk.h"
-#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -15,18 +14,6 @@
 namespace {
 
 using M = Synchronization_mode_clad;
-
-class One_event_record : public ORVEX::Data_record {
-public:
-  explicit One_event_record(Common_event &event) : Data_record("event"), event(event) {}
-  bool expect_structure(bool for_write) override {
-    const bool result = Data_record::expect_structure(for_write);
-    event.setup_structure(*this, for_write);
-    set_has_structure(true);
-    return result;
-  }
-  Common_event &event;
-};
 
 // A record of a synchronization alone, declared with the prefix.
 class Synchronization_record : public ORVEX::Data_record {
@@ -42,17 +29,6 @@ public:
   Synchronization &synchronization;
   const char *prefix;
 };
-
-std::string keys_of(ORVEX::Data_record &record) {
-  record.expect_structure(true);
-  std::string keys, key;
-  ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item *entry) {
-    key.clear();
-    static_cast<ORVEX::VV_abstract_entry *>(entry)->get_key(key);
-    keys += key + " ";
-  });
-  return keys;
-}
 
 Synchronization older_synchronization(int32_t mode) {
   Synchronization synchronization(Simulation_event_clad::begin, 0);
@@ -94,7 +70,7 @@ TEST(Synchronization, RunControllerDeclaresTheKeysOfItsModeWithPrefix) {
   for (const Case &c : cases) {
     Synchronization synchronization = older_synchronization(c.mode);
     Synchronization_record record(synchronization, c.prefix);
-    EXPECT_EQ(keys_of(record), c.keys) << c.mode;
+    EXPECT_EQ(test_support::keys_of(record), c.keys) << c.mode;
   }
 }
 
@@ -247,16 +223,16 @@ TEST(Synchronization, RunControllerTextsAndMatching) {
 TEST(Common_event, RunControllerKeysOfPeriodicAndSingleEvents) {
   std::unique_ptr<Common_event> single(older_event());
   single->synchronization.mode.set(M::after_normal_crop_growth_stage);
-  One_event_record single_record(*single);
-  EXPECT_EQ(keys_of(single_record),
+  test_support::Event_record single_record(*single);
+  EXPECT_EQ(test_support::keys_of(single_record),
             "ID res_set_ID contingency operation_type operation_name operation_filename enable_for_model "
             "event_synchronization event_offset event_phenologic reschedule event_repeat_each_season enabled "
             "checked ");
   std::unique_ptr<Common_event> periodic(older_event());
   periodic->period->repeat_event = true;
   periodic->period->interval_time_step.set_label("fortnight");
-  One_event_record periodic_record(*periodic);
-  EXPECT_EQ(keys_of(periodic_record),
+  test_support::Event_record periodic_record(*periodic);
+  EXPECT_EQ(test_support::keys_of(periodic_record),
             "ID res_set_ID contingency operation_type operation_name operation_filename enable_for_model "
             "begin_synchronization begin_offset begin_relative_to_simulation_event enabled checked "
             "end_synchronization end_offset end_relative_to_simulation_event repeat_event event_repetitions "
@@ -300,7 +276,7 @@ TEST(Common_event, RunControllerLogChangesNothingWritten) {
   event->synchronization.mode.set(M::actual_date);
   event->synchronization.set_stored_date(2005120);
   const auto write = [&](const std::string &name) {
-    One_event_record record(*event);
+    test_support::Event_record record(*event);
     ORVEX::VV_File file((folder / name).c_str());
     EXPECT_TRUE(file.set(record, false));
     return test_support::read_file(folder / name).value_or("");

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Verdano/source/testdata/event_record.h"
 #include "orvex/parameters/data_record.h"
-#include "orvex/parameters/item_walk.h"
-#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -15,30 +14,10 @@ namespace {
 
 using M = Synchronization_mode_clad;
 
-// A record of one section that an event declares into.
-class Event_record : public ORVEX::Data_record {
-public:
-  explicit Event_record(Common_event &event) : Data_record("event"), event(event) {}
-  bool expect_structure(bool for_write) override {
-    const bool result = Data_record::expect_structure(for_write);
-    event.setup_structure(*this, for_write);
-    set_has_structure(true);
-    return result;
-  }
-  Common_event &event;
-};
-
 // The keys the event declares for writing, in order.
 std::string written_keys(Common_event &event) {
-  Event_record record(event);
-  record.expect_structure(true);
-  std::string keys, key;
-  ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item *entry) {
-    key.clear();
-    static_cast<ORVEX::VV_abstract_entry *>(entry)->get_key(key);
-    keys += key + " ";
-  });
-  return keys;
+  test_support::Event_record record(event);
+  return test_support::keys_of(record);
 }
 
 TEST(Synchronization, DeterminesTheDateOfEachMode) {
@@ -128,7 +107,7 @@ TEST(Common_event, OlderUnprefixedDateIsRead) {
   test_support::Temporary_folder folder;
   folder.write("e.txt", "[event]\nevent_synchronization=actual_date\ndate=2004100\n");
   Common_event event;
-  Event_record record(event);
+  test_support::Event_record record(event);
   ORVEX::VV_File file((folder / "e.txt").c_str());
   ASSERT_TRUE(file.get(record));
   EXPECT_TRUE(event.synchronization.mode.is(M::actual_date));
