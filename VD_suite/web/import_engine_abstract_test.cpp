@@ -98,6 +98,12 @@ protected:
     return station + "_" + std::to_string(VD::today_date()) + ".day";
   }
   std::string answer(const std::string &text) const { return folder.write("answer.txt", text); }
+  // A refused run asked nothing and wrote no cache and no station table.
+  void expect_nothing_asked_or_written() const {
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(cache_files().empty());
+    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+  }
 
   test_support::Temporary_folder folder;
   const fs::path work = folder.path() / "work";
@@ -207,9 +213,7 @@ TEST_F(Import_engine_abstract, AnUnusableDescriptionOrResponseFileIsNamedBeforeA
       if (c.word.starts_with("--")) words.push_back("rain.TDF");
       EXPECT_EQ(run(service, words, generation), 1);
       EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-      EXPECT_FALSE(fs::exists(log));
-      EXPECT_TRUE(cache_files().empty());
-      EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+      expect_nothing_asked_or_written();
     }
 }
 
@@ -280,8 +284,7 @@ TEST_F(Import_engine_abstract, RefusesStationCodesThatAreNotPlain) {
     SCOPED_TRACE(c.words[1]);
     EXPECT_EQ(run(service, c.words, c.generation), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
+    expect_nothing_asked_or_written();
   }
 }
 
@@ -309,9 +312,7 @@ TEST_F(Import_engine_abstract, RefusesServiceAddressesWithoutAKnownHost) {
     SCOPED_TRACE(address);
     EXPECT_EQ(run(service, {"--web", "-sites=AAAA", "-url=" + address, "rain.TDF"}, Generation::importer), 1);
     EXPECT_NE(errors.find("error: the service address " + address + " names no host"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(log));
-    EXPECT_TRUE(cache_files().empty());
-    EXPECT_FALSE(fs::exists(work / "AAAA.dat"));
+    expect_nothing_asked_or_written();
   }
 }
 
@@ -322,8 +323,7 @@ TEST_F(Import_engine_abstract, OptionWordsOfTheFrameworkReachIt) {
   EXPECT_NE(errors.find("create: " + (work / cache_name("AAAA")).string() + " # download disabled for trial mode"),
             std::string::npos)
       << errors;
-  EXPECT_FALSE(fs::exists(log));
-  EXPECT_TRUE(cache_files().empty());
+  expect_nothing_asked_or_written();
 }
 
 // The cache file, a station's sheet and a workbook: a new file gets 0666 less

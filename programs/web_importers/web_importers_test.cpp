@@ -22,7 +22,6 @@ struct Importer {
   std::vector<std::string> web_words;  // of a run for one station, without a description
   const char *format;                  // the description's name in the working folder
   std::string cache_name;              // of the day
-  const char *station_file;            // the station's text table
 };
 
 const std::string today = std::to_string(VD::today_date());
@@ -31,14 +30,12 @@ const Importer importers[] = {
      SUITE_SOURCE_DIR "/programs/Ossaline/engine/testdata/two_sites.rdb",
      {"--web", "-sites=01646500", "-url=http://water.example.net/nwis"},
      "gauge.TDF",
-     "_" + today + ".rdb",
-     "USGS_01646500.dat"},
+     "_" + today + ".rdb"},
     {QUIMBERT_PROGRAM,
      SUITE_SOURCE_DIR "/programs/Quimbert/engine/testdata/two_days.txt",
      {"--web", "station=AAAA", "-url=http://agency.example.net/pn-bin"},
      "daily.TDF",
-     "AAAA_" + today + ".USBR_met",
-     "AAAA.dat"},
+     "AAAA_" + today + ".USBR_met"},
 };
 
 const char *const date_TDF =
