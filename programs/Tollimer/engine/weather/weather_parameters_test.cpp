@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/physics/testdata/saturation_slope_table.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
 
@@ -28,7 +29,10 @@ TEST(WeatherParam, DerivedQualityCodes) {
 TEST(WeatherParam, SaturationVapourPressureAndSlopeMatchTheTables) {
   EXPECT_NEAR(saturation_vapor_pressure(0.0), 0.6108, 1e-12);
   EXPECT_NEAR(saturation_vapor_pressure(20.0), 2.3383, 5e-5);
-  EXPECT_NEAR(saturation_vapor_pressure_slope(20.0), 0.1447, 5e-5);  // FAO-56 annex: 0.145
+  for (const test_support::Saturation_slope_row &row : test_support::saturation_slope_table)
+    EXPECT_NEAR(saturation_vapor_pressure_slope(row.temperature), row.slope, test_support::saturation_slope_tolerance)
+        << row.temperature << " °C";
+  EXPECT_EQ(saturation_vapor_pressure_slope(-237.3), 0.0);  // no division by zero
   EXPECT_NEAR(dew_point_of_vapor_pressure(saturation_vapor_pressure(12.5)), 12.5, 0.05);
   EXPECT_NEAR(dew_point_of_relative_humidity(100.0, 20.0), 20.0, 0.05);
 }

@@ -547,7 +547,7 @@ TEST(WeatherProvider, SolarRadiationEstimateForms) {
     w.set_date(2023151);
     const double ra = w.Solar_irradiance_day::get_extraterrestrial_radiation(151);
     const double ra30 = w.Solar_irradiance_day::get_extraterrestrial_radiation(181);
-    const double b = 0.282 * std::pow(50.8f * 3.141592653589793 / 180.0, -0.431);
+    const double b = 0.2970111;  // 0.282 φ^-0.431 at 50.8° N, φ = 0.886627 rad
     EXPECT_NEAR(w.get_solar_radiation(), ra * 0.75 * (1.0 - std::exp(-b * 225.0 / ra30)), 1e-5);
   }
   auto location = std::make_unique<Weather_location_parameters>();
