@@ -261,7 +261,7 @@ TEST(Calibrator_bars, BindAsTheCalibratorsBuildBinds) {
   EXPECT_EQ(int_bar.edit_field.text(), "120");
 }
 
-class Calibrator_forms : public ::testing::Test {
+class Tcrop_calibration_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -302,8 +302,8 @@ protected:
   std::string suite, document, record;
 };
 
-TEST_F(Calibrator_forms, OpensAFileWithItsCaptionPagesAndRows) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, OpensAFileWithItsCaptionPagesAndRows) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   EXPECT_EQ(form.caption(), "Crop calibration: " + document);
   EXPECT_EQ(forms::application_title(), form.caption());
@@ -330,8 +330,8 @@ TEST_F(Calibrator_forms, OpensAFileWithItsCaptionPagesAndRows) {
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
 }
 
-TEST_F(Calibrator_forms, NextWrapsPastTheHiddenGraphicsTabAndEnterMovesTheFocus) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, NextWrapsPastTheHiddenGraphicsTabAndEnterMovesTheFocus) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   std::vector<int> visited;
   for (int i = 0; i < 6; ++i) {
@@ -347,9 +347,9 @@ TEST_F(Calibrator_forms, NextWrapsPastTheHiddenGraphicsTabAndEnterMovesTheFocus)
   EXPECT_EQ(other, 'a');
 }
 
-TEST_F(Calibrator_forms, OKWritesAFileThatReadsBackAndParsesWithConfigparser) {
+TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigparser) {
   {
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
     form.new_production_grid.set_cell(0, 3, "2004");
@@ -371,8 +371,8 @@ TEST_F(Calibrator_forms, OKWritesAFileThatReadsBackAndParsesWithConfigparser) {
   EXPECT_FALSE(parsed.values.empty());
 }
 
-TEST_F(Calibrator_forms, AFailedSaveIsReportedAndTheFormStays) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, AFailedSaveIsReportedAndTheFormStays) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(folder / "missing_folder/calibration.crp");
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -384,8 +384,8 @@ TEST_F(Calibrator_forms, AFailedSaveIsReportedAndTheFormStays) {
   form.hide();
 }
 
-TEST_F(Calibrator_forms, BiomassGridRowsGoIntoTwoListsByTheActiveGrowthRule) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, BiomassGridRowsGoIntoTwoListsByTheActiveGrowthRule) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.delete_biomass_LAI_all_button_onclick();
   // A block pasted as a spreadsheet gives it.
@@ -430,8 +430,8 @@ TEST_F(Calibrator_forms, BiomassGridRowsGoIntoTwoListsByTheActiveGrowthRule) {
   EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 2), "123");
 }
 
-TEST_F(Calibrator_forms, ASpreadsheetPasteIsTakenWholeWithItsGroupedNumbers) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ASpreadsheetPasteIsTakenWholeWithItsGroupedNumbers) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   ASSERT_EQ(form.new_biomass_GAI_grid.row_count(), 6);  // four observations and a new row
   form.delete_biomass_LAI_all_button_onclick();
@@ -488,8 +488,8 @@ TEST_F(Calibrator_forms, ASpreadsheetPasteIsTakenWholeWithItsGroupedNumbers) {
   EXPECT_EQ(saved.production.count(), 3u);
 }
 
-TEST_F(Calibrator_forms, ProductionRowsAndCalibrationWithoutWeather) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ProductionRowsAndCalibrationWithoutWeather) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.new_production_grid.set_row_count(5);
   form.new_production_grid.set_cell(0, 3, "2004");
@@ -520,9 +520,9 @@ TEST_F(Calibrator_forms, ProductionRowsAndCalibrationWithoutWeather) {
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
 }
 
-TEST_F(Calibrator_forms, ProductionCalibrationFillsEightColumnsAndTheGraphicsPage) {
+TEST_F(Tcrop_calibration_form, ProductionCalibrationFillsEightColumnsAndTheGraphicsPage) {
   write_weather();
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
   form.calibrate_production_button_onclick();
@@ -544,8 +544,8 @@ TEST_F(Calibrator_forms, ProductionCalibrationFillsEightColumnsAndTheGraphicsPag
   EXPECT_EQ(uint32_t(form.season_graphics_pagecontrol->page_count()), form.calibration->season_results.count());
 }
 
-TEST_F(Calibrator_forms, GraphicsTabsAreReplacedOnARerun) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, GraphicsTabsAreReplacedOnARerun) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.rebuild_graphics_page();
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
@@ -568,7 +568,7 @@ TEST_F(Calibrator_forms, GraphicsTabsAreReplacedOnARerun) {
   EXPECT_EQ(form.calibrator_page_control.active_page_index(), 5);
 }
 
-TEST_F(Calibrator_forms, ResultsRowsColoursObservationsAndSeries) {
+TEST_F(Tcrop_calibration_form, ResultsRowsColoursObservationsAndSeries) {
   Crop_calibration::Season_phenology season;
   season.planting_date.set_date32(2005120);
   season.emergence_date.set_date32(2005130);
@@ -616,8 +616,8 @@ TEST_F(Calibrator_forms, ResultsRowsColoursObservationsAndSeries) {
   EXPECT_EQ(form.gai_vs_biomass_chart.point_count(form.Series7), 60u);  // before the peak LAI date
 }
 
-TEST_F(Calibrator_forms, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   Tdegree_days_form days;
   Crop_calibration::Season_phenology season(false, new Phenology_parameters);
@@ -663,9 +663,9 @@ TEST_F(Calibrator_forms, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) {
   EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
 }
 
-TEST_F(Calibrator_forms, PhenologyCalibrationShowsTheRequirementsAndMinimises) {
+TEST_F(Tcrop_calibration_form, PhenologyCalibrationShowsTheRequirementsAndMinimises) {
   write_weather();
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
   form.calibrate_phenology_button_onclick();
@@ -686,11 +686,11 @@ TEST_F(Calibrator_forms, PhenologyCalibrationShowsTheRequirementsAndMinimises) {
   EXPECT_TRUE(form.minimize_DOY_error_button.visible());
 }
 
-TEST_F(Calibrator_forms, PhenologyOverTheWeatherModelAgreesWithTheIndependentReckoning) {
+TEST_F(Tcrop_calibration_form, PhenologyOverTheWeatherModelAgreesWithTheIndependentReckoning) {
   const std::string csv = folder.write("station.csv", seasonal_csv());
   weather_fixture::write_zeb_from_csv(csv, folder / "station.zeb", {});
   const std::string file = folder.write("seed.crp", two_seed_seasons());
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   // A seed crop: neither tuber initiation nor rapid fruit growth.
   EXPECT_FALSE(form.summary_rows[1].label.visible());
@@ -735,9 +735,9 @@ TEST_F(Calibrator_forms, PhenologyOverTheWeatherModelAgreesWithTheIndependentRec
   EXPECT_TRUE(form.phenology_test_button.visible());
 }
 
-TEST_F(Calibrator_forms, PhenologyWithoutWeatherTellsAndKeepsTheRequirements) {
+TEST_F(Tcrop_calibration_form, PhenologyWithoutWeatherTellsAndKeepsTheRequirements) {
   const std::string file = folder.write("seed.crp", two_seed_seasons("typical_season_mode"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   EXPECT_TRUE(form.phenology_pagecontrol->page(0).tab_visible());
   EXPECT_FALSE(form.add_season_button.visible());
@@ -759,8 +759,8 @@ TEST_F(Calibrator_forms, PhenologyWithoutWeatherTellsAndKeepsTheRequirements) {
   EXPECT_FALSE(form.phenology_test_button.visible());
 }
 
-TEST_F(Calibrator_forms, TheWeatherEditorGetsTheFileAndAMissingOneIsNamed) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheWeatherEditorGetsTheFileAndAMissingOneIsNamed) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.edit_location_button_onclick();
   // Started without waiting: wait for the stand-in's record.
@@ -779,8 +779,8 @@ TEST_F(Calibrator_forms, TheWeatherEditorGetsTheFileAndAMissingOneIsNamed) {
   EXPECT_NE(script.seen[0].text.find("Glimmerholt"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, TheCropEditorCycleRereadsAndRebinds) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheCropEditorCycleRereadsAndRebinds) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   // The stand-in editor changes the file as the crop editor would.
@@ -808,8 +808,8 @@ TEST_F(Calibrator_forms, TheCropEditorCycleRereadsAndRebinds) {
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 4);
 }
 
-TEST_F(Calibrator_forms, ProgramsThatCannotStartAreNamed) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ProgramsThatCannotStartAreNamed) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   fs::remove(suite_paths->Quorvane_program());
@@ -820,8 +820,8 @@ TEST_F(Calibrator_forms, ProgramsThatCannotStartAreNamed) {
   EXPECT_NE(script.seen[0].text.find("Quorvane"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, TheRealStandInEditorRecordsItsArguments) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheRealStandInEditorRecordsItsArguments) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   form.edit_crop_button_onclick();
@@ -830,13 +830,13 @@ TEST_F(Calibrator_forms, TheRealStandInEditorRecordsItsArguments) {
   EXPECT_EQ(words[1], "crop");
 }
 
-TEST_F(Calibrator_forms, StandaloneStartCopiesADefaultCrop) {
+TEST_F(Tcrop_calibration_form, StandaloneStartCopiesADefaultCrop) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::string wheat = slurp(fixture);
   wheat.replace(wheat.find("description=Potato, two observed seasons"), 40, "description=Default wheat");
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << wheat;
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   forms::Dialog_script script;
   script.expect_form([](forms::Form &shown) {
     auto &selector = dynamic_cast<Tdefault_selector_form &>(shown);
@@ -856,7 +856,7 @@ TEST_F(Calibrator_forms, StandaloneStartCopiesADefaultCrop) {
   form.check_default_type();
 }
 
-TEST_F(Calibrator_forms, TheSelectorAsksBeforeReplacingAndCopiesNothingForTheMask) {
+TEST_F(Tcrop_calibration_form, TheSelectorAsksBeforeReplacingAndCopiesNothingForTheMask) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
@@ -879,8 +879,8 @@ TEST_F(Calibrator_forms, TheSelectorAsksBeforeReplacingAndCopiesNothingForTheMas
   EXPECT_EQ(selector.modal_result(), forms::Modal_result::ok);
 }
 
-TEST_F(Calibrator_forms, StandaloneWithoutDefaultCropsTellsAndCloses) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, StandaloneWithoutDefaultCropsTellsAndCloses) {
+  Tollimer::Tcrop_calibration_form form;
   form.show();
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -891,32 +891,32 @@ TEST_F(Calibrator_forms, StandaloneWithoutDefaultCropsTellsAndCloses) {
   EXPECT_FALSE(form.showing());
 }
 
-TEST_F(Calibrator_forms, AMissingSimulationDatabaseRunsTheCreationProgram) {
+TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram) {
   fs::remove(simulation_paths()->Canadian_station_catalogue);
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   const auto words = recorded_arguments(record);
   EXPECT_TRUE(words.empty());  // run without arguments
   EXPECT_TRUE(fs::exists(record));
 }
 
-TEST_F(Calibrator_forms, DamagedAndMissingFilesOpenWithDefaults) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, DamagedAndMissingFilesOpenWithDefaults) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(folder / "nothing_here.crp");
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 2);  // typical and summary
   // An empty file is no file to keep: it opens and saves as a new one.
   const std::string empty = folder.write("empty.crp", "");
-  Tcrop_calibration_form fresh;
+  Tollimer::Tcrop_calibration_form fresh;
   fresh.open_calibration_file(empty);
   EXPECT_FALSE(fresh.calibration_file_unreadable);
   EXPECT_TRUE(fresh.store_calibration());
   EXPECT_NE(slurp(empty).find("[crop]"), std::string::npos);
   const std::string damaged = folder.write("damaged.crp", std::string("[crop]\nharvested_part=\x01\xff\n[phen", 30));
-  Tcrop_calibration_form other;
+  Tollimer::Tcrop_calibration_form other;
   other.open_calibration_file(damaged);
   EXPECT_TRUE(other.calibration != nullptr);
 }
 
-TEST_F(Calibrator_forms, AnUnreadableCalibrationFileIsNeverWrittenOver) {
+TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
   write_weather();
   fs::create_directory(folder / "folder.crp");
   struct Case {
@@ -932,7 +932,7 @@ TEST_F(Calibrator_forms, AnUnreadableCalibrationFileIsNeverWrittenOver) {
   for (const Case &c : cases) {
     const std::string before = fs::is_directory(c.file) ? std::string("folder") : slurp(c.file);
     const auto unchanged = [&] { return fs::is_directory(c.file) ? fs::is_empty(c.file) : slurp(c.file) == before; };
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
     form.open_calibration_file(c.file);
@@ -948,8 +948,8 @@ TEST_F(Calibrator_forms, AnUnreadableCalibrationFileIsNeverWrittenOver) {
     form.OK_buttonClick();
     EXPECT_TRUE(form.showing()) << c.name;
     EXPECT_TRUE(unchanged()) << c.name;
-    for (auto calibrate : {&Tcrop_calibration_form::calibrate_phenology_button_onclick,
-                           &Tcrop_calibration_form::calibrate_production_button_onclick}) {
+    for (auto calibrate : {&Tollimer::Tcrop_calibration_form::calibrate_phenology_button_onclick,
+                           &Tollimer::Tcrop_calibration_form::calibrate_production_button_onclick}) {
       script.expect(Kind::save_file, cancel_save);
       script.expect_message(forms::Modal_result::ok);  // noname.zeb does not exist
       (form.*calibrate)();
@@ -978,7 +978,7 @@ TEST_F(Calibrator_forms, AnUnreadableCalibrationFileIsNeverWrittenOver) {
 
 // A weather database that is there but no file is named with its cause as
 // the calibration file opens; nothing waits on it.
-TEST_F(Calibrator_forms, WeatherThatIsNoFileIsToldAsTheCalibrationFileOpens) {
+TEST_F(Tcrop_calibration_form, WeatherThatIsNoFileIsToldAsTheCalibrationFileOpens) {
   write_weather();
   for (const calibration_test::Unreadable_weather &c :
        calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
@@ -986,7 +986,7 @@ TEST_F(Calibrator_forms, WeatherThatIsNoFileIsToldAsTheCalibrationFileOpens) {
     const bool no_file = c.name == std::string("a folder") || c.name == std::string("a FIFO");
     forms::Dialog_script script;
     if (no_file) script.expect_message(forms::Modal_result::ok);
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(file);
     ASSERT_EQ(script.seen.size(), no_file ? 1u : 0u) << c.name;
     if (!no_file) continue;
@@ -996,14 +996,14 @@ TEST_F(Calibrator_forms, WeatherThatIsNoFileIsToldAsTheCalibrationFileOpens) {
   }
 }
 
-TEST_F(Calibrator_forms, WeatherThatCannotBeReadIsRefusedByNameBeforeAnyCalibration) {
+TEST_F(Tcrop_calibration_form, WeatherThatCannotBeReadIsRefusedByNameBeforeAnyCalibration) {
   write_weather();
   for (const calibration_test::Unreadable_weather &c :
        calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
     const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n") +
                                                          "[production:0]\nyear=2001\nbiomass_at_maturity=12000\n"
                                                          "yield=9000\n");
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(file);
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
@@ -1026,10 +1026,10 @@ TEST_F(Calibrator_forms, WeatherThatCannotBeReadIsRefusedByNameBeforeAnyCalibrat
   }
 }
 
-TEST_F(Calibrator_forms, EverySeasonIsTestedAndStagesWithoutDatesAreNamed) {
+TEST_F(Tcrop_calibration_form, EverySeasonIsTestedAndStagesWithoutDatesAreNamed) {
   write_weather();
   const std::string file = folder.write("two.crp", two_seasons_over(folder / "station.zeb"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   // A date the file does not give shows as none, not today.
   Tdegree_days_form &first = *form.season_forms().at(1);
@@ -1050,7 +1050,7 @@ TEST_F(Calibrator_forms, EverySeasonIsTestedAndStagesWithoutDatesAreNamed) {
   EXPECT_TRUE(form.calibration_notes.visible());
 }
 
-TEST_F(Calibrator_forms, ProductionWithoutAUsableYearIsRefusedAndChangesNothing) {
+TEST_F(Tcrop_calibration_form, ProductionWithoutAUsableYearIsRefusedAndChangesNothing) {
   write_weather();
   struct Case {
     const char *name;
@@ -1073,7 +1073,7 @@ TEST_F(Calibrator_forms, ProductionWithoutAUsableYearIsRefusedAndChangesNothing)
     }
     const std::string file = folder.write("noprod.crp", text);
     {
-      Tcrop_calibration_form form;
+      Tollimer::Tcrop_calibration_form form;
       form.open_calibration_file(file);
       forms::Dialog_script script;
       script.expect_message(forms::Modal_result::ok);
@@ -1092,14 +1092,14 @@ TEST_F(Calibrator_forms, ProductionWithoutAUsableYearIsRefusedAndChangesNothing)
   }
 }
 
-TEST_F(Calibrator_forms, ACoefficientAtItsBoundShowsAsNotCalibrated) {
+TEST_F(Tcrop_calibration_form, ACoefficientAtItsBoundShowsAsNotCalibrated) {
   write_weather();
   // A crop that never matures: every run simulates no biomass at maturity.
   const std::string file =
       folder.write("late.crp", two_seasons_over(folder / "station.zeb", "production:count=1\n") +
                                    "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n"
                                    "[phenology]\nmaturity=9000\n[growth]\nbiomass_transpiration_coef=6.5\n");
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -1116,12 +1116,12 @@ TEST_F(Calibrator_forms, ACoefficientAtItsBoundShowsAsNotCalibrated) {
   EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2001");
 }
 
-TEST_F(Calibrator_forms, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFolder) {
+TEST_F(Tcrop_calibration_form, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFolder) {
   write_weather();
   fs::create_directories(folder / "trial");
   fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
   const std::string file = folder.write("trial/rel.crp", two_seasons_over("station.zeb"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);  // the working folder is the test folder
   form.calibrate_phenology_button_onclick();
   EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
@@ -1129,7 +1129,7 @@ TEST_F(Calibrator_forms, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFold
   EXPECT_FALSE(fs::exists(folder / "station.zeb"));
 }
 
-TEST_F(Calibrator_forms, ADefaultCropChosenWithTheKeyboardIsCopied) {
+TEST_F(Tcrop_calibration_form, ADefaultCropChosenWithTheKeyboardIsCopied) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
@@ -1145,7 +1145,7 @@ TEST_F(Calibrator_forms, ADefaultCropChosenWithTheKeyboardIsCopied) {
   EXPECT_NE(slurp(target_path).find("Potato"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, AWinterSeasonIsChartedAcrossTheYearEnd) {
+TEST_F(Tcrop_calibration_form, AWinterSeasonIsChartedAcrossTheYearEnd) {
   // Planted on day 280 of 2001 and mature on day 180 of 2002.
   Crop_calibration::Season_phenology season;
   season.planting_date.set_date32(2001280);
@@ -1181,10 +1181,10 @@ TEST_F(Calibrator_forms, AWinterSeasonIsChartedAcrossTheYearEnd) {
   ASSERT_TRUE(form.render_png((shots / "calibrated_results_winter.png").string()));
 }
 
-TEST_F(Calibrator_forms, EveryFormIsRenderedToAScreenshot) {
+TEST_F(Tcrop_calibration_form, EveryFormIsRenderedToAScreenshot) {
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
   fs::create_directories(shots);
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   const char *pages[6] = {"main_instructions.png", "main_location.png",   "main_phenology.png",
                           "main_biomass_LAI.png",  "main_production.png", "main_graphics.png"};
