@@ -101,7 +101,7 @@ std::string two_seasons_over(const std::string &weather, const std::string &extr
          "maturity_date=2002200\n";
 }
 
-TEST(Calibrator_cells, ReadWholeAsSpreadsheetsCopyThem) {
+TEST(cell_number, ReadWholeAsSpreadsheetsCopyThem) {
   struct Case {
     const char *text;
     std::optional<double> number;
@@ -151,7 +151,7 @@ TEST(Calibrator_cells, ReadWholeAsSpreadsheetsCopyThem) {
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
 
-TEST(Calibrator_cells, RowsThatNameNoCalendarDayAreNotStored) {
+TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNotStored) {
   // A row with year 0 is skipped but the next compares with it, so the
   // following row counts as a new year; a day outside 1 to 366 or a year
   // beyond the calendar's is not stored as some other date.
@@ -167,7 +167,7 @@ TEST(Calibrator_cells, RowsThatNameNoCalendarDayAreNotStored) {
   EXPECT_TRUE(unread.empty());
 }
 
-TEST(Calibrator_cells, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
+TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   const Cell_rows observations = {{"2005", "150", "2,097", "0.8"}, {"2005", "170", "53,207.5", "abc"},
                                   {"12abc", "180", "6000", "1.9"}, {"2005", "190.5", "6000", "1.9"},
                                   {"2005", "200", "", "2.5"},      {"2006", "160", "900", "0.5"}};
@@ -191,7 +191,7 @@ TEST(Calibrator_cells, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
-TEST(Calibrator_search, KeepsTheFirstSmallestErrorAndStopsNearZero) {
+TEST(minimize_stage, KeepsTheFirstSmallestErrorAndStopsNearZero) {
   // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
   std::vector<int32_t> tried;
   auto errors = [&](int32_t value) {
@@ -219,7 +219,7 @@ TEST(Calibrator_search, KeepsTheFirstSmallestErrorAndStopsNearZero) {
   EXPECT_EQ(minimize_stage(1480, 1.0f, 1500, 1490, [](int32_t) { return 0.0f; }), 1480);
 }
 
-TEST(Calibrator_curve, TheGAIOfABiomassFollowsTheCalibratedCurve) {
+TEST(calibrated_GAI, TheGAIOfABiomassFollowsTheCalibratedCurve) {
   EXPECT_FLOAT_EQ(calibrated_GAI(0, 22, 3), 0);
   EXPECT_NEAR(calibrated_GAI(1000, 22, 3), 2.2 / 1.3, 1e-5);
   EXPECT_NEAR(calibrated_GAI(30000, 22, 3), 6.6, 1e-5);
