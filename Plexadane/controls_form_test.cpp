@@ -12,22 +12,22 @@
 namespace Plexadane {
 namespace {
 
-class Controls_form_test : public ::testing::Test {
+class Controls_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
 };
 
-TEST_F(Controls_form_test, RendersEveryBoundControlToAScreenshot) {
+TEST_F(Controls_form, RendersEveryBoundControlToAScreenshot) {
   const std::filesystem::path folder = std::filesystem::path(SCREENSHOT_DIR) / "Plexadane";
   std::filesystem::create_directories(folder);
-  Controls_form form;
+  Plexadane::Controls_form form;
   const auto file = folder / "controls.png";
   std::filesystem::remove(file);
   ASSERT_TRUE(form.render_png(file.string()));
   EXPECT_GT(std::filesystem::file_size(file), 10000u);
 }
 
-TEST_F(Controls_form_test, RendersTheCalendarForm) {
+TEST_F(Controls_form, RendersTheCalendarForm) {
   const std::filesystem::path folder = std::filesystem::path(SCREENSHOT_DIR) / "Plexadane";
   std::filesystem::create_directories(folder);
   Date date(2005066);
@@ -36,12 +36,12 @@ TEST_F(Controls_form_test, RendersTheCalendarForm) {
   ASSERT_TRUE(form.render_png((folder / "calendar.png").string()));
 }
 
-TEST_F(Controls_form_test, TranslationChangesCaptionsOnlyOnePerCall) {
+TEST_F(Controls_form, TranslationChangesCaptionsOnlyOnePerCall) {
   ORVEX::Translations_phrases phrases;
   ASSERT_GT(phrases.load_ANSI_file(
                 "en", ORVEX::OS::Directory_entry_name_concrete(std::string(TESTDATA_DIR) + "/phrases.ANSI")),
             0u);
-  Controls_form form;
+  Plexadane::Controls_form form;
   // Without phrases nothing happens.
   EXPECT_EQ(ORVEX::translate_child_window_captions(form, "fr", nullptr), 0);
   EXPECT_EQ(form.tillage_radio.caption(), "Tillage");

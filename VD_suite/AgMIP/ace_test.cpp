@@ -24,7 +24,7 @@ T *element(const ORVEX::JSON::Object::Array &array, uint32_t index) {
   return index < array.get_elements().count() ? dynamic_cast<T *>(array.get_elements().get_at(index)) : nullptr;
 }
 
-class ACE_fixture : public ::testing::Test {
+class Map : public ::testing::Test {
 protected:
   test_support::Temporary_folder folder;
   std::string file = folder / "ace.json";
@@ -44,13 +44,13 @@ protected:
   float jq_float(const std::string &filter) { return std::stof(jq(filter)); }
 };
 
-TEST_F(ACE_fixture, ReadsIntoTheACEClassesWithJqsValues) {
-  Map map;
+TEST_F(Map, ReadsIntoTheACEClassesWithJqsValues) {
+  AgMIP::Map map;
   std::ifstream in(file);
   map.read(in);
   EXPECT_TRUE(map.get_read_outcome().complete) << map.get_read_outcome().problem;
 
-  auto *experiments = first_of<Map::Experiments>(map);
+  auto *experiments = first_of<AgMIP::Map::Experiments>(map);
   ASSERT_NE(experiments, nullptr);
   ASSERT_EQ(experiments->get_elements().count(), 1u);
   auto *experiment = element<Experiment>(*experiments, 0);
@@ -103,7 +103,7 @@ TEST_F(ACE_fixture, ReadsIntoTheACEClassesWithJqsValues) {
   EXPECT_EQ(experiment->date_range.latest.get_date32(), 1982010);
 
   // Soils with layers and \u escapes.
-  auto *soils = first_of<Map::Soils>(map);
+  auto *soils = first_of<AgMIP::Map::Soils>(map);
   ASSERT_NE(soils, nullptr);
   auto *soil = element<Soil>(*soils, 0);
   ASSERT_NE(soil, nullptr);
@@ -116,7 +116,7 @@ TEST_F(ACE_fixture, ReadsIntoTheACEClassesWithJqsValues) {
   EXPECT_EQ(element<Layer>(*soil->get_layers(), 0)->slmh, jq(".soils[0].soilLayer[0].slmh"));
 
   // The weathers list: stations share its date range and keep their defaults.
-  auto *weathers = first_of<Map::Weathers>(map);
+  auto *weathers = first_of<AgMIP::Map::Weathers>(map);
   ASSERT_NE(weathers, nullptr);
   ASSERT_EQ(std::to_string(weathers->get_elements().count()), jq(".weathers | length"));
   EXPECT_EQ(element<Weather>(*weathers, 0)->wst_name, jq(".weathers[0].wst_name"));
@@ -125,7 +125,7 @@ TEST_F(ACE_fixture, ReadsIntoTheACEClassesWithJqsValues) {
   EXPECT_EQ(weathers->date_range.latest.get_date32(), 1980005);
 
   // Managements.
-  auto *regimens = first_of<Map::Management_regimens>(map);
+  auto *regimens = first_of<AgMIP::Map::Management_regimens>(map);
   ASSERT_NE(regimens, nullptr);
   auto *management = element<Management>(*regimens, 0);
   ASSERT_TRUE(management && management->get_events());
@@ -136,7 +136,7 @@ TEST_F(ACE_fixture, ReadsIntoTheACEClassesWithJqsValues) {
 }
 
 TEST(ACE_records, RepeatedKeysAndTopLevelMembers) {
-  Map map;
+  AgMIP::Map map;
   std::istringstream in(R"({"soil": {"soil_id": "S", "soilLayer": [{"slbdm": 1.3, "slbdm": 1.45}]},
                             "Experiments": [{"exname": "E"}]})");
   map.read(in);
@@ -146,19 +146,19 @@ TEST(ACE_records, RepeatedKeysAndTopLevelMembers) {
   ASSERT_NE(layer, nullptr);
   EXPECT_FLOAT_EQ(layer->slbdm, 1.45f);
   EXPECT_EQ(soil->soil_id, "S");
-  auto *experiments = first_of<Map::Experiments>(map);
+  auto *experiments = first_of<AgMIP::Map::Experiments>(map);
   ASSERT_TRUE(experiments);
   EXPECT_EQ(element<Experiment>(*experiments, 0)->exname, "E");
 }
 
 TEST(ACE_records, ReadsTheTranslatorsKeysAndCompactDates) {
-  Map map;
+  AgMIP::Map map;
   std::istringstream in(R"({"Experiments": [{"exname": "E", "tr_name": "Rainfed", "farea": "10000",
       "fl_lat": 12.5, "sdat": "19820401", "enda": "19820230",
       "management": {"events": [{"event": "planting", "cul_id": "IB0035"},
                                 {"event": "harvest", "hapc": 95, "habpc": "12.5"}]}}]})");
   map.read(in);
-  auto *experiments = first_of<Map::Experiments>(map);
+  auto *experiments = first_of<AgMIP::Map::Experiments>(map);
   ASSERT_NE(experiments, nullptr);
   const auto *experiment = element<Experiment>(*experiments, 0);
   ASSERT_NE(experiment, nullptr);
@@ -189,12 +189,12 @@ TEST(ACE_records, ReadsTheTranslatorsKeysAndCompactDates) {
 }
 
 TEST(Experiment, DeclaresEachKeyOnceAndReadsVersionFromEitherSection) {
-  Map map;
+  AgMIP::Map map;
   Experiment_with_version experiment(map);
   experiment.expect_structure(false);
   EXPECT_EQ(experiment.find_section("experiment")->get_entries().count(), 71u);  // "tr_name" too
   for (const char *name : {"version", "verion"}) {
-    Map other_map;
+    AgMIP::Map other_map;
     Experiment_with_version other(other_map);
     other.expect_structure(false);
     other.find_section(name)->add_entry("release", "17", false);

@@ -17,14 +17,14 @@ namespace {
 
 namespace forms = platform::forms;
 
-class Editor_start_test : public ::testing::Test {
+class Editor_start : public ::testing::Test {
 protected:
   void SetUp() override { forms::ensure_application(); }
   test_support::Temporary_folder folder;
   std::ostringstream out, errors;
 };
 
-TEST_F(Editor_start_test, AnErrorOfTheProgramIsToldOnItsStreamAndInAMessageBoxAndEndsWithOne) {
+TEST_F(Editor_start, AnErrorOfTheProgramIsToldOnItsStreamAndInAMessageBoxAndEndsWithOne) {
   struct Case {
     std::function<int(Editor_session &)> run;
     std::string said, shown;
@@ -39,7 +39,7 @@ TEST_F(Editor_start_test, AnErrorOfTheProgramIsToldOnItsStreamAndInAMessageBoxAn
     errors.str("");
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
-    const Editor_start start{.program = "Ambrovel", .caption = "Verdano scenario", .run = c.run};
+    const VD_suite::Editor_start start{.program = "Ambrovel", .caption = "Verdano scenario", .run = c.run};
     EXPECT_EQ(run_parameter_editor(start, {"Ambrovel"}, out, errors), 1);
     EXPECT_EQ(errors.str(), c.said);
     ASSERT_EQ(script.seen.size(), 1u);
@@ -49,13 +49,13 @@ TEST_F(Editor_start_test, AnErrorOfTheProgramIsToldOnItsStreamAndInAMessageBoxAn
   // Without a caption of its own the box is captioned with the program's name.
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
-  const Editor_start start{.program = "Brunnick",
-                           .run = [](Editor_session &) -> int { throw std::runtime_error("no"); }};
+  const VD_suite::Editor_start start{.program = "Brunnick",
+                                     .run = [](Editor_session &) -> int { throw std::runtime_error("no"); }};
   EXPECT_EQ(run_parameter_editor(start, {"Brunnick"}, out, errors), 1);
   EXPECT_EQ(script.seen.at(0).caption, "Brunnick");
 }
 
-TEST_F(Editor_start_test, TheCommandLineIsAnsweredBeforeTheApplicationThenByTheProgramsOwnAnswer) {
+TEST_F(Editor_start, TheCommandLineIsAnsweredBeforeTheApplicationThenByTheProgramsOwnAnswer) {
   std::vector<std::vector<std::string>> asked;
   const auto answer_more = [&](const std::vector<std::string> &arguments, std::ostream &, std::ostream &) {
     asked.push_back(arguments);
@@ -78,11 +78,11 @@ TEST_F(Editor_start_test, TheCommandLineIsAnsweredBeforeTheApplicationThenByTheP
   for (const Case &c : cases) {
     asked.clear();
     std::ostringstream out, errors;
-    Editor_start start{.program = "Kestrane",
-                       .usage = "Kestrane [project]",
-                       .run = [](Editor_session &) { return 0; },
-                       .answer = answer_more,
-                       .ignores_stray_words = c.ignores_stray_words};
+    VD_suite::Editor_start start{.program = "Kestrane",
+                                 .usage = "Kestrane [project]",
+                                 .run = [](Editor_session &) { return 0; },
+                                 .answer = answer_more,
+                                 .ignores_stray_words = c.ignores_stray_words};
     EXPECT_EQ(answer_command_line(start, c.words, out, errors), c.answer) << c.words.back();
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(errors.str(), c.errors);
@@ -90,17 +90,18 @@ TEST_F(Editor_start_test, TheCommandLineIsAnsweredBeforeTheApplicationThenByTheP
   }
 }
 
-TEST_F(Editor_start_test, TheProgramsPartGetsItsCommandLineAndGivesTheExitStatus) {
-  const Editor_start start{.program = "Tollimer",
-                           .run =
-                               [this](Editor_session &session) {
-                                 EXPECT_EQ(session.line.documents, (std::vector<std::string>{"a.crp", "b.crp"}));
-                                 EXPECT_EQ(session.line.screenshot, "shot.png");
-                                 EXPECT_EQ(&session.errors, &errors);
-                                 EXPECT_EQ(&session.out, &out);
-                                 return 4;
-                               },
-                           .documents = 2};
+TEST_F(Editor_start, TheProgramsPartGetsItsCommandLineAndGivesTheExitStatus) {
+  const VD_suite::Editor_start start{
+      .program = "Tollimer",
+      .run =
+          [this](Editor_session &session) {
+            EXPECT_EQ(session.line.documents, (std::vector<std::string>{"a.crp", "b.crp"}));
+            EXPECT_EQ(session.line.screenshot, "shot.png");
+            EXPECT_EQ(&session.errors, &errors);
+            EXPECT_EQ(&session.out, &out);
+            return 4;
+          },
+      .documents = 2};
   EXPECT_EQ(run_parameter_editor(start, {"Tollimer", "a.crp", "--screenshot", "shot.png", "b.crp"}, out, errors), 4);
   EXPECT_EQ(errors.str(), "");
 }
@@ -108,14 +109,14 @@ TEST_F(Editor_start_test, TheProgramsPartGetsItsCommandLineAndGivesTheExitStatus
 // Programs that found the suite only for themselves now set the
 // program-wide pointers too: their readers find in the suite what the
 // program finds there itself, and the pointers are as before afterwards.
-TEST_F(Editor_start_test, InASuiteLayoutTheProgramWidePointersNameTheSuiteTheProgramFinds) {
+TEST_F(Editor_start, InASuiteLayoutTheProgramWidePointersNameTheSuiteTheProgramFinds) {
   folder.write("suite/Verdano/Ambrovel", "");
   folder.write("suite/ZEB/Nestrival", "");
   ::chmod((folder / "suite/ZEB/Nestrival").c_str(), 0755);
   ORVEX::OS_FS::Program_directory *const program_before = ORVEX::OS_FS::program_directory;
   ORVEX::OS_FS::Suite_directory *const suite_before = ORVEX::OS_FS::suite_directory;
   bool ran = false;
-  const Editor_start start{
+  const VD_suite::Editor_start start{
       .program = "Ambrovel",
       .run =
           [&](Editor_session &session) {
@@ -140,7 +141,7 @@ TEST_F(Editor_start_test, InASuiteLayoutTheProgramWidePointersNameTheSuiteThePro
   EXPECT_EQ(ORVEX::OS_FS::suite_directory, suite_before);
 }
 
-TEST_F(Editor_start_test, ADocumentThatExistsButCannotBeReadIsSaidWithItsCause) {
+TEST_F(Editor_start, ADocumentThatExistsButCannotBeReadIsSaidWithItsCause) {
   const std::string readable = folder.write("field/a.Verdano_scenario", "[scenario]\n");
   const std::string locked = folder.write("field/b.Verdano_scenario", "[scenario]\n");
   ::chmod(locked.c_str(), 0);
@@ -159,14 +160,15 @@ TEST_F(Editor_start_test, ADocumentThatExistsButCannotBeReadIsSaidWithItsCause) 
   };
   if (!test_support::running_as_superuser())
     cases.push_back({locked, false, "Ambrovel: cannot read the scenario file " + locked + ": Permission denied\n"});
-  const Editor_start start{.program = "Ambrovel", .run = [&](Editor_session &session) {
-                             for (const Case &c : cases) {
-                               errors.str("");
-                               EXPECT_EQ(session.check_document(c.path, "scenario file"), c.readable) << c.path;
-                               EXPECT_EQ(errors.str(), c.said);
-                             }
-                             return 0;
-                           }};
+  const VD_suite::Editor_start start{.program = "Ambrovel", .run = [&](Editor_session &session) {
+                                       for (const Case &c : cases) {
+                                         errors.str("");
+                                         EXPECT_EQ(session.check_document(c.path, "scenario file"), c.readable)
+                                             << c.path;
+                                         EXPECT_EQ(errors.str(), c.said);
+                                       }
+                                       return 0;
+                                     }};
   EXPECT_EQ(run_parameter_editor(start, {"Ambrovel"}, out, errors), 0);
 }
 

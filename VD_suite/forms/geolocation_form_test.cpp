@@ -12,7 +12,7 @@
 namespace Nestrival {
 namespace {
 
-class Geolocation_form_test : public ::testing::Test {
+class Geolocation_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override { form.bind_to(&location, nullptr); }
@@ -22,7 +22,7 @@ protected:
     edit.simulate_exit();
   }
   Geolocation location;
-  Geolocation_form form;
+  Nestrival::Geolocation_form form;
 };
 
 TEST(Degrees_minutes_seconds, DecomposesAndComposesKeepingFractionalSeconds) {
@@ -47,7 +47,7 @@ TEST(Degrees_minutes_seconds, DecomposesAndComposesKeepingFractionalSeconds) {
   EXPECT_NEAR(compose_degrees({12, 30, 59.9f, true}), 12.5166389f, 1e-6f);
 }
 
-TEST_F(Geolocation_form_test, DecimalDegreesMinutesSecondsAndUtmStayInStep) {
+TEST_F(Geolocation_form, DecimalDegreesMinutesSecondsAndUtmStayInStep) {
   // A reference point of the UTM tests (GeoConvert): 50 N 130 W is 9U
   // 428333.5525 E 5539109.8153 N on WGS-84.
   type_and_leave(form.latitude_decdeg_edit, "50");
@@ -88,7 +88,7 @@ TEST_F(Geolocation_form_test, DecimalDegreesMinutesSecondsAndUtmStayInStep) {
   EXPECT_EQ(form.lat_deg_edit.text(), "33");
 }
 
-TEST_F(Geolocation_form_test, RegionControlsFollowTheCountryAndState) {
+TEST_F(Geolocation_form, RegionControlsFollowTheCountryAndState) {
   form.country_ISO3166_code_combobox.choose(1);  // "840  United States"
   EXPECT_EQ(location.country_code, 840);
   EXPECT_TRUE(form.US_state_FIPS_combobox.visible());
@@ -106,7 +106,7 @@ TEST_F(Geolocation_form_test, RegionControlsFollowTheCountryAndState) {
   EXPECT_EQ(location.station_number, 0u);
 }
 
-TEST_F(Geolocation_form_test, TheMapButtonOpensTheWebMapOfThePosition) {
+TEST_F(Geolocation_form, TheMapButtonOpensTheWebMapOfThePosition) {
   std::vector<std::vector<std::string>> started;
   form.start_program = [&](const std::vector<std::string> &argv) {
     started.push_back(argv);
@@ -120,8 +120,8 @@ TEST_F(Geolocation_form_test, TheMapButtonOpensTheWebMapOfThePosition) {
   EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://map.example/?ll=12.500000,-45.250000&spn=1,1"}));
 }
 
-TEST_F(Geolocation_form_test, AnUnboundFormDoesNothing) {
-  Geolocation_form unbound;
+TEST_F(Geolocation_form, AnUnboundFormDoesNothing) {
+  Nestrival::Geolocation_form unbound;
   unbound.latitude_decdeg_onexit();
   unbound.utm_onexit();
   unbound.country_ISO3166_code_combobox.choose(1);
@@ -129,7 +129,7 @@ TEST_F(Geolocation_form_test, AnUnboundFormDoesNothing) {
   SUCCEED();
 }
 
-TEST_F(Geolocation_form_test, FloatEditFiltersTypingAndKeepsAClearedTextEmpty) {
+TEST_F(Geolocation_form, FloatEditFiltersTypingAndKeepsAClearedTextEmpty) {
   Float_edit edit;
   double value = 0;
   edit.bind_to(&value, 2);
@@ -148,7 +148,7 @@ TEST_F(Geolocation_form_test, FloatEditFiltersTypingAndKeepsAClearedTextEmpty) {
   EXPECT_DOUBLE_EQ(full, 1.2345678901);
 }
 
-TEST_F(Geolocation_form_test, RendersEachPage) {
+TEST_F(Geolocation_form, RendersEachPage) {
   const auto folder = std::filesystem::path(SCREENSHOT_DIR) / "Nestrival";
   std::filesystem::create_directories(folder);
   location.latitude = 12.5f;

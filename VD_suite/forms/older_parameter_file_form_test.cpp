@@ -33,7 +33,7 @@ public:
   forms::Label note{"Cancel"};
 };
 
-class Older_parameter_file_form_test : public ::testing::Test {
+class Older_parameter_file_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -43,18 +43,34 @@ protected:
       opened.push_back(path);
       return true;
     };
+    project_document = folder.write("plots.vdp", "[test]\ndescription=Plots\n");
+    project_host.start_program = [this](const std::string &program, const std::vector<std::string> &arguments) {
+      started.push_back(program + " " + (arguments.empty() ? std::string() : arguments.front()));
+      return true;
+    };
   }
   bool bind() { return host.bind_older(editor, record, nullptr, "Test", document, nullptr, true, nullptr, "en"); }
+  bool bind_project() {
+    return project_host.bind_older(editor, record, &address, "Test", project_document, nullptr, true, nullptr, "en");
+  }
+  std::string file(const std::string &relative) const {
+    return test_support::read_file(folder / relative).value_or("");
+  }
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
   std::string document;
-  Older_parameter_file_form host{{"Sorrivane"}};
+  // The report format editor's build.
+  VD_suite::Older_parameter_file_form host{{"Sorrivane"}};
   Test_editor editor;
   Test_record record;
   std::vector<std::string> opened;
+  // The project editor's build.
+  std::string project_document, address;
+  VD_suite::Older_parameter_file_form project_host{{"Kestrane"}, project_editor_host_features};
+  std::vector<std::string> started;
 };
 
-TEST_F(Older_parameter_file_form_test, TranslatesOneCaptionOfEachFormPerTickIntoTheListedOrTypedLanguage) {
+TEST_F(Older_parameter_file_form, TranslatesOneCaptionOfEachFormPerTickIntoTheListedOrTypedLanguage) {
   const fs::path program = folder.path() / "Sorrivane";
   fs::create_directories(program);
   std::ofstream(program / "phrases.ANSI") << "L_SAVE_AS,\nen Save as\nuz Saqlash\nxx Sauver\n*/\n"
@@ -91,7 +107,7 @@ TEST_F(Older_parameter_file_form_test, TranslatesOneCaptionOfEachFormPerTickInto
   EXPECT_EQ(host.button_notes_obsolete.caption(), "Remarques");
 }
 
-TEST_F(Older_parameter_file_form_test, ButtonsCarryThisBuildsNamesAndTheirFocusIsNotRemembered) {
+TEST_F(Older_parameter_file_form, ButtonsCarryThisBuildsNamesAndTheirFocusIsNotRemembered) {
   ASSERT_TRUE(bind());
   EXPECT_EQ(host.find_named("ok_button"), &host.button_save_close);
   EXPECT_EQ(host.find_named("cancel_button"), &host.button_cancel);
@@ -105,7 +121,7 @@ TEST_F(Older_parameter_file_form_test, ButtonsCarryThisBuildsNamesAndTheirFocusI
   EXPECT_EQ(host.settings.active_control, "edit_details_URL");
 }
 
-TEST_F(Older_parameter_file_form_test, NotesTextAndHtmlOpenTheFolderFilesWithoutSavingTheDocument) {
+TEST_F(Older_parameter_file_form, NotesTextAndHtmlOpenTheFolderFilesWithoutSavingTheDocument) {
   std::vector<std::vector<std::string>> started;
   host.start_program = [&started](const std::string &program, const std::vector<std::string> &arguments) {
     started.push_back({program});
@@ -148,7 +164,7 @@ TEST_F(Older_parameter_file_form_test, NotesTextAndHtmlOpenTheFolderFilesWithout
   EXPECT_EQ(test_support::read_file(document).value_or(""), original);
 }
 
-TEST_F(Older_parameter_file_form_test, BuildsShowTheirDocumentationControlsAndNoAdvancedBox) {
+TEST_F(Older_parameter_file_form, BuildsShowTheirDocumentationControlsAndNoAdvancedBox) {
   ASSERT_TRUE(bind());  // a record without a details address
   EXPECT_FALSE(host.checkbox_advanced_mode.visible());
   EXPECT_FALSE(host.label_version.visible());
@@ -157,7 +173,7 @@ TEST_F(Older_parameter_file_form_test, BuildsShowTheirDocumentationControlsAndNo
 
   // The biomatter editor's build: the address on the "External editor"
   // page, neither the Documentation panel nor a Notes button.
-  Older_parameter_file_form biomatter{{"Malquarrie"}};
+  VD_suite::Older_parameter_file_form biomatter{{"Malquarrie"}};
   biomatter.set_features(biomatter_editor_host_features);
   Test_editor biomatter_editor;
   Test_record biomatter_record;
@@ -171,7 +187,7 @@ TEST_F(Older_parameter_file_form_test, BuildsShowTheirDocumentationControlsAndNo
   EXPECT_EQ(biomatter.edit_details_URL.text(), address);
 }
 
-TEST_F(Older_parameter_file_form_test, DocumentationButtonsOpenTheProgramsDocumentsAndTheirWebPlaces) {
+TEST_F(Older_parameter_file_form, DocumentationButtonsOpenTheProgramsDocumentsAndTheirWebPlaces) {
   // The program's documentation folder: its path without extension.
   const fs::path suite = folder.path() / "suite";
   const fs::path documentation = suite / "bin" / "Sorrivane";
@@ -209,7 +225,7 @@ TEST_F(Older_parameter_file_form_test, DocumentationButtonsOpenTheProgramsDocume
   EXPECT_FALSE(host.documentation_button_FAQ_web.visible());
 }
 
-TEST_F(Older_parameter_file_form_test, RecentFileSelectorListsExistingRecentFilesAndTakesADoubleClickedOne) {
+TEST_F(Older_parameter_file_form, RecentFileSelectorListsExistingRecentFilesAndTakesADoubleClickedOne) {
   const std::string older = folder.write("older.FMT", "[test]\n");
   const std::string gone = (folder.path() / "gone.FMT").string();
   for (const std::string &path : {older, gone, document}) platform::forms::add_recent_document(path, "x", "text/plain");
@@ -236,8 +252,8 @@ TEST_F(Older_parameter_file_form_test, RecentFileSelectorListsExistingRecentFile
   ASSERT_TRUE(host.render_png((shots / "translation_page.png").string()));
 }
 
-TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSelectorAndChoosesNothing) {
-  Older_parameter_file_form biomatter{{"Malquarrie"}};
+TEST_F(Older_parameter_file_form, AScreenshotRunWithoutADocumentSavesTheSelectorAndChoosesNothing) {
+  VD_suite::Older_parameter_file_form biomatter{{"Malquarrie"}};
   biomatter.set_features(biomatter_editor_host_features);
   Test_editor biomatter_editor;
   Test_record biomatter_record;
@@ -254,7 +270,7 @@ TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSel
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), before);
 
   // A screenshot that cannot be saved (its folder is a file) is status 1.
-  Older_parameter_file_form refused{{"Malquarrie"}};
+  VD_suite::Older_parameter_file_form refused{{"Malquarrie"}};
   refused.set_features(biomatter_editor_host_features);
   const std::string unsaved = (fs::path(document) / "s.png").string();
   refused.set_screenshot(unsaved, "Malquarrie", errors);
@@ -262,42 +278,20 @@ TEST_F(Older_parameter_file_form_test, AScreenshotRunWithoutADocumentSavesTheSel
       refused.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
   EXPECT_EQ(refused.screenshot_status(), 1);
   EXPECT_EQ(errors.str(), "Malquarrie: cannot save the screenshot " + unsaved + "\n");
-  EXPECT_FALSE(Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
+  EXPECT_FALSE(VD_suite::Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
 }
 
-// ---- The project editor's build
+// ---- The project editor's build (project_host)
 
-class Project_editor_host_test : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { forms::ensure_application(); }
-  void SetUp() override {
-    document = folder.write("plots.vdp", "[test]\ndescription=Plots\n");
-    host.start_program = [this](const std::string &program, const std::vector<std::string> &arguments) {
-      started.push_back(program + " " + (arguments.empty() ? std::string() : arguments.front()));
-      return true;
-    };
-  }
-  bool bind() { return host.bind_older(editor, record, &address, "Test", document, nullptr, true, nullptr, "en"); }
-  std::string file(const std::string &relative) const {
-    return test_support::read_file(folder / relative).value_or("");
-  }
-  test_support::Temporary_folder folder;
-  std::string document, address;
-  Older_parameter_file_form host{{"Kestrane"}, project_editor_host_features};
-  Test_editor editor;
-  Test_record record;
-  std::vector<std::string> started;
-};
-
-TEST_F(Project_editor_host_test, DetailsThatCannotBeWrittenAreToldWithTheirCause) {
+TEST_F(Older_parameter_file_form, DetailsThatCannotBeWrittenAreToldWithTheirCause) {
   folder.write("plots", "a file where the document's folder belongs");
-  ASSERT_TRUE(bind());
-  host.details_pages.choose_page(1);
-  host.details_edit_memo.set_text("<p>Edited</p>");
-  host.details_edit_memo.set_modified(true);
+  ASSERT_TRUE(bind_project());
+  project_host.details_pages.choose_page(1);
+  project_host.details_edit_memo.set_text("<p>Edited</p>");
+  project_host.details_edit_memo.set_modified(true);
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
-  host.details_pages.choose_page(0);
+  project_host.details_pages.choose_page(0);
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].text, "The file " + (folder / "plots") +
                                      "/details.htm could not be written: cannot make "
@@ -306,135 +300,136 @@ TEST_F(Project_editor_host_test, DetailsThatCannotBeWrittenAreToldWithTheirCause
   EXPECT_EQ(file("plots"), "a file where the document's folder belongs");
 }
 
-TEST_F(Project_editor_host_test, TheDetailsSidePagesWriteEditedDetailsAndTheNotesAreKept) {
+TEST_F(Older_parameter_file_form, TheDetailsSidePagesWriteEditedDetailsAndTheNotesAreKept) {
   folder.write("plots/notes.txt", "Irrigated plots, 2019 to 2021.\n");
   folder.write("plots/details.htm", "<p>Local</p>");
   folder.write("plots/explaination.html", "<p>Why</p>");
   address = "https://example.org/plots.htm";
-  ASSERT_TRUE(bind());
+  ASSERT_TRUE(bind_project());
   // The pages of this build: the notes as the file has them, the external
   // editor page first with the address on it, no Documentation panel and no
   // Explaination page.
-  EXPECT_EQ(host.notes_memo.text(), "Irrigated plots, 2019 to 2021.\n");
-  EXPECT_EQ(host.details_pages.active_page_index(), 2);
-  EXPECT_EQ(host.tabsheet_details_external.find_named("edit_details_URL"), &host.edit_details_URL);
-  EXPECT_EQ(host.edit_details_URL.text(), address);
-  EXPECT_FALSE(host.Documentation.visible());
-  EXPECT_FALSE(host.tabsheet_explaination.tab_visible());
-  EXPECT_TRUE(host.tabsheet_status.tab_visible());
+  EXPECT_EQ(project_host.notes_memo.text(), "Irrigated plots, 2019 to 2021.\n");
+  EXPECT_EQ(project_host.details_pages.active_page_index(), 2);
+  EXPECT_EQ(project_host.tabsheet_details_external.find_named("edit_details_URL"), &project_host.edit_details_URL);
+  EXPECT_EQ(project_host.edit_details_URL.text(), address);
+  EXPECT_FALSE(project_host.Documentation.visible());
+  EXPECT_FALSE(project_host.tabsheet_explaination.tab_visible());
+  EXPECT_TRUE(project_host.tabsheet_status.tab_visible());
   EXPECT_TRUE(started.empty());  // the address opens only on request
-  ASSERT_TRUE(host.button_open_details_URL.enabled());
-  host.button_open_details_URL.click();
+  ASSERT_TRUE(project_host.button_open_details_URL.enabled());
+  project_host.button_open_details_URL.click();
   EXPECT_EQ(started, (std::vector<std::string>{"xdg-open " + address}));
 
   // Entering "Edit details" shows the file as an outside editor left it;
   // leaving it writes the edits.
   folder.write("plots/details.htm", "<p>Outside</p>");
-  host.details_pages.choose_page(1);
-  EXPECT_EQ(host.details_edit_memo.text(), "<p>Outside</p>");
-  host.details_edit_memo.set_text("<p>Edited</p>");
-  host.details_edit_memo.set_modified(true);
-  host.details_pages.choose_page(0);
+  project_host.details_pages.choose_page(1);
+  EXPECT_EQ(project_host.details_edit_memo.text(), "<p>Outside</p>");
+  project_host.details_edit_memo.set_text("<p>Edited</p>");
+  project_host.details_edit_memo.set_modified(true);
+  project_host.details_pages.choose_page(0);
   EXPECT_EQ(file("plots/details.htm"), "<p>Edited</p>");
-  EXPECT_TRUE(host.details_html_viewer.visible());
+  EXPECT_TRUE(project_host.details_html_viewer.visible());
   // A memo emptied is not written over the file.
-  host.details_pages.choose_page(1);
-  host.details_edit_memo.set_text("");
-  host.details_edit_memo.set_modified(true);
-  host.details_pages.choose_page(2);
+  project_host.details_pages.choose_page(1);
+  project_host.details_edit_memo.set_text("");
+  project_host.details_edit_memo.set_modified(true);
+  project_host.details_pages.choose_page(2);
   EXPECT_EQ(file("plots/details.htm"), "<p>Edited</p>");
 
   // "View local details" gives up the address for the local page.
-  host.button_details_local.click();
+  project_host.button_details_local.click();
   EXPECT_EQ(address, "");
-  EXPECT_EQ(host.edit_details_URL.text(), "");
-  EXPECT_EQ(host.details_pages.active_page_index(), 0);
-  EXPECT_FALSE(host.button_open_details_URL.enabled());
+  EXPECT_EQ(project_host.edit_details_URL.text(), "");
+  EXPECT_EQ(project_host.details_pages.active_page_index(), 0);
+  EXPECT_FALSE(project_host.button_open_details_URL.enabled());
 
   // Save/Close: unchanged notes are left alone, changed ones written once
-  // the document is saved.
-  host.button_save_close.click();
+  // the project_document is saved.
+  project_host.button_save_close.click();
   EXPECT_EQ(file("plots/notes.txt"), "Irrigated plots, 2019 to 2021.\n");
-  host.notes_memo.set_text("Irrigated plots, 2019 to 2022.");
-  host.notes_memo.set_modified(true);
-  host.button_save_close.click();
+  project_host.notes_memo.set_text("Irrigated plots, 2019 to 2022.");
+  project_host.notes_memo.set_modified(true);
+  project_host.button_save_close.click();
   EXPECT_EQ(file("plots/notes.txt"), "Irrigated plots, 2019 to 2022.");
 }
 
-TEST_F(Project_editor_host_test, DetailsEditedForANewProjectMakeItsFolder) {
-  ASSERT_TRUE(bind());
-  EXPECT_FALSE(host.button_app_explore.visible());
-  host.page_control_parameters_etc.choose_page(1);  // Details
-  host.details_pages.choose_page(1);
-  host.details_edit_memo.set_text("<p>New</p>");
-  host.details_edit_memo.set_modified(true);
-  host.page_control_parameters_etc.choose_page(0);  // leaving the Details page
+TEST_F(Older_parameter_file_form, DetailsEditedForANewProjectMakeItsFolder) {
+  ASSERT_TRUE(bind_project());
+  EXPECT_FALSE(project_host.button_app_explore.visible());
+  project_host.page_control_parameters_etc.choose_page(1);  // Details
+  project_host.details_pages.choose_page(1);
+  project_host.details_edit_memo.set_text("<p>New</p>");
+  project_host.details_edit_memo.set_modified(true);
+  project_host.page_control_parameters_etc.choose_page(0);  // leaving the Details page
   EXPECT_EQ(file("plots/details.htm"), "<p>New</p>");
-  EXPECT_TRUE(host.button_app_explore.visible());
+  EXPECT_TRUE(project_host.button_app_explore.visible());
   // Addresses that are not on the web are never opened.
   for (const char *other : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/p"}) {
-    host.edit_details_URL.set_text(other);
-    host.details_pages.choose_page(0);
-    EXPECT_FALSE(host.button_open_details_URL.enabled()) << other;
-    EXPECT_FALSE(host.open_details_URL()) << other;
-    host.details_pages.choose_page(2);
+    project_host.edit_details_URL.set_text(other);
+    project_host.details_pages.choose_page(0);
+    EXPECT_FALSE(project_host.button_open_details_URL.enabled()) << other;
+    EXPECT_FALSE(project_host.open_details_URL()) << other;
+    project_host.details_pages.choose_page(2);
   }
   EXPECT_TRUE(started.empty());
 }
 
-TEST_F(Project_editor_host_test, ExploreSavesTheDocumentFirstAndThereIsNoAdvancedMode) {
+TEST_F(Older_parameter_file_form, ExploreSavesTheDocumentFirstAndThereIsNoAdvancedMode) {
   folder.make_folder("plots");
-  ASSERT_TRUE(bind());
-  EXPECT_FALSE(host.checkbox_advanced_mode.visible());
-  host.set_older_explorer_program("VD_explorer");
+  ASSERT_TRUE(bind_project());
+  EXPECT_FALSE(project_host.checkbox_advanced_mode.visible());
+  project_host.set_older_explorer_program("VD_explorer");
   record.description = "Explored";
-  host.button_app_explore.click();
+  project_host.button_app_explore.click();
   EXPECT_NE(file("plots.vdp").find("description=Explored"), std::string::npos) << file("plots.vdp");
   EXPECT_EQ(started, std::vector<std::string>{"VD_explorer " + (folder / "plots")});
 }
 
-TEST_F(Project_editor_host_test, TranslatesEveryCaptionInOneTickAndChoosesTheNativeLanguageBack) {
+TEST_F(Older_parameter_file_form, TranslatesEveryCaptionInOneTickAndChoosesTheNativeLanguageBack) {
   const fs::path program = folder.path() / "Kestrane";
   fs::create_directories(program);
   std::ofstream(program / "phrases.ANSI") << "L_SAVE_AS,\nen Save as\nuz Saqlash\n*/\n"
                                              "L_CANCEL,\nen Cancel\nuz Bekor\n*/\n";
   const ORVEX::OS::Directory_entry_name_concrete program_name(program.string(), ORVEX::OS::entry_type_directory);
   ORVEX::OS_FS::Program_directory program_directory(program_name, true);
-  host.set_program_directory(&program_directory);
-  ASSERT_TRUE(bind());
-  ASSERT_TRUE(host.tabsheet_translation.tab_visible());
-  host.radiogroup_translation_target_language.click_item(8);  // Uzbek
-  EXPECT_EQ(host.edit_translation_other.text(), "uz");
-  host.timer_translation.fire();
+  project_host.set_program_directory(&program_directory);
+  ASSERT_TRUE(bind_project());
+  ASSERT_TRUE(project_host.tabsheet_translation.tab_visible());
+  project_host.radiogroup_translation_target_language.click_item(8);  // Uzbek
+  EXPECT_EQ(project_host.edit_translation_other.text(), "uz");
+  project_host.timer_translation.fire();
   EXPECT_EQ(editor.note.caption(), "Bekor");
-  EXPECT_EQ(host.button_cancel.caption(), "Bekor");
-  EXPECT_EQ(host.button_save_as.caption(), "Saqlash");
-  EXPECT_TRUE(host.timer_translation.enabled());              // the timer goes on
-  host.radiogroup_translation_target_language.click_item(0);  // (native)
-  EXPECT_EQ(host.get_target_language(), "en");
-  EXPECT_EQ(host.settings.language, "");
-  EXPECT_EQ(host.edit_translation_other.text(), "en");
+  EXPECT_EQ(project_host.button_cancel.caption(), "Bekor");
+  EXPECT_EQ(project_host.button_save_as.caption(), "Saqlash");
+  EXPECT_TRUE(project_host.timer_translation.enabled());              // the timer goes on
+  project_host.radiogroup_translation_target_language.click_item(0);  // (native)
+  EXPECT_EQ(project_host.get_target_language(), "en");
+  EXPECT_EQ(project_host.settings.language, "");
+  EXPECT_EQ(project_host.edit_translation_other.text(), "en");
 }
 
-TEST_F(Project_editor_host_test, TheRunButtonNamesAProgramThatCannotStart) {
-  ASSERT_TRUE(bind());
+TEST_F(Older_parameter_file_form, TheRunButtonNamesAProgramThatCannotStart) {
+  ASSERT_TRUE(bind_project());
   const std::string missing = folder / "Pellakine";
-  host.set_run_button("Run optimization", missing);
-  ASSERT_TRUE(host.button_run.visible());
+  project_host.set_run_button("Run optimization", missing);
+  ASSERT_TRUE(project_host.button_run.visible());
   platform::forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
-  host.button_run.click();
+  project_host.button_run.click();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].text, "The program " + missing + " was not started.");
-  EXPECT_NE(host.command_history_memo.text().find("\"" + missing + "\"  \"" + document + "\" "), std::string::npos);
-  host.set_run_button("Run", "/bin/true");
-  host.button_run.click();  // started: nothing to say
+  EXPECT_NE(project_host.command_history_memo.text().find("\"" + missing + "\"  \"" + project_document + "\" "),
+            std::string::npos);
+  project_host.set_run_button("Run", "/bin/true");
+  project_host.button_run.click();  // started: nothing to say
 }
 
-TEST_F(Project_editor_host_test, WithoutPhrasesThereIsNoTranslationPage) {
-  ASSERT_TRUE(bind());
-  EXPECT_FALSE(host.tabsheet_translation.tab_visible());
-  EXPECT_FALSE(host.timer_translation.enabled());
+TEST_F(Older_parameter_file_form, WithoutPhrasesThereIsNoTranslationPage) {
+  ASSERT_TRUE(bind_project());
+  EXPECT_FALSE(project_host.tabsheet_translation.tab_visible());
+  EXPECT_FALSE(project_host.timer_translation.enabled());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string read(const std::string &path) {
   return text.str();
 }
 
-class Parameter_file_form_test : public ::testing::Test {
+class Tparameter_file_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -78,12 +78,12 @@ protected:
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
   std::string document;
-  Tparameter_file_form host{{"/opt/suite/Ambrovel", "field.tst"}};
+  VD_suite::Tparameter_file_form host{{"/opt/suite/Ambrovel", "field.tst"}};
   Test_editor editor;
   Test_record record;
 };
 
-TEST_F(Parameter_file_form_test, LoadsEditsAndSavesTheDocument) {
+TEST_F(Tparameter_file_form, LoadsEditsAndSavesTheDocument) {
   ASSERT_TRUE(bind(document));
   EXPECT_EQ(record.rate, 2.25f);
   EXPECT_EQ(host.edit_description.text(), "First field");
@@ -103,13 +103,13 @@ TEST_F(Parameter_file_form_test, LoadsEditsAndSavesTheDocument) {
   EXPECT_NE(saved.find("rate=3.5"), std::string::npos) << saved;
 }
 
-TEST_F(Parameter_file_form_test, TheExploreButtonNamesTheExplorerAsNotPartOfThisSuite) {
+TEST_F(Tparameter_file_form, TheExploreButtonNamesTheExplorerAsNotPartOfThisSuite) {
   EXPECT_EQ(host.button_app_explore.hint(),
             "Starts the explorer program VD_explorer, which is not part of this suite. Without it the folder opens "
             "in the file manager.");
 }
 
-TEST_F(Parameter_file_form_test, SavingKeepsThePlacementAndListsTheDocumentAsRecent) {
+TEST_F(Tparameter_file_form, SavingKeepsThePlacementAndListsTheDocumentAsRecent) {
   ASSERT_TRUE(bind(document));
   host.set_bounds(40, 30, 700, 500);
   ASSERT_TRUE(host.save());
@@ -126,7 +126,7 @@ TEST_F(Parameter_file_form_test, SavingKeepsThePlacementAndListsTheDocumentAsRec
   EXPECT_EQ(host.width(), 700);
 }
 
-TEST_F(Parameter_file_form_test, ANewDocumentIsWrittenWithItsFolderOnlyWhenSaved) {
+TEST_F(Tparameter_file_form, ANewDocumentIsWrittenWithItsFolderOnlyWhenSaved) {
   const std::string name = folder / "new/sub/fresh.tst";
   ASSERT_TRUE(bind(name));
   EXPECT_EQ(record.rate, 1.5f);
@@ -138,7 +138,7 @@ TEST_F(Parameter_file_form_test, ANewDocumentIsWrittenWithItsFolderOnlyWhenSaved
   EXPECT_TRUE(std::filesystem::exists(name));
 }
 
-TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
+TEST_F(Tparameter_file_form, ANameIsAskedForWhenNoneIsGiven) {
   {
     forms::Dialog_script script;
     script.expect_message(Modal_result::cancel);
@@ -159,7 +159,7 @@ TEST_F(Parameter_file_form_test, ANameIsAskedForWhenNoneIsGiven) {
   EXPECT_EQ(record.rate, 2.25f);
 }
 
-TEST_F(Parameter_file_form_test, AFileThatIsNoParameterFileOpensWithAMessageAndStaysUntouched) {
+TEST_F(Tparameter_file_form, AFileThatIsNoParameterFileOpensWithAMessageAndStaysUntouched) {
   std::ofstream(document, std::ios::trunc) << "";
   forms::Dialog_script script;
   script.expect_message(Modal_result::ok);
@@ -172,7 +172,7 @@ TEST_F(Parameter_file_form_test, AFileThatIsNoParameterFileOpensWithAMessageAndS
 
 // Files given to the editor as its document: each loads, or says why it does
 // not and is replaced only when the user confirms a save.
-TEST_F(Parameter_file_form_test, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedOnlyWhenConfirmed) {
+TEST_F(Tparameter_file_form, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedOnlyWhenConfirmed) {
   std::ofstream(folder / "base.tst") << "[test]\ndescription=Base\n[values]\nrate=4\n";
   const struct {
     const char *name;
@@ -194,7 +194,7 @@ TEST_F(Parameter_file_form_test, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsRepla
     SCOPED_TRACE(each.name);
     for (const Modal_result answer : {Modal_result::no, Modal_result::yes}) {
       std::ofstream(document, std::ios::binary | std::ios::trunc) << each.bytes;
-      Tparameter_file_form form{{"Ambrovel"}};
+      VD_suite::Tparameter_file_form form{{"Ambrovel"}};
       Test_editor shown;
       Test_record loaded;
       const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
@@ -231,7 +231,7 @@ TEST_F(Parameter_file_form_test, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsRepla
   }
 }
 
-TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
+TEST_F(Tparameter_file_form, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   ASSERT_TRUE(bind(document));
   // A folder where the save writes its temporary file makes every save fail.
   std::filesystem::create_directories(document + ".saving/x");
@@ -255,7 +255,7 @@ TEST_F(Parameter_file_form_test, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   EXPECT_EQ(host.modal_result(), Modal_result::ok);
 }
 
-TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormOpen) {
+TEST_F(Tparameter_file_form, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormOpen) {
   const std::string other = folder / "other.tst";
   std::ofstream(other) << "[test]\ndescription=Other\n";
   ASSERT_TRUE(bind(document));
@@ -289,7 +289,7 @@ TEST_F(Parameter_file_form_test, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheF
   EXPECT_NE(read(chosen).find("rate=2.25"), std::string::npos);
 }
 
-TEST_F(Parameter_file_form_test, SaveAsTakesTheDocumentFolderAlongForRecordsWithOne) {
+TEST_F(Tparameter_file_form, SaveAsTakesTheDocumentFolderAlongForRecordsWithOne) {
   Test_record with_folder(1);
   std::filesystem::create_directories(folder / "a");
   std::ofstream(folder / "a/doc.tst") << "[test]\ndescription=A\n[values]\nrate=4\n";
@@ -307,7 +307,7 @@ TEST_F(Parameter_file_form_test, SaveAsTakesTheDocumentFolderAlongForRecordsWith
   EXPECT_FALSE(std::filesystem::exists(folder / "a/inner/notes.txt"));
 }
 
-TEST_F(Parameter_file_form_test, SaveAsCopiesNoFolderForRecordsWithout) {
+TEST_F(Tparameter_file_form, SaveAsCopiesNoFolderForRecordsWithout) {
   std::filesystem::create_directories(folder / "a");
   std::ofstream(folder / "a/doc.tst") << "[test]\n";
   std::ofstream(folder / "a/notes.txt") << "notes";
@@ -317,7 +317,7 @@ TEST_F(Parameter_file_form_test, SaveAsCopiesNoFolderForRecordsWithout) {
   EXPECT_FALSE(std::filesystem::exists(folder / "b/notes.txt"));
 }
 
-TEST_F(Parameter_file_form_test, InheritPageEditsAreWrittenAsInheritLines) {
+TEST_F(Tparameter_file_form, InheritPageEditsAreWrittenAsInheritLines) {
   const std::string base = folder / "base.tst";
   const std::string more = folder / "more.tst";
   std::ofstream(base) << "[values]\nrate=9\n";
@@ -345,7 +345,7 @@ TEST_F(Parameter_file_form_test, InheritPageEditsAreWrittenAsInheritLines) {
   EXPECT_NE(read(document).find("[inherit]\n0=" + base + "\n"), std::string::npos);
 }
 
-TEST_F(Parameter_file_form_test, CommandsPageRecordsARunWithItsArgumentVector) {
+TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {
   ASSERT_TRUE(bind(document));
   const std::string log = folder / "arguments.txt";
   const std::string script_file = folder / "record.sh";
@@ -361,7 +361,7 @@ TEST_F(Parameter_file_form_test, CommandsPageRecordsARunWithItsArgumentVector) {
   EXPECT_EQ(host.command_history_memo.line(2), "\"" + (folder / "missing") + "\"  \"a\" ");
 }
 
-TEST_F(Parameter_file_form_test, NoProgramStartsWhileTheDocumentIsUnsaved) {
+TEST_F(Tparameter_file_form, NoProgramStartsWhileTheDocumentIsUnsaved) {
   ASSERT_TRUE(bind(document));
   const std::string marker = folder / "ran";
   const std::string script_file = folder / "mark.sh";
@@ -375,7 +375,7 @@ TEST_F(Parameter_file_form_test, NoProgramStartsWhileTheDocumentIsUnsaved) {
   EXPECT_EQ(host.command_history_memo.line_count(), 2);
 }
 
-TEST_F(Parameter_file_form_test, StatusAndExplanationPagesShowTheFilesBesideTheDocument) {
+TEST_F(Tparameter_file_form, StatusAndExplanationPagesShowTheFilesBesideTheDocument) {
   std::ofstream(folder / "status.html") << "<p>Checked</p>\n";
   ASSERT_TRUE(bind(document));
   EXPECT_TRUE(host.tabsheet_status.tab_visible());
@@ -391,7 +391,7 @@ TEST_F(Parameter_file_form_test, StatusAndExplanationPagesShowTheFilesBesideTheD
   EXPECT_NE(host.CppWebBrowser_explaination.plain_text().find("Why this field"), std::string::npos);
 }
 
-TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
+TEST_F(Tparameter_file_form, HelpLinksResolveToTheDocumentationFolder) {
   const std::string program_folder = folder / "Ambrovel";
   // The program's folder holds its documentation: an entry per kind.
   std::filesystem::create_directories(program_folder + "/help");
@@ -430,14 +430,14 @@ TEST_F(Parameter_file_form_test, HelpLinksResolveToTheDocumentationFolder) {
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.htm", program_folder + "/manual.htm"}));
 }
 
-TEST_F(Parameter_file_form_test, TheWebColumnShowsOnlyWhenConnectedAndPublished) {
+TEST_F(Tparameter_file_form, TheWebColumnShowsOnlyWhenConnectedAndPublished) {
   host.connected_to_internet = [] { return false; };
   ASSERT_TRUE(bind(document));
   EXPECT_FALSE(host.documentation_web_label.visible());
   EXPECT_FALSE(host.documentation_button_manual_web.visible());
   EXPECT_EQ(host.documentation_button_manual_web.hint(), "No Internet connection");
 
-  Tparameter_file_form connected{{"Ambrovel"}};
+  VD_suite::Tparameter_file_form connected{{"Ambrovel"}};
   connected.connected_to_internet = [] { return true; };
   const ORVEX::OS::Directory_entry_name_concrete site(folder / "site", ORVEX::OS::entry_type_directory);
   ORVEX::OS_FS::Documentation_directory web(site);
@@ -458,7 +458,7 @@ TEST_F(Parameter_file_form_test, TheWebColumnShowsOnlyWhenConnectedAndPublished)
   EXPECT_EQ(opened, std::vector<std::string>{web.get_page(ORVEX::OS_FS::document_tutorial)->c_str()});
 }
 
-TEST_F(Parameter_file_form_test, TranslationPageTranslatesOneCaptionPerTick) {
+TEST_F(Tparameter_file_form, TranslationPageTranslatesOneCaptionPerTick) {
   const std::string program_folder = folder / "Ambrovel";
   std::filesystem::create_directories(program_folder);
   std::ofstream(program_folder + "/phrases.ANSI") << "L_SAVE_AS,\nen Save as\nfr Enregistrer sous\n*/\n"
@@ -481,7 +481,7 @@ TEST_F(Parameter_file_form_test, TranslationPageTranslatesOneCaptionPerTick) {
   EXPECT_EQ(record.description, "Save as");
 }
 
-TEST_F(Parameter_file_form_test, RendersToAScreenshot) {
+TEST_F(Tparameter_file_form, RendersToAScreenshot) {
   ASSERT_TRUE(bind(document));
   const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
   std::filesystem::create_directories(shots);

@@ -14,27 +14,26 @@
 
 namespace {
 
-using Verdano::Rotation_parameters;
 using Verdano::Sowing_event;
 using Mode = Sowing_date_mode_labeled;
 
-class Rotation_parameters_test : public ::testing::Test {
+class Rotation_parameters : public ::testing::Test {
 protected:
   std::string path(const std::string &name) const { return (folder.path() / name).string(); }
   std::string write_text(const std::string &name, const std::string &text) {
     std::ofstream(path(name), std::ios::binary) << text;
     return path(name);
   }
-  static bool read(Rotation_parameters &record, const std::string &file) {
+  static bool read(Verdano::Rotation_parameters &record, const std::string &file) {
     ORVEX::VV_File reader(file.c_str());
     return reader.get(record);
   }
   // Read with the structure kept, so that its entries can be inspected.
-  static bool read_keeping_structure(Rotation_parameters &record, const std::string &file) {
+  static bool read_keeping_structure(Verdano::Rotation_parameters &record, const std::string &file) {
     ORVEX::VV_File reader(file.c_str(), true);
     return reader.get(record);
   }
-  static bool save(Rotation_parameters &record, const std::string &file) {
+  static bool save(Verdano::Rotation_parameters &record, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
     return writer.set(record, false);
   }
@@ -44,13 +43,13 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
-  static Sowing_event &sowing(Rotation_parameters &record, uint32_t index) {
+  static Sowing_event &sowing(Verdano::Rotation_parameters &record, uint32_t index) {
     auto *event = dynamic_cast<Sowing_event *>(record.sowing_events.get_at(index));
     EXPECT_NE(event, nullptr);
     return *event;
   }
   // Two sowings: a fixed date and one computed from a 5-day temperature.
-  static void fill(Rotation_parameters &record) {
+  static void fill(Verdano::Rotation_parameters &record) {
     record.description = "Maize after wheat";
     record.end_year = 2012;
     record.years = 2;
@@ -90,8 +89,8 @@ protected:
   test_support::Temporary_folder folder;
 };
 
-TEST_F(Rotation_parameters_test, NewRotationHasCurrentYearOneYearAndNoSowings) {
-  Rotation_parameters record;
+TEST_F(Rotation_parameters, NewRotationHasCurrentYearOneYearAndNoSowings) {
+  Verdano::Rotation_parameters record;
   const auto today =
       std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
   EXPECT_EQ(record.end_year, static_cast<int>(today.year()));
@@ -100,8 +99,8 @@ TEST_F(Rotation_parameters_test, NewRotationHasCurrentYearOneYearAndNoSowings) {
   EXPECT_EQ(configparser_value(path("new.rot"), "rotation", "sowing:count"), "0");
 }
 
-TEST_F(Rotation_parameters_test, WrittenAsTheGoldenFileThatConfigparserReads) {
-  Rotation_parameters record;
+TEST_F(Rotation_parameters, WrittenAsTheGoldenFileThatConfigparserReads) {
+  Verdano::Rotation_parameters record;
   fill(record);
   ASSERT_TRUE(save(record, path("two.rot")));
   const std::string golden = slurp(std::string(TESTDATA_DIR) + "/two_sowings.rot");
@@ -125,11 +124,11 @@ TEST_F(Rotation_parameters_test, WrittenAsTheGoldenFileThatConfigparserReads) {
   EXPECT_EQ(configparser_value(file, "sowing:1", "date"), "2001280");
 }
 
-TEST_F(Rotation_parameters_test, ReadWriteReadIsIdentical) {
-  Rotation_parameters first;
+TEST_F(Rotation_parameters, ReadWriteReadIsIdentical) {
+  Verdano::Rotation_parameters first;
   fill(first);
   ASSERT_TRUE(save(first, path("first.rot")));
-  Rotation_parameters second;
+  Verdano::Rotation_parameters second;
   ASSERT_TRUE(read(second, path("first.rot")));
   ASSERT_EQ(second.sowing_events.count(), 2u);
   EXPECT_EQ(sowing(second, 0).sowing_operation().mode.get(), Mode::fixed_date);
@@ -141,8 +140,8 @@ TEST_F(Rotation_parameters_test, ReadWriteReadIsIdentical) {
   EXPECT_EQ(slurp(path("second.rot")), slurp(path("first.rot")));
 }
 
-TEST_F(Rotation_parameters_test, DescriptionKeepsTheLimitOf255) {
-  Rotation_parameters record;
+TEST_F(Rotation_parameters, DescriptionKeepsTheLimitOf255) {
+  Verdano::Rotation_parameters record;
   const std::string long_text(400, 'x');
   ASSERT_TRUE(read_keeping_structure(
       record,
@@ -155,8 +154,8 @@ TEST_F(Rotation_parameters_test, DescriptionKeepsTheLimitOf255) {
   EXPECT_EQ(entry->get_max_strlen(), 255u);
 }
 
-TEST_F(Rotation_parameters_test, CopyKeepsValuesAndEmptiesNameAndDescription) {
-  Rotation_parameters record;
+TEST_F(Rotation_parameters, CopyKeepsValuesAndEmptiesNameAndDescription) {
+  Verdano::Rotation_parameters record;
   fill(record);
   auto &original = sowing(record, 1).sowing_operation();
   original.name = "maize";
@@ -177,7 +176,7 @@ TEST_F(Rotation_parameters_test, CopyKeepsValuesAndEmptiesNameAndDescription) {
   ASSERT_NE(copy.parameter("min_PAW"), nullptr);
 }
 
-TEST_F(Rotation_parameters_test, DamagedFilesGiveTheSowingsTheyHold) {
+TEST_F(Rotation_parameters, DamagedFilesGiveTheSowingsTheyHold) {
   struct Case {
     const char *name;
     const char *text;
@@ -190,14 +189,14 @@ TEST_F(Rotation_parameters_test, DamagedFilesGiveTheSowingsTheyHold) {
       {"no parameter file", "\x01\x02 binary \xff\xfe", 0},
   };
   for (const Case &c : cases) {
-    Rotation_parameters record;
+    Verdano::Rotation_parameters record;
     read(record, write_text("damaged.rot", c.text));
     EXPECT_EQ(record.sowing_events.count(), c.sowings) << c.name;
   }
 }
 
-TEST_F(Rotation_parameters_test, LabelShowsDateAndDescription) {
-  Rotation_parameters record;
+TEST_F(Rotation_parameters, LabelShowsDateAndDescription) {
+  Verdano::Rotation_parameters record;
   fill(record);
   std::string label;
   sowing(record, 0).label_string(label);

@@ -32,4 +32,10 @@ double Vapor_pressure_interface::calc_dew_point_temperature(double vapor_pressur
   return (273.16 - c.b) * l / (c.a - l);
 }
 
+double saturation_vapor_pressure_slope(double temperature) {
+  const double denominator = (temperature + 237.3) * (temperature + 237.3);
+  if (denominator <= 0.0) return 0.0;
+  return 4098.0 * saturation_vapor_pressure_over_water(temperature) / denominator;
+}
+
 }  // namespace physics

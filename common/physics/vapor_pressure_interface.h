@@ -29,4 +29,8 @@ inline double saturation_vapor_pressure_over_water(double temperature) {
   return Vapor_pressure_interface::calc_saturation_vapor_pressure(temperature, temperature, true);
 }
 
+// The slope Δ of the over-water curve in kPa/°C at T in °C,
+// 4098 e°(T) / (T + 237.3)²; 0 at -237.3 °C, where the quotient has no value.
+double saturation_vapor_pressure_slope(double temperature);
+
 }  // namespace physics

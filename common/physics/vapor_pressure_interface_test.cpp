@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "common/physics/testdata/saturation_slope_table.h"
+
 using physics::Vapor_pressure_interface;
 
 namespace {
@@ -43,4 +47,14 @@ TEST(Vapor_pressure_interface, DewPointInvertsSaturationWithItsOwnOffset) {
     EXPECT_NEAR(Vapor_pressure_interface::calc_dew_point_temperature(e, 10.0, true), -64.2719, 1e-4) << e;
   const double ice = Vapor_pressure_interface::calc_saturation_vapor_pressure(-10.0, -10.0, false);
   EXPECT_NEAR(Vapor_pressure_interface::calc_dew_point_temperature(ice, -10.0, false), -10.0, 0.01);
+}
+
+TEST(saturation_vapor_pressure_slope, MatchesThePublishedTableAndIsZeroWhereTheQuotientHasNoValue) {
+  for (const test_support::Saturation_slope_row &row : test_support::saturation_slope_table)
+    EXPECT_NEAR(physics::saturation_vapor_pressure_slope(row.temperature), row.slope,
+                test_support::saturation_slope_tolerance)
+        << row.temperature << " °C";
+  EXPECT_EQ(physics::saturation_vapor_pressure_slope(-237.3), 0.0);
+  // Just beside the edge the curve is flat but the slope is a number.
+  EXPECT_TRUE(std::isfinite(physics::saturation_vapor_pressure_slope(-237.2)));
 }

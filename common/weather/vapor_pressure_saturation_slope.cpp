@@ -13,10 +13,7 @@ Vapor_pressure_saturation_slope_calculator::Vapor_pressure_saturation_slope_calc
     : temperature_average(temperature_average_) {}
 
 double Vapor_pressure_saturation_slope_calculator::calc_slope() {
-  const double t = read(temperature_average);
-  const double denominator = (t + 237.3) * (t + 237.3);
-  if (denominator <= 0.0) return 0.0;
-  return 4098.0 * physics::saturation_vapor_pressure_over_water(t) / denominator;
+  return physics::saturation_vapor_pressure_slope(read(temperature_average));
 }
 
 int32_t Vapor_pressure_saturation_slope_calculator::update() {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "common/physics/testdata/saturation_slope_table.h"
+
 using weather_test::Day_values;
 using weather_test::Element_set;
 using weather_test::Stored;
@@ -88,6 +90,6 @@ TEST(Weather_elements, FaoExampleFiveThroughTheWiring) {
   EXPECT_NEAR(set.vapor_pressure_deficit_fullday.get_kPa(), 0.91, 0.005);
   EXPECT_EQ(set.vapor_pressure_deficit_fullday.get_code(), 1);
   EXPECT_EQ(set.relative_humidity_max.get(), 82.0);
-  EXPECT_NEAR(set.vapor_pressure_saturation_slope.get(),
-              4098 * physics::saturation_vapor_pressure_over_water(21.5) / std::pow(21.5 + 237.3, 2), 1e-12);
+  // Δ at the mean of 21.5 °C, as FAO-56 tabulates it.
+  EXPECT_NEAR(set.vapor_pressure_saturation_slope.get(), 0.157, test_support::saturation_slope_tolerance);
 }

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Legacy_tools_simulation_paths_test : public ::testing::Test {
+class Legacy_tools_simulation_paths : public ::testing::Test {
 protected:
   void SetUp() override {
     environment.set("VD_DRIVE_C", folder.make_folder("c"));
@@ -23,9 +23,9 @@ protected:
   test_support::Environment_override environment;
 };
 
-TEST_F(Legacy_tools_simulation_paths_test, ASimulationFolderOnDriveDOnlyPutsEveryPathOnD) {
+TEST_F(Legacy_tools_simulation_paths, ASimulationFolderOnDriveDOnlyPutsEveryPathOnD) {
   folder.make_folder("d/Simulation");
-  const Legacy_tools_simulation_paths paths(false, "Nordavell");
+  const ::Legacy_tools_simulation_paths paths(false, "Nordavell");
   EXPECT_EQ(paths.get_simulation_dir().text(), "D:\\Simulation");
   for (const ORVEX::Smart_directory_name *path :
        {&paths.database_dir.database, &paths.database_dir.weather, &paths.database_dir.STATSGO,
@@ -41,8 +41,8 @@ TEST_F(Legacy_tools_simulation_paths_test, ASimulationFolderOnDriveDOnlyPutsEver
   EXPECT_FALSE(fs::exists(folder / "c/Simulation"));
 }
 
-TEST_F(Legacy_tools_simulation_paths_test, ASimulationFolderOnNoDriveUsesC) {
-  const Legacy_tools_simulation_paths paths(true, "Galvorran");
+TEST_F(Legacy_tools_simulation_paths, ASimulationFolderOnNoDriveUsesC) {
+  const ::Legacy_tools_simulation_paths paths(true, "Galvorran");
   EXPECT_EQ(paths.get_simulation_dir().text(), "C:\\Simulation");
   EXPECT_EQ(paths.database_dir.count(), 9);
   EXPECT_EQ(paths.database_dir.output.text(), "C:\\Simulation/Database/Output");
@@ -51,10 +51,10 @@ TEST_F(Legacy_tools_simulation_paths_test, ASimulationFolderOnNoDriveUsesC) {
   EXPECT_TRUE(fs::is_directory(folder / "c/Simulation/Projects"));
 }
 
-TEST_F(Legacy_tools_simulation_paths_test, WithoutVD_DRIVE_DTheDriveIsNotSearched) {
+TEST_F(Legacy_tools_simulation_paths, WithoutVD_DRIVE_DTheDriveIsNotSearched) {
   folder.make_folder("d/Simulation");
   environment.set("VD_DRIVE_D", std::nullopt);
-  const Legacy_tools_simulation_paths paths(false, "Nordavell");
+  const ::Legacy_tools_simulation_paths paths(false, "Nordavell");
   EXPECT_EQ(paths.get_simulation_dir().text(), "C:\\Simulation");
 }
 

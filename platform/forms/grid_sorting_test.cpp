@@ -16,7 +16,7 @@
 namespace platform::forms {
 namespace {
 
-class Grid_sorting_test : public ::testing::Test {
+class Grid_sorting : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ensure_application(); }
 
@@ -36,14 +36,14 @@ protected:
   }
 };
 
-TEST_F(Grid_sorting_test, HeadingClicksSortReverseAndAddSecondaryColumns) {
+TEST_F(Grid_sorting, HeadingClicksSortReverseAndAddSecondaryColumns) {
   String_grid grid(1, 1);
   grid.set_fixed_columns(1);
   grid.set_size(400, 200);
   grid.widget()->show();
   fill(grid, {{"p1", "p2", "p3", "p4", "p5"}, {"b", "a", "b", "a", "c"}, {"10", "9", "2", "30", "1"}});
   grid.set_cell_color(2, 1, clLime);  // the colour moves with its row
-  Grid_sorting sorting(grid);
+  platform::forms::Grid_sorting sorting(grid);
   int clicks = 0;
   grid.on_fixed_cell_click = [&](int, int row, Shift_state) {
     EXPECT_EQ(row, 0);
@@ -56,7 +56,7 @@ TEST_F(Grid_sorting_test, HeadingClicksSortReverseAndAddSecondaryColumns) {
   EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"p5", "p3", "p2", "p1", "p4"}));
   EXPECT_EQ(grid.cell_color(2, 4), clLime);
   EXPECT_EQ(grid.cell(2, 0), "heading 2");  // the heading row stays
-  EXPECT_EQ(sorting.keys(), (std::vector<Grid_sorting::Key>{{2, false}}));
+  EXPECT_EQ(sorting.keys(), (std::vector<platform::forms::Grid_sorting::Key>{{2, false}}));
 
   // A second click reverses.
   grid.simulate_fixed_cell_click(2, 0);
@@ -65,7 +65,7 @@ TEST_F(Grid_sorting_test, HeadingClicksSortReverseAndAddSecondaryColumns) {
   // Another column alone; Shift adds the numbers as the second key.
   grid.simulate_fixed_cell_click(1, 0);
   grid.simulate_fixed_cell_click(2, 0, Shift_state{true, false, false});
-  EXPECT_EQ(sorting.keys(), (std::vector<Grid_sorting::Key>{{1, false}, {2, false}}));
+  EXPECT_EQ(sorting.keys(), (std::vector<platform::forms::Grid_sorting::Key>{{1, false}, {2, false}}));
   EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"p2", "p4", "p3", "p1", "p5"}));
   // Shift+click on a sort column reverses only that one.
   grid.simulate_fixed_cell_click(2, 0, Shift_state{true, false, false});
@@ -76,7 +76,7 @@ TEST_F(Grid_sorting_test, HeadingClicksSortReverseAndAddSecondaryColumns) {
   EXPECT_EQ(clicks, 6);
 }
 
-TEST_F(Grid_sorting_test, BlanksGoLastInEitherDirectionWhenAsked) {
+TEST_F(Grid_sorting, BlanksGoLastInEitherDirectionWhenAsked) {
   struct Case {
     bool blanks_last;
     bool descending;
@@ -92,21 +92,21 @@ TEST_F(Grid_sorting_test, BlanksGoLastInEitherDirectionWhenAsked) {
     String_grid grid(1, 1);
     grid.set_fixed_columns(0);
     fill(grid, {{"", "gamma", "2", " ", "Beta", "1.5"}});
-    Grid_sorting sorting(grid);
+    platform::forms::Grid_sorting sorting(grid);
     sorting.blanks_last = c.blanks_last;
     sorting.sort({{0, c.descending}});
     EXPECT_EQ(column(grid, 0), c.sorted) << c.blanks_last << c.descending;
   }
 }
 
-TEST_F(Grid_sorting_test, ColumnDragStillMovesAndIsNoClick) {
+TEST_F(Grid_sorting, ColumnDragStillMovesAndIsNoClick) {
   String_grid grid(1, 1);
   grid.set_fixed_columns(0);
   grid.set_size(400, 200);
   grid.widget()->show();
   fill(grid, {{"2", "1"}, {"x", "y"}});
   grid.set_column_moving(true);
-  Grid_sorting sorting(grid);
+  platform::forms::Grid_sorting sorting(grid);
   grid.simulate_column_drag(0, 1);
   EXPECT_EQ(grid.cell(1, 0), "heading 0");
   EXPECT_TRUE(sorting.keys().empty());
@@ -114,7 +114,7 @@ TEST_F(Grid_sorting_test, ColumnDragStillMovesAndIsNoClick) {
   EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"1", "2"}));
 }
 
-TEST_F(Grid_sorting_test, SelectionIsCopiedWithTabsAndLineEnds) {
+TEST_F(Grid_sorting, SelectionIsCopiedWithTabsAndLineEnds) {
   String_grid grid(4, 3);
   grid.set_fixed_columns(0);
   grid.set_float(0, 1, 1.0);
@@ -137,7 +137,7 @@ TEST_F(Grid_sorting_test, SelectionIsCopiedWithTabsAndLineEnds) {
   EXPECT_EQ(from_qstring(QApplication::clipboard()->text()), text);
 }
 
-TEST_F(Grid_sorting_test, ArrangeRowsTakesOnlyAPermutationOfTheDataRows) {
+TEST_F(Grid_sorting, ArrangeRowsTakesOnlyAPermutationOfTheDataRows) {
   String_grid grid(4, 1);
   grid.set_fixed_columns(0);
   for (int r = 0; r < 4; ++r) grid.set_cell(0, r, std::to_string(r));

@@ -30,13 +30,13 @@ TEST(parse_tab_separated, ReadsSpreadsheetClipboardText) {
   for (const Case &c : cases) EXPECT_EQ(parse_tab_separated(c.text), c.rows) << c.text;
 }
 
-class String_grid_test : public ::testing::Test {
+class String_grid : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ensure_application(); }
 };
 
-TEST_F(String_grid_test, FixedRowsAndColumnsAreNotEditedUnlessAllowed) {
-  String_grid grid(4, 3);
+TEST_F(String_grid, FixedRowsAndColumnsAreNotEditedUnlessAllowed) {
+  platform::forms::String_grid grid(4, 3);
   grid.set_fixed_rows(2);
   grid.set_fixed_columns(1);
   grid.set_editable(true);
@@ -51,8 +51,8 @@ TEST_F(String_grid_test, FixedRowsAndColumnsAreNotEditedUnlessAllowed) {
   EXPECT_EQ(grid.cell(1, 1), "units");
 }
 
-TEST_F(String_grid_test, EditsPassTheValidateAndDoneHooks) {
-  String_grid grid(3, 3);
+TEST_F(String_grid, EditsPassTheValidateAndDoneHooks) {
+  platform::forms::String_grid grid(3, 3);
   grid.set_editable(true);
   std::vector<std::pair<int, int>> done;
   grid.on_cell_validate = [](int, int, std::string &text, bool &valid) {
@@ -67,8 +67,8 @@ TEST_F(String_grid_test, EditsPassTheValidateAndDoneHooks) {
   EXPECT_EQ(done, (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
-TEST_F(String_grid_test, PasteStartsAtTheCurrentCellAndIsClippedToTheGrid) {
-  String_grid grid(4, 4);
+TEST_F(String_grid, PasteStartsAtTheCurrentCellAndIsClippedToTheGrid) {
+  platform::forms::String_grid grid(4, 4);
   grid.set_editable(true);
   grid.set_current_cell(2, 2);
   std::vector<std::pair<int, int>> after;
@@ -90,8 +90,8 @@ TEST_F(String_grid_test, PasteStartsAtTheCurrentCellAndIsClippedToTheGrid) {
   EXPECT_EQ(grid.cell(2, 2), "a");
 }
 
-TEST_F(String_grid_test, PasteAddsTheRowsItNeedsWhenAllowed) {
-  String_grid grid(3, 2);
+TEST_F(String_grid, PasteAddsTheRowsItNeedsWhenAllowed) {
+  platform::forms::String_grid grid(3, 2);
   grid.set_editable(true);
   grid.set_fixed_columns(0);
   grid.set_paste_adds_rows(true);
@@ -105,8 +105,8 @@ TEST_F(String_grid_test, PasteAddsTheRowsItNeedsWhenAllowed) {
   EXPECT_EQ(grid.row_count(), 5);
 }
 
-TEST_F(String_grid_test, CellsKeepNumbersColoursAndSelectionVeto) {
-  String_grid grid(3, 3);
+TEST_F(String_grid, CellsKeepNumbersColoursAndSelectionVeto) {
+  platform::forms::String_grid grid(3, 3);
   grid.set_float(1, 1, 2.0 / 3, "%.3f");
   EXPECT_EQ(grid.cell(1, 1), "0.667");
   grid.set_row_color(2, 0x00FF00);
@@ -119,7 +119,7 @@ TEST_F(String_grid_test, CellsKeepNumbersColoursAndSelectionVeto) {
   EXPECT_EQ(grid.current_row(), 2);
 }
 
-TEST_F(String_grid_test, ChartSeriesHoldTheirPoints) {
+TEST_F(String_grid, ChartSeriesHoldTheirPoints) {
   Chart chart;
   const int band = chart.add_series(Chart::Kind::area, "Temperature range", 0x0000FF);
   const int bars = chart.add_series(Chart::Kind::bar, "Windspeed", 0xFFFF80, Chart::Axis::right);
@@ -142,8 +142,8 @@ void record_qt_message(QtMsgType, const QMessageLogContext &, const QString &mes
 // A cell typed in the grid's own editor and committed with Enter: the value
 // arrives and Qt says nothing of editors that belong to another view (the
 // fixed rows and columns are views of their own).
-TEST_F(String_grid_test, ACellTypedInItsEditorIsCommittedWithoutWarnings) {
-  String_grid grid(6, 4);
+TEST_F(String_grid, ACellTypedInItsEditorIsCommittedWithoutWarnings) {
+  platform::forms::String_grid grid(6, 4);
   grid.set_fixed_rows(1);
   grid.set_fixed_columns(1);
   grid.set_editable(true);
@@ -174,7 +174,7 @@ TEST_F(String_grid_test, ACellTypedInItsEditorIsCommittedWithoutWarnings) {
 // A temperature band as the weather editor draws it: the maximum's area in
 // red, the minimum's in black over it; both reach down to the axis bottom,
 // so red shows exactly between the two, also below 0.
-TEST_F(String_grid_test, AnAreaReachesDownToTheBottomOfItsAxis) {
+TEST_F(String_grid, AnAreaReachesDownToTheBottomOfItsAxis) {
   Chart chart;
   chart.set_background(clBlack);
   chart.set_bottom_axis_months();
@@ -214,8 +214,8 @@ TEST_F(String_grid_test, AnAreaReachesDownToTheBottomOfItsAxis) {
 namespace platform::forms {
 namespace {
 
-TEST_F(String_grid_test, FixedRowsAndColumnsStayWhileTheDataScrolls) {
-  String_grid grid(500, 40);
+TEST_F(String_grid, FixedRowsAndColumnsStayWhileTheDataScrolls) {
+  platform::forms::String_grid grid(500, 40);
   grid.set_fixed_rows(3);
   grid.set_fixed_columns(1);
   grid.set_size(400, 300);
@@ -229,8 +229,8 @@ TEST_F(String_grid_test, FixedRowsAndColumnsStayWhileTheDataScrolls) {
   grid.set_visible(false);
 }
 
-TEST_F(String_grid_test, AStretchColumnTakesTheWidthLeftAfterAResize) {
-  String_grid grid(3, 3);
+TEST_F(String_grid, AStretchColumnTakesTheWidthLeftAfterAResize) {
+  platform::forms::String_grid grid(3, 3);
   grid.set_default_column_width(64);
   grid.set_column_width(0, 100);
   grid.set_stretch_column(0);
@@ -260,7 +260,7 @@ namespace {
 
 TEST(String_grid_rows, InsertAndCtrlDeleteEditRowsBelowTheFixedOnes) {
   ensure_application();
-  String_grid grid(3, 2);
+  platform::forms::String_grid grid(3, 2);
   grid.set_cell(0, 0, "Multiplier");
   grid.set_cell(0, 1, "1.5");
   grid.set_cell(0, 2, "2");

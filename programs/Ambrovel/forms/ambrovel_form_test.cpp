@@ -59,7 +59,7 @@ std::map<std::string, std::string> read_with_configparser(const std::string &pat
   return values;
 }
 
-class Ambrovel_form_test : public ::testing::Test {
+class TForm_Verdano_Ambrovel : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -97,12 +97,12 @@ public:
   std::string scenario_file;
   std::unique_ptr<VD::Suite_Directory> suite;
   VD_suite::Tparameter_file_form host{{"Ambrovel"}};
-  TForm_Verdano_Ambrovel editor;
+  Ambrovel::TForm_Verdano_Ambrovel editor;
   Verdano::Scenario scenario;
   std::vector<std::string> started;
 };
 
-TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
+TEST_F(TForm_Verdano_Ambrovel, EveryControlWritesItsScenarioKey) {
   bind();
   EXPECT_EQ(host.edit_description.text(), "Maize on the north field");
   EXPECT_EQ(editor.button_start_date.caption(), "2005/1/1");
@@ -241,7 +241,7 @@ TEST_F(Ambrovel_form_test, EveryControlWritesItsScenarioKey) {
   }
 }
 
-TEST_F(Ambrovel_form_test, CroppingSystemAndSubmodelsShowTheirControls) {
+TEST_F(TForm_Verdano_Ambrovel, CroppingSystemAndSubmodelsShowTheirControls) {
   bind();
   // The fixture grows a single crop with nitrogen and without salinity.
   EXPECT_TRUE(editor.panel_crop_single_fixed.visible());
@@ -281,7 +281,7 @@ TEST_F(Ambrovel_form_test, CroppingSystemAndSubmodelsShowTheirControls) {
   EXPECT_FALSE(options.leaching_obs_depth_editbar.visible());
 }
 
-TEST_F(Ambrovel_form_test, DetermineTheseParametersCalibratesFromTheWeatherDatabase) {
+TEST_F(TForm_Verdano_Ambrovel, DetermineTheseParametersCalibratesFromTheWeatherDatabase) {
   bind();
   // A year whose daily mean follows 10 + 15 sin((doy - 100) 2 pi / 365).
   const std::string station = folder / "field/station.ZEB";
@@ -302,7 +302,7 @@ TEST_F(Ambrovel_form_test, DetermineTheseParametersCalibratesFromTheWeatherDatab
   }
   {
     forms::Dialog_script script;
-    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("station.ZEB");
+    editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::weather]->set_text("station.ZEB");
   }
   editor.button_weather_hourly_soil_temp_params.click();
   EXPECT_NEAR(scenario.temperature_avg, 10.0f, 0.1f);
@@ -313,7 +313,7 @@ TEST_F(Ambrovel_form_test, DetermineTheseParametersCalibratesFromTheWeatherDatab
   scenario.temperature_avg = 7.0f;
   {
     forms::Dialog_script script;
-    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("absent.ZEB");
+    editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::weather]->set_text("absent.ZEB");
   }
   ::testing::internal::CaptureStderr();
   editor.button_weather_hourly_soil_temp_params.click();
@@ -324,9 +324,9 @@ TEST_F(Ambrovel_form_test, DetermineTheseParametersCalibratesFromTheWeatherDatab
   EXPECT_EQ(editor.database_menu.count(), 3);
 }
 
-TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
+TEST_F(TForm_Verdano_Ambrovel, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
   {
-    TForm_Verdano_Ambrovel unbound;
+    Ambrovel::TForm_Verdano_Ambrovel unbound;
     unbound.button_validateClick();
     EXPECT_EQ(unbound.button_validate.caption(), "Invalid");
   }
@@ -335,13 +335,13 @@ TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
   {
     forms::Dialog_script script;
     script.expect_message(Modal_result::ok);  // the geolocation note
-    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("weather.txt");
+    editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::weather]->set_text("weather.txt");
   }
   editor.button_validateClick();
   EXPECT_EQ(editor.button_validate.caption(), "Valid");
   // A ZEB name that holds no data: both period checks fail.
   std::ofstream(folder / "field/empty.ZEB") << "not a database";
-  editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text("empty.ZEB");
+  editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::weather]->set_text("empty.ZEB");
   forms::Dialog_script script;
   script.expect_message(Modal_result::ok);
   script.expect_message(Modal_result::ok);
@@ -355,8 +355,8 @@ TEST_F(Ambrovel_form_test, ValidateChecksThePeriodAgainstAZEBWeatherFileOnly) {
 // folder) is run_folder: the old output is cleared without following links,
 // the model runs there with the scenario file and the format file by their
 // full paths, and the watch of that folder's schedule enables View output.
-void run_and_watch(Ambrovel_form_test &test, const std::string &run_folder) {
-  TForm_Verdano_Ambrovel &editor = test.editor;
+void run_and_watch(TForm_Verdano_Ambrovel &test, const std::string &run_folder) {
+  Ambrovel::TForm_Verdano_Ambrovel &editor = test.editor;
   const std::string output = run_folder + "/Output/";
   fs::create_directories(output + "old");
   std::ofstream(output + "old/season.dat") << "stale";
@@ -398,14 +398,14 @@ void run_and_watch(Ambrovel_form_test &test, const std::string &run_folder) {
   EXPECT_NE(read(test.scenario_file).find("report_format=daily.fmt"), std::string::npos);
 }
 
-TEST_F(Ambrovel_form_test, TheModelRunsInTheScenarioFolderAndTheWatchEnablesViewOutput) {
+TEST_F(TForm_Verdano_Ambrovel, TheModelRunsInTheScenarioFolderAndTheWatchEnablesViewOutput) {
   bind();
   run_and_watch(*this, folder / "field");
 }
 
 // A "<name>.vdn" scenario's folder is "<name>/" beside it, made when missing;
 // the other scenarios of its folder keep their output.
-TEST_F(Ambrovel_form_test, AVdnScenarioRunsInItsOwnFolderBesideTheFile) {
+TEST_F(TForm_Verdano_Ambrovel, AVdnScenarioRunsInItsOwnFolderBesideTheFile) {
   scenario_file = folder / "field/base.vdn";
   fs::copy_file(FIXTURE_SCENARIO, scenario_file);
   fs::create_directories(folder / "field/Output");
@@ -416,7 +416,7 @@ TEST_F(Ambrovel_form_test, AVdnScenarioRunsInItsOwnFolderBesideTheFile) {
   EXPECT_EQ(read(output("schedule.txt")), "another scenario's");
 }
 
-TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
+TEST_F(TForm_Verdano_Ambrovel, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
   test_support::Environment_override environment;
   environment.set("XDG_DATA_HOME", folder / "data");
   const std::string log = folder / "explorer.txt";
@@ -433,9 +433,9 @@ TEST_F(Ambrovel_form_test, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder) {
   EXPECT_NE(settings.find("recent_context=" + (folder / "field/Output")), std::string::npos) << settings;
 }
 
-TEST_F(Ambrovel_form_test, ButtonsOfProgramsNotInThisSuiteSaySo) {
+TEST_F(TForm_Verdano_Ambrovel, ButtonsOfProgramsNotInThisSuiteSaySo) {
   bind();
-  using Form = TForm_Verdano_Ambrovel;
+  using Form = Ambrovel::TForm_Verdano_Ambrovel;
   EXPECT_EQ(editor.button_view_output.hint(),
             "Starts the explorer program VD_explorer, which is not part of this suite.");
   for (const auto bar : {Form::crop, Form::residue})
@@ -458,7 +458,7 @@ TEST_F(Ambrovel_form_test, ButtonsOfProgramsNotInThisSuiteSaySo) {
                                      (folder / "suite/VD_explorer") + ".");
 }
 
-TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
+TEST_F(TForm_Verdano_Ambrovel, GridEditsAndPastesTakeOnePath) {
   bind();
   // No soil file: typed and pasted cells alike land in the scenario.
   editor.initial_soil_profile_grid.edit_cell(1, 1, "0.25");
@@ -477,14 +477,14 @@ TEST_F(Ambrovel_form_test, GridEditsAndPastesTakeOnePath) {
   EXPECT_EQ(editor.organic_matter_partition_grid.cell_color(5, 1), 0x0000FF);
 }
 
-TEST_F(Ambrovel_form_test, SoilLayersAndSalinityColumnsComeFromTheSoilFile) {
+TEST_F(TForm_Verdano_Ambrovel, SoilLayersAndSalinityColumnsComeFromTheSoilFile) {
   std::ofstream(folder / "field/loam.sil")
       << "[soil]\ndescription=Loam\n[profile]\nnumber_layers=2\n[thickness]\nunits=m\n1=0.1\n2=0.2\n"
          "[perm_wilt_point]\n1=0.1\n2=0.12\n[field_capacity]\n1=0.3\n2=0.32\n";
   bind();
-  editor.file_bars[TForm_Verdano_Ambrovel::soil_file]->set_text("loam.sil");
+  editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::soil_file]->set_text("loam.sil");
   EXPECT_EQ(scenario.soil.c_str(), std::string("loam.sil"));
-  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
+  EXPECT_EQ(editor.file_panels[Ambrovel::TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
   editor.scenario_pagecontrol.choose_page(4);
   ASSERT_EQ(editor.layer_count, 2);
   EXPECT_EQ(editor.initial_soil_profile_grid.column_count(), 10);
@@ -508,12 +508,12 @@ TEST_F(Ambrovel_form_test, SoilLayersAndSalinityColumnsComeFromTheSoilFile) {
 // Every column of the layer grids keeps its caption once a soil file's
 // layers add the thickness and bottom-depth columns, also after the grids
 // shrank and grew again; the residue grid has captions and units too.
-TEST_F(Ambrovel_form_test, LayerGridsKeepTheirCaptionsWithASoilFile) {
+TEST_F(TForm_Verdano_Ambrovel, LayerGridsKeepTheirCaptionsWithASoilFile) {
   std::ofstream(folder / "field/six.sil")
       << "[soil]\ndescription=Six layers\n[profile]\nnumber_layers=6\n[thickness]\nunits=m\n1=0.05\n2=0.1\n"
          "3=0.15\n4=0.2\n5=0.3\n6=0.4\n[perm_wilt_point]\n1=0.1\n[field_capacity]\n1=0.3\n";
   bind();
-  editor.file_bars[TForm_Verdano_Ambrovel::soil_file]->set_text("six.sil");
+  editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::soil_file]->set_text("six.sil");
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
   fs::create_directories(shots);
   for (int visit = 0; visit < 2; ++visit) {
@@ -547,18 +547,18 @@ TEST_F(Ambrovel_form_test, LayerGridsKeepTheirCaptionsWithASoilFile) {
   ASSERT_TRUE(host.render_png((shots / "residue_six_layers.png").string()));
 }
 
-TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
+TEST_F(TForm_Verdano_Ambrovel, FileBarsKeepNamesRelativeAndStartTheEditors) {
   fs::create_directories(folder / "soils");
   std::ofstream(folder / "soils/clay.sil") << "[soil]\n";
   bind();
-  auto &soil_bar = *editor.file_bars[TForm_Verdano_Ambrovel::soil_file];
+  auto &soil_bar = *editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::soil_file];
   soil_bar.set_text(folder / "soils/clay.sil");
   EXPECT_EQ(std::string(scenario.soil.c_str()), "../soils/clay.sil");
   EXPECT_EQ(soil_bar.text(), "../soils/clay.sil");
-  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
+  EXPECT_EQ(editor.file_panels[Ambrovel::TForm_Verdano_Ambrovel::soil_file]->color(), 0x00FF00);
   soil_bar.set_text(folder / "soils/c?ay.sil");
   EXPECT_EQ(std::string(scenario.soil.c_str()), folder / "soils/c?ay.sil");
-  EXPECT_EQ(editor.file_panels[TForm_Verdano_Ambrovel::soil_file]->color(), 0x0000FF);
+  EXPECT_EQ(editor.file_panels[Ambrovel::TForm_Verdano_Ambrovel::soil_file]->color(), 0x0000FF);
   editor.checkbox_auto_relative.set_checked(false);
   soil_bar.set_text(folder / "soils/clay.sil");
   EXPECT_EQ(std::string(scenario.soil.c_str()), folder / "soils/clay.sil");
@@ -571,7 +571,7 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
       EXPECT_EQ(request.caption, "Geolocation is currently edited with notepad");
       return forms::Dialog_answer{Modal_result::ok, {}};
     });
-    editor.file_bars[TForm_Verdano_Ambrovel::weather]->set_text(time == 0 ? "station.txt" : "station.TXT");
+    editor.file_bars[Ambrovel::TForm_Verdano_Ambrovel::weather]->set_text(time == 0 ? "station.txt" : "station.TXT");
     if (time == 0) std::ofstream(folder / "field/station.VD_geolocation", std::ios::app) << "; edited\n";
   }
   EXPECT_EQ(read(folder / "field/station.VD_geolocation"),
@@ -579,10 +579,10 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
             "; edited\n");
 
   started.clear();
-  editor.edit_buttons[TForm_Verdano_Ambrovel::fixed_events]->click();
-  editor.edit_buttons[TForm_Verdano_Ambrovel::residue]->click();
-  editor.edit_buttons[TForm_Verdano_Ambrovel::weather]->click();
-  editor.edit_buttons[TForm_Verdano_Ambrovel::recalibration]->click();
+  editor.edit_buttons[Ambrovel::TForm_Verdano_Ambrovel::fixed_events]->click();
+  editor.edit_buttons[Ambrovel::TForm_Verdano_Ambrovel::residue]->click();
+  editor.edit_buttons[Ambrovel::TForm_Verdano_Ambrovel::weather]->click();
+  editor.edit_buttons[Ambrovel::TForm_Verdano_Ambrovel::recalibration]->click();
   ASSERT_EQ(started.size(), 4u);
   EXPECT_EQ(started[0].substr(0, 10), "Vellamour ");
   EXPECT_EQ(started[1].substr(0, 9), "Quorvane ");
@@ -592,8 +592,8 @@ TEST_F(Ambrovel_form_test, FileBarsKeepNamesRelativeAndStartTheEditors) {
 
 // A sibling editor that is not installed is said in a message box, which the
 // user sees on any page (the status memo lives on a page that may be hidden).
-TEST_F(Ambrovel_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
-  using Bar = TForm_Verdano_Ambrovel;
+TEST_F(TForm_Verdano_Ambrovel, FileDialogsOfferTheExtensionsOfBothGenerations) {
+  using Bar = Ambrovel::TForm_Verdano_Ambrovel;
   const std::pair<Bar::File_bar, const char *> cases[] = {{Bar::soil_file, "|*.sil;*.VD_soil|"},
                                                           {Bar::rotation, "|*.rot;*.VD_rotation|"},
                                                           {Bar::crop, "|*.crp;*.VD_crop|"},
@@ -612,18 +612,18 @@ TEST_F(Ambrovel_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
   }
 }
 
-TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage) {
+TEST_F(TForm_Verdano_Ambrovel, ASiblingEditorThatIsNotInstalledIsReportedInAMessage) {
   bind();
   const struct {
     std::size_t bar;
     const char *installed;  // the one editor of the suite, or none
     const char *message;    // null: no message
   } cases[] = {
-      {TForm_Verdano_Ambrovel::weather, "", "The editor Nestrival is not installed in the suite."},
-      {TForm_Verdano_Ambrovel::weather, "Glimmerholt", nullptr},
-      {TForm_Verdano_Ambrovel::format, "", "The editor Sorrivane is not installed in the suite."},
-      {TForm_Verdano_Ambrovel::soil_file, "", "The editor Brunnick is not installed in the suite."},
-      {TForm_Verdano_Ambrovel::soil_file, "Brunnick", nullptr},
+      {Ambrovel::TForm_Verdano_Ambrovel::weather, "", "The editor Nestrival is not installed in the suite."},
+      {Ambrovel::TForm_Verdano_Ambrovel::weather, "Glimmerholt", nullptr},
+      {Ambrovel::TForm_Verdano_Ambrovel::format, "", "The editor Sorrivane is not installed in the suite."},
+      {Ambrovel::TForm_Verdano_Ambrovel::soil_file, "", "The editor Brunnick is not installed in the suite."},
+      {Ambrovel::TForm_Verdano_Ambrovel::soil_file, "Brunnick", nullptr},
   };
   for (const auto &each : cases) {
     SCOPED_TRACE(std::to_string(each.bar) + " " + each.installed);
@@ -644,7 +644,7 @@ TEST_F(Ambrovel_form_test, ASiblingEditorThatIsNotInstalledIsReportedInAMessage)
 // The window lies within the screen (the offscreen screen is smaller than
 // the editor's pages, which scroll), and no field is squeezed below the
 // height it asks for, on any page.
-TEST_F(Ambrovel_form_test, TheWindowFitsTheScreenAndNoFieldIsSqueezed) {
+TEST_F(TForm_Verdano_Ambrovel, TheWindowFitsTheScreenAndNoFieldIsSqueezed) {
   bind();
   forms::process_messages();
   const forms::Screen_area area = forms::available_screen_area();
@@ -671,7 +671,7 @@ TEST_F(Ambrovel_form_test, TheWindowFitsTheScreenAndNoFieldIsSqueezed) {
 
 // The model options: the carbon/nitrogen ratios in "ratio" units, and every
 // edit with a caption (and its units) beside it.
-TEST_F(Ambrovel_form_test, ModelOptionsShowTheirUnitsAndACaptionForEveryEdit) {
+TEST_F(TForm_Verdano_Ambrovel, ModelOptionsShowTheirUnitsAndACaptionForEveryEdit) {
   bind();
   Tmodel_options_form &options = editor.options_form();
   for (Plexadane::TQXAutoParameterEditBar *bar :
@@ -713,7 +713,7 @@ TEST_F(Ambrovel_form_test, ModelOptionsShowTheirUnitsAndACaptionForEveryEdit) {
   }
 }
 
-TEST_F(Ambrovel_form_test, RendersTheFormsToScreenshots) {
+TEST_F(TForm_Verdano_Ambrovel, RendersTheFormsToScreenshots) {
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Ambrovel";
   fs::create_directories(shots);

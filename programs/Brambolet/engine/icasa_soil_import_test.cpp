@@ -28,7 +28,7 @@ std::set<std::string> files_in(const std::string &folder) {
   return names;
 }
 
-class import_ICASA_soils_test : public ::testing::TestWithParam<bool> {
+class import_ICASA_soils : public ::testing::TestWithParam<bool> {
 protected:
   test_support::Temporary_folder folder;
   std::string target = folder.make_folder("soils");
@@ -36,7 +36,7 @@ protected:
   std::ostringstream errors;
 };
 
-TEST_P(import_ICASA_soils_test, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
+TEST_P(import_ICASA_soils, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
   const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
   EXPECT_EQ(result.profiles, 3u);
   EXPECT_EQ(result.written, 3u);
@@ -68,7 +68,7 @@ TEST_P(import_ICASA_soils_test, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
   EXPECT_FLOAT_EQ(soil.SLPF, 0.95f);
 }
 
-TEST_P(import_ICASA_soils_test, MissingValuesStayMissing) {
+TEST_P(import_ICASA_soils, MissingValuesStayMissing) {
   Brambolet::import_ICASA_soils(input, target, errors);
   Smart_soil_parameters soil, defaults;
   ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000002.SIL", soil));
@@ -84,7 +84,7 @@ TEST_P(import_ICASA_soils_test, MissingValuesStayMissing) {
   EXPECT_EQ(third.override_curve_number, 70);
 }
 
-TEST_P(import_ICASA_soils_test, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfileOut) {
+TEST_P(import_ICASA_soils, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfileOut) {
   // The lower limit of the second profile's first horizon (line 18) and its
   // albedo (line 16) are damaged.
   std::string text = fixture();
@@ -104,7 +104,7 @@ TEST_P(import_ICASA_soils_test, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfi
                 "error: " + damaged + ": profile IBWA000002 was not imported\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils_test, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "CRLF" : "LF"; });
 
 TEST(import_ICASA_soils, AFileAsDSSATWritesItKeepsItsIDsDescriptionsAndMeasuredValues) {

@@ -21,7 +21,7 @@ std::set<std::string> files_in(const std::string &folder) {
   return names;
 }
 
-class Map_unit_soil_generator_test : public ::testing::Test {
+class Map_unit_soil_generator : public ::testing::Test {
 protected:
   test_support::Temporary_folder folder;
   std::string STATSGO_folder = statsgo_test::make_STATSGO_folder(folder);
@@ -30,7 +30,7 @@ protected:
   STATSGO::Map_unit_soil_generator generator{STATSGO_folder, target, output, errors};
 };
 
-TEST_F(Map_unit_soil_generator_test, SoilComponentsAreWeightedToAHundredAndMiscellaneousAreasToNothing) {
+TEST_F(Map_unit_soil_generator, SoilComponentsAreWeightedToAHundredAndMiscellaneousAreasToNothing) {
   auto *map_unit = generator.provide_map_unit("WA001");
   ASSERT_NE(map_unit, nullptr);
   EXPECT_EQ(map_unit->component_count, 3);
@@ -46,7 +46,7 @@ TEST_F(Map_unit_soil_generator_test, SoilComponentsAreWeightedToAHundredAndMisce
   EXPECT_EQ(generator.provide_map_unit("XX001"), nullptr);
 }
 
-TEST_F(Map_unit_soil_generator_test, ASingleThinLayerBecomesTheFiveTopLayersOfTheFixedLayering) {
+TEST_F(Map_unit_soil_generator, ASingleThinLayerBecomesTheFiveTopLayersOfTheFixedLayering) {
   ASSERT_TRUE(generator.generate_map_unit("WA004"));
   const std::string path = target + "/WA004.sil";
   ASSERT_TRUE(std::filesystem::exists(path));
@@ -75,7 +75,7 @@ TEST_F(Map_unit_soil_generator_test, ASingleThinLayerBecomesTheFiveTopLayersOfTh
   EXPECT_NE(output.str().find("Generating:WA004" + std::string(22, ' ') + "\r"), std::string::npos);
 }
 
-TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRowOfItsMapUnit) {
+TEST_F(Map_unit_soil_generator, ATableReceiverGetsTheAggregatedSoilInTheRowOfItsMapUnit) {
   const std::string table_file = folder / "soils.dbf";
   ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", table_file}));
   {
@@ -107,7 +107,7 @@ TEST_F(Map_unit_soil_generator_test, ATableReceiverGetsTheAggregatedSoilInTheRow
 
 // A table that refuses the soil's record is named with the cause, and left
 // as it was.
-TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
+TEST_F(Map_unit_soil_generator, ATableRefusingTheSoilIsNamedWithTheCause) {
   const std::string made = folder / "made.dbf";
   ASSERT_TRUE(statsgo_test::make_fixture({"soils_table", made}));
   const std::string soils = *test_support::read_file(made);
@@ -144,14 +144,14 @@ TEST_F(Map_unit_soil_generator_test, ATableRefusingTheSoilIsNamedWithTheCause) {
   }
 }
 
-TEST_F(Map_unit_soil_generator_test, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {
+TEST_F(Map_unit_soil_generator, AMapUnitOfMiscellaneousAreasOnlyWritesNothing) {
   EXPECT_FALSE(generator.generate_map_unit("WA003"));
   EXPECT_NE(output.str().find("WA003 has no soil profile (probably rock outcrop) - No soil generated.\n"),
             std::string::npos);
   EXPECT_TRUE(files_in(target).empty());
 }
 
-TEST_F(Map_unit_soil_generator_test, AStateGivesOneSoilPerMapUnitWithAProfile) {
+TEST_F(Map_unit_soil_generator, AStateGivesOneSoilPerMapUnitWithAProfile) {
   EXPECT_EQ(generator.generate_state("WA"), 1);
   EXPECT_EQ(files_in(target), (std::set<std::string>{"WA001.sil", "WA002.sil", "WA004.sil", "WA005.sil"}));
   EXPECT_NE(output.str().find("Soils generated:4\n"), std::string::npos);
@@ -172,7 +172,7 @@ TEST_F(Map_unit_soil_generator_test, AStateGivesOneSoilPerMapUnitWithAProfile) {
   }
 }
 
-TEST(Map_unit_soil_generator, AStateWithoutTablesIsReportedAndNotProcessed) {
+TEST_F(Map_unit_soil_generator, AStateWithoutTablesIsReportedAndNotProcessed) {
   test_support::Temporary_folder folder;
   std::ostringstream output, errors;
   STATSGO::Map_unit_soil_generator generator(folder / "STATSGO", folder.path().string(), output, errors);
@@ -183,7 +183,7 @@ TEST(Map_unit_soil_generator, AStateWithoutTablesIsReportedAndNotProcessed) {
   EXPECT_EQ(files_in(folder.path().string()).size(), 0u);
 }
 
-class Brambolet_extraction : public Map_unit_soil_generator_test {
+class Brambolet_extraction : public Map_unit_soil_generator {
 protected:
   STATSGO::Brambolet extraction{STATSGO_folder, target, output, errors};
 };
@@ -240,7 +240,7 @@ std::string dBase_cut(const std::string &table, std::size_t records, std::size_t
   return table.substr(0, u16(8) + records * u16(10) + extra);
 }
 
-TEST(Map_unit_soil_generator, ADamagedTableIsNamedAndNoSoilIsMadeFromIt) {
+TEST_F(Map_unit_soil_generator, ADamagedTableIsNamedAndNoSoilIsMadeFromIt) {
   test_support::Temporary_folder folder;
   const std::string STATSGO_folder = statsgo_test::make_STATSGO_folder(folder);
   const std::string LAYER = STATSGO_folder + "/WA/SPATIAL/LAYER.dbf";

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Smart_soil_parameters_with_STATSGO_test : public ::testing::Test {
+class Smart_soil_parameters_with_STATSGO : public ::testing::Test {
 protected:
   test_support::Temporary_folder folder;
   std::string STATSGO_folder = statsgo_test::make_STATSGO_folder(folder);
@@ -17,7 +17,7 @@ protected:
   STATSGO::Database::State_tables &WA = database.state_tables(53);
 };
 
-TEST_F(Smart_soil_parameters_with_STATSGO_test, AComponentLoadsWithItsFirstLayerSplitAndBedrockLeftOut) {
+TEST_F(Smart_soil_parameters_with_STATSGO, AComponentLoadsWithItsFirstLayerSplitAndBedrockLeftOut) {
   STATSGO::Smart_soil_parameters soil;
   ASSERT_TRUE(soil.load_STATSGO_component(WA, "WA001", 1, 60, 0.05f));
   EXPECT_EQ(soil.description, "WA00101 ALPHA");
@@ -53,14 +53,14 @@ TEST_F(Smart_soil_parameters_with_STATSGO_test, AComponentLoadsWithItsFirstLayer
   EXPECT_GT(soil.field_capacity[1], soil.perm_wilt_point[1]);
 }
 
-TEST_F(Smart_soil_parameters_with_STATSGO_test, AMissingComponentLoadsNothing) {
+TEST_F(Smart_soil_parameters_with_STATSGO, AMissingComponentLoadsNothing) {
   STATSGO::Smart_soil_parameters soil;
   EXPECT_FALSE(soil.load_STATSGO_component(WA, "WA001", 9, 0, 0.05f));
   EXPECT_EQ(soil.number_layers, 0);
   EXPECT_EQ(soil.description, "");
 }
 
-TEST(Smart_soil_parameters_with_STATSGO, RemovingALayerClearsTheLastLayer) {
+TEST_F(Smart_soil_parameters_with_STATSGO, RemovingALayerClearsTheLastLayer) {
   STATSGO::Smart_soil_parameters soil;
   soil.number_layers = 20;
   for (uint8_t layer = 1; layer <= 20; ++layer) {
@@ -77,7 +77,7 @@ TEST(Smart_soil_parameters_with_STATSGO, RemovingALayerClearsTheLastLayer) {
   EXPECT_EQ(soil.shrink_swell[20].get(), 0);
 }
 
-TEST(Smart_soil_parameters_with_STATSGO, TheLayerAtDepthZeroIsTheLastLayer) {
+TEST_F(Smart_soil_parameters_with_STATSGO, TheLayerAtDepthZeroIsTheLastLayer) {
   STATSGO::Smart_soil_parameters soil;
   soil.number_layers = 3;
   soil.thickness[1] = soil.thickness[2] = soil.thickness[3] = 0.1f;

@@ -29,7 +29,7 @@ std::string missing_state_text() {
   return "This directory does not contain the subdirectory and file spatiallayer.dbf";
 }
 
-class TBrambolet_form_test : public ::testing::Test {
+class TBrambolet_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -37,10 +37,10 @@ protected:
     form = make_form();
   }
   // The default STATSGO folder does not exist: the form says so once.
-  std::unique_ptr<TBrambolet_form> make_form() {
+  std::unique_ptr<Brambolet::TBrambolet_form> make_form() {
     forms::Dialog_script dialogs;
     dialogs.expect_message(forms::Modal_result::ok);
-    auto made = std::make_unique<TBrambolet_form>(folder / "suite/bin/Brambolet", output, errors);
+    auto made = std::make_unique<Brambolet::TBrambolet_form>(folder / "suite/bin/Brambolet", output, errors);
     EXPECT_EQ(dialogs.seen.at(0).text, missing_state_text());
     EXPECT_EQ(dialogs.seen.at(0).caption, "layer.dbf file not found");
     made->explore_folder = [this](const std::string &explored) { this->explored.push_back(explored); };
@@ -63,10 +63,10 @@ protected:
   std::string destination = folder.make_folder("Database/Soil");
   std::ostringstream output, errors;
   std::vector<std::string> explored;
-  std::unique_ptr<TBrambolet_form> form;
+  std::unique_ptr<Brambolet::TBrambolet_form> form;
 };
 
-TEST_F(TBrambolet_form_test, StartsOnTheDefaultDestinationAndMovesToTheChosenOne) {
+TEST_F(TBrambolet_form, StartsOnTheDefaultDestinationAndMovesToTheChosenOne) {
   EXPECT_EQ(form->destitation_directory_edit.text(), "C:\\Simulation\\Database\\Soil");
   EXPECT_FALSE(form->STATSGO_groupbox_database_found.visible());
   form.reset();
@@ -78,7 +78,7 @@ TEST_F(TBrambolet_form_test, StartsOnTheDefaultDestinationAndMovesToTheChosenOne
   EXPECT_EQ(fs::current_path(), fs::path(destination));
 }
 
-TEST_F(TBrambolet_form_test, TheSurveyControlsShowOnlyForATwoLetterStateWithItsFolder) {
+TEST_F(TBrambolet_form, TheSurveyControlsShowOnlyForATwoLetterStateWithItsFolder) {
   form->STATSGO_edit_state.set_text("W");
   form->STATSGO_directory_edit.set_text(STATSGO_folder);  // state "W": hidden, no message
   EXPECT_FALSE(form->STATSGO_groupbox_database_found.visible());
@@ -94,7 +94,7 @@ TEST_F(TBrambolet_form_test, TheSurveyControlsShowOnlyForATwoLetterStateWithItsF
   EXPECT_EQ(dialogs.seen[1].text, missing_state_text());
 }
 
-TEST_F(TBrambolet_form_test, TheSelectionModesShowTheirControls) {
+TEST_F(TBrambolet_form, TheSelectionModesShowTheirControls) {
   choose_folders();
   EXPECT_FALSE(form->STATSGO_groupbox_datum_selection.visible());  // all map units
   EXPECT_TRUE(form->STATSGO_button_convert.visible());
@@ -116,7 +116,7 @@ TEST_F(TBrambolet_form_test, TheSelectionModesShowTheirControls) {
   EXPECT_FALSE(form->STATSGO_groupbox_datum_selection.visible());
 }
 
-TEST_F(TBrambolet_form_test, ConversionsWriteIntoTheDestinationAndOpenIt) {
+TEST_F(TBrambolet_form, ConversionsWriteIntoTheDestinationAndOpenIt) {
   choose_folders();
   form->STATSGO_button_convert.click();
   EXPECT_EQ(files_in(destination),
@@ -133,7 +133,7 @@ TEST_F(TBrambolet_form_test, ConversionsWriteIntoTheDestinationAndOpenIt) {
   EXPECT_NE(output.str().find("WA003 has no soil profile"), std::string::npos);
 }
 
-TEST_F(TBrambolet_form_test, ADamagedTableIsToldInAMessageAndGivesNoSoil) {
+TEST_F(TBrambolet_form, ADamagedTableIsToldInAMessageAndGivesNoSoil) {
   // LAYER.dbf cut inside its third record.
   const std::string LAYER = STATSGO_folder + "/WA/SPATIAL/LAYER.dbf";
   const std::string table = *test_support::read_file(LAYER);
@@ -155,7 +155,7 @@ TEST_F(TBrambolet_form_test, ADamagedTableIsToldInAMessageAndGivesNoSoil) {
   EXPECT_TRUE(files_in(destination).empty());
 }
 
-TEST_F(TBrambolet_form_test, AMissingDestinationStopsAConversionWithAMessage) {
+TEST_F(TBrambolet_form, AMissingDestinationStopsAConversionWithAMessage) {
   choose_folders();
   form->set_destination_folder(folder / "no such folder");
   forms::Dialog_script dialogs;
@@ -167,7 +167,7 @@ TEST_F(TBrambolet_form_test, AMissingDestinationStopsAConversionWithAMessage) {
   EXPECT_EQ(fs::current_path(), fs::path(destination));  // the working folder stays where it was
 }
 
-TEST_F(TBrambolet_form_test, TheICASAPageImportsTheChosenFileIntoTheDestination) {
+TEST_F(TBrambolet_form, TheICASAPageImportsTheChosenFileIntoTheDestination) {
   choose_folders();
   const std::string soils = std::string(SUITE_SOURCE_DIR) + "/programs/Brambolet/engine/testdata/three_profiles.SOL";
   forms::Dialog_script dialogs;
@@ -182,7 +182,7 @@ TEST_F(TBrambolet_form_test, TheICASAPageImportsTheChosenFileIntoTheDestination)
   EXPECT_EQ(files_in(destination), (std::set<std::string>{"IBWA000001.SIL", "IBWA000002.SIL", "IBWA000003.SIL"}));
 }
 
-TEST_F(TBrambolet_form_test, ExploreStartsTheSuitesExplorerWithExactlyTheDestination) {
+TEST_F(TBrambolet_form, ExploreStartsTheSuitesExplorerWithExactlyTheDestination) {
   const std::string recorded = folder / "explorer_arguments";
   const std::string stand_in = folder.write(
       "suite/VD_explorer", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > " + recorded + "\n");
@@ -195,7 +195,7 @@ TEST_F(TBrambolet_form_test, ExploreStartsTheSuitesExplorerWithExactlyTheDestina
   EXPECT_EQ(form->explorer_command().front(), folder / "suite/VD_explorer.exe");
 }
 
-TEST_F(TBrambolet_form_test, RendersTheFormAndItsSurveyPage) {
+TEST_F(TBrambolet_form, RendersTheFormAndItsSurveyPage) {
   choose_folders();
   form->STATSGO_radiobutton_mapunit_selection_mode.click_item(2);
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Brambolet";

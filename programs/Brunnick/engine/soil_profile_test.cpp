@@ -13,7 +13,7 @@ namespace {
 namespace fc = platform::forms;
 
 // A profile of four layers, every layer unmarked, on a bound record.
-class Soil_profile_test : public ::testing::Test {
+class Soil_profile : public ::testing::Test {
 protected:
   void SetUp() override {
     soil.number_layers = 4;
@@ -26,11 +26,11 @@ protected:
   Color color(int column, int row) const { return profile.cell(column, row).color; }
 
   Smart_soil_parameters soil;
-  Soil_profile profile;
+  Brunnick::Soil_profile profile;
   int layers_changed = 0;
 };
 
-TEST_F(Soil_profile_test, TheTwoFractionsEnteredLastDeriveTheThird) {
+TEST_F(Soil_profile, TheTwoFractionsEnteredLastDeriveTheThird) {
   // Layer 2 starts empty of texture.
   soil.sand[2] = soil.clay[2] = soil.silt[2] = 0;
   ASSERT_TRUE(profile.apply_cell(2, 2, "40"));
@@ -51,7 +51,7 @@ TEST_F(Soil_profile_test, TheTwoFractionsEnteredLastDeriveTheThird) {
   EXPECT_EQ(color(7, 2), status_color(soil.texture_hydraulics(2)->field_capacity_status));
 }
 
-TEST_F(Soil_profile_test, AnEntryBelowTheLastLayerRaisesTheLayerCount) {
+TEST_F(Soil_profile, AnEntryBelowTheLastLayerRaisesTheLayerCount) {
   ASSERT_TRUE(profile.apply_cell(1, 7, "0.25"));
   EXPECT_EQ(soil.number_layers, 7);
   EXPECT_EQ(layers_changed, 1);
@@ -67,7 +67,7 @@ TEST_F(Soil_profile_test, AnEntryBelowTheLastLayerRaisesTheLayerCount) {
   EXPECT_EQ(layers_changed, 1);
 }
 
-TEST_F(Soil_profile_test, TextThatIsNoNumberChangesNothing) {
+TEST_F(Soil_profile, TextThatIsNoNumberChangesNothing) {
   const Layer_array sand = soil.sand;
   const auto marks = soil.user_value;
   for (const char *text : {"", "abc", "1,5", "2x", "nan", "inf", "1e99", " "}) {
@@ -85,7 +85,7 @@ TEST_F(Soil_profile_test, TextThatIsNoNumberChangesNothing) {
   EXPECT_FLOAT_EQ(value, 12.5f);
 }
 
-TEST_F(Soil_profile_test, SandOrClayClearTheHydraulicMarksAndSiltKeepsThem) {
+TEST_F(Soil_profile, SandOrClayClearTheHydraulicMarksAndSiltKeepsThem) {
   struct Case {
     int column;
     bool kept;
@@ -100,7 +100,7 @@ TEST_F(Soil_profile_test, SandOrClayClearTheHydraulicMarksAndSiltKeepsThem) {
   }
 }
 
-TEST_F(Soil_profile_test, TheLegendResetsACellToItsEstimate) {
+TEST_F(Soil_profile, TheLegendResetsACellToItsEstimate) {
   ASSERT_TRUE(profile.apply_cell(7, 1, "0.45"));
   EXPECT_EQ(color(7, 1), fc::clYellow);
   EXPECT_FLOAT_EQ(soil.field_capacity[1], 0.45f);
@@ -124,7 +124,7 @@ std::string python_value(const std::string &expression) {
   return output.substr(0, output.find('\n') == std::string::npos ? output.size() : output.find('\n') + 1);
 }
 
-TEST_F(Soil_profile_test, FieldCapacityPotentialFollowsClayAgainstPythonsLogarithm) {
+TEST_F(Soil_profile, FieldCapacityPotentialFollowsClayAgainstPythonsLogarithm) {
   struct Case {
     float clay, silt;
     const char *python;
@@ -154,7 +154,7 @@ TEST_F(Soil_profile_test, FieldCapacityPotentialFollowsClayAgainstPythonsLogarit
   EXPECT_EQ(color(9, 2), fc::clYellow);
 }
 
-TEST_F(Soil_profile_test, InsertingAtTwentyAndDeletingTheOnlyLayerAreRefused) {
+TEST_F(Soil_profile, InsertingAtTwentyAndDeletingTheOnlyLayerAreRefused) {
   soil.sand[2] = 77;
   ASSERT_TRUE(profile.insert_layer_row(2));
   EXPECT_EQ(soil.number_layers, 5);
@@ -172,7 +172,7 @@ TEST_F(Soil_profile_test, InsertingAtTwentyAndDeletingTheOnlyLayerAreRefused) {
   EXPECT_GE(layers_changed, 4);
 }
 
-TEST_F(Soil_profile_test, MarksReadFromTheFileSurviveTheRefreshAndTheFillerIsNeverStored) {
+TEST_F(Soil_profile, MarksReadFromTheFileSurviveTheRefreshAndTheFillerIsNeverStored) {
   // Two texture marks on layer 1, three on layer 2, one on layer 3, plus a
   // bit no property knows.
   soil.user_value[1] = user_set::sand | user_set::silt;
@@ -186,21 +186,21 @@ TEST_F(Soil_profile_test, MarksReadFromTheFileSurviveTheRefreshAndTheFillerIsNev
   profile.refresh_grid();
   for (int layer = 1; layer <= 3; ++layer) {
     EXPECT_EQ(soil.user_value[layer], read[layer]) << layer;
-    EXPECT_EQ(soil.user_value[layer] & Soil_profile::filler, 0) << layer;
+    EXPECT_EQ(soil.user_value[layer] & Brunnick::Soil_profile::filler, 0) << layer;
   }
   EXPECT_EQ(profile.texture_order(1)[0], user_set::sand);
   EXPECT_EQ(profile.texture_order(1)[1], user_set::silt);
-  EXPECT_EQ(profile.texture_order(1)[2], Soil_profile::filler);
+  EXPECT_EQ(profile.texture_order(1)[2], Brunnick::Soil_profile::filler);
   // An entry after the read: the two latest fractions are the user's.
   ASSERT_TRUE(profile.apply_cell(3, 3, "25"));
   EXPECT_EQ(soil.user_value[3] & user_set::texture, user_set::clay);
-  EXPECT_EQ(soil.user_value[3] & Soil_profile::filler, 0);
+  EXPECT_EQ(soil.user_value[3] & Brunnick::Soil_profile::filler, 0);
   for (int layer = 4; layer <= 20; ++layer) EXPECT_EQ(soil.user_value[layer], 0) << layer;
 }
 
-TEST_F(Soil_profile_test, TheTextureDialogsValuesComeBackMarkedAndTheHydraulicsRederived) {
+TEST_F(Soil_profile, TheTextureDialogsValuesComeBackMarkedAndTheHydraulicsRederived) {
   ASSERT_TRUE(profile.apply_cell(8, 2, "1.6"));  // bulk density entered
-  Soil_profile::Texture_values values = profile.texture_values(2);
+  Brunnick::Soil_profile::Texture_values values = profile.texture_values(2);
   values.sand = 20;
   values.clay = 30;
   values.silt = 50;

@@ -47,7 +47,7 @@ std::string configparser_values(const fs::path &file, const std::vector<std::pai
   return test_support::run_program({"/usr/bin/python3", script_file.string(), file.string()}).output;
 }
 
-class TBrunnick_form_test : public ::testing::Test {
+class TBrunnick_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -71,13 +71,13 @@ protected:
   fs::path document;
   std::string original;
   VD_suite::Older_parameter_file_form host{{"Brunnick"}};
-  TBrunnick_form editor;
+  Brunnick::TBrunnick_form editor;
   Smart_soil_parameters record;
   std::vector<std::vector<std::string>> started;
   bool start_answer = true;
 };
 
-TEST_F(TBrunnick_form_test, ARelativeDocumentNameIsMadeAbsoluteAgainstTheWorkingFolder) {
+TEST_F(TBrunnick_form, ARelativeDocumentNameIsMadeAbsoluteAgainstTheWorkingFolder) {
   fs::create_directories(folder / "work/sub");
   test_support::Working_folder inside(folder / "work/sub");
   EXPECT_EQ(document_file_name("soil/x.sil"), (folder / "work/sub/soil/x.sil"));
@@ -88,7 +88,7 @@ TEST_F(TBrunnick_form_test, ARelativeDocumentNameIsMadeAbsoluteAgainstTheWorking
   EXPECT_EQ(fs::current_path(), folder / "work/sub");
 }
 
-TEST_F(TBrunnick_form_test, OpensTheSoilFileOnItsPagesAndWritesNothingUnasked) {
+TEST_F(TBrunnick_form, OpensTheSoilFileOnItsPagesAndWritesNothingUnasked) {
   bind();
   EXPECT_EQ(host.edit_description.text(), "Loam of the valley plot (two layers with entered values)");
   EXPECT_EQ(editor.edit_soil_layers.text(), "3");
@@ -107,7 +107,7 @@ TEST_F(TBrunnick_form_test, OpensTheSoilFileOnItsPagesAndWritesNothingUnasked) {
   EXPECT_EQ(slurp(document), original);
 }
 
-TEST_F(TBrunnick_form_test, AlbedoPresetsShowAtOnceInBothBars) {
+TEST_F(TBrunnick_form, AlbedoPresetsShowAtOnceInBothBars) {
   bind();
   editor.button_albedo_light.click();
   editor.button_albedo_dark.click();
@@ -120,7 +120,7 @@ TEST_F(TBrunnick_form_test, AlbedoPresetsShowAtOnceInBothBars) {
   EXPECT_FLOAT_EQ(record.albedo_wet, 0.09f);
 }
 
-TEST_F(TBrunnick_form_test, TheSurfaceStorageBarShowsWhileItIsNotComputed) {
+TEST_F(TBrunnick_form, TheSurfaceStorageBarShowsWhileItIsNotComputed) {
   bind();
   EXPECT_FALSE(editor.edit_surface_storage.visible());
   editor.checkbox_compute_surface_storage.click();
@@ -130,7 +130,7 @@ TEST_F(TBrunnick_form_test, TheSurfaceStorageBarShowsWhileItIsNotComputed) {
   EXPECT_FALSE(editor.edit_surface_storage.visible());
 }
 
-TEST_F(TBrunnick_form_test, WithoutTheCalculatorsFolderOnlyTheInstallNoteShowsAndOpens) {
+TEST_F(TBrunnick_form, WithoutTheCalculatorsFolderOnlyTheInstallNoteShowsAndOpens) {
   bind();
   EXPECT_FALSE(editor.button_hydr_prop_calc.visible());
   EXPECT_TRUE(editor.label_install_hydr_prop_calc.visible());
@@ -150,7 +150,7 @@ TEST_F(TBrunnick_form_test, WithoutTheCalculatorsFolderOnlyTheInstallNoteShowsAn
   editor.label_install_hydr_prop_calc.on_click.raise();
 }
 
-TEST_F(TBrunnick_form_test, TheCalculatorStartsByItsPathWithoutWaiting) {
+TEST_F(TBrunnick_form, TheCalculatorStartsByItsPathWithoutWaiting) {
   const std::string calculator = folder.write("programs/SPAW Hydrology/SoilWaterCharacteristics", "#!/bin/sh\n");
   bind();
   EXPECT_TRUE(editor.calculator_present());
@@ -168,7 +168,7 @@ TEST_F(TBrunnick_form_test, TheCalculatorStartsByItsPathWithoutWaiting) {
   editor.button_hydr_prop_calc.click();
 }
 
-TEST_F(TBrunnick_form_test, EditedValuesReachTheFileAsPythonReadsItAndTheMarksStay) {
+TEST_F(TBrunnick_form, EditedValuesReachTheFileAsPythonReadsItAndTheMarksStay) {
   bind();
   editor.texture_grid.edit_cell(1, 3, "0.75");  // thickness of layer 3
   editor.texture_grid.edit_cell(8, 3, "1.52");  // bulk density entered
@@ -196,7 +196,7 @@ TEST_F(TBrunnick_form_test, EditedValuesReachTheFileAsPythonReadsItAndTheMarksSt
   EXPECT_NE(values.find("profile number_layers 3\n"), std::string::npos) << values;
 }
 
-TEST_F(TBrunnick_form_test, ReadSaveReadGivesTheSameRecord) {
+TEST_F(TBrunnick_form, ReadSaveReadGivesTheSameRecord) {
   bind();
   ASSERT_TRUE(host.save());
   Smart_soil_parameters first;
@@ -204,7 +204,7 @@ TEST_F(TBrunnick_form_test, ReadSaveReadGivesTheSameRecord) {
   const fs::path copy = folder / "again.sil";
   {
     VD_suite::Older_parameter_file_form second_host{{"Brunnick"}};
-    TBrunnick_form second_editor;
+    Brunnick::TBrunnick_form second_editor;
     Smart_soil_parameters second_record;
     second_editor.programs_folder = editor.programs_folder;
     second_editor.bind_to(second_record, second_host, {});
@@ -225,7 +225,7 @@ TEST_F(TBrunnick_form_test, ReadSaveReadGivesTheSameRecord) {
   EXPECT_EQ(first.number_layers, second.number_layers);
 }
 
-TEST_F(TBrunnick_form_test, DamagedSoilFilesOpenWithoutACrash) {
+TEST_F(TBrunnick_form, DamagedSoilFilesOpenWithoutACrash) {
   const std::string cut = original.substr(0, original.size() * 2 / 3 + 3);  // inside a line
   struct Case {
     const char *what;
@@ -241,7 +241,7 @@ TEST_F(TBrunnick_form_test, DamagedSoilFilesOpenWithoutACrash) {
   for (const Case &c : cases) {
     std::ofstream(document, std::ios::binary | std::ios::trunc) << c.text;
     VD_suite::Older_parameter_file_form damaged_host{{"Brunnick"}};
-    TBrunnick_form damaged_editor;
+    Brunnick::TBrunnick_form damaged_editor;
     Smart_soil_parameters damaged;
     damaged_editor.programs_folder = editor.programs_folder;
     damaged_editor.bind_to(damaged, damaged_host, {});
@@ -254,7 +254,7 @@ TEST_F(TBrunnick_form_test, DamagedSoilFilesOpenWithoutACrash) {
   }
 }
 
-TEST_F(TBrunnick_form_test, TheTextureDialogTakesAClickAndOKCopiesItBack) {
+TEST_F(TBrunnick_form, TheTextureDialogTakesAClickAndOKCopiesItBack) {
   bind();
   forms::Dialog_script script;
   script.expect_form([](forms::Form &form) {
@@ -279,7 +279,7 @@ TEST_F(TBrunnick_form_test, TheTextureDialogTakesAClickAndOKCopiesItBack) {
   EXPECT_FLOAT_EQ(record.sand[3], 60.0f);
 }
 
-TEST_F(TBrunnick_form_test, InsertAndControlDeleteInsertAndDeleteTheCurrentLayer) {
+TEST_F(TBrunnick_form, InsertAndControlDeleteInsertAndDeleteTheCurrentLayer) {
   bind();
   editor.texture_grid.set_current_cell(1, 2);
   int key = 45;  // Insert
@@ -298,7 +298,7 @@ TEST_F(TBrunnick_form_test, InsertAndControlDeleteInsertAndDeleteTheCurrentLayer
   EXPECT_EQ(record.user_value[2], 0x0C08);
 }
 
-TEST_F(TBrunnick_form_test, RendersTheFormsToScreenshots) {
+TEST_F(TBrunnick_form, RendersTheFormsToScreenshots) {
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Brunnick";
   fs::create_directories(shots);

@@ -36,7 +36,7 @@ fs::path screenshot_folder() {
   return shots;
 }
 
-class Cadrillon_test : public ::testing::Test {
+class TCadrillon_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -66,9 +66,10 @@ protected:
     return result;
   }
   // Drives the next planting event form.
-  static void expect_planting_form(Dialog_script &script, std::function<void(Tplanting_event_form &)> drive) {
+  static void expect_planting_form(Dialog_script &script,
+                                   std::function<void(Cadrillon::Tplanting_event_form &)> drive) {
     script.expect_form([drive](forms::Form &form) {
-      auto *dialog = dynamic_cast<Tplanting_event_form *>(&form);
+      auto *dialog = dynamic_cast<Cadrillon::Tplanting_event_form *>(&form);
       ASSERT_NE(dialog, nullptr);
       drive(*dialog);
     });
@@ -79,14 +80,14 @@ protected:
   std::string rotation_file;
   Verdano::Rotation_parameters rotation;
   VD_suite::Tparameter_file_form host{{"Cadrillon"}};
-  TCadrillon_form editor;
+  Cadrillon::TCadrillon_form editor;
 };
 
-TEST_F(Cadrillon_test, AddWithOkAddsAndSortsWithCancelNot) {
+TEST_F(TCadrillon_form, AddWithOkAddsAndSortsWithCancelNot) {
   add(2099100, "late.crp");
   bind();
   Dialog_script script;
-  expect_planting_form(script, [](Tplanting_event_form &dialog) {
+  expect_planting_form(script, [](Cadrillon::Tplanting_event_form &dialog) {
     dialog.planting_date_button.click();  // the calendar, answered below
     dialog.fileedit_crop.set_text("early.crp");
     dialog.button_OK.click();
@@ -102,12 +103,12 @@ TEST_F(Cadrillon_test, AddWithOkAddsAndSortsWithCancelNot) {
   EXPECT_GT(dates()[0], 2020000);
   EXPECT_EQ(editor.listbox_rotation.count(), 2);
 
-  expect_planting_form(script, [](Tplanting_event_form &dialog) { dialog.button_cancel.click(); });
+  expect_planting_form(script, [](Cadrillon::Tplanting_event_form &dialog) { dialog.button_cancel.click(); });
   editor.button_planting.click();
   EXPECT_EQ(rotation.sowing_events.count(), 2u);
 }
 
-TEST_F(Cadrillon_test, TheProgramsPathGivesTheTemperatureCaption) {
+TEST_F(TCadrillon_form, TheProgramsPathGivesTheTemperatureCaption) {
   for (const auto &[path, caption] :
        {std::pair{"/opt/VD_Suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
         std::pair{"/home/me/.local/share/vd_suite_4/Verdano/Cadrillon", "5 day mean temperature required for sowing"},
@@ -117,29 +118,30 @@ TEST_F(Cadrillon_test, TheProgramsPathGivesTheTemperatureCaption) {
     VD_suite::Tparameter_file_form host{{"Cadrillon"}};
     host.derive_suite_version(path);
     host.derive_suite_version("/opt/VD_Suite_5/x");  // once: a later path changes nothing
-    TCadrillon_form editor;
+    Cadrillon::TCadrillon_form editor;
     const std::vector<VD_suite::File_type_description> types{
         {"rot", Verdano::Rotation_parameters::type_label(), rotation_file_patterns}};
     ASSERT_TRUE(host.bind_to(editor, rotation, rotation_file, &types, nullptr, true, nullptr, "en"));
     editor.bind_to(rotation, host);
     std::string shown;
-    editor.on_planting_form = [&](Tplanting_event_form &dialog) {
+    editor.on_planting_form = [&](Cadrillon::Tplanting_event_form &dialog) {
       shown = dialog.edit_temperature_days.Description_label();
     };
     Dialog_script script;
-    script.expect_form([](forms::Form &form) { dynamic_cast<Tplanting_event_form &>(form).button_cancel.click(); });
+    script.expect_form(
+        [](forms::Form &form) { dynamic_cast<Cadrillon::Tplanting_event_form &>(form).button_cancel.click(); });
     editor.button_planting.click();
     EXPECT_EQ(shown, caption) << path;
   }
 }
 
-TEST_F(Cadrillon_test, EditWithCancelChangesNothingAndOkCommits) {
+TEST_F(TCadrillon_form, EditWithCancelChangesNothingAndOkCommits) {
   add(2001100, "wheat.crp");
   add(2002100, "maize.crp");
   bind();
   Dialog_script script;
   editor.listbox_rotation.set_item_index(0);
-  expect_planting_form(script, [](Tplanting_event_form &dialog) {
+  expect_planting_form(script, [](Cadrillon::Tplanting_event_form &dialog) {
     dialog.checkbox_relative.set_checked(false);
     dialog.fileedit_crop.set_text("barley.crp");
     dialog.radiogroup_mode.click_item(1);
@@ -150,7 +152,7 @@ TEST_F(Cadrillon_test, EditWithCancelChangesNothingAndOkCommits) {
   EXPECT_EQ(sowing(0).sowing_operation().mode.get(), Sowing_date_mode_labeled::fixed_date);
 
   editor.listbox_rotation.set_item_index(0);
-  expect_planting_form(script, [](Tplanting_event_form &dialog) {
+  expect_planting_form(script, [](Cadrillon::Tplanting_event_form &dialog) {
     dialog.checkbox_relative.set_checked(false);
     dialog.fileedit_crop.set_text("barley.crp");
     dialog.button_OK.click();
@@ -160,7 +162,7 @@ TEST_F(Cadrillon_test, EditWithCancelChangesNothingAndOkCommits) {
   EXPECT_EQ(sowing(0).sowing_operation().description, "crop:barley.crp | management:noname.mgt");
 }
 
-TEST_F(Cadrillon_test, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
+TEST_F(TCadrillon_form, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
   add(2001100, "a.crp");
   add(2003100, "b.crp");
   rotation.years = 4;
@@ -180,9 +182,9 @@ TEST_F(Cadrillon_test, BuildRepeatsEverySowingWhenNoneIsHighlighted) {
   EXPECT_EQ(rotation.sowing_events.count(), 6u);
 }
 
-TEST_F(Cadrillon_test, HintsStayEightSeconds) { EXPECT_EQ(forms::hint_hide_pause(), 8000); }
+TEST_F(TCadrillon_form, HintsStayEightSeconds) { EXPECT_EQ(forms::hint_hide_pause(), 8000); }
 
-TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
+TEST_F(TCadrillon_form, BuildLeavesAnUndatedSowingAndNamesIt) {
   add(0, "wheat.crp")->ID = "undated";
   rotation.years = 1;
   rotation.end_year = 2026;
@@ -195,7 +197,7 @@ TEST_F(Cadrillon_test, BuildLeavesAnUndatedSowingAndNamesIt) {
   EXPECT_NE(script.seen[0].text.find("undated"), std::string::npos) << script.seen[0].text;
 }
 
-TEST_F(Cadrillon_test, AnUnreadableRotationGivesOneMessageWithFileAndCause) {
+TEST_F(TCadrillon_form, AnUnreadableRotationGivesOneMessageWithFileAndCause) {
   fs::create_directories(rotation_file);  // a folder of the rotation's name
   Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -205,10 +207,10 @@ TEST_F(Cadrillon_test, AnUnreadableRotationGivesOneMessageWithFileAndCause) {
   EXPECT_NE(script.seen[0].text.find("cannot be read (Is a directory)"), std::string::npos) << script.seen[0].text;
 }
 
-TEST_F(Cadrillon_test, WritesTheRotationItEdits) {
+TEST_F(TCadrillon_form, WritesTheRotationItEdits) {
   bind();
   Dialog_script script;
-  expect_planting_form(script, [](Tplanting_event_form &dialog) {
+  expect_planting_form(script, [](Cadrillon::Tplanting_event_form &dialog) {
     dialog.checkbox_relative.set_checked(false);
     dialog.fileedit_crop.set_text("wheat.crp");
     dialog.fileedit_management.set_text("plan.mgt");
@@ -223,11 +225,11 @@ TEST_F(Cadrillon_test, WritesTheRotationItEdits) {
 
 // ---- The planting event form
 
-class Tplanting_event_form_test : public Cadrillon_test {};
+class Tplanting_event_form : public TCadrillon_form {};
 
-TEST_F(Tplanting_event_form_test, NewSowingOpensFixedWithDelayConditionsHidden) {
+TEST_F(Tplanting_event_form, NewSowingOpensFixedWithDelayConditionsHidden) {
   Sowing_event event;
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   dialog.bind_to_sowing_event(&event, folder.path().string(), 5);
   EXPECT_EQ(dialog.fileedit_crop.text(), "noname.crp");
   EXPECT_EQ(dialog.fileedit_management.text(), "noname.mgt");
@@ -240,23 +242,23 @@ TEST_F(Tplanting_event_form_test, NewSowingOpensFixedWithDelayConditionsHidden) 
   EXPECT_FALSE(dialog.groupbox_delay_conditions.visible());
 }
 
-TEST_F(Tplanting_event_form_test, TemperatureCaptionFollowsTheSuiteVersion) {
+TEST_F(Tplanting_event_form, TemperatureCaptionFollowsTheSuiteVersion) {
   for (const auto &[version, caption] : {std::pair{std::uint16_t{4}, "5 day mean temperature required for sowing"},
                                          std::pair{std::uint16_t{5}, "15 day mean temperature required for sowing"}}) {
     Sowing_event event;
-    Tplanting_event_form dialog;
+    Cadrillon::Tplanting_event_form dialog;
     dialog.bind_to_sowing_event(&event, "", version);
     EXPECT_EQ(dialog.edit_temperature_days.Description_label(), caption) << version;
   }
 }
 
-TEST_F(Tplanting_event_form_test, RelativeOnAndOff) {
+TEST_F(Tplanting_event_form, RelativeOnAndOff) {
   const std::string document_folder = (folder.path() / "Rotation").string();
   const std::string crop = (folder.path() / "Crop" / "wheat.crp").string();
   const std::string management = (folder.path() / "Rotation" / "plan.mgt").string();
   Sowing_event event;
   event.sowing_operation().management.set_cstr(management.c_str());
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   dialog.bind_to_sowing_event(&event, document_folder, 5);
   // Typing a full name with "Relative" checked turns both names relative.
   dialog.fileedit_crop.set_text(crop);
@@ -273,7 +275,7 @@ TEST_F(Tplanting_event_form_test, RelativeOnAndOff) {
   EXPECT_EQ(event.sowing_operation().description, "crop:wheat.crp | management:plan.mgt");
 }
 
-TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutWaiting) {
+TEST_F(Tplanting_event_form, EditorsGetTheResolvedFileAsOneArgumentWithoutWaiting) {
   // A suite with stand-in editors of ours, which record their arguments.
   const fs::path suite_root = folder.path() / "suite";
   fs::create_directories(suite_root / "Verdano");
@@ -285,7 +287,7 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
 
   Sowing_event event;
   event.sowing_operation().crop.set_cstr("../Crop/my wheat.crp");
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   dialog.launcher.suite = &suite;
   dialog.bind_to_sowing_event(&event, (folder.path() / "Rotation").string(), 5);
   dialog.button_edit_crop.click();
@@ -308,8 +310,8 @@ TEST_F(Tplanting_event_form_test, EditorsGetTheResolvedFileAsOneArgumentWithoutW
             "Starts the management editor Vellamour, which is not part of this suite.");
 }
 
-TEST_F(Tplanting_event_form_test, FileDialogsOfferTheExtensionsOfBothGenerations) {
-  Tplanting_event_form dialog;
+TEST_F(Tplanting_event_form, FileDialogsOfferTheExtensionsOfBothGenerations) {
+  Cadrillon::Tplanting_event_form dialog;
   EXPECT_EQ(dialog.fileedit_crop.dialog.filter, "Crop (*.crp;*.VD_crop)|*.crp;*.VD_crop|");
   EXPECT_EQ(dialog.fileedit_management.dialog.filter, "Management (*.mgt;*.VD_management)|*.mgt;*.VD_management|");
   const VD_suite::File_type_description rotation{"rot", "Verdano rotation", rotation_file_patterns};
@@ -317,7 +319,7 @@ TEST_F(Tplanting_event_form_test, FileDialogsOfferTheExtensionsOfBothGenerations
   EXPECT_EQ(rotation.filter_text(), "Verdano rotation (*.rot;*.VD_rotation)|*.rot;*.VD_rotation|");
 }
 
-TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {
+TEST_F(Tplanting_event_form, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {
   const fs::path suite_root = folder.path() / "suite";
   fs::create_directories(suite_root / "Verdano");
   for (const char *editor : {"Quorvane", "Vellamour"}) fs::copy_file(STAND_IN_EDITOR, suite_root / "Verdano" / editor);
@@ -326,7 +328,7 @@ TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFil
   Sowing_event event;
   event.sowing_operation().crop.set_cstr("/data/wheat.crp");
   event.sowing_operation().management.set_cstr("/data/plan.mgt");
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   std::vector<std::vector<std::string>> started;
   dialog.launcher.suite = &suite;
   dialog.launcher.start = [&](const std::vector<std::string> &argv) {
@@ -343,7 +345,7 @@ TEST_F(Tplanting_event_form_test, ADoubleClickOnAFileNameStartsItsEditorOnTheFil
 
 // ---- The newer package's controls
 
-class TQXAutoContainerCheckListBox : public Cadrillon_test {};
+class TQXAutoContainerCheckListBox : public TCadrillon_form {};
 
 TEST_F(TQXAutoContainerCheckListBox, CheckClickSetsCheckedAndDeleteGoesFromTheBack) {
   for (int i = 0; i < 5; ++i) add(2001100 + i, ("c" + std::to_string(i) + ".crp").c_str());
@@ -374,12 +376,12 @@ TEST_F(TQXAutoContainerCheckListBox, CheckClickSetsCheckedAndDeleteGoesFromTheBa
   EXPECT_EQ(unbound.count(), 0);
 }
 
-class TQXAutoCalendarForm : public Cadrillon_test {};
+class TQXAutoCalendarForm : public TCadrillon_form {};
 
 TEST_F(TQXAutoCalendarForm, CancelRestoresTheBoundDate) {
   Sowing_event event;
   event.synchronization.set_date32(2004060);
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   dialog.bind_to_sowing_event(&event, "", 5);
   Dialog_script script;
   script.expect_form([](forms::Form &calendar) {
@@ -421,14 +423,14 @@ TEST_F(TQXAutoCalendarForm, NoDateClearsTheDateWithTheRelativeFlagOnAndOff) {
 
 // ---- Screenshots
 
-TEST_F(Cadrillon_test, RendersEveryFormToScreenshots) {
+TEST_F(TCadrillon_form, RendersEveryFormToScreenshots) {
   add(2001280, "Crop/wheat.crp");
   add(2002110, "maize.crp")->checked = false;
   bind();
   ASSERT_TRUE(host.render_png((screenshot_folder() / "Cadrillon_form.png").string()));
   Sowing_event event;
   event.sowing_operation().crop.set_cstr("../Crop/wheat.crp");
-  Tplanting_event_form dialog;
+  Cadrillon::Tplanting_event_form dialog;
   dialog.bind_to_sowing_event(&event, "", 5);
   ASSERT_TRUE(dialog.render_png((screenshot_folder() / "planting_event_fixed.png").string()));
   dialog.radiogroup_mode.click_item(1);

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TXexport_form_test : public ::testing::Test {
+class TXexport_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -36,7 +36,7 @@ protected:
     environment.set("STAND_IN_LOG", folder / "log");
     database = folder.write("data/site.ZEB", "db");
     folder.write("data/other.ZEB", "db");
-    form = std::make_unique<TXexport_form>(&suite->ZEB());
+    form = std::make_unique<Hestramont::TXexport_form>(&suite->ZEB());
     form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
     form->explore_folder = [this](const std::string &shown) { explored.push_back(shown); };
     form->run.response_file = folder / "convert.rsp";
@@ -58,11 +58,11 @@ protected:
   test_support::Environment_override environment;
   std::unique_ptr<VD::Suite_Directory> suite;
   std::string database;
-  std::unique_ptr<TXexport_form> form;
+  std::unique_ptr<Hestramont::TXexport_form> form;
   std::vector<std::string> explored;
 };
 
-TEST_F(TXexport_form_test, TheManualButtonOpensTheManualOfTheProgramsFolder) {
+TEST_F(TXexport_form, TheManualButtonOpensTheManualOfTheProgramsFolder) {
   const std::string manual = folder.write("bin/manual.pdf", "page");
   ORVEX::OS_FS::Program_directory program(
       ORVEX::OS::Directory_entry_name_concrete((folder.path() / "bin").string(), ORVEX::OS::entry_type_directory),
@@ -74,7 +74,7 @@ TEST_F(TXexport_form_test, TheManualButtonOpensTheManualOfTheProgramsFolder) {
   EXPECT_EQ(opened, std::vector<std::string>{manual});
 }
 
-TEST_F(TXexport_form_test, ExportsStayDisabledUntilADatabaseIsChosen) {
+TEST_F(TXexport_form, ExportsStayDisabledUntilADatabaseIsChosen) {
   EXPECT_FALSE(form->NOAA_export_button.enabled());
   form->set_database(database);
   EXPECT_TRUE(form->NOAA_export_button.enabled());
@@ -85,7 +85,7 @@ TEST_F(TXexport_form_test, ExportsStayDisabledUntilADatabaseIsChosen) {
   EXPECT_EQ(form->checkfilelistbox_ZEB_filenames.count(), 2);
 }
 
-TEST_F(TXexport_form_test, EachPressRunsTheConvertorAndSaysTheOutcome) {
+TEST_F(TXexport_form, EachPressRunsTheConvertorAndSaysTheOutcome) {
   form->set_database(database);
   form->navbar_ZEB_export.set_active_panel_index(3);
   form->export_pages.set_active_page_index(2);
@@ -116,7 +116,7 @@ TEST_F(TXexport_form_test, EachPressRunsTheConvertorAndSaysTheOutcome) {
 // The database is the name as given ("*.zeb" as the import wizard names
 // it, or "*.ZEB"); a name of another extension finds the database whatever
 // the case of its extension.
-TEST_F(TXexport_form_test, ExportsTheDatabaseByTheNameGiven) {
+TEST_F(TXexport_form, ExportsTheDatabaseByTheNameGiven) {
   folder.write("data/lower.zeb", "db");
   const struct {
     std::string chosen, database;
@@ -141,7 +141,7 @@ TEST_F(TXexport_form_test, ExportsTheDatabaseByTheNameGiven) {
 
 // The two exports that write "<database>.met" ask before replacing a file,
 // naming it; "No" keeps it, runs nothing and says so.
-TEST_F(TXexport_form_test, AsksBeforeAnExportReplacesAFile) {
+TEST_F(TXexport_form, AsksBeforeAnExportReplacesAFile) {
   form->set_database(database);
   const struct {
     forms::Button *button;
@@ -181,7 +181,7 @@ TEST_F(TXexport_form_test, AsksBeforeAnExportReplacesAFile) {
   }
 }
 
-TEST_F(TXexport_form_test, PagesOfConvertorsNotInThisSuiteSaySo) {
+TEST_F(TXexport_form, PagesOfConvertorsNotInThisSuiteSaySo) {
   EXPECT_EQ(form->verdano_outside_note.caption(),
             "Starts the model's text format convertor Verdano, which is not part of this suite.");
   EXPECT_EQ(form->DYRESM_outside_note.caption(), "Starts the convertor Lavinstock, which is not part of this suite.");
@@ -204,7 +204,7 @@ TEST_F(TXexport_form_test, PagesOfConvertorsNotInThisSuiteSaySo) {
                       (folder / "suite/ZEB/convert/Tobbenhurst") + ".");
 }
 
-TEST_F(TXexport_form_test, TabularExportWithoutADescriptionAsksForOne) {
+TEST_F(TXexport_form, TabularExportWithoutADescriptionAsksForOne) {
   form->set_database(database);
   forms::Dialog_script dialogs;
   dialogs.expect_message(forms::Modal_result::ok);
@@ -212,7 +212,7 @@ TEST_F(TXexport_form_test, TabularExportWithoutADescriptionAsksForOne) {
   EXPECT_EQ(runs(), 0);
 }
 
-TEST_F(TXexport_form_test, RendersEveryPanelAndFormatPage) {
+TEST_F(TXexport_form, RendersEveryPanelAndFormatPage) {
   form->set_database(database);
   const char *panels[] = {"instructions", "step_1", "step_2", "step_3"};
   for (int panel = 0; panel < 4; ++panel) {

@@ -31,7 +31,7 @@ using test_support::read_file;
 const char *const program_names[] = {"Verdano_5", "compare",   "Ostravine",  "Ambrovel",    "Sorrivane",
                                      "Pellakine", "Spadderly", "Corbellane", "VD_explorer", "VD_suite"};
 
-class Project_form_test : public ::testing::Test {
+class TVerdano_project_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -107,13 +107,13 @@ protected:
   test_support::Temporary_folder folder;
   std::string log, project;
   VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
-  TVerdano_project_form editor;
+  Kestrane::TVerdano_project_form editor;
   Verdano_Kestrane_parameters parameters;
   std::vector<std::string> messages, prompts;
   bool answer = false;
 };
 
-TEST_F(Project_form_test, PagesFollowTheProjectType) {
+TEST_F(TVerdano_project_form, PagesFollowTheProjectType) {
   struct Case {
     const char *type_line;
     std::uint8_t type;
@@ -152,7 +152,7 @@ TEST_F(Project_form_test, PagesFollowTheProjectType) {
   EXPECT_EQ(parameters.project_type.get_int32(), 1);
 }
 
-TEST_F(Project_form_test, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnlessGIS) {
+TEST_F(TVerdano_project_form, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnlessGIS) {
   for (const std::uint8_t type : {std::uint8_t{0}, std::uint8_t{1}}) {
     SCOPED_TRACE(int(type));
     const std::string file = folder.write("template/.VD_project", "[project]\ndescription=Template\n");
@@ -166,7 +166,7 @@ TEST_F(Project_form_test, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnle
   }
 }
 
-TEST_F(Project_form_test, TheProjectFolderGetsTheIconOfItsType) {
+TEST_F(TVerdano_project_form, TheProjectFolderGetsTheIconOfItsType) {
   VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(in("Suite"), ORVEX::OS::entry_type_directory));
   ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
   ORVEX::OS_FS::suite_directory = &suite;
@@ -177,7 +177,7 @@ TEST_F(Project_form_test, TheProjectFolderGetsTheIconOfItsType) {
             "[Desktop Entry]\nIcon=" + in("Suite/Icons/folder_project.ico") + "\n");
 }
 
-TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
+TEST_F(TVerdano_project_form, RunsCheckedScenariosInTurnAndLogsEachCommand) {
   open("type=Verdano", 0, true);
   std::vector<bool> minimized;
   editor.set_minimized = [&](bool state) { minimized.push_back(state); };
@@ -236,7 +236,7 @@ TEST_F(Project_form_test, RunsCheckedScenariosInTurnAndLogsEachCommand) {
   EXPECT_EQ(minimized.back(), false);
 }
 
-TEST_F(Project_form_test, ComparesCheckedScenariosIntoComparisonFolders) {
+TEST_F(TVerdano_project_form, ComparesCheckedScenariosIntoComparisonFolders) {
   open("type=Verdano", 0, true);
   check(editor.created_scenarios_filelistbox, {"a.vdn", "b.vdn", "c.vdn"});
   editor.button_compare_project_scenarios.click();
@@ -265,7 +265,7 @@ TEST_F(Project_form_test, ComparesCheckedScenariosIntoComparisonFolders) {
             0u);
 }
 
-TEST_F(Project_form_test, ImportsComparesWithAnotherAndOpensDatabasesThroughTheirDialogs) {
+TEST_F(TVerdano_project_form, ImportsComparesWithAnotherAndOpensDatabasesThroughTheirDialogs) {
   open("type=Verdano", 0, true);
   // Version 3 files chosen together: the readable ones become scenarios, a
   // damaged one is named.
@@ -322,7 +322,7 @@ TEST_F(Project_form_test, ImportsComparesWithAnotherAndOpensDatabasesThroughThei
   EXPECT_FALSE(editor.scenario_open_other.visible());
 }
 
-TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
+TEST_F(TVerdano_project_form, ResetGenerationAndDeleteFromTheForm) {
   open("type=Verdano", 0, true);
   folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=active\n[H2O]\nrecalibrate_date=2001100\n");
   check(editor.created_scenarios_filelistbox, {"b.vdn"});
@@ -373,7 +373,7 @@ TEST_F(Project_form_test, ResetGenerationAndDeleteFromTheForm) {
   EXPECT_EQ(editor.created_scenarios_filelistbox.count(), 1);
 }
 
-TEST_F(Project_form_test, TheClickedScenarioIsTheActiveOneAndKeysAndDoubleClicksAct) {
+TEST_F(TVerdano_project_form, TheClickedScenarioIsTheActiveOneAndKeysAndDoubleClicksAct) {
   open("type=Verdano", 0, true);
   forms::Check_list_box &list = editor.created_scenarios_filelistbox;
   list.click_item(1);  // b.vdn
@@ -422,7 +422,7 @@ TEST_F(Project_form_test, TheClickedScenarioIsTheActiveOneAndKeysAndDoubleClicks
   EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/c.vdn"));
 }
 
-TEST_F(Project_form_test, RelativeNamesOfTheProjectFileAreTakenFromItsFolder) {
+TEST_F(TVerdano_project_form, RelativeNamesOfTheProjectFileAreTakenFromItsFolder) {
   const std::string table = in("demo/coverage.dbf");
   fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/coverage.dbf", table);
   folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=TEMPLATE\n");
@@ -488,7 +488,7 @@ TEST_F(Project_form_test, RelativeNamesOfTheProjectFileAreTakenFromItsFolder) {
       << messages.back();
 }
 
-TEST_F(Project_form_test, ViewOutputOpensTheScenariosOwnOutputOptions) {
+TEST_F(TVerdano_project_form, ViewOutputOpensTheScenariosOwnOutputOptions) {
   open("type=Verdano", 0, true);
   folder.write("demo/Scenarios/a.vdn", "[scenario]\n[output]\noptions=../opts/mine.vd_output_options\n");
   editor.view_output_button.click();
@@ -506,7 +506,7 @@ TEST_F(Project_form_test, ViewOutputOpensTheScenariosOwnOutputOptions) {
 // Both scenario forms: "<name>.vdn" with its folder "<name>/" beside it, and
 // a folder holding ".Verdano_scenario"; the model runs in the scenario's
 // folder, and "View output" and the comparisons find its "Output/" there.
-TEST_F(Project_form_test, BothScenarioFormsAreListedRunViewedResetComparedAndDeleted) {
+TEST_F(TVerdano_project_form, BothScenarioFormsAreListedRunViewedResetComparedAndDeleted) {
   folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
   folder.make_folder("demo/Scenarios/plain_folder");  // no scenario file: not listed
   folder.write("demo/Scenarios/not_a_scenario/.Verdano_scenario/x", "");
@@ -589,7 +589,7 @@ TEST_F(Project_form_test, BothScenarioFormsAreListedRunViewedResetComparedAndDel
 }
 
 // "Open other" and "Compare with other" offer both scenario forms.
-TEST_F(Project_form_test, TheOpenAndCompareDialogsOfferBothScenarioForms) {
+TEST_F(TVerdano_project_form, TheOpenAndCompareDialogsOfferBothScenarioForms) {
   folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
   folder.write("demo/Scenarios/VDSAMPLE19/Output/daily.zeb", "v");
   open("type=Verdano", 0, true);
@@ -618,7 +618,7 @@ TEST_F(Project_form_test, TheOpenAndCompareDialogsOfferBothScenarioForms) {
 }
 
 // "<- New" refuses a name whose folder a folder scenario is.
-TEST_F(Project_form_test, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
+TEST_F(TVerdano_project_form, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
   folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");
   folder.make_folder("demo/Scenarios/plain");
   open("type=Verdano", 0, true);
@@ -660,7 +660,7 @@ TEST_F(Project_form_test, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
                                                in("demo/Scenarios/clash")});
 }
 
-TEST_F(Project_form_test, ExploreScenariosOpensTheFolderOfThePageShown) {
+TEST_F(TVerdano_project_form, ExploreScenariosOpensTheFolderOfThePageShown) {
   open("type=Verdano", 2, true);
   folder.make_folder("demo/Generated_scenarios");
   editor.update_view();
@@ -686,7 +686,7 @@ TEST_F(Project_form_test, ExploreScenariosOpensTheFolderOfThePageShown) {
   EXPECT_EQ(started_eventually(++count).back(), "VD_explorer [" + in("demo/Carbon_sequestration_optimization") + "]");
 }
 
-TEST_F(Project_form_test, NoWindowsDrivePathOrExeNameReachesTheUser) {
+TEST_F(TVerdano_project_form, NoWindowsDrivePathOrExeNameReachesTheUser) {
   test_support::Environment_override environment;
   environment.set("VD_DRIVE_C", folder / "home");
   environment.set("XDG_DATA_HOME", folder / "data");
@@ -715,7 +715,7 @@ TEST_F(Project_form_test, NoWindowsDrivePathOrExeNameReachesTheUser) {
             "Starts the suite launcher VD_suite, which is not part of this suite.");
 }
 
-TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
+TEST_F(TVerdano_project_form, RendersEveryPageToScreenshots) {
   folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", "[scenario]\n");  // listed by its folder's name
   open("type=Verdano", 2, true);
   folder.make_folder("demo/Generated_scenarios");
@@ -764,7 +764,7 @@ TEST_F(Project_form_test, RendersEveryPageToScreenshots) {
   ASSERT_TRUE(selector.render_png((shots / "recent_file_selector.png").string()));
 }
 
-TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
+TEST_F(TVerdano_project_form, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
   const std::string table = in("coverage.dbf");
   fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/coverage.dbf", table);
   open("type=GIS\n\n[GIS]\ncoverage_PAT_filename=" + table + "\npolygon_ID_attribute=CELL_ID", 0, false);
@@ -781,7 +781,7 @@ TEST_F(Project_form_test, AGISProjectListsTheFieldsOfItsPolygonAttributeTable) {
   EXPECT_FALSE(editor.MUID_found_note.visible());
 }
 
-TEST_F(Project_form_test, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
+TEST_F(TVerdano_project_form, WithoutAProjectTheRecentSelectorAsksAndCancelEndsTheStart) {
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
   // Only project files are offered; Cancel is there, nothing is required.
   forms::add_recent_document(folder.write("notes.txt", "notes"), "Notes", "text/plain");

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::read_file;
 
-class Project_pages_test : public ::testing::Test {
+class Project_page_controls : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -72,7 +72,7 @@ protected:
   std::vector<std::string> messages;
 };
 
-TEST_F(Project_pages_test, RunButtonsFollowTheTemplateTheTableAndThePage) {
+TEST_F(Project_page_controls, RunButtonsFollowTheTemplateTheTableAndThePage) {
   struct Case {
     const char *name, *type;
     bool template_exists, active_exists, table_exists;
@@ -106,7 +106,7 @@ TEST_F(Project_pages_test, RunButtonsFollowTheTemplateTheTableAndThePage) {
   }
 }
 
-TEST_F(Project_pages_test, TheScenarioRunButtonShowsOnceTheActiveScenarioExists) {
+TEST_F(Project_page_controls, TheScenarioRunButtonShowsOnceTheActiveScenarioExists) {
   open("demo.vdp", "Verdano", scenario, folder / "demo/Scenarios/missing.vdn");
   EXPECT_FALSE(editor.senerios_run_button.visible());
   editor.edit_new_scenario_name.set_text("fresh");
@@ -116,7 +116,7 @@ TEST_F(Project_pages_test, TheScenarioRunButtonShowsOnceTheActiveScenarioExists)
   EXPECT_TRUE(editor.senerios_run_button.enabled());
 }
 
-TEST_F(Project_pages_test, TheScenarioCountFollowsTheOptimisationBarsAndIsNotWrapped) {
+TEST_F(Project_page_controls, TheScenarioCountFollowsTheOptimisationBarsAndIsNotWrapped) {
   open("demo.vdp", "Grazing", scenario, scenario);
   EXPECT_EQ(editor.carbon_seq_scenario_count_output.text(), "8979");
   const auto leave_with = [](Plexadane::TAutoInt16EditBar &bar, const std::string &text) {
@@ -146,7 +146,7 @@ TEST_F(Project_pages_test, TheScenarioCountFollowsTheOptimisationBarsAndIsNotWra
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(Project_pages_test, GISAttributeCombosShowForTheirChecksAndStoreTheChosenColumn) {
+TEST_F(Project_page_controls, GISAttributeCombosShowForTheirChecksAndStoreTheChosenColumn) {
   open("demo.vdp", "GIS", scenario, scenario, "\n[GIS]\ncoverage_PAT_filename=" + table + "\nsoil_attribute=SOIL\n");
   EXPECT_TRUE(editor.GIS_PAT_fields_pagecontrol.visible());
   EXPECT_EQ(editor.GIS_soil_combo.count(), 3);
@@ -175,7 +175,7 @@ TEST_F(Project_pages_test, GISAttributeCombosShowForTheirChecksAndStoreTheChosen
   EXPECT_FALSE(editor.GIS_PAT_fields_pagecontrol.visible());
 }
 
-TEST_F(Project_pages_test, TheSTATSGOPanelShowsOnlyForAnExistingFolder) {
+TEST_F(Project_page_controls, TheSTATSGOPanelShowsOnlyForAnExistingFolder) {
   open("demo.vdp", "GIS", scenario, scenario);
   const std::string statsgo = folder.make_folder("STATSGO");
   editor.STATSGO_directory_edit.set_text(folder / "no such folder");
@@ -188,7 +188,7 @@ TEST_F(Project_pages_test, TheSTATSGOPanelShowsOnlyForAnExistingFolder) {
   EXPECT_EQ(editor.GIS_STATSGO_capability_class_edit.edit_field.text(), "4");
 }
 
-TEST_F(Project_pages_test, TallyChecksEditTheSelectionsOfTheClickedVariable) {
+TEST_F(Project_page_controls, TallyChecksEditTheSelectionsOfTheClickedVariable) {
   open("demo.vdp", "Verdano", scenario, scenario);
   EXPECT_EQ(editor.GIS_GS_variable_listbox.count(), 90);
   EXPECT_EQ(editor.GIS_annl_variable_listbox.count(), 42);
@@ -221,7 +221,7 @@ TEST_F(Project_pages_test, TallyChecksEditTheSelectionsOfTheClickedVariable) {
   EXPECT_FALSE(editor.GIS_tabsheet.tab_visible());
 }
 
-TEST_F(Project_pages_test, OptionPagesBindTheModelAndTheComparisonOptionsLevels) {
+TEST_F(Project_page_controls, OptionPagesBindTheModelAndTheComparisonOptionsLevels) {
   open("demo.vdp", "Verdano", scenario, scenario, "cropping_system_model=" + (folder / "model") + "\n");
   EXPECT_EQ(editor.simulation_model_filebar.filename_edit.text(), folder / "model");
   auto &bar = editor.comparison_output_generation_filebar;
@@ -234,7 +234,7 @@ TEST_F(Project_pages_test, OptionPagesBindTheModelAndTheComparisonOptionsLevels)
   EXPECT_TRUE(bar.no_database_note.visible());
 }
 
-TEST_F(Project_pages_test, RendersTheChangedPagesToScreenshots) {
+TEST_F(Project_page_controls, RendersTheChangedPagesToScreenshots) {
   folder.make_folder("demo/GIS");
   open("demo.vdp", "GIS", scenario, scenario, "\n[GIS]\ncoverage_PAT_filename=" + table + "\n");
   editor.GIS_soils_mapped_check.click();

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Sim_database_bar_test : public ::testing::Test {
+class TAutoSimDatabaseFileEditBar : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -51,10 +51,10 @@ protected:
   std::vector<std::string> messages;
   std::string master, project;
   ORVEX::Smart_file_name file;
-  TAutoSimDatabaseFileEditBar bar;
+  Kestrane::TAutoSimDatabaseFileEditBar bar;
 };
 
-TEST_F(Sim_database_bar_test, LevelsFollowTheFoldersGivenAndThePathOfTheFile) {
+TEST_F(TAutoSimDatabaseFileEditBar, LevelsFollowTheFoldersGivenAndThePathOfTheFile) {
   bind();
   EXPECT_EQ(items(), (std::vector<std::string>{"Arbitrary", "Master", "Project"}));
   struct Case {
@@ -88,7 +88,7 @@ TEST_F(Sim_database_bar_test, LevelsFollowTheFoldersGivenAndThePathOfTheFile) {
   EXPECT_EQ(bar.database_radiogroup.item_index(), 3);
 }
 
-TEST_F(Sim_database_bar_test, EditCreateMakesTheMissingProjectFolderAndStartsTheEditor) {
+TEST_F(TAutoSimDatabaseFileEditBar, EditCreateMakesTheMissingProjectFolderAndStartsTheEditor) {
   file.set("report");
   bind();
   bar.database_radiogroup.set_item_index(2);
@@ -113,7 +113,7 @@ TEST_F(Sim_database_bar_test, EditCreateMakesTheMissingProjectFolderAndStartsThe
   EXPECT_EQ(file.text(), (fs::path(project) / "other.vd_output_options").string());
 }
 
-TEST_F(Sim_database_bar_test, EditCreateOnArbitraryAsksForAFolderAndStillEdits) {
+TEST_F(TAutoSimDatabaseFileEditBar, EditCreateOnArbitraryAsksForAFolderAndStillEdits) {
   file.set("report");
   bind();
   bar.database_radiogroup.set_item_index(0);
@@ -130,15 +130,18 @@ TEST_F(Sim_database_bar_test, EditCreateOnArbitraryAsksForAFolderAndStillEdits) 
   EXPECT_FALSE(fs::exists(master));
 }
 
-TEST_F(Sim_database_bar_test, DroppedFilesBecomeTheBoundName) {
+TEST_F(TAutoSimDatabaseFileEditBar, DroppedFilesBecomeTheBoundName) {
   bind();
   const std::string dropped = folder.write("dropped.vd_output_options", "");
   bar.on_drop_files.raise({dropped});
   EXPECT_EQ(file.text(), dropped);
 }
 
-TEST_F(Sim_database_bar_test, TheDropdownVariantTellsWhatEditCreateWillDo) {
-  TAutoSimDatabaseDropdownFileEditBar dropdown;
+// The dropdown variant, in the same folders.
+class TAutoSimDatabaseDropdownFileEditBar : public TAutoSimDatabaseFileEditBar {};
+
+TEST_F(TAutoSimDatabaseDropdownFileEditBar, TellsWhatEditCreateWillDo) {
+  Kestrane::TAutoSimDatabaseDropdownFileEditBar dropdown;
   dropdown.show_message = bar.show_message;
   file.set("report");
   dropdown.bind_to(&file, "Options", nullptr, "", nullptr, nullptr, &project, &master);

@@ -35,13 +35,13 @@ std::string file_bytes(const std::filesystem::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Glimmerholt_test : public ::testing::Test {
+class Glimmerholt : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override { fx::write_station(database); }
   // An editor on the fixture whose started programs are recorded.
-  std::unique_ptr<Glimmerholt> open_editor() {
-    auto editor = std::make_unique<Glimmerholt>(Suite_programs{(folder.path() / "suite").string()}, log);
+  std::unique_ptr<Nestrival::Glimmerholt> open_editor() {
+    auto editor = std::make_unique<Nestrival::Glimmerholt>(Suite_programs{(folder.path() / "suite").string()}, log);
     editor->start_program = [this](const std::vector<std::string> &argv) {
       started.push_back(argv);
       return std::filesystem::exists(argv.front()) || argv.front() == "xdg-open";
@@ -49,9 +49,10 @@ protected:
     EXPECT_TRUE(editor->open(database.string()));
     return editor;
   }
-  int column_of(const Glimmerholt &editor, std::uint32_t variable) const {
-    for (std::size_t i = 0; i < const_cast<Glimmerholt &>(editor).document()->columns().size(); ++i)
-      if (const_cast<Glimmerholt &>(editor).document()->columns()[i].variable_code == variable) return int(i) + 1;
+  int column_of(const Nestrival::Glimmerholt &editor, std::uint32_t variable) const {
+    for (std::size_t i = 0; i < const_cast<Nestrival::Glimmerholt &>(editor).document()->columns().size(); ++i)
+      if (const_cast<Nestrival::Glimmerholt &>(editor).document()->columns()[i].variable_code == variable)
+        return int(i) + 1;
     return -1;
   }
   test_support::Temporary_folder folder;
@@ -60,18 +61,18 @@ protected:
   std::vector<std::vector<std::string>> started;
 };
 
-TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
+TEST_F(Glimmerholt, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
   auto editor = open_editor();
   forms::String_grid &grid = editor->grid_data;
-  EXPECT_EQ(grid.row_count(), Glimmerholt::first_day_row + 365 + 365 + 365);
-  EXPECT_EQ(grid.cell(0, Glimmerholt::first_day_row), "2001-01-01(001)");
+  EXPECT_EQ(grid.row_count(), Nestrival::Glimmerholt::first_day_row + 365 + 365 + 365);
+  EXPECT_EQ(grid.cell(0, Nestrival::Glimmerholt::first_day_row), "2001-01-01(001)");
   EXPECT_EQ(grid.cell(0, grid.row_count() - 1), "2003-12-31(365)");
-  EXPECT_EQ(grid.cell(0, Glimmerholt::units_row), "Date");
+  EXPECT_EQ(grid.cell(0, Nestrival::Glimmerholt::units_row), "Date");
   const int tmax = column_of(*editor, fx::tmax), tmin = column_of(*editor, fx::tmin);
   ASSERT_GT(tmax, 0);
   ASSERT_GT(tmin, 0);
-  EXPECT_EQ(grid.cell(tmax, Glimmerholt::description_row), "max. air temperature");
-  EXPECT_EQ(grid.cell(tmax, Glimmerholt::code_row), "02870001");
+  EXPECT_EQ(grid.cell(tmax, Nestrival::Glimmerholt::description_row), "max. air temperature");
+  EXPECT_EQ(grid.cell(tmax, Nestrival::Glimmerholt::code_row), "02870001");
   const int row_2001_100 = editor->day_row_of(2001100);
   EXPECT_EQ(grid.cell(tmax, row_2001_100), "20.000");
   EXPECT_EQ(grid.cell_color(tmax, row_2001_100), 0xCCFFCCu);  // measured: the ramp's first step (BGR)
@@ -94,7 +95,7 @@ TEST_F(Glimmerholt_test, ShowsEveryDayOfTheYearsWithValuesAndQualityColours) {
 // Databases as the format's description lays them out, written byte by
 // byte: every daily variable gets a column whatever its storage, and an edit
 // is kept exactly (a value a 16-bit float cannot hold is stored in 32 bits).
-TEST_F(Glimmerholt_test, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsStorage) {
+TEST_F(Glimmerholt, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsStorage) {
   const struct {
     const char *name;
     std::vector<fx::Raw_series> records;
@@ -116,13 +117,13 @@ TEST_F(Glimmerholt_test, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsS
     fx::write_raw_database(path, each.records);
     {
       forms::Dialog_script dialogs;
-      Glimmerholt editor(Suite_programs{}, log);
+      Nestrival::Glimmerholt editor(Suite_programs{}, log);
       ASSERT_TRUE(editor.open(path.string()));
       ASSERT_EQ(editor.document()->columns().size(), 2u);
       const int tmax = column_of(editor, fx::tmax), tmin = column_of(editor, fx::tmin);
       ASSERT_GT(tmax, 0);
       ASSERT_GT(tmin, 0);
-      EXPECT_EQ(editor.grid_data.cell(tmax, Glimmerholt::description_row), "max. air temperature");
+      EXPECT_EQ(editor.grid_data.cell(tmax, Nestrival::Glimmerholt::description_row), "max. air temperature");
       EXPECT_EQ(editor.grid_data.cell(tmax, editor.day_row_of(2001100)), "20.500");
       EXPECT_EQ(editor.grid_data.cell(tmin, editor.day_row_of(2001100)), "10.250");
       for (const int column : {tmax, tmin}) editor.grid_data.edit_cell(column, editor.day_row_of(2001002), "33.3");
@@ -139,7 +140,7 @@ TEST_F(Glimmerholt_test, EveryDailyVariableIsAColumnAndKeepsItsEditsWhateverItsS
   }
 }
 
-TEST_F(Glimmerholt_test, ColumnsFollowTheOrderOfTheFilesRecords) {
+TEST_F(Glimmerholt, ColumnsFollowTheOrderOfTheFilesRecords) {
   using namespace ZEB;
   const ZEB::Variable_format_0 *in_file_order[] = {&ZEB_STD_VD_max_temperature, &ZEB_STD_VD_min_temperature,
                                                    &ZEB_STD_VD_precipitation,   &ZEB_STD_VD_solar_radiation_sum,
@@ -150,14 +151,15 @@ TEST_F(Glimmerholt_test, ColumnsFollowTheOrderOfTheFilesRecords) {
   const auto path = folder.path() / "order.ZEB";
   fx::write_raw_database(path, records);
   forms::Dialog_script dialogs;
-  Glimmerholt editor(Suite_programs{}, log);
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
   ASSERT_TRUE(editor.open(path.string()));
   ASSERT_EQ(editor.grid_data.column_count(), 7);
   for (int column = 1; column <= 6; ++column)
-    EXPECT_EQ(editor.grid_data.cell(column, Glimmerholt::description_row), in_file_order[column - 1]->description);
+    EXPECT_EQ(editor.grid_data.cell(column, Nestrival::Glimmerholt::description_row),
+              in_file_order[column - 1]->description);
 }
 
-TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
+TEST_F(Glimmerholt, TheFilesOwnVariableDefinitionsComeFirst) {
   {
     // A variable the standard table does not have, defined by the file.
     ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read_write, false);
@@ -169,13 +171,13 @@ TEST_F(Glimmerholt_test, TheFilesOwnVariableDefinitionsComeFirst) {
   }
   auto editor = open_editor();
   forms::String_grid &grid = editor->grid_data;
-  EXPECT_EQ(grid.cell(1, Glimmerholt::description_row), "soil surface heat");
-  EXPECT_EQ(grid.cell(1, Glimmerholt::code_row), "7F000001");
+  EXPECT_EQ(grid.cell(1, Nestrival::Glimmerholt::description_row), "soil surface heat");
+  EXPECT_EQ(grid.cell(1, Nestrival::Glimmerholt::code_row), "7F000001");
   EXPECT_GT(column_of(*editor, fx::tmax), 1);  // the data records' elements follow
   EXPECT_EQ(grid.column_count(), 5);
 }
 
-TEST_F(Glimmerholt_test, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
+TEST_F(Glimmerholt, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
   auto editor = open_editor();
   forms::String_grid &grid = editor->grid_data;
   const int tmax = column_of(*editor, fx::tmax);
@@ -183,7 +185,7 @@ TEST_F(Glimmerholt_test, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
   ASSERT_NE(tmax, last);
   grid.simulate_column_drag(tmax, last);
   EXPECT_EQ(column_of(*editor, fx::tmax), last);
-  EXPECT_EQ(grid.cell(last, Glimmerholt::description_row), "max. air temperature");
+  EXPECT_EQ(grid.cell(last, Nestrival::Glimmerholt::description_row), "max. air temperature");
   EXPECT_EQ(editor->document()->columns().at(std::size_t(last - 1)).variable_code, fx::tmax);
   const int row = editor->day_row_of(2001100);
   grid.edit_cell(last, row, "33.5");
@@ -192,7 +194,7 @@ TEST_F(Glimmerholt_test, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2001100).value, fx::max_of(2001100) - 5.0f);
 }
 
-TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
+TEST_F(Glimmerholt, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -212,7 +214,7 @@ TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheL
     editor->combobox_quality.set_item_index(10);
     editor->button_quality_set.click();
     // An edit in the header rows writes nothing.
-    grid.edit_cell(tmax, Glimmerholt::description_row, "renamed");
+    grid.edit_cell(tmax, Nestrival::Glimmerholt::description_row, "renamed");
     editor->button_OK.click();
   }
   const struct {
@@ -239,7 +241,7 @@ TEST_F(Glimmerholt_test, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheL
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2002102).value, fx::max_of(2002102));
 }
 
-TEST_F(Glimmerholt_test, AValueOutsideTheRangeIsReportedAndNotStored) {
+TEST_F(Glimmerholt, AValueOutsideTheRangeIsReportedAndNotStored) {
   forms::Dialog_script dialogs;
   dialogs.expect_message(Modal_result::ok);
   auto editor = open_editor();
@@ -252,7 +254,7 @@ TEST_F(Glimmerholt_test, AValueOutsideTheRangeIsReportedAndNotStored) {
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001005).value, fx::max_of(2001005));
 }
 
-TEST_F(Glimmerholt_test, DeletingWholeYearsAsksThenFreesTheirRecords) {
+TEST_F(Glimmerholt, DeletingWholeYearsAsksThenFreesTheirRecords) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -279,7 +281,7 @@ TEST_F(Glimmerholt_test, DeletingWholeYearsAsksThenFreesTheirRecords) {
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2002200).value, fx::max_of(2002200) - 5.0f);
 }
 
-TEST_F(Glimmerholt_test, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDeleteDoesNothing) {
+TEST_F(Glimmerholt, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDeleteDoesNothing) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -303,7 +305,7 @@ TEST_F(Glimmerholt_test, DeletingPartOfAYearMarksTheDaysMissingAndACancelledDele
 
 // Each change is in the file as soon as it is accepted: another reader sees
 // it while the editor is still open, before the next change.
-TEST_F(Glimmerholt_test, EveryChangeIsInTheFileBeforeTheNextIsAccepted) {
+TEST_F(Glimmerholt, EveryChangeIsInTheFileBeforeTheNextIsAccepted) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   forms::String_grid &grid = editor->grid_data;
@@ -350,7 +352,7 @@ TEST_F(Glimmerholt_test, EveryChangeIsInTheFileBeforeTheNextIsAccepted) {
 
 // The editor ended by the system right after an edit (no OK, no closing):
 // the edit is in the file.
-TEST_F(Glimmerholt_test, AnEditSurvivesTheEditorBeingKilled) {
+TEST_F(Glimmerholt, AnEditSurvivesTheEditorBeingKilled) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string filter = "--gtest_filter=Nestrival_killed_editor.EditsThenIsKilled";
   const std::string variable = "NESTRIVAL_KILLED_DATABASE=" + database.string();
@@ -369,7 +371,7 @@ TEST_F(Glimmerholt_test, AnEditSurvivesTheEditorBeingKilled) {
   EXPECT_EQ(fx::read_back(database, fx::tmin, 2001002).quality, 2);
 }
 
-TEST_F(Glimmerholt_test, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
+TEST_F(Glimmerholt, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
   const std::string before = file_bytes(database);
   forms::Dialog_script dialogs;
   auto editor = open_editor();
@@ -378,7 +380,7 @@ TEST_F(Glimmerholt_test, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
   EXPECT_EQ(file_bytes(database.string() + ".backup"), before);
 }
 
-TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
+TEST_F(Glimmerholt, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -406,7 +408,7 @@ TEST_F(Glimmerholt_test, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
 
 // An edit of the elevation alone, the rest of the location as stored, is
 // written.
-TEST_F(Glimmerholt_test, OkWritesAnElevationEditedAlone) {
+TEST_F(Glimmerholt, OkWritesAnElevationEditedAlone) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -425,7 +427,7 @@ TEST_F(Glimmerholt_test, OkWritesAnElevationEditedAlone) {
 }
 
 // An elevation the user cleared is stored as not set, not as the old value.
-TEST_F(Glimmerholt_test, AClearedElevationIsStoredAsNotSet) {
+TEST_F(Glimmerholt, AClearedElevationIsStoredAsNotSet) {
   {
     forms::Dialog_script dialogs;
     auto editor = open_editor();
@@ -456,7 +458,7 @@ int geolocation_records(const std::filesystem::path &path) {
 
 // A database without geolocation: the page shows "not set" and OK writes a
 // geolocation only when the user entered some of it.
-TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEntersIt) {
+TEST_F(Glimmerholt, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEntersIt) {
   const struct {
     const char *name;
     std::function<void(Geolocation_form &)> enter;
@@ -512,7 +514,7 @@ TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEnters
     fx::write_raw_database(path, {{0x20, fx::tmax, 20.0f}});
     {
       forms::Dialog_script dialogs;
-      Glimmerholt editor(Suite_programs{}, log);
+      Nestrival::Glimmerholt editor(Suite_programs{}, log);
       ASSERT_TRUE(editor.open(path.string()));
       Geolocation_form &form = editor.geolocation_form;
       for (const forms::Edit *shown : std::initializer_list<const forms::Edit *>{
@@ -537,7 +539,7 @@ TEST_F(Glimmerholt_test, ADatabaseWithoutGeolocationGetsOneOnlyWhenTheUserEnters
   }
 }
 
-TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
+TEST_F(Glimmerholt, ChartsHoldTheFocusedYearOfTheFixture) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   forms::Chart &left = editor->chart_temperature_dewpt_ws, &right = editor->chart_humidity_precip;
@@ -568,11 +570,11 @@ TEST_F(Glimmerholt_test, ChartsHoldTheFocusedYearOfTheFixture) {
 // Maximum 10 and minimum -20 every day: the chart shows a red band from -20
 // to 10 (the black minimum area over the red maximum area, both from the
 // axis bottom), not red above 0 and black below it.
-TEST_F(Glimmerholt_test, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZeroToo) {
+TEST_F(Glimmerholt, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZeroToo) {
   const auto path = folder.path() / "negative.ZEB";
   fx::write_raw_database(path, {{0x20, fx::tmax, 10.0f}, {0x20, fx::tmin, -20.0f}});
   forms::Dialog_script dialogs;
-  Glimmerholt editor(Suite_programs{}, log);
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
   ASSERT_TRUE(editor.open(path.string()));
   ASSERT_TRUE(editor.render_png((screenshot_folder() / "band_below_zero.png").string()));
   const forms::Color red = forms::rgb(255, 0, 0), black = forms::rgb(0, 0, 0);
@@ -588,7 +590,7 @@ TEST_F(Glimmerholt_test, TheTemperatureBandRunsFromTheMinimumToTheMaximumBelowZe
 
 // The "<- Add element" caption stands beside the combo box, and a click on
 // it adds the chosen element (the combo box used to cover it).
-TEST_F(Glimmerholt_test, AClickOnTheAddElementCaptionAddsTheChosenElement) {
+TEST_F(Glimmerholt, AClickOnTheAddElementCaptionAddsTheChosenElement) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   ASSERT_TRUE(editor->render_png((screenshot_folder() / "add_element.png").string()));
@@ -597,10 +599,10 @@ TEST_F(Glimmerholt_test, AClickOnTheAddElementCaptionAddsTheChosenElement) {
   editor->panel_add_element.simulate_caption_click();
   ASSERT_EQ(editor->document()->columns().size(), before + 1);
   EXPECT_EQ(editor->document()->columns().back().variable_code, ZEB::ZEB_STD_VD_wind_speed.get_variable_code());
-  EXPECT_EQ(editor->grid_data.cell(int(before) + 1, Glimmerholt::description_row), "wind speed");
+  EXPECT_EQ(editor->grid_data.cell(int(before) + 1, Nestrival::Glimmerholt::description_row), "wind speed");
 }
 
-TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
+TEST_F(Glimmerholt, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   const std::string generator = (folder.path() / "suite" / "Nimbrel" / "nimbrel").string();
@@ -625,7 +627,7 @@ TEST_F(Glimmerholt_test, AnalyzeStartsTheWeatherGeneratorAndOpensItsPages) {
   EXPECT_EQ(started[2], (std::vector<std::string>{"xdg-open", (results / "validation.htm").string()}));
 }
 
-TEST_F(Glimmerholt_test, TheImportPanelFollowsItsFilesAndStopsAtItsMessage) {
+TEST_F(Glimmerholt, TheImportPanelFollowsItsFilesAndStopsAtItsMessage) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   EXPECT_FALSE(editor->button_import_file.enabled());
@@ -648,7 +650,7 @@ TEST_F(Glimmerholt_test, TheImportPanelFollowsItsFilesAndStopsAtItsMessage) {
   EXPECT_EQ(file_bytes(database.string() + ".backup"), "");  // nothing changed: no backup either
 }
 
-TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) {
+TEST_F(Glimmerholt, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) {
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   editor->checkbox_condense.set_checked(true);
@@ -672,7 +674,7 @@ TEST_F(Glimmerholt_test, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) 
   EXPECT_EQ(started[0], (std::vector<std::string>{condense, database.string()}));
 }
 
-TEST_F(Glimmerholt_test, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
+TEST_F(Glimmerholt, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
   const auto empty = folder.path() / "new.ZEB";
   {
     ZEB::Database_file_indexed file(empty.c_str(), ORVEX::binary_mode_read_write, false);
@@ -682,24 +684,24 @@ TEST_F(Glimmerholt_test, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
   }
   forms::Dialog_script dialogs;
   dialogs.expect_message(Modal_result::ok);
-  Glimmerholt editor(Suite_programs{}, log);
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
   ASSERT_TRUE(editor.open(empty.string()));
   EXPECT_EQ(dialogs.seen[0].text, "This appears to be creating/editing a new file");
   const int year = ORVEX::Date_clad_32().get_year();
-  EXPECT_EQ(editor.grid_data.row_count(), Glimmerholt::first_day_row + days_in_year(year));
-  EXPECT_EQ(editor.grid_data.cell(0, Glimmerholt::first_day_row), date_text(year * 1000 + 1));
+  EXPECT_EQ(editor.grid_data.row_count(), Nestrival::Glimmerholt::first_day_row + days_in_year(year));
+  EXPECT_EQ(editor.grid_data.cell(0, Nestrival::Glimmerholt::first_day_row), date_text(year * 1000 + 1));
   // A standard element can be added and edited.
   editor.combobox_elements_available.set_text(element_choice(ZEB::ZEB_STD_VD_precipitation));
   editor.panel_add_element.on_click.raise();
   ASSERT_EQ(editor.document()->columns().size(), 1u);
-  editor.grid_data.edit_cell(1, Glimmerholt::first_day_row, "4.25");
+  editor.grid_data.edit_cell(1, Nestrival::Glimmerholt::first_day_row, "4.25");
   editor.button_OK.click();
   const fx::Stored stored = fx::read_back(empty, fx::precip, year * 1000 + 1);
   EXPECT_FLOAT_EQ(stored.value, 4.25f);
   EXPECT_EQ(stored.quality, 0);
 }
 
-TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
+TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
   const std::string fixture_bytes = file_bytes(database);
   const auto write = [&](const char *name, const std::string &bytes) {
     const auto path = folder.path() / name;
@@ -737,7 +739,7 @@ TEST_F(Glimmerholt_test, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlo
     const std::string bytes = existed ? file_bytes(bad.path) : std::string();
     forms::Dialog_script dialogs;
     dialogs.expect_message(Modal_result::ok);
-    Glimmerholt editor(Suite_programs{}, log);
+    Nestrival::Glimmerholt editor(Suite_programs{}, log);
     EXPECT_FALSE(editor.open(bad.path.string())) << bad.path;
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_NE(dialogs.seen[0].text.find(bad.path.string()), std::string::npos) << dialogs.seen[0].text;
@@ -764,7 +766,7 @@ TEST(Nestrival_killed_editor, EditsThenIsKilled) {
   forms::ensure_application();
   forms::Dialog_script dialogs;
   std::ostringstream log;
-  Glimmerholt editor(Suite_programs{}, log);
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
   ASSERT_TRUE(editor.open(path));
   const auto column_of = [&](std::uint32_t variable) {
     for (std::size_t i = 0; i < editor.document()->columns().size(); ++i)
@@ -789,7 +791,7 @@ TEST(Nestrival_on_screen, TheWindowLiesOnA1280By1024Screen) {
   const auto path = folder.path() / "station.ZEB";
   fx::write_station(path);
   std::ostringstream log;
-  Glimmerholt editor(Suite_programs{}, log);
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
   ASSERT_TRUE(editor.open(path.string()));
   editor.show();
   forms::process_messages();

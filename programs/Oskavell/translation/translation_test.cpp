@@ -17,7 +17,6 @@
 namespace {
 
 using Ace_event = AgMIP::Management::Events::Event;
-using Verdano_AgMIP::Management_translation;
 
 std::string read_text(const std::filesystem::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,15 +66,15 @@ std::string configparser_value(const std::filesystem::path &file, const std::str
   return result.status == 0 ? result.output : "<configparser failed>";
 }
 
-class Management_translation_test : public ::testing::Test {
+class Management_translation : public ::testing::Test {
 protected:
   test_support::Temporary_folder folder;
   std::ostringstream messages;
-  Management_translation translation{(folder.path() / "Management").string(), 1, messages};
+  Verdano_AgMIP::Management_translation translation{(folder.path() / "Management").string(), 1, messages};
   std::string failure;
 };
 
-TEST_F(Management_translation_test, FertilizersTakeTheirSourceMethodAndAmounts) {
+TEST_F(Management_translation, FertilizersTakeTheirSourceMethodAndAmounts) {
   struct Case {
     const char *fecd, *feacd;
     float feamn;
@@ -116,7 +115,7 @@ TEST_F(Management_translation_test, FertilizersTakeTheirSourceMethodAndAmounts) 
   }
 }
 
-TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
+TEST_F(Management_translation, EveryKindOfEventGetsItsOperationAndTiming) {
   auto harvest_made = event_of("harvest", 2001250);
   Ace_event &harvest = *harvest_made;
   harvest.harvest.hab_percent = 35.7f;
@@ -207,8 +206,8 @@ TEST_F(Management_translation_test, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_EQ(read_text(again), text);
 }
 
-TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
-  Management_translation second{(folder.path() / "Management").string(), 2, messages};
+TEST_F(Management_translation, ASecondRegimenDoesNotReplaceTheFirst) {
+  Verdano_AgMIP::Management_translation second{(folder.path() / "Management").string(), 2, messages};
   auto irrigation_made = event_of("irrigation");
   Ace_event &irrigation = *irrigation_made;
   irrigation.irrigation.irval = 10;
@@ -221,7 +220,7 @@ TEST_F(Management_translation_test, ASecondRegimenDoesNotReplaceTheFirst) {
   EXPECT_EQ(configparser_value(folder.path() / "Management" / "fixed_2.mgt", "management", "irrigation:count"), "0");
 }
 
-TEST_F(Management_translation_test, AFolderThatCannotBeMadeIsNamed) {
+TEST_F(Management_translation, AFolderThatCannotBeMadeIsNamed) {
   // A file stands where the folder should be.
   std::ofstream(folder.path() / "Management") << "in the way";
   EXPECT_FALSE(translation.write(failure));
@@ -229,7 +228,7 @@ TEST_F(Management_translation_test, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_EQ(read_text(folder.path() / "Management"), "in the way");
 }
 
-TEST_F(Management_translation_test, AFileThatCannotBeWrittenIsNamedWithItsCause) {
+TEST_F(Management_translation, AFileThatCannotBeWrittenIsNamedWithItsCause) {
   const std::string target = (folder.path() / "Management/fixed.mgt").string();
   std::filesystem::create_directories(target);
   EXPECT_FALSE(translation.write(failure));
@@ -238,7 +237,7 @@ TEST_F(Management_translation_test, AFileThatCannotBeWrittenIsNamedWithItsCause)
 
 // ---- Experiments --------------------------------------------------------------
 
-class Experiment_translation_test : public ::testing::Test {
+class Experiment_translation : public ::testing::Test {
 protected:
   // Reads one experiment object and writes its scenario into the folder.
   void translate(const std::string &json, const std::string &name) {
@@ -260,7 +259,7 @@ protected:
   AgMIP::Map map;
 };
 
-TEST_F(Experiment_translation_test, AScenarioThatCannotBeWrittenIsNamedWithItsCause) {
+TEST_F(Experiment_translation, AScenarioThatCannotBeWrittenIsNamedWithItsCause) {
   const std::string path = (folder.path() / "gone/.Verdano_scenario").string();
   Verdano_AgMIP::Experiment_translation translation;
   std::string failure;
@@ -269,7 +268,7 @@ TEST_F(Experiment_translation_test, AScenarioThatCannotBeWrittenIsNamedWithItsCa
                          (folder.path() / "gone").string() + ": No such file or directory");
 }
 
-TEST_F(Experiment_translation_test, WritesTheScenarioOfTheExperiment) {
+TEST_F(Experiment_translation, WritesTheScenarioOfTheExperiment) {
   translate(R"({"exname":"KSAS8101","local_name":"Ashland","soil_id":"KS01","wst_id":"KSAS","farea":"25000",
                 "sdat":"19820415","exp_dur":"2"})",
             "KSAS8101");
@@ -288,7 +287,7 @@ TEST_F(Experiment_translation_test, WritesTheScenarioOfTheExperiment) {
   EXPECT_EQ(scenario_value("KSAS8101", "optimization_output", "carbon_sequestered"), "true");
 }
 
-TEST_F(Experiment_translation_test, EndsOnEndaAndStartsOnSdatAlone) {
+TEST_F(Experiment_translation, EndsOnEndaAndStartsOnSdatAlone) {
   translate(R"({"exname":"A","sdat":"19820415","enda":"19830101","exp_dur":"5"})", "A");
   EXPECT_EQ(scenario_value("A", "simulation", "ending_date"), "1983001");
   translate(R"({"exname":"B","sdat":"19820415"})", "B");
@@ -300,7 +299,7 @@ TEST_F(Experiment_translation_test, EndsOnEndaAndStartsOnSdatAlone) {
 
 TEST(Translated_events, TranslatesEachEventAndKeepsNone) {
   std::ostringstream messages;
-  Management_translation translation("", 1, messages);
+  Verdano_AgMIP::Management_translation translation("", 1, messages);
   Verdano_AgMIP::Translated_events events(translation);
   std::istringstream in(R"([{"event":"irrigation","date":"19820501","irval":"30"},
                             {"event":"fertilizer","date":"19820502","fecd":"FE010","feacd":"AP001","feamn":"20"}])");

@@ -25,7 +25,7 @@ std::filesystem::path screenshot_folder() {
   return folder;
 }
 
-class Tform_install_update_test : public ::testing::Test {
+class Tform_install_update : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
 
@@ -114,8 +114,8 @@ protected:
   std::vector<std::pair<std::string, std::optional<std::string>>> kept;
 };
 
-TEST_F(Tform_install_update_test, RunsOfferBackupAndRefuseASecondStart) {
-  Tform_install_update form(settings);
+TEST_F(Tform_install_update, RunsOfferBackupAndRefuseASecondStart) {
+  panterre::Tform_install_update form(settings);
   EXPECT_FALSE(form.label_status.visible());
   EXPECT_FALSE(form.tabsheet_installation_status.tab_visible());
   ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update.png").string()));
@@ -165,9 +165,9 @@ TEST_F(Tform_install_update_test, RunsOfferBackupAndRefuseASecondStart) {
   ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update_status.png").string()));
 }
 
-TEST_F(Tform_install_update_test, AFailedRunSaysWhyAndKeepsTheStatusList) {
+TEST_F(Tform_install_update, AFailedRunSaysWhyAndKeepsTheStatusList) {
   settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/nothing";
-  Tform_install_update form(settings);
+  panterre::Tform_install_update form(settings);
   form.button_update.click();
   const std::string label = form.label_status.caption();
   EXPECT_NE(label.find("could not be retrieved"), std::string::npos) << label;
@@ -183,8 +183,8 @@ TEST_F(Tform_install_update_test, AFailedRunSaysWhyAndKeepsTheStatusList) {
   EXPECT_TRUE(form.groupbox_filesets.visible());
 }
 
-TEST_F(Tform_install_update_test, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeInTheList) {
-  Tform_install_update form(settings);
+TEST_F(Tform_install_update, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeInTheList) {
+  panterre::Tform_install_update form(settings);
   const fs::path before = screenshot_folder() / "form_install_update_before_failure.png";
   ASSERT_TRUE(form.render_png(before.string()));
   // A listed file whose SHA-256 is wrong: the failure names the path and two hashes.
@@ -206,9 +206,9 @@ TEST_F(Tform_install_update_test, ALongFailureTextKeepsTheWindowsWidthAndStaysWh
   EXPECT_LE(png_width(after), png_width(before));
 }
 
-TEST_F(Tform_install_update_test, AStalledDownloadShowsItsProgressKeepsTheWindowAliveAndCanBeCancelled) {
+TEST_F(Tform_install_update, AStalledDownloadShowsItsProgressKeepsTheWindowAliveAndCanBeCancelled) {
   {
-    Tform_install_update form(settings);
+    panterre::Tform_install_update form(settings);
     form.button_update.click();  // the release the stalled runs must leave as it is
     ASSERT_TRUE(form.paths()[Kestrane_path].size()) << form.label_status.caption();
   }
@@ -222,7 +222,7 @@ TEST_F(Tform_install_update_test, AStalledDownloadShowsItsProgressKeepsTheWindow
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "stalled");
     settings.download.low_speed_seconds = cancel ? 30 : 2;  // a cancel comes before the limit
-    Tform_install_update form(settings);
+    panterre::Tform_install_update form(settings);
     form.show();
     forms::Timer timer;
     int ticks = 0;

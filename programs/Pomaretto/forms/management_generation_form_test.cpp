@@ -21,11 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace forms = platform::forms;
 namespace fixtures = management_fixtures;
-using Pomaretto::Tmanagement_generation_form;
 
 // A management folder of fixtures, and a stand-in xdg-open first on PATH
 // that logs each start.
-class Tmanagement_generation_form_test : public ::testing::Test {
+class Tmanagement_generation_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -39,7 +38,7 @@ protected:
     environment.set("PATH", (folder / "bin") + ":" + std::string(::getenv("PATH") ? ::getenv("PATH") : "/usr/bin"));
     environment.set("STAND_IN_LOG", log);
     environment.set("STAND_IN_DELAY", std::nullopt);
-    form = std::make_unique<Tmanagement_generation_form>(folder / "bin/Pomaretto");
+    form = std::make_unique<Pomaretto::Tmanagement_generation_form>(folder / "bin/Pomaretto");
     form->set_management_directory(management);
   }
   std::vector<std::string> items(const forms::List_box &list) const {
@@ -73,10 +72,10 @@ protected:
   const std::string management = folder / "mgt";
   const std::string log = folder / "runs.log";
   test_support::Environment_override environment;
-  std::unique_ptr<Tmanagement_generation_form> form;
+  std::unique_ptr<Pomaretto::Tmanagement_generation_form> form;
 };
 
-TEST_F(Tmanagement_generation_form_test, EveryPageListsTheManagementFilesOfTheFolder) {
+TEST_F(Tmanagement_generation_form, EveryPageListsTheManagementFilesOfTheFolder) {
   const std::vector<std::string> expected = {"base.mgt", "disk.mgt", "drip.mgt", "urea.mgt"};
   for (const forms::File_list *list : {&form->filelist_irrigation, &form->filelist_fertilization,
                                        &form->filelist_harvest, &form->filelist_tillage, &form->filelist_residue})
@@ -97,14 +96,14 @@ TEST_F(Tmanagement_generation_form_test, EveryPageListsTheManagementFilesOfTheFo
   EXPECT_FALSE(form->button_clear.visible());
 }
 
-TEST_F(Tmanagement_generation_form_test, WithoutAFolderTheWorkingFolderIsListed) {
+TEST_F(Tmanagement_generation_form, WithoutAFolderTheWorkingFolderIsListed) {
   test_support::Working_folder here(management);
-  Tmanagement_generation_form started(folder / "bin/Pomaretto");
+  Pomaretto::Tmanagement_generation_form started(folder / "bin/Pomaretto");
   EXPECT_EQ(items(started.filelist_irrigation).size(), 4u);
   EXPECT_EQ(fs::path(started.button_explore_management.hint()), fs::current_path());
 }
 
-TEST_F(Tmanagement_generation_form_test, GeneratingListsAndCountsTheFilesOnTheGeneratedPage) {
+TEST_F(Tmanagement_generation_form, GeneratingListsAndCountsTheFilesOnTheGeneratedPage) {
   choose_example();
   render("Tmanagement_generation_form.png");
   form->button_generate.click();
@@ -119,7 +118,7 @@ TEST_F(Tmanagement_generation_form_test, GeneratingListsAndCountsTheFilesOnTheGe
   render("Tmanagement_generation_form_GENERATED.png");
 }
 
-TEST_F(Tmanagement_generation_form_test, AnIdentifierIsRequiredAndMustBeAPlainName) {
+TEST_F(Tmanagement_generation_form, AnIdentifierIsRequiredAndMustBeAPlainName) {
   forms::Dialog_script dialogs;
   dialogs.expect_message(forms::Modal_result::ok);
   dialogs.expect_message(forms::Modal_result::ok);
@@ -135,7 +134,7 @@ TEST_F(Tmanagement_generation_form_test, AnIdentifierIsRequiredAndMustBeAPlainNa
   EXPECT_EQ(std::distance(fs::directory_iterator(management), fs::directory_iterator()), 5);
 }
 
-TEST_F(Tmanagement_generation_form_test, RefusedRowsAndAMissingTemplateAreNamedWithNothingWritten) {
+TEST_F(Tmanagement_generation_form, RefusedRowsAndAMissingTemplateAreNamedWithNothingWritten) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> rows;  // multiplier, label
     std::string template_name;
@@ -148,7 +147,7 @@ TEST_F(Tmanagement_generation_form_test, RefusedRowsAndAMissingTemplateAreNamedW
       {{}, "nosuch.mgt", "Template not found", "nosuch.mgt"},
   };
   for (const Case &c : cases) {
-    form = std::make_unique<Tmanagement_generation_form>(folder / "bin/Pomaretto");
+    form = std::make_unique<Pomaretto::Tmanagement_generation_form>(folder / "bin/Pomaretto");
     form->set_management_directory(management);
     form->edit_generation_identifier.set_text("g");
     form->advfilenameedit_template.set_text(c.template_name);
@@ -169,7 +168,7 @@ TEST_F(Tmanagement_generation_form_test, RefusedRowsAndAMissingTemplateAreNamedW
   }
 }
 
-TEST_F(Tmanagement_generation_form_test, NoClickStartsASecondGenerationWhileOneRuns) {
+TEST_F(Tmanagement_generation_form, NoClickStartsASecondGenerationWhileOneRuns) {
   choose_example();
   tick(form->filelist_irrigation, "base.mgt");
   bool checked = false;
@@ -186,7 +185,7 @@ TEST_F(Tmanagement_generation_form_test, NoClickStartsASecondGenerationWhileOneR
   EXPECT_TRUE(form->button_generate.enabled());
 }
 
-TEST_F(Tmanagement_generation_form_test, ClearIsOfferedForAnExistingGenerationAndAsksFirst) {
+TEST_F(Tmanagement_generation_form, ClearIsOfferedForAnExistingGenerationAndAsksFirst) {
   choose_example();
   form->button_generate.click();
   form->edit_generation_identifier.set_text("run2");
@@ -213,7 +212,7 @@ TEST_F(Tmanagement_generation_form_test, ClearIsOfferedForAnExistingGenerationAn
   EXPECT_TRUE(form->button_clear.visible());
 }
 
-TEST_F(Tmanagement_generation_form_test, ExploreAndHelpOpenTheirFoldersAndTheManual) {
+TEST_F(Tmanagement_generation_form, ExploreAndHelpOpenTheirFoldersAndTheManual) {
   choose_example();
   form->button_generate.click();
   form->button_explore_generated.click();
@@ -238,7 +237,7 @@ TEST_F(Tmanagement_generation_form_test, ExploreAndHelpOpenTheirFoldersAndTheMan
   EXPECT_NE(dialogs.seen[0].text.find("could not be started"), std::string::npos);
 }
 
-TEST_F(Tmanagement_generation_form_test, AMissingManagementFolderGivesAMessage) {
+TEST_F(Tmanagement_generation_form, AMissingManagementFolderGivesAMessage) {
   form->set_management_directory(folder / "gone");
   EXPECT_EQ(form->filelist_irrigation.count(), 0);
   form->edit_generation_identifier.set_text("run1");

@@ -37,7 +37,7 @@ const TAutoTimeSeriesPlotter::Plot *plot_of(const TAutoTimeSeriesPlotter &plotte
 }
 
 // The fixture database opened as the program opens it, and a form bound to it.
-class Viewer : public ::testing::Test {
+class TSkellimar_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ensure_application(); }
   void open(fixture::Options options = {}) {
@@ -46,7 +46,7 @@ protected:
     written = bytes_of(path);
     database = std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ORVEX::binary_mode_read, false);
     ASSERT_TRUE(database->initialize());
-    form = std::make_unique<TSkellimar_form>();
+    form = std::make_unique<Skellimar::TSkellimar_form>();
     form->bind_to_database(*database);
   }
   void TearDown() override {
@@ -62,12 +62,10 @@ protected:
   fs::path path;
   std::string written;
   std::unique_ptr<ZEB::Database_file_indexed> database;
-  std::unique_ptr<TSkellimar_form> form;
+  std::unique_ptr<Skellimar::TSkellimar_form> form;
 };
 
-using TSkellimar_form_test = Viewer;
-
-TEST_F(TSkellimar_form_test, OpensOnTheFirstYearOnFirstJanuaryWithEverySeriesOfTheDatabase) {
+TEST_F(TSkellimar_form, OpensOnTheFirstYearOnFirstJanuaryWithEverySeriesOfTheDatabase) {
   open();
   EXPECT_EQ(form->shown_year(), 2002);
   EXPECT_EQ(form->year_scrollbar.position(), 2002);
@@ -107,7 +105,7 @@ TEST_F(TSkellimar_form_test, OpensOnTheFirstYearOnFirstJanuaryWithEverySeriesOfT
   EXPECT_EQ(form->soil_PAW_plotter.paint_bitmap(clSilver).pixel(10, 60), clAqua);
 }
 
-TEST_F(TSkellimar_form_test, TheScrollBarRunsToTheLastYearAndALeapYearHas366Days) {
+TEST_F(TSkellimar_form, TheScrollBarRunsToTheLastYearAndALeapYearHas366Days) {
   open();
   form->year_scrollbar.scroll_to(2004);
   EXPECT_EQ(form->shown_year(), 2004);
@@ -123,7 +121,7 @@ TEST_F(TSkellimar_form_test, TheScrollBarRunsToTheLastYearAndALeapYearHas366Days
   EXPECT_EQ(form->shown_year(), 2004);
 }
 
-TEST_F(TSkellimar_form_test, ADateInAnotherYearMovesTheYearAndKeepsItsDay) {
+TEST_F(TSkellimar_form, ADateInAnotherYearMovesTheYearAndKeepsItsDay) {
   open();
   form->choose_distinguished_date(Plexadane::Date(2003, 150));
   EXPECT_EQ(form->year_scrollbar.position(), 2003);
@@ -138,7 +136,7 @@ TEST_F(TSkellimar_form_test, ADateInAnotherYearMovesTheYearAndKeepsItsDay) {
   EXPECT_EQ(form->get_distinguished_date().code(), 2003020);
 }
 
-TEST_F(TSkellimar_form_test, UntickingPrecipitationRemovesTheBlueSeriesAtOnce) {
+TEST_F(TSkellimar_form, UntickingPrecipitationRemovesTheBlueSeriesAtOnce) {
   open();
   const Bitmap before = form->weather_plotter.paint_bitmap(clSilver);
   ASSERT_GT(count_of(before, clBlue), 0);
@@ -152,7 +150,7 @@ TEST_F(TSkellimar_form_test, UntickingPrecipitationRemovesTheBlueSeriesAtOnce) {
   EXPECT_GT(count_of(form->weather_plotter.paint_bitmap(clSilver), clBlue), 0);
 }
 
-TEST_F(TSkellimar_form_test, AMissingLayerDayIsGreyInTheSoilProfile) {
+TEST_F(TSkellimar_form, AMissingLayerDayIsGreyInTheSoilProfile) {
   open();
   form->year_scrollbar.scroll_to(2003);
   const Bitmap image = form->soil_PAW_plotter.paint_bitmap(clSilver);
@@ -162,7 +160,7 @@ TEST_F(TSkellimar_form_test, AMissingLayerDayIsGreyInTheSoilProfile) {
   EXPECT_NE(image.pixel(99, 3), clGray);
 }
 
-TEST_F(TSkellimar_form_test, WithoutTheBiomassDefinitionThereIsNoBiomassSeries) {
+TEST_F(TSkellimar_form, WithoutTheBiomassDefinitionThereIsNoBiomassSeries) {
   open({.biomass_definition = false});
   EXPECT_EQ(plot_of(form->crop_plotter, fixture::biomass), nullptr);
   EXPECT_EQ(form->crop_plotter.get_plots().size(), 5u);
@@ -170,7 +168,7 @@ TEST_F(TSkellimar_form_test, WithoutTheBiomassDefinitionThereIsNoBiomassSeries) 
   form->biomass_check.click();  // toggles nothing, breaks nothing
 }
 
-TEST_F(TSkellimar_form_test, ASoilThicknessVectorBeyondAHundredValuesIsCutAtAHundred) {
+TEST_F(TSkellimar_form, ASoilThicknessVectorBeyondAHundredValuesIsCutAtAHundred) {
   open({.long_thickness_vector = 150});
   for (const TAutoProfilePlotter *plotter : {&form->soil_PAW_plotter, &form->soil_salinity_plotter}) {
     EXPECT_EQ(plotter->get_layers(), 100);
@@ -181,7 +179,7 @@ TEST_F(TSkellimar_form_test, ASoilThicknessVectorBeyondAHundredValuesIsCutAtAHun
   EXPECT_EQ(form->soil_PAW_plotter.get_layering(), fixture::thickness_of(2003));
 }
 
-TEST_F(TSkellimar_form_test, RendersEachTab) {
+TEST_F(TSkellimar_form, RendersEachTab) {
   open();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Skellimar";
   fs::create_directories(shots);
@@ -198,10 +196,11 @@ TEST_F(TSkellimar_form_test, RendersEachTab) {
 
 // Each soil page's header shows its colour button painted with the ramp of
 // the page's three colours, between the two legends.
-TEST_F(TSkellimar_form_test, SoilPagesShowTheirColourRamps) {
+TEST_F(TSkellimar_form, SoilPagesShowTheirColourRamps) {
   open();
   test_support::Temporary_folder shots;
-  TSkellimar_form::Soil_page *pages[] = {&form->PAW_page, &form->temperature_page, &form->N_page, &form->salinity_page};
+  Skellimar::TSkellimar_form::Soil_page *pages[] = {&form->PAW_page, &form->temperature_page, &form->N_page,
+                                                    &form->salinity_page};
   for (int index = 0; index < 4; ++index) {
     form->PageControl2.set_active_page_index(index);
     ASSERT_TRUE(form->render_png((shots.path() / "form.png").string()));
@@ -254,7 +253,7 @@ TEST(TSkellimar_form_damaged, ShowsWhatReadsOfACutOrDamagedDatabase) {
     {
       ZEB::Database_file_indexed database(damaged.c_str(), ORVEX::binary_mode_read, false);
       database.initialize();
-      TSkellimar_form form;
+      Skellimar::TSkellimar_form form;
       form.bind_to_database(database);
       form.year_scrollbar.scroll_to(form.shown_year() + 1);
       form.weather_plotter.paint_bitmap(clSilver);

@@ -27,7 +27,7 @@ std::string slurp(const fs::path &path) {
   return text.str();
 }
 
-class Treport_format_form_test : public ::testing::Test {
+class Treport_format_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -64,12 +64,12 @@ protected:
   fs::path document;
   std::string original;
   VD_suite::Older_parameter_file_form host{{"Sorrivane"}};
-  Treport_format_form editor;
+  Sorrivane::Treport_format_form editor;
   Verdano::Report_formats_parameters record;
   std::vector<std::string> started;
 };
 
-TEST_F(Treport_format_form_test, LoadsTheFileIntoPagesAndWritesNothingUntilSaved) {
+TEST_F(Treport_format_form, LoadsTheFileIntoPagesAndWritesNothingUntilSaved) {
   bind();
   EXPECT_EQ(host.edit_description.text(), "Plots A daily output");
   EXPECT_EQ(editor.daily.sel_var_listbox.count(), 4);
@@ -83,7 +83,7 @@ TEST_F(Treport_format_form_test, LoadsTheFileIntoPagesAndWritesNothingUntilSaved
   EXPECT_EQ(slurp(document), original);
 }
 
-TEST_F(Treport_format_form_test, TimeStepBarUsesTheEditorsBarProfileAndHelpInTheDocumentationFolder) {
+TEST_F(Treport_format_form, TimeStepBarUsesTheEditorsBarProfileAndHelpInTheDocumentationFolder) {
   const Plexadane::Bar_profile &profile = editor.DLY_timestep_edit.profile();
   EXPECT_TRUE(profile.help_opens_web_addresses);
   EXPECT_STREQ(profile.not_selected, "<Currently not selected>");
@@ -98,9 +98,9 @@ TEST_F(Treport_format_form_test, TimeStepBarUsesTheEditorsBarProfileAndHelpInThe
   EXPECT_EQ(editor.TDF_file_type_combobox.get_help_URL()->text(), "/doc/format/report.htm#TDF");
 }
 
-TEST_F(Treport_format_form_test, InsertAppendAllAndClear) {
+TEST_F(Treport_format_form, InsertAppendAllAndClear) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::daily_page);
   Report_page &page = editor.daily;
   // Two highlighted variables inserted before line 2 end up in reverse order.
   highlight(page.sel_var_listbox, {1});
@@ -138,9 +138,9 @@ TEST_F(Treport_format_form_test, InsertAppendAllAndClear) {
   EXPECT_EQ(codes(back.daily), table_codes(page, {5, 5}));
 }
 
-TEST_F(Treport_format_form_test, ListsStopAtOneHundredAndSaySo) {
+TEST_F(Treport_format_form, ListsStopAtOneHundredAndSaySo) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::daily_page);
   Report_page &page = editor.daily;
   editor.clear_action.execute();
   editor.append_all_button.click();  // 97
@@ -154,9 +154,9 @@ TEST_F(Treport_format_form_test, ListsStopAtOneHundredAndSaySo) {
   EXPECT_NE(script.seen[0].text.find("100 variables"), std::string::npos);
 }
 
-TEST_F(Treport_format_form_test, CutPasteAndAppendPasteOrder) {
+TEST_F(Treport_format_form, CutPasteAndAppendPasteOrder) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::daily_page);
   Report_page &page = editor.daily;
   const uint32_t year = 0x80030001, doy = 0x80030002, lai = 0x80210004, rain = 0x85000001;
   // Cut lines 2 and 4 and paste them before line 1: 2, 4 at the top.
@@ -187,7 +187,7 @@ TEST_F(Treport_format_form_test, CutPasteAndAppendPasteOrder) {
 struct List_case {
   const char *name;
   const char *daily;  // the [daily] section's lines
-  std::function<void(Treport_format_form &, Report_page &)> press;
+  std::function<void(Sorrivane::Treport_format_form &, Report_page &)> press;
   std::vector<uint32_t> written;
 };
 
@@ -201,7 +201,7 @@ int available_line(const Report_page &page, uint32_t code) {
   return -1;
 }
 
-TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKeepEveryCode) {
+TEST_F(Treport_format_form, ListOperationsActOnTheHighlightedVariablesAndKeepEveryCode) {
   const auto select = [](forms::List_box &list, std::initializer_list<int> lines) {
     for (int i = 0; i < list.count(); ++i) list.set_selected(i, false);
     for (int line : lines) list.set_selected(line, true);
@@ -210,14 +210,14 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
   const std::vector<List_case> cases{
       {"unlisted code before, delete",
        "count=4\n1=deadbeef\n2=80030001\n3=80030002\n4=85000001\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.sel_var_listbox, {0});  // Year
          form.delete_action.execute();
        },
        {unlisted, doy, rain}},
       {"unlisted code before, cut and paste",
        "count=4\n1=deadbeef\n2=80030001\n3=80030002\n4=85000001\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.sel_var_listbox, {2});  // Precipitation
          form.cut_action.execute();
          select(page.sel_var_listbox, {0});  // before Year
@@ -226,7 +226,7 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
        {unlisted, rain, year, doy}},
       {"unlisted code between, copy and paste",
        "count=4\n1=80030001\n2=deadbeef\n3=80030002\n4=85000001\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.sel_var_listbox, {2});  // Precipitation
          form.copy_action.execute();
          select(page.sel_var_listbox, {1});  // before Day of year
@@ -235,7 +235,7 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
        {year, unlisted, rain, doy, rain}},
       {"unlisted code between, insert",
        "count=3\n1=80030001\n2=deadbeef\n3=80030002\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.sel_var_listbox, {1});  // before Day of year
          select(page.avail_var_listbox, {available_line(page, lai)});
          form.insert_action.execute();
@@ -243,7 +243,7 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
        {year, unlisted, lai, doy}},
       {"unlisted code after, append and delete",
        "count=3\n1=80030001\n2=80030002\n3=deadbeef\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.avail_var_listbox, {available_line(page, rain)});
          form.append_action.execute();
          select(page.sel_var_listbox, {1});  // Day of year
@@ -252,14 +252,14 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
        {year, unlisted, rain}},
       {"a 0 inside the count, delete",
        "count=3\n1=80030001\n2=0\n3=80030002\n4=85000001\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.sel_var_listbox, {1});  // Day of year
          form.delete_action.execute();
        },
        {year, rain}},
       {"a code behind the count, append",
        "count=2\n1=85000001\n2=0\n3=85510001\n",
-       [&](Treport_format_form &form, Report_page &page) {
+       [&](Sorrivane::Treport_format_form &form, Report_page &page) {
          select(page.avail_var_listbox, {available_line(page, lai)});
          form.append_action.execute();
        },
@@ -270,12 +270,12 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
                                                                 << test.daily;
     Verdano::Report_formats_parameters edited;
     VD_suite::Older_parameter_file_form form_host{{"Sorrivane"}};
-    Treport_format_form form;
+    Sorrivane::Treport_format_form form;
     form.bind_to(edited, form_host, "/doc");
     ASSERT_TRUE(form_host.bind_older(form, edited, &edited.details_URL,
                                      Verdano::Report_formats_parameters::type_label(), document.string(),
                                      form.get_page_control(), true, nullptr, nullptr));
-    form.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+    form.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::daily_page);
     test.press(form, form.daily);
     form_host.save_and_close();
     Verdano::Report_formats_parameters back;
@@ -284,15 +284,15 @@ TEST_F(Treport_format_form_test, ListOperationsActOnTheHighlightedVariablesAndKe
   }
 }
 
-TEST_F(Treport_format_form_test, TheDeleteKeyRemovesTheHighlightedVariablesOrDates) {
+TEST_F(Treport_format_form, TheDeleteKeyRemovesTheHighlightedVariablesOrDates) {
   bind();
   host.show();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::daily_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::daily_page);
   highlight(editor.daily.sel_var_listbox, {0});
   editor.daily.sel_var_listbox.simulate_key(46);
   EXPECT_EQ(codes(record.daily), (std::vector<uint32_t>{doy, lai, rain}));
 
-  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::soil_profile_page);
   ASSERT_EQ(editor.profile_date_listbox.count(), 1);
   highlight(editor.profile_date_listbox, {0});
   editor.profile_date_listbox.simulate_key(46);
@@ -301,12 +301,12 @@ TEST_F(Treport_format_form_test, TheDeleteKeyRemovesTheHighlightedVariablesOrDat
   EXPECT_EQ(codes(record.daily), (std::vector<uint32_t>{doy, lai, rain}));
 }
 
-TEST_F(Treport_format_form_test, DamagedProfileDatesAreDeletedOneByOne) {
+TEST_F(Treport_format_form, DamagedProfileDatesAreDeletedOneByOne) {
   std::ofstream(document, std::ios::binary | std::ios::trunc)
       << "[format]\ndescription=d\n[profile_print]\ncount=5\n1=2000400 (x)\n2=1999000\n3=-5\n4=2001060\n"
          "5=12345678\n6=-5\n";
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::soil_profile_page);
   ASSERT_EQ(editor.profile_date_listbox.count(), 6);
   highlight(editor.profile_date_listbox, {2, 4});  // -5 and 12345678
   editor.delete_button.click();
@@ -318,7 +318,7 @@ TEST_F(Treport_format_form_test, DamagedProfileDatesAreDeletedOneByOne) {
   EXPECT_EQ(editor.profile_date_listbox.count(), 0);
 }
 
-TEST_F(Treport_format_form_test, ActionsButtonsAndMenuCarryTheirHints) {
+TEST_F(Treport_format_form, ActionsButtonsAndMenuCarryTheirHints) {
   EXPECT_EQ(editor.cut_action.hint(), "Cut all selected variables (used to rearrange the variable order)");
   EXPECT_EQ(editor.clear_dates_action.hint(), "Delete all selected dates");
   EXPECT_EQ(editor.append_paste_action.hint(), "Used to move selected variables to the end of the list");
@@ -336,25 +336,25 @@ TEST_F(Treport_format_form_test, ActionsButtonsAndMenuCarryTheirHints) {
             "The tabular data format (TDF) will eventually replace the Verdano report format files.");
 }
 
-TEST_F(Treport_format_form_test, ActionsFollowThePage) {
+TEST_F(Treport_format_form, ActionsFollowThePage) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::season_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::season_page);
   highlight(editor.season.sel_var_listbox, {0});
   editor.copy_action.execute();
   EXPECT_TRUE(editor.paste_enabled);
-  editor.reports_pagecontrol.choose_page(Treport_format_form::annual_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::annual_page);
   EXPECT_TRUE(editor.cut_enabled);
   EXPECT_FALSE(editor.paste_enabled);  // the annual clipboard is empty
-  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::soil_profile_page);
   EXPECT_FALSE(editor.cut_enabled);
   EXPECT_FALSE(editor.paste_enabled);
-  editor.reports_pagecontrol.choose_page(Treport_format_form::season_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::season_page);
   EXPECT_TRUE(editor.paste_enabled);
 }
 
-TEST_F(Treport_format_form_test, ProfileDatesAddedAndRemoved) {
+TEST_F(Treport_format_form, ProfileDatesAddedAndRemoved) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::soil_profile_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::soil_profile_page);
   forms::Dialog_script script;
   // The dialog starts on 1 January 2000; the user sets year 0 and day 32.
   script.expect(Dialog_request::Kind::modal_form, [this](const Dialog_request &request) {
@@ -375,9 +375,9 @@ TEST_F(Treport_format_form_test, ProfileDatesAddedAndRemoved) {
   EXPECT_FALSE(record.contains(32));
 }
 
-TEST_F(Treport_format_form_test, CreateTDFWritesTheSetAndStartsTheExplorer) {
+TEST_F(Treport_format_form, CreateTDFWritesTheSetAndStartsTheExplorer) {
   bind();
-  editor.reports_pagecontrol.choose_page(Treport_format_form::TDF_page);
+  editor.reports_pagecontrol.choose_page(Sorrivane::Treport_format_form::TDF_page);
   editor.TDF_file_type_combobox.choose(1);  // text
   EXPECT_EQ(editor.TDF_file_type.get_int32(), ORVEX::Format_file_type_clad::text);
   editor.create_TDF_button.click();
@@ -388,7 +388,7 @@ TEST_F(Treport_format_form_test, CreateTDFWritesTheSetAndStartsTheExplorer) {
   EXPECT_EQ(slurp(document), original);  // the report format is not saved by it
 }
 
-TEST_F(Treport_format_form_test, OlderHostFormKeepsNewerKeysAndMakesABackup) {
+TEST_F(Treport_format_form, OlderHostFormKeepsNewerKeysAndMakesABackup) {
   std::ofstream(document, std::ios::app) << "\n[newer]\nkey=kept\n";
   fs::create_directories(folder.path() / "plots");
   std::ofstream(folder.path() / "plots/status.txt") << "Checked in May";
@@ -402,7 +402,7 @@ TEST_F(Treport_format_form_test, OlderHostFormKeepsNewerKeysAndMakesABackup) {
   EXPECT_NE(slurp(document).find("[newer]\nkey=kept"), std::string::npos);
 }
 
-TEST_F(Treport_format_form_test, FileNameRequestNamesTheTypeLabel) {
+TEST_F(Treport_format_form, FileNameRequestNamesTheTypeLabel) {
   forms::Dialog_script script;
   script.expect(Dialog_request::Kind::message, [](const Dialog_request &request) {
     EXPECT_EQ(request.caption, "File name required now");
@@ -414,7 +414,7 @@ TEST_F(Treport_format_form_test, FileNameRequestNamesTheTypeLabel) {
                                {}, editor.get_page_control(), false, nullptr, nullptr));
 }
 
-TEST_F(Treport_format_form_test, FileNameRequestCancelledInTheDialogKeepsTheNameItHeld) {
+TEST_F(Treport_format_form, FileNameRequestCancelledInTheDialogKeepsTheNameItHeld) {
   const Verdano::FMT_filename noname;
   const std::string start = (folder.path() / noname.text()).string();
   EXPECT_EQ(fs::path(start).filename(), "noname.FMT");
@@ -435,7 +435,7 @@ TEST_F(Treport_format_form_test, FileNameRequestCancelledInTheDialogKeepsTheName
   EXPECT_TRUE(fs::exists(start));
 }
 
-TEST_F(Treport_format_form_test, RendersTheFormsToScreenshots) {
+TEST_F(Treport_format_form, RendersTheFormsToScreenshots) {
   // Installed documentation of two subjects, and the web's.
   const fs::path documentation = folder.path() / "bin/Sorrivane";
   fs::create_directories(documentation / "manual");

@@ -27,7 +27,7 @@ std::string read(const fs::path &path) {
   return text.str();
 }
 
-class Tarvessin_form_test : public ::testing::Test {
+class TTarvessin_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -62,10 +62,10 @@ protected:
   std::string response_file;
   ZEB_database_interpolate_data_record record;
   VD_suite::Tparameter_file_form host{{"Tarvessin"}};
-  TTarvessin_form editor;
+  Tarvessin::TTarvessin_form editor;
 };
 
-TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
+TEST_F(TTarvessin_form, UpdatesEveryTargetNotExcluded) {
   for (const char *name : {"a.ZEB", "b.ZEB", "c_fail.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
   bind();
   editor.edit_target_directory.set_text(folder / "targets");
@@ -93,7 +93,7 @@ TEST_F(Tarvessin_form_test, UpdatesEveryTargetNotExcluded) {
 
 // A target that the user leaves unselected in the list is excluded, saved
 // so and left alone; one selected again is updated again.
-TEST_F(Tarvessin_form_test, LeavesDeselectedTargetsAlone) {
+TEST_F(TTarvessin_form, LeavesDeselectedTargetsAlone) {
   for (const char *name : {"a.ZEB", "b.ZEB", "c.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
   bind();
   std::vector<std::string> ran;
@@ -127,7 +127,7 @@ TEST_F(Tarvessin_form_test, LeavesDeselectedTargetsAlone) {
 
 // The points grid as the user fills it: every column typed, and a paste of
 // more rows than the grid shows adds rows.
-TEST_F(Tarvessin_form_test, PointsAreTypedAndPastedIntoTheGrid) {
+TEST_F(TTarvessin_form, PointsAreTypedAndPastedIntoTheGrid) {
   bind();
   std::vector<std::string> ran;
   editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
@@ -152,7 +152,7 @@ TEST_F(Tarvessin_form_test, PointsAreTypedAndPastedIntoTheGrid) {
 }
 
 // A dBase run: the bar shows 0 to the table's records and advances once per record.
-TEST_F(Tarvessin_form_test, DBaseRunAdvancesTheProgressBar) {
+TEST_F(TTarvessin_form, DBaseRunAdvancesTheProgressBar) {
   const std::string table = folder / "points.dbf";
   const test_support::Program_output made = test_support::run_program(
       {"/usr/bin/python3", "-B", SUITE_SOURCE_DIR "/programs/Tarvessin/engine/testdata/make_points_dbf.py", table});
@@ -177,7 +177,7 @@ TEST_F(Tarvessin_form_test, DBaseRunAdvancesTheProgressBar) {
   EXPECT_FALSE(editor.progress_bar.visible());
 }
 
-TEST_F(Tarvessin_form_test, CreatesTargetsForGridPoints) {
+TEST_F(TTarvessin_form, CreatesTargetsForGridPoints) {
   bind();
   editor.edit_target_directory.set_text(folder / "targets");
   editor.pagecontrol_target_ZEB.choose_page(1);
@@ -199,7 +199,7 @@ TEST_F(Tarvessin_form_test, CreatesTargetsForGridPoints) {
             std::string::npos);
 }
 
-TEST_F(Tarvessin_form_test, ReportsAMissingEngine) {
+TEST_F(TTarvessin_form, ReportsAMissingEngine) {
   bind(folder / "no_engine");
   editor.edit_target_directory.set_text(folder / "targets");
   editor.pagecontrol_target_ZEB.choose_page(1);
@@ -224,7 +224,7 @@ TEST_F(Tarvessin_form_test, ReportsAMissingEngine) {
 
 // The Help tab: a kind's button shows when its sub-folder exists and opens
 // the kind's page, "<kind>.HTML" when none is found.
-TEST_F(Tarvessin_form_test, HelpButtonsOpenTheKindPages) {
+TEST_F(TTarvessin_form, HelpButtonsOpenTheKindPages) {
   const std::string program_folder = folder / "Tarvessin";
   fs::create_directories(program_folder + "/help");
   fs::create_directories(program_folder + "/tutorial");
@@ -249,7 +249,7 @@ TEST_F(Tarvessin_form_test, HelpButtonsOpenTheKindPages) {
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.HTML", program_folder + "/tutorial/index.html"}));
 }
 
-TEST_F(Tarvessin_form_test, RendersEveryPageToScreenshots) {
+TEST_F(TTarvessin_form, RendersEveryPageToScreenshots) {
   bind();
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tarvessin";
   fs::create_directories(shots);

@@ -17,7 +17,7 @@ std::string written(const Crop_mass_fate &fate) {
   return out.str();
 }
 
-TEST(Crop_mass_fate, writes_only_the_amounts_that_are_not_zero_in_kg_per_ha) {
+TEST(Crop_mass_fate, WritesOnlyTheAmountsThatAreNotZeroInKgPerHa) {
   Crop_mass_fate fate(clipping, 0.4, 0.1);
   EXPECT_EQ(written(fate), "cause=clipping\nunits=kg/ha\n");
 
@@ -30,7 +30,7 @@ TEST(Crop_mass_fate, writes_only_the_amounts_that_are_not_zero_in_kg_per_ha) {
             "cause=clipping\nloss=-0.02\ngrazing=300 (includes total biomass consumed)\nuncut=2500\nunits=kg/ha\n");
 }
 
-TEST(Crop_mass_fate, adding_records) {
+TEST(Crop_mass_fate, AddingRecordsSumsEveryAmount) {
   Crop_mass_fate season(grazing, 0, 0);
   season.residue = 0.1;
   season.uncut = 0.9;
@@ -57,7 +57,7 @@ TEST(Crop_mass_fate, adding_records) {
   EXPECT_EQ(written(a).substr(0, 15), "cause=clipping\n");
 }
 
-TEST(Crop_mass_fate, references_follow_copies) {
+TEST(Crop_mass_fate, ReferencesFollowCopies) {
   Crop_mass_fate fate(clipping, 0.4, 0.1);
   Crop_mass_fate copy(fate);
   *copy.amounts[7] = 0.5;
@@ -66,7 +66,7 @@ TEST(Crop_mass_fate, references_follow_copies) {
   EXPECT_EQ(copy.canopy_biomass_copy, 0.4);
 }
 
-TEST(Crop_mass_fate, growth_stage_names) {
+TEST(Crop_mass_fate, GrowthStageCodesHaveTheirNames) {
   const struct {
     uint32_t code;
     const char *name;

@@ -62,7 +62,7 @@ const char *const seed_crop =
     "[harvest_index]\nunstressed=0.42\nflowering_sensitivity=0.9\nfilling_duration=35\n"
     "[hardiness]\nenabled=true\nsalvageable_days_before_maturity=3\ndamage_cold_temp=-7\n";
 
-TEST_F(Crop_parameters_file, a_seed_crop_round_trips_and_writes_only_its_keys) {
+TEST_F(Crop_parameters_file, ASeedCropRoundTripsAndWritesOnlyItsKeys) {
   Crop_parameters crop;
   ASSERT_TRUE(read(crop, file("wheat.crp", seed_crop)));
   EXPECT_EQ(crop.harvested_part.get(), labels::seed);
@@ -108,7 +108,7 @@ TEST_F(Crop_parameters_file, a_seed_crop_round_trips_and_writes_only_its_keys) {
   EXPECT_EQ(text_of(folder / "again.crp"), text_of(folder / "written.crp"));
 }
 
-TEST_F(Crop_parameters_file, superseded_keys_convert_only_in_older_files) {
+TEST_F(Crop_parameters_file, SupersededKeysConvertOnlyInOlderFiles) {
   const std::string old_keys =
       "[crop]\nkc=0.6\nclass=tuber\nmax_root_depth=1.2\n"
       "[hardiness]\nsalvagable_days=3\n"
@@ -138,7 +138,7 @@ TEST_F(Crop_parameters_file, superseded_keys_convert_only_in_older_files) {
   EXPECT_EQ(current.harvested_part.get(), labels::seed);
 }
 
-TEST_F(Crop_parameters_file, fruit_crops) {
+TEST_F(Crop_parameters_file, AFruitCropReadsItsFruitLayoutAndHardinessSections) {
   Crop_parameters grape;
   ASSERT_TRUE(read(grape, file("grape.crp",
                                "[crop]\nmodel=fruit\nland_use=ROW_CROPS\n[fruit]\ngrape=true\nmax_fruit_load=15000\n"
@@ -167,7 +167,7 @@ TEST_F(Crop_parameters_file, fruit_crops) {
   EXPECT_FLOAT_EQ(again.layout->row_spacing, 3);
 }
 
-TEST_F(Crop_parameters_file, normalisations_after_reading) {
+TEST_F(Crop_parameters_file, ReadingNormalisesTheHarvestedPart) {
   const struct {
     const char *text;
     int32_t harvested_part;
@@ -206,7 +206,7 @@ TEST_F(Crop_parameters_file, normalisations_after_reading) {
   EXPECT_FLOAT_EQ(crop.get_TUE_at_1pKa_VPD(true), 5);  // WUE_changes off: the main value
 }
 
-TEST_F(Crop_parameters_file, a_harvested_part_fruit_drops_its_sections_when_written) {
+TEST_F(Crop_parameters_file, AHarvestedPartFruitDropsItsSectionsWhenWritten) {
   Crop_parameters crop;
   ASSERT_TRUE(read(crop, file("crop.crp", "[crop]\nmodel=crop\nharvested_part=fruit\n")));
   EXPECT_TRUE(crop.vernalization);
@@ -217,7 +217,7 @@ TEST_F(Crop_parameters_file, a_harvested_part_fruit_drops_its_sections_when_writ
   EXPECT_FALSE(crop.vernalization || crop.photoperiod || crop.nitrogen);
 }
 
-TEST_F(Crop_parameters_file, damaged_files_read_without_harm) {
+TEST_F(Crop_parameters_file, DamagedFilesReadWithoutHarm) {
   const char *const damaged[] = {
       "",
       "\xEF\xBB\xBF[crop]\r\nmodel=fruit\r\n[phenology]\r\nemergence=abc\r\nmaturity=1e999\r\n",
@@ -238,7 +238,7 @@ TEST_F(Crop_parameters_file, damaged_files_read_without_harm) {
   EXPECT_FALSE(fs::exists(folder / "missing.crp"));
 }
 
-TEST_F(Crop_parameters_file, seeding_parameters_and_fallow) {
+TEST_F(Crop_parameters_file, SeedingParametersAndTheFallowCropAreDeclared) {
   Tollimer::Seeding_parameters seeding;
   Crop_parameters crop;
   crop.set_current_section("sowing");

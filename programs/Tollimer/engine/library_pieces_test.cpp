@@ -11,12 +11,12 @@
 
 namespace {
 
-TEST(Calibrator_library_pieces, date_time_from_a_date_and_seconds) {
+TEST(Calibrator_library_pieces, ADateTimeIsMadeFromADateAndSeconds) {
   EXPECT_DOUBLE_EQ(legacy::ORVEX::Date_time_64(2009152, 43200).get_datetime64(), 2009152.5);
   EXPECT_DOUBLE_EQ(legacy::ORVEX::Date_time_64(2009152, 0).get_datetime64(), 2009152.0);
 }
 
-TEST(Calibrator_library_pieces, quality_comparisons) {
+TEST(Calibrator_library_pieces, QualitiesCompareAsBetterAndWorse) {
   const ORVEX::Quality_clad measured(0), estimated(4);
   EXPECT_TRUE(estimated.is_worse_than(measured.get_code()));
   EXPECT_TRUE(measured.is_better_than(estimated));
@@ -26,7 +26,7 @@ TEST(Calibrator_library_pieces, quality_comparisons) {
   EXPECT_EQ(&ORVEX::worse_quality(measured, measured), &measured);
 }
 
-TEST(Calibrator_library_pieces, location_enumerations_by_label) {
+TEST(Calibrator_library_pieces, LocationEnumerationsAreSetAndNamedByLabel) {
   Tollimer::LOC_ET_Model_labeled model;
   std::string text;
   EXPECT_STREQ(model.append_label_to(text), "PENMAN-MONTEITH");
@@ -46,7 +46,7 @@ TEST(Calibrator_library_pieces, location_enumerations_by_label) {
 
 namespace {
 
-TEST(Calibrator_library_pieces, aridity_factor_of_the_location) {
+TEST(Calibrator_library_pieces, TheLocationGivesItsAridityFactor) {
   struct Case {
     float seasonal, general, expected;
   };

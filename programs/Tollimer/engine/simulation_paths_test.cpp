@@ -43,7 +43,7 @@ protected:
   test_support::Environment_override environment;
 };
 
-TEST_F(Simulation_paths, without_settings_the_folder_is_found_on_drive_E) {
+TEST_F(Simulation_paths, WithoutSettingsTheFolderIsFoundOnDriveE) {
   fs::create_directories(drive('e') / "Simulation");
   Tollimer::Simulation_paths &paths = Tollimer::start_simulation_paths(4, 12, 18, "VD_suite");
   EXPECT_EQ(paths.master_simulation_directory(), "E:\\Simulation");
@@ -57,7 +57,7 @@ TEST_F(Simulation_paths, without_settings_the_folder_is_found_on_drive_E) {
   EXPECT_EQ(written_master(), "E:\\Simulation");
 }
 
-TEST_F(Simulation_paths, none_found_ends_on_drive_C_with_its_projects_folder) {
+TEST_F(Simulation_paths, NoneFoundEndsOnDriveCWithItsProjectsFolder) {
   Tollimer::Simulation_paths &paths = Tollimer::start_simulation_paths(4, 12, 18, "VD_suite");
   EXPECT_EQ(paths.master_simulation_directory(), "C:\\Simulation");
   EXPECT_TRUE(fs::is_directory(drive('c') / "Simulation/Projects"));
@@ -65,7 +65,7 @@ TEST_F(Simulation_paths, none_found_ends_on_drive_C_with_its_projects_folder) {
   EXPECT_EQ(written_master(), "C:\\Simulation");
 }
 
-TEST_F(Simulation_paths, the_settings_file_names_the_folder_and_nothing_is_made_under_the_default) {
+TEST_F(Simulation_paths, TheSettingsFileNamesTheFolderAndNothingIsMadeUnderTheDefault) {
   fs::create_directories(folder / "data/VD_suite");
   fs::create_directories(drive('g') / "Sim");
   std::ofstream(ini()) << "[version]\nmajor=4\nrelease=12\nminor=18\n[VD_suite]\nmaster_simulation_directory=G:\\Sim\n";
@@ -79,7 +79,7 @@ TEST_F(Simulation_paths, the_settings_file_names_the_folder_and_nothing_is_made_
   EXPECT_EQ(written_master(), "C:\\Other");
 }
 
-TEST_F(Simulation_paths, a_damaged_settings_file_keeps_the_default) {
+TEST_F(Simulation_paths, ADamagedSettingsFileKeepsTheDefault) {
   fs::create_directories(folder / "data/VD_suite");
   fs::create_directories(drive('c') / "Simulation");
   std::ofstream(ini()) << "\xEF\xBB\xBF[VD_suite]\r\nmaster_simulation_directory=" << std::string(400, 'x')

@@ -10,7 +10,7 @@ using Tollimer::Database_directory_paths;
 using Tollimer::VD_suite_paths;
 using Folder = VD_suite_paths::Folder;
 
-TEST(VD_suite_paths, suite_folder_from_the_program_path) {
+TEST(VD_suite_paths, SuiteFolderFromTheProgramPath) {
   const struct {
     const char *program, *suite;
   } cases[] = {
@@ -26,7 +26,7 @@ TEST(VD_suite_paths, suite_folder_from_the_program_path) {
   for (const auto &c : cases) EXPECT_EQ(VD_suite_paths::find_suite_folder(c.program), c.suite) << c.program;
 }
 
-TEST(VD_suite_paths, folders_and_programs_are_composed_with_slashes) {
+TEST(VD_suite_paths, FoldersAndProgramsAreComposedWithSlashes) {
   const VD_suite_paths paths("/opt/VD_Suite_4/Verdano/Tollimer");
   EXPECT_EQ(paths.folder(Folder::suite), "/opt/VD_Suite_4");
   EXPECT_EQ(paths.folder(Folder::small_operation_icons), "/opt/VD_Suite_4/Verdano/icons/operation/48x24");
@@ -47,7 +47,7 @@ TEST(VD_suite_paths, folders_and_programs_are_composed_with_slashes) {
   EXPECT_EQ(root.Quorvane_program(), "/Verdano/Quorvane.exe");
 }
 
-TEST(VD_suite_paths, help_references_are_file_urls_with_their_anchor) {
+TEST(VD_suite_paths, HelpReferencesAreFileUrlsWithTheirAnchor) {
   VD_suite_paths paths("/opt/VD Suite/Verdano/Tollimer");
   const std::string first = paths.parameter_help_reference("calibrator.htm#observed_data_mode");
   EXPECT_EQ(first, "file:///opt/VD%20Suite/Verdano/manual/parameters/calibrator.htm#observed_data_mode");
@@ -56,7 +56,7 @@ TEST(VD_suite_paths, help_references_are_file_urls_with_their_anchor) {
   EXPECT_EQ(&second, &paths.parameter_help_reference("x.htm"));  // one scratch text, overwritten
 }
 
-TEST(VD_suite_paths, database_folders) {
+TEST(VD_suite_paths, DatabaseFoldersAreComposedBelowTheSimulationFolder) {
   Database_directory_paths database("/home/u/Simulation");
   EXPECT_EQ(database.database, "/home/u/Simulation/Database");
   EXPECT_EQ(database.crop, "/home/u/Simulation/Database/Crop");

@@ -10,7 +10,7 @@ namespace {
 
 using Tollimer::Verdano_operation;
 
-TEST(Verdano_operation, description_and_report_lines) {
+TEST(Verdano_operation, WritesItsDescriptionAndReportLines) {
   Verdano_operation sowing(Verdano_Op_labeled::SOWING);
   sowing.NRCS_field_op = "Disc plow";
   EXPECT_EQ(sowing.get_description_text(), "Sowing (field operation:Disc plow):");

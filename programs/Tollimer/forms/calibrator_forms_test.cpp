@@ -101,7 +101,7 @@ std::string two_seasons_over(const std::string &weather, const std::string &extr
          "maturity_date=2002200\n";
 }
 
-TEST(Calibrator_cells, read_whole_as_spreadsheets_copy_them) {
+TEST(cell_number, ReadWholeAsSpreadsheetsCopyThem) {
   struct Case {
     const char *text;
     std::optional<double> number;
@@ -151,7 +151,7 @@ TEST(Calibrator_cells, read_whole_as_spreadsheets_copy_them) {
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
 
-TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
+TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNotStored) {
   // A row with year 0 is skipped but the next compares with it, so the
   // following row counts as a new year; a day outside 1 to 366 or a year
   // beyond the calendar's is not stored as some other date.
@@ -167,7 +167,7 @@ TEST(Calibrator_cells, rows_that_name_no_calendar_day_are_not_stored) {
   EXPECT_TRUE(unread.empty());
 }
 
-TEST(Calibrator_cells, a_cell_that_is_no_number_is_named_and_its_row_not_stored) {
+TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   const Cell_rows observations = {{"2005", "150", "2,097", "0.8"}, {"2005", "170", "53,207.5", "abc"},
                                   {"12abc", "180", "6000", "1.9"}, {"2005", "190.5", "6000", "1.9"},
                                   {"2005", "200", "", "2.5"},      {"2006", "160", "900", "0.5"}};
@@ -191,7 +191,7 @@ TEST(Calibrator_cells, a_cell_that_is_no_number_is_named_and_its_row_not_stored)
   EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
-TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
+TEST(minimize_stage, KeepsTheFirstSmallestErrorAndStopsNearZero) {
   // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
   std::vector<int32_t> tried;
   auto errors = [&](int32_t value) {
@@ -219,13 +219,13 @@ TEST(Calibrator_search, keeps_the_first_smallest_error_and_stops_near_zero) {
   EXPECT_EQ(minimize_stage(1480, 1.0f, 1500, 1490, [](int32_t) { return 0.0f; }), 1480);
 }
 
-TEST(Calibrator_curve, GAI_of_biomass) {
+TEST(calibrated_GAI, TheGAIOfABiomassFollowsTheCalibratedCurve) {
   EXPECT_FLOAT_EQ(calibrated_GAI(0, 22, 3), 0);
   EXPECT_NEAR(calibrated_GAI(1000, 22, 3), 2.2 / 1.3, 1e-5);
   EXPECT_NEAR(calibrated_GAI(30000, 22, 3), 6.6, 1e-5);
 }
 
-TEST(Calibrator_bars, bind_as_the_calibrators_build_binds) {
+TEST(Calibrator_bars, BindAsTheCalibratorsBuildBinds) {
   forms::ensure_application();
   float stored = 2.5f;
   ORVEX::Valid_float32 bare_number(stored, 0, "ratio", 2, 1.0f, 0, 5, 0, 10, nullptr, "Ratio", nullptr);
@@ -261,7 +261,7 @@ TEST(Calibrator_bars, bind_as_the_calibrators_build_binds) {
   EXPECT_EQ(int_bar.edit_field.text(), "120");
 }
 
-class Calibrator_forms : public ::testing::Test {
+class Tcrop_calibration_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -302,8 +302,8 @@ protected:
   std::string suite, document, record;
 };
 
-TEST_F(Calibrator_forms, opens_a_file_with_its_caption_pages_and_rows) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, OpensAFileWithItsCaptionPagesAndRows) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   EXPECT_EQ(form.caption(), "Crop calibration: " + document);
   EXPECT_EQ(forms::application_title(), form.caption());
@@ -330,8 +330,8 @@ TEST_F(Calibrator_forms, opens_a_file_with_its_caption_pages_and_rows) {
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
 }
 
-TEST_F(Calibrator_forms, next_wraps_past_the_hidden_graphics_tab_and_enter_moves_the_focus) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, NextWrapsPastTheHiddenGraphicsTabAndEnterMovesTheFocus) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   std::vector<int> visited;
   for (int i = 0; i < 6; ++i) {
@@ -347,9 +347,9 @@ TEST_F(Calibrator_forms, next_wraps_past_the_hidden_graphics_tab_and_enter_moves
   EXPECT_EQ(other, 'a');
 }
 
-TEST_F(Calibrator_forms, OK_writes_a_file_that_reads_back_and_parses_with_configparser) {
+TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigparser) {
   {
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
     form.new_production_grid.set_cell(0, 3, "2004");
@@ -371,8 +371,8 @@ TEST_F(Calibrator_forms, OK_writes_a_file_that_reads_back_and_parses_with_config
   EXPECT_FALSE(parsed.values.empty());
 }
 
-TEST_F(Calibrator_forms, a_failed_save_is_reported_and_the_form_stays) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, AFailedSaveIsReportedAndTheFormStays) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(folder / "missing_folder/calibration.crp");
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -384,8 +384,8 @@ TEST_F(Calibrator_forms, a_failed_save_is_reported_and_the_form_stays) {
   form.hide();
 }
 
-TEST_F(Calibrator_forms, biomass_grid_rows_go_into_two_lists_by_the_active_growth_rule) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, BiomassGridRowsGoIntoTwoListsByTheActiveGrowthRule) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.delete_biomass_LAI_all_button_onclick();
   // A block pasted as a spreadsheet gives it.
@@ -430,8 +430,8 @@ TEST_F(Calibrator_forms, biomass_grid_rows_go_into_two_lists_by_the_active_growt
   EXPECT_EQ(form.new_biomass_GAI_grid.cell(1, 2), "123");
 }
 
-TEST_F(Calibrator_forms, a_spreadsheet_paste_is_taken_whole_with_its_grouped_numbers) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ASpreadsheetPasteIsTakenWholeWithItsGroupedNumbers) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   ASSERT_EQ(form.new_biomass_GAI_grid.row_count(), 6);  // four observations and a new row
   form.delete_biomass_LAI_all_button_onclick();
@@ -488,8 +488,8 @@ TEST_F(Calibrator_forms, a_spreadsheet_paste_is_taken_whole_with_its_grouped_num
   EXPECT_EQ(saved.production.count(), 3u);
 }
 
-TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ProductionRowsAndCalibrationWithoutWeather) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.new_production_grid.set_row_count(5);
   form.new_production_grid.set_cell(0, 3, "2004");
@@ -520,9 +520,9 @@ TEST_F(Calibrator_forms, production_rows_and_calibration_without_weather) {
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
 }
 
-TEST_F(Calibrator_forms, production_calibration_fills_eight_columns_and_the_graphics_page) {
+TEST_F(Tcrop_calibration_form, ProductionCalibrationFillsEightColumnsAndTheGraphicsPage) {
   write_weather();
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
   form.calibrate_production_button_onclick();
@@ -544,8 +544,8 @@ TEST_F(Calibrator_forms, production_calibration_fills_eight_columns_and_the_grap
   EXPECT_EQ(uint32_t(form.season_graphics_pagecontrol->page_count()), form.calibration->season_results.count());
 }
 
-TEST_F(Calibrator_forms, graphics_tabs_are_replaced_on_a_rerun) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, GraphicsTabsAreReplacedOnARerun) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.rebuild_graphics_page();
   EXPECT_FALSE(form.graphics_tabsheet.tab_visible());
@@ -568,7 +568,7 @@ TEST_F(Calibrator_forms, graphics_tabs_are_replaced_on_a_rerun) {
   EXPECT_EQ(form.calibrator_page_control.active_page_index(), 5);
 }
 
-TEST_F(Calibrator_forms, results_rows_colours_observations_and_series) {
+TEST_F(Tcrop_calibration_form, ResultsRowsColoursObservationsAndSeries) {
   Crop_calibration::Season_phenology season;
   season.planting_date.set_date32(2005120);
   season.emergence_date.set_date32(2005130);
@@ -616,8 +616,8 @@ TEST_F(Calibrator_forms, results_rows_colours_observations_and_series) {
   EXPECT_EQ(form.gai_vs_biomass_chart.point_count(form.Series7), 60u);  // before the peak LAI date
 }
 
-TEST_F(Calibrator_forms, season_dates_fill_in_and_rename_and_delete_its_own_season) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   Tdegree_days_form days;
   Crop_calibration::Season_phenology season(false, new Phenology_parameters);
@@ -663,9 +663,9 @@ TEST_F(Calibrator_forms, season_dates_fill_in_and_rename_and_delete_its_own_seas
   EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
 }
 
-TEST_F(Calibrator_forms, phenology_calibration_shows_the_requirements_and_minimises) {
+TEST_F(Tcrop_calibration_form, PhenologyCalibrationShowsTheRequirementsAndMinimises) {
   write_weather();
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
   form.calibrate_phenology_button_onclick();
@@ -686,11 +686,11 @@ TEST_F(Calibrator_forms, phenology_calibration_shows_the_requirements_and_minimi
   EXPECT_TRUE(form.minimize_DOY_error_button.visible());
 }
 
-TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_independent_reckoning) {
+TEST_F(Tcrop_calibration_form, PhenologyOverTheWeatherModelAgreesWithTheIndependentReckoning) {
   const std::string csv = folder.write("station.csv", seasonal_csv());
   weather_fixture::write_zeb_from_csv(csv, folder / "station.zeb", {});
   const std::string file = folder.write("seed.crp", two_seed_seasons());
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   // A seed crop: neither tuber initiation nor rapid fruit growth.
   EXPECT_FALSE(form.summary_rows[1].label.visible());
@@ -735,9 +735,9 @@ TEST_F(Calibrator_forms, phenology_over_the_weather_model_agrees_with_the_indepe
   EXPECT_TRUE(form.phenology_test_button.visible());
 }
 
-TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requirements) {
+TEST_F(Tcrop_calibration_form, PhenologyWithoutWeatherTellsAndKeepsTheRequirements) {
   const std::string file = folder.write("seed.crp", two_seed_seasons("typical_season_mode"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   EXPECT_TRUE(form.phenology_pagecontrol->page(0).tab_visible());
   EXPECT_FALSE(form.add_season_button.visible());
@@ -759,8 +759,8 @@ TEST_F(Calibrator_forms, phenology_without_weather_tells_and_keeps_the_requireme
   EXPECT_FALSE(form.phenology_test_button.visible());
 }
 
-TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_named) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheWeatherEditorGetsTheFileAndAMissingOneIsNamed) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.edit_location_button_onclick();
   // Started without waiting: wait for the stand-in's record.
@@ -779,8 +779,8 @@ TEST_F(Calibrator_forms, the_weather_editor_gets_the_file_and_a_missing_one_is_n
   EXPECT_NE(script.seen[0].text.find("Glimmerholt"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, the_crop_editor_cycle_rereads_and_rebinds) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheCropEditorCycleRereadsAndRebinds) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   // The stand-in editor changes the file as the crop editor would.
@@ -808,8 +808,8 @@ TEST_F(Calibrator_forms, the_crop_editor_cycle_rereads_and_rebinds) {
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 4);
 }
 
-TEST_F(Calibrator_forms, programs_that_cannot_start_are_named) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, ProgramsThatCannotStartAreNamed) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   fs::remove(suite_paths->Quorvane_program());
@@ -820,8 +820,8 @@ TEST_F(Calibrator_forms, programs_that_cannot_start_are_named) {
   EXPECT_NE(script.seen[0].text.find("Quorvane"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, the_real_stand_in_editor_records_its_arguments) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, TheRealStandInEditorRecordsItsArguments) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   form.standalone_mode = true;
   form.edit_crop_button_onclick();
@@ -830,13 +830,13 @@ TEST_F(Calibrator_forms, the_real_stand_in_editor_records_its_arguments) {
   EXPECT_EQ(words[1], "crop");
 }
 
-TEST_F(Calibrator_forms, standalone_start_copies_a_default_crop) {
+TEST_F(Tcrop_calibration_form, StandaloneStartCopiesADefaultCrop) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::string wheat = slurp(fixture);
   wheat.replace(wheat.find("description=Potato, two observed seasons"), 40, "description=Default wheat");
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << wheat;
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   forms::Dialog_script script;
   script.expect_form([](forms::Form &shown) {
     auto &selector = dynamic_cast<Tdefault_selector_form &>(shown);
@@ -856,7 +856,7 @@ TEST_F(Calibrator_forms, standalone_start_copies_a_default_crop) {
   form.check_default_type();
 }
 
-TEST_F(Calibrator_forms, the_selector_asks_before_replacing_and_copies_nothing_for_the_mask) {
+TEST_F(Tcrop_calibration_form, TheSelectorAsksBeforeReplacingAndCopiesNothingForTheMask) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
@@ -879,8 +879,8 @@ TEST_F(Calibrator_forms, the_selector_asks_before_replacing_and_copies_nothing_f
   EXPECT_EQ(selector.modal_result(), forms::Modal_result::ok);
 }
 
-TEST_F(Calibrator_forms, standalone_without_default_crops_tells_and_closes) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, StandaloneWithoutDefaultCropsTellsAndCloses) {
+  Tollimer::Tcrop_calibration_form form;
   form.show();
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -891,32 +891,32 @@ TEST_F(Calibrator_forms, standalone_without_default_crops_tells_and_closes) {
   EXPECT_FALSE(form.showing());
 }
 
-TEST_F(Calibrator_forms, a_missing_simulation_database_runs_the_creation_program) {
+TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram) {
   fs::remove(simulation_paths()->Canadian_station_catalogue);
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   const auto words = recorded_arguments(record);
   EXPECT_TRUE(words.empty());  // run without arguments
   EXPECT_TRUE(fs::exists(record));
 }
 
-TEST_F(Calibrator_forms, damaged_and_missing_files_open_with_defaults) {
-  Tcrop_calibration_form form;
+TEST_F(Tcrop_calibration_form, DamagedAndMissingFilesOpenWithDefaults) {
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(folder / "nothing_here.crp");
   EXPECT_EQ(form.phenology_pagecontrol->page_count(), 2);  // typical and summary
   // An empty file is no file to keep: it opens and saves as a new one.
   const std::string empty = folder.write("empty.crp", "");
-  Tcrop_calibration_form fresh;
+  Tollimer::Tcrop_calibration_form fresh;
   fresh.open_calibration_file(empty);
   EXPECT_FALSE(fresh.calibration_file_unreadable);
   EXPECT_TRUE(fresh.store_calibration());
   EXPECT_NE(slurp(empty).find("[crop]"), std::string::npos);
   const std::string damaged = folder.write("damaged.crp", std::string("[crop]\nharvested_part=\x01\xff\n[phen", 30));
-  Tcrop_calibration_form other;
+  Tollimer::Tcrop_calibration_form other;
   other.open_calibration_file(damaged);
   EXPECT_TRUE(other.calibration != nullptr);
 }
 
-TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
+TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
   write_weather();
   fs::create_directory(folder / "folder.crp");
   struct Case {
@@ -932,7 +932,7 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
   for (const Case &c : cases) {
     const std::string before = fs::is_directory(c.file) ? std::string("folder") : slurp(c.file);
     const auto unchanged = [&] { return fs::is_directory(c.file) ? fs::is_empty(c.file) : slurp(c.file) == before; };
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
     form.open_calibration_file(c.file);
@@ -948,8 +948,8 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
     form.OK_buttonClick();
     EXPECT_TRUE(form.showing()) << c.name;
     EXPECT_TRUE(unchanged()) << c.name;
-    for (auto calibrate : {&Tcrop_calibration_form::calibrate_phenology_button_onclick,
-                           &Tcrop_calibration_form::calibrate_production_button_onclick}) {
+    for (auto calibrate : {&Tollimer::Tcrop_calibration_form::calibrate_phenology_button_onclick,
+                           &Tollimer::Tcrop_calibration_form::calibrate_production_button_onclick}) {
       script.expect(Kind::save_file, cancel_save);
       script.expect_message(forms::Modal_result::ok);  // noname.zeb does not exist
       (form.*calibrate)();
@@ -978,7 +978,7 @@ TEST_F(Calibrator_forms, an_unreadable_calibration_file_is_never_written_over) {
 
 // A weather database that is there but no file is named with its cause as
 // the calibration file opens; nothing waits on it.
-TEST_F(Calibrator_forms, weather_that_is_no_file_is_told_as_the_calibration_file_opens) {
+TEST_F(Tcrop_calibration_form, WeatherThatIsNoFileIsToldAsTheCalibrationFileOpens) {
   write_weather();
   for (const calibration_test::Unreadable_weather &c :
        calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
@@ -986,7 +986,7 @@ TEST_F(Calibrator_forms, weather_that_is_no_file_is_told_as_the_calibration_file
     const bool no_file = c.name == std::string("a folder") || c.name == std::string("a FIFO");
     forms::Dialog_script script;
     if (no_file) script.expect_message(forms::Modal_result::ok);
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(file);
     ASSERT_EQ(script.seen.size(), no_file ? 1u : 0u) << c.name;
     if (!no_file) continue;
@@ -996,14 +996,14 @@ TEST_F(Calibrator_forms, weather_that_is_no_file_is_told_as_the_calibration_file
   }
 }
 
-TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_any_calibration) {
+TEST_F(Tcrop_calibration_form, WeatherThatCannotBeReadIsRefusedByNameBeforeAnyCalibration) {
   write_weather();
   for (const calibration_test::Unreadable_weather &c :
        calibration_test::unreadable_weather_files(folder.path().string(), folder / "station.zeb")) {
     const std::string file = folder.write("cut.crp", two_seasons_over(c.file, "production:count=1\n") +
                                                          "[production:0]\nyear=2001\nbiomass_at_maturity=12000\n"
                                                          "yield=9000\n");
-    Tcrop_calibration_form form;
+    Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(file);
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
@@ -1026,10 +1026,10 @@ TEST_F(Calibrator_forms, weather_that_cannot_be_read_is_refused_by_name_before_a
   }
 }
 
-TEST_F(Calibrator_forms, every_season_is_tested_and_stages_without_dates_are_named) {
+TEST_F(Tcrop_calibration_form, EverySeasonIsTestedAndStagesWithoutDatesAreNamed) {
   write_weather();
   const std::string file = folder.write("two.crp", two_seasons_over(folder / "station.zeb"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   // A date the file does not give shows as none, not today.
   Tdegree_days_form &first = *form.season_forms().at(1);
@@ -1050,7 +1050,7 @@ TEST_F(Calibrator_forms, every_season_is_tested_and_stages_without_dates_are_nam
   EXPECT_TRUE(form.calibration_notes.visible());
 }
 
-TEST_F(Calibrator_forms, production_without_a_usable_year_is_refused_and_changes_nothing) {
+TEST_F(Tcrop_calibration_form, ProductionWithoutAUsableYearIsRefusedAndChangesNothing) {
   write_weather();
   struct Case {
     const char *name;
@@ -1073,7 +1073,7 @@ TEST_F(Calibrator_forms, production_without_a_usable_year_is_refused_and_changes
     }
     const std::string file = folder.write("noprod.crp", text);
     {
-      Tcrop_calibration_form form;
+      Tollimer::Tcrop_calibration_form form;
       form.open_calibration_file(file);
       forms::Dialog_script script;
       script.expect_message(forms::Modal_result::ok);
@@ -1092,14 +1092,14 @@ TEST_F(Calibrator_forms, production_without_a_usable_year_is_refused_and_changes
   }
 }
 
-TEST_F(Calibrator_forms, a_coefficient_at_its_bound_shows_as_not_calibrated) {
+TEST_F(Tcrop_calibration_form, ACoefficientAtItsBoundShowsAsNotCalibrated) {
   write_weather();
   // A crop that never matures: every run simulates no biomass at maturity.
   const std::string file =
       folder.write("late.crp", two_seasons_over(folder / "station.zeb", "production:count=1\n") +
                                    "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\n"
                                    "[phenology]\nmaturity=9000\n[growth]\nbiomass_transpiration_coef=6.5\n");
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);
   forms::Dialog_script script;
   script.expect_message(forms::Modal_result::ok);
@@ -1116,12 +1116,12 @@ TEST_F(Calibrator_forms, a_coefficient_at_its_bound_shows_as_not_calibrated) {
   EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2001");
 }
 
-TEST_F(Calibrator_forms, a_relative_weather_name_is_found_beside_the_file_from_another_folder) {
+TEST_F(Tcrop_calibration_form, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFolder) {
   write_weather();
   fs::create_directories(folder / "trial");
   fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
   const std::string file = folder.write("trial/rel.crp", two_seasons_over("station.zeb"));
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(file);  // the working folder is the test folder
   form.calibrate_phenology_button_onclick();
   EXPECT_TRUE(form.summary_text_tabsheet->tab_visible());
@@ -1129,7 +1129,7 @@ TEST_F(Calibrator_forms, a_relative_weather_name_is_found_beside_the_file_from_a
   EXPECT_FALSE(fs::exists(folder / "station.zeb"));
 }
 
-TEST_F(Calibrator_forms, a_default_crop_chosen_with_the_keyboard_is_copied) {
+TEST_F(Tcrop_calibration_form, ADefaultCropChosenWithTheKeyboardIsCopied) {
   Simulation_paths &paths = *simulation_paths();
   fs::create_directories(paths.default_crop_directory);
   std::ofstream(paths.default_crop_directory + "/wheat.crp") << slurp(fixture);
@@ -1145,7 +1145,7 @@ TEST_F(Calibrator_forms, a_default_crop_chosen_with_the_keyboard_is_copied) {
   EXPECT_NE(slurp(target_path).find("Potato"), std::string::npos);
 }
 
-TEST_F(Calibrator_forms, a_winter_season_is_charted_across_the_year_end) {
+TEST_F(Tcrop_calibration_form, AWinterSeasonIsChartedAcrossTheYearEnd) {
   // Planted on day 280 of 2001 and mature on day 180 of 2002.
   Crop_calibration::Season_phenology season;
   season.planting_date.set_date32(2001280);
@@ -1181,10 +1181,10 @@ TEST_F(Calibrator_forms, a_winter_season_is_charted_across_the_year_end) {
   ASSERT_TRUE(form.render_png((shots / "calibrated_results_winter.png").string()));
 }
 
-TEST_F(Calibrator_forms, screenshots_of_every_form) {
+TEST_F(Tcrop_calibration_form, EveryFormIsRenderedToAScreenshot) {
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
   fs::create_directories(shots);
-  Tcrop_calibration_form form;
+  Tollimer::Tcrop_calibration_form form;
   form.open_calibration_file(document);
   const char *pages[6] = {"main_instructions.png", "main_location.png",   "main_phenology.png",
                           "main_biomass_LAI.png",  "main_production.png", "main_graphics.png"};

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TZEB_Vollicrane_form_test : public ::testing::Test {
+class TZEB_Vollicrane_form : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
   void SetUp() override {
@@ -34,7 +34,7 @@ protected:
     std::snprintf(line, sizeof line, "%-6s %-6s%-30s%-32s%-3s%-26s%3d%7d%7d%.1f", "503000", "99999", "NORTH POINT",
                   "UNITED STATES", "AK", "SOME COUNTY", 1, 6100, -15000, 10.0);
     folder.write("suite/ZEB/stations/sodstn.txt", std::string("h1\nh2\n") + line + "\n");
-    form = std::make_unique<TZEB_Vollicrane_form>(ZEB_folder, ZEB_folder + "/convert", settings);
+    form = std::make_unique<Vollicrane::TZEB_Vollicrane_form>(ZEB_folder, ZEB_folder + "/convert", settings);
     form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
     form->set_client_size(760, 560);
   }
@@ -54,10 +54,10 @@ protected:
   test_support::Environment_override environment;
   std::string ZEB_folder;
   Nimbrel_Settings settings;
-  std::unique_ptr<TZEB_Vollicrane_form> form;
+  std::unique_ptr<Vollicrane::TZEB_Vollicrane_form> form;
 };
 
-TEST_F(TZEB_Vollicrane_form_test, ImportsTheSelectedFilesAndListsTheOutcome) {
+TEST_F(TZEB_Vollicrane_form, ImportsTheSelectedFilesAndListsTheOutcome) {
   form->editdir_target_ZEB_output.set_text(folder.make_folder("out"));
   shoot("import_page");
   form->complex_format_list_box.click_item(14);
@@ -86,7 +86,7 @@ TEST_F(TZEB_Vollicrane_form_test, ImportsTheSelectedFilesAndListsTheOutcome) {
 
 // The tabular route writes into the database named on its page, new or
 // not; without a target folder the Geolocation page lists the sources' folder.
-TEST_F(TZEB_Vollicrane_form_test, TheTabularRouteImportsIntoTheDatabaseNamed) {
+TEST_F(TZEB_Vollicrane_form, TheTabularRouteImportsIntoTheDatabaseNamed) {
   fs::create_symlink(STAND_IN_CONVERTOR, folder / "suite/ZEB/convert/Falvenor");
   form->formats_pagecontrol.choose_page(1);
   form->TDF_filelistbox.click_item(0);
@@ -106,7 +106,7 @@ TEST_F(TZEB_Vollicrane_form_test, TheTabularRouteImportsIntoTheDatabaseNamed) {
   }
 }
 
-TEST_F(TZEB_Vollicrane_form_test, AMissingConvertorIsListedAndCounted) {
+TEST_F(TZEB_Vollicrane_form, AMissingConvertorIsListedAndCounted) {
   form->complex_format_list_box.click_item(7);
   const std::string a = folder.write("in/a.wth", "x");
   forms::Dialog_script dialogs;
@@ -120,7 +120,7 @@ TEST_F(TZEB_Vollicrane_form_test, AMissingConvertorIsListedAndCounted) {
   EXPECT_TRUE(form->no_geolocation_found_output.visible());
 }
 
-TEST_F(TZEB_Vollicrane_form_test, StationPagesListTheRegionsStations) {
+TEST_F(TZEB_Vollicrane_form, StationPagesListTheRegionsStations) {
   form->complex_format_list_box.click_item(2);
   form->Vollicrane_pages.set_active_page_index(2);
   form->import_stations_pagecontrol.choose_page(2);
@@ -144,7 +144,7 @@ TEST_F(TZEB_Vollicrane_form_test, StationPagesListTheRegionsStations) {
   shoot("years_tabsheet");
 }
 
-TEST_F(TZEB_Vollicrane_form_test, HelpOpensTheManualOfTheProgramsFolder) {
+TEST_F(TZEB_Vollicrane_form, HelpOpensTheManualOfTheProgramsFolder) {
   const std::string manual = folder.write("bin/manual/index.html", "page");
   ORVEX::OS_FS::Program_directory program(
       ORVEX::OS::Directory_entry_name_concrete((folder.path() / "bin").string(), ORVEX::OS::entry_type_directory),
@@ -157,7 +157,7 @@ TEST_F(TZEB_Vollicrane_form_test, HelpOpensTheManualOfTheProgramsFolder) {
   EXPECT_EQ(opened, std::vector<std::string>{manual});
 }
 
-TEST_F(TZEB_Vollicrane_form_test, ClearingADatabaseAsksFirst) {
+TEST_F(TZEB_Vollicrane_form, ClearingADatabaseAsksFirst) {
   form->formats_pagecontrol.choose_page(1);
   form->TDF_filelistbox.click_item(0);
   EXPECT_EQ(form->choices.TDF_filename, ZEB_folder + "/convert/formats/daily.TDF");
@@ -177,7 +177,7 @@ TEST_F(TZEB_Vollicrane_form_test, ClearingADatabaseAsksFirst) {
   EXPECT_FALSE(form->existing_database_box.visible());
 }
 
-TEST_F(TZEB_Vollicrane_form_test, AZEBArgumentIsTheDatabaseAndTheTargetFolder) {
+TEST_F(TZEB_Vollicrane_form, AZEBArgumentIsTheDatabaseAndTheTargetFolder) {
   form->apply_argument("/data/site.ZEB");
   EXPECT_EQ(form->ZEB_file_bar.text(), "/data/site.ZEB");
   EXPECT_EQ(form->choices.target_output_folder, "/data/site.ZEB");

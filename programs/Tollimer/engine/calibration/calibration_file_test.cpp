@@ -84,7 +84,7 @@ protected:
   fs::path previous;
 };
 
-TEST_F(Calibration_file, a_crop_file_without_calibration_sections_has_every_default) {
+TEST_F(Calibration_file, ACropFileWithoutCalibrationSectionsHasEveryDefault) {
   const ORVEX::Date_clad_32 today;
   Parameters record;
   ASSERT_TRUE(record.read_file(file("plain.crp", "[crop]\ndescription=Wheat\n[phenology]\nemergence=120\n")));
@@ -107,7 +107,7 @@ TEST_F(Calibration_file, a_crop_file_without_calibration_sections_has_every_defa
   EXPECT_EQ(record.production.count(), 0u);
 }
 
-TEST_F(Calibration_file, the_fixture_reads_counts_aliases_dates_and_switches) {
+TEST_F(Calibration_file, TheFixtureReadsCountsAliasesDatesAndSwitches) {
   const ORVEX::Date_clad_32 today;
   Parameters record;
   ASSERT_TRUE(record.read_file(fixture()));
@@ -155,7 +155,7 @@ TEST_F(Calibration_file, the_fixture_reads_counts_aliases_dates_and_switches) {
   EXPECT_EQ(record.active_growth_observations.count(), 0u);
 }
 
-TEST_F(Calibration_file, switches_read_by_their_first_letters_or_number) {
+TEST_F(Calibration_file, SwitchesReadByTheirFirstLettersOrNumber) {
   const struct {
     const char *text;
     bool enabled;
@@ -172,7 +172,7 @@ TEST_F(Calibration_file, switches_read_by_their_first_letters_or_number) {
   }
 }
 
-TEST_F(Calibration_file, writing_gives_counts_in_crop_and_numbered_sections_that_read_back) {
+TEST_F(Calibration_file, WritingGivesCountsInCropAndNumberedSectionsThatReadBack) {
   Parameters record;
   ASSERT_TRUE(record.read_file(fixture()));
   auto *third = new Season(false, new Tollimer::Phenology_parameters());
@@ -217,7 +217,7 @@ TEST_F(Calibration_file, writing_gives_counts_in_crop_and_numbered_sections_that
   EXPECT_EQ(text_of(path2), text_of(path));
 }
 
-TEST_F(Calibration_file, damaged_files_read_into_defaults) {
+TEST_F(Calibration_file, DamagedFilesReadIntoDefaults) {
   const struct {
     const char *name;
     const char *text;
@@ -245,13 +245,13 @@ TEST_F(Calibration_file, damaged_files_read_into_defaults) {
   }
 }
 
-TEST_F(Calibration_file, a_missing_file_leaves_the_defaults) {
+TEST_F(Calibration_file, AMissingFileLeavesTheDefaults) {
   Parameters record;
   EXPECT_FALSE(record.read_file(folder / "missing.crp"));
   EXPECT_EQ(record.ZEB_filename.text(), "noname.zeb");
 }
 
-TEST_F(Calibration_file, seasons_are_found_by_the_year_they_mature_in) {
+TEST_F(Calibration_file, SeasonsAreFoundByTheYearTheyMatureIn) {
   Parameters record;
   ASSERT_TRUE(record.read_file(fixture()));
   // A second season maturing in 2001: the first in list order is found.
@@ -281,7 +281,7 @@ TEST_F(Calibration_file, seasons_are_found_by_the_year_they_mature_in) {
   EXPECT_EQ(record.phenology_observed.count(), 3u);
 }
 
-TEST_F(Calibration_file, the_calibration_log_is_replaced_empty) {
+TEST_F(Calibration_file, TheCalibrationLogIsReplacedEmpty) {
   std::ofstream("calibration.log") << "an older log\n";
   Parameters record;
   {

@@ -86,7 +86,7 @@ protected:
 class Phenology_over_the_weather_model : public Calibration_over_the_weather_model,
                                          public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Phenology_over_the_weather_model, agrees_with_an_independent_reckoning) {
+TEST_P(Phenology_over_the_weather_model, AgreesWithAnIndependentReckoning) {
   const bool hourly = GetParam();
   if (hourly) record.thermal_time.resolution.set(Verdano::Resolution_labeled::hourly);
   // The later season needs more degree days, so that each is tested to its
@@ -131,7 +131,7 @@ TEST_P(Phenology_over_the_weather_model, agrees_with_an_independent_reckoning) {
 INSTANTIATE_TEST_SUITE_P(Daily_and_hourly, Phenology_over_the_weather_model, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "hourly" : "daily"; });
 
-TEST_F(Calibration_over_the_weather_model, production_meets_each_years_biomass) {
+TEST_F(Calibration_over_the_weather_model, ProductionMeetsEachYearsBiomass) {
   observe(2001100, 2001118, 2001170, 2001240);
   observe(2002125, 2002137, 2002180, 2002250);
   for (const int16_t year : {int16_t{2001}, int16_t{2002}}) {
@@ -157,7 +157,7 @@ TEST_F(Calibration_over_the_weather_model, production_meets_each_years_biomass) 
   EXPECT_EQ(file_bytes(database), bytes_before);
 }
 
-TEST_F(Calibration_over_the_weather_model, a_missing_or_damaged_database_gives_no_weather_and_false_results) {
+TEST_F(Calibration_over_the_weather_model, AMissingOrDamagedDatabaseGivesNoWeatherAndFalseResults) {
   observe(2001100, 2001118, 2001170, 2001240);
   auto *production = new Production();
   production->year = 2001;

@@ -26,7 +26,7 @@ float curve(float B, float S, float P) { return S * B / (P * B + 1); }
 
 const std::vector<float> biomass_kg_m2 = {0.05f, 0.1f, 0.2f, 0.3f, 0.45f, 0.6f, 0.8f, 1.0f};
 
-TEST(Curve_fitter, exact_points_keep_their_parameters_and_converge_at_once) {
+TEST(Non_linear_curve_fitter, ExactPointsKeepTheirParametersAndConvergeAtOnce) {
   Tollimer::Non_linear_curve_fitter_SLA_and_stem_leaf both(3);
   Tollimer::Non_linear_curve_fitter_SLA SLA(2, 3);
   Tollimer::Non_linear_curve_fitter_stem_leaf stem_leaf(20, 3);
@@ -50,7 +50,7 @@ TEST(Curve_fitter, exact_points_keep_their_parameters_and_converge_at_once) {
   EXPECT_NEAR(P, 2, 0.01);
 }
 
-TEST(Curve_fitter, without_a_usable_system_nothing_moves_and_the_fit_fails_after_101_passes) {
+TEST(Non_linear_curve_fitter, WithoutAUsableSystemNothingMovesAndTheFitFailsAfter101Passes) {
   // No points: every sum is 0. One point: the two-parameter system is
   // singular (up to rounding).
   Tollimer::Non_linear_curve_fitter_SLA_and_stem_leaf none(1);
@@ -72,7 +72,7 @@ TEST(Curve_fitter, without_a_usable_system_nothing_moves_and_the_fit_fails_after
   EXPECT_NEAR(P, 2, 1e-3);
 }
 
-TEST(Curve_fitter, a_start_value_of_zero_ends_the_fit_with_numbers) {
+TEST(Non_linear_curve_fitter, AStartValueOfZeroEndsTheFitWithNumbers) {
   Tollimer::Non_linear_curve_fitter_SLA_and_stem_leaf both(3);
   for (const float B : {0.1f, 0.3f, 0.7f}) both.add_point(B, curve(B, 20, 2));
   float S = 1, P = 1;
@@ -86,7 +86,7 @@ TEST(Curve_fitter, a_start_value_of_zero_ends_the_fit_with_numbers) {
 }
 
 // Noisy points: scipy's curve_fit of the same model from the same start.
-TEST(Curve_fitter, noisy_points_give_what_scipy_curve_fit_gives) {
+TEST(Non_linear_curve_fitter, NoisyPointsGiveWhatScipyCurveFitGives) {
   const std::vector<float> noise = {0.04f, -0.06f, 0.09f, -0.03f, -0.08f, 0.05f, 0.02f, -0.04f};
   std::vector<float> GAI;
   for (std::size_t i = 0; i < biomass_kg_m2.size(); ++i) GAI.push_back(curve(biomass_kg_m2[i], 22, 3) * (1 + noise[i]));
@@ -150,7 +150,7 @@ protected:
   Crop_calibration::Parameters record;
 };
 
-TEST_F(Biomass_LAI_calibration, each_mode_fits_its_parameters_from_kg_per_ha) {
+TEST_F(Biomass_LAI_calibration, EachModeFitsItsParametersFromKgPerHa) {
   const struct {
     int32_t mode;
     float start_S, start_P, S, P;
@@ -173,7 +173,7 @@ TEST_F(Biomass_LAI_calibration, each_mode_fits_its_parameters_from_kg_per_ha) {
   }
 }
 
-TEST_F(Biomass_LAI_calibration, without_observations_the_crop_keeps_its_values) {
+TEST_F(Biomass_LAI_calibration, WithoutObservationsTheCropKeepsItsValues) {
   record.canopy_growth_LAI_based.specific_leaf_area = 20;
   record.canopy_growth_LAI_based.stem_leaf_partition = 2;
   // The stored observations are not the ones the fit uses.

@@ -80,7 +80,7 @@ protected:
   Crop_calibration::Parameters record;
 };
 
-TEST_F(Phenology_calibration, requirements_are_the_means_of_the_seasons_values) {
+TEST_F(Phenology_calibration, RequirementsAreTheMeansOfTheSeasonsValues) {
   Season *first = observe(2001120, 2001130, 2001180, 2001250);
   Season *second = observe(2002110, 2002122, 2002160, 2002190);
   record.phenology.tuber_init = 777;
@@ -109,7 +109,7 @@ TEST_F(Phenology_calibration, requirements_are_the_means_of_the_seasons_values) 
   EXPECT_EQ(file_bytes(database), bytes_before);
 }
 
-TEST_F(Phenology_calibration, a_day_without_temperatures_abandons_its_season) {
+TEST_F(Phenology_calibration, ADayWithoutTemperaturesAbandonsItsSeason) {
   observe(2001120, 2001130, 2001180, 2001250);
   Season *gap = observe(2002110, 2002122, 2002160, 2002330);  // day 300 has no maximum
   Crop_calibration calibration(record);
@@ -123,7 +123,7 @@ TEST_F(Phenology_calibration, a_day_without_temperatures_abandons_its_season) {
   EXPECT_EQ(calibration.statistics[0].get_count(), 2u);
 }
 
-TEST_F(Phenology_calibration, the_run_covers_the_period_and_one_day_more) {
+TEST_F(Phenology_calibration, TheRunCoversThePeriodAndOneDayMore) {
   record.observed_data_mode.set(Mode::typical_season_mode);
   record.typical_season.planting_date.set_date32(2001120);
   record.typical_season.emergence_date.set_date32(2001120);  // on the planting day
@@ -143,7 +143,7 @@ TEST_F(Phenology_calibration, the_run_covers_the_period_and_one_day_more) {
   EXPECT_FLOAT_EQ(record.phenology.maturity, static_cast<float>(recorded(131)));
 }
 
-TEST_F(Phenology_calibration, of_two_seasons_planted_together_the_later_one_runs) {
+TEST_F(Phenology_calibration, OfTwoSeasonsPlantedTogetherTheLaterOneRuns) {
   Season *earlier = observe(2001120, 2001130, 2001180, 2001250);
   Season *later = observe(2001120, 2001140, 2001190, 2001260);
   Crop_calibration calibration(record);
@@ -154,7 +154,7 @@ TEST_F(Phenology_calibration, of_two_seasons_planted_together_the_later_one_runs
   EXPECT_EQ(record.phenology.emergence, static_cast<int16_t>(recorded(21)));
 }
 
-TEST_F(Phenology_calibration, without_an_enabled_season_no_day_runs_and_requirements_stay) {
+TEST_F(Phenology_calibration, WithoutAnEnabledSeasonNoDayRunsAndRequirementsStay) {
   observe(2001120, 2001130, 2001180, 2001250)->enabled = false;
   Crop_calibration calibration(record);
   ORVEX::Date_clad_32 start, end;
@@ -168,7 +168,7 @@ TEST_F(Phenology_calibration, without_an_enabled_season_no_day_runs_and_requirem
   EXPECT_TRUE(calibration.test_phenology());
 }
 
-TEST_F(Phenology_calibration, without_weather_nothing_runs_and_nothing_changes) {
+TEST_F(Phenology_calibration, WithoutWeatherNothingRunsAndNothingChanges) {
   observe(2001120, 2001130, 2001180, 2001250);
   record.ZEB_filename.assign(folder / "missing.zeb");
   Crop_calibration calibration(record);
@@ -180,7 +180,7 @@ TEST_F(Phenology_calibration, without_weather_nothing_runs_and_nothing_changes) 
   EXPECT_FALSE(fs::exists(folder / "missing.zeb"));
 }
 
-TEST_F(Phenology_calibration, the_test_runs_each_season_from_its_own_planting_date) {
+TEST_F(Phenology_calibration, TheTestRunsEachSeasonFromItsOwnPlantingDate) {
   // Planting days 120 and 110: their mean, 115, is no planting day.
   Season *first = observe(2001120, 2001130, 2001180, 2001250);
   Season *second = observe(2002110, 2002122, 2002160, 2002260);
@@ -212,7 +212,7 @@ TEST_F(Phenology_calibration, the_test_runs_each_season_from_its_own_planting_da
   EXPECT_EQ(calibration.statistics[19].get_count(), 2u);
 }
 
-TEST_F(Phenology_calibration, every_season_is_tested_to_its_own_maturity) {
+TEST_F(Phenology_calibration, EverySeasonIsTestedToItsOwnMaturity) {
   struct Case {
     const char *name;
     std::vector<std::vector<int32_t>> seasons;  // planting, emergence, flowering, maturity
@@ -269,7 +269,7 @@ TEST_F(Phenology_calibration, every_season_is_tested_to_its_own_maturity) {
   }
 }
 
-TEST_F(Phenology_calibration, a_winter_season_errors_count_days_across_the_year_end) {
+TEST_F(Phenology_calibration, AWinterSeasonErrorsCountDaysAcrossTheYearEnd) {
   // Planted on day 300 of 2001, flowering on day 360 and mature on day 85
   // of 2002: an error is a number of days, not a difference of days of year.
   Season *winter = observe(2001300, 2001310, 2001360, 2002085);
@@ -285,7 +285,7 @@ TEST_F(Phenology_calibration, a_winter_season_errors_count_days_across_the_year_
   EXPECT_FLOAT_EQ(winter->DOY_error[6], -3);
 }
 
-TEST_F(Phenology_calibration, a_stage_without_observed_dates_has_no_error_and_keeps_its_requirement) {
+TEST_F(Phenology_calibration, AStageWithoutObservedDatesHasNoErrorAndKeepsItsRequirement) {
   Season *season = observe(2001120, 2001130, 2001180, 2001250);
   record.phenology.peak_LAI = 555;
   Crop_calibration calibration(record);
@@ -307,7 +307,7 @@ TEST_F(Phenology_calibration, a_stage_without_observed_dates_has_no_error_and_ke
   EXPECT_EQ(read_season->maturity_date.get_date32(), 0);
 }
 
-TEST_F(Phenology_calibration, weather_that_is_no_whole_database_is_refused_by_name) {
+TEST_F(Phenology_calibration, WeatherThatIsNoWholeDatabaseIsRefusedByName) {
   observe(2001120, 2001130, 2001180, 2001250);
   ASSERT_GT(file_bytes(database).size(), 3000u);
   for (const calibration_test::Unreadable_weather &c :
@@ -324,7 +324,7 @@ TEST_F(Phenology_calibration, weather_that_is_no_whole_database_is_refused_by_na
   EXPECT_EQ(calibration.weather_problem(), "");
 }
 
-TEST_F(Phenology_calibration, a_relative_weather_name_is_taken_beside_the_calibration_file) {
+TEST_F(Phenology_calibration, ARelativeWeatherNameIsTakenBesideTheCalibrationFile) {
   observe(2001120, 2001130, 2001180, 2001250);
   record.ZEB_filename.set("station.zeb");
   const std::string file = folder / "rel.crp";

@@ -77,7 +77,7 @@ protected:
   Crop_calibration::Parameters record;
 };
 
-TEST_F(Production_calibration, each_year_meets_its_biomass_and_the_crop_takes_the_means) {
+TEST_F(Production_calibration, EachYearMeetsItsBiomassAndTheCropTakesTheMeans) {
   Crop_calibration calibration(record);
   use_weather(calibration);
   // What the crop makes with its coefficient of 5.
@@ -129,7 +129,7 @@ TEST_F(Production_calibration, each_year_meets_its_biomass_and_the_crop_takes_th
   EXPECT_EQ(results->GAI.get_count(), results->day_count);
 }
 
-TEST_F(Production_calibration, the_debug_trace_holds_the_last_run_and_reads_as_a_table) {
+TEST_F(Production_calibration, TheDebugTraceHoldsTheLastRunAndReadsAsATable) {
   Crop_calibration calibration(record);
   use_weather(calibration);
   ASSERT_TRUE(calibration.test_production());
@@ -156,7 +156,7 @@ TEST_F(Production_calibration, the_debug_trace_holds_the_last_run_and_reads_as_a
   EXPECT_GT(largest_biomass, 100);
 }
 
-TEST_F(Production_calibration, without_weather_nothing_runs_and_nothing_changes) {
+TEST_F(Production_calibration, WithoutWeatherNothingRunsAndNothingChanges) {
   record.ZEB_filename.assign(folder / "missing.zeb");
   years_of(record)[0]->biomass_at_maturity = 10000;
   years_of(record)[0]->yield = 5000;
@@ -168,7 +168,7 @@ TEST_F(Production_calibration, without_weather_nothing_runs_and_nothing_changes)
   EXPECT_FALSE(fs::exists("biomass_calib_debug.txt"));
 }
 
-TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
+TEST_F(Production_calibration, AYearWithoutBiomassAddsNoHarvestIndex) {
   auto years = years_of(record);
   years[0]->biomass_at_maturity = 0;
   years[0]->yield = 3000;
@@ -187,7 +187,7 @@ TEST_F(Production_calibration, a_year_without_biomass_adds_no_harvest_index) {
   EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], years[1]->biomass_transpiration_coef);
 }
 
-TEST_F(Production_calibration, a_coefficient_at_the_upper_limit_is_not_calibrated_and_the_crops_stays) {
+TEST_F(Production_calibration, ACoefficientAtTheUpperLimitIsNotCalibratedAndTheCropsStays) {
   // Observed maturity 20 days after planting: the run ends 30 days later,
   // long before the crop matures, so every run simulates no biomass.
   record.phenology_observed.delete_all_items();
@@ -214,7 +214,7 @@ TEST_F(Production_calibration, a_coefficient_at_the_upper_limit_is_not_calibrate
   EXPECT_EQ(static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(0))->year, 2001);
 }
 
-TEST_F(Production_calibration, without_a_usable_year_nothing_changes_and_the_reason_is_given) {
+TEST_F(Production_calibration, WithoutAUsableYearNothingChangesAndTheReasonIsGiven) {
   if (!record.harvest_index) record.harvest_index = std::make_unique<Tollimer::Crop_parameters::Harvest_index>();
   record.harvest_index->unstressed = 0.48f;
   record.biomass_transpiration_coef[0] = 6.5f;
@@ -244,7 +244,7 @@ TEST_F(Production_calibration, without_a_usable_year_nothing_changes_and_the_rea
   }
 }
 
-TEST_F(Production_calibration, a_year_without_an_observed_season_runs_the_typical_one_moved_to_it) {
+TEST_F(Production_calibration, AYearWithoutAnObservedSeasonRunsTheTypicalOneMovedToIt) {
   // 2002 has no observed season here: the typical season, moved to 2002,
   // is planted on its own day (the observed-data mode is experimental).
   record.phenology_observed.delete_all_items();

@@ -8,7 +8,6 @@
 
 namespace {
 
-using Tollimer::Canopy_growth_leaf_area_index_based;
 using Tollimer::Crop_biomass_receiver;
 using Tollimer::Crop_parameters;
 using Tollimer::Crop_thermal_time;
@@ -16,16 +15,17 @@ namespace which = Tollimer::canopy_which;
 
 // A canopy over default crop parameters (SLA 22, partition 3, regrowth GAI
 // 0.011, duration 800, fate "shed").
-struct Canopy_fixture : ::testing::Test {
+class Canopy_growth_leaf_area_index_based : public ::testing::Test {
+protected:
   Crop_parameters parameters;
   Crop_parameters::Phenology phenology;
   Crop_thermal_time thermal_time{parameters.thermal_time, false, nullptr, nullptr};
   double peak_leaf_area = 0;
-  std::unique_ptr<Canopy_growth_leaf_area_index_based> canopy;
+  std::unique_ptr<Tollimer::Canopy_growth_leaf_area_index_based> canopy;
 
   void make() {
-    canopy = std::make_unique<Canopy_growth_leaf_area_index_based>(parameters, phenology, thermal_time, nullptr,
-                                                                   &peak_leaf_area, false);
+    canopy = std::make_unique<Tollimer::Canopy_growth_leaf_area_index_based>(parameters, phenology, thermal_time,
+                                                                             nullptr, &peak_leaf_area, false);
   }
   void SetUp() override { make(); }
   // Emerged with the initial portion committed, then one portion per biomass.
@@ -34,7 +34,7 @@ struct Canopy_fixture : ::testing::Test {
     canopy->commit_pending();
     for (const double biomass : biomasses) {
       auto &current = canopy->get_current_accumulation();
-      current.append(new Canopy_growth_leaf_area_index_based::Portion(biomass, 0, area_each, 0, biomass));
+      current.append(new Tollimer::Canopy_growth_leaf_area_index_based::Portion(biomass, 0, area_each, 0, biomass));
     }
     canopy->invalidate_totals();
   }
@@ -42,14 +42,14 @@ struct Canopy_fixture : ::testing::Test {
   size_t count_previous() const { return canopy->get_previous_accumulation().count(); }
 };
 
-TEST_F(Canopy_fixture, emergence_makes_the_pending_portion_and_repeated_emergence_keeps_one) {
+TEST_F(Canopy_growth_leaf_area_index_based, EmergenceMakesThePendingPortionAndRepeatedEmergenceKeepsOne) {
   canopy->emerge(0.0005, 0.011, false);
   ASSERT_NE(canopy->get_pending_portion(), nullptr);
   EXPECT_DOUBLE_EQ(canopy->get_biomass(which::both), 0.0005);
   EXPECT_DOUBLE_EQ(canopy->get_GAI(which::both), 0.011);
   EXPECT_DOUBLE_EQ(canopy->get_LAI(false), 0.011);
-  EXPECT_NEAR(canopy->get_interception_green(),
-              1 - std::exp(-0.5 * 0.011 * (0.75 + (1 - std::exp(-0.35 * 0.011)) * 0.25)), 1e-12);
+  // 1 - exp(-kc GAI (0.75 + 0.25 (1 - exp(-0.35 GAI)))) at GAI 0.011, kc 0.5.
+  EXPECT_NEAR(canopy->get_interception_green(), 0.0041218, 5e-8);
   // Only what is not yet in the canopy is added, and into the same pending portion.
   canopy->emerge(0.0008, 0.02, false);
   EXPECT_DOUBLE_EQ(canopy->get_biomass(which::both), 0.0008);
@@ -66,7 +66,7 @@ TEST_F(Canopy_fixture, emergence_makes_the_pending_portion_and_repeated_emergenc
   EXPECT_EQ(canopy->get_pending_portion(), nullptr);
 }
 
-TEST_F(Canopy_fixture, growth_below_the_regrowth_area_joins_the_pending_portion) {
+TEST_F(Canopy_growth_leaf_area_index_based, GrowthBelowTheRegrowthAreaJoinsThePendingPortion) {
   canopy->emerge(0.0002, 0.004, false);                 // 0.007 short of regrowth_GAI
   EXPECT_TRUE(canopy->grow(false, 0.0001, 0.0001, 0));  // no leaf area: merged
   EXPECT_EQ(count_current(), 0u);
@@ -84,7 +84,7 @@ TEST_F(Canopy_fixture, growth_below_the_regrowth_area_joins_the_pending_portion)
   EXPECT_NEAR(canopy->get_biomass(which::both), 0.0005 + 0.01, 1e-12);
 }
 
-TEST_F(Canopy_fixture, a_portion_without_biomass_is_never_stored) {
+TEST_F(Canopy_growth_leaf_area_index_based, APortionWithoutBiomassIsNeverStored) {
   canopy->emerge(0.0005, 0.011, false);
   canopy->commit_pending();
   EXPECT_FALSE(canopy->grow(true, 0, 0, 0));
@@ -95,7 +95,7 @@ TEST_F(Canopy_fixture, a_portion_without_biomass_is_never_stored) {
   EXPECT_EQ(canopy->get_pending_portion(), nullptr);
 }
 
-TEST_F(Canopy_fixture, portions_senesce_after_the_leaf_duration_faster_under_stress) {
+TEST_F(Canopy_growth_leaf_area_index_based, PortionsSenesceAfterTheLeafDurationFasterUnderStress) {
   portions({0.01}, 0.1);
   canopy->age_portions(500, 0);
   EXPECT_NEAR(canopy->get_GAI(which::both), 0.111, 1e-12);
@@ -113,7 +113,7 @@ TEST_F(Canopy_fixture, portions_senesce_after_the_leaf_duration_faster_under_str
   EXPECT_NEAR(canopy->get_GAI(which::both), 0.111, 1e-12);
 }
 
-TEST_F(Canopy_fixture, shed_portions_stay_until_moved_to_the_previous_accumulation) {
+TEST_F(Canopy_growth_leaf_area_index_based, ShedPortionsStayUntilMovedToThePreviousAccumulation) {
   portions({0.01, 0.02}, 0.1);
   canopy->age_portions(801, 0);
   canopy->detach_senesced();
@@ -126,7 +126,7 @@ TEST_F(Canopy_fixture, shed_portions_stay_until_moved_to_the_previous_accumulati
   EXPECT_NEAR(canopy->get_biomass(which::both), 0, 1e-15);
 }
 
-TEST_F(Canopy_fixture, lingering_portions_fall_on_the_day_after_the_linger_days) {
+TEST_F(Canopy_growth_leaf_area_index_based, LingeringPortionsFallOnTheDayAfterTheLingerDays) {
   parameters.senesced_biomass_fate.set(2);  // linger, 90 days
   make();
   portions({0.01}, 0.1);
@@ -137,7 +137,7 @@ TEST_F(Canopy_fixture, lingering_portions_fall_on_the_day_after_the_linger_days)
   EXPECT_EQ(count_current(), 0u);
 }
 
-TEST_F(Canopy_fixture, removal_newest_first_takes_whole_portions_then_a_proportional_share) {
+TEST_F(Canopy_growth_leaf_area_index_based, RemovalNewestFirstTakesWholePortionsThenAProportionalShare) {
   portions({0.01, 0.02, 0.03}, 0.1);  // with the 0.0005 initial portion at the head
   Crop_biomass_receiver receiver;
   const double removed = canopy->remove_biomass(0.04, 0, true, receiver);
@@ -153,14 +153,15 @@ TEST_F(Canopy_fixture, removal_newest_first_takes_whole_portions_then_a_proporti
   EXPECT_NEAR(canopy->get_GAI(which::both), 0.15, 1e-7);
 }
 
-TEST_F(Canopy_fixture, removal_edges_tiny_amounts_more_than_there_is_and_the_reserve) {
+TEST_F(Canopy_growth_leaf_area_index_based, RemovalEdgesTinyAmountsMoreThanThereIsAndTheReserve) {
   portions({0.01, 0.02}, 0.1);
   Crop_biomass_receiver receiver;
   EXPECT_EQ(canopy->remove_biomass(5e-8, 0, true, receiver), 0);
   EXPECT_NEAR(canopy->get_biomass(which::both), 0.0305, 1e-12);
   // A reserve above the green area protects every current portion, but the
   // previous accumulation (which sheds immediately) is still emptied.
-  canopy->get_previous_accumulation().append(new Canopy_growth_leaf_area_index_based::Portion(0.05, 0, 0.2, 0, 0));
+  canopy->get_previous_accumulation().append(
+      new Tollimer::Canopy_growth_leaf_area_index_based::Portion(0.05, 0, 0.2, 0, 0));
   canopy->invalidate_totals();
   EXPECT_NEAR(canopy->remove_biomass(1.0, 5.0, true, receiver), 0.05, 1e-12);
   EXPECT_EQ(count_previous(), 0u);
@@ -175,7 +176,7 @@ TEST_F(Canopy_fixture, removal_edges_tiny_amounts_more_than_there_is_and_the_res
   EXPECT_DOUBLE_EQ(canopy->remove_all_biomass(receiver), 0);
 }
 
-TEST_F(Canopy_fixture, senesce_fraction_senesces_whole_portions_oldest_first) {
+TEST_F(Canopy_growth_leaf_area_index_based, SenesceFractionSenescesWholePortionsOldestFirst) {
   portions({0.01, 0.02, 0.03}, 0.1);  // areas 0.011, 0.1, 0.1, 0.1
   canopy->senesce_fraction(0.3);      // quota 0.0933: the first and the second portion
   EXPECT_NEAR(canopy->get_GAI(which::both), 0.2, 1e-12);
@@ -183,7 +184,7 @@ TEST_F(Canopy_fixture, senesce_fraction_senesces_whole_portions_oldest_first) {
   EXPECT_NEAR(canopy->get_GAI(which::both), 0, 1e-12);
 }
 
-TEST_F(Canopy_fixture, total_LAI_declines_from_its_peak_towards_maturity) {
+TEST_F(Canopy_growth_leaf_area_index_based, TotalLAIDeclinesFromItsPeakTowardsMaturity) {
   phenology.peak_LAI = 1000;
   phenology.maturity = 1500;
   portions({0.1}, 2.0);
@@ -196,13 +197,15 @@ TEST_F(Canopy_fixture, total_LAI_declines_from_its_peak_towards_maturity) {
   EXPECT_NEAR(canopy->get_green_area_relative_to_peak(), 0, 1e-12);
 }
 
-TEST_F(Canopy_fixture, interception_crop_coefficient_and_relative_LAI) {
+TEST_F(Canopy_growth_leaf_area_index_based, InterceptionCropCoefficientAndRelativeLAI) {
   EXPECT_EQ(canopy->get_green_area_relative_to_peak(), 0);  // no peak yet
   EXPECT_EQ(canopy->interception_fraction(1e-5, false, true), 0);
-  EXPECT_NEAR(canopy->interception_fraction(2, false, false), 1 - std::exp(-1.0), 1e-12);
-  EXPECT_NEAR(canopy->interception_fraction(2, true, false), 1 - std::exp(-0.7 * 2), 1e-12);
-  EXPECT_NEAR(canopy->interception_fraction(2, true, true),
-              1 - std::exp(-0.7 * 2 * (0.75 + (1 - std::exp(-0.5)) * 0.25)), 1e-12);
+  // Worked by hand at GAI 2 with kc 0.5 (for PAR 1.4 kc = 0.7): 1 - exp(-1),
+  // 1 - exp(-1.4), and for PAR adjusted by 0.75 + 0.25 (1 - exp(-0.25 · 2)) =
+  // 0.848367, 1 - exp(-1.187714).
+  EXPECT_NEAR(canopy->interception_fraction(2, false, false), 0.6321206, 5e-8);
+  EXPECT_NEAR(canopy->interception_fraction(2, true, false), 0.7534030, 5e-8);
+  EXPECT_NEAR(canopy->interception_fraction(2, true, true), 0.6950826, 5e-8);
   parameters.ET_crop_coef = 1.3f;
   portions({0.1}, 1.489);
   canopy->update_LAI_for_maturity(0);  // total LAI 1.5

@@ -35,7 +35,7 @@ std::array<float, 24> constant_hours(float temperature) {
   return hours;
 }
 
-TEST(Crop_thermal_time, daily_mode_takes_the_mean_between_base_and_cutoff) {
+TEST(Crop_thermal_time, DailyModeTakesTheMeanBetweenBaseAndCutoff) {
   const Parameters parameters = daily_parameters();
   struct Case {
     double max, min, expected;
@@ -50,7 +50,7 @@ TEST(Crop_thermal_time, daily_mode_takes_the_mean_between_base_and_cutoff) {
   }
 }
 
-TEST(Crop_thermal_time, hourly_mode_declines_above_the_optimum_and_stops_at_the_maximum) {
+TEST(Crop_thermal_time, HourlyModeDeclinesAboveTheOptimumAndStopsAtTheMaximum) {
   const Parameters parameters = hourly_parameters();
   Crop_thermal_time thermal_time(parameters, false, nullptr, nullptr);
   struct Case {
@@ -70,7 +70,7 @@ TEST(Crop_thermal_time, hourly_mode_declines_above_the_optimum_and_stops_at_the_
   EXPECT_DOUBLE_EQ(no_hours.advance_day(30, 10, 20, {}, 12, stage::active_growth), 17);
 }
 
-TEST(Crop_thermal_time, hourly_mode_with_the_optimum_at_the_maximum_stays_finite) {
+TEST(Crop_thermal_time, HourlyModeWithTheOptimumAtTheMaximumStaysFinite) {
   const Parameters parameters = hourly_parameters(30, 30);
   const Crop_thermal_time thermal_time(parameters, false, nullptr, nullptr);
   for (const float hour : {20.f, 30.f, 31.f, 45.f}) {
@@ -83,7 +83,7 @@ TEST(Crop_thermal_time, hourly_mode_with_the_optimum_at_the_maximum_stays_finite
   EXPECT_DOUBLE_EQ(thermal_time.hourly_thermal_time(constant_hours(31)), 0);
 }
 
-TEST(Crop_thermal_time, photoperiod_factor_rises_or_falls_with_day_length_by_the_order_of_its_limits) {
+TEST(Crop_thermal_time, PhotoperiodFactorRisesOrFallsWithDayLengthByTheOrderOfItsLimits) {
   const Parameters parameters = daily_parameters();
   struct Case {
     float start, end;
@@ -100,7 +100,7 @@ TEST(Crop_thermal_time, photoperiod_factor_rises_or_falls_with_day_length_by_the
   }
 }
 
-TEST(Crop_thermal_time, factors_act_only_from_emergence_to_flowering) {
+TEST(Crop_thermal_time, FactorsActOnlyFromEmergenceToFlowering) {
   const Parameters parameters = daily_parameters();
   Crop_thermal_time::Photoperiod_parameters photoperiod;
   photoperiod.start = 16;
@@ -115,7 +115,7 @@ TEST(Crop_thermal_time, factors_act_only_from_emergence_to_flowering) {
   }
 }
 
-TEST(Crop_thermal_time, vernalization_counts_cool_days_and_completes_after_its_end) {
+TEST(Crop_thermal_time, VernalizationCountsCoolDaysAndCompletesAfterItsEnd) {
   const Parameters parameters = daily_parameters();
   Crop_thermal_time::Vernalization_parameters vernalization;  // 3..10 °C, start 10, end 50 days
   Crop_thermal_time thermal_time(parameters, false, &vernalization, nullptr);
@@ -143,7 +143,7 @@ TEST(Crop_thermal_time, vernalization_counts_cool_days_and_completes_after_its_e
   EXPECT_DOUBLE_EQ(thermal_time.get_vernalization_days(), 0);
 }
 
-TEST(Crop_thermal_time, vernalization_with_end_at_start_and_later_days_never_speed_development_up) {
+TEST(Crop_thermal_time, VernalizationWithEndAtStartAndLaterDaysNeverSpeedDevelopmentUp) {
   const Parameters parameters = daily_parameters();
   Crop_thermal_time::Vernalization_parameters vernalization;
   vernalization.start = 5;
@@ -158,7 +158,7 @@ TEST(Crop_thermal_time, vernalization_with_end_at_start_and_later_days_never_spe
   }
 }
 
-TEST(Crop_thermal_time, a_fruit_crop_starts_again_after_ten_days_without_thermal_time) {
+TEST(Crop_thermal_time, AFruitCropStartsAgainAfterTenDaysWithoutThermalTime) {
   const Parameters parameters = daily_parameters();
   for (const bool fruit : {true, false}) {
     Crop_thermal_time thermal_time(parameters, fruit, nullptr, nullptr);
@@ -178,7 +178,7 @@ TEST(Crop_thermal_time, a_fruit_crop_starts_again_after_ten_days_without_thermal
   EXPECT_DOUBLE_EQ(thermal_time.get_accumulated(false), 17);
 }
 
-TEST(Crop_thermal_time, clearing_and_setting_the_phenological_accumulation) {
+TEST(Crop_thermal_time, ThePhenologicalAccumulationCanBeSetAndCleared) {
   const Parameters parameters = daily_parameters();
   Crop_thermal_time thermal_time(parameters, false, nullptr, nullptr);
   thermal_time.advance_day(30, 10, 20, {}, 12, stage::active_growth);
@@ -190,7 +190,7 @@ TEST(Crop_thermal_time, clearing_and_setting_the_phenological_accumulation) {
   EXPECT_DOUBLE_EQ(thermal_time.get_accumulated(false), 0);
 }
 
-TEST(Crop_thermal_time, stress_adjusted_maximum_temperature) {
+TEST(Crop_thermal_time, StressRaisesTheAdjustedMaximumTemperature) {
   struct Case {
     double s, tx, r, w, dx;
     uint32_t code;

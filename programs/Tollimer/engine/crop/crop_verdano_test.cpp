@@ -13,7 +13,6 @@
 namespace {
 
 using Tollimer::Crop_parameters;
-using Tollimer::Crop_Verdano;
 namespace stage = Tollimer::stage;
 namespace labels = Tollimer::crop_labels;
 
@@ -50,12 +49,25 @@ public:
   }
 };
 
+// The crop with its day's values open to the growth tests.
+struct Growth_probe : Tollimer::Crop_Verdano {
+  using Tollimer::Crop_Verdano::attainable;
+  using Tollimer::Crop_Verdano::Crop_Verdano;
+  using Tollimer::Crop_Verdano::potential_transpiration;
+  using Tollimer::Crop_Verdano::reference_ET;
+  using Tollimer::Crop_Verdano::season_number;
+  using Tollimer::Crop_Verdano::thermal_time;
+  using Tollimer::Crop_Verdano::vapor_pressure_deficit_daytime;
+  using Tollimer::Crop_Verdano::water_uptake;
+};
+
 // A plain annual seed crop: base 3 °C, cutoff 22 °C, daily thermal time, so
-// that 30/10 °C days give 17 degree days each.
-struct Crop_fixture : ::testing::Test {
+// that 30/10 °C days give 17 degree days each; the growth tests use the probe.
+class Crop_Verdano : public ::testing::Test {
+protected:
   Crop_parameters parameters;
   Constant_weather weather;
-  std::unique_ptr<Crop_Verdano> crop;
+  std::unique_ptr<Tollimer::Crop_Verdano> crop;
   ORVEX::Date_clad_32 today{2001001};
   std::map<uint32_t, int> first_day_of_event;  // event flag -> day number
   int day_number = 0;
@@ -71,7 +83,7 @@ struct Crop_fixture : ::testing::Test {
     parameters.phenology.peak_LAI = 1040;
   }
   void start() {
-    crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather);
+    crop = std::make_unique<Tollimer::Crop_Verdano>(&parameters, false, 0, weather);
     crop->initialize();
     crop->plant(today);
   }
@@ -94,9 +106,23 @@ struct Crop_fixture : ::testing::Test {
     const auto found = first_day_of_event.find(event);
     return found == first_day_of_event.end() ? -1 : found->second;
   }
+
+  std::unique_ptr<Growth_probe> probe;
+  // An emerged crop with plenty of light, so that transpiration limits.
+  void emerge_probe() {
+    probe = std::make_unique<Growth_probe>(&parameters, false, 0, weather);
+    probe->initialize();
+    probe->plant(today);
+    probe->emerge(today);
+  }
+  double transpiration_limited(double Tp_m, double deficit) {
+    probe->potential_transpiration = Tp_m;
+    probe->vapor_pressure_deficit_daytime = deficit;
+    return probe->attainable_growth(20, 1e6);
+  }
 };
 
-TEST_F(Crop_fixture, a_constant_season_reaches_each_stage_on_its_hand_computed_day) {
+TEST_F(Crop_Verdano, AConstantSeasonReachesEachStageOnItsHandComputedDay) {
   start();
   EXPECT_EQ(crop->get_growth_stage(), stage::preemergence);
   EXPECT_EQ(crop->get_stage_description(), "Sowing");
@@ -123,7 +149,7 @@ TEST_F(Crop_fixture, a_constant_season_reaches_each_stage_on_its_hand_computed_d
   EXPECT_DOUBLE_EQ(crop->get_canopy_biomass(), at_maturity);
 }
 
-TEST_F(Crop_fixture, growth_before_maturity_is_the_smaller_of_radiation_and_transpiration_limits) {
+TEST_F(Crop_Verdano, GrowthBeforeMaturityIsTheSmallerOfRadiationAndTranspirationLimits) {
   start();
   days(30);
   ASSERT_EQ(crop->get_growth_stage(), stage::active_growth);
@@ -138,7 +164,7 @@ TEST_F(Crop_fixture, growth_before_maturity_is_the_smaller_of_radiation_and_tran
   EXPECT_DOUBLE_EQ(crop->get_temperature_limitation(), 1);  // mean 20 °C above the 10 °C limit
 }
 
-TEST_F(Crop_fixture, flowering_and_filling_on_one_day_end_in_filling_with_both_events) {
+TEST_F(Crop_Verdano, FloweringAndFillingOnOneDayEndInFillingWithBothEvents) {
   parameters.phenology.filling = 1000;
   start();
   days(59);
@@ -147,7 +173,7 @@ TEST_F(Crop_fixture, flowering_and_filling_on_one_day_end_in_filling_with_both_e
   EXPECT_EQ(day_of(stage::filling), 59);
 }
 
-TEST_F(Crop_fixture, stages_set_to_zero_are_skipped_and_without_significant_maturity_the_crop_never_matures) {
+TEST_F(Crop_Verdano, StagesSetToZeroAreSkippedAndWithoutSignificantMaturityTheCropNeverMatures) {
   parameters.phenology.flowering = 0;
   parameters.phenology.maturity_significant = false;
   start();
@@ -158,12 +184,12 @@ TEST_F(Crop_fixture, stages_set_to_zero_are_skipped_and_without_significant_matu
   EXPECT_EQ(crop->get_growth_stage(), stage::filling);
 }
 
-TEST_F(Crop_fixture, a_clipping_during_flowering_disables_flowering_for_this_season_only) {
+TEST_F(Crop_Verdano, AClippingDuringFloweringDisablesFloweringForThisSeasonOnly) {
   start();
   days(59);
   ASSERT_EQ(crop->get_growth_stage(), stage::flowering);
   Verdano::Harvest_or_clipping_operation clip;
-  clip.harvest_amount_mode.set(Crop_Verdano::remove_biomass);
+  clip.harvest_amount_mode.set(Tollimer::Crop_Verdano::remove_biomass);
   clip.terminate_crop = false;
   clip.biomass_fate_percents.use = 100;
   parameters.land_use.set(labels::PASTURE);  // clipped, not harvested by index
@@ -184,7 +210,7 @@ TEST_F(Crop_fixture, a_clipping_during_flowering_disables_flowering_for_this_sea
   EXPECT_EQ(crop->get_phenology().flowering, 1000);
 }
 
-TEST_F(Crop_fixture, a_harvest_by_index_takes_the_yield_first_and_terminates) {
+TEST_F(Crop_Verdano, AHarvestByIndexTakesTheYieldFirstAndTerminates) {
   parameters.harvest_index->unstressed = 0.5f;
   parameters.harvest_index->filling_duration = 20;  // 29 days of filling: a whole filling fraction
   start();
@@ -212,7 +238,7 @@ TEST_F(Crop_fixture, a_harvest_by_index_takes_the_yield_first_and_terminates) {
   EXPECT_EQ(crop->get_growth_stage(), stage::harvest);
 }
 
-TEST_F(Crop_fixture, the_day_after_a_harvest_a_crop_returns_to_its_stage_and_a_fruit_crop_to_maturity) {
+TEST_F(Crop_Verdano, TheDayAfterAHarvestACropReturnsToItsStageAndAFruitCropToMaturity) {
   for (const bool fruit : {false, true}) {
     parameters.harvested_part.set(fruit ? labels::fruit_part : labels::leaf);
     first_day_of_event.clear();
@@ -236,13 +262,13 @@ TEST_F(Crop_fixture, the_day_after_a_harvest_a_crop_returns_to_its_stage_and_a_f
   }
 }
 
-TEST_F(Crop_fixture, grazing_returns_its_manure_share_and_two_removals_of_a_day_add_up) {
+TEST_F(Crop_Verdano, GrazingReturnsItsManureShareAndTwoRemovalsOfADayAddUp) {
   parameters.land_use.set(labels::PASTURE);
   start();
   days(40);
   const double biomass = crop->get_canopy().get_biomass(3);
   Verdano::Harvest_or_clipping_operation graze;
-  graze.harvest_amount_mode.set(Crop_Verdano::percent_biomass);
+  graze.harvest_amount_mode.set(Tollimer::Crop_Verdano::percent_biomass);
   graze.terminate_crop = false;
   graze.biomass_fate_percents.graze = 60;
   graze.biomass_fate_percents.return_as_manure = 80;
@@ -256,7 +282,7 @@ TEST_F(Crop_fixture, grazing_returns_its_manure_share_and_two_removals_of_a_day_
   EXPECT_EQ(fate->cause, 3);  // grazing
   // A clipping on the same day adds to the day's record under "multiple".
   Verdano::Harvest_or_clipping_operation clip;
-  clip.harvest_amount_mode.set(Crop_Verdano::remove_biomass);
+  clip.harvest_amount_mode.set(Tollimer::Crop_Verdano::remove_biomass);
   clip.terminate_crop = false;
   clip.biomass_fate_percents.use = 100;
   const double left = crop->get_canopy().get_biomass(3);
@@ -266,7 +292,7 @@ TEST_F(Crop_fixture, grazing_returns_its_manure_share_and_two_removals_of_a_day_
   EXPECT_EQ(crop->get_fate_season()->cause, Tollimer::Crop_mass_fate::multiple);
 }
 
-TEST_F(Crop_fixture, frost_kills_an_annual_before_filling_strips_a_filling_seed_crop_and_a_perennial) {
+TEST_F(Crop_Verdano, FrostKillsAnAnnualBeforeFillingStripsAFillingSeedCropAndAPerennial) {
   parameters.hardiness = std::make_unique<Crop_parameters::Hardiness>();
   parameters.hardiness->enabled = true;  // damage -5, lethal -10
   struct Case {
@@ -300,7 +326,7 @@ TEST_F(Crop_fixture, frost_kills_an_annual_before_filling_strips_a_filling_seed_
   }
 }
 
-TEST_F(Crop_fixture, heat_during_flowering_lowers_the_seed_yield) {
+TEST_F(Crop_Verdano, HeatDuringFloweringLowersTheSeedYield) {
   parameters.harvest_index->temperature_stress_sensitivity = 0.125f;
   start();
   // Days 59 to 61 at 34 °C every hour: flowering begins on day 59 (which
@@ -318,7 +344,7 @@ TEST_F(Crop_fixture, heat_during_flowering_lowers_the_seed_yield) {
   EXPECT_NEAR(crop->get_heat_stress_factor(), 0.906, 1e-4);
 }
 
-TEST_F(Crop_fixture, the_event_log_numbers_each_event_and_names_the_model) {
+TEST_F(Crop_Verdano, TheEventLogNumbersEachEventAndNamesTheModel) {
   std::ostringstream log;
   start();
   crop->set_event_stream(&log);
@@ -330,35 +356,7 @@ TEST_F(Crop_fixture, the_event_log_numbers_each_event_and_names_the_model) {
   EXPECT_EQ(text.rfind("[crop_event_", 0), 0u);
 }
 
-// The crop with its day's values open to the growth tests.
-struct Growth_probe : Crop_Verdano {
-  using Crop_Verdano::attainable;
-  using Crop_Verdano::Crop_Verdano;
-  using Crop_Verdano::potential_transpiration;
-  using Crop_Verdano::reference_ET;
-  using Crop_Verdano::season_number;
-  using Crop_Verdano::thermal_time;
-  using Crop_Verdano::vapor_pressure_deficit_daytime;
-  using Crop_Verdano::water_uptake;
-};
-
-struct Growth_fixture : Crop_fixture {
-  std::unique_ptr<Growth_probe> probe;
-  // An emerged crop with plenty of light, so that transpiration limits.
-  void emerge_probe() {
-    probe = std::make_unique<Growth_probe>(&parameters, false, 0, weather);
-    probe->initialize();
-    probe->plant(today);
-    probe->emerge(today);
-  }
-  double transpiration_limited(double Tp_m, double deficit) {
-    probe->potential_transpiration = Tp_m;
-    probe->vapor_pressure_deficit_daytime = deficit;
-    return probe->attainable_growth(20, 1e6);
-  }
-};
-
-TEST_F(Growth_fixture, transpiration_limits_by_each_use_equation) {
+TEST_F(Crop_Verdano, TranspirationLimitsByEachUseEquation) {
   struct Case {
     int equation;
     double Tp_m, deficit, expected;
@@ -380,7 +378,7 @@ TEST_F(Growth_fixture, transpiration_limits_by_each_use_equation) {
   EXPECT_DOUBLE_EQ(transpiration_limited(0.002, 1), 1e-5);
 }
 
-TEST_F(Growth_fixture, radiation_limit_by_total_radiation_or_PAR) {
+TEST_F(Crop_Verdano, RadiationLimitByTotalRadiationOrPAR) {
   for (const int mode :
        {Tollimer::crop_labels::total_radiation, Tollimer::crop_labels::photosynthetically_active_radiation}) {
     parameters.max_RUE_mode.set(mode);
@@ -397,7 +395,7 @@ TEST_F(Growth_fixture, radiation_limit_by_total_radiation_or_PAR) {
   }
 }
 
-TEST_F(Growth_fixture, low_temperature_limitation) {
+TEST_F(Crop_Verdano, LowTemperaturesLimitGrowthByEachModel) {
   struct Case {
     float limit;
     int model;
@@ -417,7 +415,7 @@ TEST_F(Growth_fixture, low_temperature_limitation) {
   }
 }
 
-TEST_F(Growth_fixture, perennial_seasons_and_the_change_of_water_use_efficiency) {
+TEST_F(Crop_Verdano, PerennialSeasonsAndTheChangeOfWaterUseEfficiency) {
   parameters.life_cycle.set(Tollimer::crop_labels::perennial);
   parameters.season_adjustment[5] = 0.5f;
   emerge_probe();
@@ -443,7 +441,7 @@ TEST_F(Growth_fixture, perennial_seasons_and_the_change_of_water_use_efficiency)
   EXPECT_NEAR(transpiration_limited(0.002, 1), 0.01, 1e-12);
 }
 
-TEST_F(Growth_fixture, water_limited_growth_follows_the_uptake_ratio) {
+TEST_F(Crop_Verdano, WaterLimitedGrowthFollowsTheUptakeRatio) {
   emerge_probe();
   probe->potential_transpiration = 0.002;
   probe->vapor_pressure_deficit_daytime = 1;
@@ -461,9 +459,9 @@ TEST_F(Growth_fixture, water_limited_growth_follows_the_uptake_ratio) {
   EXPECT_EQ(for_expansion, -1);  // kept
 }
 
-TEST_F(Crop_fixture, with_a_soil_the_roots_take_the_water_the_crop_transpires) {
+TEST_F(Crop_Verdano, WithASoilTheRootsTakeTheWaterTheCropTranspires) {
   Tollimer::testing::Soil_stand_in soil({0.05, 0.1, 0.2, 0.3, 0.4, 0.5});
-  crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
+  crop = std::make_unique<Tollimer::Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
   crop->initialize();
   crop->plant(today);
   days(40);
@@ -477,7 +475,7 @@ TEST_F(Crop_fixture, with_a_soil_the_roots_take_the_water_the_crop_transpires) {
   EXPECT_TRUE(std::isfinite(crop->get_canopy_biomass()));
 }
 
-TEST_F(Crop_fixture, dormancy_leaves_the_share_that_does_not_senesce_on_the_plant) {
+TEST_F(Crop_Verdano, DormancyLeavesTheShareThatDoesNotSenesceOnThePlant) {
   parameters.life_cycle.set(Tollimer::crop_labels::perennial);
   parameters.season_dormancy_mode.set(2);  // "dormancy"
   parameters.inactive_period.start_valid_date = ORVEX::Date_clad_32(int32_t{30});
@@ -527,11 +525,11 @@ TEST_F(Crop_fixture, dormancy_leaves_the_share_that_does_not_senesce_on_the_plan
   EXPECT_EQ(crop->get_inactive_end_date().get_DOY() > 300 || crop->get_inactive_end_date().get_DOY() < 30, true);
 }
 
-TEST_F(Crop_fixture, hydrothermal_emergence_late_moves_this_seasons_thresholds_not_the_saved_ones) {
+TEST_F(Crop_Verdano, HydrothermalEmergenceLateMovesThisSeasonsThresholdsNotTheSavedOnes) {
   parameters.emergence.model.set(1);    // "hydrothermal_time"
   parameters.phenology.emergence = 20;  // reached long before the seedlings appear
   Tollimer::testing::Soil_stand_in soil({0.05, 0.1, 0.2, 0.3}, 20, -33);
-  crop = std::make_unique<Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
+  crop = std::make_unique<Tollimer::Crop_Verdano>(&parameters, false, 0, weather, nullptr, &soil);
   crop->initialize();
   crop->plant(today);
   double at_emergence = -1;
@@ -550,7 +548,7 @@ TEST_F(Crop_fixture, hydrothermal_emergence_late_moves_this_seasons_thresholds_n
   EXPECT_FLOAT_EQ(parameters.phenology.maturity, 1500);
 }
 
-TEST_F(Crop_fixture, natural_expiration_of_an_annual_without_leaves) {
+TEST_F(Crop_Verdano, NaturalExpirationOfAnAnnualWithoutLeaves) {
   start();
   EXPECT_TRUE(crop->check_natural_expiration(today));  // no green area before emergence
   EXPECT_TRUE(crop->is_terminated());
@@ -560,7 +558,7 @@ TEST_F(Crop_fixture, natural_expiration_of_an_annual_without_leaves) {
   EXPECT_FALSE(crop->check_natural_expiration(today));
 }
 
-TEST_F(Crop_fixture, the_root_estimate_without_a_soil_survives_equal_thresholds) {
+TEST_F(Crop_Verdano, TheRootEstimateWithoutASoilSurvivesEqualThresholds) {
   parameters.phenology.peak_LAI = 100;  // the end of vegetative growth equals emergence
   start();
   days(30);
@@ -568,7 +566,7 @@ TEST_F(Crop_fixture, the_root_estimate_without_a_soil_survives_equal_thresholds)
   EXPECT_GE(crop->get_root_biomass(), 0);
 }
 
-TEST(Crop_biomass, merge_keeps_carbon_and_nitrogen_of_both_records) {
+TEST(Crop_biomass, MergeKeepsCarbonAndNitrogenOfBothRecords) {
   struct Record : Tollimer::Biomass_abstract {
     using Biomass_abstract::Biomass_abstract;
   };
@@ -591,7 +589,7 @@ TEST(Crop_biomass, merge_keeps_carbon_and_nitrogen_of_both_records) {
   EXPECT_DOUBLE_EQ(c.get_mass(), 0);
 }
 
-TEST(Stress_adjusted_temperature_estimator, the_day_rises_to_the_adjusted_maximum_after_the_morning) {
+TEST(Stress_adjusted_temperature_estimator, TheDayRisesToTheAdjustedMaximumAfterTheMorning) {
   Tollimer::Stress_adjusted_temperature_estimator adjusted;
   Tollimer::Temperature_estimator plain(60);
   adjusted.initialize(30, 20, 10, 12);
@@ -608,21 +606,21 @@ TEST(Stress_adjusted_temperature_estimator, the_day_rises_to_the_adjusted_maximu
   EXPECT_DOUBLE_EQ(adjusted.get_max_today(), 34);
 }
 
-TEST(Crop_Verdano, stress_response_and_tuber_temperature_factors) {
-  EXPECT_NEAR(Crop_Verdano::stress_response(0.6, 1), 0.8, 1e-12);
-  EXPECT_DOUBLE_EQ(Crop_Verdano::stress_response(0.8, 1), 1);
-  EXPECT_DOUBLE_EQ(Crop_Verdano::stress_response(0.6, 0), 1);
-  EXPECT_GT(Crop_Verdano::stress_response(0, 1), 0);  // never exactly 0
+TEST_F(Crop_Verdano, StressResponseAndTuberTemperatureFactors) {
+  EXPECT_NEAR(Tollimer::Crop_Verdano::stress_response(0.6, 1), 0.8, 1e-12);
+  EXPECT_DOUBLE_EQ(Tollimer::Crop_Verdano::stress_response(0.8, 1), 1);
+  EXPECT_DOUBLE_EQ(Tollimer::Crop_Verdano::stress_response(0.6, 0), 1);
+  EXPECT_GT(Tollimer::Crop_Verdano::stress_response(0, 1), 0);  // never exactly 0
   struct Case {
     double T, initiation, bulking;
   };
   for (const Case c :
        {Case{20, 1 - std::pow(3 * 0.0156, 2), 1 - 1.0 / 14}, Case{8, 1, 6.0 / 13}, Case{4, 0.2, 2.0 / 13},
         Case{16, 1, 1}, Case{25, 0, 1 - 6.0 / 14}, Case{40, 0, 0}, Case{0, 0, 0}}) {
-    EXPECT_NEAR(Crop_Verdano::tuber_initiation_factor(c.T, 17), c.initiation, 1e-12) << c.T;
-    EXPECT_NEAR(Crop_Verdano::tuber_bulking_factor(c.T), c.bulking, 1e-12) << c.T;
+    EXPECT_NEAR(Tollimer::Crop_Verdano::tuber_initiation_factor(c.T, 17), c.initiation, 1e-12) << c.T;
+    EXPECT_NEAR(Tollimer::Crop_Verdano::tuber_bulking_factor(c.T), c.bulking, 1e-12) << c.T;
   }
-  EXPECT_NEAR(Crop_Verdano::tuber_initiation_factor(20, 17), 0.9978, 1e-4);
+  EXPECT_NEAR(Tollimer::Crop_Verdano::tuber_initiation_factor(20, 17), 0.9978, 1e-4);
 }
 
 }  // namespace

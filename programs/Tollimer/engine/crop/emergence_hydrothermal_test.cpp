@@ -16,13 +16,14 @@ using testing::Soil_stand_in;
 // parameters give each cohort i a constant time to emergence of
 // 241.41 / (21 × (0.8 - 0.1 z_i)) days, z_i the normal quantile of its share
 // (times from Python's statistics.NormalDist).
-struct Emergence_fixture : ::testing::Test {
+class Crop_emergence_hydrothermal_time : public ::testing::Test {
+protected:
   Crop_parameters parameters;
   Soil_stand_in soil{{0.02, 0.08, 0.2, 0.3}, 20, -200};
   const float specific_leaf_area = 20;
 
   // Runs the model for days and returns the seedlings (plants/m2) of each day with any.
-  std::map<int, float> run(Crop_emergence_hydrothermal_time &model, int days) {
+  std::map<int, float> run(Tollimer::Crop_emergence_hydrothermal_time &model, int days) {
     std::map<int, float> seedlings;
     for (int day = 0; day < days; ++day) {
       model.advance_emergence(soil);
@@ -36,10 +37,8 @@ struct Emergence_fixture : ::testing::Test {
   }
 };
 
-using Crop_emergence_hydrothermal_time_test = Emergence_fixture;
-
-TEST_F(Crop_emergence_hydrothermal_time_test, FullEmergenceTakesEveryCohortWithAFullShare) {
-  Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
+TEST_F(Crop_emergence_hydrothermal_time, FullEmergenceTakesEveryCohortWithAFullShare) {
+  Tollimer::Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
   EXPECT_FALSE(model.has_emerged());
   const auto seedlings = run(model, 30);
   // Cohort days: 1 on 13; 2-4 on 14; 5-6 on 15; 7, 8, 9 on 16, 17, 18; the tenth (q = 0.999) on 24.
@@ -52,10 +51,10 @@ TEST_F(Crop_emergence_hydrothermal_time_test, FullEmergenceTakesEveryCohortWithA
   EXPECT_EQ(model.get_next_cohort(), 11);
 }
 
-TEST_F(Crop_emergence_hydrothermal_time_test, PartialEmergenceStopsAtTheCohortThatReachesTheRate) {
+TEST_F(Crop_emergence_hydrothermal_time, PartialEmergenceStopsAtTheCohortThatReachesTheRate) {
   Seeding_parameters seeding;
   seeding.emergence_rate = 45;
-  Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, &seeding);
+  Tollimer::Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, &seeding);
   EXPECT_NEAR(model.get_expected_plants(), 135, 1e-3);
   const auto seedlings = run(model, 14);
   EXPECT_FALSE(model.is_complete());
@@ -73,8 +72,8 @@ TEST_F(Crop_emergence_hydrothermal_time_test, PartialEmergenceStopsAtTheCohortTh
   }
 }
 
-TEST_F(Crop_emergence_hydrothermal_time_test, ColdDaysCountAsDaysWithoutProgress) {
-  Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
+TEST_F(Crop_emergence_hydrothermal_time, ColdDaysCountAsDaysWithoutProgress) {
+  Tollimer::Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
   soil.set_temperature(-3);  // below the germination base temperature of -1 C
   for (int day = 0; day < 3; ++day) model.advance_emergence(soil);
   soil.set_temperature(-1);  // at the base temperature: no finite time, no progress either
@@ -90,8 +89,8 @@ TEST_F(Crop_emergence_hydrothermal_time_test, ColdDaysCountAsDaysWithoutProgress
   EXPECT_EQ(first_day, 13 + 4);
 }
 
-TEST_F(Crop_emergence_hydrothermal_time_test, WithoutSeedingParametersTheDefaultsApply) {
-  Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
+TEST_F(Crop_emergence_hydrothermal_time, WithoutSeedingParametersTheDefaultsApply) {
+  Tollimer::Crop_emergence_hydrothermal_time model(parameters.emergence, specific_leaf_area, nullptr);
   EXPECT_EQ(model.get_seeding().seeding_rate, 300);
   EXPECT_EQ(model.get_seeding().emergence_rate, 100);
   EXPECT_EQ(model.get_seeding().sowing_depth, 5);
@@ -101,13 +100,13 @@ TEST_F(Crop_emergence_hydrothermal_time_test, WithoutSeedingParametersTheDefault
 
   Seeding_parameters deep;
   deep.sowing_depth = 15;
-  Crop_emergence_hydrothermal_time deep_model(parameters.emergence, specific_leaf_area, &deep);
+  Tollimer::Crop_emergence_hydrothermal_time deep_model(parameters.emergence, specific_leaf_area, &deep);
   deep_model.advance_emergence(soil);
   EXPECT_NEAR(soil.asked_depth_m, 0.15, 1e-7);
 }
 
-TEST_F(Crop_emergence_hydrothermal_time_test, NoSpecificLeafAreaGivesNoBiomassRatherThanInfinity) {
-  Crop_emergence_hydrothermal_time model(parameters.emergence, 0, nullptr);
+TEST_F(Crop_emergence_hydrothermal_time, NoSpecificLeafAreaGivesNoBiomassRatherThanInfinity) {
+  Tollimer::Crop_emergence_hydrothermal_time model(parameters.emergence, 0, nullptr);
   for (int day = 0; day <= 13; ++day) model.advance_emergence(soil);
   EXPECT_GT(model.get_GAI_today(), 0);
   EXPECT_EQ(model.get_biomass_today(), 0);

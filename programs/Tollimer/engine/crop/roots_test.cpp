@@ -21,24 +21,23 @@ struct Thermal_time_stand_in : Crop_thermal_time_interface_immutable {
 // A top layer of 0.1 m over seven layers of 0.2 m (1.5 m); roots reach at most
 // 1.5 m, that is 1.4 m below the top of layer 2; emergence at 100 and full
 // depth at 1040 degree days.
-struct Roots_fixture : ::testing::Test {
+class Crop_root_vital : public ::testing::Test {
+protected:
   Crop_parameters parameters;
   Thermal_time_stand_in thermal_time;
   Soil_stand_in soil{{0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2}};
-  Crop_root_vital make(double initial_depth = 0.10001) {
-    return Crop_root_vital(parameters.root, parameters.phenology, thermal_time, soil, initial_depth);
+  Tollimer::Crop_root_vital make(double initial_depth = 0.10001) {
+    return Tollimer::Crop_root_vital(parameters.root, parameters.phenology, thermal_time, soil, initial_depth);
   }
   // One day at the given phenological thermal time and transpiration ratio.
-  double day(Crop_root_vital &root, double accumulated, double ratio) {
+  double day(Tollimer::Crop_root_vital &root, double accumulated, double ratio) {
     root.start_day();
     thermal_time.phenological = accumulated;
     return root.deepen(ratio);
   }
 };
 
-using Crop_root_vital_test = Roots_fixture;
-
-TEST_F(Crop_root_vital_test, DeepensWithThermalTimeUpToTheMaximumDepthLessTheTopLayer) {
+TEST_F(Crop_root_vital, DeepensWithThermalTimeUpToTheMaximumDepthLessTheTopLayer) {
   auto before = make();
   EXPECT_EQ(day(before, 50, 1), 0.10001);  // before emergence the potential depth lies below yesterday's
   EXPECT_LT(before.get_relative_thermal_time(), 0);
@@ -55,7 +54,7 @@ TEST_F(Crop_root_vital_test, DeepensWithThermalTimeUpToTheMaximumDepthLessTheTop
   EXPECT_NEAR(day(deep, 1040, 1), 1.4, 1e-12);  // capped at 1.5 m less the 0.1 m top layer
 }
 
-TEST_F(Crop_root_vital_test, StopsDeepeningOnceThePhenologicalThermalTimeIsPastFullDepth) {
+TEST_F(Crop_root_vital, StopsDeepeningOnceThePhenologicalThermalTimeIsPastFullDepth) {
   auto root = make();
   day(root, 100, 1);
   const double depth = day(root, 570, 0.5);
@@ -64,25 +63,25 @@ TEST_F(Crop_root_vital_test, StopsDeepeningOnceThePhenologicalThermalTimeIsPastF
   EXPECT_EQ(day(root, 2000, 1), depth);
 }
 
-TEST_F(Crop_root_vital_test, EqualEmergenceAndFullDepthRequirementsGiveAFiniteDepth) {
+TEST_F(Crop_root_vital, EqualEmergenceAndFullDepthRequirementsGiveAFiniteDepth) {
   parameters.phenology.max_root_depth = parameters.phenology.emergence;
   auto root = make();
   EXPECT_EQ(day(root, 50, 1), 0.10001);
   EXPECT_NEAR(day(root, 100, 1), 1.4, 1e-6);
 }
 
-TEST_F(Crop_root_vital_test, EffectiveDepthAddsTheTopLayerWithinTheProfile) {
+TEST_F(Crop_root_vital, EffectiveDepthAddsTheTopLayerWithinTheProfile) {
   auto root = make(1.0);
   EXPECT_NEAR(root.compute_effective_depth(false), 1.1, 1e-12);
   Soil_stand_in shallow({0.1, 0.2, 0.2, 0.2});
-  Crop_root_vital deep(parameters.root, parameters.phenology, thermal_time, shallow, 1.4);
+  Tollimer::Crop_root_vital deep(parameters.root, parameters.phenology, thermal_time, shallow, 1.4);
   EXPECT_NEAR(deep.compute_effective_depth(false), 0.7, 1e-12);
-  Crop_root_vital none(parameters.root, parameters.phenology, thermal_time, shallow, 0);
+  Tollimer::Crop_root_vital none(parameters.root, parameters.phenology, thermal_time, shallow, 0);
   EXPECT_EQ(none.compute_effective_depth(false), 0);
   EXPECT_EQ(deep.compute_effective_depth(true), 0.7);  // kept
 }
 
-TEST_F(Crop_root_vital_test, ExponentialProfileGivesFractionsLengthAndBiomassByLayer) {
+TEST_F(Crop_root_vital, ExponentialProfileGivesFractionsLengthAndBiomassByLayer) {
   auto root = make(1.0);
   root.update(false);
   // Independent computation of the profile at d = 1 m, curvature 0.1, 3 cm/cm3 at the surface.
@@ -112,7 +111,7 @@ TEST_F(Crop_root_vital_test, ExponentialProfileGivesFractionsLengthAndBiomassByL
   EXPECT_NEAR(root.get_root_length_density(7), 0, 1e-12);  // below the front
 }
 
-TEST_F(Crop_root_vital_test, BiomassGrowthIsTheDailyIncreaseAndNeverNegative) {
+TEST_F(Crop_root_vital, BiomassGrowthIsTheDailyIncreaseAndNeverNegative) {
   auto root = make();
   day(root, 100, 1);
   root.update(false);
@@ -129,7 +128,7 @@ TEST_F(Crop_root_vital_test, BiomassGrowthIsTheDailyIncreaseAndNeverNegative) {
   EXPECT_EQ(root.get_biomass_growth(), 0);
 }
 
-TEST_F(Crop_root_vital_test, LayerCountsDecideWhetherTheLastLayerHasRootLength) {
+TEST_F(Crop_root_vital, LayerCountsDecideWhetherTheLastLayerHasRootLength) {
   auto with_last = make(1.45);
   with_last.update(false);
   EXPECT_GT(with_last.get_root_length(8), 0);
@@ -141,7 +140,7 @@ TEST_F(Crop_root_vital_test, LayerCountsDecideWhetherTheLastLayerHasRootLength) 
   EXPECT_LT(without_last.get_biomass(), with_last.get_biomass());
 }
 
-TEST_F(Crop_root_vital_test, NormalisationRescalesOnlyWhenTheRootsReachTheLastLayer) {
+TEST_F(Crop_root_vital, NormalisationRescalesOnlyWhenTheRootsReachTheLastLayer) {
   Layer_values shares{};
   shares[2] = 1;
   shares[3] = 1;
@@ -158,7 +157,7 @@ TEST_F(Crop_root_vital_test, NormalisationRescalesOnlyWhenTheRootsReachTheLastLa
   for (double fraction : *shallow.get_root_fractions()) EXPECT_EQ(fraction, 0);
 }
 
-TEST_F(Crop_root_vital_test, DegenerateParametersGiveFiniteValues) {
+TEST_F(Crop_root_vital, DegenerateParametersGiveFiniteValues) {
   struct Case {
     const char *what;
     float curvature, max_depth, length_per_mass;

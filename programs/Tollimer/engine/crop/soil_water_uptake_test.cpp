@@ -20,15 +20,14 @@ Layer_values layers(std::initializer_list<double> values) {
 }
 
 // max_water_uptake 10 mm, closure -700 J/kg, wilting -1600 J/kg (the defaults).
-struct Uptake_fixture : ::testing::Test {
+class Crop_transpiration : public ::testing::Test {
+protected:
   Crop_parameters parameters;
   Layer_values uptake{};
 };
 
-using Crop_transpiration_test = Uptake_fixture;
-
-TEST_F(Crop_transpiration_test, UniformSoilGivesEachLayerItsRootShareButLayerOneGivesNothing) {
-  Crop_transpiration model(parameters);
+TEST_F(Crop_transpiration, UniformSoilGivesEachLayerItsRootShareButLayerOneGivesNothing) {
+  Tollimer::Crop_transpiration model(parameters);
   uptake.fill(7);  // stale values are cleared
   const double total =
       model.take_up(0.001, 1, layers({0.25, 0.25, 0.25, 0.25}), 4, layers({-100, -100, -100, -100}), uptake);
@@ -41,8 +40,8 @@ TEST_F(Crop_transpiration_test, UniformSoilGivesEachLayerItsRootShareButLayerOne
   EXPECT_NEAR(total, 0.00075, 1e-12);
 }
 
-TEST_F(Crop_transpiration_test, NeverTakesMoreThanThePotentialTranspiration) {
-  Crop_transpiration model(parameters);
+TEST_F(Crop_transpiration, NeverTakesMoreThanThePotentialTranspiration) {
+  Tollimer::Crop_transpiration model(parameters);
   // A dry first layer pulls the leaf below closure; the wet second layer would give 5.9 mm.
   const double total = model.take_up(0.001, 1, layers({0.5, 0.5}), 2, layers({-1500, -33}), uptake);
   EXPECT_NEAR(model.get_leaf_water_potential(), -824.0095169, 1e-6);
@@ -50,8 +49,8 @@ TEST_F(Crop_transpiration_test, NeverTakesMoreThanThePotentialTranspiration) {
   EXPECT_EQ(total, 0.001);
 }
 
-TEST_F(Crop_transpiration_test, LayersAtWiltingLoseTheirRootsBeforeNormalisation) {
-  Crop_transpiration model(parameters);
+TEST_F(Crop_transpiration, LayersAtWiltingLoseTheirRootsBeforeNormalisation) {
+  Tollimer::Crop_transpiration model(parameters);
   model.take_up(0.001, 1, layers({0.25, 0.25, 0.25, 0.25}), 4, layers({-100, -100, -1600, -2000}), uptake);
   EXPECT_NEAR(model.get_root_fraction(1), 0.5, 1e-12);
   EXPECT_NEAR(model.get_root_fraction(2), 0.5, 1e-12);
@@ -61,14 +60,14 @@ TEST_F(Crop_transpiration_test, LayersAtWiltingLoseTheirRootsBeforeNormalisation
   EXPECT_EQ(model.get_root_fraction(99), 0);  // outside the profile
 }
 
-TEST_F(Crop_transpiration_test, WithoutTranspirationTheLeafEqualsTheSoilEvenBelowClosure) {
-  Crop_transpiration model(parameters);
+TEST_F(Crop_transpiration, WithoutTranspirationTheLeafEqualsTheSoilEvenBelowClosure) {
+  Tollimer::Crop_transpiration model(parameters);
   const double total = model.take_up(0, 1, layers({0.5, 0.5}), 2, layers({-900, -900}), uptake);
   EXPECT_EQ(model.get_leaf_water_potential(), -900);
   EXPECT_EQ(total, 0);
 }
 
-TEST_F(Crop_transpiration_test, DegenerateInputsGiveNoWaterAndFiniteValues) {
+TEST_F(Crop_transpiration, DegenerateInputsGiveNoWaterAndFiniteValues) {
   struct Case {
     const char *what;
     double interception, closure;
@@ -85,7 +84,7 @@ TEST_F(Crop_transpiration_test, DegenerateInputsGiveNoWaterAndFiniteValues) {
   };
   for (const Case &c : cases) {
     parameters.stomatal_closure_leaf_water_pot = static_cast<float>(c.closure);
-    Crop_transpiration model(parameters);
+    Tollimer::Crop_transpiration model(parameters);
     const double total = model.take_up(0.001, c.interception, c.fractions, c.count, c.potentials, uptake);
     EXPECT_TRUE(std::isfinite(total)) << c.what;
     EXPECT_LE(total, 0.001) << c.what;
@@ -94,10 +93,14 @@ TEST_F(Crop_transpiration_test, DegenerateInputsGiveNoWaterAndFiniteValues) {
   }
 }
 
-using Crop_transpiration_2_test = Uptake_fixture;
+class Crop_transpiration_2 : public ::testing::Test {
+protected:
+  Crop_parameters parameters;
+  Layer_values uptake{};
+};
 
-TEST_F(Crop_transpiration_2_test, UnstressedCropTakesUpItsPotentialTranspiration) {
-  Crop_transpiration_2 model(10, -700, -1600);
+TEST_F(Crop_transpiration_2, UnstressedCropTakesUpItsPotentialTranspiration) {
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   // One layer at field capacity: the plant conductance is 10 mm / 667 J/kg.
   const double total = model.take_up(0.002, 1, layers({1}), 1, layers({-33}), uptake);
   EXPECT_NEAR(model.get_leaf_water_potential(), -33 - 2 * 66.7, 1e-9);
@@ -106,15 +109,15 @@ TEST_F(Crop_transpiration_2_test, UnstressedCropTakesUpItsPotentialTranspiration
   EXPECT_EQ(model.get_root_fraction(1), 1);
 }
 
-TEST_F(Crop_transpiration_2_test, BelowStomatalClosureUptakeIsScaledByTheMaximum) {
-  Crop_transpiration_2 model(10, -700, -1600);
+TEST_F(Crop_transpiration_2, BelowStomatalClosureUptakeIsScaledByTheMaximum) {
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   const double total = model.take_up(0.012, 1, layers({1}), 1, layers({-33}), uptake);
   EXPECT_NEAR(model.get_leaf_water_potential(), -770.6069160, 1e-6);
   EXPECT_NEAR(total, 0.0092154787, 1e-9);  // x 10/12 of the flow through the leaf
 }
 
-TEST_F(Crop_transpiration_2_test, DrynessFactorIsOneAtFieldCapacityAndZeroAtWilting) {
-  Crop_transpiration_2 model(10, -700, -1600);
+TEST_F(Crop_transpiration_2, DrynessFactorIsOneAtFieldCapacityAndZeroAtWilting) {
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   // At wilting the layer has no effective roots: all water comes from layer 1.
   model.take_up(0.002, 1, layers({0.5, 0.5}), 2, layers({-33, -1600}), uptake);
   EXPECT_NEAR(uptake[1], 0.002, 1e-12);
@@ -129,8 +132,8 @@ TEST_F(Crop_transpiration_2_test, DrynessFactorIsOneAtFieldCapacityAndZeroAtWilt
   EXPECT_NEAR(model.get_leaf_water_potential(), weighted, 1e-9);
 }
 
-TEST_F(Crop_transpiration_2_test, WithoutTranspirationWaterMovesBetweenLayersThroughTheRoots) {
-  Crop_transpiration_2 model(10, -700, -1600);
+TEST_F(Crop_transpiration_2, WithoutTranspirationWaterMovesBetweenLayersThroughTheRoots) {
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   const double total = model.take_up(0, 1, layers({0.5, 0.5}), 2, layers({-33, -100}), uptake);
   EXPECT_NEAR(model.get_leaf_water_potential(), -66.5, 1e-6);
   EXPECT_GT(uptake[1], 0);
@@ -138,8 +141,8 @@ TEST_F(Crop_transpiration_2_test, WithoutTranspirationWaterMovesBetweenLayersThr
   EXPECT_NEAR(total, 0, 1e-9);
 }
 
-TEST_F(Crop_transpiration_2_test, DrySoilTakesNothingAndKeepsTheLeafWaterPotential) {
-  Crop_transpiration_2 model(10, -700, -1600);
+TEST_F(Crop_transpiration_2, DrySoilTakesNothingAndKeepsTheLeafWaterPotential) {
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   ASSERT_GT(model.take_up(0.002, 1, layers({1}), 1, layers({-33}), uptake), 0);
   const double leaf = model.get_leaf_water_potential();
   EXPECT_EQ(model.take_up(0.002, 1, layers({0.5, 0.5}), 2, layers({-1600, -3000}), uptake), 0);
@@ -147,16 +150,16 @@ TEST_F(Crop_transpiration_2_test, DrySoilTakesNothingAndKeepsTheLeafWaterPotenti
   for (double u : uptake) EXPECT_EQ(u, 0);
 }
 
-TEST_F(Crop_transpiration_2_test, EqualPotentialLimitsGiveFiniteValues) {
-  Crop_transpiration_2 same_closure(10, -33, -1600);  // closure at field capacity
+TEST_F(Crop_transpiration_2, EqualPotentialLimitsGiveFiniteValues) {
+  Tollimer::Crop_transpiration_2 same_closure(10, -33, -1600);  // closure at field capacity
   EXPECT_EQ(same_closure.take_up(0.002, 1, layers({1}), 1, layers({-33}), uptake), 0);
-  Crop_transpiration_2 same_wilting(10, -700, -33);  // wilting at field capacity
+  Tollimer::Crop_transpiration_2 same_wilting(10, -700, -33);  // wilting at field capacity
   const double total = same_wilting.take_up(0.002, 1, layers({1}), 1, layers({-20}), uptake);
   EXPECT_TRUE(std::isfinite(total));
   EXPECT_TRUE(std::isfinite(same_wilting.get_leaf_water_potential()));
 }
 
-TEST_F(Crop_transpiration_2_test, RootFractionsOfTheVitalRootShareTheSoilsWaterByLayer) {
+TEST_F(Crop_transpiration_2, RootFractionsOfTheVitalRootShareTheSoilsWaterByLayer) {
   struct : Crop_thermal_time_interface_immutable {
     double get_accumulated(bool) const override { return 0; }
   } thermal_time;
@@ -166,7 +169,7 @@ TEST_F(Crop_transpiration_2_test, RootFractionsOfTheVitalRootShareTheSoilsWaterB
   Layer_values potentials{};
   const int32_t n = soil.get_layers().get_number_layers();
   for (int32_t i = 0; i <= n; ++i) potentials[i] = soil.get_water_potential(i);
-  Crop_transpiration_2 model(10, -700, -1600);
+  Tollimer::Crop_transpiration_2 model(10, -700, -1600);
   // In a uniform unstressed soil each layer gives the potential transpiration times its root fraction.
   const double total = model.take_up(0.004, 1, *root.get_root_fractions(), n, potentials, uptake);
   EXPECT_NEAR(total, 0.004, 1e-12);

@@ -18,7 +18,7 @@ struct Pack_day {
   }
 };
 
-TEST(Snow, TemperatureBasedPackStoresSnowAndMeltsByDegreeDays) {
+TEST(Snow_pack_temperature_based, TemperatureBasedPackStoresSnowAndMeltsByDegreeDays) {
   Pack_day day;
   Snow_pack_temperature_based pack(day.weather);
   day.set(0.004, -1.5);  // exactly the threshold: rain
@@ -44,7 +44,7 @@ TEST(Snow, TemperatureBasedPackStoresSnowAndMeltsByDegreeDays) {
   EXPECT_NEAR(pack.get_stored_water(), 0.015, 1e-12);
 }
 
-TEST(Snow, EnergyBasedStepOfTheWorkedExample) {
+TEST(Snow_pack_energy_based, EnergyBasedStepOfTheWorkedExample) {
   Pack_day day;
   Snow_pack_energy_based pack(day.weather, 0.0, 0.0, false);
   EXPECT_TRUE(pack.is_snowfall(0.99));
@@ -63,7 +63,7 @@ TEST(Snow, EnergyBasedStepOfTheWorkedExample) {
   EXPECT_DOUBLE_EQ(pack.snow_temperature, 0.0);
 }
 
-TEST(Snow, EnergyBasedPackKeepsItsLimits) {
+TEST(Snow_pack_energy_based, EnergyBasedPackKeepsItsLimits) {
   Pack_day day;
   Snow_pack_energy_based pack(day.weather, 10.0, 180.0, false);
   pack.snow_temperature = -4.0;
@@ -92,7 +92,7 @@ TEST(Snow, EnergyBasedPackKeepsItsLimits) {
   EXPECT_DOUBLE_EQ(pack.Qs, 0.0);
 }
 
-TEST(Snow, WeatherCreatesThePackItsSelectorAsks) {
+TEST(Weather, WeatherCreatesThePackItsSelectorAsks) {
   Weather temperature_based(nullptr, nullptr, true, false, false, false, 1);
   Weather energy_based(nullptr, nullptr, true, false, false, false, 2, 5.0, 90.0, true);
   EXPECT_DOUBLE_EQ(temperature_based.get_snow_pack().get_snow_threshold_temperature(), -1.5);

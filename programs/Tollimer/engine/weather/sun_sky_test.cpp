@@ -12,7 +12,7 @@ Geolocation at_latitude(float latitude) {
   return site;
 }
 
-TEST(SunSky, DayLengthAtTheEquatorIsTwelveHoursAndPolarDaysAreBounded) {
+TEST(Sun, DayLengthAtTheEquatorIsTwelveHoursAndPolarDaysAreBounded) {
   Geolocation equator = at_latitude(0.0f);
   Sun sun(&equator, 86400);
   for (uint16_t day : {1, 80, 172, 355, 366}) EXPECT_NEAR(sun.get_day_length(day), 12.0, 0.01) << day;
@@ -30,7 +30,7 @@ TEST(SunSky, DayLengthAtTheEquatorIsTwelveHoursAndPolarDaysAreBounded) {
   EXPECT_NEAR(sun_south.get_day_length(246), 11.7, 0.1);
 }
 
-TEST(SunSky, DayZeroMeansTheCurrentDate) {
+TEST(Sun, DayZeroMeansTheCurrentDate) {
   Geolocation site = at_latitude(45.0f);
   Sun sun(&site, 86400);
   EXPECT_TRUE(sun.change_date(2023172));
@@ -44,7 +44,7 @@ TEST(SunSky, DayZeroMeansTheCurrentDate) {
   EXPECT_EQ(sun.get_date_value(), 2023173);
 }
 
-TEST(SunSky, ExtraterrestrialRadiationMatchesFaoExample8AndNeverFallsToZero) {
+TEST(Solar_irradiance_day, ExtraterrestrialRadiationMatchesFaoExample8AndNeverFallsToZero) {
   Geolocation south = at_latitude(-20.0f);
   Solar_irradiance_day sun(0x28804C06, &south);
   EXPECT_DOUBLE_EQ(sun.irradiance.solar_constant, 118.08);
@@ -54,7 +54,7 @@ TEST(SunSky, ExtraterrestrialRadiationMatchesFaoExample8AndNeverFallsToZero) {
   EXPECT_DOUBLE_EQ(arctic.get_extraterrestrial_radiation(1), 0.0001);
 }
 
-TEST(SunSky, SnowAlbedoDecaysDailyAndCloudCoverFollowsTheClearness) {
+TEST(Sky, SnowAlbedoDecaysDailyAndCloudCoverFollowsTheClearness) {
   Geolocation site = at_latitude(45.0f);
   Sky sky(0x28804C06, &site);
   sky.change_date(2023010);

@@ -7,7 +7,7 @@
 namespace Tollimer {
 namespace {
 
-TEST(Estimator, StepCountsAndMorningAfternoonLimitsFollowTheStepLength) {
+TEST(Temperature_estimator, StepCountsAndMorningAfternoonLimitsFollowTheStepLength) {
   struct Case {
     int32_t minutes;
     int32_t intervals, morning, afternoon;
@@ -26,12 +26,12 @@ TEST(Estimator, StepCountsAndMorningAfternoonLimitsFollowTheStepLength) {
                   static_cast<float>(0.44 - 0.46 * std::sin(pi / 102 + 0.9) + 0.11 * std::sin(2 * pi / 102 + 0.9)));
 }
 
-TEST(Estimator, DiurnalFractionOfTheLastHourIsAbout0_1658) {
+TEST(Temperature_estimator, DiurnalFractionOfTheLastHourIsAbout0_1658) {
   Temperature_estimator hourly(60);
   EXPECT_NEAR(hourly.diurnal_fraction[24], 0.1658, 5e-5);
 }
 
-TEST(Estimator, TemperatureUsesYesterdayMorningAndTomorrowAfternoon) {
+TEST(Temperature_estimator, TemperatureUsesYesterdayMorningAndTomorrowAfternoon) {
   Temperature_estimator estimator(60);
   estimator.initialize(30.0, 20.0, 10.0, 12.0);
   std::vector<float> hours;
@@ -48,7 +48,7 @@ TEST(Estimator, TemperatureUsesYesterdayMorningAndTomorrowAfternoon) {
   EXPECT_DOUBLE_EQ(estimator.min_tomorrow, 8.0);
 }
 
-TEST(Estimator, HumidityRunsOppositeToTemperature) {
+TEST(Relative_humidity_estimator, HumidityRunsOppositeToTemperature) {
   Relative_humidity_estimator estimator(60);
   estimator.initialize(90.0, 95.0, 40.0, 50.0);
   std::vector<float> hours;
@@ -63,7 +63,7 @@ TEST(Estimator, HumidityRunsOppositeToTemperature) {
   EXPECT_DOUBLE_EQ(estimator.max_next, 99.0);
 }
 
-TEST(Estimator, MinutesPerTimeStepCode) {
+TEST(minutes_per_time_step, GivesTheMinutesOfEachTimeStepCode) {
   EXPECT_EQ(minutes_per_time_step(0x1700), 1);
   EXPECT_EQ(minutes_per_time_step(0x1800), 60);
   EXPECT_EQ(minutes_per_time_step(0x1501), 60);

@@ -20,8 +20,7 @@ double saturation_vapor_pressure(double temperature) {
 }
 
 double saturation_vapor_pressure_slope(double temperature) {
-  const double denominator = temperature + 237.3;
-  return 4098.0 * saturation_vapor_pressure(temperature) / (denominator * denominator);
+  return physics::saturation_vapor_pressure_slope(temperature);
 }
 
 double dew_point_of_vapor_pressure(double vapor_pressure) {

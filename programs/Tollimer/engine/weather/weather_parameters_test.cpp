@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/physics/testdata/saturation_slope_table.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 namespace wq = weather_quality;
 
-TEST(WeatherParam, DerivedQualityCodes) {
+TEST(weather_quality, DerivedQualityCodes) {
   struct Case {
     int32_t kind, source, expected;
   };
@@ -25,15 +26,18 @@ TEST(WeatherParam, DerivedQualityCodes) {
   EXPECT_FALSE(wq::is_real(128));
 }
 
-TEST(WeatherParam, SaturationVapourPressureAndSlopeMatchTheTables) {
+TEST(saturation_vapor_pressure, SaturationVapourPressureAndSlopeMatchTheTables) {
   EXPECT_NEAR(saturation_vapor_pressure(0.0), 0.6108, 1e-12);
   EXPECT_NEAR(saturation_vapor_pressure(20.0), 2.3383, 5e-5);
-  EXPECT_NEAR(saturation_vapor_pressure_slope(20.0), 0.1447, 5e-5);  // FAO-56 annex: 0.145
+  for (const test_support::Saturation_slope_row &row : test_support::saturation_slope_table)
+    EXPECT_NEAR(saturation_vapor_pressure_slope(row.temperature), row.slope, test_support::saturation_slope_tolerance)
+        << row.temperature << " °C";
+  EXPECT_EQ(saturation_vapor_pressure_slope(-237.3), 0.0);  // no division by zero
   EXPECT_NEAR(dew_point_of_vapor_pressure(saturation_vapor_pressure(12.5)), 12.5, 0.05);
   EXPECT_NEAR(dew_point_of_relative_humidity(100.0, 20.0), 20.0, 0.05);
 }
 
-TEST(WeatherParam, SetKeepsTheBetterValueOnceChanged) {
+TEST(Weather_parameter, SetKeepsTheBetterValueOnceChanged) {
   Weather_parameter p;
   p.reset();
   EXPECT_DOUBLE_EQ(p.set(5.0, 4), 5.0);   // first set after a reset always stores
@@ -43,7 +47,7 @@ TEST(WeatherParam, SetKeepsTheBetterValueOnceChanged) {
   EXPECT_EQ(p.quality, 130);
 }
 
-TEST(WeatherParam, RelativeHumidityIsLimitedAndInvalidValuesAreNotStored) {
+TEST(Relative_humidity_maximum_parameter, RelativeHumidityIsLimitedAndInvalidValuesAreNotStored) {
   Relative_humidity_maximum_parameter rh;
   rh.reset();
   EXPECT_DOUBLE_EQ(rh.set(104.0, 1), 100.0);
@@ -118,7 +122,7 @@ struct Network {
   }
 };
 
-TEST(WeatherParam, DewPointsAndHumiditiesFollowFromEachOther) {
+TEST(Dew_point_temperature_parameter, DewPointsAndHumiditiesFollowFromEachOther) {
   Network n;
   n.t_max.set(30.0, 0);
   n.t_min.set(10.0, 0);
@@ -141,7 +145,7 @@ TEST(WeatherParam, DewPointsAndHumiditiesFollowFromEachOther) {
   EXPECT_EQ(q, 1);
 }
 
-TEST(WeatherParam, MeasuredDewPointIsNeverRecalculatedAndMissingInputsLeaveHumidityAlone) {
+TEST(Dew_point_temperature_parameter, MeasuredDewPointIsNeverRecalculatedAndMissingInputsLeaveHumidityAlone) {
   Network n;
   n.t_max.set(30.0, 0);
   n.rh_min.set(40.0, 0);
@@ -157,7 +161,7 @@ TEST(WeatherParam, MeasuredDewPointIsNeverRecalculatedAndMissingInputsLeaveHumid
   EXPECT_DOUBLE_EQ(empty.rh_min.value, 55.0);
 }
 
-TEST(WeatherParam, HumidityFromDewPointsWhenOnlyTemperaturesAndDewPointsAreKnown) {
+TEST(Relative_humidity_parameter, HumidityFromDewPointsWhenOnlyTemperaturesAndDewPointsAreKnown) {
   Network n;
   n.t_max.set(25.0, 0);
   n.t_min.set(12.0, 0);
@@ -173,7 +177,7 @@ TEST(WeatherParam, HumidityFromDewPointsWhenOnlyTemperaturesAndDewPointsAreKnown
   EXPECT_EQ(q, 0);
 }
 
-TEST(WeatherParam, FullDayDeficitOfCode3GivesTheActualVapourPressure) {
+TEST(Vapor_pressure_actual_parameter, FullDayDeficitOfCode3GivesTheActualVapourPressure) {
   Network n;
   n.t_max.set(28.0, 0);
   n.t_min.set(14.0, 0);
@@ -184,7 +188,7 @@ TEST(WeatherParam, FullDayDeficitOfCode3GivesTheActualVapourPressure) {
   EXPECT_EQ(q, 1);  // derived from the maximum temperature's quality
 }
 
-TEST(WeatherParam, ActualVapourPressureIsNeverNegative) {
+TEST(Vapor_pressure_actual_parameter, ActualVapourPressureIsNeverNegative) {
   Network n;
   n.t_max.set(10.0, 0);
   n.t_min.set(2.0, 0);
@@ -194,7 +198,7 @@ TEST(WeatherParam, ActualVapourPressureIsNeverNegative) {
   EXPECT_EQ(q, 1);
 }
 
-TEST(WeatherParam, DeficitMaximumWithoutLocationComesFromHumidityOrDewPoint) {
+TEST(Vapor_pressure_deficit_max_parameter, DeficitMaximumWithoutLocationComesFromHumidityOrDewPoint) {
   Network n;
   n.t_max.set(30.0, 0);
   n.t_min.set(10.0, 0);
@@ -205,7 +209,7 @@ TEST(WeatherParam, DeficitMaximumWithoutLocationComesFromHumidityOrDewPoint) {
   EXPECT_EQ(q, 1);
 }
 
-TEST(WeatherParam, DeficitMaximumFromLocationStaysFiniteAtTheSingularPoint) {
+TEST(Vapor_pressure_deficit_max_parameter, DeficitMaximumFromLocationStaysFiniteAtTheSingularPoint) {
   Network n;
   Weather_location_parameters location;
   n.vpd_max.location = &location;
@@ -226,7 +230,7 @@ TEST(WeatherParam, DeficitMaximumFromLocationStaysFiniteAtTheSingularPoint) {
   EXPECT_LE(singular, 7.0);
 }
 
-TEST(WeatherParam, VapourPressureMinimumUsesPhase265AtTheEquator) {
+TEST(Vapor_pressure_minimum_parameter, VapourPressureMinimumUsesPhase265AtTheEquator) {
   for (const float latitude : {0.0f, 10.0f}) {
     Network n;
     Weather_location_parameters location(true);
@@ -246,7 +250,7 @@ TEST(WeatherParam, VapourPressureMinimumUsesPhase265AtTheEquator) {
   }
 }
 
-TEST(WeatherParam, FixedSeedGeneratorRepeatsItsSequence) {
+TEST(Fixed_seed_generator, FixedSeedGeneratorRepeatsItsSequence) {
   Fixed_seed_generator a, b;
   for (int i = 0; i < 100; ++i) {
     const int32_t x = a.draw();
@@ -256,7 +260,7 @@ TEST(WeatherParam, FixedSeedGeneratorRepeatsItsSequence) {
   }
 }
 
-TEST(WeatherParam, AtmosphericPressureFromElevation) {
+TEST(Atmospheric_pressure_parameter, AtmosphericPressureFromElevation) {
   Atmospheric_pressure_parameter pressure;
   pressure.reset();
   int32_t q = 0;

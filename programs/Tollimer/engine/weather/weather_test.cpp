@@ -45,7 +45,7 @@ struct July_weather {
   }
 };
 
-TEST(WeatherProvider, LoadsTheDayWithItsQualities) {
+TEST(Weather, LoadsTheDayWithItsQualities) {
   July_weather july;
   ASSERT_TRUE(july.database->is_open());
   Weather &w = *july.weather;
@@ -70,7 +70,7 @@ TEST(WeatherProvider, LoadsTheDayWithItsQualities) {
   EXPECT_NEAR(w.get_precipitation_of(2023186), 0.0032, 1e-8);
 }
 
-TEST(WeatherProvider, FaoExample18ReferenceEvapotranspiration) {
+TEST(Weather, FaoExample18ReferenceEvapotranspiration) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -86,7 +86,7 @@ TEST(WeatherProvider, FaoExample18ReferenceEvapotranspiration) {
   EXPECT_NEAR(w.get_atmospheric_pressure(), 100.1, 0.05);
 }
 
-TEST(WeatherProvider, MissingWindGetsTheClassEstimateAndPriestleyTaylorServes) {
+TEST(Weather, MissingWindGetsTheClassEstimateAndPriestleyTaylorServes) {
   July_weather july(false);
   july.weather->set_date(2023188);
   EXPECT_DOUBLE_EQ(july.weather->get_wind_speed_m_per_day(), 259200.0);  // class 2 without location parameters
@@ -108,7 +108,7 @@ TEST(WeatherProvider, MissingWindGetsTheClassEstimateAndPriestleyTaylorServes) {
   EXPECT_GE(et.get_ET_mm(1), 0.05);
 }
 
-TEST(WeatherProvider, MissingSolarRadiationIsEstimatedAndHeldButTheFileKeepsEveryByte) {
+TEST(Weather, MissingSolarRadiationIsEstimatedAndHeldButTheFileKeepsEveryByte) {
   July_weather july(false);
   const std::string before = bytes_of(july.file.path);
   {
@@ -131,7 +131,7 @@ TEST(WeatherProvider, MissingSolarRadiationIsEstimatedAndHeldButTheFileKeepsEver
   EXPECT_EQ(bytes_of(july.file.path), before);
 }
 
-TEST(WeatherProvider, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
+TEST(Weather, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
   July_weather july(false);
   Weather_ZEB_database &db = *july.database;
   using E = Weather_ZEB_database::Element;
@@ -163,7 +163,7 @@ TEST(WeatherProvider, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
   EXPECT_EQ(q, wq::missing);
 }
 
-TEST(WeatherProvider, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
+TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   July_weather july(false);
   Weather_ZEB_database &db = *july.database;
   using E = Weather_ZEB_database::Element;
@@ -177,7 +177,7 @@ TEST(WeatherProvider, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(q, wq::missing);
 }
 
-TEST(WeatherHours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
+TEST(Weather_hours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
   July_weather july;
   Weather &w = *july.weather;
   Weather_hours &hours = *w.get_weather_hours();
@@ -204,7 +204,7 @@ TEST(WeatherHours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
   EXPECT_NEAR(hours.global.global.get()[12], radiation * 2.0 * hours.extraterrestrial.get_fraction(12), 1e-12);
 }
 
-TEST(WeatherProvider, TheSunsElevationFollowsTheDateHowEverItIsReached) {
+TEST(Weather, TheSunsElevationFollowsTheDateHowEverItIsReached) {
   July_weather stepped, set;
   stepped.weather->set_date(2023184);
   const double first = stepped.weather->get_solar_elevation_rad();
@@ -216,7 +216,7 @@ TEST(WeatherProvider, TheSunsElevationFollowsTheDateHowEverItIsReached) {
   EXPECT_GT(first, 0.9);  // near noon in early July at 50.8° N
 }
 
-TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
+TEST(Weather, MinimumAboveMaximumMakesBothUndetermined) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023189);
@@ -230,7 +230,7 @@ TEST(WeatherProvider, MinimumAboveMaximumMakesBothUndetermined) {
   EXPECT_GE(et.ET_m, 0.0);
 }
 
-TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHeightIsTwoMetres) {
+TEST(Weather, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHeightIsTwoMetres) {
   Temp_file file("one_extreme.zeb");
   {
     std::ofstream csv(file.path.string() + ".csv");
@@ -252,7 +252,7 @@ TEST(WeatherProvider, OneMissingExtremeIsNoMinimumAboveMaximumAndABadScreeningHe
 // A stored maximum temperature or radiation that is no finite number, with a
 // measured code: the day's element is missing (or estimated), never taken as
 // measured, and the reference ET of a day with valid data is finite.
-TEST(WeatherProvider, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode) {
+TEST(Weather, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode) {
   for (const char *stored : {"nan", "inf", "-inf"}) {
     SCOPED_TRACE(stored);
     Temp_file file("no_number.zeb");
@@ -288,7 +288,7 @@ TEST(WeatherProvider, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode)
 // A year of an element is read from its records at once: each day answers
 // as its lookup would, the second variable of solar radiation filling the
 // days its first variable lacks, within and after the first's stored days.
-TEST(WeatherProvider, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
+TEST(Weather, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
   Temp_file file("two_variables.zeb");
   {
     ::Weather_ZEB_database database(file.path.string().c_str(), 3, 0, nullptr);
@@ -320,7 +320,7 @@ TEST(WeatherProvider, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
   }
 }
 
-TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
+TEST(Weather, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   July_weather july(true, 4);  // every value of the file estimated
   const std::string before = bytes_of(july.file.path);
   Weather &w = *july.weather;
@@ -339,7 +339,7 @@ TEST(WeatherProvider, MeasuredOverrideMarksLoadedValuesMeasuredOnlyInMemory) {
   EXPECT_EQ(july.weather->get_air_temperature_max_quality(), 4);
 }
 
-TEST(WeatherProvider, WithoutWeatherNothingIsReadAndNothingCrashes) {
+TEST(Weather, WithoutWeatherNothingIsReadAndNothingCrashes) {
   Temp_file missing("absent.zeb");
   Weather_ZEB_database database(missing.path.string());
   EXPECT_FALSE(database.is_open());
@@ -358,7 +358,7 @@ TEST(WeatherProvider, WithoutWeatherNothingIsReadAndNothingCrashes) {
   EXPECT_FALSE(std::filesystem::exists(missing.path));
 }
 
-TEST(WeatherProvider, SeasonQuarterByHemisphere) {
+TEST(Weather, SeasonQuarterByHemisphere) {
   struct Case {
     int day;
     uint8_t north, south;
@@ -379,7 +379,7 @@ TEST(WeatherProvider, SeasonQuarterByHemisphere) {
   }
 }
 
-TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
+TEST(Weather, WindClassesAndTheSpecifiedSeasons) {
   struct Case {
     uint32_t wind_class;
     int day;
@@ -399,7 +399,7 @@ TEST(WeatherProvider, WindClassesAndTheSpecifiedSeasons) {
   }
 }
 
-TEST(WeatherProvider, AWindSpeedInUnitsThatCannotBeConvertedIsRefused) {
+TEST(Weather, AWindSpeedInUnitsThatCannotBeConvertedIsRefused) {
   Temp_file file("wind_in_percent.zeb");
   {
     ::Weather_ZEB_database writer(file.c_str(), 3, 0, nullptr);
@@ -419,7 +419,7 @@ TEST(WeatherProvider, AWindSpeedInUnitsThatCannotBeConvertedIsRefused) {
   EXPECT_EQ(w.get_wind_speed_quality(), 37);
 }
 
-TEST(WeatherProvider, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
+TEST(Weather, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
   for (const double stored : {0.000005, 0.00002}) {
     July_weather july(false);
     july.database->set_wind_speed(2023185, stored, 0);
@@ -434,7 +434,7 @@ TEST(WeatherProvider, NearZeroWindSpeedIsReplacedByTheClassEstimate) {
   }
 }
 
-TEST(WeatherProvider, EstimatorsAreMadeOncePerTimeStepAndNotForZeroMinutes) {
+TEST(Weather, EstimatorsAreMadeOncePerTimeStepAndNotForZeroMinutes) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -453,7 +453,7 @@ TEST(WeatherProvider, EstimatorsAreMadeOncePerTimeStepAndNotForZeroMinutes) {
   EXPECT_EQ(minutes.size(), 1440u);
 }
 
-TEST(WeatherProvider, HourlyTemperaturesFollowTheDailyExtremes) {
+TEST(Weather, HourlyTemperaturesFollowTheDailyExtremes) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -473,7 +473,7 @@ TEST(WeatherProvider, HourlyTemperaturesFollowTheDailyExtremes) {
   EXPECT_NEAR(*std::max_element(hours.temperatures.begin(), hours.temperatures.end()), 24.0, 0.5);
 }
 
-TEST(WeatherHours, SunDaysAtTheSolsticeAndNewYear) {
+TEST(Sun_days, SunDaysAtTheSolsticeAndNewYear) {
   const Sun_days days(10.0, 10.0);
   EXPECT_NEAR(days.sin_declination(172), 0.39778, 5e-5);
   EXPECT_NEAR(days.declination(172) * 180.0 / 3.141592653589793, 23.44, 0.01);
@@ -486,7 +486,7 @@ TEST(WeatherHours, SunDaysAtTheSolsticeAndNewYear) {
   EXPECT_NEAR(east.solar_noon(172), 11.0264, 5e-4);
 }
 
-TEST(WeatherHours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
+TEST(Sun_hours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
   const Sun_days days(0.0, 0.0);
   const Sun_hours hours(days, 45.0);
   const double half_pi = 3.141592653589793 / 2.0;
@@ -510,7 +510,7 @@ TEST(WeatherHours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
   EXPECT_DOUBLE_EQ(night.get_fraction(11), 0.0);
 }
 
-TEST(WeatherHours, DiffuseShareAndCloudinessFactor) {
+TEST(Weather_hours, DiffuseShareAndCloudinessFactor) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -529,7 +529,7 @@ TEST(WeatherHours, DiffuseShareAndCloudinessFactor) {
   EXPECT_TRUE(std::isfinite(w.get_cloudiness_factor(0.0)));
 }
 
-TEST(WeatherProvider, SolarRadiationEstimateForms) {
+TEST(Weather, SolarRadiationEstimateForms) {
   // Tmax equal to Tmin: 0 by the latitude form, 0.8 by the fitted form.
   Temp_file file("flat.zeb");
   {
@@ -547,7 +547,7 @@ TEST(WeatherProvider, SolarRadiationEstimateForms) {
     w.set_date(2023151);
     const double ra = w.Solar_irradiance_day::get_extraterrestrial_radiation(151);
     const double ra30 = w.Solar_irradiance_day::get_extraterrestrial_radiation(181);
-    const double b = 0.282 * std::pow(50.8f * 3.141592653589793 / 180.0, -0.431);
+    const double b = 0.2970111;  // 0.282 φ^-0.431 at 50.8° N, φ = 0.886627 rad
     EXPECT_NEAR(w.get_solar_radiation(), ra * 0.75 * (1.0 - std::exp(-b * 225.0 / ra30)), 1e-5);
   }
   auto location = std::make_unique<Weather_location_parameters>();
@@ -566,7 +566,7 @@ namespace {
 
 // Hargreaves and Penman–Monteith of our weather against an independent
 // computation in Python from the same CSV, to 1e-4 relative.
-TEST(RefET, AgreesWithTheIndependentPythonComputation) {
+TEST(Reference_ET_FAO, AgreesWithTheIndependentPythonComputation) {
   July_weather july;
   const std::string csv = std::string(TESTDATA_DIR) + "/example_july.csv";
   const test_support::Program_output run = test_support::run_program(
@@ -590,7 +590,7 @@ TEST(RefET, AgreesWithTheIndependentPythonComputation) {
 
 // The hourly temperatures of a run day after day against the same curve in
 // Python from the CSV's neighbouring days.
-TEST(WeatherHours, HourlyTemperaturesAgreeWithThePythonComputation) {
+TEST(Weather_hours, HourlyTemperaturesAgreeWithThePythonComputation) {
   July_weather july;
   const test_support::Program_output run =
       test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/reference_et.py", "--hourly",
@@ -614,7 +614,7 @@ TEST(WeatherHours, HourlyTemperaturesAgreeWithThePythonComputation) {
   EXPECT_EQ(days, 6);
 }
 
-TEST(RefET, MethodsAndTheirQualities) {
+TEST(Reference_ET_FAO, MethodsAndTheirQualities) {
   July_weather july(false);
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -657,7 +657,7 @@ TEST(RefET, MethodsAndTheirQualities) {
   EXPECT_DOUBLE_EQ(et.get_ET_mm(4), 0.0);
 }
 
-TEST(RefET, WindAtTwoMetresIsNotConverted) {
+TEST(Wind, WindAtTwoMetresIsNotConverted) {
   Wind two(2.0);
   EXPECT_DOUBLE_EQ(two.wind_speed_at_2m(3.0), 3.0);
   Wind ten(10.0);
@@ -675,7 +675,7 @@ TEST(RefET, WindAtTwoMetresIsNotConverted) {
   EXPECT_DOUBLE_EQ(ten.crop_height_resistance(2.0, 0.12), two.crop_height_resistance(2.0, 0.12));
 }
 
-TEST(RefET, PriestleyTaylorCoefficientFloorAndChoice) {
+TEST(Reference_ET_FAO, PriestleyTaylorCoefficientFloorAndChoice) {
   July_weather july;
   Weather &w = *july.weather;
   w.set_date(2023187);
@@ -772,7 +772,7 @@ uint64_t season_digest(bool with_location, bool measured_override) {
   return digest;
 }
 
-TEST(WeatherSeason, EveryValueAndCodeOfASeasonStaysAsItWas) {
+TEST(Weather, EveryValueAndCodeOfASeasonStaysAsItWas) {
   EXPECT_EQ(season_digest(false, false), 16923963934596486082u);
   EXPECT_EQ(season_digest(true, false), 17954414640256909351u);
   EXPECT_EQ(season_digest(true, true), 4046120866045175144u);
