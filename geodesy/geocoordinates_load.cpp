@@ -1,6 +1,7 @@
 // Filling a set of points from points files.
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -37,17 +38,24 @@ std::vector<std::string_view> split(std::string_view line, char delimiter) {
 }
 
 // The decimal number at the start of the text (after blanks); 0 when there is none.
-// The number a field starts with; none when it starts with none.
+// The number a field starts with; none when it starts with none ("nan" and
+// "inf" are no position).
 std::optional<float> number_in(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   float value = 0.0f;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc()) return std::nullopt;
+  if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 float number_of(std::string_view text) { return number_in(text).value_or(0.0f); }
+
+// A position: set (not the "not set" marker) and finite; "nan" or "inf" read
+// from a field or a parameter file is none.
+bool is_position(const Geocoordinate &point) {
+  return point.is_valid() && std::isfinite(point.latitude) && std::isfinite(point.longitude);
+}
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
   for (const std::string_view candidate : names)
@@ -154,7 +162,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
       } else if (is_one_of(name, {"elev", "ELEV", "elevation", "ELEVATION", "elevation_m", "ELEVATION_m"}))
         geocoordinate.set_elevation_meter(number_of(field));
     }
-    if (geocoordinate.is_valid())
+    if (is_position(geocoordinate))
       append(point.release());
     else
       errors_of(arguments) << "invalid geocoord" << '\n';
@@ -165,7 +173,12 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
 uint32_t Geocoordinates::load_dBase_file(const std::string &file_name) {
   std::clog << "info: loading geocoordinates from " << '\n' << file_name << '\n';
   ORVEX::Data_source_dBase table(file_name, 1);
-  table.initialize();
+  // A table that cannot be read, or whose data does not hold the records its
+  // header counts, is named; the whole records it holds are still read.
+  if (!table.initialize())
+    errors_of(arguments) << "error: " << file_name << ": it is empty, or no dBase table" << '\n';
+  else if (!table.damage().empty())
+    errors_of(arguments) << "error: " << file_name << " is damaged: " << table.damage() << '\n';
   if (!has_geocoordinate_fields())
     errors_of(arguments)
         << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
@@ -183,7 +196,7 @@ uint32_t Geocoordinates::load_from_data_source(ORVEX::Data_table &table, uint32_
     table.get(*record);
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
     const Geocoordinate *geocoordinate = point ? point->coordinate.get_geocoordinate() : nullptr;
-    if (point && (!requires_valid() || (geocoordinate && geocoordinate->is_valid()))) {
+    if (point && (!requires_valid() || (geocoordinate && is_position(*geocoordinate)))) {
       append(point.release());
       ++valid_count;
     } else {
@@ -221,7 +234,7 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
     if (!read || !point) continue;
     const Geocoordinate *geocoordinate = point->coordinate.get_geocoordinate();
-    if (geocoordinate && geocoordinate->is_valid()) {
+    if (geocoordinate && is_position(*geocoordinate)) {
       append(point.release());
       ++taken;
     } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -40,9 +41,34 @@ std::vector<std::string> split_words(const std::string &line) {
   return words;
 }
 
+std::size_t occurrences(const std::string &text, const std::string &part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Every word nothing took is kept as unrecognised, no more of them than
+// words were given, and each kept option word is named once on the errors
+// stream.
+void expect_words_taken_or_named(ORVEX::Arguments &arguments, std::ostringstream &errors, std::size_t words,
+                                 const std::string &text) {
+  SCOPED_TRACE(text);
+  EXPECT_LE(arguments.unrecognized_words.count(), words);
+  std::size_t option_words = 0;
+  auto it = arguments.unrecognized_words.iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    std::string word;
+    item->append_to_string(word);
+    if (word.size() >= 2 && word.front() == '-') ++option_words;
+  }
+  errors.str("");
+  EXPECT_EQ(arguments.refuse_unrecognized_options(), option_words == 0);
+  EXPECT_EQ(occurrences(errors.str(), " is no option of this program\n"), option_words);
+}
+
 // Command lines whose words are damaged, and damaged response files, read
 // into the arguments.
-TEST(Arguments_robustness, DamagedCommandLinesAndResponseFilesAreReadWithoutFault) {
+TEST(Command_options_data_source, DamagedCommandLinesAndResponseFilesAreTakenOrNamed) {
   test_support::Temporary_folder folder;
   const std::string response_file = "# job\r\n[arguments]\r\n--verbosity=5\r\n--force=1\r\n--progress=2\r\n";
   const std::string response = folder.write("job.rsp", response_file);
@@ -57,13 +83,73 @@ TEST(Arguments_robustness, DamagedCommandLinesAndResponseFilesAreReadWithoutFaul
     std::vector<const char *> argv{"tool"};
     for (const std::string &word : words) argv.push_back(word.c_str());
     ORVEX::Arguments arguments;
-    ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments);
+    std::ostringstream errors;
+    arguments.set_errors(errors);
+    EXPECT_TRUE(ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments));
+    expect_words_taken_or_named(arguments, errors, words.size(), text);
   }
   for (const std::string &text : damage.variants(response_file, 150)) {
     const std::string damaged = folder.write("damaged.rsp", text);
     ORVEX::Arguments arguments;
+    std::ostringstream errors;
+    arguments.set_errors(errors);
+    arguments.expect_structure(false);
     arguments.read_response_file(ORVEX::OS::Directory_entry_name_concrete(damaged));
-    ORVEX::Command_options_data_source{ORVEX::OS::Directory_entry_name_concrete(damaged), std::cerr}.get(arguments);
+    ORVEX::Command_options_data_source source{ORVEX::OS::Directory_entry_name_concrete(damaged), errors};
+    EXPECT_TRUE(source.get(arguments));
+    // Read twice: as a parameter file falling back to its words, then as words.
+    expect_words_taken_or_named(arguments, errors, 2 * split_words(text).size(), text);
+  }
+}
+
+// Command lines and response files damaged at a known place: each gives one
+// message naming the damage, and what is whole is still read.
+TEST(Command_options_data_source, ACommandLineDamagedAtAKnownPlaceGivesItsError) {
+  test_support::Temporary_folder folder;
+  const std::string missing = folder / "none.rsp";
+  const std::string cut = folder.write("cut.rsp", "[arguments]\n--verbosity=5\n--fo");
+  const std::string long_line =
+      folder.write("long.rsp", "[arguments]\n--verbosity=5\n-u=" + std::string(std::size_t{1} << 20, '1'));
+  const std::string nul = folder.write("nul.rsp", std::string("[arguments]\n--verbosity=5\n--fo\0rce=1\n", 37));
+  struct Case {
+    const char *what;
+    std::vector<std::string> words;
+    std::string errors;
+    uint8_t verbosity;
+  };
+  const Case cases[] = {
+      {"the response file missing",
+       {"--verbosity=2", "--response=" + missing},
+       "error: response file not found: " + missing + ": No such file or directory\n",
+       2},
+      {"an option word cut", {"--verbosity=2", "--forc"}, "error: --forc is no option of this program\n", 2},
+      {"a response file that is a folder",
+       {"--verbosity=2", "--response=" + folder.path().string()},
+       "error: response file is not a regular file: " + folder.path().string() + "\n",
+       2},
+      // Read as a parameter file, then as words: both readings stop there.
+      {"a response file line beyond the bound",
+       {"--response=" + long_line},
+       "error: line 3 of " + long_line + " is longer than 1048576 bytes; reading stopped.\nerror: a line of " +
+           long_line + " is longer than 1048576 bytes; the rest of the file is not read.\n",
+       5},
+      // A line cut before its "=", or with a NUL byte in its key, is no
+      // entry of a parameter file: it sets nothing.
+      {"a response file cut inside its last line", {"--response=" + cut}, "", 5},
+      {"a NUL byte inside a response file line", {"--response=" + nul}, "", 5},
+  };
+  Quiet_console quiet;
+  for (const Case &c : cases) {
+    std::vector<const char *> argv{"tool"};
+    for (const std::string &word : c.words) argv.push_back(word.c_str());
+    ORVEX::Arguments arguments;
+    std::ostringstream errors;
+    arguments.set_errors(errors);
+    EXPECT_TRUE(ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments));
+    arguments.refuse_unrecognized_options();
+    EXPECT_EQ(errors.str(), c.errors) << c.what;
+    EXPECT_EQ(arguments.verbosity, c.verbosity) << c.what;
+    EXPECT_FALSE(arguments.force) << c.what;
   }
 }
 

@@ -137,9 +137,12 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
     if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (got == Line_read::too_long) {
       std::string name;
+      // The file by its native name, as the other messages give it.
       if (!files_being_read.empty())
         name = files_being_read.back();
-      else if (!label_string(name))
+      else if (file_name)
+        name = platform::os::native_path(file_name->c_str());
+      else
         name = "the parameter text";
       *errors << "error: line " << line_number << " of " << name << " is longer than " << longest_text_line
               << " bytes; reading stopped.\n";

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "orvex/parameters/testdata/sample_records.h"
@@ -13,6 +15,8 @@
 
 namespace ORVEX {
 namespace {
+
+using namespace std::string_literals;
 
 using test_records::Soil_record;
 
@@ -34,19 +38,93 @@ std::chrono::duration<double> read_and_rewrite(const test_support::Temporary_fol
   return std::chrono::steady_clock::now() - start;
 }
 
-TEST(VV_File, DamagedFilesAreReadWithoutFault) {
+bool same_float(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// The values of two records, the same.
+void expect_same_values(const Soil_record &read, const Soil_record &reread) {
+  EXPECT_EQ(reread.name, read.name);
+  EXPECT_TRUE(same_float(reread.pH, read.pH)) << read.pH << " read back as " << reread.pH;
+  EXPECT_EQ(reread.number_layers, read.number_layers);
+  EXPECT_EQ(reread.irrigated, read.irrigated);
+  EXPECT_EQ(reread.texture.value, read.texture.value);
+  ASSERT_EQ(reread.layers.count(), read.layers.count());
+  for (uint32_t i = 0; i < read.layers.count(); ++i) {
+    const auto *layer = dynamic_cast<const test_records::Layer *>(read.layers.get_at(i));
+    const auto *again = dynamic_cast<const test_records::Layer *>(reread.layers.get_at(i));
+    ASSERT_TRUE(layer && again);
+    EXPECT_TRUE(same_float(again->thickness, layer->thickness)) << "layer " << i + 1;
+  }
+}
+
+// A damaged file is read, and the record written back reads as the same
+// values; or it is refused (false), with its cause on the errors stream
+// when the file held a line at all.
+void expect_read_and_written_back_or_refused(const test_support::Temporary_folder &folder, const std::string &text) {
+  SCOPED_TRACE(text);
+  const std::string path = folder.write("child.VD_soil", text);
+  Soil_record record;
+  std::ostringstream errors;
+  VV_File file(path.c_str(), true);
+  file.set_errors(errors);
+  if (!file.get(record)) {
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos && text.find('=') != std::string::npos) {
+      EXPECT_FALSE(errors.str().empty());
+    }
+    return;
+  }
+  const std::string rewritten = folder / "rewritten.VD_soil";
+  ASSERT_TRUE(VV_File(rewritten.c_str()).write_record(record, false));
+  Soil_record reread;
+  std::ostringstream reread_errors;
+  VV_File again(rewritten.c_str());
+  again.set_errors(reread_errors);
+  ASSERT_TRUE(again.get(reread)) << reread_errors.str();
+  expect_same_values(record, reread);
+}
+
+TEST(VV_File, DamagedFilesAreReadAndWrittenBackOrRefused) {
   test_support::Temporary_folder folder;
   folder.write("base.VD_soil", base_file);
   test_support::Damaged_input damage(20261219);
-  for (const std::string &text : damage.variants(child_file, 300)) {
-    Soil_record record;
-    read_and_rewrite(folder, text, record);
-  }
+  for (const std::string &text : damage.variants(child_file, 300))
+    expect_read_and_written_back_or_refused(folder, text);
   // The inherited file damaged as well.
   for (const std::string &text : damage.variants(base_file, 60, 16)) {
     folder.write("base.VD_soil", text);
+    expect_read_and_written_back_or_refused(folder, child_file);
+  }
+}
+
+// Files damaged at a known place: each is refused, or read without what the
+// damage took, with one message naming the damage and the file.
+TEST(VV_File, AFileDamagedAtAKnownPlaceGivesItsError) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "child.VD_soil";
+  struct Case {
+    const char *what;
+    std::string text;
+    bool read;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a NUL byte inside a line", "[soil]\nname=Cl\0ay\npH=6.5\n"s, false,
+       "error: " + path + " holds a NUL byte (binary data is not read as a parameter file).\n"},
+      {"a line cut without its end beyond the bound", "[soil]\nname=" + std::string(1u << 21, 'x'), false,
+       "error: line 2 of " + path + " is longer than 1048576 bytes; reading stopped.\n"},
+      {"the inherited file missing", "[inherit]\n0=base.VD_soil\n[soil]\nname=own\n", true,
+       "error: name=base.VD_soil\n resolved to=" + (folder / "base.VD_soil") + "\n not found.\n"},
+      {"the file inheriting itself", "[inherit]\n0=child.VD_soil\n[soil]\nname=own\n", true,
+       "error: name=child.VD_soil\n resolved to=" + path + "\n inherits itself (cycle refused).\n"},
+  };
+  for (const Case &c : cases) {
+    folder.write("child.VD_soil", c.text);
     Soil_record record;
-    read_and_rewrite(folder, child_file, record);
+    std::ostringstream errors;
+    VV_File file(path.c_str());
+    file.set_errors(errors);
+    EXPECT_EQ(file.get(record), c.read) << c.what;
+    EXPECT_EQ(errors.str(), c.error) << c.what;
+    EXPECT_NE(record.pH, 6.5f) << c.what;
   }
 }
 

@@ -200,7 +200,10 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
   if (has_units) units_code = file.read_uint32();
   attribute = file.read_uint8();
   attributes.clear();
-  return true;
+  // The body holds these fields and nothing more: a value count that
+  // disagrees with the body's length would take qualities from value bytes.
+  const bool per_value_qualities = kind != kind_single_value && (attribute & attribute_markers);
+  return needed + (per_value_qualities ? count : 0) == rec_length;
 }
 
 bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {

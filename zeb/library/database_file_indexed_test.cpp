@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -250,21 +251,147 @@ std::vector<std::vector<unsigned char>> damaged_variants() {
   return variants;
 }
 
-// Each variant opens and reads without a read outside a record body.
-TEST(Database_file_indexed, SurvivesTruncationAndCorruptionAnywhere) {
+// What a file answers for a value: the value's bits, its units and quality.
+struct Answer {
+  std::uint32_t bits = 0, units = 0;
+  std::uint8_t quality = 0;
+  bool operator==(const Answer &) const = default;
+};
+
+constexpr std::uint32_t read_variables[] = {tmax, tmin, precip};
+constexpr double read_dates[] = {2021001.0, 2021010.0, 2021200.0, 2022100.0, 2022365.0};
+
+Answer answer_of(Database_file_indexed &file, std::uint32_t variable, double date) {
+  Answer answer;
+  ORVEX::Quality_clad quality(191);
+  const float value =
+      file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), answer.units, quality);
+  answer.bits = float_bits(value);
+  answer.quality = static_cast<std::uint8_t>(quality.get_code());
+  return answer;
+}
+
+// Each variant is refused with its cause, or opens; every value it answers
+// is missing, or the intact file's value with its units and quality. Only a
+// change to the first data record's year, time step or variable code (bytes
+// 36 to 45) may move that record's values elsewhere.
+TEST(Database_file_indexed, DamagedFilesAnswerTheIntactValuesOrMissing) {
+  Temp_path source("fuzz_source");
+  zeb_test::run_struct_script({"year", source.str()});
+  const auto intact = zeb_test::file_bytes(source.path);
+  std::map<std::pair<std::uint32_t, double>, Answer> expected;
+  {
+    Database_file_indexed file(source.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    for (std::uint32_t variable : read_variables)
+      for (double date : read_dates) expected[{variable, date}] = answer_of(file, variable, date);
+  }
+  ASSERT_EQ(expected[std::make_pair(tmax, 2021010.0)].quality, 4);  // every tenth day's quality is 4
+  ASSERT_EQ(expected[std::make_pair(precip, 2021010.0)].quality, quality_missing);
   for (const auto &variant : damaged_variants()) {
+    const bool cut = variant.size() < intact.size() && std::equal(variant.begin(), variant.end(), intact.begin());
+    std::size_t changed_at = intact.size();
+    if (!cut)
+      changed_at = static_cast<std::size_t>(std::mismatch(variant.begin(), variant.end(), intact.begin()).first -
+                                            variant.begin());
+    SCOPED_TRACE((cut ? "cut at " : "changed at ") + std::to_string(cut ? variant.size() : changed_at));
     Temp_path path("fuzz");
     zeb_test::write_bytes(path.path, variant);
+    const std::optional<std::string> fault = database_fault(path.str());
+    if (fault) {
+      EXPECT_FALSE(fault->empty());
+    }
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-    file.initialize();
-    for (std::uint32_t variable : {tmax, tmin, precip}) {
-      for (double date : {2021001.0, 2021200.0, 2022365.0}) {
-        std::uint32_t units = 0;
-        ORVEX::Quality_clad quality(191);
-        file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), units, quality);
+    if (!file.initialize()) {
+      EXPECT_TRUE(fault.has_value());
+    }
+    for (std::uint32_t variable : read_variables) {
+      for (double date : read_dates) {
+        const Answer answer = answer_of(file, variable, date);
+        if (answer.quality == quality_missing) continue;
+        if (variable == tmax && changed_at >= 36 && changed_at <= 45) continue;
+        EXPECT_EQ(answer, (expected[{variable, date}]))
+            << "variable 0x" << std::hex << variable << std::dec << " on " << date << ": " << answer.bits << " "
+            << int(answer.quality) << " " << answer.units;
       }
     }
     for (Record_base *record = file.goto_BOF(); record; record = file.goto_next()) {}
+  }
+}
+
+// A database damaged at a known place gives one specific cause, the damaged
+// record answers no value, and the records before it still answer theirs.
+// The file: the beginning-of-file record (8 bytes), a comment (to 28), the
+// daily maximum temperature with per-value qualities (body from 34: count,
+// year, time step, variable, units, attribute at 50, 1842 bytes, to 1876),
+// the minimum (to 3359) and the precipitation (to 4112).
+TEST(Database_file_indexed, ADatabaseDamagedAtAKnownPlaceGivesItsCause) {
+  Temp_path source("known_source");
+  zeb_test::run_struct_script({"year", source.str()});
+  const auto intact = zeb_test::file_bytes(source.path);
+  ASSERT_EQ(intact.size(), 4112u);
+  const auto patched = [&](std::size_t at, std::initializer_list<unsigned char> bytes) {
+    auto copy = intact;
+    std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+    return copy;
+  };
+  struct Case {
+    const char *what;
+    std::vector<unsigned char> bytes;
+    std::string fault;
+    bool maximum_read, minimum_read;
+  };
+  const Case cases[] = {
+      {"cut inside the maximum's values",
+       {intact.begin(), intact.begin() + 1000},
+       "it is damaged: the record at byte 28 (code 0x0020) announces 1842 body bytes, more than the 966 left in the "
+       "file",
+       false,
+       false},
+      {"the maximum's length beyond the file", patched(30, {0x00, 0x00, 0x01, 0x00}),
+       "it is damaged: the record at byte 28 (code 0x0020) announces 65536 body bytes, more than the 4078 left in the "
+       "file",
+       false, false},
+      {"the maximum's count beyond its values", patched(34, {0xFF, 0xFF}), "it is damaged: record 3 cannot be read",
+       false, true},
+      {"the maximum's count short of its values", patched(34, {0x00, 0x01}), "it is damaged: record 3 cannot be read",
+       false, true},
+      {"the minimum cut short",
+       {intact.begin(), intact.begin() + 3000},
+       "it is damaged: the record at byte 1876 (code 0x0020) announces 1477 body bytes, more than the 1118 left in the "
+       "file",
+       true,
+       false},
+      // The check refuses the file; its records, whole, still read.
+      {"the beginning-of-file record missing",
+       {intact.begin() + 8, intact.end()},
+       "it is not a ZEB database (it does not begin with the beginning-of-file record)",
+       true,
+       true},
+  };
+  std::uint32_t maximum_bits = 0, minimum_bits = 0;
+  {
+    Database_file_indexed file(source.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    maximum_bits = answer_of(file, tmax, 2021200.0).bits;
+    minimum_bits = answer_of(file, tmin, 2021200.0).bits;
+  }
+  for (const Case &c : cases) {
+    Temp_path path("known");
+    zeb_test::write_bytes(path.path, c.bytes);
+    EXPECT_EQ(database_fault(path.str()), c.fault) << c.what;
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    const Answer maximum = answer_of(file, tmax, 2021200.0);
+    const Answer minimum = answer_of(file, tmin, 2021200.0);
+    EXPECT_EQ(maximum.quality != quality_missing, c.maximum_read) << c.what;
+    if (c.maximum_read) {
+      EXPECT_EQ(maximum.bits, maximum_bits) << c.what;
+    }
+    EXPECT_EQ(minimum.quality != quality_missing, c.minimum_read) << c.what;
+    if (c.minimum_read) {
+      EXPECT_EQ(minimum.bits, minimum_bits) << c.what;
+    }
   }
 }
 
