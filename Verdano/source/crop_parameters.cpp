@@ -814,24 +814,6 @@ const Crop_parameters::Key_change *Crop_parameters::get_key_changes(uint16_t &co
   return key_changes;
 }
 
-void Crop_parameters::apply_key_changes() {
-  std::string text;
-  for (const Key_change &change : key_changes) {
-    if (change.version <= version_code) continue;
-    const ORVEX::VV_Section *old_section = find_section(change.old_section);
-    const ORVEX::VV_Section *new_section = find_section(change.new_section);
-    if (!old_section || !new_section) continue;
-    const ORVEX::VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
-    ORVEX::VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
-    // Only a line of the file moves, and only into a declared entry.
-    if (!old_entry || !new_entry || !old_entry->is_encountered() || new_entry->get_type() == ORVEX::VV_type::unexpected)
-      continue;
-    text.clear();
-    old_entry->append_to_string(text);
-    new_entry->set_str(text.c_str());
-  }
-}
-
 void Crop_parameters::note_max_water_uptake_adjustment() {
   max_water_uptake_by_event = false;
   ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
@@ -864,7 +846,7 @@ bool Crop_parameters::get_end() {
       nitrogen_section ? nitrogen_section->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
   if (!nitrogen_crit_conc_in_file) nitrogen.dilution_curve_based_on_max_conc = true;
-  apply_key_changes();
+  ORVEX::apply_section_entry_changes(*this, version_code, key_changes, ORVEX::Changed_entries::declared_only);
   note_max_water_uptake_adjustment();
   const bool is_fruit = model.get() == Crop_model_labeled::fruit;
   adjust_for_crop_model();

@@ -18,6 +18,7 @@
 #include "Verdano/source/residue_decomposition_parameters.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/common_parameters.h"
+#include "orvex/parameters/versioned_parameters.h"
 #include "orvex/validate/valid_number.h"
 
 namespace Verdano {
@@ -351,14 +352,8 @@ public:
   double get_max_water_uptake_m(int32_t growth_stage) const;
 
   // A row of the old key names: entries of files below the version move to
-  // their new place after reading.
-  struct Key_change {
-    uint32_t version;
-    const char *old_section;
-    const char *old_key;
-    const char *new_section;
-    const char *new_key;
-  };
+  // their new place after reading, into declared entries only.
+  using Key_change = ORVEX::Section_entry_change;
   static const Key_change *get_key_changes(uint16_t &count);
 
   // The format version the file gave (0 without a version entry).
@@ -397,7 +392,6 @@ private:
   struct Number;
   void declare(std::string_view section, std::string_view key);
   void declare_all(std::string_view section);
-  void apply_key_changes();
   // The rotation editor's build: [emergence] and [hardiness] (tolerance, by
   // the harvested part), and [nitrogen].
   void expect_emergence_and_tolerance(const std::function<bool(int32_t, int32_t)> &part_is);
