@@ -282,6 +282,32 @@ public:
   bool locked = false;  // keeps the finishing step from normalising model-dependent values
 };
 
+// The fallow crop, as the model and the calibrator set it: a crop that
+// neither grows nor takes up water.
+struct Fallow_crop {
+  const char *description = "Fallow";
+  float base_temp = 0;
+  float upper_temps = 40;  // the cutoff, optimal and maximum temperatures
+  bool maturity_significant = false;
+  // Emergence, tuber initiation, flowering, maturity and rapid fruit growth.
+  int16_t early_stages = 1;
+  // Peak LAI, the deepest roots and the begin of filling.
+  int16_t late_stages = 1000;
+  float water_stress_sensitivity = 1;
+  float max_water_uptake = 0, ET_crop_coef = 1, stomatal_closure_leaf_water_pot = -1000, wilt_leaf_water_pot = -1500;
+  float max_LAI = 0.011f;
+  float GAI = 0.5f;  // initial and at regrowth
+  float fract_LAI_mature = 0.8f, specific_leaf_area = 1, stem_leaf_partition = 0.5f, leaf_duration = 1000,
+        leaf_duration_stress_sensitivity = 1;
+  float kc = 0;
+  float LWP_canopy_expansion = 0.8f;  // that reduces and that stops it
+  float season_adjustment = 1;
+  // Before and after the change of water use efficiency.
+  float TUE_at_1pKa_VPD = 5, water_productivity = 5, biomass_transpiration_coef = 5;
+  float RUE = 3;  // radiation use efficiency (of PAR in the model)
+};
+inline constexpr Fallow_crop fallow_crop{};
+
 // A period of the crop's development in thermal time, built after a crop file
 // of the rotation editor's build is read: its name (a path such as
 // "phenology/accrescence"), the event or period it starts from, its start and

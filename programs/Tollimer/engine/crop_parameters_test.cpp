@@ -385,4 +385,46 @@ TEST_F(Crop_parameters_file, AnOlderFileGivesEachOldKeyItsNewPlaceInBothBuilds) 
   EXPECT_FLOAT_EQ(verdano.light_to_biomass, 0.0031f);
 }
 
+// The fallow crop of both builds, value by value.
+TEST_F(Crop_parameters_file, BothBuildsSetTheSameFallowCrop) {
+  Verdano::Crop_parameters verdano;
+  verdano.set_fallow();
+  Crop_parameters tollimer;
+  tollimer.set_fallow();
+  EXPECT_EQ(verdano.description, "Fallow");
+  EXPECT_EQ(tollimer.description, "Fallow");
+  struct Value {
+    const char *name;
+    double verdano, tollimer, expected;
+  };
+  const Value values[] = {
+      {"base temperature", verdano.thermal_time.base_temp, tollimer.thermal_time.base_temp, 0},
+      {"maximum temperature", verdano.thermal_time.maximum_temp, tollimer.thermal_time.maximum_temp, 40},
+      {"emergence", verdano.phenology.emergence, static_cast<double>(tollimer.phenology.emergence), 1},
+      {"maturity", verdano.phenology.maturity, tollimer.phenology.maturity, 1},
+      {"filling", verdano.phenology.filling, static_cast<double>(tollimer.phenology.filling), 1000},
+      {"max water uptake", verdano.transpiration.max_water_uptake, tollimer.get_max_water_uptake_m(), 0},
+      {"stomatal closure", verdano.transpiration.stomatal_closure_leaf_water_pot,
+       tollimer.get_stomatal_closure_leaf_water_potential(), -1000},
+      {"wilting", verdano.transpiration.wilt_leaf_water_pot, tollimer.get_wilt_leaf_water_potential(), -1500},
+      {"max LAI", verdano.canopy_growth_LAI_based.max_LAI, tollimer.canopy_growth_LAI_based.max_LAI, 0.011},
+      {"regrowth GAI", verdano.canopy_growth_LAI_based.regrowth_GAI, tollimer.canopy_growth_LAI_based.regrowth_GAI,
+       0.5},
+      {"fraction of LAI at maturity", verdano.canopy_growth_LAI_based.fract_LAI_mature,
+       tollimer.canopy_growth_LAI_based.fract_LAI_mature, 0.8},
+      {"LWP stopping expansion", verdano.morphology.LWP_stops_canopy_expansion, tollimer.LWP_stops_canopy_expansion,
+       0.8},
+      {"kc", verdano.morphology.kc, tollimer.get_kc(), 0},
+      {"water productivity", verdano.biomass_production.water_productivity_veg, tollimer.get_water_productivity(false),
+       5},
+      {"RUE", verdano.biomass_production.RUE_PAR, tollimer.get_RUE_max(), 3},
+  };
+  for (const Value &value : values) {
+    EXPECT_NEAR(value.verdano, value.expected, 1e-6) << value.name;
+    EXPECT_NEAR(value.tollimer, value.expected, 1e-6) << value.name;
+  }
+  EXPECT_FALSE(verdano.phenology.maturity_significant);
+  EXPECT_FALSE(tollimer.phenology.maturity_significant);
+}
+
 }  // namespace
