@@ -4,6 +4,7 @@
 // mode.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Verdano/source/operation.h"
@@ -15,6 +16,13 @@ public:
   enum : int32_t { crop_param, remove_biomass, percent_biomass, retain_GAI, other };
   explicit Harvest_amount_mode_cowl(int32_t initial = crop_param);
 };
+namespace Verdano {
+// The labels of the harvest fate modes, which are also the causes of removed
+// or killed crop biomass; a null entry ends the table.
+inline constexpr std::size_t harvest_fate_mode_count = 18;
+extern const char *const harvest_fate_mode_labels[harvest_fate_mode_count + 1];
+}  // namespace Verdano
+
 class Harvest_fate_mode_cowl : public Labeled_enum_clad {
 public:
   enum : int32_t { harvest_once, clipping, last_clipping, grazing, defoliation };
