@@ -205,8 +205,12 @@ bool Harvest_or_clipping_operation_class::setup_parameters(ORVEX::Data_record &r
 
 std::string &Harvest_or_clipping_operation_class::describe(std::string &buffer) const {
   Field_operation_V4::describe(buffer);
+  return buffer += removal_note();
+}
+
+std::string Harvest_or_clipping_operation_class::removal_note() const {
   // The percentage removed for beneficial use.
-  return (buffer += " Remove from field ") += std::to_string(biomass_fate_percents.use) + "%";
+  return " Remove from field " + std::to_string(biomass_fate_percents.use) + "%";
 }
 
 void Harvest_or_clipping_operation_class::add_clipping_parameters() {

@@ -122,6 +122,8 @@ public:
   // The field operation description, " Remove from field " and the
   // percentage used.
   std::string &describe(std::string &buffer) const override;
+  // " Remove from field " and the percentage used.
+  std::string removal_note() const;
   // The automatic clip biomass kind.
   bool is_automatic_mode() const override { return get_type() == Verdano_Op_labeled::AUTO_CLIP_BIOMASS; }
 
