@@ -1034,14 +1034,7 @@ void Crop_parameters::set_fallow() {
   transpiration.ET_crop_coef = f.ET_crop_coef;
   transpiration.stomatal_closure_leaf_water_pot = f.stomatal_closure_leaf_water_pot;
   transpiration.wilt_leaf_water_pot = f.wilt_leaf_water_pot;
-  Canopy_growth_LAI_based &l = canopy_growth_LAI_based;
-  l.max_LAI = f.max_LAI;
-  l.initial_GAI = l.regrowth_GAI = f.GAI;
-  l.fract_LAI_mature = f.fract_LAI_mature;
-  l.specific_leaf_area = f.specific_leaf_area;
-  l.stem_leaf_partition = f.stem_leaf_partition;
-  l.duration = f.leaf_duration;
-  l.duration_stress_sensitivity = f.leaf_duration_stress_sensitivity;
+  f.set_leaf(canopy_growth_LAI_based);
   morphology.kc = f.kc;
   morphology.LWP_reduces_canopy_expansion = morphology.LWP_stops_canopy_expansion = f.LWP_canopy_expansion;
   Biomass_production &b = biomass_production;

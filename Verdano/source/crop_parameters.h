@@ -305,6 +305,18 @@ struct Fallow_crop {
   // Before and after the change of water use efficiency.
   float TUE_at_1pKa_VPD = 5, water_productivity = 5, biomass_transpiration_coef = 5;
   float RUE = 3;  // radiation use efficiency (of PAR in the model)
+
+  // The leaf values, into the leaf-area-based canopy growth of either build.
+  template <class Canopy_growth>
+  void set_leaf(Canopy_growth &l) const {
+    l.max_LAI = max_LAI;
+    l.initial_GAI = l.regrowth_GAI = GAI;
+    l.fract_LAI_mature = fract_LAI_mature;
+    l.specific_leaf_area = specific_leaf_area;
+    l.stem_leaf_partition = stem_leaf_partition;
+    l.duration = leaf_duration;
+    l.duration_stress_sensitivity = leaf_duration_stress_sensitivity;
+  }
 };
 inline constexpr Fallow_crop fallow_crop{};
 

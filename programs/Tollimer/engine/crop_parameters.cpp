@@ -727,14 +727,7 @@ void Crop_parameters::set_fallow() {
   p.maturity_significant = f.maturity_significant;
   p.water_stress_sensitivity = f.water_stress_sensitivity;
   max_water_uptake = f.max_water_uptake;
-  Canopy_growth_LAI_based &l = canopy_growth_LAI_based;
-  l.initial_GAI = l.regrowth_GAI = f.GAI;
-  l.max_LAI = f.max_LAI;
-  l.specific_leaf_area = f.specific_leaf_area;
-  l.fract_LAI_mature = f.fract_LAI_mature;
-  l.stem_leaf_partition = f.stem_leaf_partition;
-  l.duration = f.leaf_duration;
-  l.duration_stress_sensitivity = f.leaf_duration_stress_sensitivity;
+  f.set_leaf(canopy_growth_LAI_based);
   ET_crop_coef = f.ET_crop_coef;
   for (float &adjustment : season_adjustment) adjustment = f.season_adjustment;
   TUE_at_1pKa_VPD[0] = TUE_at_1pKa_VPD[1] = f.TUE_at_1pKa_VPD;
