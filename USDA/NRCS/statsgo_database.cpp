@@ -287,8 +287,4 @@ Database::State_tables &Database::state_tables(uint8_t state_index_) {
   return *states[slot];
 }
 
-void Database::close_state(uint8_t state_index_) {
-  if (state_index_ < state_slots) states[state_index_].reset();
-}
-
 }  // namespace STATSGO

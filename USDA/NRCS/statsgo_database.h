@@ -165,7 +165,6 @@ public:
   virtual ~Database();
 
   State_tables &state_tables(uint8_t state_index);
-  void close_state(uint8_t state_index);
 
   const std::string STATSGO_folder;
 

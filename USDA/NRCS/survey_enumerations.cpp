@@ -56,8 +56,4 @@ int32_t survey_label_value(Labeled_enum_clad enumeration, std::string_view text)
   return enumeration.get();
 }
 
-int32_t set_from_survey_text(Labeled_enum_clad &enumeration, std::string_view text) {
-  return enumeration.set(survey_label_value(enumeration, text));
-}
-
 }  // namespace USDA_NRCS

@@ -30,7 +30,4 @@ public:
 // to case; 0 when none matches.
 int32_t survey_label_value(Labeled_enum_clad enumeration, std::string_view text);
 
-// Sets the enumeration from a survey text by survey_label_value; the value.
-int32_t set_from_survey_text(Labeled_enum_clad &enumeration, std::string_view text);
-
 }  // namespace USDA_NRCS

@@ -15,11 +15,6 @@ bool Element_selection::wants_key(std::uint32_t time_step, const std::string &ke
   return found != by_time_step.end() && found->second.keys.count(key) != 0;
 }
 
-bool Element_selection::wants_variable(std::uint32_t time_step, std::uint32_t variable_code) const {
-  const auto found = by_time_step.find(time_step);
-  return found != by_time_step.end() && found->second.variables.count(variable_code) != 0;
-}
-
 Element_selection Element_selection::of_format(const Tabular_format &format) {
   Element_selection selection;
   const std::uint32_t time_step = format.detail_lines.time_step_units.get();

@@ -20,7 +20,6 @@ public:
   void want(std::uint32_t time_step, const std::string &key, std::uint32_t variable_code);
   // Whether the key is wanted at the time step.
   bool wants_key(std::uint32_t time_step, const std::string &key) const;
-  bool wants_variable(std::uint32_t time_step, std::uint32_t variable_code) const;
 
   // Every column's ontology and variable code under the format's time-step
   // units (a day by default).

@@ -146,11 +146,6 @@ Entry_name_owned VD_Explorer_engine::suite_program(const std::string &relative) 
   return program;
 }
 
-Entry_name_owned VD_Explorer_engine::context_program(std::uint8_t code) const {
-  if (code >= context_count) return nullptr;
-  return suite_program(context_table[code].program);
-}
-
 bool VD_Explorer_engine::edit(const std::wstring &path) {
   clear_command_line();
   const Directory_entry_name_concrete file(path, ORVEX::OS::entry_type_file);

@@ -107,9 +107,6 @@ public:
   std::uint32_t compare_folders(const Directory_entry_name &first, const Directory_entry_name &second,
                                 const Directory_entry_name &output);
 
-  // The program of a context (its file relative to the suite root) when it
-  // is installed there; none otherwise.
-  Entry_name_owned context_program(std::uint8_t context) const;
   // The suite program with that path relative to the suite root, when installed.
   Entry_name_owned suite_program(const std::string &relative) const;
   const Directory_entry_name *get_context_item(std::uint8_t context) const;

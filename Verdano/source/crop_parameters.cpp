@@ -814,24 +814,6 @@ const Crop_parameters::Key_change *Crop_parameters::get_key_changes(uint16_t &co
   return key_changes;
 }
 
-void Crop_parameters::apply_key_changes() {
-  std::string text;
-  for (const Key_change &change : key_changes) {
-    if (change.version <= version_code) continue;
-    const ORVEX::VV_Section *old_section = find_section(change.old_section);
-    const ORVEX::VV_Section *new_section = find_section(change.new_section);
-    if (!old_section || !new_section) continue;
-    const ORVEX::VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
-    ORVEX::VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
-    // Only a line of the file moves, and only into a declared entry.
-    if (!old_entry || !new_entry || !old_entry->is_encountered() || new_entry->get_type() == ORVEX::VV_type::unexpected)
-      continue;
-    text.clear();
-    old_entry->append_to_string(text);
-    new_entry->set_str(text.c_str());
-  }
-}
-
 void Crop_parameters::note_max_water_uptake_adjustment() {
   max_water_uptake_by_event = false;
   ORVEX::for_each_item(adjustments, [&](ORVEX::Item *item) {
@@ -864,7 +846,7 @@ bool Crop_parameters::get_end() {
       nitrogen_section ? nitrogen_section->find_entry("biomass_to_start_dilution_crit_N_conc") : nullptr;
   nitrogen_crit_conc_in_file = crit && crit->is_encountered();
   if (!nitrogen_crit_conc_in_file) nitrogen.dilution_curve_based_on_max_conc = true;
-  apply_key_changes();
+  ORVEX::apply_section_entry_changes(*this, version_code, key_changes, ORVEX::Changed_entries::declared_only);
   note_max_water_uptake_adjustment();
   const bool is_fruit = model.get() == Crop_model_labeled::fruit;
   adjust_for_crop_model();
@@ -1037,38 +1019,32 @@ double Crop_parameters::get_max_water_uptake_m(int32_t stage) const {
 }
 
 void Crop_parameters::set_fallow() {
-  description = "Fallow";
+  const Fallow_crop &f = fallow_crop;
+  description = f.description;
   land_use.set(Land_use_labeled::FALLOW);
   photosynthetic_pathway.set(Photosynthetic_pathway_labeled::C3);
-  thermal_time.base_temp = 0;
-  thermal_time.cutoff_temp = thermal_time.optimal_temp = thermal_time.maximum_temp = 40;
+  thermal_time.base_temp = f.base_temp;
+  thermal_time.cutoff_temp = thermal_time.optimal_temp = thermal_time.maximum_temp = f.upper_temps;
   Phenology &p = phenology;
-  p.maturity_significant = false;
-  p.emergence = p.flowering = p.tuber_init = p.maturity = p.rapid_fruit_growth = 1;
-  p.peak_LAI = p.max_root_depth = p.filling = 1000;
-  p.water_stress_sensitivity = 1;
-  transpiration.max_water_uptake = 0;
-  transpiration.ET_crop_coef = 1;
-  transpiration.stomatal_closure_leaf_water_pot = -1000;
-  transpiration.wilt_leaf_water_pot = -1500;
-  Canopy_growth_LAI_based &l = canopy_growth_LAI_based;
-  l.max_LAI = 0.011f;
-  l.initial_GAI = l.regrowth_GAI = 0.5f;
-  l.fract_LAI_mature = 0.8f;
-  l.specific_leaf_area = 1;
-  l.stem_leaf_partition = 0.5f;
-  l.duration = 1000;
-  l.duration_stress_sensitivity = 1;
-  morphology.kc = 0;
-  morphology.LWP_reduces_canopy_expansion = morphology.LWP_stops_canopy_expansion = 0.8f;
+  p.maturity_significant = f.maturity_significant;
+  p.emergence = p.flowering = p.tuber_init = p.maturity = p.rapid_fruit_growth = f.early_stages;
+  p.peak_LAI = p.max_root_depth = p.filling = f.late_stages;
+  p.water_stress_sensitivity = f.water_stress_sensitivity;
+  transpiration.max_water_uptake = f.max_water_uptake;
+  transpiration.ET_crop_coef = f.ET_crop_coef;
+  transpiration.stomatal_closure_leaf_water_pot = f.stomatal_closure_leaf_water_pot;
+  transpiration.wilt_leaf_water_pot = f.wilt_leaf_water_pot;
+  f.set_leaf(canopy_growth_LAI_based);
+  morphology.kc = f.kc;
+  morphology.LWP_reduces_canopy_expansion = morphology.LWP_stops_canopy_expansion = f.LWP_canopy_expansion;
   Biomass_production &b = biomass_production;
-  for (float &adj : b.season_adj) adj = 1;
-  b.TUE_at_1pKa_VPD = b.TUE_at_1pKa_VPD_veg = 5;
-  b.water_productivity = b.water_productivity_veg = 5;
-  b.biomass_transpiration_coef = b.biomass_transpiration_coef_veg = 5;
+  for (float &adj : b.season_adj) adj = f.season_adjustment;
+  b.TUE_at_1pKa_VPD = b.TUE_at_1pKa_VPD_veg = f.TUE_at_1pKa_VPD;
+  b.water_productivity = b.water_productivity_veg = f.water_productivity;
+  b.biomass_transpiration_coef = b.biomass_transpiration_coef_veg = f.biomass_transpiration_coef;
   b.TUE_scaling_coef = b.TUE_scaling_coef_veg = 0.45f;
   b.RUE_global = 6;
-  b.RUE_PAR = 3;
+  b.RUE_PAR = f.RUE;
 }
 
 }  // namespace Verdano

@@ -18,6 +18,7 @@
 #include "Verdano/source/residue_decomposition_parameters.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/common_parameters.h"
+#include "orvex/parameters/versioned_parameters.h"
 #include "orvex/validate/valid_number.h"
 
 namespace Verdano {
@@ -281,6 +282,44 @@ public:
   bool locked = false;  // keeps the finishing step from normalising model-dependent values
 };
 
+// The fallow crop, as the model and the calibrator set it: a crop that
+// neither grows nor takes up water.
+struct Fallow_crop {
+  const char *description = "Fallow";
+  float base_temp = 0;
+  float upper_temps = 40;  // the cutoff, optimal and maximum temperatures
+  bool maturity_significant = false;
+  // Emergence, tuber initiation, flowering, maturity and rapid fruit growth.
+  int16_t early_stages = 1;
+  // Peak LAI, the deepest roots and the begin of filling.
+  int16_t late_stages = 1000;
+  float water_stress_sensitivity = 1;
+  float max_water_uptake = 0, ET_crop_coef = 1, stomatal_closure_leaf_water_pot = -1000, wilt_leaf_water_pot = -1500;
+  float max_LAI = 0.011f;
+  float GAI = 0.5f;  // initial and at regrowth
+  float fract_LAI_mature = 0.8f, specific_leaf_area = 1, stem_leaf_partition = 0.5f, leaf_duration = 1000,
+        leaf_duration_stress_sensitivity = 1;
+  float kc = 0;
+  float LWP_canopy_expansion = 0.8f;  // that reduces and that stops it
+  float season_adjustment = 1;
+  // Before and after the change of water use efficiency.
+  float TUE_at_1pKa_VPD = 5, water_productivity = 5, biomass_transpiration_coef = 5;
+  float RUE = 3;  // radiation use efficiency (of PAR in the model)
+
+  // The leaf values, into the leaf-area-based canopy growth of either build.
+  template <class Canopy_growth>
+  void set_leaf(Canopy_growth &l) const {
+    l.max_LAI = max_LAI;
+    l.initial_GAI = l.regrowth_GAI = GAI;
+    l.fract_LAI_mature = fract_LAI_mature;
+    l.specific_leaf_area = specific_leaf_area;
+    l.stem_leaf_partition = stem_leaf_partition;
+    l.duration = leaf_duration;
+    l.duration_stress_sensitivity = leaf_duration_stress_sensitivity;
+  }
+};
+inline constexpr Fallow_crop fallow_crop{};
+
 // A period of the crop's development in thermal time, built after a crop file
 // of the rotation editor's build is read: its name (a path such as
 // "phenology/accrescence"), the event or period it starts from, its start and
@@ -351,14 +390,8 @@ public:
   double get_max_water_uptake_m(int32_t growth_stage) const;
 
   // A row of the old key names: entries of files below the version move to
-  // their new place after reading.
-  struct Key_change {
-    uint32_t version;
-    const char *old_section;
-    const char *old_key;
-    const char *new_section;
-    const char *new_key;
-  };
+  // their new place after reading, into declared entries only.
+  using Key_change = ORVEX::Section_entry_change;
   static const Key_change *get_key_changes(uint16_t &count);
 
   // The format version the file gave (0 without a version entry).
@@ -397,7 +430,6 @@ private:
   struct Number;
   void declare(std::string_view section, std::string_view key);
   void declare_all(std::string_view section);
-  void apply_key_changes();
   // The rotation editor's build: [emergence] and [hardiness] (tolerance, by
   // the harvested part), and [nitrogen].
   void expect_emergence_and_tolerance(const std::function<bool(int32_t, int32_t)> &part_is);

@@ -13,25 +13,6 @@ constexpr uint32_t kg_per_ha = 713164291;
 
 const char *const harvest_amount_mode_labels[] = {"crop_param", "remove_biomass", "percent_biomass",
                                                   "retain_GAI", "other",          nullptr};
-const char *const harvest_fate_mode_labels[] = {"harvest_once",
-                                                "clipping",
-                                                "last_clipping",
-                                                "grazing",
-                                                "defoliation",
-                                                "harvest_index",
-                                                "clip_now_or_never",
-                                                "insufficient_biomass_for_final_clipping",
-                                                "clipping_due_to_low_growth",
-                                                "clipping_due_to_max_biomass",
-                                                "clipping_due_to_max_LAI",
-                                                "clipping_due_to_days_after_flowering",
-                                                "freezing_damage",
-                                                "freezing_death",
-                                                "dormancy",
-                                                "natural_expiration",
-                                                "crop_termination",
-                                                "multiple",
-                                                nullptr};
 const char *const V3_biomass_fate_labels[] = {"harvest", "remove", "residue", "graze", nullptr};
 const char *const V3_automatic_clipping_mode_labels[] = {"disabled", "biomass", "periodic", nullptr};
 
@@ -135,13 +116,33 @@ const char *const rotation_fate_keys[] = {"use",  "graze", "return_as_manure", "
 Harvest_amount_mode_cowl::Harvest_amount_mode_cowl(int32_t initial)
     : Labeled_enum_clad(harvest_amount_mode_labels, initial) {}
 Harvest_fate_mode_cowl::Harvest_fate_mode_cowl(int32_t initial)
-    : Labeled_enum_clad(harvest_fate_mode_labels, initial) {}
+    : Labeled_enum_clad(Verdano::harvest_fate_mode_labels, initial) {}
 V3_Biomass_fate_labeled::V3_Biomass_fate_labeled(int32_t initial)
     : Labeled_enum_clad(V3_biomass_fate_labels, initial) {}
 V3_Automatic_clipping_mode_labeled::V3_Automatic_clipping_mode_labeled(int32_t initial)
     : Labeled_enum_clad(V3_automatic_clipping_mode_labels, initial) {}
 
 namespace Verdano {
+
+const char *const harvest_fate_mode_labels[harvest_fate_mode_count + 1] = {"harvest_once",
+                                                                           "clipping",
+                                                                           "last_clipping",
+                                                                           "grazing",
+                                                                           "defoliation",
+                                                                           "harvest_index",
+                                                                           "clip_now_or_never",
+                                                                           "insufficient_biomass_for_final_clipping",
+                                                                           "clipping_due_to_low_growth",
+                                                                           "clipping_due_to_max_biomass",
+                                                                           "clipping_due_to_max_LAI",
+                                                                           "clipping_due_to_days_after_flowering",
+                                                                           "freezing_damage",
+                                                                           "freezing_death",
+                                                                           "dormancy",
+                                                                           "natural_expiration",
+                                                                           "crop_termination",
+                                                                           "multiple",
+                                                                           nullptr};
 
 // ---- Tillage and residue ----------------------------------------------------
 
@@ -204,8 +205,12 @@ bool Harvest_or_clipping_operation_class::setup_parameters(ORVEX::Data_record &r
 
 std::string &Harvest_or_clipping_operation_class::describe(std::string &buffer) const {
   Field_operation_V4::describe(buffer);
+  return buffer += removal_note();
+}
+
+std::string Harvest_or_clipping_operation_class::removal_note() const {
   // The percentage removed for beneficial use.
-  return (buffer += " Remove from field ") += std::to_string(biomass_fate_percents.use) + "%";
+  return " Remove from field " + std::to_string(biomass_fate_percents.use) + "%";
 }
 
 void Harvest_or_clipping_operation_class::add_clipping_parameters() {

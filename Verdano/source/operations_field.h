@@ -4,6 +4,7 @@
 // mode.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Verdano/source/operation.h"
@@ -15,6 +16,13 @@ public:
   enum : int32_t { crop_param, remove_biomass, percent_biomass, retain_GAI, other };
   explicit Harvest_amount_mode_cowl(int32_t initial = crop_param);
 };
+namespace Verdano {
+// The labels of the harvest fate modes, which are also the causes of removed
+// or killed crop biomass; a null entry ends the table.
+inline constexpr std::size_t harvest_fate_mode_count = 18;
+extern const char *const harvest_fate_mode_labels[harvest_fate_mode_count + 1];
+}  // namespace Verdano
+
 class Harvest_fate_mode_cowl : public Labeled_enum_clad {
 public:
   enum : int32_t { harvest_once, clipping, last_clipping, grazing, defoliation };
@@ -114,6 +122,8 @@ public:
   // The field operation description, " Remove from field " and the
   // percentage used.
   std::string &describe(std::string &buffer) const override;
+  // " Remove from field " and the percentage used.
+  std::string removal_note() const;
   // The automatic clip biomass kind.
   bool is_automatic_mode() const override { return get_type() == Verdano_Op_labeled::AUTO_CLIP_BIOMASS; }
 

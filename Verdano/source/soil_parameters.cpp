@@ -4,6 +4,7 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/statistics/layer_array.h"
 
 namespace {
 
@@ -238,13 +239,11 @@ void Soil_parameters_class::set_layer_thicknesses(const float *values) {
 }
 
 void Soil_parameters_class::shift_layers_down(uint8_t layer) {
-  for (Layer_array *array : layer_arrays())
-    for (uint8_t i = layer; i < 20; ++i) (*array)[i] = (*array)[i + 1];
+  for (Layer_array *array : layer_arrays()) ORVEX::layer_array_delete(*array, layer);
 }
 
 void Soil_parameters_class::shift_layers_up(uint8_t layer) {
-  for (Layer_array *array : layer_arrays())
-    for (uint8_t i = 20; i > layer; --i) (*array)[i] = (*array)[i - 1];
+  for (Layer_array *array : layer_arrays()) ORVEX::layer_array_insert(*array, layer);
 }
 
 }  // namespace version4

@@ -21,7 +21,6 @@ public:
                                 const ORVEX::Temporal &date) = 0;
   virtual double get_air_temperature_min_tomorrow() const = 0;
   virtual double get_air_temperature_max_yesterday() const = 0;
-  double get_air_temperature_min_next() const { return get_air_temperature_min_tomorrow(); }
 };
 
 namespace VD {

@@ -56,20 +56,25 @@ bool Versioned_parameters_data_record::get_end() {
 }
 
 void Versioned_parameters_data_record::apply_section_entry_changes() {
-  ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes());
+  ORVEX::apply_section_entry_changes(*this, file_version, get_section_entry_changes(), changed_entries);
 }
 
 void apply_section_entry_changes(const Data_record &record, Version_number file_version,
-                                 std::span<const Section_entry_change> changes) {
-  const uint32_t version = file_version.code();
+                                 std::span<const Section_entry_change> changes, Changed_entries changed) {
+  apply_section_entry_changes(record, file_version.code(), changes, changed);
+}
+
+void apply_section_entry_changes(const Data_record &record, uint32_t file_version_code,
+                                 std::span<const Section_entry_change> changes, Changed_entries changed) {
   for (const Section_entry_change &change : changes) {
-    if (!change.old_section || version >= change.version) continue;
+    if (!change.old_section || file_version_code >= change.version) continue;
     const VV_Section *old_section = record.find_section(change.old_section);
     const VV_Section *new_section = record.find_section(change.new_section);
     if (!old_section || !new_section) continue;
     const VV_abstract_entry *old_entry = old_section->find_entry(change.old_key);
     VV_abstract_entry *new_entry = new_section->find_entry(change.new_key);
     if (!old_entry || !new_entry || !old_entry->is_encountered()) continue;
+    if (changed == Changed_entries::declared_only && new_entry->get_type() == VV_type::unexpected) continue;
     std::string text;
     old_entry->append_to_string(text);
     new_entry->set_string(text);

@@ -30,10 +30,20 @@ struct Section_entry_change {
   const char *new_key;
 };
 
+// The new entries a change may write: any entry found, or only a declared
+// one, so that a line of the file no declaration reads (an unexpected entry)
+// keeps its own value.
+enum class Changed_entries : uint8_t { any, declared_only };
+
 // Copies, for the rows newer than the file's version, the value of each old
 // entry that the file gave into its new entry.
 void apply_section_entry_changes(const Data_record &record, Version_number file_version,
-                                 std::span<const Section_entry_change> changes);
+                                 std::span<const Section_entry_change> changes,
+                                 Changed_entries changed = Changed_entries::any);
+// The same for a version given as its code (Version_number::code()).
+void apply_section_entry_changes(const Data_record &record, uint32_t file_version_code,
+                                 std::span<const Section_entry_change> changes,
+                                 Changed_entries changed = Changed_entries::any);
 
 class Versioned_parameters_data_record : public ::Common_parameters_data_record {
 public:
@@ -56,6 +66,8 @@ public:
 
   // Copies old entries into new ones for the rows newer than the file.
   void apply_section_entry_changes();
+  // Which new entries the changes write.
+  Changed_entries changed_entries = Changed_entries::any;
 
   // The header's form: "details_URL" after the version (the model's
   // files), or the management schedule generator's sections "GUI" (window

@@ -4,36 +4,15 @@
 #include <numeric>
 #include <ostream>
 
+#include "Verdano/source/operations_field.h"
+
 namespace Tollimer {
-
-namespace {
-
-const char *const cause_labels[] = {"harvest_once",
-                                    "clipping",
-                                    "last_clipping",
-                                    "grazing",
-                                    "defoliation",
-                                    "harvest_index",
-                                    "clip_now_or_never",
-                                    "insufficient_biomass_for_final_clipping",
-                                    "clipping_due_to_low_growth",
-                                    "clipping_due_to_max_biomass",
-                                    "clipping_due_to_max_LAI",
-                                    "clipping_due_to_days_after_flowering",
-                                    "freezing_damage",
-                                    "freezing_death",
-                                    "dormancy",
-                                    "natural_expiration",
-                                    "crop_termination",
-                                    "multiple"};
-
-}  // namespace
 
 void clear_layers(Layer_array &layers) { layers.fill(0.0); }
 void copy_layers(Layer_array &target, const Layer_array &source) { target = source; }
 
 const char *Crop_mass_fate::cause_label(uint8_t cause) {
-  return cause < std::size(cause_labels) ? cause_labels[cause] : "unknown";
+  return cause < Verdano::harvest_fate_mode_count ? Verdano::harvest_fate_mode_labels[cause] : "unknown";
 }
 
 Crop_mass_fate::Crop_mass_fate(uint8_t cause, double canopy_biomass, double root_biomass)

@@ -83,4 +83,18 @@ TEST(Crop_mass_fate, GrowthStageCodesHaveTheirNames) {
   for (const auto &c : cases) EXPECT_STREQ(Tollimer::growth_stage_name(c.code), c.name) << c.code;
 }
 
+TEST(Crop_mass_fate, CauseLabelsAreTheHarvestFateModesThenUnknown) {
+  const struct {
+    uint8_t cause;
+    const char *label;
+  } cases[] = {{0, "harvest_once"},
+               {4, "defoliation"},
+               {12, "freezing_damage"},
+               {16, "crop_termination"},
+               {Crop_mass_fate::multiple, "multiple"},
+               {18, "unknown"},
+               {255, "unknown"}};
+  for (const auto &c : cases) EXPECT_STREQ(Crop_mass_fate::cause_label(c.cause), c.label) << int{c.cause};
+}
+
 }  // namespace

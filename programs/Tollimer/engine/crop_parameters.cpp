@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
+#include "Verdano/source/crop_parameters.h"
 #include "orvex/parameters/vv_section.h"
 
 namespace Tollimer {
@@ -36,7 +39,6 @@ const char *const RUSLE2_residue_type_labels[] = {"unknown", "fragile", "moderat
                                                   "tough",   "stone",   nullptr};
 
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
-constexpr uint32_t v1_0_0 = 1u << 16;
 constexpr uint32_t v4_0_0 = 4u << 16;
 constexpr ORVEX::Version_number own_version{4, 12, 19};
 const char *const degrees =
@@ -47,71 +49,24 @@ const char *const degree_days =
     "C-days";
 
 // Superseded keys: for files older than the version, the value of the old
-// key moves to the new one. Rows whose new key this build does not declare
-// are left out.
-const ORVEX::Section_entry_change superseded_keys[] = {
-    {v4_0_0, "crop", "class", "crop", "harvested_part"},
-    {v4_0_0, "crop", "light_to_biomass", "growth", "light_to_biomass"},
+// key moves to the new one. The model's rows, then this build's own.
+const ORVEX::Section_entry_change own_superseded_keys[] = {
     {v4_0_0, "crop", "at_pt_root_limit", "growth", "at_pt_root_limit"},
-    {v4_0_0, "crop", "kc", "transpiration", "kc"},
-    {v4_0_0, "crop", "ET_crop_coef", "transpiration", "ET_crop_coef"},
-    {v4_0_0, "crop", "max_water_uptake", "transpiration", "max_water_uptake"},
-    {v4_0_0, "crop", "critical_leaf_water_pot", "transpiration", "stomatal_closure_leaf_water_pot"},
-    {v4_0_0, "crop", "wilt_leaf_water_pot", "transpiration", "wilt_leaf_water_pot"},
-    {v4_0_0, "crop", "max_LAI", "leaf", "max_LAI"},
-    {v4_0_0, "crop", "fract_LAI_mature", "leaf", "fract_LAI_mature"},
-    {v4_0_0, "crop", "initial_GAI", "leaf", "initial_GAI"},
-    {v4_0_0, "crop", "specific_leaf_area", "leaf", "specific_leaf_area"},
-    {v4_0_0, "crop", "stem_leaf_partition", "leaf", "stem_leaf_partition"},
-    {v4_0_0, "crop", "deg_day_leaf_duration", "leaf", "duration"},
-    {v4_0_0, "crop", "leaf_duration_sensitivity_stress", "leaf", "duration_stress_sensitivity"},
-    {v4_0_0, "crop", "max_root_depth", "morphology", "max_root_depth"},
-    {v4_0_0, "crop", "max_canopy_height", "morphology", "max_canopy_height"},
-    {v4_0_0, "crop", "grain_filling", "phenology", "filling"},
-    {v4_0_0, "crop", "deg_day_base_temp", "phenology", "base_temp"},
-    {v4_0_0, "crop", "deg_day_cutoff_temp", "phenology", "cutoff_temp"},
-    {v4_0_0, "crop", "deg_day_emerge", "phenology", "emergence"},
-    {v4_0_0, "crop", "deg_day_tuber_initiation", "phenology", "tuber_init"},
-    {v4_0_0, "crop", "deg_day_begin_flower", "phenology", "flowering"},
-    {v4_0_0, "crop", "deg_day_peak_LAI", "phenology", "peak_LAI"},
-    {v4_0_0, "crop", "deg_day_begin_grain_filling", "phenology", "filling"},
-    {v4_0_0, "crop", "deg_day_begin_maturity", "phenology", "maturity"},
-    {v4_0_0, "crop", "deg_day_begin_veraison", "phenology", "rapid_fruit_growth"},
-    {v4_0_0, "crop", "phenologic_sensitivity_water_stress", "phenology", "water_stress_sensitivity"},
-    {v4_0_0, "crop", "induce_dormancy_temp", "dormancy", "inducement_temperature"},
-    {v4_0_0, "crop", "start_dormancy_valid_date", "dormancy", "start_valid_date"},
-    {v4_0_0, "crop", "leave_dormancy_valid_date", "dormancy", "leave_valid_date"},
-    {v4_0_0, "crop", "decomposition_time", "residue", "decomposition_time"},
-    {v4_0_0, "crop", "residue_area_mass", "residue", "area_covered_to_mass_ratio"},
-    {v4_0_0, "crop", "harvest_ndx_unstressed", "harvest_index", "unstressed"},
-    {v4_0_0, "crop", "harvest_ndx_flowering_sensitivity", "harvest_index", "flowering_sensitivity"},
-    {v4_0_0, "crop", "harvest_ndx_tuber_init_sensitivity", "harvest_index", "tuber_init_sensitivity"},
-    {v4_0_0, "crop", "harvest_ndx_tuber_growth_sensitivity", "harvest_index", "tuber_growth_sensitivity"},
-    {v4_0_0, "crop", "fract_total_solids", "fruit", "fract_total_solids"},
-    {v4_0_0, "crop", "max_fruit_load", "fruit", "max_fruit_load"},
-    {v4_0_0, "crop", "development_fraction_to_fruit", "fruit", "initial_growth_fraction_to_fruit"},
-    {v4_0_0, "crop", "veraison_fraction_to_fruit", "fruit", "rapid_growth_fraction_to_fruit"},
-    {v4_0_0, "crop", "vernalization_low_temp", "vernalization", "low_temp"},
-    {v4_0_0, "crop", "vernalization_high_temp", "vernalization", "high_temp"},
-    {v4_0_0, "crop", "vernalization_start", "vernalization", "start"},
-    {v4_0_0, "crop", "vernalization_end", "vernalization", "end"},
-    {v4_0_0, "crop", "vernalization_min_factor", "vernalization", "min_factor"},
-    {v1_0_0, "crop", "v_start", "vernalization", "start"},
-    {v1_0_0, "crop", "v_end", "vernalization", "end"},
-    {v4_0_0, "crop", "photoperiod_start", "photoperiod", "start"},
-    {v4_0_0, "crop", "photoperiod_end", "photoperiod", "end"},
-    {v1_0_0, "crop", "pp_start", "photoperiod", "start"},
-    {v1_0_0, "crop", "pp_end", "photoperiod", "end"},
-    {v4_0_0, "crop", "N_fixation", "nitrogen", "fixation"},
-    {v4_0_0, "crop", "osmotic_pot_50", "salinity", "osmotic_pot_50"},
-    {v4_0_0, "crop", "salt_tolerance_P", "salinity", "tolerance_P"},
     {v4_0_0, "CO2", "growth_ratio_elevated_to_baseline_ppm_CO2", "CO2", "growth_ratio_elevated_to_baseline_ppm"},
     {v4_0_0, "CO2", "elevated_reference_CO2_conc", "CO2", "elevated_reference_conc"},
     {v4_0_0, "CO2", "baseline_reference_CO2_conc", "CO2", "baseline_reference_conc"},
-    {v4_0_0, "hardiness", "salvagable_days", "hardiness", "salvageable_days_before_maturity"},
-    {v4_0_0, "transpiration", "stomatal_closure_LWP", "transpiration", "stomatal_closure_leaf_water_pot"},
-    {v4_0_0, "transpiration", "wilt_LWP", "transpiration", "wilt_leaf_water_pot"},
 };
+
+const std::vector<ORVEX::Section_entry_change> &superseded_keys() {
+  static const std::vector<ORVEX::Section_entry_change> rows = [] {
+    uint16_t count = 0;
+    const ORVEX::Section_entry_change *model_rows = Verdano::Crop_parameters::get_key_changes(count);
+    std::vector<ORVEX::Section_entry_change> all(model_rows, model_rows + count);
+    all.insert(all.end(), std::begin(own_superseded_keys), std::end(own_superseded_keys));
+    return all;
+  }();
+  return rows;
+}
 
 }  // namespace
 
@@ -147,6 +102,7 @@ Crop_parameters::Crop_parameters(bool with_nitrogen, bool with_salinity, bool wi
       canopy_characteristics(std::make_unique<Canopy_characteristics_hedge_row>()),
       layout(std::make_unique<Layout>()),
       cropgro(std::make_unique<CropGro>()) {
+  changed_entries = ORVEX::Changed_entries::declared_only;
   thermal_time.resolution.use_labels(resolution_labels);
   if (with_nitrogen) nitrogen = std::make_unique<Nitrogen>();
   if (with_salinity) salinity = std::make_unique<Salinity>();
@@ -696,7 +652,7 @@ void Crop_parameters::declare_all(bool for_write) {
 
 std::span<const ORVEX::Section_entry_change> Crop_parameters::get_section_entry_changes() const {
   if (file_version.code() == own_version.code()) return {};
-  return superseded_keys;
+  return superseded_keys();
 }
 
 bool Crop_parameters::get_end() {
@@ -757,38 +713,34 @@ int32_t Crop_parameters::get_end_vegetative_thermal_time() const {
 }
 
 void Crop_parameters::set_fallow() {
-  description = "Fallow";
+  const Verdano::Fallow_crop &f = Verdano::fallow_crop;
+  description = f.description;
   land_use.set(FALLOW);
   C_species.set(0);
-  thermal_time.base_temp = 0;
-  thermal_time.cutoff_temp = thermal_time.optimal_temp = thermal_time.maximum_temp = 40;
+  thermal_time.base_temp = f.base_temp;
+  thermal_time.cutoff_temp = thermal_time.optimal_temp = thermal_time.maximum_temp = f.upper_temps;
   thermal_time.resolution.set(1);
   Phenology &p = phenology;
-  p.emergence = p.tuber_init = p.flowering = 1;
-  p.peak_LAI = p.max_root_depth = p.filling = 1000;
-  p.maturity = p.rapid_fruit_growth = 1;
-  p.maturity_significant = false;
-  p.water_stress_sensitivity = 1;
-  max_water_uptake = 0;
-  Canopy_growth_LAI_based &l = canopy_growth_LAI_based;
-  l.initial_GAI = l.regrowth_GAI = 0.5f;
-  l.max_LAI = 0.011f;
-  l.specific_leaf_area = 1;
-  l.fract_LAI_mature = 0.8f;
-  l.stem_leaf_partition = 0.5f;
-  l.duration = 1000;
-  l.duration_stress_sensitivity = 1;
-  ET_crop_coef = 1;
-  for (float &adjustment : season_adjustment) adjustment = 1;
-  for (float *pair : {TUE_at_1pKa_VPD, water_productivity, biomass_transpiration_coef}) pair[0] = pair[1] = 5;
-  RUE_max = 3;
+  p.emergence = p.tuber_init = p.flowering = f.early_stages;
+  p.peak_LAI = p.max_root_depth = p.filling = f.late_stages;
+  p.maturity = p.rapid_fruit_growth = f.early_stages;
+  p.maturity_significant = f.maturity_significant;
+  p.water_stress_sensitivity = f.water_stress_sensitivity;
+  max_water_uptake = f.max_water_uptake;
+  f.set_leaf(canopy_growth_LAI_based);
+  ET_crop_coef = f.ET_crop_coef;
+  for (float &adjustment : season_adjustment) adjustment = f.season_adjustment;
+  TUE_at_1pKa_VPD[0] = TUE_at_1pKa_VPD[1] = f.TUE_at_1pKa_VPD;
+  water_productivity[0] = water_productivity[1] = f.water_productivity;
+  biomass_transpiration_coef[0] = biomass_transpiration_coef[1] = f.biomass_transpiration_coef;
+  RUE_max = f.RUE;
   light_to_biomass = 0.003f;
-  LWP_reduces_canopy_expansion = LWP_stops_canopy_expansion = 0.8f;
+  LWP_reduces_canopy_expansion = LWP_stops_canopy_expansion = f.LWP_canopy_expansion;
   at_pt_root_limit = 0;
   early_growth_limit_temp = 30;
-  stomatal_closure_leaf_water_pot = -1000;
-  wilt_leaf_water_pot = -1500;
-  kc = 0;
+  stomatal_closure_leaf_water_pot = f.stomatal_closure_leaf_water_pot;
+  wilt_leaf_water_pot = f.wilt_leaf_water_pot;
+  kc = f.kc;
   vernalization.reset();
   photoperiod.reset();
   residue.reset();

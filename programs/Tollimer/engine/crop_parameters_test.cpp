@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
+#include "Verdano/source/crop_parameters.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -254,6 +258,173 @@ TEST_F(Crop_parameters_file, SeedingParametersAndTheFallowCropAreDeclared) {
   crop.phenology.offset_thermal_time(-5);
   EXPECT_EQ(crop.phenology.peak_LAI, 995);
   EXPECT_FLOAT_EQ(crop.phenology.maturity, -4);
+}
+
+}  // namespace
+
+namespace {
+
+// The first word of a written value (captions follow it) against the
+// expected one, as numbers where the expected one is a number.
+bool same_value(const std::string &written, const char *expected) {
+  const std::string word = written.substr(0, written.find(' '));
+  char *end = nullptr;
+  const float number = std::strtof(expected, &end);
+  if (*end != '\0') return word == expected;
+  return !word.empty() && std::fabs(std::strtof(word.c_str(), nullptr) - number) <= 1e-6f * std::fabs(number) + 1e-9f;
+}
+
+// An older file (it names no version) with every key that either build
+// moves to a new place: each build takes the values it declares and leaves
+// the others.
+TEST_F(Crop_parameters_file, AnOlderFileGivesEachOldKeyItsNewPlaceInBothBuilds) {
+  const std::string older = SUITE_SOURCE_DIR "/Verdano/source/testdata/older_crop_keys.crp";
+  Verdano::Crop_parameters verdano;
+  ASSERT_TRUE(ORVEX::VV_File(older.c_str()).get(verdano));
+  Crop_parameters tollimer;
+  ASSERT_TRUE(read(tollimer, older));
+  const std::string verdano_written = folder / "verdano.crp";
+  ASSERT_TRUE(ORVEX::VV_File(verdano_written.c_str()).set(verdano, false));
+  const auto verdano_values = test_support::read_with_configparser(verdano_written);
+  ASSERT_EQ(verdano_values.status, 0);
+  const auto tollimer_values = written(tollimer, "tollimer.crp");
+
+  // The new key, then its value written by each build (null: not written).
+  struct Row {
+    const char *key;
+    const char *verdano, *tollimer;
+  };
+  const Row rows[] = {
+      {"crop/harvested_part", "tuber", "tuber"},
+      {"growth/light_to_biomass", nullptr, "0.0031"},
+      {"growth/at_pt_limit", nullptr, nullptr},
+      {"growth/at_pt_root_limit", nullptr, "0.72"},
+      {"transpiration/kc", "0.61", "0.61"},
+      {"transpiration/ET_crop_coef", "1.11", "1.11"},
+      {"transpiration/max_water_uptake", "9.1", "9.1"},
+      // critical_leaf_water_pot, then the later stomatal_closure_LWP
+      {"transpiration/stomatal_closure_leaf_water_pot", "-1102", "-1102"},
+      {"transpiration/wilt_leaf_water_pot", "-1602", "-1602"},
+      {"leaf/max_LAI", "4.1", "4.1"},
+      {"leaf/fract_LAI_mature", "0.81", "0.81"},
+      {"leaf/initial_GAI", "0.021", "0.021"},
+      {"leaf/specific_leaf_area", "21", "21"},
+      {"leaf/stem_leaf_partition", "2.1", "2.1"},
+      {"leaf/duration", "801", "801"},
+      {"leaf/duration_stress_sensitivity", "0.91", "0.91"},
+      {"morphology/max_root_depth", nullptr, nullptr},
+      {"morphology/max_canopy_height", "1.31", "1.31"},
+      // grain_filling, then the later deg_day_begin_grain_filling
+      {"phenology/filling", "1202", "1202"},
+      {"phenology/flowers", nullptr, nullptr},
+      {"phenology/base_temp", "2.1", "2.1"},
+      {"phenology/cutoff_temp", "29.1", "29.1"},
+      {"phenology/emergence", "101", "101"},
+      {"phenology/tuber_init", "901", "901"},
+      {"phenology/flowering", "1001", "1001"},
+      {"phenology/peak_LAI", "1051", "1051"},
+      {"phenology/maturity", "1601", "1601"},
+      {"phenology/rapid_fruit_growth", "1301", nullptr},
+      {"phenology/water_stress_sensitivity", "0.92", "0.92"},
+      {"dormancy/inducement_temperature", nullptr, nullptr},
+      {"dormancy/start_valid_date", nullptr, nullptr},
+      {"dormancy/leave_valid_date", nullptr, nullptr},
+      {"residue/decomposition_time", "31", "31"},
+      {"residue/area_covered_to_mass_ratio", "4.1", "4.1"},
+      {"harvest_index/unstressed", "0.41", "0.41"},
+      {"harvest_index/flowering_sensitivity", "0.51", "0.51"},
+      {"harvest_index/filling_sensitivity", "0.52", nullptr},
+      {"harvest_index/tuber_init_sensitivity", "0.53", "0.53"},
+      {"harvest_index/tuber_growth_sensitivity", "0.54", "0.54"},
+      {"fruit/fract_total_solids", "0.31", nullptr},
+      {"fruit/max_fruit_load", "15001", nullptr},
+      {"fruit/initial_growth_fraction_to_fruit", "0.82", nullptr},
+      {"fruit/rapid_growth_fraction_to_fruit", "0.61", nullptr},
+      {"vernalization/low_temp", "2.2", "2.2"},
+      {"vernalization/high_temp", "9.2", "9.2"},
+      // vernalization_start, then the later v_start (and so for the end)
+      {"vernalization/start", "12", "12"},
+      {"vernalization/end", "42", "42"},
+      {"vernalization/min_factor", "0.11", "0.11"},
+      // photoperiod_start, then the later pp_start (and so for the end)
+      {"photoperiod/start", nullptr, "13.2"},
+      {"photoperiod/end", nullptr, "15.2"},
+      {"nitrogen/fixation", nullptr, "true"},
+      {"nitrogen/uptake_adj", nullptr, nullptr},
+      {"nitrogen/availability_adj", nullptr, nullptr},
+      {"nitrogen/max_conc_emerge", nullptr, nullptr},
+      {"nitrogen/max_conc_mature", nullptr, nullptr},
+      {"nitrogen/min_conc_mature", nullptr, nullptr},
+      {"nitrogen/max_stubble", nullptr, nullptr},
+      {"salinity/osmotic_pot_50", "-101", "-101"},
+      {"salinity/tolerance_P", "3.1", "3.1"},
+      {"hardiness/salvageable_days_before_maturity", nullptr, "4"},
+      {"growth/root_density_distribution_curvature", nullptr, nullptr},
+      {"CO2/growth_ratio_elevated_to_baseline_ppm", nullptr, "1.31"},
+      {"CO2/elevated_reference_conc", nullptr, "661"},
+      {"CO2/baseline_reference_conc", nullptr, "351"},
+  };
+  for (const Row &row : rows) {
+    for (const auto &[build, values, expected] : {std::tuple{"Verdano", &verdano_values.values, row.verdano},
+                                                  std::tuple{"Tollimer", &tollimer_values, row.tollimer}}) {
+      const auto found = values->find(row.key);
+      if (!expected) {
+        EXPECT_EQ(found, values->end()) << build << ' ' << row.key << '=' << found->second;
+      } else if (found == values->end()) {
+        ADD_FAILURE() << build << ' ' << row.key << " not written";
+      } else {
+        EXPECT_TRUE(same_value(found->second, expected)) << build << ' ' << row.key << '=' << found->second;
+      }
+    }
+  }
+  // Values the builds hold without writing them for this crop.
+  EXPECT_FLOAT_EQ(tollimer.get_max_root_depth(), 1.41f);
+  EXPECT_FLOAT_EQ(tollimer.fruit.fract_total_solids, 0.31f);
+  EXPECT_FLOAT_EQ(tollimer.phenology.rapid_fruit_growth, 1301);
+  EXPECT_FLOAT_EQ(verdano.root.max_root_depth, 1.41f);
+  EXPECT_FLOAT_EQ(verdano.light_to_biomass, 0.0031f);
+}
+
+// The fallow crop of both builds, value by value.
+TEST_F(Crop_parameters_file, BothBuildsSetTheSameFallowCrop) {
+  Verdano::Crop_parameters verdano;
+  verdano.set_fallow();
+  Crop_parameters tollimer;
+  tollimer.set_fallow();
+  EXPECT_EQ(verdano.description, "Fallow");
+  EXPECT_EQ(tollimer.description, "Fallow");
+  struct Value {
+    const char *name;
+    double verdano, tollimer, expected;
+  };
+  const Value values[] = {
+      {"base temperature", verdano.thermal_time.base_temp, tollimer.thermal_time.base_temp, 0},
+      {"maximum temperature", verdano.thermal_time.maximum_temp, tollimer.thermal_time.maximum_temp, 40},
+      {"emergence", verdano.phenology.emergence, static_cast<double>(tollimer.phenology.emergence), 1},
+      {"maturity", verdano.phenology.maturity, tollimer.phenology.maturity, 1},
+      {"filling", verdano.phenology.filling, static_cast<double>(tollimer.phenology.filling), 1000},
+      {"max water uptake", verdano.transpiration.max_water_uptake, tollimer.get_max_water_uptake_m(), 0},
+      {"stomatal closure", verdano.transpiration.stomatal_closure_leaf_water_pot,
+       tollimer.get_stomatal_closure_leaf_water_potential(), -1000},
+      {"wilting", verdano.transpiration.wilt_leaf_water_pot, tollimer.get_wilt_leaf_water_potential(), -1500},
+      {"max LAI", verdano.canopy_growth_LAI_based.max_LAI, tollimer.canopy_growth_LAI_based.max_LAI, 0.011},
+      {"regrowth GAI", verdano.canopy_growth_LAI_based.regrowth_GAI, tollimer.canopy_growth_LAI_based.regrowth_GAI,
+       0.5},
+      {"fraction of LAI at maturity", verdano.canopy_growth_LAI_based.fract_LAI_mature,
+       tollimer.canopy_growth_LAI_based.fract_LAI_mature, 0.8},
+      {"LWP stopping expansion", verdano.morphology.LWP_stops_canopy_expansion, tollimer.LWP_stops_canopy_expansion,
+       0.8},
+      {"kc", verdano.morphology.kc, tollimer.get_kc(), 0},
+      {"water productivity", verdano.biomass_production.water_productivity_veg, tollimer.get_water_productivity(false),
+       5},
+      {"RUE", verdano.biomass_production.RUE_PAR, tollimer.get_RUE_max(), 3},
+  };
+  for (const Value &value : values) {
+    EXPECT_NEAR(value.verdano, value.expected, 1e-6) << value.name;
+    EXPECT_NEAR(value.tollimer, value.expected, 1e-6) << value.name;
+  }
+  EXPECT_FALSE(verdano.phenology.maturity_significant);
+  EXPECT_FALSE(tollimer.phenology.maturity_significant);
 }
 
 }  // namespace

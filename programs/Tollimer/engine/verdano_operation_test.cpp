@@ -31,4 +31,16 @@ TEST(Verdano_operation, WritesItsDescriptionAndReportLines) {
   EXPECT_EQ(profile.get_description_text(), "Profile print:");
 }
 
+TEST(Harvest_or_clipping_operation, DescribesAndWritesItselfAsTheCalibratorsHarvest) {
+  Tollimer::Harvest_or_clipping_operation harvest;
+  harvest.biomass_fate_percents.use = 80;
+  const std::string practice = Verdano::field_operation_description(89);
+  EXPECT_EQ(harvest.get_description_text(), "Harvest (SCS code:" + practice + "): Remove from field 80%");
+  EXPECT_EQ(harvest.get_operation_type_label(), "HARVEST");
+  EXPECT_STREQ(harvest.get_model_label(), "Verdano");
+  std::ostringstream lines;
+  harvest.write(lines);
+  EXPECT_EQ(lines.str(), "op_ID=0\ntype=Harvest\nSCS_code=89\nSCS_practice=" + practice + "\n");
+}
+
 }  // namespace

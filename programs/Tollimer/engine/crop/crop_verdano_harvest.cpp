@@ -7,6 +7,7 @@
 #include "Verdano/source/operations_field.h"
 #include "programs/Tollimer/engine/crop/crop_verdano.h"
 #include "programs/Tollimer/engine/crop/roots.h"
+#include "programs/Tollimer/engine/verdano_operation.h"
 
 namespace Tollimer {
 
@@ -28,9 +29,9 @@ enum Cause : uint8_t {
 
 double Crop_Verdano::harvest_or_clip(const ORVEX::Date_const &date, double amount,
                                      const Verdano::Harvest_or_clipping_operation *operation) {
-  std::unique_ptr<Verdano::Harvest_or_clipping_operation> default_operation;
+  std::unique_ptr<Harvest_or_clipping_operation> default_operation;
   if (!operation) {
-    default_operation = std::make_unique<Verdano::Harvest_or_clipping_operation>();
+    default_operation = std::make_unique<Harvest_or_clipping_operation>();
     default_operation->biomass_fate_percents = Verdano::Biomass_fate_percents{};
     default_operation->biomass_fate_percents.dead = 100;
     default_operation->biomass_fate_percents.root_dead = 100;
