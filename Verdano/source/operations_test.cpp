@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/management_parameters.h"
+#include "Verdano/source/testdata/event_record.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -26,13 +27,7 @@ std::string entries_of(Operation &operation, bool for_write) {
     operation.setup_structure(record, for_write);
   else
     operation.setup_parameters(record, for_write);
-  std::string keys, key;
-  ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item *entry) {
-    key.clear();
-    static_cast<ORVEX::VV_abstract_entry *>(entry)->get_key(key);
-    keys += key + " ";
-  });
-  return keys;
+  return test_support::event_section_keys(record);
 }
 
 template <class Operation>

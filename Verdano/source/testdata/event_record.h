@@ -23,10 +23,9 @@ public:
   Common_event &event;
 };
 
-// The keys of section "event" that the record declares for writing, in order,
-// each followed by a blank.
-inline std::string keys_of(ORVEX::Data_record &record) {
-  record.expect_structure(true);
+// The keys of section "event" that the record has declared, in order, each
+// followed by a blank.
+inline std::string event_section_keys(ORVEX::Data_record &record) {
   std::string keys, key;
   ORVEX::for_each_item(record.find_section("event")->get_entries(), [&](ORVEX::Item *entry) {
     key.clear();
@@ -34,6 +33,12 @@ inline std::string keys_of(ORVEX::Data_record &record) {
     keys += key + " ";
   });
   return keys;
+}
+
+// The keys of section "event" that the record declares for writing.
+inline std::string keys_of(ORVEX::Data_record &record) {
+  record.expect_structure(true);
+  return event_section_keys(record);
 }
 
 }  // namespace test_support
