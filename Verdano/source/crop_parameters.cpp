@@ -14,6 +14,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/units/units_codes.h"
 
 namespace Verdano {
 
@@ -367,7 +368,7 @@ Crop_parameters::Crop_parameters() {
   Fruit &r = fruit;
   f("fruit", r.fract_total_solids, 0x0014, "fract_total_solids", 2, 0.35f, 0.1f, 0.5f, 0, 1, "0-1",
     "Fraction of total solids");
-  f("fruit", r.max_fruit_load, 0x2A820603, "max_fruit_load", 2, 5000, 0, 20000, 0, 100000, "kg/ha",
+  f("fruit", r.max_fruit_load, ORVEX::units_code::kg_per_ha, "max_fruit_load", 2, 5000, 0, 20000, 0, 100000, "kg/ha",
     "Max. fruit load (fresh mass)");
   f("fruit", r.initial_growth_fraction_to_fruit, 0x0014, "initial_growth_fraction_to_fruit", 2, 0.5f, 0, 1, 0, 100,
     "0-1", "Fraction of above biomass apportioned to fruit after flowering");

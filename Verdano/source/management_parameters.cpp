@@ -54,22 +54,14 @@ Management_parameters_class::~Management_parameters_class() { delete_structure()
 bool Management_parameters_class::expect_structure(bool for_write) {
   const bool result = Versioned_parameters_data_record::expect_structure(for_write);
   set_has_structure(false);
-  expect_field_settings();
-  expect_list<tillage_operation_section_VV>("tillage", tillage_events);
-  expect_list<harvest_or_clipping_operation_section_VV>("harvest", harvest_events);
-  expect_list<irrigation_operation_section_VV>("irrigation", irrigation_events);
-  expect_list<inorganic_nitrogen_operation_section_VV>("fertilization", fertilization_events);
-  expect_list<biomatter_application_operation_section_VV>("biomatter_application", biomatter_application_events);
-  expect_list<chemical_operation_section_VV>("chemical", chemical_events);
-  expect_list<auto_clip_biomass_section_VV>("auto_clip_biomass", automatic_clip_biomass_events);
-  expect_list<auto_irrigation_section_VV>("automatic_irrigation", automatic_irrigation_events);
-  expect_automatic_nitrogen_mode(for_write);
-  soil_N_sampling->parameters().declare(*this, "sampling_depth");
-  expect_list<auto_N_appl_section_VV>("auto_N_application", automatic_N_application_events);
-  set_current_section("Pelorin");
-  expect_bool("Pelorin_support", Pelorin_support, true_false);
+  expect_lists(for_write);
   set_has_structure(true);
   return result;
+}
+
+void Management_parameters_class::expect_Pelorin() {
+  set_current_section("Pelorin");
+  expect_bool("Pelorin_support", Pelorin_support, true_false);
 }
 
 void Management_parameters_class::expect_field_settings() {

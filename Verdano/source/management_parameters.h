@@ -72,6 +72,45 @@ protected:
   void expect_list(const char *label, Common_event_list &events) {
     expect_enumerated_section(std::make_unique<Section>(label, events));
   }
+  // The section types of a build's event lists: the newest's.
+  struct List_sections {
+    using tillage = tillage_operation_section_VV;
+    using residue = residue_operation_section_VV;
+    using harvest = harvest_or_clipping_operation_section_VV;
+    using irrigation = irrigation_operation_section_VV;
+    using fertilization = inorganic_nitrogen_operation_section_VV;
+    using biomatter_application = biomatter_application_operation_section_VV;
+    using chemical = chemical_operation_section_VV;
+    using auto_clip_biomass = auto_clip_biomass_section_VV;
+    using automatic_irrigation = auto_irrigation_section_VV;
+    using auto_N_application = auto_N_appl_section_VV;
+  };
+  // Where a build's lists differ from the newest's.
+  struct List_options {
+    bool with_residue_list = false;   // the residue list after the tillage list
+    bool with_sampling_depth = true;  // "sampling_depth" before the automatic N application list
+  };
+  // The field settings, the event lists, the automatic nitrogen mode and
+  // [Pelorin], in the file's order.
+  template <class Sections = List_sections>
+  void expect_lists(bool for_write, List_options options = {}) {
+    expect_field_settings();
+    expect_list<typename Sections::tillage>("tillage", tillage_events);
+    if (options.with_residue_list) expect_list<typename Sections::residue>("residue", residue_events);
+    expect_list<typename Sections::harvest>("harvest", harvest_events);
+    expect_list<typename Sections::irrigation>("irrigation", irrigation_events);
+    expect_list<typename Sections::fertilization>("fertilization", fertilization_events);
+    expect_list<typename Sections::biomatter_application>("biomatter_application", biomatter_application_events);
+    expect_list<typename Sections::chemical>("chemical", chemical_events);
+    expect_list<typename Sections::auto_clip_biomass>("auto_clip_biomass", automatic_clip_biomass_events);
+    expect_list<typename Sections::automatic_irrigation>("automatic_irrigation", automatic_irrigation_events);
+    expect_automatic_nitrogen_mode(for_write);
+    if (options.with_sampling_depth) soil_N_sampling->parameters().declare(*this, "sampling_depth");
+    expect_list<typename Sections::auto_N_application>("auto_N_application", automatic_N_application_events);
+    expect_Pelorin();
+  }
+  // [Pelorin] the support flag.
+  void expect_Pelorin();
   // [management] land treatment, crop management and automatic nitrogen;
   // [carbon_footprint]; [management] current again.
   void expect_field_settings();

@@ -5,12 +5,6 @@
 
 namespace rotation_editor {
 
-namespace {
-
-constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
-
-}  // namespace
-
 void adopt(Common_event &event) {
   if (auto *operation = dynamic_cast<Verdano::Operation *>(event.get_operation()))
     operation->use_rotation_editor_build();
@@ -29,20 +23,7 @@ Management::~Management() { delete_structure(); }
 bool Management::expect_structure(bool for_write) {
   const bool result = Versioned_parameters_data_record::expect_structure(for_write);
   set_has_structure(false);
-  expect_field_settings();
-  expect_list<tillage_operation_section_VV>("tillage", tillage_events);
-  expect_list<residue_operation_section_VV>("residue", residue_events);
-  expect_list<harvest_or_clipping_operation_section_VV>("harvest", harvest_events);
-  expect_list<irrigation_operation_section_VV>("irrigation", irrigation_events);
-  expect_list<inorganic_nitrogen_operation_section_VV>("fertilization", fertilization_events);
-  expect_list<biomatter_application_operation_section_VV>("biomatter_application", biomatter_application_events);
-  expect_list<chemical_operation_section_VV>("chemical", chemical_events);
-  expect_list<auto_clip_biomass_section_VV>("auto_clip_biomass", automatic_clip_biomass_events);
-  expect_list<auto_irrigation_section_VV>("automatic_irrigation", automatic_irrigation_events);
-  expect_automatic_nitrogen_mode(for_write);
-  expect_list<auto_N_appl_section_VV>("auto_N_application", automatic_N_application_events);
-  set_current_section("Pelorin");
-  expect_bool("Pelorin_support", Pelorin_support, true_false);
+  expect_lists<List_sections>(for_write, {.with_residue_list = true, .with_sampling_depth = false});
   set_current_section("management");
   expect_valid_float32(soil_conservation_factor_parameter);
   N_application_soil_observation_mode_event &sampling = *soil_N_sampling;
@@ -54,7 +35,7 @@ bool Management::expect_structure(bool for_write) {
   // The build declares the residue list a second time, here; the list has
   // its numbered sections once, so that each makes one event.
   set_current_section("management");
-  if (!find_enumerated_section("residue")) expect_list<residue_operation_section_VV>("residue", residue_events);
+  if (!find_enumerated_section("residue")) expect_list<List_sections::residue>("residue", residue_events);
   set_has_structure(true);
   return result;
 }

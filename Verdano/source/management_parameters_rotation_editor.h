@@ -66,21 +66,24 @@ public:
   Automatic_clip_biomass_mode_event();
 };
 
-using tillage_operation_section_VV = Operation_event_section_VV<Tillage_event>;
-using residue_operation_section_VV = Operation_event_section_VV<Residue_event>;
-using harvest_or_clipping_operation_section_VV = Operation_event_section_VV<Harvest_or_clipping_event>;
-using irrigation_operation_section_VV = Operation_event_section_VV<Irrigation_event>;
-using inorganic_nitrogen_operation_section_VV = Operation_event_section_VV<Inorganic_nitrogen_event>;
-using biomatter_application_operation_section_VV = Operation_event_section_VV<Biomatter_application_event>;
-using chemical_operation_section_VV = Operation_event_section_VV<Chemical_event>;
-using auto_clip_biomass_section_VV = Operation_event_section_VV<Automatic_clip_biomass_mode_event>;
-using auto_irrigation_section_VV = Operation_event_section_VV<Automatic_irrigation_mode_event>;
-using auto_N_appl_section_VV = Operation_event_section_VV<Automatic_N_event>;
-
 // The management record of this build (primary section "management", kind
 // "Verdano management").
 class Management : public Verdano::Management_parameters {
 public:
+  // The section types of this build's event lists.
+  struct List_sections {
+    using tillage = Operation_event_section_VV<Tillage_event>;
+    using residue = Operation_event_section_VV<Residue_event>;
+    using harvest = Operation_event_section_VV<Harvest_or_clipping_event>;
+    using irrigation = Operation_event_section_VV<Irrigation_event>;
+    using fertilization = Operation_event_section_VV<Inorganic_nitrogen_event>;
+    using biomatter_application = Operation_event_section_VV<Biomatter_application_event>;
+    using chemical = Operation_event_section_VV<Chemical_event>;
+    using auto_clip_biomass = Operation_event_section_VV<Automatic_clip_biomass_mode_event>;
+    using automatic_irrigation = Operation_event_section_VV<Automatic_irrigation_mode_event>;
+    using auto_N_application = Operation_event_section_VV<Automatic_N_event>;
+  };
+
   Management();
   ~Management() override;
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,87 @@ TEST(Management, AScriptMadeFileRoundTrips) {
   for (const char *absent : {"NH3_amount", "wetting_surface_evaporation_area_fraction", "clipping_fate",
                              "trim_biomass_removed", "split_auto_N_applications", "SCS_code"})
     EXPECT_FALSE(holds(dump, absent)) << absent;
+}
+
+// The lines of a written file that name a section, and the keys of the
+// sections whose entries more than one declaration fills, in file order.
+std::vector<std::string> layout_of(const std::string &text) {
+  std::vector<std::string> layout;
+  bool keys = false;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (line.starts_with('[')) {
+      layout.push_back(line);
+      keys = line == "[management]" || line == "[automatic_nitrogen]" || line == "[soil_N_sampling]";
+    } else if (keys && line.find('=') != std::string::npos) {
+      layout.push_back(" " + line.substr(0, line.find('=')));
+    }
+  }
+  return layout;
+}
+
+// A file with every list, read and written, keeps the sections and the keys
+// of the shared sections in the order this build has always written them.
+TEST(Management, AFileWithEveryListKeepsItsSectionsInOrder) {
+  test_support::Temporary_folder folder;
+  test_support::run_program(
+      {"/usr/bin/python3", TESTDATA_DIR "/make_rotation_editor_management.py", folder.path().string()});
+  const std::string written = folder / "written.mgt";
+  Management management;
+  ASSERT_TRUE(load(management, folder / "rotation.mgt"));
+  ASSERT_TRUE(save(management, written));
+  const std::vector<std::string> expected = {
+      "[management]",
+      " details_URL",
+      " description",
+      " land_treatment",
+      " crop_management",
+      " automatic_nitrogen",
+      " tillage:count",
+      " residue:count",
+      " harvest:count",
+      " irrigation:count",
+      " fertilization:count",
+      " biomatter_application:count",
+      " chemical:count",
+      " auto_clip_biomass:count",
+      " automatic_irrigation:count",
+      " soil_conservation_factor",
+      "[version]",
+      "[carbon_footprint]",
+      "[automatic_nitrogen]",
+      " automatic_N_mode",
+      " split_N_applications",
+      " target_yield_N_uptake",
+      " critical_soil_N_for_no_response",
+      " fertilizer_use_efficiency",
+      "[soil_N_sampling]",
+      " synchronization",
+      " offset",
+      " relative_to_simulation_event",
+      " auto_N_application:count",
+      " sampling_depth",
+      "[Pelorin]",
+      "[tillage:1]",
+      "[tillage:2]",
+      "[residue:1]",
+      "[harvest:1]",
+      "[harvest:2]",
+      "[irrigation:1]",
+      "[fertilization:1]",
+      "[biomatter_application:1]",
+      "[chemical:1]",
+      "[auto_clip_biomass:1]",
+      "[automatic_irrigation:1]",
+      "[auto_N_application:1]",
+      "[auto_N_application:2]",
+  };
+  const std::vector<std::string> layout = layout_of(read_text(written));
+  EXPECT_EQ(layout, expected);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
-constexpr uint32_t kg_per_ha = 713164291;
-constexpr uint32_t kg_per_m3 = 813696515;
+using ORVEX::units_code::kg_per_ha;
+using ORVEX::units_code::kg_per_m3;
+using ORVEX::units_code::mm;
 
 const char *const application_mode_labels[] = {"fixed_amount", "soil_requirements", nullptr};
 const char *const consideration_mode_labels[] = {"soil_water_depletion", "leaf_water_potential", nullptr};
@@ -65,11 +67,10 @@ const Valid_float32_row irrigation_rows[] = {
     {"max_allowable_depletion", 0, "0-1", 3, 0.5f, 0, 1, 0, 1, "Maximum allowable depletion", nullptr},
     {"depletion_observe_depth", 8192, "m", 2, 1, 0, 2, 0, 4, "Depletion observation depth", nullptr},
     {"depletion_observe_root_zone_fract", 24, "TU_0_2", 2, 1, 0, 2, 0, 4, "Fraction of current root depth", nullptr},
-    {"min_application", 8259, "mm", 2, 0, 0, 200, 0, 1000, "Irrigation system minimum application capacity", nullptr},
-    {"max_application", 8259, "mm", 2, 99999, 0, 200, 0, 1000, "Irrigation system maximum application capacity",
-     nullptr},
+    {"min_application", mm, "mm", 2, 0, 0, 200, 0, 1000, "Irrigation system minimum application capacity", nullptr},
+    {"max_application", mm, "mm", 2, 99999, 0, 200, 0, 1000, "Irrigation system maximum application capacity", nullptr},
     {"leaf_water_potential", 109267968, "-J/kg", 1, -1000, -5000, 0, -10000, 0, "Leaf water potential", nullptr},
-    {"amount", 8259, "mm", 3, 0, 0, 1000, 0, 1000, "Total irrigation", nullptr},
+    {"amount", mm, "mm", 3, 0, 0, 1000, 0, 1000, "Total irrigation", nullptr},
     {"salinity", 545290049, "dS/m", 3, 0, 0, 20, 0, 50, "Salinity", "Irrigation"},
     {"ECw_to_TDS", 18, "factor", 3, 0.64f, 0, 1, 0, 2, "ECw (dS/m) -> TDS (kg/m\xB3) conversion factor", TDS_hint},
     {"NO3_N_concentration", kg_per_m3, "kg/m\xB3", 3, 0, 0, 99999.9f, 0, 99999.9f, "Nitrate NO3 N concentration",

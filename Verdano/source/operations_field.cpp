@@ -5,11 +5,12 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
 constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
-constexpr uint32_t kg_per_ha = 713164291;
+using ORVEX::units_code::kg_per_ha;
 
 const char *const harvest_amount_mode_labels[] = {"crop_param", "remove_biomass", "percent_biomass",
                                                   "retain_GAI", "other",          nullptr};

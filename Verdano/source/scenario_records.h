@@ -12,6 +12,7 @@
 #include "orvex/OS/filtered_file_name.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/container/item.h"
+#include "orvex/units/units_codes.h"
 #include "orvex/validate/parameter_cowl_t.h"
 #include "orvex/validate/parameter_number.h"
 
@@ -21,22 +22,22 @@ class Data_record;
 
 // Units codes of the model's parameters.
 namespace Verdano_units {
-inline constexpr uint32_t percent = 0x0003;
-inline constexpr uint32_t decimal_percent = 0x0014;
-inline constexpr uint32_t fraction = 0x0018;
-inline constexpr uint32_t Celsius = 0x0100;
-inline constexpr uint32_t day = 0x1900;
-inline constexpr uint32_t minute = 0x1700;
-inline constexpr uint32_t metre = 0x2000;
-inline constexpr uint32_t millimetre = 0x2043;
-inline constexpr uint32_t kilopascal = 0x5803;
-inline constexpr uint32_t per_day = 0x19800001;
-inline constexpr uint32_t kg_per_m2 = 0x28800603;
-inline constexpr uint32_t kg_per_ha = 0x2A820603;
-inline constexpr uint32_t kg_per_m3 = 0x30800603;
-inline constexpr uint32_t dS_per_m = 0x20807741;
-inline constexpr uint32_t ppm = 109250115;
-inline constexpr uint32_t ratio = 0x0017;
+inline constexpr uint32_t percent = ORVEX::units_code::percent;
+inline constexpr uint32_t decimal_percent = ORVEX::units_code::decimal_percent;
+inline constexpr uint32_t fraction = ORVEX::units_code::fraction;
+inline constexpr uint32_t Celsius = ORVEX::units_code::celsius;
+inline constexpr uint32_t day = ORVEX::units_code::day;
+inline constexpr uint32_t minute = ORVEX::units_code::minute;
+inline constexpr uint32_t metre = ORVEX::units_code::m;
+inline constexpr uint32_t millimetre = ORVEX::units_code::mm;
+inline constexpr uint32_t kilopascal = ORVEX::units_code::kPa;
+inline constexpr uint32_t per_day = ORVEX::units_code::per_day;
+inline constexpr uint32_t kg_per_m2 = ORVEX::units_code::kg_per_m2;
+inline constexpr uint32_t kg_per_ha = ORVEX::units_code::kg_per_ha;
+inline constexpr uint32_t kg_per_m3 = ORVEX::units_code::kg_per_m3;
+inline constexpr uint32_t dS_per_m = ORVEX::units_code::dS_per_m;
+inline constexpr uint32_t ppm = ORVEX::units_code::mg_per_kg;
+inline constexpr uint32_t ratio = ORVEX::units_code::ratio;
 }  // namespace Verdano_units
 
 // A per-layer soil quantity: layers 1 to 20 from the surface down; element 0

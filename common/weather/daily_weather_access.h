@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "orvex/quality/quality.h"
+#include "orvex/units/units_codes.h"
 #include "orvex/validate/parameter_cowl_t.h"
 #include "zeb/library/database_file_indexed.h"
 
@@ -15,14 +16,14 @@ constexpr uint32_t day_step = 0x1900;
 
 // Units codes of the daily weather variables.
 namespace units {
-constexpr uint32_t celsius = 0x0100;
-constexpr uint32_t percent = 0x0003;
-constexpr uint32_t metre = 0x2000;
-constexpr uint32_t millimetre = 0x2043;
-constexpr uint32_t megajoule_per_square_metre = 0x28804C06;
-constexpr uint32_t kilogram_per_kilogram = 0x06830603;
-constexpr uint32_t metre_per_second = 0x16802000;
-constexpr uint32_t kilopascal = 0x5803;
+constexpr uint32_t celsius = ORVEX::units_code::celsius;
+constexpr uint32_t percent = ORVEX::units_code::percent;
+constexpr uint32_t metre = ORVEX::units_code::m;
+constexpr uint32_t millimetre = ORVEX::units_code::mm;
+constexpr uint32_t megajoule_per_square_metre = ORVEX::units_code::MJ_per_m2;
+constexpr uint32_t kilogram_per_kilogram = ORVEX::units_code::kg_per_kg;
+constexpr uint32_t metre_per_second = ORVEX::units_code::m_per_s;
+constexpr uint32_t kilopascal = ORVEX::units_code::kPa;
 }  // namespace units
 
 // The value in the requested units (the stored ones when they cannot be

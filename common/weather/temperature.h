@@ -2,6 +2,7 @@
 // The temperature base of the weather elements: a qualified parameter in °C.
 
 #include "common/physics/temperature.h"
+#include "orvex/units/units_codes.h"
 #include "orvex/validate/parameter_cowl_t.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace VD {
 
 class Temperature : public Parameter_float64, public virtual physics::Temperature {
 public:
-  static constexpr uint32_t celsius = 0x0100;
+  static constexpr uint32_t celsius = ORVEX::units_code::celsius;
 
   Temperature(double initial_value, int32_t initial_quality);
   ~Temperature() override;

@@ -652,11 +652,9 @@ std::uint32_t Falvenor_convertor::export_column_headers() {
       sheet->set_text(static_cast<std::uint16_t>(number - 1u), static_cast<std::uint32_t>(h + block.caption_row(i)),
                       lines[static_cast<std::size_t>(i)]);
     if (!block.units_row) return;
-    std::string units = column->units_caption;
-    if (units.empty() && column->get_units_code() != 0) units = units_description(column->get_units_code(), true);
-    if (headers.units_parenthesis) units = "(" + units + ")";
-    const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
-    const int copies = spreads && column->spread > 0 ? column->spread : 1;
+    const std::string units = column->units_caption_shown(
+        headers.units_parenthesis, [this](std::uint32_t code) { return units_description(code, true); });
+    const int copies = column->copies();
     for (int copy = 0; copy < copies; ++copy)
       sheet->set_text(static_cast<std::uint16_t>(number - 1u + copy), static_cast<std::uint32_t>(h + *block.units_row),
                       units);

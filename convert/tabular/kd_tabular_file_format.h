@@ -29,6 +29,7 @@
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_format.h"
 #include "orvex/validate/labeled_units_enum.h"
+#include "zeb/library/variable_code.h"
 
 namespace ORVEX {
 
@@ -181,6 +182,21 @@ public:
       if (this->variable_code == 0) return Base::Column::detect_timestamp();
       if (this->ontology.find("timestamp") != std::string::npos) this->timestamp = true;
       return true;
+    }
+    // The caption of its units: its own, else describe(units code) when it
+    // has a code; in parentheses when asked.
+    template <typename Describe>
+    std::string units_caption_shown(bool in_parentheses, Describe &&describe) const {
+      std::string units = this->units_caption;
+      if (units.empty() && this->get_units_code() != 0) units = describe(this->get_units_code());
+      return in_parentheses ? "(" + units + ")" : units;
+    }
+    // How many table columns its values take: its spread for a layered or
+    // short-property variable code, else 1.
+    int copies() const {
+      const bool spreads =
+          (this->variable_code & (ZEB::variable_code_is_layered | ZEB::variable_code_is_short_property)) != 0;
+      return spreads && this->spread > 0 ? this->spread : 1;
     }
     ~Column() override = default;
   };

@@ -159,4 +159,38 @@ TEST(KD_tabular_file_format, MapsTheOlderDescriptionFormOntoZEBToo) {
   EXPECT_EQ(flow->variable_code, 0x1680B005u);
 }
 
+// The units row of an export: a column's own units caption, else its code
+// described, in parentheses when the headers ask; and as many copies as the
+// table columns its values take (its spread for a layered or short-property
+// code only).
+TEST(KD_tabular_file_format, AColumnGivesItsUnitsCaptionAndItsCopies) {
+  const auto describe = [](std::uint32_t code) { return "units " + std::to_string(code); };
+  struct Case {
+    const char *units_caption;
+    std::uint32_t units_code, variable_code;
+    std::uint16_t spread;
+    bool parentheses;
+    const char *shown;
+    int copies;
+  };
+  const Case cases[] = {
+      {"mm/day", 0x2043, 0x05820001, 3, false, "mm/day", 3},  // bit 23
+      {"mm/day", 0x2043, 0x05820001, 3, true, "(mm/day)", 3},
+      {"", 0x2043, 0x40870101, 4, false, "units 8259", 4},   // bit 30
+      {"", 0x2043, 0x40920101, 2, true, "(units 8259)", 2},  // both
+      {"", 0, 0x01123456, 5, false, "", 1},                  // neither
+      {"", 0, 0, 0, true, "()", 1},
+      {"", 0x2043, 0x40870101, 0, false, "units 8259", 1},  // no spread
+  };
+  for (const Case &c : cases) {
+    KD_tabular_file_format::Column column;
+    column.units_caption = c.units_caption;
+    column.units.set(c.units_code);
+    column.variable_code = c.variable_code;
+    column.spread = c.spread;
+    EXPECT_EQ(column.units_caption_shown(c.parentheses, describe), c.shown) << c.units_caption << c.units_code;
+    EXPECT_EQ(column.copies(), c.copies) << std::hex << c.variable_code;
+  }
+}
+
 }  // namespace

@@ -1000,12 +1000,9 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_column_headers() {
     std::vector<std::string> units;
     std::vector<int> repeats;
     for (const KD_tabular_file_format::Column *column : columns) {
-      std::string text = column->units_caption;
-      if (text.empty() && column->get_units_code() != 0) text = units_description(column->get_units_code(), true);
-      if (headers.units_parenthesis) text = "(" + text + ")";
-      units.push_back(text);
-      const bool spreads = (column->variable_code & 0x40000000u) || (column->variable_code & 0x00800000u);
-      repeats.push_back(spreads && column->spread > 0 ? column->spread : 1);
+      units.push_back(column->units_caption_shown(
+          headers.units_parenthesis, [this](std::uint32_t code) { return units_description(code, true); }));
+      repeats.push_back(column->copies());
     }
     write_row(*block.units_row, units, repeats);
     ++written;

@@ -21,6 +21,7 @@ public:
     station_ID_present = 0x20,
     comment_present = 0x40,
     screening_height_present = 0x80,
+    every_part_present = 0xFF,  // all of the above
   };
 
   Geolocation() = default;

@@ -1,5 +1,6 @@
 #include "zeb/library/database_file_indexed.h"
 
+#include "zeb/library/variable_code.h"
 #include "zeb/library/zeb_date_time.h"
 
 #include <algorithm>
@@ -48,8 +49,7 @@ bool Variable_index_item::matches(std::uint16_t record_code, std::uint32_t varia
                                   bool float16_codes) const {
   // Variables match by their full code: a short property number would
   // otherwise match every variable whose low bits happen to equal it.
-  const std::uint32_t number =
-      (variable_code & 0x40000000u) ? (variable_code >> 8) & 0xFFFFu : variable_code & 0xFFFFFFu;
+  const std::uint32_t number = variable_code_property_older(variable_code);
   const bool by_number = rule == Variable_match::standard_number_or_full_code && number == variable;
   if (variable != 0 && variable_code != variable && !by_number) return false;
   if (record_code != 0 && record_type_code != record_code &&

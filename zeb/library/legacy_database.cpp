@@ -1,5 +1,6 @@
 #include "zeb/library/legacy_database.h"
 
+#include "zeb/library/variable_code.h"
 #include "zeb/library/zeb_date_time.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ bool with_older_record(Binary_data_record_cowl &record, Action action) {
     return true;
   }
   return false;
-}
-
-// This generation's physical property of a code: bits 0-23, or bits 8-23
-// of a layered code (bit 30).
-constexpr std::uint32_t physical_property(std::uint32_t code) {
-  return (code & 0x40000000u) ? (code >> 8) & 0xFFFFu : code & 0xFFFFFFu;
 }
 
 }  // namespace
@@ -308,12 +303,12 @@ ZEB_period_record *Older_database<Current>::get_period(std::uint32_t option_mask
        record = this->read_record(::ZEB::code_period, 1)) {
     auto *period = dynamic_cast<ZEB_period_record *>(record);
     if (!period) continue;
-    if ((option_mask & 0x03) && !(date_time >= period->start_date_time)) continue;
-    if ((option_mask & 0x0C) && !(date_time <= period->end_date_time)) continue;
-    if ((option_mask & 0x10) && period->application_code != application_code) continue;
-    if ((option_mask & 0x20) && period->enumeration != enumeration) continue;
-    if ((option_mask & 0x40) && period->index != index) continue;
-    if ((option_mask & 0x80) && period->variable_code != variable_code) continue;
+    if ((option_mask & ::ZEB::period_start_date_time) && !(date_time >= period->start_date_time)) continue;
+    if ((option_mask & ::ZEB::period_end_date_time) && !(date_time <= period->end_date_time)) continue;
+    if ((option_mask & ::ZEB::period_application_code) && period->application_code != application_code) continue;
+    if ((option_mask & ::ZEB::period_enumeration) && period->enumeration != enumeration) continue;
+    if ((option_mask & ::ZEB::period_index) && period->index != index) continue;
+    if ((option_mask & ::ZEB::period_variable_code) && period->variable_code != variable_code) continue;
     return period;
   }
   return nullptr;
@@ -435,7 +430,7 @@ double ZEB_indexed_database::extreme_date_time(std::uint16_t record_code, std::u
   for (const auto &[key, item] : get_variable_index()) {
     if (record_code != 0 && item.record_type_code != record_code) continue;
     if (variable_code != 0 && item.variable_code != variable_code &&
-        physical_property(item.variable_code) != variable_code)
+        ::ZEB::variable_code_property_older(item.variable_code) != variable_code)
       continue;
     for (const auto &[earliest, entry] : item.records) {
       if (latest)

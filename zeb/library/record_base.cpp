@@ -57,12 +57,13 @@ void Record_base::dump(std::ostream &stream, std::uint16_t indent) {
     else if (kind == 1)
       stream << ", data_vector";
     stream << ", time_stamped";
-    if (code & 0x0C) stream << ", time_stamp code";
-    if ((code & 0x0C) == 0 || (code & 0x08)) stream << ", has_year_time_stamp";
-    if (code & 0x08) stream << ", has_date_time_stamp";
-    if (code & 0x04) stream << ", has_time_time_stamp";
-    if (!(code & 0x02)) stream << ", has_variable_code";
-    if (!(code & 0x01)) stream << ", has_units_code";
+    const std::uint8_t form = time_stamp_form_of(code);
+    if (form != stamp_year) stream << ", time_stamp code";
+    if (form == stamp_year || (form & stamp_date)) stream << ", has_year_time_stamp";
+    if (form & stamp_date) stream << ", has_date_time_stamp";
+    if (form & stamp_time) stream << ", has_time_time_stamp";
+    if (!(code & record_code_no_variable)) stream << ", has_variable_code";
+    if (!(code & record_code_no_units)) stream << ", has_units_code";
   }
   stream << " ]" << '\n';
 }
@@ -113,31 +114,31 @@ Period_record::Period_record(const char *text_, std::uint32_t options_, double s
 
 bool Period_record::read_body(ORVEX::Binary_file_interface &file) {
   options = file.read_uint32();
-  if (options & 0x03) start_date_time = file.read_float64();
-  if (options & 0x0C) end_date_time = file.read_float64();
-  if (options & 0x10) application_code = file.read_uint32();
-  if (options & 0x20) enumeration = file.read_uint32();
-  if (options & 0x40) index = file.read_uint32();
-  if (options & 0x80) variable_code = file.read_uint32();
+  if (options & period_start_date_time) start_date_time = file.read_float64();
+  if (options & period_end_date_time) end_date_time = file.read_float64();
+  if (options & period_application_code) application_code = file.read_uint32();
+  if (options & period_enumeration) enumeration = file.read_uint32();
+  if (options & period_index) index = file.read_uint32();
+  if (options & period_variable_code) variable_code = file.read_uint32();
   return Text_record::read_body(file);
 }
 
 void Period_record::write_body(ORVEX::Binary_file_interface &file) {
   file.write_uint32(options);
-  if (options & 0x03) file.write_float64(start_date_time);
-  if (options & 0x0C) file.write_float64(end_date_time);
-  if (options & 0x10) file.write_uint32(application_code);
-  if (options & 0x20) file.write_uint32(enumeration);
-  if (options & 0x40) file.write_uint32(index);
-  if (options & 0x80) file.write_uint32(variable_code);
+  if (options & period_start_date_time) file.write_float64(start_date_time);
+  if (options & period_end_date_time) file.write_float64(end_date_time);
+  if (options & period_application_code) file.write_uint32(application_code);
+  if (options & period_enumeration) file.write_uint32(enumeration);
+  if (options & period_index) file.write_uint32(index);
+  if (options & period_variable_code) file.write_uint32(variable_code);
   Text_record::write_body(file);
 }
 
 std::uint32_t Period_record::compute_record_body_size() {
   std::uint32_t size = 4;
-  if (options & 0x03) size += 8;
-  if (options & 0x0C) size += 8;
-  for (std::uint32_t bit : {0x10u, 0x20u, 0x40u, 0x80u})
+  if (options & period_start_date_time) size += 8;
+  if (options & period_end_date_time) size += 8;
+  for (std::uint32_t bit : {period_application_code, period_enumeration, period_index, period_variable_code})
     if (options & bit) size += 4;
   return size + Text_record::compute_record_body_size();
 }
@@ -146,12 +147,13 @@ void Period_record::dump(std::ostream &stream, std::uint16_t indent) {
   Record_base::dump(stream, indent);
   const std::string blanks(indent, ' ');
   stream << blanks << "options: 0x" << std::hex << options << std::dec << '\n';
-  if (options & 0x03) stream << blanks << "start:" << start_date_time << '\n';
-  if (options & 0x0C) stream << blanks << "stop:" << end_date_time << '\n';
-  if (options & 0x10) stream << blanks << "application: " << application_code << '\n';
-  if (options & 0x20) stream << blanks << "enumeration: " << enumeration << '\n';
-  if (options & 0x40) stream << blanks << "index: " << index << '\n';
-  if (options & 0x80) stream << blanks << "variable: 0x" << std::hex << variable_code << std::dec << '\n';
+  if (options & period_start_date_time) stream << blanks << "start:" << start_date_time << '\n';
+  if (options & period_end_date_time) stream << blanks << "stop:" << end_date_time << '\n';
+  if (options & period_application_code) stream << blanks << "application: " << application_code << '\n';
+  if (options & period_enumeration) stream << blanks << "enumeration: " << enumeration << '\n';
+  if (options & period_index) stream << blanks << "index: " << index << '\n';
+  if (options & period_variable_code)
+    stream << blanks << "variable: 0x" << std::hex << variable_code << std::dec << '\n';
 }
 
 }  // namespace ZEB

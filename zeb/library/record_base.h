@@ -114,6 +114,17 @@ public:
   std::unique_ptr<Record_base> clone() const override { return std::make_unique<Generating_application_record>(*this); }
 };
 
+// Bits of a period record's options: which fields the record holds. The
+// start and the end each answer to two bits, so those two are masks.
+enum Period_option : std::uint32_t {
+  period_start_date_time = 0x03,
+  period_end_date_time = 0x0C,
+  period_application_code = 0x10,
+  period_enumeration = 0x20,
+  period_index = 0x40,
+  period_variable_code = 0x80,
+};
+
 class Period_record : public Text_record {
 public:
   std::uint32_t options;

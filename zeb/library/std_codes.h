@@ -6,6 +6,10 @@
 #include "zeb/library/variable_format.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace ZEB {
 
@@ -98,5 +102,24 @@ extern const Variable_format_0 ZEB_STD_VD_snow_depth;
 
 // The definitions in table order.
 const std::array<const Variable_format_0 *, 39> &standard_variable_definitions();
+
+// Another build's table written as its differences from this one.
+struct Standard_row {  // a row by its abbreviation and exact code
+  std::string_view abbreviation;
+  std::uint32_t code;
+};
+struct Standard_row_description {
+  std::string_view abbreviation;
+  const char *description;
+};
+struct Standard_table_differences {
+  std::span<const Standard_row> absent;
+  std::span<const Standard_row_description> reworded;
+  // A row of that abbreviation stored under another code.
+  std::span<const Standard_row> recoded = {};
+};
+// The rows of this table in their order, less the absent ones, with the
+// build's descriptions and codes in the rows of those abbreviations.
+std::vector<Variable_format_0> standard_variable_definitions_differing(const Standard_table_differences &differences);
 
 }  // namespace ZEB

@@ -1,18 +1,29 @@
 #include "zeb/library/std_codes_phenology.h"
 
+#include "zeb/library/std_codes.h"
+#include "zeb/library/variable_code.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace ZEB::phenology {
 
 namespace {
-// The blank after "time_step_min" is part of the label.
-const char *const qualification_labels[15] = {
-    "at_time_step",  "time_step_avg",      "time_step_max",  "time_step_min ", "std_dev_time_step",
-    "time_step_sum", "accum_to_date_time", "period_accum",   "daily_contrib",  "period_avg",
-    "period_max",    "period_min",         "period_std_dev", "period_sum",     "period_init"};
 
 struct Number_label {
   std::uint32_t number;
   const char *label;
 };
+// The newest table's rows this build lacks, and its own descriptions.
+constexpr Standard_row absent_rows[] = {
+    {"huss", 0x01830011}, {"isoLWnetrad", 0x05860202}, {"rad_net", 0x05860203},
+    {"uas", 0x01A20003},  {"vas", 0x01A20004},
+};
+constexpr Standard_row_description older_descriptions[] = {
+    {"RHmin", "min. relative_humidity"},
+    {"RHavg", "avg. relative_humidity"},
+};
+
 const Number_label number_labels[] = {
     {0x000000, "No variable"},
     {0x870001, "Climate air temperature"},
@@ -36,65 +47,35 @@ const Number_label number_labels[] = {
 };
 }  // namespace
 
-const char *qualification_label(std::uint8_t qualification) {
-  return qualification < 15 ? qualification_labels[qualification] : "Unknown qualification code";
-}
+const char *qualification_label(std::uint8_t qualification) { return qualification_description(qualification); }
 
 std::string &variable_code_label(std::uint32_t code, std::string &text) {
-  text = (code & 0x80000000u) ? "Non-standard ZEB_variable" : "Unidentified standard ZEB variable";
-  const std::uint32_t number = (code & 0x40000000u) ? (code >> 8) & 0xFFFFu : code & 0xFFFFFFu;
+  text = variable_code_is_standard(code) ? "Unidentified standard ZEB variable" : "Non-standard ZEB_variable";
+  const std::uint32_t number = variable_code_property_older(code);
   for (const Number_label &row : number_labels) {
     if (row.number != number) continue;
     text = row.label;
     text += ':';
-    text += qualification_label(static_cast<std::uint8_t>((code >> 24) & 0x3F));
+    text += qualification_label(variable_code_qualification(code));
     break;
   }
   return text;
 }
 
 const std::array<Variable_format_0, 37> &standard_variable_definitions() {
-  constexpr std::uint32_t date = 0x1001, mm = 0x2043, celsius = 0x0100, percent = 0x0003, MJ = 0x28804C06,
-                          wind = 0x16802000, degree = 0x4006, kPa = 0x5803, hours = 0x1501;
-  static const std::array<Variable_format_0, 37> table = {{
-      {0x00000001, date, 0, 9999999, 0, 9999999, "Date", "date"},
-      {0x05820001, mm, 0, 1000, 0, 10000, "precipitation (liquid equivelent)", "precip"},
-      {0x02870001, celsius, -50, 50, -100, 100, "max. air temperature", "Tmax"},
-      {0x03870001, celsius, -50, 50, -100, 100, "min. air temperature", "Tmin"},
-      {0x01870001, celsius, -50, 50, -100, 100, "avg. air temperature", "Tavg"},
-      {0x00870001, celsius, -50, 50, -100, 100, "observed air temperature", "Tobs"},
-      {0x02870002, celsius, -50, 50, -100, 100, "max. dew pt. temperature", "Tdewmax"},
-      {0x03870002, celsius, -50, 50, -100, 100, "min. dew pt. temperature", "Tdewmin"},
-      {0x01870002, celsius, -50, 50, -100, 100, "avg. dew pt. temperature", "Tdewavg"},
-      {0x02830001, percent, 1, 105, 0.01f, 110, "max. relative humidity", "RHmax"},
-      {0x03830001, percent, 1, 100, 0.01f, 100, "min. relative_humidity", "RHmin"},
-      {0x01830001, percent, 1, 100, 0.01f, 100, "avg. relative_humidity", "RHavg"},
-      {0x05860201, MJ, 0.001f, 40, 0.001f, 50, "solar radiation", "Srad"},
-      {0x01860201, MJ, 0.001f, 40, 0.001f, 50, "solar radiation", "Srad"},
-      {0x01860202, MJ, 0.001f, 40, 0.001f, 50, "isothermal longwave net radiation", "isoLWnetrad"},
-      {0x01860203, MJ, 0.001f, 40, 0.001f, 50, "net radiation", "rad_net"},
-      {0x01860201, MJ, 0.001f, 40, 0.001f, 50, "solar radiation", "Srad"},
-      {0x01860202, MJ, 0.001f, 40, 0.001f, 50, "isothermal longwave net radiation", "isoLWnetrad"},
-      {0x01860203, MJ, 0.001f, 40, 0.001f, 50, "net radiation", "rad_net"},
-      {0x01860209, MJ, 0.001f, 40, 0.001f, 50, "solar radiation (avg hourly)", "SradAvgHr"},
-      {0x0586020A, hours, 0.001f, 24, 0, 24, "sunshine hours", "sunhours"},
-      {0x01A20001, wind, 0, 80, 0, 100, "wind speed", "ws"},
-      {0x01A20002, degree, 0, 360, 0, 361, "wind direction", "WindDir"},
-      {0x05830003, mm, 0, 1000, 0, 10000, "pot.evapotranspiration", "ETpot"},
-      {0x05830002, mm, 0, 1000, 0, 10000, "act.evapotranspiration", "ETact"},
-      {0x05830402, mm, 0, 1000, 0, 10000, "pan evaporation", "ETpan"},
-      {0x05830004, mm, 0, 1000, 0, 10000, "ref.evapotranspiration Penman-Monteith", "PMETref"},
-      {0x05830005, mm, 0, 1000, 0, 10000, "ref.evapotranspiration Priestly-Taylor", "PTETref"},
-      {0x05830006, mm, 0, 1000, 0, 10000, "ref.evapotranspiration Hargreaves", "HarETref"},
-      {0x05830007, mm, 0, 1000, 0, 10000, "ref.evapotranspiration ASCE-EWRI short crop", "EWRIETrefshort"},
-      {0x05830008, mm, 0, 1000, 0, 10000, "ref.evapotranspiration ASCE-EWRI tall crop", "EWRIETreftall"},
-      {0x01830607, kPa, 0, 5, 0, 6, "daytime vapor pressure deficit", "VPDdaytime"},
-      {0x01830605, kPa, 0, 5, 0, 6, "fullday vapor pressure deficit", "VPDfullday"},
-      {0x02830604, kPa, 0, 8, 0, 10, "vapor pressure deficit", "VPD"},
-      {0x01830010, percent, 0, 100, 0, 100, "cloud cover", "cloud_cover"},
-      {0x05820002, mm, 0, 10000, 0, 10000, "snow fall", "snow_fall"},
-      {0x00820003, mm, 0, 100000, 0, 100000, "snow depth", "snow_depth"},
-  }};
+  static const std::array<Variable_format_0, 37> table = [] {
+    std::vector<Variable_format_0> rows = standard_variable_definitions_differing({absent_rows, older_descriptions});
+    // The time-step radiation rows stand twice, the second time after the
+    // first net radiation row.
+    const auto net = std::find_if(rows.begin(), rows.end(), [](const Variable_format_0 &row) {
+      return row.is_variable(ZEB_STD_VD_net_radiation.get_variable_code());
+    });
+    rows.insert(net == rows.end() ? net : net + 1,
+                {ZEB_STD_VD_solar_radiation, ZEB_STD_VD_isothermal_longwave_net_radiation, ZEB_STD_VD_net_radiation});
+    std::array<Variable_format_0, 37> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = rows.at(i);
+    return kept;
+  }();
   return table;
 }
 

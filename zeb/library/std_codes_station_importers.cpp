@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "orvex/units/units_codes.h"
 #include "zeb/library/std_codes.h"
 
 namespace ZEB::station_importers {
 
 namespace {
-// Codes as literals: the definitions are built at start-up, before the
+// Codes as constants: the definitions are built at start-up, before the
 // standard code objects of another unit can be relied on.
-constexpr std::uint32_t percent = 0x0003, kPa = 0x5803;
+using ORVEX::units_code::kPa;
+using ORVEX::units_code::percent;
 }  // namespace
 
 const Variable_format_0 min_relative_humidity(0x03830001, percent, 1, 100, 0.01f, 100, "min. relative_humidity",

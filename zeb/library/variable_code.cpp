@@ -51,7 +51,7 @@ std::string &variable_code_label(std::uint32_t code, std::string &text) {
   text = variable_code_is_standard(code) ? "Unidentified standard ZEB variable" : "Non-standard ZEB_variable";
   // The table lists full 24-bit properties; the property rule keeps only the
   // low 16 bits of codes with bit 23 set, so look those up by their 24 bits.
-  const std::uint32_t property = (code & 0x40000000u) ? variable_code_property(code) : (code & 0xFFFFFFu);
+  const std::uint32_t property = variable_code_property_older(code);
   if (const char *path = property_ontology(property)) {
     text = path;
     text += ':';

@@ -7,11 +7,20 @@
 
 namespace ZEB {
 
+// Bit 30: the property is in bits 8-23 (a layered code, bits 0-7 the layer).
+constexpr std::uint32_t variable_code_is_layered = 0x40000000u;
+// Bit 23: the property is in bits 0-15 only.
+constexpr std::uint32_t variable_code_is_short_property = 0x00800000u;
+
 // The number that identifies the measured property of a code.
 constexpr std::uint32_t variable_code_property(std::uint32_t code) {
-  if (code & 0x40000000u) return (code >> 8) & 0xFFFFu;
-  if (code & 0x00800000u) return code & 0xFFFFu;
+  if (code & variable_code_is_layered) return (code >> 8) & 0xFFFFu;
+  if (code & variable_code_is_short_property) return code & 0xFFFFu;
   return code & 0xFFFFFFu;
+}
+// The older generation's rule: bit 23 is part of the property.
+constexpr std::uint32_t variable_code_property_older(std::uint32_t code) {
+  return (code & variable_code_is_layered) ? (code >> 8) & 0xFFFFu : code & 0xFFFFFFu;
 }
 constexpr std::uint8_t variable_code_qualification(std::uint32_t code) {
   return static_cast<std::uint8_t>((code >> 24) & 0x3F);
@@ -44,8 +53,8 @@ public:
   std::uint8_t get_qualification() const { return variable_code_qualification(code); }
   std::uint32_t get_property() const { return variable_code_property(code); }
   // The same under the names the later interfaces use.
-  bool is_layered() const { return (code & 0x40000000u) != 0; }
-  bool is_short_property() const { return (code & 0x00800000u) != 0; }
+  bool is_layered() const { return (code & variable_code_is_layered) != 0; }
+  bool is_short_property() const { return (code & variable_code_is_short_property) != 0; }
   std::uint32_t get_physical_property() const { return get_property(); }
   std::uint8_t get_qualifier() const { return get_qualification(); }
 };

@@ -111,3 +111,30 @@ TEST(Variable_code_cowl, AnswersUnderTheNamesOfTheLaterInterfaces) {
 }
 
 }  // namespace
+
+// The newest rule reads the property of a code with bit 23 set from bits
+// 0-15; the older generation's keeps bits 0-23. Bit 30 puts the property in
+// bits 8-23 under both rules.
+TEST(variable_code_property, NewestAndOlderRulesDifferOnlyForShortPropertiesWithoutLayer) {
+  struct Case {
+    std::uint32_t code;
+    bool layered, short_property;
+    std::uint32_t newest, older;
+  };
+  const std::vector<Case> cases = {
+      {0x02123456, false, false, 0x123456, 0x123456},                                               // neither
+      {0x80000001, false, false, 0x000001, 0x000001}, {0x02870001, false, true, 0x0001, 0x870001},  // bit 23
+      {0x05A20001, false, true, 0x0001, 0xA20001},    {0x40123456, true, false, 0x1234, 0x1234},    // bit 30
+      {0x4012340A, true, false, 0x1234, 0x1234},      {0x40923456, true, true, 0x9234, 0x9234},     // both
+      {0xC0FFFFFF, true, true, 0xFFFF, 0xFFFF},
+  };
+  for (const Case &c : cases) {
+    std::uint32_t code = c.code;
+    const Variable_code_cowl cowl(code);
+    EXPECT_EQ(cowl.is_layered(), c.layered) << std::hex << c.code;
+    EXPECT_EQ(cowl.is_short_property(), c.short_property) << std::hex << c.code;
+    EXPECT_EQ(variable_code_property(c.code), c.newest) << std::hex << c.code;
+    EXPECT_EQ(cowl.get_property(), c.newest) << std::hex << c.code;
+    EXPECT_EQ(variable_code_property_older(c.code), c.older) << std::hex << c.code;
+  }
+}

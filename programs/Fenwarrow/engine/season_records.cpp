@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orvex/quality/quality.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file.h"
 
@@ -10,9 +11,9 @@ namespace AgMIP {
 
 namespace {
 
-constexpr ORVEX::Units_code kg_per_ha = 0x2A820603;
-constexpr ORVEX::Units_code m2_per_m2 = 0x28802800;
-constexpr ORVEX::Units_code mm = 0x2043;
+using ORVEX::units_code::kg_per_ha;
+using ORVEX::units_code::m2_per_m2;
+using ORVEX::units_code::mm;
 
 int32_t whole_date(double date_time) { return static_cast<int32_t>(std::trunc(date_time)); }
 

@@ -8,6 +8,7 @@
 #include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/units/units_codes.h"
 
 namespace Hevrillon {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::uint32_t tenths_of_degree_celsius = 0x141;
 constexpr std::uint32_t tenths_of_millimetre = 0x2044;
-constexpr std::uint32_t millimetres = 0x2043;
+constexpr std::uint32_t millimetres = ORVEX::units_code::mm;
 constexpr std::size_t station_record_length = 171;
 // Lines beyond this length are no record of any family.
 constexpr std::size_t longest_line = 4096;

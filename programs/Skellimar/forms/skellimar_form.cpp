@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "programs/Skellimar/engine/output_database.h"
+#include "zeb/library/variable_code.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace Skellimar {
@@ -280,7 +281,7 @@ void TSkellimar_form::add_range_plot(std::uint32_t min_code, std::uint32_t max_c
   const auto minimum = find_variable_definition(*database, min_code);
   const auto maximum = find_variable_definition(*database, max_code);
   if (!minimum || !maximum) return;
-  const std::uint32_t code = (min_code & 0x40000000u) ? (min_code >> 8) & 0xFFFFu : min_code & 0x00FFFFFFu;
+  const std::uint32_t code = ZEB::variable_code_property_older(min_code);
   std::string label;
   minimum->label_string(label);
   plotter.add_time_series_plot(std::make_unique<TAutoTimeSeriesPlotter::Range_plot>(

@@ -10,6 +10,7 @@
 #include "orvex/string/utf8.h"
 #include "orvex/units/units_clad.h"
 #include "platform/os/file_system.h"
+#include "zeb/library/variable_code.h"
 
 namespace Sorrivane {
 
@@ -124,7 +125,7 @@ std::string header_text(const char *label, uint32_t code) {
         text += *c;
     }
   text += '"';
-  const uint32_t qualification = (code >> 24) & 0x3F;
+  const uint32_t qualification = ZEB::variable_code_qualification(code);
   if (qualification != 0) {
     static const char *const names[] = {"", "avg", "max", "min", "std", "cum(timestep)", "accum(to date)"};
     text += ",\"";

@@ -18,6 +18,7 @@
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/irrigation_adjustment.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t millimetre = 0x2043;
+constexpr uint32_t millimetre = ORVEX::units_code::mm;
 constexpr uint32_t day_time_step = 0x1900;
 constexpr int level_count = 16;
 // The least amount that is irrigation: the irrigation operation reads a
