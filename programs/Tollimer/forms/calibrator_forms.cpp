@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
@@ -423,8 +424,7 @@ void Tdefault_selector_form::bind_to_target(ORVEX::Smart_file_name *target, cons
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(default_crop_folder, error)) {
     const std::string name = entry.path().filename().string();
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    const std::string extension = ORVEX::ascii::to_lower(entry.path().extension().string());
     if (entry.is_regular_file(error) && extension == ".crp") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
