@@ -368,8 +368,6 @@ void TVerdano_project_form::update_view() {
   viewing = false;
 }
 
-void TVerdano_project_form::run_button_for_type() { show_hide_run_buttons(); }
-
 // ---- Project folder and lists ----------------------------------------------------
 
 legacy::Verdano_project_directory &TVerdano_project_form::provide_project_directory() {
