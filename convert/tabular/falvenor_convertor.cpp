@@ -39,7 +39,7 @@ std::optional<double> degrees_of_DMS_text(const std::string &text) {
   const char *at = text.c_str();
   while (*at && count < 3) {
     if (*at == '-' && count == 0) negative = true;
-    if ((*at >= '0' && *at <= '9') || *at == '.') {
+    if (ORVEX::ascii::is_digit(*at) || *at == '.') {
       char *end = nullptr;
       const double part = std::strtod(at, &end);
       if (end != at) {

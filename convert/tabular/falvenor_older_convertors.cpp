@@ -57,8 +57,7 @@ std::string name_without_extension(const std::string &file_name) {
 std::string file_name_of_station(const std::string &station) {
   std::string name;
   for (const char c : station) {
-    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-                       c == '_' || c == ' ' || c == '.';
+    const bool plain = ORVEX::ascii::is_alnum(c) || c == '-' || c == '_' || c == ' ' || c == '.';
     name += plain ? c : '_';
   }
   if (!name.empty() && name.front() == '.') name.front() = '_';

@@ -108,7 +108,7 @@ const char *const cancelled_text = "cancelled";
 bool is_sha256_text(const std::string &text) {
   if (text.size() != 64) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    if (platform::ascii::hex_digit_value(c) < 0) return false;
   return true;
 }
 

@@ -27,7 +27,7 @@ int32_t number_after_equals(const std::string &line) {
   std::size_t i = at + 1;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   int64_t value = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && value < 100000000; ++i)
+  for (; i < line.size() && ORVEX::ascii::is_digit(line[i]) && value < 100000000; ++i)
     value = value * 10 + (line[i] - '0');
   return static_cast<int32_t>(value);
 }

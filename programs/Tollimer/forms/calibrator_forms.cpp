@@ -54,7 +54,7 @@ std::size_t blank_at(const std::string &text, std::size_t i) {
   if (text.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
   return 0;
 }
-bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
+bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && ORVEX::ascii::is_digit(text[i]); }
 }  // namespace
 
 std::optional<double> cell_number(const std::string &text) {
