@@ -1,10 +1,11 @@
 #include "ICASA/soil_unit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <initializer_list>
 #include <optional>
+
+#include "orvex/string/ascii.h"
 
 namespace ICASA {
 
@@ -64,18 +65,6 @@ bool contains_any(std::string_view header, std::initializer_list<std::string_vie
   return false;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-std::string without_trailing_blanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 float number(std::string_view text) { return static_cast<float>(text_to_double(text)); }
 std::int16_t integer(std::string_view text) { return static_cast<std::int16_t>(text_to_long(text)); }
 
@@ -84,10 +73,10 @@ using Group = Soil_unit::Group;
 // Site name and country of the site line and the property lines.
 bool take_site_column(Geolocation &site, std::string_view code, std::string_view text) {
   if (code == "SITE") {
-    site.station_name = without_trailing_blanks(text);
+    site.station_name = ORVEX::ascii::trimmed_end(text, " ");
     if (!site.station_name.empty()) site.presence |= Geolocation::station_name_present;
   } else if (code == "COUNTRY") {
-    site.country = without_trailing_blanks(text);
+    site.country = ORVEX::ascii::trimmed_end(text, " ");
     if (!site.country.empty()) site.presence |= Geolocation::geopolitical_names_present;
   } else {
     return false;
@@ -239,7 +228,7 @@ private:
 Soil_unit::Group::Group(std::string_view ID, std::string_view description) : Data_group("SOIL", ID, description) {
   site.station_ID = this->ID;
   if (!site.station_ID.empty()) site.presence |= Geolocation::station_ID_present;
-  site.station_name = without_trailing_blanks(this->description);
+  site.station_name = ORVEX::ascii::trimmed_end(this->description, " ");
   if (!site.station_name.empty()) site.presence |= Geolocation::station_name_present;
 }
 
@@ -271,7 +260,8 @@ std::optional<DSSAT_profile_header> read_DSSAT_header(std::string_view text) {
 }  // namespace
 
 Data_group *Soil_unit::provide_group(std::string_view name, std::string_view ID, std::string_view description) {
-  if (!name.empty() && !equals_ignoring_case(name, "SOIL")) return Data_unit::provide_group(name, ID, description);
+  if (!name.empty() && !ORVEX::ascii::equal_ignoring_case(name, "SOIL"))
+    return Data_unit::provide_group(name, ID, description);
   // A line without a name is DSSAT's: "*", an ID of at most 10 characters,
   // then source, texture, depth and description.
   const std::optional<DSSAT_profile_header> header =

@@ -1,6 +1,5 @@
 #include "ICASA/weather_unit.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ICASA {
@@ -18,13 +18,6 @@ bool contains_any(std::string_view header, std::initializer_list<std::string_vie
   for (std::string_view code : codes)
     if (header.find(code) != std::string_view::npos) return true;
   return false;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(prefix[i])) return false;
-  return true;
 }
 
 using Group = Weather_unit::Group;
@@ -172,7 +165,9 @@ private:
 };
 
 Data_group *Weather_unit::provide_group(std::string_view name, std::string_view ID, std::string_view description) {
-  if (!starts_with_ignoring_case(name, "WEATHER")) return Data_unit::provide_group(name, ID, description);
+  constexpr std::string_view weather = "WEATHER";
+  if (!ORVEX::ascii::equal_ignoring_case(name.substr(0, weather.size()), weather))
+    return Data_unit::provide_group(name, ID, description);
   station_groups.push_back(std::make_unique<Group>(ID, description));
   return station_groups.back().get();
 }

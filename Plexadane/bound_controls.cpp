@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Plexadane/binding_helpers.h"
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_package.h"
 #include "platform/forms/comma_text.h"
 
@@ -36,7 +37,7 @@ bool filter_number_text(std::string &text, int &caret, bool allow_point) {
   int position = caret;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const bool keep = (c >= '0' && c <= '9') || (c == '-' && i == 0) || (allow_point && c == '.' && ++points == 1);
+    const bool keep = ORVEX::ascii::is_digit(c) || (c == '-' && i == 0) || (allow_point && c == '.' && ++points == 1);
     if (keep)
       kept.push_back(c);
     else if (position > 0)

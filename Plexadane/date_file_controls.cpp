@@ -5,6 +5,7 @@
 
 #include "Plexadane/bound_controls.h"
 #include "orvex/application/outside_programs.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -182,8 +183,7 @@ void TAutoCalendar_form::build() {
   month_panel.arrange(Arrangement::grid, 2, 0);
   for (int m = 0; m < 12; ++m) {
     auto button = std::make_unique<forms::Button>(month_names[m]);
-    std::string name = month_names[m];
-    for (char &c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = ORVEX::ascii::to_lower(month_names[m]);
     button->set_name(name + "_button");
     button->set_fixed_width(36);
     button->on_click = [this, m] { select_month(m + 1); };

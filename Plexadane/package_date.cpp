@@ -1,12 +1,12 @@
 #include "Plexadane/package_date.h"
 
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/legacy_date.h"
 #include "orvex/chronometry/text_scanner.h"
+#include "orvex/string/ascii.h"
 
 namespace Plexadane {
 
@@ -18,20 +18,13 @@ legacy::ORVEX::Date library_date(const Date &date) {
                              package_rules);
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // The month of a word: full names, or short names with style 0x20; "sep"
 // is September in any case; the last match wins; 0 when none fits.
 int month_of_word(std::string_view word, bool short_names) {
-  int month = equal_ignoring_case(word, "sep") ? 9 : 0;
+  int month = ORVEX::ascii::equal_ignoring_case(word, "sep") ? 9 : 0;
   const char *const *names = short_names ? ORVEX::date_month_abbreviations : ORVEX::date_month_names;
   for (int m = 1; m <= 12; ++m)
-    if (equal_ignoring_case(word, names[m])) month = m;
+    if (ORVEX::ascii::equal_ignoring_case(word, names[m])) month = m;
   return month;
 }
 

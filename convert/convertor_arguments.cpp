@@ -25,17 +25,11 @@ std::string stem_of(const std::string &path) {
   return name;
 }
 
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // The names of a comma-separated list, blanks around them dropped.
 std::vector<std::string> listed_names(const std::string &list) {
   std::vector<std::string> names;
   for (const std::string &listed : ORVEX::split_text(list, ','))
-    if (std::string name = trimmed(listed); !name.empty()) names.push_back(std::move(name));
+    if (std::string name(ORVEX::ascii::trimmed(listed)); !name.empty()) names.push_back(std::move(name));
   return names;
 }
 

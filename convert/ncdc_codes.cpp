@@ -1,9 +1,9 @@
 #include "convert/ncdc_codes.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "convert/convertor.h"
+#include "orvex/string/ascii.h"
 
 namespace {
 
@@ -55,13 +55,8 @@ constexpr NCDC_units units_table[] = {{"C ", 1, 0x0100},
 std::uint8_t NCDC_element_code(std::string_view text) {
   for (std::uint8_t i = 0; i < element_count; ++i)
     if (text == element_labels[i]) return i;
-  for (std::uint8_t i = 0; i < element_count; ++i) {
-    const std::string_view label = element_labels[i];
-    if (label.size() == text.size() && std::equal(label.begin(), label.end(), text.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return i;
-  }
+  for (std::uint8_t i = 0; i < element_count; ++i)
+    if (ORVEX::ascii::equal_ignoring_case(element_labels[i], text)) return i;
   return 0;
 }
 
@@ -79,7 +74,7 @@ long NCDC_leading_integer(std::string_view field) {
   bool negative = false;
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
   long value = 0;
-  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
+  for (; i < field.size() && ORVEX::ascii::is_digit(field[i]); ++i)
     if (value < 100000000) value = value * 10 + (field[i] - '0');
   return negative ? -value : value;
 }

@@ -1,20 +1,14 @@
 #include "CanSIS/NSDB/nsdb_database.h"
 
-#include <cctype>
 #include <filesystem>
+
+#include "orvex/string/ascii.h"
 
 namespace CanSIS::NSDB {
 
 namespace {
 
 constexpr uint16_t long_text = 32767;
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -38,7 +32,8 @@ const std::array<Province, 14> &provinces() {
 
 uint8_t province_index(std::string_view text) {
   for (std::size_t i = 1; i < provinces().size(); ++i)
-    if (equal_ignoring_case(text, provinces()[i].code) || equal_ignoring_case(text, provinces()[i].name))
+    if (ORVEX::ascii::equal_ignoring_case(text, provinces()[i].code) ||
+        ORVEX::ascii::equal_ignoring_case(text, provinces()[i].name))
       return static_cast<uint8_t>(i);
   return 0;
 }

@@ -20,7 +20,7 @@ int32_t key_number(std::string_view text) {
   while (i < text.size() && text[i] == ' ') ++i;
   if (i == text.size() || text[i] < '0' || text[i] > '9') return -1;
   int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && ORVEX::ascii::is_digit(text[i]); ++i) {
     value = value * 10 + (text[i] - '0');
     if (value > INT32_MAX) return INT32_MAX;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 
 namespace AgMIP {
 
@@ -32,7 +33,7 @@ bool Compact_date_entry::set_str(const char *text) {
   const std::string value = text ? text : "";
   int year = 0, month = 0, day = 0;
   bool digits = value.size() == 8;
-  for (const char c : value) digits = digits && c >= '0' && c <= '9';
+  for (const char c : value) digits = digits && ORVEX::ascii::is_digit(c);
   if (digits) {
     year = std::stoi(value.substr(0, 4));
     month = std::stoi(value.substr(4, 2));

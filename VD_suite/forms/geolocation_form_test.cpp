@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 
 namespace Nestrival {
@@ -182,9 +182,8 @@ TEST(Geolocation_form_choices, TheCountryListOfTheLateNineties) {
   EXPECT_EQ(std::count(choices.begin(), choices.end(), "840  United States"), 2);
   // After the first two, alphabetical by name.
   for (std::size_t i = 3; i < choices.size(); ++i) {
-    std::string a = choices[i - 1].substr(5), b = choices[i].substr(5);
-    for (char &c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char &c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string a = ORVEX::ascii::to_lower(choices[i - 1].substr(5)),
+                      b = ORVEX::ascii::to_lower(choices[i].substr(5));
     EXPECT_LT(a, b) << choices[i];
   }
 }

@@ -10,6 +10,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
 namespace {
@@ -31,8 +32,7 @@ void expect_numbered(ORVEX::Data_record &record, const char *section, std::vecto
 }
 
 bool is_number_key(const std::string &key) {
-  return !key.empty() && key.size() <= 9 &&
-         std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !key.empty() && key.size() <= 9 && std::all_of(key.begin(), key.end(), ORVEX::ascii::is_digit);
 }
 
 // Every non-empty numbered value of the section, in key order.

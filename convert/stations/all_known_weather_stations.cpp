@@ -1,7 +1,6 @@
 #include "convert/stations/all_known_weather_stations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -121,15 +120,10 @@ constexpr std::int16_t country_USA = 840;
 
 using ORVEX::ascii::equal_ignoring_case;
 
-std::string trim_end(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-std::string trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  return trim_end(text);
-}
+// A field without the blanks and carriage returns at its end; a code also
+// without the blanks at its start.
+std::string text_of_field(std::string_view text) { return std::string(ORVEX::ascii::trimmed_end(text, " \t\r")); }
+std::string text_of_code(std::string_view text) { return text_of_field(ORVEX::ascii::trimmed(text)); }
 
 // The characters [first, first + count) of the line, as many as it has.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t count = std::string_view::npos) {
@@ -191,12 +185,12 @@ double degrees_minutes_to_decimal(std::int32_t value) {
 }
 
 void NCDC_WBAN_location::read(std::string_view line) {
-  cooperative_ID = trim_end(columns(line, 0, 6));
-  WBAN_ID = trim_end(columns(line, 7, 6));
-  name = trim_end(columns(line, 13, 30));
-  country = trim_end(columns(line, 43, 32));
-  state = trim_end(columns(line, 75, 3));
-  county = trim_end(columns(line, 78, 26));
+  cooperative_ID = text_of_field(columns(line, 0, 6));
+  WBAN_ID = text_of_field(columns(line, 7, 6));
+  name = text_of_field(columns(line, 13, 30));
+  country = text_of_field(columns(line, 43, 32));
+  state = text_of_field(columns(line, 75, 3));
+  county = text_of_field(columns(line, 78, 26));
   extra_number = clamped<std::int8_t>(whole_number(columns(line, 104, 3)));
   latitude = clamped<std::int16_t>(whole_number(columns(line, 107, 7)));
   longitude = clamped<std::int16_t>(whole_number(columns(line, 114, 7)));
@@ -205,16 +199,16 @@ void NCDC_WBAN_location::read(std::string_view line) {
 
 bool UCAR_location::read(std::string_view line) {
   if (line.empty()) return false;
-  ID = trim(columns(line, 0, 5));
+  ID = text_of_code(columns(line, 0, 5));
   latitude = static_cast<float>(decimal_number(columns(line, 5, 6)));
   longitude = static_cast<float>(decimal_number(columns(line, 11, 7)));
   elevation = static_cast<float>(whole_number(columns(line, 18, 5)));
   value_1 = clamped<std::int16_t>(whole_number(columns(line, 23, 4)));
   value_2 = clamped<std::int16_t>(whole_number(columns(line, 27, 3)));
   flag = clamped<std::int8_t>(whole_number(columns(line, 31, 1)));
-  code = trim_end(columns(line, 32, 4));
-  name = trim_end(columns(line, 37, 23));
-  rest = trim_end(columns(line, 60));
+  code = text_of_field(columns(line, 32, 4));
+  name = text_of_field(columns(line, 37, 23));
+  rest = text_of_field(columns(line, 60));
   key = ID == "99999" ? code : ID;
   return true;
 }
@@ -229,10 +223,10 @@ void UCAR_location::write(std::ostream &stream) const {
 std::optional<Geolocation> read_WMO_location(std::string_view line) {
   if (line.size() != 55) return std::nullopt;
   Geolocation location;
-  location.station_ID = trim(columns(line, 0, 6));
+  location.station_ID = text_of_code(columns(line, 0, 6));
   location.station_number = static_cast<std::uint32_t>(whole_number(columns(line, 0, 6)));
-  location.station_name = trim(columns(line, 14, 20));
-  location.country = trim(columns(line, 34, 2));
+  location.station_name = text_of_code(columns(line, 14, 20));
+  location.country = text_of_code(columns(line, 34, 2));
   location.set_latitude_dec_deg(static_cast<float>(whole_number(columns(line, 37, 5)) * 0.01));
   location.set_longitude_dec_deg(static_cast<float>(whole_number(columns(line, 43, 6)) * 0.01));
   location.set_elevation_meter(static_cast<float>(decimal_number(columns(line, 50, 5))));
@@ -418,8 +412,8 @@ Geolocation UCAR_geolocation(const UCAR_location &entry) {
   location.set_elevation_meter(entry.elevation);
   location.station_number = static_cast<std::uint32_t>(whole_number(entry.ID));
   location.station_ID = std::to_string(location.station_number);
-  location.station_name = trim_end(entry.name);
-  location.country = trim_end(entry.rest);
+  location.station_name = text_of_field(entry.name);
+  location.country = text_of_field(entry.rest);
   location.presence |= Geolocation::geocoordinate_present | Geolocation::station_number_present |
                        Geolocation::station_ID_present | Geolocation::station_name_present |
                        Geolocation::geopolitical_names_present;
@@ -465,7 +459,7 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_Canadian_geolocati
   if (!provide_Canadian_stations()) return nullptr;
   if (!Canadian_row) Canadian_row = std::make_unique<Nordavell_station_record>();
   auto &row = static_cast<Nordavell_station_record &>(*Canadian_row);
-  const std::string key = trim(identifier);
+  const std::string key = text_of_code(identifier);
   // The row read last is used again without reading.
   if (key.empty() || row.station_ID != key) {
     row.clear_values();
@@ -481,10 +475,10 @@ std::unique_ptr<Geolocation> All_known_weather_stations::find_Canadian_geolocati
 namespace {
 Geolocation Canadian_geolocation(const Nordavell_station_record &row) {
   Geolocation location;
-  location.station_ID = trim(row.station_ID);
-  location.station_name = trim_end(row.name);
+  location.station_ID = text_of_code(row.station_ID);
+  location.station_name = text_of_field(row.name);
   location.country = "Canada";
-  location.state = trim(row.province);
+  location.state = text_of_code(row.province);
   location.set_latitude_dec_deg(row.latitude);
   location.set_longitude_dec_deg(row.longitude);
   location.set_elevation_meter(static_cast<float>(row.elevation));
@@ -524,7 +518,7 @@ std::vector<Geolocation> All_known_weather_stations::stations_of_region(std::uin
       Canadian_stations->goto_BOF();
       while (Canadian_stations->get_next(row)) {
         ++Canadian_row_reads;
-        if (trim(row.province) == region) stations.push_back(Canadian_geolocation(row));
+        if (text_of_code(row.province) == region) stations.push_back(Canadian_geolocation(row));
         row.clear_values();
       }
       // The look-up's remembered row is no longer current.
@@ -540,7 +534,7 @@ std::vector<Geolocation> All_known_weather_stations::stations_of_region(std::uin
 std::vector<std::string> All_known_weather_stations::UCAR_countries() {
   if (UCAR_stations.empty()) load_UCAR_stations();
   std::set<std::string> countries;
-  for (const UCAR_location &entry : UCAR_stations) countries.insert(trim_end(entry.rest));
+  for (const UCAR_location &entry : UCAR_stations) countries.insert(text_of_field(entry.rest));
   return {countries.begin(), countries.end()};
 }
 

@@ -1,8 +1,9 @@
 #include "convert/stations/geocoordinate_text.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "orvex/string/ascii.h"
 
 namespace ZEB {
 
@@ -14,8 +15,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 std::optional<double> take_number(std::string_view &text) {
   std::size_t length = 0;
   bool point = false;
-  while (length < text.size() && (std::isdigit(static_cast<unsigned char>(text[length])) ||
-                                  (text[length] == '.' && !point && (point = true)))) {
+  while (length < text.size() &&
+         (ORVEX::ascii::is_digit(text[length]) || (text[length] == '.' && !point && (point = true)))) {
     ++length;
   }
   if (length == 0 || (length == 1 && point)) return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<double> read_coordinate_text(std::string_view text) {
   while (!text.empty()) {
     skip_blanks(text);
     if (text.empty()) break;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    const char c = ORVEX::ascii::to_upper(text.front());
     if (c == 'N' || c == 'S' || c == 'E' || c == 'W') {
       if (c == 'S' || c == 'W') negative = true;
       text.remove_prefix(1);

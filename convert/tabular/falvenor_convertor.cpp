@@ -26,12 +26,6 @@ constexpr std::uint32_t units_month = 0x1200;
 constexpr std::uint32_t units_day_of_month = 0x1020;
 constexpr std::uint32_t units_day_of_year = 0x1040;
 
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool is_workbook_name(const std::string &name) {
   return name.size() > 4 && ORVEX::ascii::to_lower(std::string_view(name).substr(name.size() - 4)) == ".xls";
 }
@@ -45,7 +39,7 @@ std::optional<double> degrees_of_DMS_text(const std::string &text) {
   const char *at = text.c_str();
   while (*at && count < 3) {
     if (*at == '-' && count == 0) negative = true;
-    if ((*at >= '0' && *at <= '9') || *at == '.') {
+    if (ORVEX::ascii::is_digit(*at) || *at == '.') {
       char *end = nullptr;
       const double part = std::strtod(at, &end);
       if (end != at) {
@@ -276,7 +270,7 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
       Geolocation &where = ensure_geolocation();
       switch (field.location_variable.get_int32()) {
         case Location_var_clad::station_ID:
-          where.station_ID = trimmed(text);
+          where.station_ID = ORVEX::ascii::trimmed(text, " ");
           where.presence |= Geolocation::station_ID_present;
           break;
         case Location_var_clad::ISO_6709_2008:
@@ -289,13 +283,13 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
           if (const auto x = number_in(text)) where.set_longitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::latitude_deg_min_sec:
-          if (DMS_text_reading && !trimmed(text).empty())
+          if (DMS_text_reading && !ORVEX::ascii::trimmed(text, " ").empty())
             where.set_latitude_and_presence(where.set_latitude_DMS_text(text, *DMS_text_reading));
           else if (const auto x = degrees_of_DMS_text(text))
             where.set_latitude_and_presence(static_cast<float>(*x));
           break;
         case Location_var_clad::longitude_deg_min_sec:
-          if (DMS_text_reading && !trimmed(text).empty())
+          if (DMS_text_reading && !ORVEX::ascii::trimmed(text, " ").empty())
             where.set_longitude_and_presence(where.set_longitude_DMS_text(text, *DMS_text_reading));
           else if (const auto x = degrees_of_DMS_text(text))
             where.set_longitude_and_presence(static_cast<float>(*x));
@@ -307,16 +301,16 @@ bool Falvenor_convertor::take_metadata_text(const KD_metadata_field &field, cons
           if (const auto x = number_in(text)) where.set_elevation_feet(static_cast<float>(*x));
           break;
         case Location_var_clad::country_name:
-          where.country = trimmed(text);
+          where.country = ORVEX::ascii::trimmed(text, " ");
           break;
         case Location_var_clad::state_name:
-          where.state = trimmed(text);
+          where.state = ORVEX::ascii::trimmed(text, " ");
           break;
         case Location_var_clad::county_name:
-          where.county = trimmed(text);
+          where.county = ORVEX::ascii::trimmed(text, " ");
           break;
         case Location_var_clad::station_name:
-          where.station_name = trimmed(text);
+          where.station_name = ORVEX::ascii::trimmed(text, " ");
           if (!where.station_name.empty()) where.presence |= Geolocation::station_name_present;
           break;
         case Location_var_clad::description:

@@ -13,6 +13,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/ascii.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_layout.h"
 #include "orvex/units/units_code_from_label.h"
@@ -51,19 +52,12 @@ std::string name_without_extension(const std::string &file_name) {
   return name;
 }
 
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A station identifier read from a table names a file in the database
 // folder: it must not reach another folder.
 std::string file_name_of_station(const std::string &station) {
   std::string name;
   for (const char c : station) {
-    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-                       c == '_' || c == ' ' || c == '.';
+    const bool plain = ORVEX::ascii::is_alnum(c) || c == '-' || c == '_' || c == ' ' || c == '.';
     name += plain ? c : '_';
   }
   if (!name.empty() && name.front() == '.') name.front() = '_';
@@ -327,14 +321,15 @@ std::string Falvenor_convertor_2014::station_of_row() const {
   if (numbered) {
     if (numbered <= import_columns.size()) {
       const Import_column &cell = *import_columns[numbered - 1];
-      const std::string text = trimmed(cell.text);
+      const std::string text(ORVEX::ascii::trimmed(cell.text));
       if (!text.empty()) return text;
       return std::to_string(static_cast<long long>(std::llround(cell.value_as_float32())));
     }
   } else {
     for (const auto &column : import_columns)
-      if (column->tdf_column.data_type.get_int32() == ORVEX::Data_type_clad::string && !trimmed(column->text).empty())
-        return trimmed(column->text);
+      if (column->tdf_column.data_type.get_int32() == ORVEX::Data_type_clad::string &&
+          !ORVEX::ascii::trimmed(column->text).empty())
+        return std::string(ORVEX::ascii::trimmed(column->text));
   }
   if (!arguments.station_ID_filter.empty()) return arguments.station_ID_filter;
   if (geolocation_record) {

@@ -1,7 +1,6 @@
 #include "convert/tabular/format_description_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/validate/labeled_units_enum.h"
 #include "platform/os/file_system.h"
@@ -18,18 +18,11 @@ namespace ZEB {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool digits_of_radix(std::string_view text, unsigned radix) {
   if (text.empty()) return false;
   for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    const unsigned digit = std::isdigit(u) ? u - '0' : std::isxdigit(u) ? 10u + (std::tolower(u) - 'a') : 99u;
-    if (digit >= radix) return false;
+    const int digit = ORVEX::ascii::hex_digit_value(c);
+    if (digit < 0 || static_cast<unsigned>(digit) >= radix) return false;
   }
   return true;
 }
@@ -70,7 +63,7 @@ bool older_generation_spread(std::string_view section, std::string_view key, std
 }
 
 std::string value_fault(ORVEX::VV_abstract_entry &entry, std::string_view key, std::string_view value) {
-  const std::string_view text = trimmed(value);
+  const std::string_view text = ORVEX::ascii::trimmed(value);
   if (text.empty()) return {};
   const std::string quoted = "\"" + std::string(key) + "=" + std::string(value) + "\"";
   switch (entry.get_type()) {
@@ -188,7 +181,7 @@ std::vector<Format_description_problem> format_description_problems(
     if (const std::size_t count = key.find(":count"); count != std::string_view::npos) {
       if (!declares_family(records, key.substr(0, count)))
         fault("unknown key \"" + std::string(key) + "\" in [" + section + "]");
-      else if (!is_unsigned_text(trimmed(value), 10))
+      else if (!is_unsigned_text(ORVEX::ascii::trimmed(value), 10))
         fault("\"" + line + "\": the value is no number");
       continue;
     }

@@ -7,17 +7,11 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
 
 namespace ORVEX::JSON {
 
 namespace {
-
-int hex_digit(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void write_quoted(std::ostream &out, const std::string &text) {
   out << '"';
@@ -158,7 +152,8 @@ void Reading::read_quoted_string(std::string &text) {
       case 'u': {
         uint32_t value = 0;
         for (int i = 0; i < 4; ++i) {
-          const int digit = hex_digit(peek());
+          const int following = peek();  // -1 at the end
+          const int digit = following < 0 ? -1 : ascii::hex_digit_value(static_cast<char>(following));
           if (digit < 0) break;
           get();
           value = value * 16 + static_cast<uint32_t>(digit);

@@ -2,40 +2,34 @@
 
 #include <string_view>
 
-#include "platform/os/ascii.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX::OS_FS {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // The section named by a header line, none for another line.
 std::optional<std::string_view> header_of(std::string_view line) {
   if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a UTF-8 byte-order mark
-  line = trimmed(line);
+  line = ORVEX::ascii::trimmed(line);
   if (line.size() < 2 || line.front() != '[') return std::nullopt;
   const std::size_t end = line.find(']');
   if (end == std::string_view::npos) return std::nullopt;
-  return trimmed(line.substr(1, end - 1));
+  return ORVEX::ascii::trimmed(line.substr(1, end - 1));
 }
 
 // The key of a "key=value" line and its value, none for another line.
 bool split_entry(std::string_view line, std::string_view &key, std::string_view &value) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return false;
-  key = trimmed(line.substr(0, equals));
-  value = trimmed(line.substr(equals + 1));
+  key = ORVEX::ascii::trimmed(line.substr(0, equals));
+  value = ORVEX::ascii::trimmed(line.substr(equals + 1));
   return true;
 }
 
 bool is_section(std::string_view line, const std::string &section) {
   const auto header = header_of(line);
-  return header && platform::ascii::equal_ignoring_case(*header, section);
+  return header && ORVEX::ascii::equal_ignoring_case(*header, section);
 }
 
 std::vector<std::string> lines_of(const std::string &text) {
@@ -63,7 +57,7 @@ std::optional<std::string> get_profile_string(const std::vector<std::string> &li
       continue;
     }
     std::string_view entry_key, value;
-    if (inside && split_entry(line, entry_key, value) && platform::ascii::equal_ignoring_case(entry_key, key))
+    if (inside && split_entry(line, entry_key, value) && ORVEX::ascii::equal_ignoring_case(entry_key, key))
       return std::string(value);
   }
   return std::nullopt;
@@ -83,11 +77,11 @@ void set_profile_string(std::vector<std::string> &lines, const std::string &sect
   std::size_t end_of_entries = j;
   for (; j < lines.size() && !header_of(lines[j]); ++j) {
     std::string_view entry_key, old_value;
-    if (split_entry(lines[j], entry_key, old_value) && platform::ascii::equal_ignoring_case(entry_key, key)) {
+    if (split_entry(lines[j], entry_key, old_value) && ORVEX::ascii::equal_ignoring_case(entry_key, key)) {
       lines[j] = key + "=" + value;
       return;
     }
-    if (!trimmed(lines[j]).empty()) end_of_entries = j + 1;
+    if (!ORVEX::ascii::trimmed(lines[j]).empty()) end_of_entries = j + 1;
   }
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end_of_entries), key + "=" + value);
 }

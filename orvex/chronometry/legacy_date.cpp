@@ -1,6 +1,5 @@
 #include "orvex/chronometry/legacy_date.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/chronometry/text_scanner.h"
+#include "orvex/string/ascii.h"
 
 namespace legacy::ORVEX {
 
@@ -70,13 +70,6 @@ std::string padded(int value, int width, uint16_t styles) {
   else
     std::snprintf(text, sizeof text, "%d", value);
   return text;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 }  // namespace
@@ -520,7 +513,7 @@ double Date::set_c_str(const char *text) {
           read = scanner.read_letters(full_names || (style & 0x40) ? 19 : 3, word);
           const char *const *names = full_names ? date_month_names : date_month_abbreviations;
           for (int m = 1; read && m <= 12; ++m)
-            if (equal_ignoring_case(word, names[m])) month = m;
+            if (::ORVEX::ascii::equal_ignoring_case(word, names[m])) month = m;
         } else if (style & 0x80) {
           read = scanner.read_int(two_wide, month);
         }

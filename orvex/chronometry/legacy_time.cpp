@@ -8,6 +8,7 @@
 
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/chronometry/text_scanner.h"
+#include "orvex/string/ascii.h"
 
 namespace legacy::ORVEX {
 
@@ -136,7 +137,7 @@ double Time::set_c_str(const char *text) {
     uint64_t count = 0;
     std::size_t i = 0;
     while (i < rest.size() && (rest[i] == ' ' || (rest[i] >= '\t' && rest[i] <= '\r'))) ++i;
-    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
+    for (; i < rest.size() && ::ORVEX::ascii::is_digit(rest[i]); ++i) {
       count = count * 10 + static_cast<uint64_t>(rest[i] - '0');
       if (count > UINT32_MAX) count = UINT32_MAX;
     }

@@ -9,6 +9,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX {
@@ -143,9 +144,14 @@ bool Word_arguments::take_file_name(const OS::Directory_entry_name &name) {
   std::string extension = path.extension().string();
   const std::wstring &wanted = get_response_file_extension();
   if (wanted.empty() || extension.size() != wanted.size() + 1) return false;
-  for (std::size_t i = 0; i < wanted.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(extension[i + 1])) != std::tolower(static_cast<int>(wanted[i])))
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    // A wide character above the ASCII range has no case.
+    const wchar_t w = wanted[i];
+    const wchar_t lower_wanted =
+        static_cast<unsigned long>(w) < 128 ? static_cast<wchar_t>(ascii::to_lower(static_cast<char>(w))) : w;
+    if (static_cast<wchar_t>(static_cast<unsigned char>(ascii::to_lower(extension[i + 1]))) != lower_wanted)
       return false;
+  }
   return read_named_response_file(start_folder / path);
 }
 

@@ -39,12 +39,6 @@ void put32(std::uint8_t *p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::string_view trim_spaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool is_number_type(std::uint32_t type) { return type >= VV_type::nat16 && type <= VV_type::float64; }
 
 bool is_all_digits(std::string_view text) {
@@ -383,7 +377,7 @@ bool Data_source_dBase::get(Data_record &record) {
     record.set_position(current_record);
     current_deleted = buffer[0] == '*';
     matched = for_each_matched_entry(record, [&](const Field_item &field, VV_abstract_entry &entry) {
-      std::string_view text = trim_spaces(std::string_view(buffer).substr(1u + field.position, field.length));
+      std::string_view text = ascii::trimmed(std::string_view(buffer).substr(1u + field.position, field.length), " ");
       // A blank number is no value (null), not 0: the entry keeps what it holds.
       if ((field.type == 'N' || field.type == 'F') && text.empty()) return;
       if (field.type == 'D' && entry.get_type() == data_type_date) {

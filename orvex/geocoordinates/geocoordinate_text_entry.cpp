@@ -7,13 +7,13 @@
 
 #include "orvex/geocoordinates/geocoordinate.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/string/ascii.h"
 
 namespace {
 
 constexpr unsigned char degree_sign = 0xB0;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using ORVEX::ascii::is_digit;
 
 // The leading decimal number of a text (blanks and a "+" before it
 // skipped), read the same in every locale; 0 when there is none.
@@ -121,7 +121,7 @@ bool parse_DMS(std::string_view text, uint8_t &hemisphere, DMS_parts &parts, DMS
     } else {
       // A letter restarts the part in the first form; elsewhere any other
       // character separates parts.
-      if (is_letter(c) && !whole) digits_seen = false;
+      if (ORVEX::ascii::is_alpha(c) && !whole) digits_seen = false;
       separate();
     }
   }

@@ -1,11 +1,12 @@
 // Latitude and longitude pairs in file and folder names.
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "orvex/geocoordinates/geocoordinate.h"
+
+#include "orvex/string/ascii.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool read_angle(std::string_view text, double &degrees, int &kind) {
     case 'e':
     case 'W':
     case 'w':
-      hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(last)));
+      hemisphere = ORVEX::ascii::to_upper(last);
       text.remove_suffix(1);
       break;
     default:
@@ -42,7 +43,7 @@ bool read_angle(std::string_view text, double &degrees, int &kind) {
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
   while (at < text.size() && part < 3) {
     std::size_t start = at;
-    while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) ++at;
+    while (at < text.size() && (ORVEX::ascii::is_digit(text[at]) || text[at] == '.')) ++at;
     if (at == start) return false;
     const std::string number(text.substr(start, at - start));
     char *end = nullptr;

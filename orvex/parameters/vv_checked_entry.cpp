@@ -7,6 +7,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_filename_entry.h"
 #include "orvex/quality/enum_abstract.h"
+#include "orvex/string/ascii.h"
 
 namespace ORVEX {
 namespace {
@@ -49,23 +50,14 @@ public:
     return (buffer += text).c_str();
   }
   bool set_str(const char *text) override {
-    std::string_view digits = text ? text : "";
-    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
-    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t' || digits.back() == '\r'))
-      digits.remove_suffix(1);
+    // Blanks go at both ends, a carriage return also at the end.
+    const std::string_view digits = ascii::trimmed_end(ascii::trimmed(text ? text : ""), " \t\r");
     if (digits.empty() || digits.size() > 8) return true;
     uint32_t value = 0;
     for (const char c : digits) {
-      uint32_t digit;
-      if (c >= '0' && c <= '9')
-        digit = static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        digit = static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        digit = static_cast<uint32_t>(c - 'A' + 10);
-      else
-        return true;
-      value = value << 4 | digit;
+      const int digit = ascii::hex_digit_value(c);
+      if (digit < 0) return true;
+      value = value << 4 | static_cast<uint32_t>(digit);
     }
     word = value;
     return true;

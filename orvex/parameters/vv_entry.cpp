@@ -18,6 +18,7 @@
 #include "orvex/chronometry/time_format.h"
 #include "orvex/chronometry/year_completion.h"
 #include "orvex/quality/enum_abstract.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/units/units_clad.h"
 #include "orvex/units/units_identify.h"
@@ -330,7 +331,7 @@ bool VV_date_entry::set_str(const char *text) {
     // The number before the text in parentheses.
     std::size_t digits = value[0] == '-' || value[0] == '+' ? 1 : 0;
     const std::size_t sign = digits;
-    while (value[digits] >= '0' && value[digits] <= '9') ++digits;
+    while (ascii::is_digit(value[digits])) ++digits;
     if (digits > sign) {
       date.set_date32(ORVEX_str_to_int32(std::string(value, digits).c_str(), 10));
       return true;

@@ -1,8 +1,8 @@
 #pragma once
-// ASCII character classes, case folding and percent-encoding, for texts of
-// files, command lines and URLs. Only the 128 ASCII characters have a class
-// or a case: every byte above 127 (UTF-8 or Windows-1252 alike) is in no
-// class and folds to itself, whatever the locale.
+// ASCII character classes, case folding, trimming and percent-encoding, for
+// texts of files, command lines and URLs. Only the 128 ASCII characters have
+// a class or a case: every byte above 127 (UTF-8 or Windows-1252 alike) is in
+// no class and folds to itself, whatever the locale.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +34,11 @@ std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);
 // Equal when folded to lower case (ASCII letters only).
 bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// The text without the characters of blanks at its start and end; at its
+// end only for trimmed_end.
+std::string_view trimmed(std::string_view text, std::string_view blanks = " \t");
+std::string_view trimmed_end(std::string_view text, std::string_view blanks = " \t");
 
 // Letters, digits and "-._~": what a URL carries unencoded.
 constexpr bool is_unreserved(char c) { return is_alnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }

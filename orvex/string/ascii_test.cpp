@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/os/testdata/ascii_blank_sets.h"
+
 namespace {
 
 namespace ascii = ORVEX::ascii;
@@ -46,6 +48,7 @@ TEST(ascii, EveryByteAgreesWithTheCLocale) {
     }
     EXPECT_EQ(ascii::percent_decode(encoded), one);
     EXPECT_EQ(ascii::equal_ignoring_case(one, std::string(1, ascii::to_upper(c))), true);
+    test_support::expect_trims_by_blank_sets(byte, ascii::trimmed, ascii::trimmed_end);
   }
 }
 
@@ -61,6 +64,11 @@ TEST(ascii, TextsFoldCompareAndEncode) {
   EXPECT_EQ(ascii::percent_encode("/a b/c~d", "/"), "/a%20b/c~d");
   EXPECT_EQ(ascii::percent_decode("a%20b%2fc%zz%4"), "a b/c%zz%4");
   EXPECT_EQ(ascii::percent_decode("%"), "%");
+  EXPECT_EQ(ascii::trimmed(" \t a b\t "), "a b");  // blanks inside stay
+  EXPECT_EQ(ascii::trimmed(" a\r"), "a\r");        // the default set is blank and tab
+  EXPECT_EQ(ascii::trimmed_end(" a \r\n", " \r\n"), " a");
+  EXPECT_EQ(ascii::trimmed("", " "), "");
+  EXPECT_EQ(ascii::trimmed(" a ", ""), " a ");
 }
 
 }  // namespace

@@ -412,12 +412,14 @@ namespace {
 // The number test on character codes: narrow text by its bytes, wide text by
 // the low byte of each character.
 // The station importers' older test knows neither the minus sign after a
-// digit nor the decimal mark; the rotation editor's knows the minus sign only.
+// digit nor the decimal mark; the rotation editor's knows the minus sign only,
+// and the agency weather importer's stops at the first fault.
 template <typename Char>
 bool scan_is_number(const Char *text, unsigned decimal_mark, Number_test test = Number_test::newest) {
   if (!text) return true;
   const bool newest = test == Number_test::newest;
   const bool minus_rule = test != Number_test::station_importers;
+  const bool stop_at_fault = test == Number_test::first_fault_decides;
   bool result = true;
   bool digit_seen = false;
   bool mark_seen = false;
@@ -427,6 +429,7 @@ bool scan_is_number(const Char *text, unsigned decimal_mark, Number_test test = 
     if (is_digit(c)) digit_seen = true;
     if (is_blank(c) && digit_seen) return true;
     if (is_letter(c)) result = false;
+    if (stop_at_fault && !result) return false;
     if (newest && c == decimal_mark) mark_seen = true;
     if (mark_seen && digit_seen) return true;
   }

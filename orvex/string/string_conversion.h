@@ -87,8 +87,11 @@ bool is_number(const wchar_t *text, wchar_t decimal_mark = L'.');
 // letter fails the text ("1-2" passes, "2.5E-4" and "1e3" fail); or the rotation
 // editor's and the console build's, which is the newest without the decimal
 // mark: it scans on past the mark, so letters and minus signs after it still
-// fail the text ("1.5e3" fails, "1.5 mm" passes).
-enum class Number_test : uint8_t { newest, station_importers, decimal_mark_ignored };
+// fail the text ("1.5e3" fails, "1.5 mm" passes); or the agency weather
+// importer's, which is the last one except that a letter or a minus sign after
+// a digit fails the text at once, before a later blank could pass it ("1-2 3"
+// and "M 12 " fail, "12 M" passes).
+enum class Number_test : uint8_t { newest, station_importers, decimal_mark_ignored, first_fault_decides };
 bool is_number(const char *text, Number_test test);
 
 namespace ORVEX {

@@ -362,6 +362,34 @@ TEST(is_number, TheOlderRuleTakesNoDecimalMark) {
     EXPECT_EQ(is_number(text, Number_test::station_importers), expected) << '"' << text << '"';
 }
 
+// Each build's test on the texts its callers meet: the weather editor's
+// pasted cells (the newest test with the mark ".") and the agency weather
+// importer's fields, where the first fault decides.
+TEST(is_number, EachBuildDecidesTheTextsOfItsCallers) {
+  struct Case {
+    const char *text;
+    bool newest, station_importers, decimal_mark_ignored, first_fault_decides;
+  };
+  const Case cases[] = {
+      {"", true, true, true, true},          {"12", true, true, true, true},      {"12.5", true, true, true, true},
+      {"-3", true, true, true, true},        {"-3.5", true, true, true, true},    {" 7 ", true, true, true, true},
+      {"7 x", true, true, true, true},       {"12\tmm", true, true, true, true},  {"M", false, false, false, false},
+      {"N/A", false, false, false, false},   {"abc", false, false, false, false}, {"1e5", false, false, false, false},
+      {"1-2", false, true, false, false},    {"5-", false, true, false, false},   {"1.5e3", true, false, false, false},
+      {"2.5E-4", true, false, false, false}, {"1.5-", true, true, false, false},  {"x1.5", true, false, false, false},
+      {"1-2 3", true, true, true, false},    {"M 12 ", true, true, true, false},  {"12 M", true, true, true, true},
+      {"-999.0", true, true, true, true},    {"3\xB0", true, true, true, true},   {"\xE9\xE8", true, true, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(is_number(c.text, Number_test::newest), c.newest);
+    EXPECT_EQ(is_number(c.text, '.'), c.newest);
+    EXPECT_EQ(is_number(c.text, Number_test::station_importers), c.station_importers);
+    EXPECT_EQ(is_number(c.text, Number_test::decimal_mark_ignored), c.decimal_mark_ignored);
+    EXPECT_EQ(is_number(c.text, Number_test::first_fault_decides), c.first_fault_decides);
+  }
+}
+
 // ---- Narrow and wide text -----------------------------------------------------------
 
 TEST(append_string_to_wstring, WidensByZeroExtensionAndNarrowsBack) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_convertor.h"
 #include "orvex/units/units_identify.h"
 #include "orvex/units/units_tables.h"
@@ -148,7 +149,7 @@ namespace {
 Units_code time_step_of(std::string_view label) {
   std::size_t digits = 0;
   unsigned count = 0;
-  while (digits < label.size() && digits < 3 && label[digits] >= '0' && label[digits] <= '9')
+  while (digits < label.size() && digits < 3 && ::ORVEX::ascii::is_digit(label[digits]))
     count = count * 10 + unsigned(label[digits++] - '0');
   if (digits == 0 || count == 0) return 0;
   std::string_view unit = label.substr(digits);

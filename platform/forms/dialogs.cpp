@@ -8,6 +8,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/text.h"
+#include "platform/os/ascii.h"
 
 namespace platform::forms {
 
@@ -18,13 +19,12 @@ Dialog_hook &installed_hook() {
   return hook;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool match_from(const std::string &name, std::size_t n, const std::string &pattern, std::size_t p) {
   // Iterative wildcard match with one backtracking point per '*'.
   std::size_t star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || platform::ascii::to_lower(pattern[p]) == platform::ascii::to_lower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -58,9 +58,8 @@ std::vector<std::string> split_patterns(const std::string &patterns) {
 std::string case_free_pattern(const std::string &pattern) {
   std::string out;
   for (const char c : pattern) {
-    const char l = lower(c);
-    if (l >= 'a' && l <= 'z')
-      out += std::string("[") + l + char(l - 'a' + 'A') + "]";
+    if (platform::ascii::is_alpha(c))
+      out += std::string("[") + platform::ascii::to_lower(c) + platform::ascii::to_upper(c) + "]";
     else
       out.push_back(c);
   }

@@ -1,20 +1,19 @@
 #include "platform/forms/grid_sorting.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
 
+#include "platform/os/ascii.h"
+
 namespace platform::forms {
 
 namespace {
 
-bool blank(const std::string &text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
+bool blank(const std::string &text) { return std::all_of(text.begin(), text.end(), platform::ascii::is_space); }
 
 // The value of a text that is a number as a whole (spaces around allowed).
 std::optional<double> number_in(const std::string &text) {
@@ -23,7 +22,7 @@ std::optional<double> number_in(const std::string &text) {
   errno = 0;
   const double value = std::strtod(begin, &end);
   if (end == begin || errno == ERANGE) return std::nullopt;
-  while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  while (*end != '\0' && platform::ascii::is_space(*end)) ++end;
   if (*end != '\0' || value != value) return std::nullopt;
   return value;
 }
@@ -31,7 +30,8 @@ std::optional<double> number_in(const std::string &text) {
 int compare_texts(const std::string &a, const std::string &b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i])), cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const auto ca = static_cast<unsigned char>(platform::ascii::to_lower(a[i]));
+    const auto cb = static_cast<unsigned char>(platform::ascii::to_lower(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -9,17 +9,12 @@
 
 #include <unistd.h>
 
+#include "platform/os/ascii.h"
 #include "platform/os/process.h"
 
 namespace platform::forms::shell {
 
 namespace {
-
-std::string trimmed(std::string text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string environment(const char *name) {
   const char *value = std::getenv(name);
@@ -74,7 +69,7 @@ std::optional<std::string> default_application(const std::string &mime_type) {
     std::getline(file, line);
   }
   std::filesystem::remove(answer, error);
-  line = trimmed(line);
+  line = std::string(platform::ascii::trimmed(line, " \t\r\n"));
   if (line.empty() || line.find('/') != std::string::npos) return std::nullopt;
   return line;
 }
@@ -86,7 +81,7 @@ std::optional<std::vector<std::string>> desktop_entry_command(const std::string 
     if (!file) continue;
     bool in_entry = false;
     for (std::string line; std::getline(file, line);) {
-      line = trimmed(line);
+      line = std::string(platform::ascii::trimmed(line, " \t\r\n"));
       if (!line.empty() && line.front() == '[') in_entry = line == "[Desktop Entry]";
       if (in_entry && line.starts_with("Exec=")) {
         std::vector<std::string> command = split_program_line(std::string_view(line).substr(5));

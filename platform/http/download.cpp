@@ -4,7 +4,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "platform/http/session.h"
+#include "platform/os/ascii.h"
 
 namespace platform::http {
 namespace {
@@ -108,7 +108,7 @@ const char *const cancelled_text = "cancelled";
 bool is_sha256_text(const std::string &text) {
   if (text.size() != 64) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    if (platform::ascii::hex_digit_value(c) < 0) return false;
   return true;
 }
 
@@ -178,8 +178,7 @@ std::optional<std::string> download_file(const std::string &url, const std::file
     failure = std::to_string(transfer.received) + " bytes instead of the expected " + std::to_string(expected.size);
   if (!failure && !expected.sha256.empty()) {
     const auto hex = transfer.digest.hex();
-    std::string want = expected.sha256;
-    for (char &c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string want = platform::ascii::to_lower(expected.sha256);
     if (!hex || *hex != want) failure = "SHA-256 " + hex.value_or("?") + " instead of the expected " + want;
   }
   if (failure) {

@@ -1,7 +1,7 @@
 #pragma once
-// ASCII case folding and percent-encoding of the platform layer, which sits
-// below the class library (orvex/string/ascii.h gives these rules to
-// everything above). Bytes above 127 have no case.
+// ASCII classes, case folding, trimming and percent-encoding of the platform
+// layer, which sits below the class library (orvex/string/ascii.h gives these
+// rules to everything above). Bytes above 127 have no class and no case.
 
 #include <string>
 #include <string_view>
@@ -9,6 +9,9 @@
 namespace platform::ascii {
 
 constexpr bool is_alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -25,8 +28,19 @@ inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The text without the characters of blanks at its start and end; at its
+// end only for trimmed_end.
+constexpr std::string_view trimmed_end(std::string_view text, std::string_view blanks = " \t") {
+  const std::size_t last = text.find_last_not_of(blanks);
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+constexpr std::string_view trimmed(std::string_view text, std::string_view blanks = " \t") {
+  const std::size_t first = text.find_first_not_of(blanks);
+  return first == std::string_view::npos ? std::string_view() : trimmed_end(text.substr(first), blanks);
+}
+
 constexpr int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (is_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -34,7 +48,7 @@ constexpr int hex_digit_value(char c) {
 
 // Letters, digits and "-._~".
 constexpr bool is_unreserved(char c) {
-  return is_alpha(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+  return is_alpha(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 // Every byte except the unreserved ones and those of keep becomes "%XX".

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/os/testdata/ascii_blank_sets.h"
+
 namespace {
 
 // Every byte against <cctype> in the "C" locale; no case above 127.
@@ -17,6 +19,8 @@ TEST(platform_ascii, EveryByteAgreesWithTheCLocale) {
     const bool ascii_byte = byte < 128;
     SCOPED_TRACE(byte);
     EXPECT_EQ(platform::ascii::is_alpha(c), ascii_byte && std::isalpha(byte) != 0);
+    EXPECT_EQ(platform::ascii::is_digit(c), ascii_byte && std::isdigit(byte) != 0);
+    EXPECT_EQ(platform::ascii::is_space(c), ascii_byte && std::isspace(byte) != 0);
     EXPECT_EQ(platform::ascii::to_lower(c), ascii_byte ? static_cast<char>(std::tolower(byte)) : c);
     EXPECT_EQ(platform::ascii::to_upper(c), ascii_byte ? static_cast<char>(std::toupper(byte)) : c);
     const std::string one(1, c);
@@ -29,9 +33,11 @@ TEST(platform_ascii, EveryByteAgreesWithTheCLocale) {
       EXPECT_EQ(encoded, expected);
     }
     EXPECT_EQ(platform::ascii::percent_decode(encoded), one);
+    test_support::expect_trims_by_blank_sets(byte, platform::ascii::trimmed, platform::ascii::trimmed_end);
   }
   EXPECT_TRUE(platform::ascii::equal_ignoring_case("A.EXE", "a.exe"));
   EXPECT_EQ(platform::ascii::percent_decode("%2f%zz%4"), "/%zz%4");
+  EXPECT_EQ(platform::ascii::trimmed("\n desktop.entry\r\n", " \t\r\n"), "desktop.entry");
 }
 
 }  // namespace

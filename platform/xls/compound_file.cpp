@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/os/ascii.h"
+
 namespace platform::xls {
 namespace {
 
@@ -36,8 +38,8 @@ std::size_t sectors_for(std::size_t bytes) { return (bytes + sector_size - 1) / 
 bool directory_less(const std::string &a, const std::string &b) {
   if (a.size() != b.size()) return a.size() < b.size();
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i] >= 'a' && a[i] <= 'z' ? a[i] - 32 : a[i]);
-    const auto y = static_cast<unsigned char>(b[i] >= 'a' && b[i] <= 'z' ? b[i] - 32 : b[i]);
+    const auto x = static_cast<unsigned char>(platform::ascii::to_upper(a[i]));
+    const auto y = static_cast<unsigned char>(platform::ascii::to_upper(b[i]));
     if (x != y) return x < y;
   }
   return false;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/string/ascii.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/robustness/testdata/newer_programs.h"
@@ -193,7 +194,7 @@ std::string row_name(const Input_row &row) {
                      (row.role == "document" ? row.role : fs::path(row.role).filename().string()) + "_" +
                      robustness::name_of(row.form);
   for (char &c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    if (!ORVEX::ascii::is_alnum(c)) c = '_';
   return name;
 }
 

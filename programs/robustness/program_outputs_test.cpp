@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/string/ascii.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/robustness/testdata/newer_programs.h"
@@ -405,7 +406,7 @@ TEST_P(Newer_program_links, ALinkWhereAnOutputGoesIsReplaced) {
 std::string link_row_name(const ::testing::TestParamInfo<Link_row> &info) {
   std::string name = info.param.program + "_" + fs::path(info.param.output).filename().string();
   for (char &ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    if (!ORVEX::ascii::is_alnum(ch)) ch = '_';
   return name;
 }
 

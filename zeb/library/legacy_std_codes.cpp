@@ -1,9 +1,9 @@
 #include "zeb/library/legacy_std_codes.h"
 
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_code_from_label.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 
 namespace legacy::ZEB {
@@ -189,12 +189,6 @@ const Label_group label_groups[] = {
     {ZEB_STD_VC_wind_direction, {"winddir", "wind_direction", "wind_dir"}, false},
 };
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 std::span<const ZEB_variable_format_0 *const> standard_variable_definitions(Build build) {
@@ -206,7 +200,7 @@ std::uint32_t ZEB_identify_variable_code(std::string_view label, Build build) {
   for (const Label_group &group : label_groups) {
     if (build == Build::oldest && !group.in_oldest) continue;
     for (std::string_view known : group.labels)
-      if (equal_ignoring_case(label, known)) return group.code;
+      if (::ORVEX::ascii::equal_ignoring_case(label, known)) return group.code;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "orvex/string/ascii.h"
 #include "programs/Bellitrop/engine/growth_stage.h"
 #include "programs/Bellitrop/engine/phenology_engine.h"
 
@@ -49,7 +50,7 @@ unsigned long date_of_text(const std::string &text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   uint64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && ORVEX::ascii::is_digit(text[i]); ++i) {
     value = value * 10 + static_cast<uint64_t>(text[i] - '0');
     if (value > 4294967295u) return 4294967295u;
   }

@@ -8,13 +8,10 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace VD {
-
-namespace {
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 bool has_extension(std::string_view name, std::string_view extension) {
   const std::size_t slash = name.find_last_of("/\\");
@@ -22,8 +19,7 @@ bool has_extension(std::string_view name, std::string_view extension) {
   const std::size_t dot = base.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view found = base.substr(dot + 1);
-  return found.size() == extension.size() &&
-         std::equal(found.begin(), found.end(), extension.begin(), [](char a, char b) { return lower(a) == lower(b); });
+  return ORVEX::ascii::equal_ignoring_case(found, extension);
 }
 
 std::string qualify(const std::string &name, const std::string &directory) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <fstream>
 #include <memory>
 #include <system_error>
 
 #include "orvex/statistics/statistical_running_tally.h"
+#include "orvex/string/ascii.h"
 #include "programs/Corbellane/engine/grazing_results.h"
 
 namespace Corbellane {
@@ -19,12 +19,7 @@ namespace {
 constexpr int figure_count = int(Carbon_sequestration_scenario_results_data_record::result_count);
 constexpr int seasons = Grazing_result_block::seasons;
 
-bool is_vdn(const fs::path &file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return extension == ".vdn";
-}
+bool is_vdn(const fs::path &file) { return ORVEX::ascii::to_lower(file.extension().string()) == ".vdn"; }
 
 // One scenario's file and results as each pass reads them afresh.
 struct Scenario_reading {

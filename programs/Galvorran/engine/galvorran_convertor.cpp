@@ -8,6 +8,7 @@
 #include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/string/ascii.h"
 
 namespace Galvorran {
 
@@ -33,13 +34,6 @@ float f32(std::string_view bytes, std::size_t at) {
   float value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
-}
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ std::string station_ID_code(const Galvorran_record &record) {
 }
 
 std::optional<float> deg_minute_to_dec_deg(std::string_view text) {
-  const std::string digits = trimmed(text);
+  const std::string digits(ORVEX::ascii::trimmed(text, " "));
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const long n = std::stol(digits);
   return static_cast<float>(n / 100) + static_cast<float>(n % 100) * (1.0f / 60.0f);
@@ -142,11 +136,11 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
     where.country_code = 840;
     where.state_code = record.state_FIPS;
     if (record.state_FIPS != 0) where.presence |= Geolocation::geopolitical_codes_present;
-    location->set_county_name(trimmed(record.county));
+    location->set_county_name(std::string(ORVEX::ascii::trimmed(record.county, " ")));
     where.station_number = record.ID;
     if (record.ID != 0) where.presence |= Geolocation::station_number_present;
     location->set_station_ID_code(code);
-    location->set_station_name(trimmed(record.station_name));
+    location->set_station_name(std::string(ORVEX::ascii::trimmed(record.station_name, " ")));
     database->take_location_record(std::move(location));
   }
   const auto &layout = creators[legacy::Common_weather_creators::max_temperature];

@@ -1,8 +1,7 @@
 #include "programs/Gravossin/engine/gravossin_element_record.h"
 
-#include <cctype>
-
 #include "convert/ncdc_codes.h"
+#include "orvex/string/ascii.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ long field_digits(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   long value = 0;
-  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
-    value = value * 10 + (field[i] - '0');
+  for (; i < field.size() && ORVEX::ascii::is_digit(field[i]); ++i) value = value * 10 + (field[i] - '0');
   return value;
 }
 

@@ -1,6 +1,5 @@
 #include "programs/Hestramont/engine/export_wizard.h"
 
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 
@@ -8,6 +7,7 @@
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
@@ -113,8 +113,7 @@ std::vector<std::string> positional_output_files(Export_format format, const std
 
 std::string database_name(const std::string &chosen) {
   if (chosen.empty()) return {};
-  std::string extension = fs::path(chosen).extension().string();
-  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = ORVEX::ascii::to_lower(fs::path(chosen).extension().string());
   const std::string name = extension == ".zeb" ? chosen : with_extension(chosen, "ZEB");
   // The convertors open the name as written: the file's own name is passed.
   const std::string found = platform::os::native_path(name);

@@ -8,6 +8,7 @@
 #include "convert/convertor.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_codes.h"
 
 namespace Hevrillon {
@@ -21,18 +22,12 @@ constexpr std::size_t station_record_length = 171;
 // Lines beyond this length are no record of any family.
 constexpr std::size_t longest_line = 4096;
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // A right-aligned integer field; blank gives none with blank set, other
 // text that is no integer gives none.
 std::optional<int> field(std::string_view line, std::size_t at, std::size_t width, bool *blank = nullptr) {
   if (blank) *blank = false;
-  const std::string text = at < line.size() ? trimmed(line.substr(at, width)) : std::string();
+  const std::string_view text =
+      at < line.size() ? ORVEX::ascii::trimmed(line.substr(at, width), " ") : std::string_view();
   if (text.empty()) {
     if (blank) *blank = true;
     return std::nullopt;
@@ -337,9 +332,9 @@ bool Hevrillon_ZEB_convertor::import_record_DTS_stations(std::string_view line) 
     }
   auto location = std::make_unique<legacy::ZEB::ZEB_location_record>();
   location->set_station_ID_code(station);
-  location->set_station_name(trimmed(line.substr(5, 50)));
-  location->set_county_name(trimmed(line.substr(55, 30)));
-  location->set_state_name(trimmed(line.substr(85, 12)));
+  location->set_station_name(std::string(ORVEX::ascii::trimmed(line.substr(5, 50), " ")));
+  location->set_county_name(std::string(ORVEX::ascii::trimmed(line.substr(55, 30), " ")));
+  location->set_state_name(std::string(ORVEX::ascii::trimmed(line.substr(85, 12), " ")));
   location->set_country_name("España");
   Geolocation &where = location->ref_geolocation();
   double longitude = legacy::ZEB::ZEB_location_record::DMS_to_decimal_degrees(*parts[0], *parts[1], *parts[2]);

@@ -1,6 +1,5 @@
 #include "programs/Ilvandra/engine/ilvandra_convertor.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
@@ -40,13 +40,6 @@ std::optional<float> value_at(std::string_view line, std::size_t offset, std::si
 
 bool starred(std::string_view line, std::size_t offset, std::size_t width) {
   return field_at(line, offset, width).find('*') != std::string_view::npos;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 constexpr const char *month_names[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -119,7 +112,7 @@ bool Ilvandra_convertor::read_header(std::istream &stream, Page_header &header) 
   header.month_name = tokens[1];
   header.month = 0;
   for (std::uint8_t m = 0; m < 12; ++m)
-    if (equal_ignoring_case(tokens[1], month_names[m])) header.month = static_cast<std::uint8_t>(m + 1);
+    if (ORVEX::ascii::equal_ignoring_case(tokens[1], month_names[m])) header.month = static_cast<std::uint8_t>(m + 1);
   char *end = nullptr;
   const long year = std::strtol(tokens[3].c_str(), &end, 10);
   header.year = static_cast<std::int16_t>(year);

@@ -5,7 +5,7 @@
 
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario_forms.h"
-#include "platform/os/ascii.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 
@@ -33,7 +33,7 @@ std::optional<std::string> find_database(const std::string &folder, const std::s
   std::optional<std::vector<platform::os::Directory_entry>> entries = platform::os::list_directory(folder, true);
   if (!entries) return std::nullopt;
   for (const platform::os::Directory_entry &entry : *entries)
-    if (!entry.is_directory && platform::ascii::to_lower(entry.name) == name)
+    if (!entry.is_directory && ORVEX::ascii::to_lower(entry.name) == name)
       return (fs::path(folder) / entry.name).string();
   return std::nullopt;
 }

@@ -6,7 +6,7 @@
 
 #include "Verdano/source/scenario_forms.h"
 #include "orvex/parameters/vv_file.h"
-#include "platform/os/ascii.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Kestrane {
@@ -67,16 +67,6 @@ std::string render_scenario(Verdano_scenario &record, const std::string &working
   return text ? *text : std::string();
 }
 
-namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return platform::ascii::to_lower(x) == platform::ascii::to_lower(y);
-         });
-}
-
-}  // namespace
-
 std::vector<std::string> list_files(const std::string &folder, std::string_view extension) {
   std::vector<std::string> files;
   std::optional<std::vector<platform::os::Directory_entry>> entries = platform::os::list_directory(folder, true);
@@ -84,7 +74,7 @@ std::vector<std::string> list_files(const std::string &folder, std::string_view 
   for (const platform::os::Directory_entry &entry : *entries) {
     if (entry.is_directory || entry.name.empty() || entry.name.front() == '.') continue;
     const std::string ext = fs::path(entry.name).extension().string();
-    if (ext.size() < 2 || !same_ignoring_case(std::string_view(ext).substr(1), extension)) continue;
+    if (ext.size() < 2 || !ORVEX::ascii::equal_ignoring_case(std::string_view(ext).substr(1), extension)) continue;
     files.push_back((fs::path(folder) / entry.name).string());
   }
   std::sort(files.begin(), files.end());

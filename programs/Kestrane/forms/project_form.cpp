@@ -10,10 +10,10 @@
 #include "orvex/application/outside_programs.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/comma_text.h"
 #include "platform/forms/dialogs.h"
-#include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/engine/scenario_commands.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
@@ -47,7 +47,7 @@ std::optional<std::uint8_t> project_type_labeled(const std::string &label) {
   for (std::uint8_t type = 0; type < 5; ++type)
     if (label == type_labels[type]) return type;
   for (std::uint8_t type = 0; type < 5; ++type)
-    if (platform::ascii::to_lower(label) == platform::ascii::to_lower(type_labels[type])) return type;
+    if (ORVEX::ascii::equal_ignoring_case(label, type_labels[type])) return type;
   return std::nullopt;
 }
 
@@ -286,7 +286,7 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
 }
 
 bool TVerdano_project_form::template_mode() const {
-  return host && platform::ascii::to_lower(fs::path(host->file_name()).filename().string()) == ".vd_project";
+  return host && ORVEX::ascii::to_lower(fs::path(host->file_name()).filename().string()) == ".vd_project";
 }
 
 void TVerdano_project_form::Update() {
@@ -360,15 +360,13 @@ void TVerdano_project_form::update_view() {
   show_optimization_model_button.set_visible(project_type == 0);
   groupbox_GIS_polygon_id.set_visible(!PAT_fields.empty());
   MUID_found_note.set_visible(std::any_of(PAT_fields.begin(), PAT_fields.end(), [](const std::string &field) {
-    return platform::ascii::to_lower(field) == "muid";
+    return ORVEX::ascii::to_lower(field) == "muid";
   }));
   const bool generated = is_directory(native(provide_project_directory().Generated_scenarios(false).text()));
   tabsheet_generated_scenarios.set_tab_visible(generated);
   update_page_views();
   viewing = false;
 }
-
-void TVerdano_project_form::run_button_for_type() { show_hide_run_buttons(); }
 
 // ---- Project folder and lists ----------------------------------------------------
 

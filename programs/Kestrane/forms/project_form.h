@@ -107,7 +107,6 @@ public:
   void show_GIS_buttonClick();
   void show_optimization_model_buttonClick();
   void button_launch_VD_suiteClick();
-  void run_button_for_type();
 
   // ---- Scenario commands of the edit, run and analysis pages and the
   // database popup (scenario_commands.cpp)

@@ -15,11 +15,11 @@
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/caption_translation.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
-#include "platform/os/ascii.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Kestrane {
@@ -702,8 +702,8 @@ TEST_F(TVerdano_project_form, NoWindowsDrivePathOrExeNameReachesTheUser) {
         std::string(parameters.comparison_output_options.text())})
     texts.push_back(text);
   for (const std::string &text : texts) {
-    EXPECT_EQ(platform::ascii::to_lower(text).find("c:\\"), std::string::npos) << text;
-    EXPECT_EQ(platform::ascii::to_lower(text).find(".exe"), std::string::npos) << text;
+    EXPECT_EQ(ORVEX::ascii::to_lower(text).find("c:\\"), std::string::npos) << text;
+    EXPECT_EQ(ORVEX::ascii::to_lower(text).find(".exe"), std::string::npos) << text;
   }
   EXPECT_EQ(editor.STATSGO_directory_edit.text(), folder / "home/Simulation/Database/STATSGO");
   EXPECT_EQ(parameters.comparison_output_options.text(),
@@ -753,7 +753,7 @@ TEST_F(TVerdano_project_form, RendersEveryPageToScreenshots) {
       }
       continue;
     }
-    ASSERT_TRUE(host.render_png((shots / ("host_" + platform::ascii::to_lower(sheet.caption()) + ".png")).string()));
+    ASSERT_TRUE(host.render_png((shots / ("host_" + ORVEX::ascii::to_lower(sheet.caption()) + ".png")).string()));
   }
   setenv("XDG_DATA_HOME", in("data").c_str(), 1);
   forms::add_recent_document(project, "Verdano project", "text/plain");

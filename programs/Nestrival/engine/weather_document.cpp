@@ -92,20 +92,6 @@ const std::vector<std::string> &quality_choices() {
 
 long leading_integer(const std::string &text, int radix) { return std::strtol(text.c_str(), nullptr, radix); }
 
-bool looks_like_number(const std::string &text) {
-  bool number = true, digit = false, point = false;
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '-' && digit) number = false;
-    if (std::isdigit(u)) digit = true;
-    if (std::isspace(u) && digit) return true;
-    if (std::isalpha(u)) number = false;
-    if (c == '.') point = true;
-    if (point && digit) return true;
-  }
-  return number;
-}
-
 const std::vector<Standard_element> &standard_elements() {
   using namespace ZEB;
   static const std::vector<Standard_element> elements{

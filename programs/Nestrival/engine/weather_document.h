@@ -48,8 +48,6 @@ std::uint32_t quality_rgb(int quality);
 const std::vector<std::string> &quality_choices();
 // The leading integer of a text in the radix (0 when it has none).
 long leading_integer(const std::string &text, int radix = 10);
-// Whether a pasted text looks like a number (a scan from the left).
-bool looks_like_number(const std::string &text);
 
 // The standard weather elements: accepted as columns when a file holds
 // them, offered (some of them) for adding.

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "orvex/application/outside_programs.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/process.h"
 #include "zeb/library/std_codes.h"
@@ -286,7 +287,7 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
       allow = false;
       return;
     }
-    if (!looks_like_number(text)) {
+    if (!is_number(text.c_str())) {
       allow = false;
       grid_data.set_cell_color(column, row, quality_color(quality_not_valid));
     }

@@ -1,7 +1,6 @@
 #include "programs/Nordavell/engine/nordavell_convertor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -626,9 +625,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
       "usage: Nordavell import <database.zeb> <climate file> [all | <station>]\n"
       "       Nordavell export <database.zeb> [<first year> <last year>]\n";
   if (const auto answered = legacy::ZEB::Export::answer_help(words, usage, out)) return *answered;
-  std::string command = words.empty() ? std::string() : words[0];
-  std::transform(command.begin(), command.end(), command.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string command = words.empty() ? std::string() : ORVEX::ascii::to_lower(words[0]);
   const bool importing = command == "import";
   const std::size_t most = 4;
   if ((command != "import" && command != "export") || words.size() < (importing ? 3u : 2u) || words.size() > most) {

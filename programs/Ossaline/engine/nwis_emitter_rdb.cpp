@@ -1,7 +1,6 @@
 #include "programs/Ossaline/engine/nwis_emitter_rdb.h"
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -9,6 +8,7 @@
 
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/web/import_engine_abstract.h"
+#include "orvex/string/ascii.h"
 #include "programs/Ossaline/engine/nwis_parameter_codes.h"
 
 namespace USGS::NWIS {
@@ -44,7 +44,7 @@ Emitter_rdb::Emitter_rdb(std::istream &stream_, const ORVEX::Element_selection *
 std::int32_t Emitter_rdb::parse_date(const std::string &text) {
   if (text.size() < 10 || text[4] != '-' || text[7] != '-') return 0;
   for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    if (!ORVEX::ascii::is_digit(text[i])) return 0;
   return VD::date_of(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
 }
 

@@ -5,22 +5,16 @@
 #include <map>
 #include <sstream>
 
+#include "orvex/string/ascii.h"
+
 namespace panterre {
 namespace {
 
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char &c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
+// Blanks go at both ends, a carriage return also at the end.
+std::string_view without_blanks(std::string_view text) {
+  return ORVEX::ascii::trimmed_end(ORVEX::ascii::trimmed(text), " \t\r");
 }
 
 Sections parse(std::string_view text, const std::string &file_name) {
@@ -31,21 +25,21 @@ Sections parse(std::string_view text, const std::string &file_name) {
   while (!text.empty()) {
     ++line_number;
     const std::size_t end = text.find('\n');
-    std::string_view line = trim(text.substr(0, end));
+    std::string_view line = without_blanks(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       if (close == std::string_view::npos)
         throw Control_file_error(file_name + ", line " + std::to_string(line_number) + ": section name without \"]\"");
-      current = &sections[lower(trim(line.substr(1, close - 1)))];
+      current = &sections[ORVEX::ascii::to_lower(without_blanks(line.substr(1, close - 1)))];
       continue;
     }
     const std::size_t equals = line.find('=');
     if (!current || equals == std::string_view::npos) continue;
-    const std::string key = lower(trim(line.substr(0, equals)));
+    const std::string key = ORVEX::ascii::to_lower(without_blanks(line.substr(0, equals)));
     // The first occurrence of a key counts, as with the profile-string reader.
-    current->emplace(key, std::string(trim(line.substr(equals + 1))));
+    current->emplace(key, std::string(without_blanks(line.substr(equals + 1))));
   }
   return sections;
 }
@@ -111,9 +105,9 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
     file.url = value("url");
     if (!whole_number(value("size"), file.size))
       throw Control_file_error(where + ": \"size\" " + value("size") + " is not a number of bytes");
-    file.sha256 = lower(value("sha256"));
+    file.sha256 = ORVEX::ascii::to_lower(value("sha256"));
     bool hex = file.sha256.size() == 64;
-    for (char c : file.sha256) hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+    for (char c : file.sha256) hex = hex && (ORVEX::ascii::is_digit(c) || (c >= 'a' && c <= 'f'));
     if (!hex) throw Control_file_error(where + ": \"sha256\" is not 64 hexadecimal digits");
     listed.push_back(std::move(file));
   }

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "orvex/string/ascii.h"
 #include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -65,16 +66,10 @@ std::string xml_text(const std::string &text) {
   return out;
 }
 
-std::string lower(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // A name usable in a desktop file id: letters, digits and "-" only.
 std::string file_id_part(const std::string &name) {
   std::string out;
-  for (char c : lower(name)) out += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
+  for (const char c : name) out += ORVEX::ascii::is_alnum(c) ? ORVEX::ascii::to_lower(c) : '-';
   return out;
 }
 

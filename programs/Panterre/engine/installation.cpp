@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace panterre {
@@ -20,13 +21,6 @@ std::vector<std::string> components(std::string_view text) {
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
-}
-
-bool same_ignoring_case(const std::string &a, const std::string &b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 bool ends_with(const std::string &text, const std::string &tail) {
@@ -50,7 +44,7 @@ std::optional<fs::path> relative_target(const Listed_file &file, const std::stri
   fs::path relative;
   if (dir.rfind("{PF}", 0) == 0) {
     parts = components(std::string_view(dir).substr(4));
-    if (parts.empty() || !same_ignoring_case(parts.front(), suite_name)) {
+    if (parts.empty() || !ORVEX::ascii::equal_ignoring_case(parts.front(), suite_name)) {
       why = "target folder " + dir + " lies outside the suite folder " + suite_name;
       return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "orvex/string/ascii.h"
 #include "orvex/string/short_decimal.h"
 
 namespace SALUS {
@@ -29,15 +30,8 @@ constexpr std::array<Element, 6> elements{{
     {"wind", 0x01A20001, 0x16802000},
 }};
 
-std::string_view trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool read_unsigned(std::string_view field, std::uint32_t &value) {
-  field = trimmed(field);
+  field = ORVEX::ascii::trimmed(field, " \t\r\n");
   if (field.empty()) return false;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
   return error == std::errc() && end == field.data() + field.size();
@@ -46,7 +40,7 @@ bool read_unsigned(std::string_view field, std::uint32_t &value) {
 }  // namespace
 
 bool read_number(std::string_view field, double &value) {
-  field = trimmed(field);
+  field = ORVEX::ascii::trimmed(field, " \t\r\n");
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty()) return false;
   if (const std::optional<double> plain = ORVEX::short_decimal(field)) {
@@ -82,7 +76,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
   std::array<std::string_view, 8> fields;
   for (std::uint32_t line_number = first_line; std::getline(*stream, line); ++line_number) {
     if (line.find("</Weather>") != std::string::npos) break;
-    const std::string_view text = trimmed(line);
+    const std::string_view text = ORVEX::ascii::trimmed(line, " \t\r\n");
     if (text.empty()) continue;
     std::size_t field_count = 0;
     for (std::size_t start = 0; field_count < fields.size();) {
@@ -106,7 +100,8 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       double value = 0;
       if (!read_number(fields[i + 2], value)) {
-        warn(line_number, std::string(elements[i].name) + " \"" + std::string(trimmed(fields[i + 2])) +
+        warn(line_number, std::string(elements[i].name) + " \"" +
+                              std::string(ORVEX::ascii::trimmed(fields[i + 2], " \t\r\n")) +
                               "\" is not a number, not stored");
         continue;
       }

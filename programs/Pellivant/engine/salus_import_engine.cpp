@@ -1,6 +1,5 @@
 #include "programs/Pellivant/engine/salus_import_engine.h"
 
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -8,6 +7,7 @@
 
 #include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
+#include "orvex/string/ascii.h"
 #include "programs/Pellivant/engine/salus_emitter.h"
 #include "programs/Pellivant/engine/salus_station_reader.h"
 
@@ -58,7 +58,7 @@ std::unique_ptr<Geolocation> Import_engine::station_geolocation(const Station &s
   location->station_ID = station.attributes.at("StationID");
   if (!location->station_ID.empty()) location->presence |= Geolocation::station_ID_present;
   std::string name = station.attributes.at("Station_Name");
-  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+  while (!name.empty() && ORVEX::ascii::is_space(name.back())) name.pop_back();
   location->station_name = name;
   if (!name.empty()) location->presence |= Geolocation::station_name_present;
   location->screening_height = static_cast<float>(screening_height);

@@ -1,12 +1,13 @@
 #include "programs/Quimbert/engine/usbr_met_emitter.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/web/import_engine_abstract.h"
+#include "orvex/string/ascii.h"
+#include "orvex/string/string_conversion.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Quimbert/engine/usbr_met_parameter_codes.h"
 
@@ -15,12 +16,6 @@ namespace USBR::met {
 namespace {
 
 constexpr std::size_t max_columns = 100;
-
-std::string trim(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void drop_carriage_return(std::string &line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -35,25 +30,14 @@ Emitter::Emitter(std::istream &stream_, const std::string &station_, const ORVEX
     : Emitter_abstract_text(stream_, selection_), station(station_) {}
 
 bool Emitter::is_number(const std::string &field) {
-  bool digit = false;
-  for (const char c : field) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '-' && digit) return false;
-    if (std::isdigit(u))
-      digit = true;
-    else if (std::isspace(u) && digit)
-      return true;
-    else if (std::isalpha(u))
-      return false;
-  }
-  return true;
+  return ::is_number(field.c_str(), Number_test::first_fault_decides);
 }
 
 std::int32_t Emitter::parse_date(const std::string &field) {
-  const std::string text = trim(field);
+  const std::string text(ORVEX::ascii::trimmed(field, " "));
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return 0;
   for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    if (!ORVEX::ascii::is_digit(text[i])) return 0;
   return VD::date_of(std::stoi(text.substr(6, 4)), std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)));
 }
 
@@ -99,14 +83,14 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
       drop_carriage_return(line);
       const std::vector<std::string> columns = VD::split_fields(line, ',');
       for (std::size_t j = 0; j < columns.size() && j < max_columns; ++j) {
-        const std::string column = trim(columns[j]);
+        const std::string column(ORVEX::ascii::trimmed(columns[j], " "));
         if (column == "DATE") {
           date_time_column = static_cast<std::uint16_t>(j);
           continue;
         }
         const std::size_t space = column.rfind(' ');
         if (space == std::string::npos) continue;
-        names[j] = trim(column.substr(space + 1));
+        names[j] = ORVEX::ascii::trimmed(std::string_view(column).substr(space + 1), " ");
         rows[j] = lookup_parameter_code(names[j]);
       }
       continue;
@@ -120,7 +104,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
     for (std::size_t p = 0; p < fields.size() && p < max_columns; ++p) {
       const Parameter_code *row = rows[p];
       if (p == date_time_column || !row || row->ZEB_variable == not_imported || !is_number(fields[p])) continue;
-      if (trim(fields[p]).empty()) continue;
+      if (ORVEX::ascii::trimmed(fields[p], " ").empty()) continue;
       float value = static_cast<float>(std::strtod(fields[p].c_str(), nullptr));
       const std::size_t underscore = names[p].find('_');
       const std::string key =

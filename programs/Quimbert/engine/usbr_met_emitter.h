@@ -23,7 +23,7 @@ public:
   std::uint32_t emit(ORVEX::Receiver &receiver, double from_date_time, double to_date_time) override;
 
   // The agency's number test: no letters, no "-" after a digit; blanks after
-  // a digit end the number.
+  // a digit end the number, unless one of those came first.
   static bool is_number(const std::string &field);
   // A MM/DD/YYYY date as YYYYDDD; 0 when it is none.
   static std::int32_t parse_date(const std::string &field);

@@ -63,7 +63,9 @@ TEST(USBR_met_Emitter, PassesOnlyTheElementsTheSelectionWantsDaily) {
 
 TEST(USBR_met_Emitter, TellsNumbersFromWords) {
   for (const char *number : {"12.5", "-3", " 7 ", "7 x"}) EXPECT_TRUE(USBR::met::Emitter::is_number(number)) << number;
-  for (const char *word : {"1-2", "M", "N/A", "1e5"}) EXPECT_FALSE(USBR::met::Emitter::is_number(word)) << word;
+  // The first fault decides: a blank after it does not pass the field.
+  for (const char *word : {"1-2", "M", "N/A", "1e5", "1-2 3", "M 12 "})
+    EXPECT_FALSE(USBR::met::Emitter::is_number(word)) << word;
   EXPECT_EQ(USBR::met::Emitter::parse_date("12/31/2021"), 2021365);
   EXPECT_EQ(USBR::met::Emitter::parse_date("02/30/2021"), 0);
   EXPECT_EQ(USBR::met::Emitter::parse_date("2021-12-31"), 0);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/string/ascii.h"
 #include "programs/Sarvelin/engine/sarvelin_engine.h"
 
 namespace Sarvelin {
@@ -26,16 +27,9 @@ int32_t number_after_equals(const std::string &line) {
   std::size_t i = at + 1;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   int64_t value = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && value < 100000000; ++i)
+  for (; i < line.size() && ORVEX::ascii::is_digit(line[i]) && value < 100000000; ++i)
     value = value * 10 + (line[i] - '0');
   return static_cast<int32_t>(value);
-}
-
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
 }
 
 // ncdump's marks of a value that is missing: the fill value ("_") and NaN.
@@ -66,7 +60,7 @@ public:
         token += text.substr(position, stop - position);
         last = text[stop] == ';';
         position = stop + 1;
-        token = trimmed(token);
+        token = std::string(ORVEX::ascii::trimmed(token, " \t\r"));
         return true;
       }
       token += text.substr(position);
@@ -86,7 +80,7 @@ private:
 std::optional<std::pair<std::string, std::size_t>> declaration_of(const std::string &line) {
   static const char *const types[] = {"byte",   "char",  "short",  "int",  "long",  "float",  "real",
                                       "double", "ubyte", "ushort", "uint", "int64", "uint64", "string"};
-  const std::string text = trimmed(line);
+  const std::string text(ORVEX::ascii::trimmed(line, " \t\r"));
   const std::size_t blank = text.find(' ');
   if (blank == std::string::npos) return std::nullopt;
   const std::string type = text.substr(0, blank);
@@ -98,7 +92,7 @@ std::optional<std::pair<std::string, std::size_t>> declaration_of(const std::str
   if (text[end] == '(') {
     const std::size_t close = text.find(')', end);
     if (close == std::string::npos) return std::nullopt;
-    const std::string dimensions = trimmed(text.substr(end + 1, close - end - 1));
+    const std::string dimensions(ORVEX::ascii::trimmed(text.substr(end + 1, close - end - 1), " \t\r"));
     if (!dimensions.empty()) rank = static_cast<std::size_t>(std::count(dimensions.begin(), dimensions.end(), ',')) + 1;
   }
   return std::make_pair(name, rank);
@@ -205,14 +199,16 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     double value = 0.0;
     const std::size_t scale_at = line.find(scale_key);
     if (scale_at != std::string::npos) {
-      std::string number = trimmed(line.substr(scale_at + scale_key.size()));
-      if (!number.empty() && number.back() == ';') number = trimmed(number.substr(0, number.size() - 1));
+      std::string number(ORVEX::ascii::trimmed(line.substr(scale_at + scale_key.size()), " \t\r"));
+      if (!number.empty() && number.back() == ';')
+        number = std::string(ORVEX::ascii::trimmed(number.substr(0, number.size() - 1), " \t\r"));
       if (read_number(number, value)) scale_factor = static_cast<float>(value);
     }
     const std::size_t offset_at = line.find(offset_key);
     if (offset_at != std::string::npos) {
-      std::string number = trimmed(line.substr(offset_at + offset_key.size()));
-      if (!number.empty() && number.back() == ';') number = trimmed(number.substr(0, number.size() - 1));
+      std::string number(ORVEX::ascii::trimmed(line.substr(offset_at + offset_key.size()), " \t\r"));
+      if (!number.empty() && number.back() == ';')
+        number = std::string(ORVEX::ascii::trimmed(number.substr(0, number.size() - 1), " \t\r"));
       if (read_number(number, value)) add_offset = static_cast<float>(value);
     }
     // One missing value or several (a list ended by ";").
@@ -223,7 +219,8 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       std::size_t from = 0;
       while (from <= list.size()) {
         const std::size_t comma = std::min(list.find(',', from), list.size());
-        if (read_number(trimmed(list.substr(from, comma - from)), value)) missing_values.push_back(value);
+        if (read_number(std::string(ORVEX::ascii::trimmed(list.substr(from, comma - from), " \t\r")), value))
+          missing_values.push_back(value);
         from = comma + 1;
       }
     }
@@ -231,7 +228,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   bool ended = false;
   while (data_seen && std::getline(stream, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trimmed(line).empty()) continue;
+    if (ORVEX::ascii::trimmed(line, " \t\r").empty()) continue;
     if (line[0] == '}') {
       ended = true;
       break;
@@ -241,7 +238,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       errors << "error: expecting var = " << std::endl;
       continue;
     }
-    const std::string name = trimmed(line.substr(0, equals));
+    const std::string name(ORVEX::ascii::trimmed(line.substr(0, equals), " \t\r"));
     const std::string text = line.substr(equals + 1);
     if (is_axis(name, "latitude")) {
       latitude_read_count = read_coordinate_values(stream, text, latitudes);

@@ -12,6 +12,7 @@
 #include "netCDF/file.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "zeb/library/database_file_indexed.h"
@@ -37,8 +38,7 @@ namespace {
 
 // A date from eight digits YYYYMMDD; none when they are not a date.
 bool read_date(const std::string &digits, ORVEX::Date_clad_32 &date) {
-  if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), ORVEX::ascii::is_digit)) return false;
   const int year = std::stoi(digits.substr(0, 4));
   const int month = std::stoi(digits.substr(4, 2));
   const int day = std::stoi(digits.substr(6, 2));

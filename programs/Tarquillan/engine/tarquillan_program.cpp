@@ -9,6 +9,7 @@
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
@@ -19,10 +20,7 @@ namespace {
 
 bool has_ZEB_extension(const std::string &name) {
   if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension == ".ZEB";
+  return ORVEX::ascii::to_upper(std::string_view(name).substr(name.size() - 4)) == ".ZEB";
 }
 
 std::string joined(const std::string &folder, const std::string &name) {

@@ -8,6 +8,7 @@
 
 #include "convert/stations/station_key.h"
 #include "orvex/dbase/data_source_dbase.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
@@ -16,15 +17,8 @@ namespace Tarvessin {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::optional<double> number_of(const std::string &text) {
-  const std::string field = trimmed(text);
+  const std::string field(ORVEX::ascii::trimmed(text, " \t"));
   if (field.empty()) return std::nullopt;
   char *end = nullptr;
   const double value = std::strtod(field.c_str(), &end);
@@ -50,9 +44,7 @@ std::string joined(const std::string &folder, const std::string &name) {
 
 bool has_ZEB_extension(const std::string &name) {
   if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char &c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".ZEB";
+  return ORVEX::ascii::to_upper(std::string_view(name).substr(name.size() - 4)) == ".ZEB";
 }
 
 // The geolocation of a database, or none (also when it is no database).
@@ -108,7 +100,8 @@ std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> 
     const auto cell = [&row](std::size_t column) { return column < row.size() ? row[column] : std::string(); };
     const std::optional<double> latitude = number_of(cell(1)), longitude = number_of(cell(2));
     if (!latitude || !longitude || is_unset_point(*latitude, *longitude)) continue;
-    Grid_point point{trimmed(cell(0)), *latitude, *longitude, number_of(cell(3)).value_or(0.0), trimmed(cell(4))};
+    Grid_point point{std::string(ORVEX::ascii::trimmed(cell(0), " \t")), *latitude, *longitude,
+                     number_of(cell(3)).value_or(0.0), std::string(ORVEX::ascii::trimmed(cell(4), " \t"))};
     points.push_back(std::move(point));
   }
   return points;
@@ -277,7 +270,7 @@ bool Front_end::between_location_update(const std::string &first, const std::str
   if (!one || !other) return false;
   if (single_target_name.empty()) single_target_name = stem(first) + "_" + stem(second);
   const Point middle = midpoint({one->latitude, one->longitude}, {other->latitude, other->longitude});
-  const std::string name = trimmed("Midpoint between:" + stem(first) + " and " + stem(second));
+  const std::string name(ORVEX::ascii::trimmed("Midpoint between:" + stem(first) + " and " + stem(second), " \t"));
   record.geolocation.station_name = name;
   record.geolocation.station_ID = name;
   record.geolocation.latitude = static_cast<float>(middle.latitude);

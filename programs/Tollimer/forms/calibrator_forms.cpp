@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
@@ -53,7 +54,7 @@ std::size_t blank_at(const std::string &text, std::size_t i) {
   if (text.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
   return 0;
 }
-bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
+bool digit_at(const std::string &text, std::size_t i) { return i < text.size() && ORVEX::ascii::is_digit(text[i]); }
 }  // namespace
 
 std::optional<double> cell_number(const std::string &text) {
@@ -423,8 +424,7 @@ void Tdefault_selector_form::bind_to_target(ORVEX::Smart_file_name *target, cons
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(default_crop_folder, error)) {
     const std::string name = entry.path().filename().string();
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    const std::string extension = ORVEX::ascii::to_lower(entry.path().extension().string());
     if (entry.is_regular_file(error) && extension == ".crp") names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -1,7 +1,6 @@
 #include "programs/Vollicrane/engine/import_wizard.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -9,6 +8,7 @@
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Vollicrane {
@@ -70,8 +70,7 @@ std::string with_extension(const std::string &path, const char *extension) {
 }
 
 bool has_extension(const std::string &path, const char *extension) {
-  std::string own = fs::path(path).extension().string();
-  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string own = ORVEX::ascii::to_lower(fs::path(path).extension().string());
   return own == std::string(".") + extension;
 }
 
@@ -109,7 +108,7 @@ std::vector<std::string> legacy_import_arguments(const std::string &convertor, c
 }
 
 std::string first_word(const std::string &entry) {
-  const auto end = std::find_if(entry.begin(), entry.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  const auto end = std::find_if(entry.begin(), entry.end(), ORVEX::ascii::is_space);
   return std::string(entry.begin(), end);
 }
 

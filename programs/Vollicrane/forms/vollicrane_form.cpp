@@ -5,6 +5,7 @@
 
 #include "orvex/application/outside_programs.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
@@ -292,9 +293,7 @@ void TZEB_Vollicrane_form::apply_argument(const std::string &argument) {
     return;
   }
   editdir_target_ZEB_output.set_text(argument);
-  std::string extension = fs::path(argument).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string extension = ORVEX::ascii::to_lower(fs::path(argument).extension().string());
   if (extension == ".zeb") {
     settings.database = argument;
     ZEB_file_bar.set_text(argument);

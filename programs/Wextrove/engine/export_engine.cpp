@@ -11,6 +11,7 @@
 #include "orvex/OS/seclusion.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/ascii.h"
 #include "zeb/library/time_query.h"
 
 namespace Quentrel::Database {
@@ -74,7 +75,7 @@ void scan_years(Extent_cluster &cluster) {
     files.insert(files.end(), folders.begin(), folders.end());
     for (const std::string &name : files) {
       long year = 0;
-      for (std::size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9' && year < 100000; ++i)
+      for (std::size_t i = 0; i < name.size() && ORVEX::ascii::is_digit(name[i]) && year < 100000; ++i)
         year = year * 10 + (name[i] - '0');
       if (year > 1000 && year < 9999) cluster.years[element].push_back(static_cast<int16_t>(year));
     }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "orvex/string/ascii.h"
+
 namespace Quentrel::Database {
 
 namespace fs = std::filesystem;
@@ -32,9 +34,7 @@ uint8_t scenario_index_of(const std::string &text) {
 bool is_plain_name(const std::string &text) {
   if (text.empty() || text == "." || text == "..") return false;
   for (const char c : text)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-          c == '-'))
-      return false;
+    if (!(ORVEX::ascii::is_alnum(c) || c == '.' || c == '_' || c == '-')) return false;
   return true;
 }
 

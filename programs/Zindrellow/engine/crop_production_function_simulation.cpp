@@ -137,9 +137,7 @@ std::string variant_tag(int level, bool fixed) { return fixed ? "fixed_adj" : st
 
 bool is_scenario_argument(const std::string &argument) {
   const legacy::ORVEX::File_name name(argument);
-  std::string extension = name.copy_extension_with_dot();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = ::ORVEX::ascii::to_lower(name.copy_extension_with_dot());
   return extension == ".vdn" || extension == ".verdano_scenario";
 }
 

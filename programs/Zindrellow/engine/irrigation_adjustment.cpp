@@ -1,9 +1,10 @@
 #include "programs/Zindrellow/engine/irrigation_adjustment.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "orvex/string/ascii.h"
 
 namespace Zindrellow {
 
@@ -26,12 +27,12 @@ public:
   bool next(std::string &word, std::size_t &word_line) {
     word.clear();
     int c = 0;
-    while ((c = in.get()) != EOF && std::isspace(c))
+    while ((c = in.get()) != EOF && ORVEX::ascii::is_space(static_cast<char>(c)))
       if (c == '\n') ++line;
     if (c == EOF) return false;
     word_line = line;
     do word.push_back(static_cast<char>(c));
-    while ((c = in.get()) != EOF && !std::isspace(c));
+    while ((c = in.get()) != EOF && !ORVEX::ascii::is_space(static_cast<char>(c)));
     if (c == '\n') ++line;
     return true;
   }

@@ -1,6 +1,5 @@
 #include "programs/convertor/engine/convertor_engine.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/dbase/data_source_dbase.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -102,7 +102,7 @@ bool Brambolet_engine::Arguments::take_assignment(const std::string &key, const 
     // The zone number in (at most) the first three characters, the letter
     // after it: 018T and 18T are zone 18, letter T.
     std::size_t digits = 0;
-    while (digits < 3 && digits < value.size() && std::isdigit(static_cast<unsigned char>(value[digits]))) ++digits;
+    while (digits < 3 && digits < value.size() && ORVEX::ascii::is_digit(value[digits])) ++digits;
     geocoordinates.UTM_zone_text = value;
     geocoordinates.UTM_zone_number = static_cast<int16_t>(ORVEX_str_to_int32(value.substr(0, digits).c_str(), 10));
     geocoordinates.UTM_zone_letter = digits < value.size() ? value[digits] : 0;

@@ -2,7 +2,6 @@
 // and the general flags, assignments and response files.
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -280,8 +279,7 @@ bool Scenarios_generator_engine::Arguments::take_assignment(const std::string &k
 
 bool Scenarios_generator_engine::Arguments::take_file_name(const ORVEX::OS::Directory_entry_name &name) {
   const fs::path path(name.c_str());
-  std::string extension = path.extension().string();
-  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = ORVEX::ascii::to_lower(path.extension().string());
   if (extension == ".dbf") {
     const fs::path named = (start_folder / path).lexically_normal();
     if (file_exists(named)) {

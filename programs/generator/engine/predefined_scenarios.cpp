@@ -2,7 +2,6 @@
 // geocoordinate, soil, identification and every field as an element,
 // translated through the decode table where it has a translation.
 
-#include <cctype>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -11,18 +10,12 @@
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/data_source_dbase.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/string/ascii.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 namespace VD {
 
 namespace {
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string key_of(const ORVEX::VV_abstract_entry &entry) {
   std::string key;
@@ -34,9 +27,7 @@ std::string value_of(const ORVEX::VV_abstract_entry &entry) {
   std::string value;
   entry.append_to_string(value);
   // dBase character fields are padded with blanks.
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-  return value;
+  return std::string(ORVEX::ascii::trimmed(value, " "));
 }
 
 // The field names of the table, in field order.
@@ -58,7 +49,7 @@ std::string find_field(const std::vector<std::string> &fields, std::initializer_
     for (const std::string &field : fields)
       if (field == name) return field;
     for (const std::string &field : fields)
-      if (same_without_case(field, name)) return field;
+      if (ORVEX::ascii::equal_ignoring_case(field, name)) return field;
   }
   return {};
 }
@@ -128,12 +119,13 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
         const std::string key = key_of(entry);
         const std::string value = value_of(entry);
         const uint32_t type = entry.get_type();
-        if (same_without_case(key, soil_field) && type == ORVEX::VV_type::string) scenario->soil_ID = value;
-        if (same_without_case(key, ID_field)) {
+        if (ORVEX::ascii::equal_ignoring_case(key, soil_field) && type == ORVEX::VV_type::string)
+          scenario->soil_ID = value;
+        if (ORVEX::ascii::equal_ignoring_case(key, ID_field)) {
           scenario->ID = value;
           ID_entry = &entry;
         }
-        if (same_without_case(key, soil_area_field) && type == ORVEX::VV_type::float32)
+        if (ORVEX::ascii::equal_ignoring_case(key, soil_area_field) && type == ORVEX::VV_type::float32)
           scenario->soil_area = std::strtof(value.c_str(), nullptr);
         // Elements: decoded when a decode section of this field maps the value.
         bool decoded = false;

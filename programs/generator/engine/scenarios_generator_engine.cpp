@@ -19,6 +19,7 @@
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace VD {
@@ -36,12 +37,9 @@ bool path_exists(const fs::path &path) {
 }
 
 bool extension_is(const fs::path &file, std::string_view extension) {
-  std::string text = file.extension().string();
-  if (text.size() != extension.size() + 1) return false;
-  for (std::size_t i = 0; i < extension.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i + 1])) != std::toupper(static_cast<unsigned char>(extension[i])))
-      return false;
-  return true;
+  const std::string text = file.extension().string();
+  return text.size() == extension.size() + 1 &&
+         ORVEX::ascii::equal_ignoring_case(std::string_view(text).substr(1), extension);
 }
 
 // Path components: each ancestor folder's name and the entry's own name.
