@@ -14,13 +14,13 @@
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/web/import_engine_abstract.h"
 #include "orvex/convert/emitter.h"
+#include "orvex/units/units_codes.h"
 
 namespace test_support {
 
 class Day_value_emitter : public ORVEX::Emitter_abstract_text {
 public:
   static constexpr const char *key = "test/rain";
-  static constexpr std::uint32_t mm = 0x2043;
 
   Day_value_emitter(std::istream &stream, const ORVEX::Element_selection *selection)
       : Emitter_abstract_text(stream, selection) {}
@@ -59,8 +59,8 @@ public:
       const std::int32_t day = VD::date_of(std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),
                                            std::atoi(date.substr(8, 2).c_str()));
       if (day == 0 || (selection && !selection->wants_key(ORVEX::Element_selection::daily, key))) continue;
-      receiver.take_value(static_cast<float>(std::strtod(value.c_str(), nullptr)), mm, static_cast<double>(day), key,
-                          0);
+      receiver.take_value(static_cast<float>(std::strtod(value.c_str(), nullptr)), ORVEX::units_code::mm,
+                          static_cast<double>(day), key, 0);
     }
     if (!active.empty()) receiver.deactivate_target(active);
     return count;
