@@ -93,7 +93,11 @@ protected:
   // The field settings, the event lists, the automatic nitrogen mode and
   // [Pelorin], in the file's order.
   template <class Sections = List_sections>
-  void expect_lists(bool for_write, List_options options = {}) {
+  void expect_lists(bool for_write) {
+    expect_lists<Sections>(for_write, List_options{});
+  }
+  template <class Sections>
+  void expect_lists(bool for_write, List_options options) {
     expect_field_settings();
     expect_list<typename Sections::tillage>("tillage", tillage_events);
     if (options.with_residue_list) expect_list<typename Sections::residue>("residue", residue_events);
