@@ -223,7 +223,10 @@ private:
     Time_stamped_record_item *entry = nullptr;
     const Binary_data_record_cowl *record = nullptr;
     Items items{nullptr, nullptr};
+    // To 64 bytes: a slot's place is its number shifted.
+    std::uint64_t padding = 0;
   };
+  static_assert(sizeof(Found_slot) == 64);
   static constexpr std::size_t found_slots = 64;
   // The top bits of a multiplicative hash: variables told apart by any of their bits land apart.
   static std::size_t found_slot_of(std::uint64_t key) {
@@ -290,10 +293,14 @@ private:
     Time_stamped_record_item *entry = direct_entry(record_code, variable_code, date_time, time_step);
     if (!entry) return none;
     Binary_data_record_cowl *record = entry->loaded;
-    const std::int32_t index = entry->direct_rule == Time_stamped_record_item::Direct_rule::daily
-                                   ? date_part(date_time) - entry->direct_origin
-                                   : stepped_direct_index(*entry, *record, date_time, reading);
-    if (index == no_index) return none;
+    std::int32_t index = 0;
+    if (entry->direct_rule == Time_stamped_record_item::Direct_rule::daily) {
+      // From the stamp on: never negative.
+      index = date_part(date_time) - entry->direct_origin;
+    } else {
+      index = stepped_direct_index(*entry, *record, date_time, reading);
+      if (index == no_index) return none;
+    }
     current_entry = entry;
     current_data_rec = record;
     return {record, index};

@@ -38,7 +38,9 @@ enum Time_stamp_form : std::uint8_t { stamp_year = 0, stamp_time = 1, stamp_date
 constexpr std::uint8_t value_kind_of(std::uint16_t code) { return static_cast<std::uint8_t>((code >> 4) & 7); }
 constexpr std::uint8_t time_stamp_form_of(std::uint16_t code) { return static_cast<std::uint8_t>((code >> 2) & 3); }
 constexpr bool is_data_code(std::uint16_t code) { return (code & record_code_not_data) == 0; }
-constexpr bool is_data_set_kind(std::uint8_t kind) { return kind == kind_data_set || kind == kind_data_set_float16; }
+// The two series kinds differ in their lowest bit alone: one mask test.
+constexpr bool is_data_set_kind(std::uint8_t kind) { return (kind & ~1u) == kind_data_set; }
+static_assert(kind_data_set_float16 == (kind_data_set | 1));
 // The code with the kind replaced.
 constexpr std::uint16_t with_kind(std::uint16_t code, Record_kind kind) {
   return static_cast<std::uint16_t>((code & ~record_code_kind_bits) | (kind << 4));
