@@ -18,6 +18,7 @@
 
 #include "VD_suite/web/testdata/day_value_emitter.h"
 #include "VD_suite/web/testdata/importer_test_support.h"
+#include "platform/os/testdata/file_mode_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -331,15 +332,8 @@ TEST_F(Import_engine_abstract, OptionWordsOfTheFrameworkReachIt) {
 TEST_F(Import_engine_abstract, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
   test_support::Service_double service(200, answer(whole_answer), log);
   ASSERT_NE(service.port, 0);
-  struct Case {
-    mode_t umask;
-    std::optional<mode_t> old_mode;  // none: a new file
-    mode_t expected;
-  };
-  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
-                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
   for (const std::string target : {"AAAA.dat", "rain.xls"})
-    for (const Case &c : cases) {
+    for (const test_support::File_mode_case &c : test_support::file_mode_cases) {
       SCOPED_TRACE(testing::Message() << target << " umask " << std::oct << c.umask << " old "
                                       << c.old_mode.value_or(0));
       const std::vector<fs::path> files = {work / target, work / cache_name("AAAA")};

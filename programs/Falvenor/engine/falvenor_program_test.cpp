@@ -15,6 +15,7 @@
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/command/testdata/entry_cases.h"
 #include "orvex/spreadsheet/workbook_Excel_BIFF.h"
+#include "platform/os/testdata/file_mode_cases.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
@@ -731,15 +732,8 @@ TEST_F(Falvenor_debug_program, WrittenFilesHaveTheModesOfNewOrReplacedFiles) {
        {"import", "ZEB_filename=out.ZEB", "format_filename=daily.TDF", "target_filename=daily.txt"},
        "out.ZEB"},
   };
-  struct Case {
-    mode_t umask;
-    std::optional<mode_t> old_mode;  // none: a new file
-    mode_t expected;
-  };
-  const Case cases[] = {{022, std::nullopt, 0644}, {022, 0644, 0644}, {022, 0640, 0640},
-                        {077, std::nullopt, 0600}, {077, 0644, 0644}, {077, 0640, 0640}};
   for (const Writer &writer : writers)
-    for (const Case &c : cases) {
+    for (const test_support::File_mode_case &c : test_support::file_mode_cases) {
       SCOPED_TRACE(testing::Message() << writer.name << " umask " << std::oct << c.umask << " old "
                                       << c.old_mode.value_or(0));
       std::filesystem::remove(path(writer.target));
