@@ -4,7 +4,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_section.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 
@@ -43,10 +46,12 @@ struct Floating_column {
   int32_t other_status = 0;
 };
 
+}  // namespace
+
 // The entry of a column: the typed entry of its value, which also keeps the
 // field's text as read (so that a number field can be compared with the
 // missing marker as text) and whether that text is a number.
-class Field_entry final : public VV_abstract_entry {
+class Delineated_data_record::Field_entry final : public VV_abstract_entry {
 public:
   Field_entry(std::unique_ptr<VV_abstract_entry> typed_, std::string &text_, bool &number_)
       : typed(std::move(typed_)), text(text_), number(number_) {}
@@ -89,6 +94,41 @@ public:
     value = kept_value;
     status = kept_status;
   }
+  // Lets an integer column take plain numbers without the typed entry, which
+  // is bound to value.
+  void read_integers_into(int16_t &value) { integer16 = &value; }
+  void read_integers_into(int32_t &value) { integer32 = &value; }
+  // Takes a field that is a plain decimal number as set_str takes it; false,
+  // taking nothing, for any other field or when the entry reads no numbers
+  // without its typed entry.
+  bool take_plain_number(std::string_view field) {
+    if (floating) {
+      const std::optional<double> read = short_decimal(field);
+      if (!read) return false;
+      text.assign(field);
+      number = true;
+      if (floating->float32)
+        *floating->float32 = static_cast<float>(*read);
+      else
+        *floating->float64 = *read;
+      *floating->status = floating->number_status;
+      return true;
+    }
+    if (!integer16 && !integer32) return false;
+    // Up to 9 digits: the typed entry's reading neither saturates nor stops early.
+    const std::size_t sign = !field.empty() && field.front() == '-' ? 1 : 0;
+    if (field.size() > sign + 9 || field.find('.') != std::string_view::npos) return false;
+    const std::optional<double> read = short_decimal(field);
+    if (!read) return false;
+    text.assign(field);
+    number = true;
+    const auto value = static_cast<int32_t>(*read);
+    if (integer16)
+      *integer16 = static_cast<int16_t>(value);
+    else
+      *integer32 = value;
+    return true;
+  }
   uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
   uint32_t get_type() const override { return typed->get_type(); }
   void bind_to_validation_status(int32_t &status) override {
@@ -108,9 +148,9 @@ private:
   std::string &text;  // not owned
   bool &number;       // not owned
   std::optional<Floating_column> floating;
+  int16_t *integer16 = nullptr;  // not owned
+  int32_t *integer32 = nullptr;  // not owned
 };
-
-}  // namespace
 
 Tabular_data_column::Tabular_data_column(const Tabular_column &definition_) : definition(definition_) {}
 
@@ -202,6 +242,8 @@ Delineated_data_record::Delineated_data_record(std::vector<Tabular_data_column *
     : Data_record(primary_section_name), columns(std::move(columns_)), year_offset_(year_offset) {}
 
 bool Delineated_data_record::expect_structure(bool for_write) {
+  entries_found = false;
+  entries_in_order.clear();
   const bool declared = Data_record::expect_structure(for_write);
   VV_Section *section = get_current_section();
   for (Tabular_data_column *column : columns) {
@@ -244,15 +286,54 @@ bool Delineated_data_record::expect_structure(bool for_write) {
     }
     typed->bind_to_validation_status(column->status_code);
     auto entry = std::make_unique<Field_entry>(std::move(typed), column->text, column->holds_number);
-    if (column->data_type() == Data_type_clad::float32)
-      entry->read_numbers_into(column->float32_value, column->status_code);
-    else if (column->data_type() == Data_type_clad::float64)
-      entry->read_numbers_into(column->float64_value, column->status_code);
+    switch (column->data_type()) {
+      case Data_type_clad::float32:
+        entry->read_numbers_into(column->float32_value, column->status_code);
+        break;
+      case Data_type_clad::float64:
+        entry->read_numbers_into(column->float64_value, column->status_code);
+        break;
+      case Data_type_clad::nat16:
+      case Data_type_clad::int16:
+        entry->read_integers_into(column->int16_value);
+        break;
+      case Data_type_clad::nat32:
+      case Data_type_clad::int32:
+        entry->read_integers_into(column->int32_value);
+        break;
+      default:
+        break;
+    }
     entry->set_formats(number ? column : nullptr, &column->definition);
     section->append_entry(std::move(entry));
   }
   set_has_structure(true);
   return declared;
+}
+
+bool Delineated_data_record::take_fields_in_place(const std::vector<Tabular_text_file::Field_in_line> &fields,
+                                                  const Tabular_text_file &file) {
+  if (!has_structure()) expect_structure(false);
+  if (!entries_found) {
+    for_each_item(get_sections(), [&](Item *section) {
+      for_each_item(static_cast<VV_Section *>(section)->get_entries(), [&](Item *item) {
+        auto *entry = static_cast<VV_abstract_entry *>(item);
+        entries_in_order.push_back({entry, dynamic_cast<Field_entry *>(entry)});
+      });
+    });
+    entries_found = true;
+  }
+  // A decimal mark that can stand in a plain number is read through the entries.
+  const char decimal = file.decimal_mark();
+  const bool plain_numbers = decimal != '-' && !(decimal >= '0' && decimal <= '9');
+  const std::size_t count = std::min(fields.size(), entries_in_order.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry_in_order &in_order = entries_in_order[i];
+    const Tabular_text_file::Field_in_line field = fields[i];
+    if (plain_numbers && in_order.field && in_order.field->take_plain_number({field.text, field.size})) continue;
+    file.assign_field_in_place(*in_order.entry, field);
+  }
+  return !entries_in_order.empty();
 }
 
 Tabular_data_column *Delineated_data_record::find_column(const std::string &sheet, uint16_t number) const {

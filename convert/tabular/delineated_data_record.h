@@ -18,6 +18,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/spreadsheet/cell.h"
 #include "orvex/tabular/tabular_column.h"
+#include "orvex/tabular/tabular_text_file.h"
 
 namespace ORVEX {
 
@@ -92,12 +93,30 @@ public:
   // Takes a text cell's text; in a number column a text that holds a number
   // (ORVEX::number_in_field) is that number.
   bool set_text_from_cell(const std::string &sheet, const Cell_textual &cell);
+  // Takes the fields of a line that the file read in place, in order, as
+  // its get hands them to the record's entries. A field of a number column
+  // that is a plain decimal number ([-]digits[.digits] of at most 15 digits,
+  // in an integer column at most 9 digits without a point) goes into its
+  // column at once, every other through its entry. Whether the record has
+  // an entry (get's answer).
+  bool take_fields_in_place(const std::vector<Tabular_text_file::Field_in_line> &fields, const Tabular_text_file &file);
   int16_t year_offset() const { return year_offset_; }
   const std::vector<Tabular_data_column *> &get_columns() const { return columns; }
 
 private:
   std::vector<Tabular_data_column *> columns;
   int16_t year_offset_;
+  // The entry of a column (its typed entry, the text read and whether it is
+  // a number).
+  class Field_entry;
+  // The record's entries in the order get visits them, found once its
+  // structure is complete; field: the entry as a column's, null for another.
+  struct Entry_in_order {
+    VV_abstract_entry *entry;
+    Field_entry *field;
+  };
+  std::vector<Entry_in_order> entries_in_order;
+  bool entries_found = false;
 };
 
 }  // namespace ORVEX

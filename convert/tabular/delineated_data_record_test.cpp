@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "orvex/parameters/vv_entry.h"
@@ -106,6 +107,81 @@ TEST(Delineated_data_record, FieldTextsGiveWhatTheTypedEntriesRead) {
     EXPECT_EQ(c64.status_code, status64) << text;
     EXPECT_EQ(c32.holds_number, number_in_field(text).has_value()) << text;
     EXPECT_EQ(c32.text, text);
+  }
+}
+
+TEST(Delineated_data_record, FieldsTakenInPlaceAreReadAsTheFileHandsThemToTheEntries) {
+  const char *const texts[] = {"2.5",
+                               "-2.5",
+                               "+3",
+                               " 4",
+                               "5 ",
+                               "1e5",
+                               ".5",
+                               "5.",
+                               "-",
+                               "",
+                               "NA",
+                               "007",
+                               "-0",
+                               "123456789",
+                               "-123456789",
+                               "1234567890",
+                               "32768",
+                               "1.5e-3",
+                               "1,5",
+                               "123456789012345",
+                               "1234567890123456",
+                               "12345678901234567890.5",
+                               "0x1F",
+                               "9.9",
+                               "-.5",
+                               "7\r"};
+  for (const char decimal : {'.', ','}) {
+    // One record read by get, one taking the fields the file read in place.
+    Columns by_get, in_place;
+    for (Columns *columns : {&by_get, &in_place})
+      for (const int32_t type : {Data_type_clad::float32, Data_type_clad::float64, Data_type_clad::int16,
+                                 Data_type_clad::int32, Data_type_clad::nat16, Data_type_clad::string})
+        columns->add(type, 0, "");
+    Table_definition format;
+    format.detail_lines.tabulation.set_int32(Tabulation_clad::delimit);
+    format.detail_lines.separation.delimiter = "\t";
+    format.detail_lines.separation.decimal = decimal;
+    std::string table;
+    for (const char *text : texts) {
+      for (int field = 0; field < 6; ++field) table += std::string(field ? "\t" : "") + text;
+      table += "\n";
+    }
+    Tabular_text_file file_by_get(std::nullopt, Tabular_text_file::read_mode, format, false, nullptr, table);
+    Tabular_text_file file_in_place(std::nullopt, Tabular_text_file::read_mode, format, false, nullptr, table);
+    ASSERT_TRUE(file_in_place.reads_fields_in_place());
+    Delineated_data_record record_by_get(by_get.list(), "Sheet 1", 0);
+    Delineated_data_record record_in_place(in_place.list(), "Sheet 1", 0);
+    record_by_get.expect_structure(false);
+    record_in_place.expect_structure(false);
+    std::vector<Tabular_text_file::Field_in_line> fields;
+    for (const char *text : texts) {
+      ASSERT_TRUE(file_by_get.get(record_by_get));
+      ASSERT_TRUE(file_in_place.get_fields_in_place(fields));
+      ASSERT_TRUE(record_in_place.take_fields_in_place(fields, file_in_place));
+      for (std::size_t c = 0; c < by_get.values.size(); ++c) {
+        const Tabular_data_column &expected = *by_get.values[c];
+        const Tabular_data_column &taken = *in_place.values[c];
+        const std::string what =
+            "\"" + std::string(text) + "\" in column " + std::to_string(c + 1) + ", decimal " + decimal;
+        EXPECT_EQ(std::memcmp(&taken.float32_value, &expected.float32_value, sizeof(float)), 0) << what;
+        EXPECT_EQ(std::memcmp(&taken.float64_value, &expected.float64_value, sizeof(double)), 0) << what;
+        EXPECT_EQ(taken.int16_value, expected.int16_value) << what;
+        EXPECT_EQ(taken.int32_value, expected.int32_value) << what;
+        EXPECT_EQ(taken.status_code, expected.status_code) << what;
+        EXPECT_EQ(taken.holds_number, expected.holds_number) << what;
+        EXPECT_EQ(taken.text, expected.text) << what;
+      }
+      for (Columns *columns : {&by_get, &in_place})
+        for (const auto &column : columns->values) column->clear();
+    }
+    EXPECT_FALSE(file_in_place.get_fields_in_place(fields));
   }
 }
 

@@ -262,9 +262,21 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
   ORVEX::Delineated_data_record line(as_data_columns(import_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
   line.expect_structure(false);
   std::uint32_t count = 0;
-  while (file.get(line)) {
-    import_row(line, year);
-    ++count;
+  auto *text = dynamic_cast<ORVEX::Tabular_text_file *>(&file);
+  if (text && text->reads_fields_in_place()) {
+    // The fields go from the line into the columns; the record is started
+    // once, as get starts it for every line.
+    line.get_start();
+    std::vector<ORVEX::Tabular_text_file::Field_in_line> fields;
+    while (text->get_fields_in_place(fields) && line.take_fields_in_place(fields, *text)) {
+      import_row(line, year);
+      ++count;
+    }
+  } else {
+    while (file.get(line)) {
+      import_row(line, year);
+      ++count;
+    }
   }
   rows_ended();
   apply_missing_is_0();

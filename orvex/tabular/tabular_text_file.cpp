@@ -239,50 +239,68 @@ bool Tabular_text_file::assign_field(VV_abstract_entry &entry, std::string &fiel
   return true;
 }
 
-bool Tabular_text_file::assign_fields_in_place(Data_record &record, std::string &line) const {
-  const char decimal = format.detail_lines.separation.decimal;
-  Unquoted_fields unquoted(line, format.detail_lines.separation);
-  std::size_t first = 0, end = 0;
-  bool fields_left = true;
-  bool visited = false;
-  for_each_entry(record, [&](VV_abstract_entry &entry) {
-    visited = true;
-    if (!fields_left || !(fields_left = unquoted.next(first, end))) return;
-    // Each field ends in the line itself, so the entry reads it without a copy.
-    char *field = line.data() + first;
+bool Tabular_text_file::reads_fields_in_place() const {
+  const Delineation &detail = format.detail_lines;
+  return detail.tabulation.is(Tabulation_clad::delimit) && detail.separation.quotation.empty();
+}
+
+void Tabular_text_file::split_in_place(std::vector<Field_in_line> &fields) {
+  fields.clear();
+  Unquoted_fields unquoted(line_text, format.detail_lines.separation);
+  for (std::size_t first = 0, end = 0; unquoted.next(first, end);) {
+    // Each field ends in the line itself, so an entry reads it without a copy.
+    char *field = line_text.data() + first;
     field[end - first] = '\0';
-    const uint32_t type = entry.get_type();
-    // The file's decimal mark is read in numbers only, so texts keep theirs.
-    if (decimal != '.' && is_number_type(type)) std::replace(field, field + (end - first), decimal, '.');
-    entry.set_str(field);
-    if (type == VV_type::date && format.year_offset_when_only_two_digits != 0)
-      entry.complete_two_digit_year(format.year_offset_when_only_two_digits);
-  });
-  return visited;
+    fields.push_back({field, end - first});
+  }
+}
+
+void Tabular_text_file::assign_field_in_place(VV_abstract_entry &entry, Field_in_line field) const {
+  const char decimal = format.detail_lines.separation.decimal;
+  const uint32_t type = entry.get_type();
+  // The file's decimal mark is read in numbers only, so texts keep theirs.
+  if (decimal != '.' && is_number_type(type)) std::replace(field.text, field.text + field.size, decimal, '.');
+  entry.set_str(field.text);
+  if (type == VV_type::date && format.year_offset_when_only_two_digits != 0)
+    entry.complete_two_digit_year(format.year_offset_when_only_two_digits);
+}
+
+bool Tabular_text_file::read_detail_line(Data_stream &in) {
+  std::string &line = line_text;
+  in.read_line(line);
+  const Extent &extent = format.table_delineation.extent;
+  if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
+  if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
+  return !end_reached && !line.empty();
+}
+
+bool Tabular_text_file::get_fields_in_place(std::vector<Field_in_line> &fields) {
+  Data_stream &in = provide_stream();
+  if (in.at_eof() || !in.good() || !read_detail_line(in)) return false;
+  split_in_place(fields);
+  in.mark_line();
+  return true;
 }
 
 bool Tabular_text_file::get(Data_record &record) {
   Data_stream &in = provide_stream();
   if (in.at_eof() || !in.good()) return false;
   Data_source_abstract::get(record);
-  std::string &line = line_text;
-  in.read_line(line);
-  const Extent &extent = format.table_delineation.extent;
-  if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
-  if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
-  if (end_reached || line.empty()) return false;
+  if (!read_detail_line(in)) return false;
 
-  const Delineation &detail = format.detail_lines;
-  const std::string &quotation = detail.separation.quotation;
+  std::size_t next = 0;
+  bool visited = false;
   // Delimited fields without quotation are read where they lie in the line.
-  if (detail.tabulation.is(Tabulation_clad::delimit) && quotation.empty()) {
-    const bool visited = assign_fields_in_place(record, line);
+  if (reads_fields_in_place()) {
+    split_in_place(fields_in_line);
+    for_each_entry(record, [&](VV_abstract_entry &entry) {
+      visited = true;
+      if (next < fields_in_line.size()) assign_field_in_place(entry, fields_in_line[next++]);
+    });
     in.mark_line();
     return visited;
   }
-  split_fields(line, format, line_fields);
-  std::size_t next = 0;
-  bool visited = false;
+  split_fields(line_text, format, line_fields);
   for_each_entry(record, [&](VV_abstract_entry &entry) {
     visited = true;
     if (next < line_fields.size()) assign_field(entry, line_fields[next++]);

@@ -102,6 +102,25 @@ public:
   // The same into the given list, whose texts are reused.
   static void split_fields(std::string_view line, const Table_definition &format, std::vector<std::string> &fields);
 
+  // A field of the detail line just read, where it lies in the line: its
+  // text, ended by a NUL written over the delimiter after it, and its length.
+  struct Field_in_line {
+    char *text;
+    std::size_t size;
+  };
+  // Whether the detail lines are delimited without quotation: get then reads
+  // each field where it lies in the line.
+  bool reads_fields_in_place() const;
+  // While reads_fields_in_place: reads the next detail line as get does and
+  // gives its fields in order (texts that hold until the next read) instead
+  // of handing them to a record's entries, which the caller does; false where
+  // get answers false for want of a line.
+  bool get_fields_in_place(std::vector<Field_in_line> &fields);
+  // Hands a field read in place to the entry as get does.
+  void assign_field_in_place(VV_abstract_entry &entry, Field_in_line field) const;
+  // The decimal mark of the detail lines' numbers.
+  char decimal_mark() const { return format.detail_lines.separation.decimal; }
+
 protected:
   Data_stream &provide_stream();
   // Writes the line being composed and starts the next one.
@@ -120,10 +139,12 @@ private:
   // The line being read and its fields, kept from line to line.
   std::string line_text;
   std::vector<std::string> line_fields;
-  // Hands the fields of a delimited line without quotation to the record's
-  // entries, in order, reading each where it lies in the line (which it
-  // changes); whether the record has an entry.
-  bool assign_fields_in_place(Data_record &record, std::string &line) const;
+  std::vector<Field_in_line> fields_in_line;
+  // Reads the next line into line_text; false at the end of the table and
+  // for an empty line.
+  bool read_detail_line(Data_stream &in);
+  // The fields of line_text, delimited without quotation, where they lie in it.
+  void split_in_place(std::vector<Field_in_line> &fields);
   // Hands one field to the entry (which may change the text); true.
   bool assign_field(VV_abstract_entry &entry, std::string &field) const;
   // The text of one entry for the line being composed.
