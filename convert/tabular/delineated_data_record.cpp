@@ -20,21 +20,6 @@ int32_t truncated(double value) {
   return static_cast<int32_t>(value);
 }
 
-bool is_number_type(int32_t type) {
-  switch (type) {
-    case Data_type_clad::nat8:
-    case Data_type_clad::nat16:
-    case Data_type_clad::int16:
-    case Data_type_clad::nat32:
-    case Data_type_clad::int32:
-    case Data_type_clad::float32:
-    case Data_type_clad::float64:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Where a floating-point column's numbers go when they are read without the
 // typed entry, and the statuses that entry records for a number and for other
 // text.
@@ -170,27 +155,6 @@ void Tabular_data_column::make_time_format() {
   time_format = std::make_unique<Time_format>(definition.units_caption.c_str());
 }
 
-float Tabular_data_column::value_as_float32() const {
-  switch (data_type()) {
-    case Data_type_clad::nat16:
-    case Data_type_clad::int16:
-      return int16_value;
-    case Data_type_clad::nat32:
-    case Data_type_clad::int32:
-      return static_cast<float>(int32_value);
-    case Data_type_clad::float32:
-      return float32_value;
-    case Data_type_clad::float64:
-      return static_cast<float>(float64_value);
-    case Data_type_clad::date:
-    case Data_type_clad::time:
-    case Data_type_clad::datetime:
-      return static_cast<float>(date_time_value);
-    default:
-      return 0;
-  }
-}
-
 int16_t Tabular_data_column::value_as_int16() const {
   switch (data_type()) {
     case Data_type_clad::nat16:
@@ -203,20 +167,6 @@ int16_t Tabular_data_column::value_as_int16() const {
       return 0;
   }
 }
-
-void Tabular_data_column::clear() {
-  float32_value = 0;
-  float64_value = 0;
-  int16_value = 0;
-  int32_value = 0;
-  boolean_value = false;
-  text.clear();
-  date_time_value = 0;
-  status_code = 0;
-  holds_number = false;
-}
-
-bool Tabular_data_column::holds_no_value() const { return is_number_type(data_type()) && !holds_number; }
 
 void Tabular_data_column::set_integer(int32_t value) {
   int16_value = static_cast<int16_t>(value);
@@ -350,7 +300,7 @@ Tabular_data_column *Delineated_data_record::find_column(const std::string &shee
 bool Delineated_data_record::set_from_cell(const std::string &sheet, const Cell_numeric &cell, bool date_1904) {
   Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
   if (!column) return false;
-  column->holds_number = is_number_type(column->data_type());
+  column->holds_number = Tabular_data_column::is_number_type(column->data_type());
   switch (column->data_type()) {
     case Data_type_clad::nat8:
       column->boolean_value = cell.get_int32() != 0;
@@ -387,7 +337,7 @@ bool Delineated_data_record::set_text_from_cell(const std::string &sheet, const 
   Tabular_data_column *column = find_column(sheet, static_cast<uint16_t>(cell.get_column() + 1u));
   if (!column) return false;
   cell.get_text(column->text);
-  if (!is_number_type(column->data_type())) return true;
+  if (!Tabular_data_column::is_number_type(column->data_type())) return true;
   const std::optional<double> number = number_in_field(column->text);
   column->holds_number = number.has_value();
   if (!number) return true;

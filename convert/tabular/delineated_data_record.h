@@ -17,6 +17,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/spreadsheet/cell.h"
+#include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_column.h"
 #include "orvex/tabular/tabular_text_file.h"
 
@@ -43,10 +44,40 @@ public:
   Date_format *ref_date_format() { return date_format.get(); }
   const Time_format *get_time_format() const { return time_format.get(); }
 
-  float value_as_float32() const;
+  // Inline, as the next two: an import asks each column for every line.
+  float value_as_float32() const {
+    switch (data_type()) {
+      case Data_type_clad::nat16:
+      case Data_type_clad::int16:
+        return int16_value;
+      case Data_type_clad::nat32:
+      case Data_type_clad::int32:
+        return static_cast<float>(int32_value);
+      case Data_type_clad::float32:
+        return float32_value;
+      case Data_type_clad::float64:
+        return static_cast<float>(float64_value);
+      case Data_type_clad::date:
+      case Data_type_clad::time:
+      case Data_type_clad::datetime:
+        return static_cast<float>(date_time_value);
+      default:
+        return 0;
+    }
+  }
   int16_t value_as_int16() const;
   // Every value 0, text empty, status 0, no number.
-  void clear();
+  void clear() {
+    float32_value = 0;
+    float64_value = 0;
+    int16_value = 0;
+    int32_value = 0;
+    boolean_value = false;
+    text.clear();
+    date_time_value = 0;
+    status_code = 0;
+    holds_number = false;
+  }
   void set_integer(int32_t value);
   void set_float32(float value);
   void set_float64(double value);
@@ -69,7 +100,22 @@ public:
   bool holds_number = false;
   // Whether the column is a number column that the line gave no number: its
   // value is missing, never a measured 0.
-  bool holds_no_value() const;
+  bool holds_no_value() const { return is_number_type(data_type()) && !holds_number; }
+  // Whether a column of the data type holds numbers.
+  static bool is_number_type(int32_t type) {
+    switch (type) {
+      case Data_type_clad::nat8:
+      case Data_type_clad::nat16:
+      case Data_type_clad::int16:
+      case Data_type_clad::nat32:
+      case Data_type_clad::int32:
+      case Data_type_clad::float32:
+      case Data_type_clad::float64:
+        return true;
+      default:
+        return false;
+    }
+  }
 
 private:
   std::unique_ptr<Date_format> date_format;

@@ -243,6 +243,7 @@ std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geoloc
 void Tabular_file_with_TDF_convertor::setup_import_columns() {
   const std::uint16_t default_record_code = load_format();
   import_columns.clear();
+  row_constants.known = false;
   const auto time_step_units = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *tdf_column = dynamic_cast<KD_tabular_file_format::Column *>(item);
@@ -296,9 +297,25 @@ void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
 
 bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
   const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
-  if (line_step != row_constants.line_step || !row_constants.known) {
+  if (line_step != row_constants.line_step || !row_constants.known ||
+      row_constants.columns.size() != import_columns.size()) {
     row_constants.line_step = line_step;
     row_constants.finer_than_day = compare_time_steps(line_step, time_step::day) < 0;
+    row_constants.columns.clear();
+    for (const auto &column : import_columns) {
+      const KD_tabular_file_format::Column &tdf = column->tdf_column;
+      Row_constants::Column constants;
+      constants.units = tdf.get_units_code();
+      using Coordinate = Row_constants::Coordinate;
+      if (constants.units == units_metre && tdf.caption.find("evation") != std::string::npos)
+        constants.coordinate = Coordinate::elevation;
+      else if (constants.units == units_longitude)
+        constants.coordinate = Coordinate::longitude;
+      else if (constants.units == units_latitude)
+        constants.coordinate = Coordinate::latitude;
+      constants.missing_by_number = tdf.variable_code != variable_not_missing_by_number;
+      row_constants.columns.push_back(constants);
+    }
     row_constants.known = true;
   }
   const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
@@ -318,38 +335,42 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
       row_constants.missing_number = number_of(missing);
     }
     const std::optional<double> &missing_number = row_constants.missing_number;
-    for (const auto &column : import_columns) {
-      const KD_tabular_file_format::Column &tdf = column->tdf_column;
-      column->value = column->value_as_float32();
-      column->units = tdf.get_units_code();
-      column->quality = ORVEX::quality_missing;
-      if (!column->get_layout()) {
-        const std::string caption = tdf.caption;
-        if (column->units == units_metre && caption.find("evation") != std::string::npos) {
-          if (!coordinate) coordinate.emplace();
-          coordinate->set_elevation_meter(column->value);
-        } else if (column->units == units_longitude) {
-          if (!coordinate) coordinate.emplace();
-          coordinate->set_longitude_dec_deg(column->value);
-        } else if (column->units == units_latitude) {
-          if (!coordinate) coordinate.emplace();
-          coordinate->set_latitude_dec_deg(column->value);
+    for (std::size_t i = 0; i < import_columns.size(); ++i) {
+      Import_column &column = *import_columns[i];
+      const Row_constants::Column &constants = row_constants.columns[i];
+      column.value = column.value_as_float32();
+      column.units = constants.units;
+      column.quality = ORVEX::quality_missing;
+      const Data_record_creation_layout *layout = column.get_layout();
+      if (!layout) {
+        if (constants.coordinate == Row_constants::Coordinate::none) continue;
+        if (!coordinate) coordinate.emplace();
+        switch (constants.coordinate) {
+          case Row_constants::Coordinate::elevation:
+            coordinate->set_elevation_meter(column.value);
+            break;
+          case Row_constants::Coordinate::longitude:
+            coordinate->set_longitude_dec_deg(column.value);
+            break;
+          default:
+            coordinate->set_latitude_dec_deg(column.value);
+            break;
         }
-      } else {
-        column->quality = quality_for_status(static_cast<std::uint32_t>(column->status_code));
-        // A marker that is no number never makes a number missing (a marker
-        // "NA" would otherwise make every 0 missing).
-        const bool own = column->own_missing_marker().has_value();
-        const std::string &marker = own ? *column->own_missing_marker() : missing;
-        const std::optional<double> &marker_number = own ? column->own_missing_number() : missing_number;
-        const bool is_missing = column->holds_no_value() || (!marker.empty() && column->text == marker) ||
-                                (marker_number && std::fabs(column->value - *marker_number) <= 1e-7 &&
-                                 tdf.variable_code != variable_not_missing_by_number);
-        if (is_missing) {
-          column->quality = ORVEX::quality_missing;
-          column->value = 0;
-          column->units = column->get_layout()->preferred_units_code;
-        }
+        continue;
+      }
+      column.quality = quality_for_status(static_cast<std::uint32_t>(column.status_code));
+      // A marker that is no number never makes a number missing (a marker
+      // "NA" would otherwise make every 0 missing).
+      const bool own = column.own_missing_marker().has_value();
+      const std::string &marker = own ? *column.own_missing_marker() : missing;
+      const std::optional<double> &marker_number = own ? column.own_missing_number() : missing_number;
+      const bool is_missing =
+          column.holds_no_value() || (!marker.empty() && column.text == marker) ||
+          (marker_number && std::fabs(column.value - *marker_number) <= 1e-7 && constants.missing_by_number);
+      if (is_missing) {
+        column.quality = ORVEX::quality_missing;
+        column.value = 0;
+        column.units = layout->preferred_units_code;
       }
     }
     // Only steps that are not 0: a step of the date part sets the date alone
@@ -395,9 +416,10 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
                                      Time_query::at);
+  ORVEX::Quality_clad quality(0);
   for (const auto &column : import_columns) {
     if (!column->get_layout() || (column->quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
-    ORVEX::Quality_clad quality(column->quality);
+    quality.set_code(column->quality);
     bool created = false;
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
     if (daily) value_stored();

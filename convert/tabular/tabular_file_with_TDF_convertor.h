@@ -244,6 +244,16 @@ private:
     bool finer_than_day = false;
     std::string missing;
     std::optional<double> missing_number;
+    // Of each import column, in order: its units, the coordinate it gives
+    // (a column without a creation layout), and whether a value equal to the
+    // marker's number is missing.
+    enum class Coordinate : std::uint8_t { none, elevation, longitude, latitude };
+    struct Column {
+      std::uint32_t units = 0;
+      Coordinate coordinate = Coordinate::none;
+      bool missing_by_number = true;
+    };
+    std::vector<Column> columns;
   } row_constants;
   // How one entry of the line record being exported writes its value: a
   // number entry's value straight from the column it is bound to, any other

@@ -12,26 +12,26 @@ namespace ORVEX {
 // the power of ten are exact doubles, and their quotient is correctly
 // rounded. None for any other text.
 inline std::optional<double> short_decimal(std::string_view field) {
-  constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = !field.empty() && field.front() == '-';
-  if (negative) field.remove_prefix(1);
+  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char *p = field.data();
+  const char *const end = p + field.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Only a digit gives a value below 10 here.
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
   std::uint64_t digits = 0;
-  std::size_t count = 0, fraction = 0, at = 0;
-  bool point = false;
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++fraction;
-    } else if (c == '.' && !point && count > 0) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
+  const char *const whole = p;
+  for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+  std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
+  if (p != end && *p == '.' && count > 0) {
+    const char *const decimals = ++p;
+    for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    fraction = static_cast<std::size_t>(p - decimals);
+    if (fraction == 0) return std::nullopt;
+    count += fraction;
   }
-  if (count == 0 || count > 15 || (point && fraction == 0)) return std::nullopt;
+  if (p != end || count == 0 || count > 15) return std::nullopt;
   const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
   return negative ? -magnitude : magnitude;
 }
