@@ -302,8 +302,10 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     row_constants.line_step = line_step;
     row_constants.finer_than_day = compare_time_steps(line_step, time_step::day) < 0;
     row_constants.columns.clear();
+    row_constants.time_stamp_columns.clear();
     for (const auto &column : import_columns) {
       const KD_tabular_file_format::Column &tdf = column->tdf_column;
+      if (tdf.timestamp) row_constants.time_stamp_columns.push_back(row_constants.columns.size());
       Row_constants::Column constants;
       constants.units = tdf.get_units_code();
       using Coordinate = Row_constants::Coordinate;
@@ -433,9 +435,9 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
   std::uint8_t month = 0, day_of_month = 0;
   std::uint16_t day_of_year = 0;
   std::optional<std::int16_t> hour;  // of an hour column: the time of day
-  for (const auto &column : import_columns) {
+  const auto take_part = [&](const Import_column *column) {
     const KD_tabular_file_format::Column &tdf = column->tdf_column;
-    if (!tdf.timestamp) continue;
+    if (!tdf.timestamp) return;
     switch (tdf.data_type.get_int32()) {
       case Data_type_clad::date:
         time_stamp.set_date32(column->date_time.get_date32());
@@ -473,7 +475,12 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
       default:
         break;
     }
-  }
+  };
+  // The time stamp columns, as import_row found them, or all.
+  if (row_constants.known && row_constants.columns.size() == import_columns.size())
+    for (const std::size_t i : row_constants.time_stamp_columns) take_part(import_columns[i].get());
+  else
+    for (const auto &column : import_columns) take_part(column.get());
   const double time_of_day = time_stamp.get_time64();
   // Without a year column the rows' default year (of the file name) holds.
   if (!year && (day_of_year || (month && day_of_month))) year = static_cast<std::int16_t>(time_stamp.get_year());

@@ -254,6 +254,8 @@ private:
       bool missing_by_number = true;
     };
     std::vector<Column> columns;
+    // The import columns that are time stamps, by index, in order.
+    std::vector<std::size_t> time_stamp_columns;
   } row_constants;
   // How one entry of the line record being exported writes its value: a
   // number entry's value straight from the column it is bound to, any other

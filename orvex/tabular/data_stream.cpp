@@ -49,13 +49,12 @@ File_data_istream::File_data_istream(const std::string &file_name_, bool index_l
 File_data_istream::~File_data_istream() = default;
 
 void File_data_istream::read_line(std::string &text) {
-  line.clear();
+  text.clear();
   if (stream) {
-    if (!std::getline(*stream, line) && stream->eof() && !stream->bad())
+    if (!std::getline(*stream, text) && stream->eof() && !stream->bad())
       stream->clear(std::ios::eofbit);  // the end is reached; that is no error
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
   }
-  text.assign(line);
 }
 
 bool File_data_istream::write_line(const std::string &) { return false; }

@@ -64,7 +64,6 @@ public:
 
 protected:
   std::string file_name;
-  std::string line;  // the last line read
   bool index_lines;
   Dynamic_array<unsigned long> line_positions;  // k: position of the k-th remembered line
 };

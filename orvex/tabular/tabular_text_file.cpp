@@ -246,12 +246,29 @@ bool Tabular_text_file::reads_fields_in_place() const {
 
 void Tabular_text_file::split_in_place(std::vector<Field_in_line> &fields) {
   fields.clear();
-  Unquoted_fields unquoted(line_text, format.detail_lines.separation);
-  for (std::size_t first = 0, end = 0; unquoted.next(first, end);) {
-    // Each field ends in the line itself, so an entry reads it without a copy.
-    char *field = line_text.data() + first;
-    field[end - first] = '\0';
-    fields.push_back({field, end - first});
+  const Separation &separation = format.detail_lines.separation;
+  if (separation.delimiter.size() != 1) {
+    Unquoted_fields unquoted(line_text, separation);
+    for (std::size_t first = 0, end = 0; unquoted.next(first, end);) {
+      // Each field ends in the line itself, so an entry reads it without a copy.
+      char *field = line_text.data() + first;
+      field[end - first] = '\0';
+      fields.push_back({field, end - first});
+    }
+    return;
+  }
+  // One delimiter character (the usual case), as Unquoted_fields splits.
+  const char delimiter = separation.delimiter.front();
+  char *p = line_text.data();
+  char *const end = p + line_text.size();
+  for (;;) {
+    char *const field = p;
+    while (p != end && *p != delimiter) ++p;
+    fields.push_back({field, static_cast<std::size_t>(p - field)});
+    if (p == end) return;
+    *p++ = '\0';
+    if (separation.continuous)
+      while (p != end && *p == delimiter) ++p;
   }
 }
 
