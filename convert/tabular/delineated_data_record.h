@@ -44,7 +44,8 @@ public:
   Date_format *ref_date_format() { return date_format.get(); }
   const Time_format *get_time_format() const { return time_format.get(); }
 
-  // Inline, as the next two: an import asks each column for every line.
+  // Inline, as clear and holds_no_value: an import asks each column for every
+  // line.
   float value_as_float32() const {
     switch (data_type()) {
       case Data_type_clad::nat16:
