@@ -228,7 +228,7 @@ bool Database_file_indexed::finish() {
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
   Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
-  Items &found_items = slot.items;
+  Items &found_items = items_of(slot);
   found_items = {nullptr, nullptr};
   if (record_code != 0 && variable_code != 0) {
     const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
@@ -291,6 +291,11 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
   slot.record = serves ? entry.loaded_plain : nullptr;
+  // An empty range for any other rule: daily_serves then never holds.
+  const bool daily = serves && entry.direct_rule == Time_stamped_record_item::Direct_rule::daily;
+  slot.daily_start = daily ? entry.direct_start : 0;
+  slot.daily_end = daily ? entry.direct_end : 0;
+  slot.daily_origin = daily ? entry.direct_origin : 0;
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
@@ -373,9 +378,17 @@ float Database_file_indexed::get_located_value(std::uint16_t record_code, std::u
   return Database_file::get_value(variable_code, query, units, quality);
 }
 
-float Database_file_indexed::set_stepped_value(float value, const Time_query &query, std::uint32_t units,
-                                               ORVEX::Quality &quality, const Data_record_creation_layout &layout,
-                                               bool &record_created, bool override_safety) {
+float Database_file_indexed::get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code,
+                                                 const Time_query &query, std::uint32_t &units,
+                                                 ORVEX::Quality &quality) {
+  const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
+  if (direct) return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+  return get_located_value(record_code, variable_code, query, units, quality);
+}
+
+float Database_file_indexed::set_value_otherwise(float value, const Time_query &query, std::uint32_t units,
+                                                 ORVEX::Quality &quality, const Data_record_creation_layout &layout,
+                                                 bool &record_created, bool override_safety) {
   const auto [direct, index] =
       direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false);
   if (!direct) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
