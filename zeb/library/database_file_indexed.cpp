@@ -92,12 +92,13 @@ namespace {
 
 // What the variable index needs of a data record on file: the header part and
 // the number of values, the body checked as a full read checks it, the values
-// themselves left unread.
-class Data_record_index_part : public Binary_data_record_clad {
+// themselves left unread (so it holds no value storage of its own).
+class Data_record_index_part : public Binary_data_record_cowl {
+  std::vector<float> no_values;
   std::uint32_t count = 0;
 
 public:
-  explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_clad(code) {}
+  explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
   std::uint32_t get_num_values() const override { return value_kind() == kind_single_value ? 1 : count; }
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
@@ -185,12 +186,19 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   // A record on file already indexed for this time and time step hides a
   // later one. A record made now is always entered: it is where the values
   // written next go, and a second one must not be made beside it.
+  // Records usually come in order of time: one later than every record's
+  // span needs no search, and goes at the end.
+  const bool last = item.records.empty() || std::prev(item.records.end())->first <= earliest;
+  const bool beyond_all = item.records.empty() || std::prev(item.records.end())->first < earliest - item.widest_span;
   const bool present =
-      on_file && std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
+      on_file && !beyond_all &&
+      std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
+  Time_stamped_record_item made(earliest, span.time_step, node, span);
+  const auto inserted = last ? item.records.emplace_hint(item.records.end(), earliest, std::move(made))
+                             : item.records.emplace(earliest, std::move(made));
   item.Xlatest = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
