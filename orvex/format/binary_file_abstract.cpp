@@ -9,15 +9,6 @@ namespace ORVEX {
 
 namespace {
 
-template <typename T>
-T byte_swapped(T value) {
-  unsigned char bytes[sizeof(T)];
-  std::memcpy(bytes, &value, sizeof(T));
-  std::reverse(bytes, bytes + sizeof(T));
-  std::memcpy(&value, bytes, sizeof(T));
-  return value;
-}
-
 constexpr std::uint32_t prefix_size(std::uint8_t string_mode) {
   switch (string_mode & 3) {
     case 1:
@@ -37,20 +28,6 @@ Binary_file_abstract::Binary_file_abstract(const std::string &file_name_, bool b
     : file_name(file_name_),
       endian_swapping(big_endian != (std::endian::native == std::endian::big)),
       mode(mode_ | binary_mode_binary) {}
-
-template <typename T>
-T Binary_file_abstract::put_scalar(T value) {
-  const T stored = endian_swapping ? byte_swapped(value) : value;
-  put_bytes(&stored, sizeof(T));
-  return value;
-}
-
-template <typename T>
-T Binary_file_abstract::get_scalar() {
-  T value{};
-  if (!get_bytes(&value, sizeof(T))) return T{};
-  return endian_swapping ? byte_swapped(value) : value;
-}
 
 std::int8_t Binary_file_abstract::write_sint8(std::int8_t value) { return put_scalar(value); }
 std::int16_t Binary_file_abstract::write_sint16(std::int16_t value) { return put_scalar(value); }

@@ -4,9 +4,11 @@
 
 #include "orvex/format/binary_file_interface.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace ORVEX {
@@ -69,11 +71,29 @@ protected:
   // buffer zero-filled) when they could not all be read.
   virtual bool get_bytes(void *buffer, std::size_t count) = 0;
 
+  // Scalars through put_bytes and get_bytes, swapped as the byte order asks.
+  template <typename T>
+  T put_scalar(T value) {
+    const T stored = endian_swapping ? byte_swapped(value) : value;
+    put_bytes(&stored, sizeof(T));
+    return value;
+  }
+  template <typename T>
+  T get_scalar() {
+    T value{};
+    if (!get_bytes(&value, sizeof(T))) return T{};
+    return endian_swapping ? byte_swapped(value) : value;
+  }
+  template <typename T>
+  static T byte_swapped(T value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    std::reverse(bytes, bytes + sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+  }
+
 private:
-  template <typename T>
-  T put_scalar(T value);
-  template <typename T>
-  T get_scalar();
   void write_text_bytes(const char *bytes, std::size_t length, std::uint8_t string_mode, std::uint32_t field_width);
   // Reads per the string mode; each byte read is handed to append.
   template <typename Append>

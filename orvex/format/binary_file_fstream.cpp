@@ -9,9 +9,8 @@
 namespace ORVEX {
 
 namespace {
-// Bytes read ahead, and written, at once: many records of a database file.
+// Bytes read ahead at once (and written at once, pending_batch_size): many records of a database file.
 constexpr std::size_t read_ahead_size = 64 * 1024;
-constexpr std::size_t write_batch_size = 64 * 1024;
 
 // Copies bytes; a record's fields (1, 2, 4 or 8 bytes) without a library call.
 void copy_bytes(void *to, const char *from, std::size_t count) {
@@ -135,11 +134,11 @@ void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count) {
   if (!stream->good() || count == 0) return;
   if (pending.empty()) {
     pending_start = position;
-    pending.reserve(write_batch_size);
+    pending.reserve(pending_batch_size);
   }
   pending.insert(pending.end(), bytes, bytes + count);
   note_written(bytes, count);
-  if (pending.size() >= write_batch_size) flush_pending();
+  if (pending.size() >= pending_batch_size) flush_pending();
 }
 
 void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {

@@ -4,6 +4,7 @@
 #include "orvex/format/binary_file_abstract.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -49,6 +50,25 @@ public:
   // write through it, so the next transfer repositions it and reads afresh.
   std::iostream &provide_stream() override;
 
+  // Scalars moved straight from the bytes read ahead or into the bytes to be
+  // written, when they lie there; otherwise as every transfer.
+  std::int8_t write_sint8(std::int8_t value) override { return put_plain(value); }
+  std::int16_t write_sint16(std::int16_t value) override { return put_plain(value); }
+  std::int32_t write_sint32(std::int32_t value) override { return put_plain(value); }
+  std::uint8_t write_uint8(std::uint8_t value) override { return put_plain(value); }
+  std::uint16_t write_uint16(std::uint16_t value) override { return put_plain(value); }
+  std::uint32_t write_uint32(std::uint32_t value) override { return put_plain(value); }
+  double write_float64(double value) override { return put_plain(value); }
+  float write_float32(float value) override { return put_plain(value); }
+  std::int8_t read_sint8() override { return get_plain<std::int8_t>(); }
+  std::int16_t read_sint16() override { return get_plain<std::int16_t>(); }
+  std::int32_t read_sint32() override { return get_plain<std::int32_t>(); }
+  std::uint8_t read_uint8() override { return get_plain<std::uint8_t>(); }
+  std::uint16_t read_uint16() override { return get_plain<std::uint16_t>(); }
+  std::uint32_t read_uint32() override { return get_plain<std::uint32_t>(); }
+  double read_float64() override { return get_plain<double>(); }
+  float read_float32() override { return get_plain<float>(); }
+
   void set_read_limit(std::uint32_t end_position) override;
   void clear_read_limit() override;
   bool overran() const override { return overrun; }
@@ -77,6 +97,39 @@ private:
   bool in_cache(std::uint64_t at, std::size_t count) const {
     return at >= cache_start && at - cache_start <= cache.size() && count <= cache.size() - (at - cache_start);
   }
+  // get_scalar when the bytes lie read ahead, within the read limit, in the
+  // file's own byte order, and the stream is good (what get_bytes asks).
+  template <typename T>
+  T get_plain() {
+    if (!endian_swapping && stream && !(limited && position + sizeof(T) > limit) && in_cache(position, sizeof(T)) &&
+        stream->good()) {
+      T value;
+      std::memcpy(&value, cache.data() + (position - cache_start), sizeof(T));
+      position += sizeof(T);
+      return value;
+    }
+    return get_scalar<T>();
+  }
+  // put_scalar when the bytes follow those waiting to be written, fill no
+  // batch, overwrite no byte read ahead, and the stream is good (what
+  // put_bytes then does: a waiting batch was begun by a write it took).
+  template <typename T>
+  T put_plain(T value) {
+    const std::uint64_t end = position + sizeof(T);
+    if (!endian_swapping && stream && !pending.empty() && position == pending_start + pending.size() &&
+        pending.size() + sizeof(T) < pending_batch_size &&
+        (end <= cache_start || position >= cache_start + cache.size()) && stream->good()) {
+      const std::size_t at = pending.size();
+      pending.resize(at + sizeof(T));
+      std::memcpy(pending.data() + at, &value, sizeof(T));
+      position = end;
+      if (position > known_length) known_length = position;
+      return value;
+    }
+    return put_scalar(value);
+  }
+  // The bytes handed to the stream at once.
+  static constexpr std::size_t pending_batch_size = 64 * 1024;
 };
 
 }  // namespace ORVEX

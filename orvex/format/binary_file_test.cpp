@@ -4,6 +4,8 @@
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,6 +155,14 @@ TEST(Binary_file_fstream, ReadLimitRefusesReadsPastIt) {
   binary.clear_read_limit();
   EXPECT_FALSE(binary.overran());
   EXPECT_EQ(binary.read_uint8(), 'f');
+  // Scalars too: one within the limit is read, one that passes it reads 0.
+  binary.seek(2);
+  binary.set_read_limit(5);
+  EXPECT_EQ(binary.read_uint16(), 'c' | 'd' << 8);
+  EXPECT_FALSE(binary.overran());
+  EXPECT_EQ(binary.read_uint16(), 0u);
+  EXPECT_TRUE(binary.overran());
+  binary.clear_read_limit();
 }
 
 TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes) {
@@ -168,8 +178,61 @@ TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes) {
   EXPECT_EQ(binary.get_file_length(), 3000000010u);
 }
 
+// Scalars written back to back over bytes already read ahead read back as
+// written, before and after the file is closed.
+TEST(Binary_file_fstream, ScalarsWrittenOverBytesReadAheadReadBackAsWritten) {
+  Temp_file file("over_read_ahead");
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+    for (std::uint32_t i = 0; i < 8; ++i) binary.write_uint32(i);
+    binary.seek(0);
+    EXPECT_EQ(binary.read_uint32(), 0u);  // reads the file ahead
+    binary.seek(8);
+    binary.write_uint32(0xA2A2A2A2u);
+    binary.write_uint32(0xA3A3A3A3u);
+    binary.write_uint16(0xA4A4);
+    binary.write_uint16(0xB4B4);
+    binary.write_float64(1.5);
+    binary.seek(4);
+    EXPECT_EQ(binary.read_uint32(), 1u);
+    EXPECT_EQ(binary.read_uint32(), 0xA2A2A2A2u);
+    EXPECT_EQ(binary.read_uint32(), 0xA3A3A3A3u);
+    EXPECT_EQ(binary.read_uint16(), 0xA4A4u);
+    EXPECT_EQ(binary.read_uint16(), 0xB4B4u);
+    EXPECT_EQ(binary.read_float64(), 1.5);
+    EXPECT_EQ(binary.get_file_length(), 32u);
+  }
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  binary.seek(12);
+  EXPECT_EQ(binary.read_uint32(), 0xA3A3A3A3u);
+  EXPECT_EQ(binary.read_uint32(), 0xB4B4A4A4u);
+  EXPECT_EQ(binary.read_float64(), 1.5);
+}
+
+// A transfer of size bytes, by a scalar call when the size has one and scalar holds.
+void write_bytes(Binary_file_fstream &binary, const unsigned char *bytes, std::size_t size, bool scalar) {
+  const auto as = [bytes](auto value) {
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+  };
+  if (scalar && size == 1) return void(binary.write_uint8(as(std::uint8_t{})));
+  if (scalar && size == 2) return void(binary.write_uint16(as(std::uint16_t{})));
+  if (scalar && size == 4) return void(binary.write_uint32(as(std::uint32_t{})));
+  if (scalar && size == 8) return void(binary.write_float64(as(double{})));
+  binary.write(bytes, size);
+}
+void read_bytes(Binary_file_fstream &binary, unsigned char *bytes, std::size_t size, bool scalar) {
+  const auto put = [bytes](auto value) { std::memcpy(bytes, &value, sizeof(value)); };
+  if (scalar && size == 1) return put(binary.read_uint8());
+  if (scalar && size == 2) return put(binary.read_uint16());
+  if (scalar && size == 4) return put(binary.read_uint32());
+  if (scalar && size == 8) return put(binary.read_float64());
+  binary.read(bytes, size);
+}
+
 // Reads ahead and batched writes must never show stale bytes: random seeks,
-// writes and reads of sizes around the read-ahead window against a model.
+// writes and reads of sizes around the read-ahead window, and of scalars,
+// against a model.
 TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
   Temp_file file("coherent");
   std::vector<unsigned char> model;
@@ -178,26 +241,33 @@ TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % bound;
   };
-  const std::size_t sizes[] = {1, 2, 4, 6, 100, 1460, 70000};
+  const std::size_t sizes[] = {1, 2, 4, 6, 8, 100, 1460, 70000};
+  std::size_t last_write_end = 0;
   {
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
-    for (int step = 0; step < 3000; ++step) {
-      const std::size_t size = sizes[next(7)];
+    for (int step = 0; step < 6000; ++step) {
+      const std::size_t size = sizes[next(8)];
+      const bool scalar = next(2);
       if (model.size() < size || next(3) == 0) {
-        // Write at a random place, or at the end.
-        const std::size_t at = next(2) ? model.size() : next(static_cast<std::uint32_t>(model.size() + 1));
+        // Write at a random place, at the end, or right after the last write
+        // (which may lie within the bytes read ahead).
+        const std::uint32_t where = next(3);
+        const std::size_t at = where == 0   ? model.size()
+                               : where == 1 ? next(static_cast<std::uint32_t>(model.size() + 1))
+                                            : last_write_end;
         std::vector<unsigned char> bytes(size);
         for (auto &byte : bytes) byte = static_cast<unsigned char>(next(256));
         ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
-        binary.write(bytes.data(), size);
+        write_bytes(binary, bytes.data(), size, scalar);
         if (model.size() < at + size) model.resize(at + size);
         std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
         ASSERT_EQ(binary.tell(), at + size);
+        last_write_end = at + size;
       } else {
         const std::size_t at = next(static_cast<std::uint32_t>(model.size() - size + 1));
         std::vector<unsigned char> bytes(size);
         ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
-        binary.read(bytes.data(), size);
+        read_bytes(binary, bytes.data(), size, scalar);
         ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at)))
             << "step " << step << " at " << at << " size " << size;
       }

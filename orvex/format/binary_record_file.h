@@ -93,7 +93,8 @@ public:
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {
 public:
   using Node = Binary_record_index_node_dynamic;
-  using Index = std::list<std::unique_ptr<Node>>;
+  // A list node per record: their blocks are reused.
+  using Index = std::list<std::unique_ptr<Node>, Recycling_allocator<std::unique_ptr<Node>>>;
 
 protected:
   Index index;  // file order

@@ -92,12 +92,13 @@ namespace {
 
 // What the variable index needs of a data record on file: the header part and
 // the number of values, the body checked as a full read checks it, the values
-// themselves left unread.
-class Data_record_index_part : public Binary_data_record_clad {
+// themselves left unread (so it holds no value storage of its own).
+class Data_record_index_part : public Binary_data_record_cowl {
+  std::vector<float> no_values;
   std::uint32_t count = 0;
 
 public:
-  explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_clad(code) {}
+  explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
   std::uint32_t get_num_values() const override { return value_kind() == kind_single_value ? 1 : count; }
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
@@ -185,12 +186,19 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   // A record on file already indexed for this time and time step hides a
   // later one. A record made now is always entered: it is where the values
   // written next go, and a second one must not be made beside it.
+  // Records usually come in order of time: one later than every record's
+  // span needs no search, and goes at the end.
+  const bool last = item.records.empty() || std::prev(item.records.end())->first <= earliest;
+  const bool beyond_all = item.records.empty() || std::prev(item.records.end())->first < earliest - item.widest_span;
   const bool present =
-      on_file && std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
+      on_file && !beyond_all &&
+      std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(earliest, Time_stamped_record_item(earliest, span.time_step, node, span));
+  Time_stamped_record_item made(earliest, span.time_step, node, span);
+  const auto inserted = last ? item.records.emplace_hint(item.records.end(), earliest, std::move(made))
+                             : item.records.emplace(earliest, std::move(made));
   item.Xlatest = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
@@ -228,7 +236,7 @@ bool Database_file_indexed::finish() {
 const Database_file_indexed::Items &Database_file_indexed::search_items(std::uint16_t record_code,
                                                                         std::uint32_t variable_code) {
   Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
-  Items &found_items = slot.items;
+  Items &found_items = items_of(slot);
   found_items = {nullptr, nullptr};
   if (record_code != 0 && variable_code != 0) {
     const auto item_of = [&](std::uint16_t code) -> Variable_index_item * {
@@ -291,6 +299,11 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
   slot.record = serves ? entry.loaded_plain : nullptr;
+  // An empty range for any other rule: daily_serves then never holds.
+  const bool daily = serves && entry.direct_rule == Time_stamped_record_item::Direct_rule::daily;
+  slot.daily_start = daily ? entry.direct_start : 0;
+  slot.daily_end = daily ? entry.direct_end : 0;
+  slot.daily_origin = daily ? entry.direct_origin : 0;
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
@@ -373,9 +386,17 @@ float Database_file_indexed::get_located_value(std::uint16_t record_code, std::u
   return Database_file::get_value(variable_code, query, units, quality);
 }
 
-float Database_file_indexed::set_stepped_value(float value, const Time_query &query, std::uint32_t units,
-                                               ORVEX::Quality &quality, const Data_record_creation_layout &layout,
-                                               bool &record_created, bool override_safety) {
+float Database_file_indexed::get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code,
+                                                 const Time_query &query, std::uint32_t &units,
+                                                 ORVEX::Quality &quality) {
+  const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
+  if (direct) return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+  return get_located_value(record_code, variable_code, query, units, quality);
+}
+
+float Database_file_indexed::set_value_otherwise(float value, const Time_query &query, std::uint32_t units,
+                                                 ORVEX::Quality &quality, const Data_record_creation_layout &layout,
+                                                 bool &record_created, bool override_safety) {
   const auto [direct, index] =
       direct_record(layout.get_code(), layout.variable_code, query.get_target(), query.time_step, false);
   if (!direct) return set_located_value(value, query, units, quality, layout, record_created, override_safety);

@@ -8,6 +8,7 @@
 #include "orvex/format/recycled_blocks.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -124,34 +125,40 @@ public:
   bool initialize() override;
   bool finish() override;
 
-  // Inline: a value within the record of the variable's last lookup is
-  // answered or stored here (direct_record); every other one by the full lookup.
+  // Inline: a value of the daily series of the variable's last lookup is
+  // answered or stored here (daily_record); every other one out of line.
   virtual float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                           std::uint32_t &units, ORVEX::Quality &quality) {
-    const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
-    if (direct) return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
-    return get_located_value(record_code, variable_code, query, units, quality);
+    const double date_time = query.get_target();
+    const Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
+    if (daily_serves(slot, record_code, variable_code, date_time, query.time_step)) {
+      Binary_data_record_cowl *record = slot.record;
+      current_entry = slot.entry;
+      current_data_rec = record;
+      // From the stamp on: never negative.
+      return stored_in_units(record->get_at(date_part(date_time) - slot.daily_origin, quality),
+                             record->get_units_code(), units);
+    }
+    return get_value_otherwise(record_code, variable_code, query, units, quality);
   }
   using Database_file::get_value;
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                   const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
-    // Every call below is the last thing done: the usual store saves no registers.
     const double date_time = query.get_target();
-    Time_stamped_record_item *entry = direct_entry(layout.get_code(), layout.variable_code, date_time, query.time_step);
-    if (!entry) return set_located_value(value, query, units, quality, layout, record_created, override_safety);
-    if (entry->direct_rule != Time_stamped_record_item::Direct_rule::daily)
-      return set_stepped_value(value, query, units, quality, layout, record_created, override_safety);
-    // As direct_record for a daily series.
-    Binary_data_record_cowl *direct = entry->loaded;
-    const std::int32_t index = date_part(date_time) - entry->direct_origin;
-    current_entry = entry;
-    current_data_rec = direct;
+    const std::uint16_t record_code = layout.get_code();
+    const Found_slot &slot = found[found_slot_of(found_key(record_code, layout.variable_code))];
+    if (!daily_serves(slot, record_code, layout.variable_code, date_time, query.time_step))
+      return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
+    Binary_data_record_cowl *record = slot.record;
+    const std::int32_t index = date_part(date_time) - slot.daily_origin;
+    current_entry = slot.entry;
+    current_data_rec = record;
     record_created = false;
     // The shortcut's record is a plain series: its own set_value would store
     // at the same index, within the stamp's year.
-    if (units == direct->get_units_code() && direct->series_stores_in_place(index, quality))
-      return direct->store_in_place(index, value, quality, override_safety);
-    return set_direct_value(*direct, index, value, units, quality, override_safety);
+    if (units == record->get_units_code() && record->series_stores_in_place(index, quality))
+      return record->store_in_place(index, value, quality, override_safety);
+    return set_direct_value(*record, index, value, units, quality, override_safety);
   }
   bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                   ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created) override;
@@ -221,11 +228,15 @@ private:
     // that record.
     std::uint64_t shortcut_changes = 0;
     Time_stamped_record_item *entry = nullptr;
-    const Binary_data_record_cowl *record = nullptr;
-    Items items{nullptr, nullptr};
-    // To 64 bytes: a slot's place is its number shifted.
-    std::uint64_t padding = 0;
+    Binary_data_record_cowl *record = nullptr;
+    // A daily series' entry: its direct rule (the date-times from its stamp,
+    // daily_start, up to daily_end, at the index date - daily_origin);
+    // otherwise an empty range.
+    double daily_start = 0;
+    double daily_end = 0;
+    std::int32_t daily_origin = 0;
   };
+  // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
   static constexpr std::size_t found_slots = 64;
   // The top bits of a multiplicative hash: variables told apart by any of their bits land apart.
@@ -240,6 +251,8 @@ private:
     if (slot.key == key && slot.generation == found_generation) return &slot;
     return nullptr;
   }
+  // The items a slot's key finds (beside the slots: the value path does not read them).
+  Items &items_of(const Found_slot &slot) { return found_items[static_cast<std::size_t>(&slot - found.data())]; }
   void forget_found() {
     ++found_generation;
     note_record_change();
@@ -247,7 +260,7 @@ private:
   // The slot's shortcut becomes the entry located for the record code and variable.
   void keep_shortcut(std::uint16_t record_code, std::uint32_t variable_code, Time_stamped_record_item &entry);
   const Items &find_items(std::uint16_t record_code, std::uint32_t variable_code) {
-    if (const Found_slot *slot = found_slot(record_code, variable_code)) return slot->items;
+    if (const Found_slot *slot = found_slot(record_code, variable_code)) return items_of(*slot);
     return search_items(record_code, variable_code);
   }
   const Items &search_items(std::uint16_t record_code, std::uint32_t variable_code);
@@ -282,13 +295,13 @@ private:
   // index rule holds the date-time (and, for reading, whose header says it
   // holds the date-time), made current as locate_data_record would, with
   // the value's index. A null record when the shortcut does not serve (the
-  // full lookup then decides). Inline: it is the whole of most value accesses.
+  // full lookup then decides).
   struct Direct_value {
     Binary_data_record_cowl *record;
     std::int32_t index;
   };
-  [[gnu::always_inline]] Direct_value direct_record(std::uint16_t record_code, std::uint32_t variable_code,
-                                                    double date_time, std::uint32_t time_step, bool reading) {
+  Direct_value direct_record(std::uint16_t record_code, std::uint32_t variable_code, double date_time,
+                             std::uint32_t time_step, bool reading) {
     constexpr Direct_value none{nullptr, 0};
     Time_stamped_record_item *entry = direct_entry(record_code, variable_code, date_time, time_step);
     if (!entry) return none;
@@ -306,8 +319,8 @@ private:
     return {record, index};
   }
   // direct_record's checks: the entry whose loaded record serves, or null.
-  [[gnu::always_inline]] Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code,
-                                                                double date_time, std::uint32_t time_step) {
+  Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code, double date_time,
+                                         std::uint32_t time_step) {
     const std::uint64_t key = found_key(record_code, variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
     if (slot.key != key || slot.shortcut_changes != get_record_changes()) return nullptr;
@@ -323,13 +336,33 @@ private:
       return nullptr;
     return entry;
   }
+  // Whether the slot's shortcut is a daily series that serves the record
+  // code, variable and date-time (direct_entry's checks for a daily rule,
+  // from the slot): the record still has the stamp, step, variable and
+  // series kind its entry was indexed from.
+  [[gnu::always_inline]] bool daily_serves(const Found_slot &slot, std::uint16_t record_code,
+                                           std::uint32_t variable_code, double date_time,
+                                           std::uint32_t time_step) const {
+    if (slot.key != found_key(record_code, variable_code) || slot.shortcut_changes != get_record_changes() ||
+        !(date_time >= slot.daily_start && date_time < slot.daily_end) || (time_step != 0 && time_step != UT_day))
+      return false;
+    // The stamp compared bit for bit (a stamp of the same value in other bits
+    // only takes the full lookup).
+    const Binary_data_record_cowl &record = *slot.record;
+    return record.in_memory() && record.time_step == UT_day &&
+           std::bit_cast<std::uint64_t>(record.time_stamp) == std::bit_cast<std::uint64_t>(slot.daily_start) &&
+           record.variable_code == variable_code && is_data_set_code(record.get_code());
+  }
+  // get_value and set_value when daily_serves does not hold: through
+  // direct_record (a stepped series), else the full lookup.
+  float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
+                            std::uint32_t &units, ORVEX::Quality &quality);
+  float set_value_otherwise(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
+                            const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
   // get_value and set_value through the full lookup.
   float get_located_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                           std::uint32_t &units, ORVEX::Quality &quality);
   float set_located_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
-                          const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
-  // set_value through direct_record, for a stepped series.
-  float set_stepped_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                           const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
   // set_value's store into the shortcut's record at the index, in the units given.
   float set_direct_value(Binary_data_record_cowl &record, std::int32_t index, float value, std::uint32_t units,
@@ -364,6 +397,7 @@ private:
   // shortcuts; forgotten whenever a record changes, an item is added, an
   // entry goes or becomes an item's latest, or the matching rules change.
   std::array<Found_slot, found_slots> found{};
+  std::array<Items, found_slots> found_items{};
   std::uint64_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).
   Time_stamped_record_item *current_entry = nullptr;

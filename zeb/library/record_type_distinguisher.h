@@ -41,6 +41,18 @@ constexpr bool is_data_code(std::uint16_t code) { return (code & record_code_not
 // The two series kinds differ in their lowest bit alone: one mask test.
 constexpr bool is_data_set_kind(std::uint8_t kind) { return (kind & ~1u) == kind_data_set; }
 static_assert(kind_data_set_float16 == (kind_data_set | 1));
+// Whether the code's kind is a series: the kind bits above the lowest, one mask test on the code.
+constexpr bool is_data_set_code(std::uint16_t code) {
+  return (code & (record_code_kind_bits & ~(1u << 4))) == kind_data_set << 4;
+}
+constexpr bool data_set_code_test_holds() {
+  for (std::uint32_t code = 0; code <= 0xFFFF; ++code)
+    if (is_data_set_code(static_cast<std::uint16_t>(code)) !=
+        is_data_set_kind(value_kind_of(static_cast<std::uint16_t>(code))))
+      return false;
+  return true;
+}
+static_assert(data_set_code_test_holds());
 // The code with the kind replaced.
 constexpr std::uint16_t with_kind(std::uint16_t code, Record_kind kind) {
   return static_cast<std::uint16_t>((code & ~record_code_kind_bits) | (kind << 4));
