@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,6 +92,35 @@ public:
   static int time_step_class(std::uint32_t time_step);
 
 private:
+  struct Resolved_limits;
+
+public:
+  // The screening of one variable's values given in one units and time
+  // step, resolved once: each value is graded as grade grades it. Valid
+  // while its validator lives.
+  class Variable_grading {
+  public:
+    // The quality code grade leaves for the value on the day, from the
+    // caller's code; the value (and units, when given) come back as grade
+    // gives them. With a report, a grade that is not valid is appended as
+    // screen appends it.
+    std::int32_t grade(std::uint16_t day_of_year, float &value, std::int32_t code, std::uint32_t fallback_quality_1,
+                       std::uint32_t fallback_quality_2, std::string *report = nullptr,
+                       std::uint32_t *converted_units = nullptr) const;
+
+  private:
+    friend class Weather_validator;
+    Variable_grading(const Weather_validator &validator, const Resolved_limits &given,
+                     const Resolved_limits *in_megajoules)
+        : validator(validator), given(given), in_megajoules(in_megajoules) {}
+    const Weather_validator &validator;
+    const Resolved_limits &given;
+    // The limits of values brought to MJ/m² (W·s or W·h per m² given); null otherwise.
+    const Resolved_limits *in_megajoules;
+  };
+  Variable_grading grading(std::uint32_t variable_code, std::uint32_t units_code, std::uint32_t time_step) const;
+
+private:
   float screen_value(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
                      std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
                      ORVEX::Quality &quality, std::string *report, std::uint32_t *converted_units) const;
@@ -115,10 +145,15 @@ private:
   // Resolved once per variable, units and time step (screening asks for every value).
   const Resolved_limits &resolved_limits(std::uint32_t variable_code, std::uint32_t units_code,
                                          std::uint32_t time_step) const;
+  // The grade of a value against the limits of its definition (resolved
+  // holds one), from the caller's code, before the fallbacks.
+  std::int32_t limits_grade(const Resolved_limits &resolved, std::uint16_t day_of_year, float value,
+                            std::int32_t code) const;
 
   const Profile &profile;
   ORVEX::Units_convertor units_convertor;
-  mutable std::vector<Resolved_limits> resolved;
+  // A deque: the gradings handed out keep pointing at their limits.
+  mutable std::deque<Resolved_limits> resolved;
   mutable std::size_t last_resolved = 0;
   std::unique_ptr<Geocoordinate> irradiance_site;
   std::unique_ptr<ORVEX::Date_clad_32> irradiance_date;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 
@@ -157,6 +158,14 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     if (location.presence & ~Geolocation::screening_height_present)
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
+    // Each element's screening and its run of days into its records.
+    std::deque<Weather_validator::Variable_grading> gradings;
+    std::deque<Daily_value_run> runs;
+    for (std::size_t e = 0; e < Group::element_count; ++e) {
+      const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
+      gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
+      runs.emplace_back(*this, database, storage.layout, storage.units);
+    }
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
@@ -166,23 +175,25 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
         ++records_undated;
         continue;
       }
-      const ZEB::Time_query_single_date query(record.date_number(), day_time_step, ZEB::Time_query::at);
+      const double date = record.date_number();
       for (std::size_t e = 0; e < Group::element_count; ++e) {
         const std::uint32_t bit = 1u << e;
         const float value = record.elements[e];
         // An element the line did not give is not stored at all.
         if (!(record.given & bit) || !std::isfinite(value)) continue;
-        const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
-        ORVEX::Quality_clad quality(0);
-        if (record.missing & bit)
-          quality.set_code(ICASA::quality_missing);
-        else if (storage.graded)
-          validator.grade(static_cast<std::uint16_t>(record.date_day), value, storage.layout.variable_code,
-                          storage.units, day_time_step, 0, 0, quality);
-        store_daily_value(database, value, query, storage.units, quality, storage.layout);
+        std::int32_t quality = 0;
+        if (record.missing & bit) {
+          quality = ICASA::quality_missing;
+        } else if (storage_of(static_cast<Group::Element>(e)).graded) {
+          // The value stored is the one read (the grading converts none of these units).
+          float screened = value;
+          quality = gradings[e].grade(static_cast<std::uint16_t>(record.date_day), screened, quality, 0, 0);
+        }
+        runs[e].store(date, value, quality);
       }
       ++count;
     }
+    for (Daily_value_run &run : runs) run.flush();
     group->daily_records.clear();
   }
   return count;
