@@ -170,7 +170,19 @@ bool is_number_text(std::string_view text) {
 
 }  // namespace
 
-long text_to_long(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
+long text_to_long(std::string_view text) {
+  // A plain count of up to nine digits, as strtol reads it; any other text is left to strtol.
+  if (!text.empty() && text.size() <= 9) {
+    long number = 0;
+    bool digits = true;
+    for (const char c : text) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    if (digits) return number;
+  }
+  return std::strtol(Terminated(text).buffer, nullptr, 10);
+}
 
 double text_to_double(std::string_view text) {
   // The plain decimal forms of value texts take the fast conversion, which
@@ -216,19 +228,26 @@ Data_cluster_scalar::Data_cluster_scalar(std::string_view header) : Data_block("
 }
 
 void Data_cluster_scalar::take_data_line(std::string_view line) {
+  split_line(line);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!columns[i]) continue;
+    if (is_missing_marker(fields[i])) column_quality[i] = quality_missing;
+    take_column_value(*columns[i], fields[i]);
+  }
+}
+
+void Data_cluster_scalar::split_line(std::string_view line) {
   if (keeps_line_texts) Data_block::take_data_line(line);
+  fields.resize(values.size());
   std::size_t at = 0;
-  for (std::string &value : values) {
+  for (std::string_view &field : fields) {
     while (at < line.size() && is_space(line[at])) ++at;
     const std::size_t start = at;
     while (at < line.size() && !is_space(line[at])) ++at;
-    value.assign(line.substr(start, std::min(at - start, max_token_length)));
+    field = line.substr(start, std::min(at - start, max_token_length));
   }
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (!columns[i]) continue;
-    if (is_missing_marker(values[i])) column_quality[i] = quality_missing;
-    take_column_value(*columns[i], values[i]);
-  }
+  if (keeps_line_texts)
+    for (std::size_t i = 0; i < values.size(); ++i) values[i].assign(fields[i]);
 }
 
 void Data_cluster_scalar::note_unless_number(const Variable_definition &definition, std::string_view text) {

@@ -81,12 +81,14 @@ public:
   // column's text to take_column_value.
   void take_data_line(std::string_view line) override;
   virtual void take_column_value(const Variable_definition &, std::string_view) {}
-  // Whether the line's text goes into data_lines.
+  // Whether the line's text goes into data_lines, and its value texts into values.
   bool keeps_line_texts = true;
 
   // The column's definition, none for a code that neither table holds.
   std::vector<const Variable_definition *> columns;
   std::vector<std::string> values;
+  // The value texts of the line being taken (into the line).
+  std::vector<std::string_view> fields;
   // 191 (unknown), 130 once a marker was met in the column.
   std::vector<std::uint32_t> column_quality;
   // Values read as numbers that are neither numbers nor missing-value
@@ -100,6 +102,8 @@ public:
   std::vector<Unreadable_value> unreadable_values;
 
 protected:
+  // The line's value texts into fields (and the texts kept, when kept).
+  void split_line(std::string_view line);
   // Keeps the value of the current data line among the unreadable values
   // unless it is a number, a missing-value marker or empty.
   void note_unless_number(const Variable_definition &definition, std::string_view text);

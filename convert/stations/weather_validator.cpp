@@ -221,10 +221,21 @@ Weather_validator::Variable_grading Weather_validator::grading(std::uint32_t var
   return Variable_grading(*this, given, in_megajoules);
 }
 
-std::int32_t Weather_validator::Variable_grading::grade(std::uint16_t day_of_year, float &value, std::int32_t code,
-                                                        std::uint32_t fallback_quality_1,
-                                                        std::uint32_t fallback_quality_2, std::string *report,
-                                                        std::uint32_t *converted_units) const {
+Weather_validator::Variable_grading::Variable_grading(const Weather_validator &validator, const Resolved_limits &given,
+                                                      const Resolved_limits *in_megajoules)
+    : validator(validator), given(given), in_megajoules(in_megajoules) {
+  if (given.entry && !in_megajoules) {
+    by_day_when_located = given.variable_code == 0x01860201;
+    fixed_limits = &given.limits;
+    fixed_limits_known = given.known;
+    zero_as_missing = validator.zero_is_missing(given.variable_code);
+  }
+}
+
+std::int32_t Weather_validator::Variable_grading::grade_fully(std::uint16_t day_of_year, float &value,
+                                                              std::int32_t code, std::uint32_t fallback_quality_1,
+                                                              std::uint32_t fallback_quality_2, std::string *report,
+                                                              std::uint32_t *converted_units) const {
   if (!given.entry) return validator.profile.unknown_variable_is_unknown ? screening::unknown : code;
   const Resolved_limits *limits = &given;
   // Radiation given as energy is returned in MJ/m² by the units convertor.
@@ -243,19 +254,19 @@ std::int32_t Weather_validator::Variable_grading::grade(std::uint16_t day_of_yea
     const std::string label = ORVEX::Quality_clad(code).get_label();
     *report += given.entry->definition.description + " " + label + " (" + number + " )";
   }
-  if (code == screening::unknown) {
-    if (fallback_quality_1 != screening::unknown) code = static_cast<std::int32_t>(fallback_quality_1);
-    if (fallback_quality_2 != screening::unknown) code = static_cast<std::int32_t>(fallback_quality_2);
-  }
-  return code;
+  return with_fallbacks(code, fallback_quality_1, fallback_quality_2);
+}
+
+bool Weather_validator::zero_is_missing(std::uint32_t variable_code) const {
+  for (const std::uint32_t code : profile.zero_as_missing)
+    if (code == variable_code) return true;
+  return false;
 }
 
 std::int32_t Weather_validator::limits_grade(const Resolved_limits &resolved, std::uint16_t day_of_year, float value,
                                              std::int32_t code) const {
   const Entry &entry = *resolved.entry;
   const Variable_format_0 &definition = entry.definition;
-  const std::array<float, 4> *limits = &resolved.limits;
-  bool limits_known = resolved.known;
   // The day's average solar radiation cannot pass most of what reaches the
   // top of the atmosphere at the station.
   if (solar_irradiance && resolved.variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
@@ -270,17 +281,11 @@ std::int32_t Weather_validator::limits_grade(const Resolved_limits &resolved, st
       day[1] = day[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
       state = convert_limits(entry, resolved.units_code, resolved.time_step, day) ? 1 : 2;
     }
-    limits = &resolved.daily_limits[day_of_year];
-    limits_known = state == 1;
+    if (state != 1) return screening::unknown;
+    return within_limits(resolved.daily_limits[day_of_year], value, code, zero_is_missing(resolved.variable_code));
   }
-  if (!limits_known) return screening::unknown;
-  if (value < (*limits)[0]) code = screening::warning_low;
-  if (value > (*limits)[1]) code = screening::warning_high;
-  if (value < (*limits)[2]) code = screening::error_low;
-  if (value > (*limits)[3]) code = screening::error_high;
-  for (const std::uint32_t zero_code : profile.zero_as_missing)
-    if (zero_code == resolved.variable_code && value > -0.0000001f && value < 0.0000001f) code = screening::missing;
-  return code;
+  if (!resolved.known) return screening::unknown;
+  return within_limits(resolved.limits, value, code, zero_is_missing(resolved.variable_code));
 }
 
 bool Weather_validator::convert_limits(const Entry &entry, std::uint32_t units_code, std::uint32_t time_step,

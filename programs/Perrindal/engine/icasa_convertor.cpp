@@ -1,6 +1,7 @@
 #include "programs/Perrindal/engine/icasa_convertor.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -159,13 +160,18 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
     // Each element's screening and its run of days into its records.
-    std::deque<Weather_validator::Variable_grading> gradings;
+    std::vector<Weather_validator::Variable_grading> gradings;
+    gradings.reserve(Group::element_count);
     std::deque<Daily_value_run> runs;
+    std::array<bool, Group::element_count> graded{};
     for (std::size_t e = 0; e < Group::element_count; ++e) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
       gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
       runs.emplace_back(*this, database, storage.layout, storage.units);
+      graded[e] = storage.graded;
     }
+    std::array<Daily_value_run *, Group::element_count> run_of{};
+    for (std::size_t e = 0; e < Group::element_count; ++e) run_of[e] = &runs[e];
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
@@ -184,12 +190,12 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
         std::int32_t quality = 0;
         if (record.missing & bit) {
           quality = ICASA::quality_missing;
-        } else if (storage_of(static_cast<Group::Element>(e)).graded) {
+        } else if (graded[e]) {
           // The value stored is the one read (the grading converts none of these units).
           float screened = value;
           quality = gradings[e].grade(static_cast<std::uint16_t>(record.date_day), screened, quality, 0, 0);
         }
-        runs[e].store(date, value, quality);
+        run_of[e]->store(date, value, quality);
       }
       ++count;
     }
