@@ -1,10 +1,7 @@
 #include "convert/zeb_convertor.h"
 
-#include <bit>
-#include <cmath>
 #include <iostream>
 #include <optional>
-#include <typeinfo>
 
 #include "convert/stations/station_key.h"
 #include "platform/os/file_system.h"
@@ -25,16 +22,7 @@ bool holds_something(const Geolocation &location) { return location.presence != 
 void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
                                       std::uint32_t units, ORVEX::Quality &quality,
                                       const ZEB::Data_record_creation_layout &layout) {
-  // The days of a new record read as missing, which is better than a
-  // warning grade: a graded value refused only by a missing one (the store
-  // answers the held quality) replaces it, else it would never be stored.
-  const std::int32_t offered = quality.get_code();
-  bool created = false;
-  database.set_value(value, query, units, quality, layout, created, false);
-  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
-    quality.set_code(offered);
-    database.set_value(value, query, units, quality, layout, created, true);
-  }
+  ZEB::store_day_value(database, value, query, units, quality, layout, ZEB::Day_value_rule::better_or_missing);
   ++values_stored;
 }
 
@@ -106,90 +94,4 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   databases_by_file[native] = station.get();
   station_databases.push_back(std::move(station));
   return station_databases.back().get();
-}
-
-Daily_value_run::Daily_value_run(ZEB_convertor &convertor, ZEB::Database_file_indexed &database,
-                                 const ZEB::Data_record_creation_layout &layout, std::uint32_t units)
-    : convertor(convertor), database(database), layout(layout), units(units) {
-  values.reserve(366);
-  qualities.reserve(366);
-}
-
-bool Daily_value_run::convert(float value, float &converted) {
-  if (conversions_units != record_units) {
-    conversions.fill({});
-    conversions_units = record_units;
-  }
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  Converted &kept = conversions[(bits ^ (bits >> 13)) & (conversions.size() - 1)];
-  if (kept.kept && kept.from_bits == bits) {
-    converted = kept.to;
-    return true;
-  }
-  if (!database.convert(value, units, converted, record_units)) return false;
-  kept = {bits, converted, true};
-  return true;
-}
-
-void Daily_value_run::start(double date, float value, std::int32_t quality_code) {
-  flush();
-  constexpr std::uint32_t day = ZEB::UT_day;
-  if (quality_code >= 0 && quality_code <= 0xFF && date == std::trunc(date) && date > 0) {
-    const ZEB::Time_query_single_date query(date, day, ZEB::Time_query::at);
-    bool created = false;
-    ZEB::Binary_data_record_cowl *located = database.locate_or_create_data_record(query, layout, created);
-    // Only a year-stamped daily series of the plain class, indexed under
-    // the layout's code, takes values kept: the next day then goes to the
-    // same record, at the next index, as a lookup of its own would find.
-    const bool series = located && typeid(*located) == typeid(ZEB::Binary_data_record_clad) &&
-                        located->get_code() == layout.get_code() && located->get_time_step() == day &&
-                        ZEB::is_data_set_kind(ZEB::value_kind_of(located->get_code())) &&
-                        ZEB::time_stamp_form_of(located->get_code()) == ZEB::stamp_year;
-    if (series) {
-      const ZEB::Record_span span = located->get_span();
-      const double stamp = std::trunc(located->get_time_stamp());
-      const std::int32_t index = located->time_step_index(date);
-      const double year_end = (std::floor(stamp / 1000) + 1) * 1000;
-      const double stored_end = stamp + static_cast<double>(located->get_values().size());
-      if (stamp > 0 && span.covers(date) && !span.is_stepped() && index >= 0 && date < stored_end && date < year_end &&
-          index == static_cast<std::int32_t>(date - stamp)) {
-        record = located;
-        record_units = located->get_units_code();
-        first = index;
-        next_date = date;
-        run_end = std::min({span.end, stored_end, year_end});
-        if (keep(date, value, quality_code)) return;
-      }
-      record = nullptr;
-    }
-  }
-  ORVEX::Quality_clad quality(quality_code);
-  convertor.store_daily_value(database, value, ZEB::Time_query_single_date(date, day, ZEB::Time_query::at), units,
-                              quality, layout);
-}
-
-void Daily_value_run::flush() {
-  if (record && !values.empty()) {
-    // store_daily_value's rule for each value: it replaces a value of the
-    // same or a worse quality, and any value replaces a missing one.
-    const std::size_t count = values.size();
-    std::size_t from = 0;
-    while (from < count) {
-      const auto replaces = [&](std::size_t i) {
-        const std::uint8_t held = record->quality_at(first + static_cast<std::int32_t>(i));
-        return qualities[i] <= held || held == ORVEX::quality_missing;
-      };
-      while (from < count && !replaces(from)) ++from;
-      std::size_t to = from;
-      while (to < count && replaces(to)) ++to;
-      if (to > from)
-        record->store_values(first + static_cast<std::int32_t>(from),
-                             std::span<const float>(values).subspan(from, to - from),
-                             std::span<const std::uint8_t>(qualities).subspan(from, to - from), true);
-      from = to;
-    }
-  }
-  record = nullptr;
-  values.clear();
-  qualities.clear();
 }

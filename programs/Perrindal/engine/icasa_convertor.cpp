@@ -162,16 +162,20 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     // Each element's screening and its run of days into its records.
     std::vector<Weather_validator::Variable_grading> gradings;
     gradings.reserve(Group::element_count);
-    std::deque<Daily_value_run> runs;
+    std::deque<ZEB::Daily_value_run> runs;
     std::array<bool, Group::element_count> graded{};
     for (std::size_t e = 0; e < Group::element_count; ++e) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
       gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
-      runs.emplace_back(*this, database, storage.layout, storage.units);
+      runs.emplace_back(*this, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
       graded[e] = storage.graded;
     }
-    std::array<Daily_value_run *, Group::element_count> run_of{};
-    for (std::size_t e = 0; e < Group::element_count; ++e) run_of[e] = &runs[e];
+    std::array<ZEB::Daily_value_run *, Group::element_count> run_of{};
+    std::array<std::uint32_t, Group::element_count> units_of{};
+    for (std::size_t e = 0; e < Group::element_count; ++e) {
+      run_of[e] = &runs[e];
+      units_of[e] = storage_of(static_cast<Group::Element>(e)).units;
+    }
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
@@ -195,11 +199,11 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
           float screened = value;
           quality = gradings[e].grade(static_cast<std::uint16_t>(record.date_day), screened, quality, 0, 0);
         }
-        run_of[e]->store(date, value, quality);
+        run_of[e]->store(date, value, units_of[e], quality);
       }
       ++count;
     }
-    for (Daily_value_run &run : runs) run.flush();
+    for (ZEB::Daily_value_run &run : runs) run.flush();
     group->daily_records.clear();
   }
   return count;
