@@ -398,17 +398,28 @@ bool Convertor::open_source(std::ifstream &stream, const std::string &descriptio
 bool Convertor::identify_columns(const std::vector<std::string> &) { return false; }
 
 std::vector<std::string> Convertor::split_fields(std::string_view line) const {
-  const char separator = comma_delimited ? ',' : '\t';
   std::vector<std::string> fields;
   fields.reserve(columns.count() + 1);
-  std::size_t start = 0;
+  split_fields(line, fields);
+  return fields;
+}
+
+std::size_t Convertor::split_fields(std::string_view line, std::vector<std::string> &fields) const {
+  const char separator = comma_delimited ? ',' : '\t';
+  std::size_t count = 0, start = 0;
   while (true) {
     const std::size_t end = line.find(separator, start);
-    fields.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    const std::string_view field =
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (count < fields.size())
+      fields[count].assign(field);
+    else
+      fields.emplace_back(field);
+    ++count;
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  return fields;
+  return count;
 }
 
 int Convertor::import_data_lines(std::istream &stream) {
@@ -432,13 +443,15 @@ int Convertor::import_data_lines(std::istream &stream) {
 
 bool Convertor::import_data_line(const std::string &line) {
   if (line.empty()) return false;
-  const std::vector<std::string> fields = split_fields(line);
+  // The strings of the fields are kept from line to line.
+  const std::size_t field_count = split_fields(line, line_fields);
+  const std::vector<std::string> &fields = line_fields;
   for (const auto &column : columns.items())
     if (Column_elements::Element *element = column->as_element()) element->has_value = false;
   std::size_t next = 0;
   // Columns beyond the line's last field get nothing; extra fields are ignored.
   for (const auto &column : columns.items()) {
-    if (next >= fields.size()) break;
+    if (next >= field_count) break;
     const std::string &field = fields[next++];
     if (!import_element_value(*column, field)) {
       ++fields_unreadable;

@@ -265,6 +265,9 @@ protected:
   std::unique_ptr<Convert_response_file> make_response_reader(const std::string &file_name) const;
   // The fields of a line split at "," or tab, empty fields kept.
   std::vector<std::string> split_fields(std::string_view line) const;
+  // The same into the first strings of fields (more are added as needed);
+  // the number of fields.
+  std::size_t split_fields(std::string_view line, std::vector<std::string> &fields) const;
 
   int argc;
   const char *const *argv;  // not owned
@@ -272,6 +275,8 @@ protected:
   std::ostream &errors;
   int line_number = 0;  // of the data line being imported, from 1
 private:
+  // The fields of the line being imported (their strings reused).
+  std::vector<std::string> line_fields;
   // provide_weather_validator's answer, asked once.
   std::unique_ptr<Weather_validator> line_validator;
   bool line_validator_asked = false;

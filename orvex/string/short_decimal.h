@@ -14,24 +14,27 @@ namespace ORVEX {
 inline std::optional<double> short_decimal(std::string_view field) {
   static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = !field.empty() && field.front() == '-';
-  if (negative) field.remove_prefix(1);
+  const char *at = field.data();
+  const char *const end = at + field.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
   std::uint64_t digits = 0;
-  std::size_t count = 0, fraction = 0, at = 0;
-  bool point = false;
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++fraction;
-    } else if (c == '.' && !point && count > 0) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
+  // The digits up to a point or the end, then those after the point.
+  const auto take_digits = [&] {
+    const char *const from = at;
+    for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
+      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    return static_cast<std::size_t>(at - from);
+  };
+  std::size_t count = take_digits(), fraction = 0;
+  if (at != end) {
+    if (*at != '.' || count == 0) return std::nullopt;
+    ++at;
+    fraction = take_digits();
+    if (at != end || fraction == 0) return std::nullopt;
+    count += fraction;
   }
-  if (count == 0 || count > 15 || (point && fraction == 0)) return std::nullopt;
+  if (count == 0 || count > 15) return std::nullopt;
   const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
   return negative ? -magnitude : magnitude;
 }
