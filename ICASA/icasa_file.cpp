@@ -1,6 +1,7 @@
 #include "ICASA/icasa_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -110,7 +111,14 @@ constexpr struct {
                {"SSKS", "SLSKS"}, {"SBDM", "SLBDM"}, {"SLHW", "SLPHW"}, {"SLHB", "SLPHB"}, {"SCEC", "SLCEC"}};
 
 // The C library's white space in the "C" locale.
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// is_space by byte, for the lines of values.
+constexpr std::array<bool, 256> space_bytes = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = is_space(static_cast<char>(c));
+  return table;
+}();
 
 std::string cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
@@ -131,16 +139,6 @@ const Variable_definition *find_variable_definition(std::string_view code) {
   for (const auto &pair : aliases)
     if (code == pair.alias) return find_variable_definition(pair.target);
   return nullptr;
-}
-
-bool is_missing_marker(std::string_view value_text) {
-  if (value_text == "*" || value_text == "-" || value_text == ".") return true;
-  // -99 with any count of zero decimals ("-99", "-99.", "-99.0", "-99.00").
-  if (!value_text.starts_with("-99")) return false;
-  value_text.remove_prefix(3);
-  if (value_text.empty()) return true;
-  if (value_text.front() != '.') return false;
-  return value_text.find_first_not_of('0', 1) == std::string_view::npos;
 }
 
 namespace {
@@ -241,9 +239,9 @@ void Data_cluster_scalar::split_line(std::string_view line) {
   fields.resize(values.size());
   std::size_t at = 0;
   for (std::string_view &field : fields) {
-    while (at < line.size() && is_space(line[at])) ++at;
+    while (at < line.size() && space_bytes[static_cast<unsigned char>(line[at])]) ++at;
     const std::size_t start = at;
-    while (at < line.size() && !is_space(line[at])) ++at;
+    while (at < line.size() && !space_bytes[static_cast<unsigned char>(line[at])]) ++at;
     field = line.substr(start, std::min(at - start, max_token_length));
   }
   if (keeps_line_texts)

@@ -42,7 +42,15 @@ const Variable_definition *find_variable_definition(std::string_view code);
 // Quality of a column whose value text is a missing-value marker.
 inline constexpr std::uint32_t quality_missing = 130;
 // "-99" with any count of zero decimals ("-99.0"), "*", "-" and ".".
-bool is_missing_marker(std::string_view value_text);
+inline bool is_missing_marker(std::string_view value_text) {
+  if (value_text == "*" || value_text == "-" || value_text == ".") return true;
+  // -99 with any count of zero decimals ("-99", "-99.", "-99.0", "-99.00").
+  if (!value_text.starts_with("-99")) return false;
+  value_text.remove_prefix(3);
+  if (value_text.empty()) return true;
+  if (value_text.front() != '.') return false;
+  return value_text.find_first_not_of('0', 1) == std::string_view::npos;
+}
 
 // The C library's text-to-long and text-to-double of a value text (0 for a
 // text that is not a number, else its leading numeric part).

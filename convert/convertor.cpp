@@ -145,10 +145,7 @@ void store_day_value(Database_file_indexed &database, float value, const Time_qu
 
 Daily_value_run::Daily_value_run(Convertor &convertor, Database_file_indexed &database,
                                  const Data_record_creation_layout &layout, Day_value_rule rule)
-    : convertor(convertor), database(database), layout(layout), rule(rule) {
-  values.reserve(366);
-  qualities.reserve(366);
-}
+    : convertor(convertor), database(database), layout(layout), rule(rule) {}
 
 bool Daily_value_run::convert(float value, float &converted) {
   if (conversions_from != run_units || conversions_to != record_units) {
@@ -192,10 +189,12 @@ void Daily_value_run::start(double date, float value, std::uint32_t units, std::
         run_units = units;
         record_units = located->get_units_code();
         first = index;
-        run_end = std::min({span.end, stored_end, year_end});
+        run_end = std::min({span.end, stored_end, year_end, date + static_cast<double>(longest_run)});
+        next_date = date;
         if (keep(date, value, quality_code)) return;
       }
       record = nullptr;
+      next_date = no_date;
     }
   }
   ORVEX::Quality_clad quality(quality_code);
@@ -204,8 +203,9 @@ void Daily_value_run::start(double date, float value, std::uint32_t units, std::
 }
 
 void Daily_value_run::flush() {
-  if (record && !values.empty()) {
-    const std::size_t count = values.size();
+  if (record && kept > 0) {
+    const std::size_t count = kept;
+    convertor.values_stored += count;
     const auto held = [&](std::size_t i) { return record->quality_at(first + static_cast<std::int32_t>(i)); };
     // The rule for each value kept, in stretches of values that replace.
     const auto replaces = [&](std::size_t i) {
@@ -218,14 +218,14 @@ void Daily_value_run::flush() {
       while (to < count && replaces(to)) ++to;
       if (to > from)
         record->store_values(first + static_cast<std::int32_t>(from),
-                             std::span<const float>(values).subspan(from, to - from),
-                             std::span<const std::uint8_t>(qualities).subspan(from, to - from), true);
+                             std::span<const float>(values.data() + from, to - from),
+                             std::span<const std::uint8_t>(qualities.data() + from, to - from), true);
       from = to;
     }
   }
   record = nullptr;
-  values.clear();
-  qualities.clear();
+  next_date = no_date;
+  kept = 0;
 }
 
 // ---- Columns and station databases ----------------------------------------------

@@ -48,7 +48,7 @@ void store_day_value(Database_file_indexed &database, float value, const Time_qu
                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
 
 // One element's daily values into one database, each stored as
-// store_day_value stores it (counted in the convertor's values_stored),
+// store_day_value stores it (counted in the convertor's values_stored once stored),
 // the consecutive days of one record kept and stored into the record at
 // once. The record of a run is located (or made) when its first day comes,
 // so records are made in the order the values come. The values kept are
@@ -63,8 +63,8 @@ public:
 
   // As store_day_value at the date (a day), in the units, of a quality of the code.
   void store(double date, float value, std::uint32_t units, std::int32_t quality_code) {
-    if (!(record && date == next_date && date < run_end && units == run_units && quality_code >= 0 &&
-          quality_code <= 0xFF && keep(date, value, quality_code)))
+    if (!(date == next_date && units == run_units && static_cast<std::uint32_t>(quality_code) <= 0xFF &&
+          keep(date, value, quality_code)))
       start(date, value, units, quality_code);
   }
   // Stores the values kept, and ends the run.
@@ -86,17 +86,23 @@ private:
   Database_file_indexed &database;
   const Data_record_creation_layout &layout;
   Day_value_rule rule;
+  // No date a run takes.
+  static constexpr double no_date = -1;
   // The record of the run (null: none), the units of the values kept and
   // the record's, the index of the first value kept, the date the next
-  // value must have, and the first date the run cannot hold.
+  // value must have (no_date without a record, or when the run is full),
+  // and the first date the run cannot hold.
   Binary_data_record_cowl *record = nullptr;
   std::uint32_t run_units = 0;
   std::uint32_t record_units = 0;
   std::int32_t first = 0;
-  double next_date = 0;
+  double next_date = no_date;
   double run_end = 0;
-  std::vector<float> values;
-  std::vector<std::uint8_t> qualities;
+  // The values kept (a run holds at most a year's days) and their qualities.
+  static constexpr std::size_t longest_run = 366;
+  std::array<float, longest_run> values;
+  std::array<std::uint8_t, longest_run> qualities;
+  std::size_t kept = 0;
   struct Converted {
     std::uint32_t from_bits = 0;
     float to = 0;
@@ -288,10 +294,10 @@ private:
 inline bool Daily_value_run::keep(double date, float value, std::int32_t quality_code) {
   float converted = value;
   if (run_units != record_units && !convert(value, converted)) return false;
-  values.push_back(converted);
-  qualities.push_back(static_cast<std::uint8_t>(quality_code));
-  next_date = date + 1;
-  ++convertor.values_stored;
+  values[kept] = converted;
+  qualities[kept] = static_cast<std::uint8_t>(quality_code);
+  ++kept;
+  next_date = date + 1 < run_end ? date + 1 : no_date;
   return true;
 }
 
