@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
@@ -408,16 +410,42 @@ void File::take_line(std::string_view line) {
 
 int File::read() {
   int count = 0;
-  std::string line;
-  while (std::getline(stream, line)) {
+  const auto take = [&](std::string_view line) {
     ++count;
     line_number = count;
     // Files written with carriage-return line-feed line ends read the same,
     // and so does a file that begins with a UTF-8 byte-order mark.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     take_line(line);
+  };
+  // The stream in blocks, split at line ends as getline splits it; a line
+  // begun in one block is gathered in partial.
+  std::vector<char> block(std::size_t{1} << 16);
+  std::string partial;
+  while (stream) {
+    stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize got = stream.gcount();
+    if (got <= 0) break;
+    const char *at = block.data();
+    const char *const end = at + got;
+    while (at < end) {
+      const auto *newline = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (!newline) {
+        partial.append(at, end);
+        break;
+      }
+      if (partial.empty()) {
+        take(std::string_view(at, static_cast<std::size_t>(newline - at)));
+      } else {
+        partial.append(at, newline);
+        take(partial);
+        partial.clear();
+      }
+      at = newline + 1;
+    }
   }
+  if (!partial.empty()) take(partial);
   close_unit();
   return count;
 }

@@ -107,11 +107,17 @@ public:
     std::int32_t grade(std::uint16_t day_of_year, float &value, std::int32_t code, std::uint32_t fallback_quality_1,
                        std::uint32_t fallback_quality_2, std::string *report = nullptr,
                        std::uint32_t *converted_units = nullptr) const {
-      // The usual value: limits of every day, in the units given, no report.
-      if (!fixed_limits || report || (by_day_when_located && validator.has_solar_irradiance()))
+      // The usual value: limits of every day, or of a day already met, in
+      // the units given, no report.
+      const std::array<float, 4> *limits = fixed_limits_known ? fixed_limits : nullptr;
+      if (by_day_when_located && validator.has_solar_irradiance())
+        limits = day_of_year < given.daily_state.size() && given.daily_state[day_of_year] == 1
+                     ? &given.daily_limits[day_of_year]
+                     : nullptr;
+      if (!limits || report)
         return grade_fully(day_of_year, value, code, fallback_quality_1, fallback_quality_2, report, converted_units);
-      code = fixed_limits_known ? within_limits(*fixed_limits, value, code, zero_as_missing) : screening::unknown;
-      return with_fallbacks(code, fallback_quality_1, fallback_quality_2);
+      return with_fallbacks(within_limits(*limits, value, code, zero_as_missing), fallback_quality_1,
+                            fallback_quality_2);
     }
 
   private:
