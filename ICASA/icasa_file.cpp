@@ -113,14 +113,7 @@ constexpr struct {
                {"SSKS", "SLSKS"}, {"SBDM", "SLBDM"}, {"SLHW", "SLPHW"}, {"SLHB", "SLPHB"}, {"SCEC", "SLCEC"}};
 
 // The C library's white space in the "C" locale.
-constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// is_space by byte, for the lines of values.
-constexpr std::array<bool, 256> space_bytes = [] {
-  std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) table[c] = is_space(static_cast<char>(c));
-  return table;
-}();
+bool is_space(char c) { return blank_bytes[static_cast<unsigned char>(c)]; }
 
 std::string cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
@@ -239,13 +232,8 @@ void Data_cluster_scalar::take_data_line(std::string_view line) {
 void Data_cluster_scalar::split_line(std::string_view line) {
   if (keeps_line_texts) Data_block::take_data_line(line);
   fields.resize(values.size());
-  std::size_t at = 0;
-  for (std::string_view &field : fields) {
-    while (at < line.size() && space_bytes[static_cast<unsigned char>(line[at])]) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && !space_bytes[static_cast<unsigned char>(line[at])]) ++at;
-    field = line.substr(start, std::min(at - start, max_token_length));
-  }
+  Value_texts texts(line);
+  for (std::string_view &field : fields) field = texts.next();
   if (keeps_line_texts)
     for (std::size_t i = 0; i < values.size(); ++i) values[i].assign(fields[i]);
 }

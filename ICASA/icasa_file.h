@@ -7,6 +7,8 @@
 // reader builds the model in one pass; kinds of unit, group and cluster
 // (WEATHER, SOIL) keep what they understand, the generic ones the rest.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -52,6 +54,30 @@ inline bool is_missing_marker(std::string_view value_text) {
   return value_text.find_first_not_of('0', 1) == std::string_view::npos;
 }
 
+// The bytes of the C library's white space in the "C" locale.
+inline constexpr std::array<bool, 256> blank_bytes = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = c == ' ' || (c >= '\t' && c <= '\r');
+  return table;
+}();
+
+// The value texts of a data line in turn: the runs of bytes between white
+// space, each cut to max_token_length; empty past the line's end.
+class Value_texts {
+public:
+  explicit Value_texts(std::string_view line) : line(line) {}
+  std::string_view next() {
+    while (at < line.size() && blank_bytes[static_cast<unsigned char>(line[at])]) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !blank_bytes[static_cast<unsigned char>(line[at])]) ++at;
+    return {line.data() + start, std::min(at - start, max_token_length)};
+  }
+
+private:
+  std::string_view line;
+  std::size_t at = 0;
+};
+
 // The C library's text-to-long and text-to-double of a value text (0 for a
 // text that is not a number, else its leading numeric part).
 long text_to_long(std::string_view text);
@@ -95,7 +121,7 @@ public:
   // The column's definition, none for a code that neither table holds.
   std::vector<const Variable_definition *> columns;
   std::vector<std::string> values;
-  // The value texts of the line being taken (into the line).
+  // The value texts of the line being taken, into the line (by split_line).
   std::vector<std::string_view> fields;
   // 191 (unknown), 130 once a marker was met in the column.
   std::vector<std::uint32_t> column_quality;

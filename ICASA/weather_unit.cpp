@@ -119,12 +119,14 @@ public:
   // As the generic cluster takes a line, each column's action known.
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
-    split_line(line);
+    // Neither the line nor its texts are kept: each text is taken as it is met.
+    Value_texts texts(line);
     for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string_view text = texts.next();
       if (!columns[i]) continue;
-      const bool missing = is_missing_marker(fields[i]);
+      const bool missing = is_missing_marker(text);
       if (missing) column_quality[i] = quality_missing;
-      take_value(actions[i], fields[i], missing);
+      take_value(actions[i], text, missing);
     }
     rows.push_back(current_record);
   }
