@@ -163,19 +163,7 @@ bool is_number_text(std::string_view text) {
 
 }  // namespace
 
-long text_to_long(std::string_view text) {
-  // A plain count of up to nine digits, as strtol reads it; any other text is left to strtol.
-  if (!text.empty() && text.size() <= 9) {
-    long number = 0;
-    bool digits = true;
-    for (const char c : text) {
-      digits = digits && c >= '0' && c <= '9';
-      number = number * 10 + (c - '0');
-    }
-    if (digits) return number;
-  }
-  return std::strtol(Terminated(text).buffer, nullptr, 10);
-}
+long text_to_long_generally(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
 
 double text_to_double(std::string_view text) {
   // The plain decimal forms of value texts take the fast conversion, which

@@ -79,8 +79,22 @@ private:
 };
 
 // The C library's text-to-long and text-to-double of a value text (0 for a
-// text that is not a number, else its leading numeric part).
-long text_to_long(std::string_view text);
+// text that is not a number, else its leading numeric part); text_to_long
+// leaves every text but a plain count to text_to_long_generally.
+long text_to_long_generally(std::string_view text);
+inline long text_to_long(std::string_view text) {
+  // A plain count of up to nine digits, as strtol reads it; any other text is left to strtol.
+  if (!text.empty() && text.size() <= 9) {
+    long number = 0;
+    bool digits = true;
+    for (const char c : text) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    if (digits) return number;
+  }
+  return text_to_long_generally(text);
+}
 double text_to_double(std::string_view text);
 
 // Base of units, groups and clusters.

@@ -138,22 +138,8 @@ private:
   // The column's text by its action; missing: the text is a missing-value marker.
   void take_value(int action, std::string_view text, bool missing) {
     Daily_weather &record = current_record;
-    // A date column without a text leaves the record undated.
-    if (action < 0 || (text.empty() && action >= date_year_action)) return;
-    if (action == date_year_action) {
-      record.year = static_cast<std::int16_t>(text_to_long(text));
-      record.date_year = static_cast<std::int16_t>(
-          record.year >= 0 && record.year < 100 ? year_of_two_digits(record.year) : record.year);
-    } else if (action == date_day_action) {
-      record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
-    } else if (action == date_action) {
-      const long number = text_to_long(text);
-      record.raw_date = static_cast<std::int32_t>(number);
-      const long year = number / 1000;
-      const long day = (number < 0 ? -number : number) % 1000;
-      record.date_year = static_cast<std::int16_t>(number < 100000 ? year_of_two_digits(static_cast<int>(year)) : year);
-      record.date_day = static_cast<std::int16_t>(day);
-    } else {
+    if (action < 0) return;
+    if (action < date_year_action) {
       // A field without a number gives no value (a missing marker gives a
       // missing one).
       // A plain decimal text is read once; any other text the general way.
@@ -176,6 +162,23 @@ private:
       record.elements[static_cast<std::size_t>(action)] = static_cast<float>(amount);
       if (missing || number) record.given |= 1u << action;
       if (missing) record.missing |= 1u << action;
+      return;
+    }
+    // A date column without a text leaves the record undated.
+    if (text.empty()) return;
+    if (action == date_year_action) {
+      record.year = static_cast<std::int16_t>(text_to_long(text));
+      record.date_year = static_cast<std::int16_t>(
+          record.year >= 0 && record.year < 100 ? year_of_two_digits(record.year) : record.year);
+    } else if (action == date_day_action) {
+      record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
+    } else if (action == date_action) {
+      const long number = text_to_long(text);
+      record.raw_date = static_cast<std::int32_t>(number);
+      const long year = number / 1000;
+      const long day = (number < 0 ? -number : number) % 1000;
+      record.date_year = static_cast<std::int16_t>(number < 100000 ? year_of_two_digits(static_cast<int>(year)) : year);
+      record.date_day = static_cast<std::int16_t>(day);
     }
   }
 
