@@ -206,11 +206,17 @@ void Daily_value_run::flush() {
   if (record && kept > 0) {
     const std::size_t count = kept;
     convertor.values_stored += count;
-    const auto held = [&](std::size_t i) { return record->quality_at(first + static_cast<std::int32_t>(i)); };
-    // The rule for each value kept, in stretches of values that replace.
+    // The qualities held, each value's own when the record keeps them so.
+    const std::span<const std::uint8_t> held_qualities = record->stored_qualities();
+    const bool own_qualities = held_qualities.size() == record->get_values().size();
     const auto replaces = [&](std::size_t i) {
-      return rule == Day_value_rule::always || qualities[i] <= held(i) || held(i) == ORVEX::quality_missing;
+      if (rule == Day_value_rule::always) return true;
+      const std::int32_t index = first + static_cast<std::int32_t>(i);
+      const std::uint8_t held =
+          own_qualities ? held_qualities[static_cast<std::size_t>(index)] : record->quality_at(index);
+      return qualities[i] <= held || held == ORVEX::quality_missing;
     };
+    // The rule for each value kept, in stretches of values that replace.
     std::size_t from = 0;
     while (from < count) {
       while (from < count && !replaces(from)) ++from;
