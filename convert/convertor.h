@@ -48,12 +48,13 @@ void store_day_value(Database_file_indexed &database, float value, const Time_qu
                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
 
 // One element's daily values into one database, each stored as
-// store_day_value stores it (counted in the convertor's values_stored once stored),
-// the consecutive days of one record kept and stored into the record at
-// once. The record of a run is located (or made) when its first day comes,
-// so records are made in the order the values come. The values kept are
-// stored by flush, which the caller calls before anything else stores this
-// element into the database or reads it, and before the database is finished.
+// store_day_value stores it (and counted in the convertor's values_stored
+// once stored), the consecutive days of one record kept and stored into the
+// record at once. The record of a run is located (or made) when its first
+// day comes, so records are made in the order the values come. The values
+// kept are stored by flush, which the caller calls before anything else
+// stores this element into the database or reads it, and before the
+// database is finished.
 class Daily_value_run {
 public:
   Daily_value_run(Convertor &convertor, Database_file_indexed &database, const Data_record_creation_layout &layout,
@@ -213,8 +214,9 @@ public:
   // Imports lines up to the first empty line or the end; the number
   // imported. Every value is in the database when it returns.
   virtual int import_data_lines(std::istream &stream);
-  // Parses one line into the columns and stores its element values; false
-  // for an empty line (which ends the import).
+  // Parses one line into the columns and stores its element values (in the
+  // database once import_data_lines returns); false for an empty line
+  // (which ends the import).
   virtual bool import_data_line(const std::string &line);
   // Takes one field; the base reads a number into an element column. False
   // when the field is not readable (nothing is stored for it then).
