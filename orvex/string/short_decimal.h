@@ -14,27 +14,24 @@ namespace ORVEX {
 inline std::optional<double> short_decimal(std::string_view field) {
   static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char *at = field.data();
-  const char *const end = at + field.size();
-  const bool negative = at != end && *at == '-';
-  if (negative) ++at;
+  const char *p = field.data();
+  const char *const end = p + field.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Only a digit gives a value below 10 here.
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
   std::uint64_t digits = 0;
-  // The digits up to a point or the end, then those after the point.
-  const auto take_digits = [&] {
-    const char *const from = at;
-    for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
-      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-    return static_cast<std::size_t>(at - from);
-  };
-  std::size_t count = take_digits(), fraction = 0;
-  if (at != end) {
-    if (*at != '.' || count == 0) return std::nullopt;
-    ++at;
-    fraction = take_digits();
-    if (at != end || fraction == 0) return std::nullopt;
+  const char *const whole = p;
+  for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+  std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
+  if (p != end && *p == '.' && count > 0) {
+    const char *const decimals = ++p;
+    for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    fraction = static_cast<std::size_t>(p - decimals);
+    if (fraction == 0) return std::nullopt;
     count += fraction;
   }
-  if (count == 0 || count > 15) return std::nullopt;
+  if (p != end || count == 0 || count > 15) return std::nullopt;
   const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
   return negative ? -magnitude : magnitude;
 }
