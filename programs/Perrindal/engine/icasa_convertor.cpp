@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -159,23 +160,24 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     if (location.presence & ~Geolocation::screening_height_present)
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
-    // Each element's screening and its run of days into its records.
+    // Each element's screening (none for one the validator does not know)
+    // and its run of days into its records.
     std::vector<Weather_validator::Variable_grading> gradings;
     gradings.reserve(Group::element_count);
     std::deque<ZEB::Daily_value_run> runs;
-    std::array<bool, Group::element_count> graded{};
+    struct Element_path {
+      const Weather_validator::Variable_grading *grading;
+      ZEB::Daily_value_run *run;
+      std::uint32_t units;
+    };
+    std::array<Element_path, Group::element_count> paths{};
     for (std::size_t e = 0; e < Group::element_count; ++e) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
       gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
       runs.emplace_back(*this, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
-      graded[e] = storage.graded;
+      paths[e] = {storage.graded ? &gradings.back() : nullptr, &runs.back(), storage.units};
     }
-    std::array<ZEB::Daily_value_run *, Group::element_count> run_of{};
-    std::array<std::uint32_t, Group::element_count> units_of{};
-    for (std::size_t e = 0; e < Group::element_count; ++e) {
-      run_of[e] = &runs[e];
-      units_of[e] = storage_of(static_cast<Group::Element>(e)).units;
-    }
+    constexpr std::uint32_t every_element = (1u << Group::element_count) - 1;
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
@@ -186,20 +188,22 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
         continue;
       }
       const double date = record.date_number();
-      for (std::size_t e = 0; e < Group::element_count; ++e) {
-        const std::uint32_t bit = 1u << e;
+      const auto day = static_cast<std::uint16_t>(record.date_day);
+      // The elements the line gave, in order (one it did not give is not stored at all).
+      for (std::uint32_t given = record.given & every_element; given != 0; given &= given - 1) {
+        const auto e = static_cast<std::size_t>(std::countr_zero(given));
         const float value = record.elements[e];
-        // An element the line did not give is not stored at all.
-        if (!(record.given & bit) || !std::isfinite(value)) continue;
+        if (!std::isfinite(value)) continue;
+        const Element_path &path = paths[e];
         std::int32_t quality = 0;
-        if (record.missing & bit) {
+        if (record.missing >> e & 1u) {
           quality = ICASA::quality_missing;
-        } else if (graded[e]) {
+        } else if (path.grading) {
           // The value stored is the one read (the grading converts none of these units).
           float screened = value;
-          quality = gradings[e].grade(static_cast<std::uint16_t>(record.date_day), screened, quality, 0, 0);
+          quality = path.grading->grade(day, screened, quality, 0, 0);
         }
-        run_of[e]->store(date, value, units_of[e], quality);
+        path.run->store(date, value, path.units, quality);
       }
       ++count;
     }
