@@ -1,10 +1,13 @@
 #include "ICASA/icasa_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
@@ -110,7 +113,7 @@ constexpr struct {
                {"SSKS", "SLSKS"}, {"SBDM", "SLBDM"}, {"SLHW", "SLPHW"}, {"SLHB", "SLPHB"}, {"SCEC", "SLCEC"}};
 
 // The C library's white space in the "C" locale.
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) { return blank_bytes[static_cast<unsigned char>(c)]; }
 
 std::string cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
@@ -131,16 +134,6 @@ const Variable_definition *find_variable_definition(std::string_view code) {
   for (const auto &pair : aliases)
     if (code == pair.alias) return find_variable_definition(pair.target);
   return nullptr;
-}
-
-bool is_missing_marker(std::string_view value_text) {
-  if (value_text == "*" || value_text == "-" || value_text == ".") return true;
-  // -99 with any count of zero decimals ("-99", "-99.", "-99.0", "-99.00").
-  if (!value_text.starts_with("-99")) return false;
-  value_text.remove_prefix(3);
-  if (value_text.empty()) return true;
-  if (value_text.front() != '.') return false;
-  return value_text.find_first_not_of('0', 1) == std::string_view::npos;
 }
 
 namespace {
@@ -170,7 +163,7 @@ bool is_number_text(std::string_view text) {
 
 }  // namespace
 
-long text_to_long(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
+long text_to_long_generally(std::string_view text) { return std::strtol(Terminated(text).buffer, nullptr, 10); }
 
 double text_to_double(std::string_view text) {
   // The plain decimal forms of value texts take the fast conversion, which
@@ -216,19 +209,21 @@ Data_cluster_scalar::Data_cluster_scalar(std::string_view header) : Data_block("
 }
 
 void Data_cluster_scalar::take_data_line(std::string_view line) {
-  if (keeps_line_texts) Data_block::take_data_line(line);
-  std::size_t at = 0;
-  for (std::string &value : values) {
-    while (at < line.size() && is_space(line[at])) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && !is_space(line[at])) ++at;
-    value.assign(line.substr(start, std::min(at - start, max_token_length)));
-  }
+  split_line(line);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (!columns[i]) continue;
-    if (is_missing_marker(values[i])) column_quality[i] = quality_missing;
-    take_column_value(*columns[i], values[i]);
+    if (is_missing_marker(fields[i])) column_quality[i] = quality_missing;
+    take_column_value(*columns[i], fields[i]);
   }
+}
+
+void Data_cluster_scalar::split_line(std::string_view line) {
+  if (keeps_line_texts) Data_block::take_data_line(line);
+  fields.resize(values.size());
+  Value_texts texts(line);
+  for (std::string_view &field : fields) field = texts.next();
+  if (keeps_line_texts)
+    for (std::size_t i = 0; i < values.size(); ++i) values[i].assign(fields[i]);
 }
 
 void Data_cluster_scalar::note_unless_number(const Variable_definition &definition, std::string_view text) {
@@ -391,16 +386,42 @@ void File::take_line(std::string_view line) {
 
 int File::read() {
   int count = 0;
-  std::string line;
-  while (std::getline(stream, line)) {
+  const auto take = [&](std::string_view line) {
     ++count;
     line_number = count;
     // Files written with carriage-return line-feed line ends read the same,
     // and so does a file that begins with a UTF-8 byte-order mark.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     take_line(line);
+  };
+  // The stream in blocks, split at line ends as getline splits it; a line
+  // begun in one block is gathered in partial.
+  std::vector<char> block(std::size_t{1} << 16);
+  std::string partial;
+  while (stream) {
+    stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize got = stream.gcount();
+    if (got <= 0) break;
+    const char *at = block.data();
+    const char *const end = at + got;
+    while (at < end) {
+      const auto *newline = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (!newline) {
+        partial.append(at, end);
+        break;
+      }
+      if (partial.empty()) {
+        take(std::string_view(at, static_cast<std::size_t>(newline - at)));
+      } else {
+        partial.append(at, newline);
+        take(partial);
+        partial.clear();
+      }
+      at = newline + 1;
+    }
   }
+  if (!partial.empty()) take(partial);
   close_unit();
   return count;
 }

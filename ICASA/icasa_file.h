@@ -7,6 +7,8 @@
 // reader builds the model in one pass; kinds of unit, group and cluster
 // (WEATHER, SOIL) keep what they understand, the generic ones the rest.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -42,11 +44,57 @@ const Variable_definition *find_variable_definition(std::string_view code);
 // Quality of a column whose value text is a missing-value marker.
 inline constexpr std::uint32_t quality_missing = 130;
 // "-99" with any count of zero decimals ("-99.0"), "*", "-" and ".".
-bool is_missing_marker(std::string_view value_text);
+inline bool is_missing_marker(std::string_view value_text) {
+  if (value_text == "*" || value_text == "-" || value_text == ".") return true;
+  // -99 with any count of zero decimals ("-99", "-99.", "-99.0", "-99.00").
+  if (!value_text.starts_with("-99")) return false;
+  value_text.remove_prefix(3);
+  if (value_text.empty()) return true;
+  if (value_text.front() != '.') return false;
+  return value_text.find_first_not_of('0', 1) == std::string_view::npos;
+}
+
+// The bytes of the C library's white space in the "C" locale.
+inline constexpr std::array<bool, 256> blank_bytes = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = c == ' ' || (c >= '\t' && c <= '\r');
+  return table;
+}();
+
+// The value texts of a data line in turn: the runs of bytes between white
+// space, each cut to max_token_length; empty past the line's end.
+class Value_texts {
+public:
+  explicit Value_texts(std::string_view line) : line(line) {}
+  std::string_view next() {
+    while (at < line.size() && blank_bytes[static_cast<unsigned char>(line[at])]) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !blank_bytes[static_cast<unsigned char>(line[at])]) ++at;
+    return {line.data() + start, std::min(at - start, max_token_length)};
+  }
+
+private:
+  std::string_view line;
+  std::size_t at = 0;
+};
 
 // The C library's text-to-long and text-to-double of a value text (0 for a
-// text that is not a number, else its leading numeric part).
-long text_to_long(std::string_view text);
+// text that is not a number, else its leading numeric part); text_to_long
+// leaves every text but a plain count to text_to_long_generally.
+long text_to_long_generally(std::string_view text);
+inline long text_to_long(std::string_view text) {
+  // A plain count of up to nine digits, as strtol reads it; any other text is left to strtol.
+  if (!text.empty() && text.size() <= 9) {
+    long number = 0;
+    bool digits = true;
+    for (const char c : text) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    if (digits) return number;
+  }
+  return text_to_long_generally(text);
+}
 double text_to_double(std::string_view text);
 
 // Base of units, groups and clusters.
@@ -81,12 +129,14 @@ public:
   // column's text to take_column_value.
   void take_data_line(std::string_view line) override;
   virtual void take_column_value(const Variable_definition &, std::string_view) {}
-  // Whether the line's text goes into data_lines.
+  // Whether the line's text goes into data_lines, and its value texts into values.
   bool keeps_line_texts = true;
 
   // The column's definition, none for a code that neither table holds.
   std::vector<const Variable_definition *> columns;
   std::vector<std::string> values;
+  // The value texts of the line being taken, into the line (by split_line).
+  std::vector<std::string_view> fields;
   // 191 (unknown), 130 once a marker was met in the column.
   std::vector<std::uint32_t> column_quality;
   // Values read as numbers that are neither numbers nor missing-value
@@ -100,6 +150,8 @@ public:
   std::vector<Unreadable_value> unreadable_values;
 
 protected:
+  // The line's value texts into fields (and the texts kept, when kept).
+  void split_line(std::string_view line);
   // Keeps the value of the current data line among the unreadable values
   // unless it is a number, a missing-value marker or empty.
   void note_unless_number(const Variable_definition &definition, std::string_view text);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
@@ -240,6 +242,31 @@ TEST(ICASA_File, ValuesThatAreNoNumbersAreKeptWithTheirLines) {
   EXPECT_EQ(values[1].line_number, 4);
   EXPECT_EQ(values[1].code, std::string("SLB"));
   EXPECT_EQ(values[2].line_number, 5);
+}
+
+// The value texts of lines of any bytes: those between the C library's
+// white space, each cut to the token length, empty past the end.
+TEST(Value_texts, TakesTheTextsBetweenWhiteSpaceOfAnyLine) {
+  const auto is_blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  std::mt19937 random(82);
+  const std::string alphabet = std::string("  \t\r\v\f\n\x01\x1f\x7f\x80\xff!-.09aZ") + '\0';
+  for (int line_number = 0; line_number < 3000; ++line_number) {
+    std::string line;
+    const int length = static_cast<int>(random() % 140);
+    for (int i = 0; i < length; ++i)
+      line += random() % 4 == 0 ? alphabet[random() % alphabet.size()] : static_cast<char>('0' + random() % 10);
+    if (line_number % 7 == 0) line += std::string(150, '9');
+    std::vector<std::string_view> expected;
+    for (std::size_t at = 0; at < line.size();) {
+      while (at < line.size() && is_blank(line[at])) ++at;
+      const std::size_t start = at;
+      while (at < line.size() && !is_blank(line[at])) ++at;
+      if (at > start) expected.push_back(std::string_view(line).substr(start, std::min<std::size_t>(at - start, 99)));
+    }
+    ICASA::Value_texts texts(line);
+    for (const std::string_view text : expected) ASSERT_EQ(texts.next(), text) << line_number;
+    EXPECT_TRUE(texts.next().empty()) << line_number;
+  }
 }
 
 TEST(ICASA_File, DamagedTextIsCutAndIgnored) {

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "orvex/string/ascii.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/string_conversion.h"
 
 namespace ICASA {
@@ -112,17 +114,58 @@ public:
   Daily_weather_cluster(std::string_view header, std::deque<Daily_weather> &rows)
       : Data_cluster_scalar(header), rows(rows) {
     keeps_line_texts = false;
+    for (const Variable_definition *column : columns) actions.push_back(column ? action_of(*column) : -1);
   }
+  // As the generic cluster takes a line, each column's action known.
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
-    Data_cluster_scalar::take_data_line(line);
+    // Neither the line nor its texts are kept: each text is taken as it is met.
+    Value_texts texts(line);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string_view text = texts.next();
+      if (!columns[i]) continue;
+      const bool missing = is_missing_marker(text);
+      if (missing) column_quality[i] = quality_missing;
+      take_value(actions[i], text, missing);
+    }
     rows.push_back(current_record);
   }
   void take_column_value(const Variable_definition &definition, std::string_view text) override {
-    const int action = action_of(definition);
+    take_value(action_of(definition), text, is_missing_marker(text));
+  }
+
+private:
+  // The column's text by its action; missing: the text is a missing-value marker.
+  void take_value(int action, std::string_view text, bool missing) {
     Daily_weather &record = current_record;
+    if (action < 0) return;
+    if (action < date_year_action) {
+      // A field without a number gives no value (a missing marker gives a
+      // missing one).
+      // A plain decimal text is read once; any other text the general way.
+      std::string_view digits = text;
+      const bool plus = digits.starts_with('+');
+      if (plus) digits.remove_prefix(1);
+      double amount = 0;
+      bool number = false;
+      // A short decimal is read exactly as from_chars reads it.
+      if (const std::optional<double> short_amount = plus ? std::nullopt : ORVEX::short_decimal(digits)) {
+        amount = *short_amount;
+        number = true;
+      } else if (const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
+                 error == std::errc() && end == digits.data() + digits.size()) {
+        number = std::isfinite(amount) && !(plus && digits.front() == '-');
+      } else {
+        amount = text_to_double(text);
+        number = ORVEX::number_in_field(text).has_value();
+      }
+      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(amount);
+      if (missing || number) record.given |= 1u << action;
+      if (missing) record.missing |= 1u << action;
+      return;
+    }
     // A date column without a text leaves the record undated.
-    if (action < 0 || (text.empty() && action >= date_year_action)) return;
+    if (text.empty()) return;
     if (action == date_year_action) {
       record.year = static_cast<std::int16_t>(text_to_long(text));
       record.date_year = static_cast<std::int16_t>(
@@ -136,32 +179,13 @@ public:
       const long day = (number < 0 ? -number : number) % 1000;
       record.date_year = static_cast<std::int16_t>(number < 100000 ? year_of_two_digits(static_cast<int>(year)) : year);
       record.date_day = static_cast<std::int16_t>(day);
-    } else {
-      // A field without a number gives no value (a missing marker gives a
-      // missing one).
-      // A plain decimal text is read once; any other text the general way.
-      std::string_view digits = text;
-      const bool plus = digits.starts_with('+');
-      if (plus) digits.remove_prefix(1);
-      double amount = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
-      bool number = false;
-      if (error == std::errc() && end == digits.data() + digits.size()) {
-        number = std::isfinite(amount) && !(plus && digits.front() == '-');
-      } else {
-        amount = text_to_double(text);
-        number = ORVEX::number_in_field(text).has_value();
-      }
-      record.elements[static_cast<std::size_t>(action)] = static_cast<float>(amount);
-      const bool missing = is_missing_marker(text);
-      if (missing || number) record.given |= 1u << action;
-      if (missing) record.missing |= 1u << action;
     }
   }
 
-private:
   std::deque<Daily_weather> &rows;
   Daily_weather current_record;
+  // Each column's action_of (-1 for a column without a definition).
+  std::vector<int> actions;
 };
 
 Data_group *Weather_unit::provide_group(std::string_view name, std::string_view ID, std::string_view description) {

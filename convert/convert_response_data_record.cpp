@@ -1,5 +1,6 @@
 #include "convert/convert_response_data_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -191,9 +192,16 @@ bool text_reads_as_convert_response(const std::string &text) {
 bool reads_as_convert_response(const std::string &file_name) {
   std::ifstream in;
   if (!platform::os::open_regular(file_name, in)) return false;
-  std::string text(largest_response_file + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // At most one byte beyond the largest file, gathered as it comes (a
+  // response file is small: no buffer of the largest size is cleared).
+  std::string text;
+  char block[1 << 14];
+  while (text.size() <= largest_response_file) {
+    in.read(block, sizeof block);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    text.append(block, std::min(got, largest_response_file + 1 - text.size()));
+  }
   return text_reads_as_convert_response(text);
 }
 

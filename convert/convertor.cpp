@@ -1,5 +1,7 @@
 #include "convert/convertor.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
@@ -119,6 +122,116 @@ const Data_record_creation_layout &solar_radiation_average_layout() {
                                        sum.default_attribute_code);
   }();
   return layout;
+}
+
+// ---- Daily values ----------------------------------------------------------------
+
+void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
+  bool created = false;
+  if (rule == Day_value_rule::always) {
+    database.set_value(value, query, units, quality, layout, created, true);
+    return;
+  }
+  // A value refused only by a missing one (the store answers the held
+  // quality) replaces it.
+  const std::int32_t offered = quality.get_code();
+  database.set_value(value, query, units, quality, layout, created, false);
+  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
+    quality.set_code(offered);
+    database.set_value(value, query, units, quality, layout, created, true);
+  }
+}
+
+Daily_value_run::Daily_value_run(Convertor &convertor, Database_file_indexed &database,
+                                 const Data_record_creation_layout &layout, Day_value_rule rule)
+    : convertor(convertor), database(database), layout(layout), rule(rule) {}
+
+bool Daily_value_run::convert(float value, float &converted) {
+  if (conversions_from != run_units || conversions_to != record_units) {
+    conversions.fill({});
+    conversions_from = run_units;
+    conversions_to = record_units;
+  }
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  Converted &kept = conversions[(bits ^ (bits >> 13)) & (conversions.size() - 1)];
+  if (kept.kept && kept.from_bits == bits) {
+    converted = kept.to;
+    return true;
+  }
+  if (!database.convert(value, run_units, converted, record_units)) return false;
+  kept = {bits, converted, true};
+  return true;
+}
+
+void Daily_value_run::start(double date, float value, std::uint32_t units, std::int32_t quality_code) {
+  flush();
+  const Time_query_single_date query(date, UT_day, Time_query::at);
+  if (quality_code >= 0 && quality_code <= 0xFF && date == std::trunc(date) && date > 0) {
+    bool created = false;
+    Binary_data_record_cowl *located = database.locate_or_create_data_record(query, layout, created);
+    // Only a year-stamped daily series of the plain class, indexed under
+    // the layout's code, takes values kept: the next day then goes to the
+    // same record, at the next index, as a lookup of its own would find.
+    const bool series = located && typeid(*located) == typeid(Binary_data_record_clad) &&
+                        located->get_code() == layout.get_code() && located->get_time_step() == UT_day &&
+                        is_data_set_kind(value_kind_of(located->get_code())) &&
+                        time_stamp_form_of(located->get_code()) == stamp_year;
+    if (series) {
+      const Record_span span = located->get_span();
+      const double stamp = std::trunc(located->get_time_stamp());
+      const std::int32_t index = located->time_step_index(date);
+      const double year_end = (std::floor(stamp / 1000) + 1) * 1000;
+      const double stored_end = stamp + static_cast<double>(located->get_values().size());
+      if (stamp > 0 && span.covers(date) && !span.is_stepped() && index >= 0 && date < stored_end && date < year_end &&
+          index == static_cast<std::int32_t>(date - stamp)) {
+        record = located;
+        run_units = units;
+        record_units = located->get_units_code();
+        first = index;
+        run_end = std::min({span.end, stored_end, year_end, date + static_cast<double>(longest_run)});
+        next_date = date;
+        if (keep(date, value, quality_code)) return;
+      }
+      record = nullptr;
+      next_date = no_date;
+    }
+  }
+  ORVEX::Quality_clad quality(quality_code);
+  store_day_value(database, value, query, units, quality, layout, rule);
+  ++convertor.values_stored;
+}
+
+void Daily_value_run::flush() {
+  if (record && kept > 0) {
+    const std::size_t count = kept;
+    convertor.values_stored += count;
+    // The qualities held, each value's own when the record keeps them so.
+    const std::span<const std::uint8_t> held_qualities = record->stored_qualities();
+    const bool own_qualities = held_qualities.size() == record->get_values().size();
+    const auto replaces = [&](std::size_t i) {
+      if (rule == Day_value_rule::always) return true;
+      const std::int32_t index = first + static_cast<std::int32_t>(i);
+      const std::uint8_t held =
+          own_qualities ? held_qualities[static_cast<std::size_t>(index)] : record->quality_at(index);
+      return qualities[i] <= held || held == ORVEX::quality_missing;
+    };
+    // The rule for each value kept, in stretches of values that replace.
+    std::size_t from = 0;
+    while (from < count) {
+      while (from < count && !replaces(from)) ++from;
+      std::size_t to = from;
+      while (to < count && replaces(to)) ++to;
+      if (to > from)
+        record->store_values(first + static_cast<std::int32_t>(from),
+                             std::span<const float>(values.data() + from, to - from),
+                             std::span<const std::uint8_t>(qualities.data() + from, to - from), true);
+      from = to;
+    }
+  }
+  record = nullptr;
+  next_date = no_date;
+  kept = 0;
 }
 
 // ---- Columns and station databases ----------------------------------------------
@@ -291,17 +404,28 @@ bool Convertor::open_source(std::ifstream &stream, const std::string &descriptio
 bool Convertor::identify_columns(const std::vector<std::string> &) { return false; }
 
 std::vector<std::string> Convertor::split_fields(std::string_view line) const {
-  const char separator = comma_delimited ? ',' : '\t';
   std::vector<std::string> fields;
   fields.reserve(columns.count() + 1);
-  std::size_t start = 0;
+  split_fields(line, fields);
+  return fields;
+}
+
+std::size_t Convertor::split_fields(std::string_view line, std::vector<std::string> &fields) const {
+  const char separator = comma_delimited ? ',' : '\t';
+  std::size_t count = 0, start = 0;
   while (true) {
     const std::size_t end = line.find(separator, start);
-    fields.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    const std::string_view field =
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (count < fields.size())
+      fields[count].assign(field);
+    else
+      fields.emplace_back(field);
+    ++count;
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  return fields;
+  return count;
 }
 
 int Convertor::import_data_lines(std::istream &stream) {
@@ -315,18 +439,25 @@ int Convertor::import_data_lines(std::istream &stream) {
     if (lines_skipped == skipped_before) ++count;
     if (count % 1000 == 0 && count != 0) out << count << " lines\r" << std::flush;
   }
+  for (const auto &column : columns.items())
+    if (Column_elements::Element *element = column->as_element(); element && element->run) {
+      element->run->flush();
+      element->run.reset();
+    }
   return count;
 }
 
 bool Convertor::import_data_line(const std::string &line) {
   if (line.empty()) return false;
-  const std::vector<std::string> fields = split_fields(line);
+  // The strings of the fields are kept from line to line.
+  const std::size_t field_count = split_fields(line, line_fields);
+  const std::vector<std::string> &fields = line_fields;
   for (const auto &column : columns.items())
     if (Column_elements::Element *element = column->as_element()) element->has_value = false;
   std::size_t next = 0;
   // Columns beyond the line's last field get nothing; extra fields are ignored.
   for (const auto &column : columns.items()) {
-    if (next >= fields.size()) break;
+    if (next >= field_count) break;
     const std::string &field = fields[next++];
     if (!import_element_value(*column, field)) {
       ++fields_unreadable;
@@ -392,10 +523,6 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
   Column_elements::Element *element = column.as_element();
   if (!element || !element->has_value || !target_database) return true;
   const double date = std::trunc(get_record_date_time());
-  // One query serves every element of a line.
-  if (!line_query || line_query->get_target() != date)
-    line_query = std::make_unique<Time_query_single_date>(date, day_time_step, Time_query::at);
-  const Time_query_single_date &query = *line_query;
   std::uint32_t units = static_cast<std::uint32_t>(element->element.get_units());
   float value = static_cast<float>(element->element.get_amount());
   std::int32_t code = 0;  // measured
@@ -405,17 +532,20 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
     line_validator_asked = true;
   }
   if (Weather_validator *validator = line_validator.get()) {
-    ORVEX::Quality_clad grade(screening::unknown);
+    // The column's screening, resolved for its units once.
+    if (!element->grading || element->grading_units != units) {
+      element->grading.reset();
+      element->grading.emplace(
+          validator->grading(element->layout.variable_code, units, element->layout.time_step_units_code));
+      element->grading_units = units;
+    }
     const auto day_of_year = static_cast<std::uint16_t>(static_cast<std::int64_t>(date) % 1000);
     // The framework keeps the grade, not the report.
-    value = validator->grade(day_of_year, value, element->layout.variable_code, units,
-                             element->layout.time_step_units_code, 0, 0, grade, &units);
+    const std::int32_t grade = element->grading->grade(day_of_year, value, screening::unknown, 0, 0, nullptr, &units);
     // A variable the validator does not screen keeps the caller's unknown
     // grade: it was measured all the same.
-    code = grade.get_code() == screening::unknown ? 0 : grade.get_code();
+    code = grade == screening::unknown ? 0 : grade;
   }
-  ORVEX::Quality_clad quality(code);
-  bool created = false;
   const std::uint32_t record_units = element->layout.preferred_units_code;
   float check = 0;
   if (units != record_units && element->convertible_units != units) {
@@ -427,8 +557,9 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
     }
     element->convertible_units = units;
   }
-  target_database->set_value(value, query, units, quality, element->layout, created, true);
-  ++values_stored;
+  if (!element->run || &element->run->get_database() != target_database)
+    element->run = std::make_unique<Daily_value_run>(*this, *target_database, element->layout, Day_value_rule::always);
+  element->run->store(date, value, units, code);
   return true;
 }
 

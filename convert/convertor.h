@@ -14,6 +14,7 @@
 // is stored), get_record_date_time, provide_weather_validator, the
 // application version and description, find_station_geolocation.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -33,6 +34,85 @@
 #include "zeb/library/database_file_indexed.h"
 
 namespace ZEB {
+
+class Convertor;
+
+// How a daily value stored meets the one a day holds: it replaces a value
+// of the same or a worse quality, and any value replaces a missing one (a
+// new record's days read as missing, which is better than a warning grade:
+// a graded value would otherwise never be stored); or it always replaces.
+enum class Day_value_rule { better_or_missing, always };
+
+// Stores a daily value in the database by the rule.
+void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
+
+// One element's daily values into one database, each stored as
+// store_day_value stores it (and counted in the convertor's values_stored
+// once stored), the consecutive days of one record kept and stored into the
+// record at once. The record of a run is located (or made) when its first
+// day comes, so records are made in the order the values come. The values
+// kept are stored by flush, which the caller calls before anything else
+// stores this element into the database or reads it, and before the
+// database is finished.
+class Daily_value_run {
+public:
+  Daily_value_run(Convertor &convertor, Database_file_indexed &database, const Data_record_creation_layout &layout,
+                  Day_value_rule rule);
+  Daily_value_run(const Daily_value_run &) = delete;
+  Daily_value_run &operator=(const Daily_value_run &) = delete;
+
+  // As store_day_value at the date (a day), in the units, of a quality of the code.
+  void store(double date, float value, std::uint32_t units, std::int32_t quality_code) {
+    if (!(date == next_date && units == run_units && static_cast<std::uint32_t>(quality_code) <= 0xFF &&
+          keep(date, value, quality_code)))
+      start(date, value, units, quality_code);
+  }
+  // Stores the values kept, and ends the run.
+  void flush();
+  const Database_file_indexed &get_database() const { return database; }
+
+private:
+  // Starts a run at the date, or stores the value the usual way.
+  void start(double date, float value, std::uint32_t units, std::int32_t quality_code);
+  // Keeps the value for the next index of the run's record; false when it
+  // cannot be converted to the record's units.
+  bool keep(double date, float value, std::int32_t quality_code);
+  // The value in the record's units, as the database converts it; false
+  // when it cannot be (nothing is stored then). The last values converted
+  // are kept: an importer's values repeat.
+  bool convert(float value, float &converted);
+
+  Convertor &convertor;
+  Database_file_indexed &database;
+  const Data_record_creation_layout &layout;
+  Day_value_rule rule;
+  // No date a run takes.
+  static constexpr double no_date = -1;
+  // The record of the run (null: none), the units of the values kept and
+  // the record's, the index of the first value kept, the date the next
+  // value must have (no_date without a record, or when the run is full),
+  // and the first date the run cannot hold.
+  Binary_data_record_cowl *record = nullptr;
+  std::uint32_t run_units = 0;
+  std::uint32_t record_units = 0;
+  std::int32_t first = 0;
+  double next_date = no_date;
+  double run_end = 0;
+  // The values kept (a run holds at most a year's days) and their qualities.
+  static constexpr std::size_t longest_run = 366;
+  std::array<float, longest_run> values;
+  std::array<std::uint8_t, longest_run> qualities;
+  std::size_t kept = 0;
+  struct Converted {
+    std::uint32_t from_bits = 0;
+    float to = 0;
+    bool kept = false;
+  };
+  std::array<Converted, 64> conversions{};
+  // The units pair the conversions kept are of.
+  std::uint32_t conversions_from = 0, conversions_to = 0;
+};
 
 // The identified columns of the current file, in header order.
 class Column_elements {
@@ -62,6 +142,11 @@ public:
     bool has_value = false;
     // Units whose values were found to convert to the layout's.
     std::optional<std::uint32_t> convertible_units;
+    // The screening of the column's values in the units of grading_units,
+    // and the run of days they are stored in (while lines are imported).
+    std::optional<Weather_validator::Variable_grading> grading;
+    std::uint32_t grading_units = 0;
+    std::unique_ptr<Daily_value_run> run;
   };
 
   Column &append(std::unique_ptr<Column> column);
@@ -126,10 +211,12 @@ public:
 
   // ---- Line machinery --------------------------------------------------------
   virtual bool identify_columns(const std::vector<std::string> &header_texts);
-  // Imports lines up to the first empty line or the end; the number imported.
+  // Imports lines up to the first empty line or the end; the number
+  // imported. Every value is in the database when it returns.
   virtual int import_data_lines(std::istream &stream);
-  // Parses one line into the columns and stores its element values; false
-  // for an empty line (which ends the import).
+  // Parses one line into the columns and stores its element values (in the
+  // database once import_data_lines returns); false for an empty line
+  // (which ends the import).
   virtual bool import_data_line(const std::string &line);
   // Takes one field; the base reads a number into an element column. False
   // when the field is not readable (nothing is stored for it then).
@@ -186,6 +273,9 @@ protected:
   std::unique_ptr<Convert_response_file> make_response_reader(const std::string &file_name) const;
   // The fields of a line split at "," or tab, empty fields kept.
   std::vector<std::string> split_fields(std::string_view line) const;
+  // The same into the first strings of fields (more are added as needed);
+  // the number of fields.
+  std::size_t split_fields(std::string_view line, std::vector<std::string> &fields) const;
 
   int argc;
   const char *const *argv;  // not owned
@@ -193,7 +283,8 @@ protected:
   std::ostream &errors;
   int line_number = 0;  // of the data line being imported, from 1
 private:
-  std::unique_ptr<Time_query_single_date> line_query;
+  // The fields of the line being imported (their strings reused).
+  std::vector<std::string> line_fields;
   // provide_weather_validator's answer, asked once.
   std::unique_ptr<Weather_validator> line_validator;
   bool line_validator_asked = false;
@@ -201,6 +292,16 @@ private:
   std::unique_ptr<Convert_response_file> response_reader;
   bool response_refused = false;
 };
+
+inline bool Daily_value_run::keep(double date, float value, std::int32_t quality_code) {
+  float converted = value;
+  if (run_units != record_units && !convert(value, converted)) return false;
+  values[kept] = converted;
+  qualities[kept] = static_cast<std::uint8_t>(quality_code);
+  ++kept;
+  next_date = date + 1 < run_end ? date + 1 : no_date;
+  return true;
+}
 
 // The process-wide objects of a console convertor: the per-user
 // application data folder and the weather generator settings loaded from

@@ -268,6 +268,82 @@ TEST_F(Convertor_run, AnImportThatStoresNothingLeavesNoDatabaseItMade) {
   }
 }
 
+// Values in the order importers store them (day by day over two elements),
+// with gaps, repeated and swapped days, years' ends, every kind of grade,
+// a code no record holds, values in units the record converts and in units
+// it cannot take.
+struct Day_value {
+  std::size_t element;
+  double date;
+  float value;
+  std::uint32_t units;
+  std::int32_t quality;
+};
+
+std::vector<Day_value> day_values(int pass) {
+  std::vector<Day_value> values;
+  constexpr std::int32_t grades[] = {0, 0, 0, 132, 0, 138, 130, 0, 191, 133, 0, 139};
+  int n = pass * 7;
+  for (int year = 1999; year <= 2001; ++year)
+    for (int day = 1; day <= (year == 2000 ? 366 : 365); ++day) {
+      ++n;
+      if (n % 17 == 0) continue;
+      const double date = year * 1000.0 + (n % 41 == 0 && day > 1 ? day - 1 : day);
+      const std::int32_t grade = n % 97 == 0 ? 300 : grades[n % 12];
+      values.push_back({0, date, static_cast<float>(n % 50) - 10.5f, 0x0100, grade});
+      if (n % 23 != 0)
+        values.push_back({1, date, static_cast<float>(n % 300) * 1.5f, 0x19802003, grades[(n + 5) % 12]});
+      if (n % 31 == 0) values.push_back({1, date, 7.0f, 0x2000, 0});
+      if (n % 29 == 0) values.push_back({0, date, 99.0f, 0x0100, grades[(n + 3) % 12]});
+      // A 366th day of a common year, after its last.
+      if (day == 365 && year != 2000) values.push_back({0, year * 1000.0 + 366, 1.0f, 0x0100, 0});
+    }
+  return values;
+}
+
+TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
+  test_support::Temporary_folder folder;
+  const ZEB::Data_record_creation_layout *layouts[] = {
+      &ZEB::measured_weather_creators()[Common_weather_creators::max_air_temperature],
+      &ZEB::measured_weather_creators()[Common_weather_creators::wind_speed]};
+  const char *argv[] = {"program"};
+  std::ostringstream out, errors;
+  for (const ZEB::Day_value_rule rule : {ZEB::Day_value_rule::better_or_missing, ZEB::Day_value_rule::always}) {
+    const std::string one_by_one = folder / "one_by_one.zeb", by_runs = folder / "by_runs.zeb";
+    std::filesystem::remove(one_by_one);
+    std::filesystem::remove(by_runs);
+    // A new database, then the same one taking a second import.
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<Day_value> values = day_values(pass);
+      {
+        ZEB::Database_file_indexed database(one_by_one.c_str(), ORVEX::binary_mode_read_write, false);
+        database.initialize();
+        for (const Day_value &each : values) {
+          ORVEX::Quality_clad quality(each.quality);
+          ZEB::store_day_value(database, each.value,
+                               ZEB::Time_query_single_date(each.date, 0x1900, ZEB::Time_query::at), each.units, quality,
+                               *layouts[each.element], rule);
+        }
+        database.finish();
+      }
+      Line_convertor convertor(1, argv, out, errors);
+      {
+        ZEB::Database_file_indexed database(by_runs.c_str(), ORVEX::binary_mode_read_write, false);
+        database.initialize();
+        ZEB::Daily_value_run runs[] = {{convertor, database, *layouts[0], rule},
+                                       {convertor, database, *layouts[1], rule}};
+        for (const Day_value &each : values) runs[each.element].store(each.date, each.value, each.units, each.quality);
+        for (ZEB::Daily_value_run &run : runs) run.flush();
+        database.finish();
+      }
+      EXPECT_EQ(convertor.values_stored, values.size());
+      const std::optional<std::string> expected = platform::os::read_file(one_by_one);
+      ASSERT_TRUE(expected && expected->size() > 1000);
+      EXPECT_TRUE(platform::os::read_file(by_runs) == expected) << "pass " << pass;
+    }
+  }
+}
+
 TEST(Nimbrel_Settings, AFileWithoutSectionRecentKeepsTheDefaults) {
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;

@@ -22,16 +22,7 @@ bool holds_something(const Geolocation &location) { return location.presence != 
 void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, float value, const ZEB::Time_query &query,
                                       std::uint32_t units, ORVEX::Quality &quality,
                                       const ZEB::Data_record_creation_layout &layout) {
-  // The days of a new record read as missing, which is better than a
-  // warning grade: a graded value refused only by a missing one (the store
-  // answers the held quality) replaces it, else it would never be stored.
-  const std::int32_t offered = quality.get_code();
-  bool created = false;
-  database.set_value(value, query, units, quality, layout, created, false);
-  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
-    quality.set_code(offered);
-    database.set_value(value, query, units, quality, layout, created, true);
-  }
+  ZEB::store_day_value(database, value, query, units, quality, layout, ZEB::Day_value_rule::better_or_missing);
   ++values_stored;
 }
 

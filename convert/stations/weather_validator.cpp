@@ -203,67 +203,89 @@ float Weather_validator::screen_value(std::uint16_t day_of_year, float value, st
                                       ORVEX::Quality &quality, std::string *report,
                                       std::uint32_t *converted_units) const {
   if (converted_units) *converted_units = units_code;
-  const Resolved_limits *resolved = &resolved_limits(variable_code, units_code, time_step);
-  const Entry *entry = resolved->entry;
-  if (!entry) {
-    if (profile.unknown_variable_is_unknown) quality.set_code(screening::unknown);
-    return value;
+  const std::int32_t code = grading(variable_code, units_code, time_step)
+                                .grade(day_of_year, value, quality.get_code(), fallback_quality_1, fallback_quality_2,
+                                       report, converted_units);
+  if (code != quality.get_code()) quality.set_code(code);
+  return value;
+}
+
+Weather_validator::Variable_grading Weather_validator::grading(std::uint32_t variable_code, std::uint32_t units_code,
+                                                               std::uint32_t time_step) const {
+  const Resolved_limits &given = resolved_limits(variable_code, units_code, time_step);
+  // Radiation given as energy in W·s or W·h per m² is screened in MJ/m².
+  const bool energy =
+      units_code == watt_seconds_per_m2 || (profile.converts_watt_hours && units_code == watt_hours_per_m2);
+  const Resolved_limits *in_megajoules =
+      given.entry && energy ? &resolved_limits(variable_code, megajoules_per_m2, time_step) : nullptr;
+  return Variable_grading(*this, given, in_megajoules);
+}
+
+Weather_validator::Variable_grading::Variable_grading(const Weather_validator &validator, const Resolved_limits &given,
+                                                      const Resolved_limits *in_megajoules)
+    : validator(validator), given(given), in_megajoules(in_megajoules) {
+  if (given.entry && !in_megajoules) {
+    by_day_when_located = given.variable_code == 0x01860201;
+    fixed_limits = &given.limits;
+    fixed_limits_known = given.known;
+    zero_as_missing = validator.zero_is_missing(given.variable_code);
   }
-  const Variable_format_0 &definition = entry->definition;
-  // Radiation given as energy in W·s or W·h per m² is screened and returned
-  // in MJ/m² by the units convertor.
-  if (units_code == watt_seconds_per_m2 || (profile.converts_watt_hours && units_code == watt_hours_per_m2)) {
-    float in_megajoules = value;
-    if (units_convertor.convert(value, units_code, in_megajoules, megajoules_per_m2)) {
-      value = in_megajoules;
-      units_code = megajoules_per_m2;
-      if (converted_units) *converted_units = units_code;
-      resolved = &resolved_limits(variable_code, units_code, time_step);
+}
+
+std::int32_t Weather_validator::Variable_grading::grade_fully(std::uint16_t day_of_year, float &value,
+                                                              std::int32_t code, std::uint32_t fallback_quality_1,
+                                                              std::uint32_t fallback_quality_2, std::string *report,
+                                                              std::uint32_t *converted_units) const {
+  if (!given.entry) return validator.profile.unknown_variable_is_unknown ? screening::unknown : code;
+  const Resolved_limits *limits = &given;
+  // Radiation given as energy is returned in MJ/m² by the units convertor.
+  if (in_megajoules) {
+    float converted = value;
+    if (validator.units_convertor.convert(value, given.units_code, converted, megajoules_per_m2)) {
+      value = converted;
+      if (converted_units) *converted_units = megajoules_per_m2;
+      limits = in_megajoules;
     }
   }
-  std::array<float, 4> limits{};
-  bool limits_known = true;
-  // The day's average solar radiation cannot pass most of what reaches the
-  // top of the atmosphere at the station.
-  if (solar_irradiance && variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
-    if (resolved->daily_state.empty()) {
-      resolved->daily_limits.resize(367);
-      resolved->daily_state.assign(367, 0);
-    }
-    std::uint8_t &state = resolved->daily_state[day_of_year];
-    if (state == 0) {
-      std::array<float, 4> &day = resolved->daily_limits[day_of_year];
-      day = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
-      day[1] = day[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
-      state = convert_limits(*entry, units_code, time_step, day) ? 1 : 2;
-    }
-    limits = resolved->daily_limits[day_of_year];
-    limits_known = state == 1;
-  } else {
-    limits = resolved->limits;
-    limits_known = resolved->known;
-  }
-  if (!limits_known) {
-    quality.set_code(screening::unknown);
-  } else {
-    if (value < limits[0]) quality.set_code(screening::warning_low);
-    if (value > limits[1]) quality.set_code(screening::warning_high);
-    if (value < limits[2]) quality.set_code(screening::error_low);
-    if (value > limits[3]) quality.set_code(screening::error_high);
-    for (const std::uint32_t code : profile.zero_as_missing)
-      if (code == variable_code && value > -0.0000001f && value < 0.0000001f) quality.set_code(screening::missing);
-  }
-  if (report && !quality.is_valid()) {
+  code = validator.limits_grade(*limits, day_of_year, value, code);
+  if (report && !ORVEX::Quality_clad(code).is_valid()) {
     char number[64];
     std::snprintf(number, sizeof number, "%.*f", 5, static_cast<double>(value));
-    const std::string label = ORVEX::Quality_clad(quality.get_code()).get_label();
-    *report += definition.description + " " + label + " (" + number + " )";
+    const std::string label = ORVEX::Quality_clad(code).get_label();
+    *report += given.entry->definition.description + " " + label + " (" + number + " )";
   }
-  if (quality.get_code() == screening::unknown) {
-    if (fallback_quality_1 != screening::unknown) quality.set_code(static_cast<int32_t>(fallback_quality_1));
-    if (fallback_quality_2 != screening::unknown) quality.set_code(static_cast<int32_t>(fallback_quality_2));
+  return with_fallbacks(code, fallback_quality_1, fallback_quality_2);
+}
+
+bool Weather_validator::zero_is_missing(std::uint32_t variable_code) const {
+  for (const std::uint32_t code : profile.zero_as_missing)
+    if (code == variable_code) return true;
+  return false;
+}
+
+std::int32_t Weather_validator::limits_grade(const Resolved_limits &resolved, std::uint16_t day_of_year, float value,
+                                             std::int32_t code) const {
+  const Entry &entry = *resolved.entry;
+  const Variable_format_0 &definition = entry.definition;
+  // The day's average solar radiation cannot pass most of what reaches the
+  // top of the atmosphere at the station.
+  if (solar_irradiance && resolved.variable_code == 0x01860201 && day_of_year >= 1 && day_of_year <= 366) {
+    if (resolved.daily_state.empty()) {
+      resolved.daily_limits.resize(367);
+      resolved.daily_state.assign(367, 0);
+    }
+    std::uint8_t &state = resolved.daily_state[day_of_year];
+    if (state == 0) {
+      std::array<float, 4> &day = resolved.daily_limits[day_of_year];
+      day = {definition.min_warning, definition.max_warning, definition.min_error, definition.max_error};
+      day[1] = day[3] = static_cast<float>(0.85 * solar_irradiance->get_MJ_per_m2_day(day_of_year));
+      state = convert_limits(entry, resolved.units_code, resolved.time_step, day) ? 1 : 2;
+    }
+    if (state != 1) return screening::unknown;
+    return within_limits(resolved.daily_limits[day_of_year], value, code, zero_is_missing(resolved.variable_code));
   }
-  return value;
+  if (!resolved.known) return screening::unknown;
+  return within_limits(resolved.limits, value, code, zero_is_missing(resolved.variable_code));
 }
 
 bool Weather_validator::convert_limits(const Entry &entry, std::uint32_t units_code, std::uint32_t time_step,

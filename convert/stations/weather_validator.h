@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,6 +92,56 @@ public:
   static int time_step_class(std::uint32_t time_step);
 
 private:
+  struct Resolved_limits;
+
+public:
+  // The screening of one variable's values given in one units and time
+  // step, resolved once: each value is graded as grade grades it. Valid
+  // while its validator lives.
+  class Variable_grading {
+  public:
+    // The quality code grade leaves for the value on the day, from the
+    // caller's code; the value (and units, when given) come back as grade
+    // gives them. With a report, a grade that is not valid is appended as
+    // screen appends it.
+    std::int32_t grade(std::uint16_t day_of_year, float &value, std::int32_t code, std::uint32_t fallback_quality_1,
+                       std::uint32_t fallback_quality_2, std::string *report = nullptr,
+                       std::uint32_t *converted_units = nullptr) const {
+      // The usual value: limits of every day, or of a day already met, in
+      // the units given, no report.
+      const std::array<float, 4> *limits = fixed_limits_known ? fixed_limits : nullptr;
+      if (by_day_when_located && validator.has_solar_irradiance())
+        limits = day_of_year < given.daily_state.size() && given.daily_state[day_of_year] == 1
+                     ? &given.daily_limits[day_of_year]
+                     : nullptr;
+      if (!limits || report)
+        return grade_fully(day_of_year, value, code, fallback_quality_1, fallback_quality_2, report, converted_units);
+      return with_fallbacks(within_limits(*limits, value, code, zero_as_missing), fallback_quality_1,
+                            fallback_quality_2);
+    }
+
+  private:
+    friend class Weather_validator;
+    Variable_grading(const Weather_validator &validator, const Resolved_limits &given,
+                     const Resolved_limits *in_megajoules);
+    std::int32_t grade_fully(std::uint16_t day_of_year, float &value, std::int32_t code,
+                             std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2, std::string *report,
+                             std::uint32_t *converted_units) const;
+    const Weather_validator &validator;
+    const Resolved_limits &given;
+    // The limits of values brought to MJ/m² (W·s or W·h per m² given); null otherwise.
+    const Resolved_limits *in_megajoules;
+    // The limits of every day when the values are screened against them
+    // as given (a definition, no units conversion); null otherwise. Those of
+    // average solar radiation go by the day once the site is located.
+    const std::array<float, 4> *fixed_limits = nullptr;
+    bool by_day_when_located = false;
+    bool fixed_limits_known = false;
+    bool zero_as_missing = false;
+  };
+  Variable_grading grading(std::uint32_t variable_code, std::uint32_t units_code, std::uint32_t time_step) const;
+
+private:
   float screen_value(std::uint16_t day_of_year, float value, std::uint32_t variable_code, std::uint32_t units_code,
                      std::uint32_t time_step, std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2,
                      ORVEX::Quality &quality, std::string *report, std::uint32_t *converted_units) const;
@@ -115,10 +166,38 @@ private:
   // Resolved once per variable, units and time step (screening asks for every value).
   const Resolved_limits &resolved_limits(std::uint32_t variable_code, std::uint32_t units_code,
                                          std::uint32_t time_step) const;
+  // The grade of a value against limits (low and high warning, low and
+  // high error) from the caller's code; values within 1e-7 of 0 missing
+  // when zero_as_missing.
+  static std::int32_t within_limits(const std::array<float, 4> &limits, float value, std::int32_t code,
+                                    bool zero_as_missing) {
+    if (value < limits[0]) code = screening::warning_low;
+    if (value > limits[1]) code = screening::warning_high;
+    if (value < limits[2]) code = screening::error_low;
+    if (value > limits[3]) code = screening::error_high;
+    if (zero_as_missing && value > -0.0000001f && value < 0.0000001f) code = screening::missing;
+    return code;
+  }
+  // An unknown grade replaced by the fallbacks that are not unknown.
+  static std::int32_t with_fallbacks(std::int32_t code, std::uint32_t fallback_quality_1,
+                                     std::uint32_t fallback_quality_2) {
+    if (code == screening::unknown) {
+      if (fallback_quality_1 != screening::unknown) code = static_cast<std::int32_t>(fallback_quality_1);
+      if (fallback_quality_2 != screening::unknown) code = static_cast<std::int32_t>(fallback_quality_2);
+    }
+    return code;
+  }
+  // Whether the profile takes the variable's values near 0 as missing.
+  bool zero_is_missing(std::uint32_t variable_code) const;
+  // The grade of a value against the limits of its definition (resolved
+  // holds one), from the caller's code, before the fallbacks.
+  std::int32_t limits_grade(const Resolved_limits &resolved, std::uint16_t day_of_year, float value,
+                            std::int32_t code) const;
 
   const Profile &profile;
   ORVEX::Units_convertor units_convertor;
-  mutable std::vector<Resolved_limits> resolved;
+  // A deque: the gradings handed out keep pointing at their limits.
+  mutable std::deque<Resolved_limits> resolved;
   mutable std::size_t last_resolved = 0;
   std::unique_ptr<Geocoordinate> irradiance_site;
   std::unique_ptr<ORVEX::Date_clad_32> irradiance_date;

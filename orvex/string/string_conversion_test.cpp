@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/testdata/short_decimal_texts.h"
 
 namespace {
@@ -478,5 +479,37 @@ TEST(number_in_field, ReadsShortDecimalsAsFromCharsDoes) {
     const std::optional<double> read = ORVEX::number_in_field(text);
     ASSERT_TRUE(read.has_value()) << text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+  }
+}
+
+TEST(short_decimal, TakesOnlyDigitsWithOnePointBetweenThem) {
+  const std::pair<std::string_view, std::optional<double>> cases[] = {{"0", 0.0},
+                                                                      {"-0", -0.0},
+                                                                      {"12.5", 12.5},
+                                                                      {"-99.00", -99.0},
+                                                                      {"007", 7.0},
+                                                                      {"123456789012345", 123456789012345.0},
+                                                                      {"1234567890123456", {}},
+                                                                      {"", {}},
+                                                                      {"-", {}},
+                                                                      {".5", {}},
+                                                                      {"-.5", {}},
+                                                                      {"5.", {}},
+                                                                      {"1.2.3", {}},
+                                                                      {"+5", {}},
+                                                                      {"1e2", {}},
+                                                                      {" 5", {}},
+                                                                      {"5 ", {}},
+                                                                      {"--5", {}},
+                                                                      {"5-", {}},
+                                                                      {"1,5", {}},
+                                                                      {"0x1", {}},
+                                                                      {".", {}}};
+  for (const auto &[text, number] : cases) {
+    const std::optional<double> read = ORVEX::short_decimal(text);
+    ASSERT_EQ(read.has_value(), number.has_value()) << '"' << text << '"';
+    if (number) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(*number)) << text;
+    }
   }
 }

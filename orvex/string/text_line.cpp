@@ -1,5 +1,6 @@
 #include "orvex/string/text_line.h"
 
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -35,14 +36,21 @@ std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit) {
   while (found == 0 && stream) {
     stream.read(chunk, sizeof chunk);
     const std::streamsize got = stream.gcount();
-    for (std::streamsize i = 0; i < got; ++i) {
-      if (chunk[i] == '\n') {
-        ++line;
-        length = 0;
-      } else if (++length > limit) {
+    // From line end to line end: the bytes between them are counted at once.
+    for (const char *at = chunk, *end = chunk + got; at < end;) {
+      const auto *newline = static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      const auto run = static_cast<std::size_t>((newline ? newline : end) - at);
+      if (run > limit - length) {
         found = line;
         break;
       }
+      if (!newline) {
+        length += run;
+        break;
+      }
+      ++line;
+      length = 0;
+      at = newline + 1;
     }
     if (got == 0) break;
   }

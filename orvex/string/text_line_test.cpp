@@ -68,6 +68,24 @@ TEST(first_line_longer_than, NamesTheFirstLineOverTheLimitAndPutsTheStreamBack) 
   }
 }
 
+TEST(first_line_longer_than, CountsALineAcrossTheBlocksItIsReadIn) {
+  // Lines that end or pass the limit beyond the first 64 KiB read.
+  const std::string first(65000, 'x');
+  const struct {
+    std::string text;
+    std::uint64_t line;
+  } cases[] = {
+      {first + "\n" + std::string(70000, 'y') + "\n", 0},
+      {first + "\n" + std::string(70001, 'y') + "\n1", 2},
+      {std::string(70001, 'x'), 1},
+      {std::string(140000, '\n') + std::string(70001, 'x'), 140001},
+  };
+  for (const auto &c : cases) {
+    std::istringstream stream(c.text);
+    EXPECT_EQ(ORVEX::first_line_longer_than(stream, 70000), c.line) << c.text.size();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "programs/Hobrenna/engine/hobrenna_convertor.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -49,16 +50,30 @@ std::optional<std::int32_t> read_export_date(std::string_view text) {
     return std::nullopt;
   if (std::from_chars(year_text.data(), year_text.data() + 4, year).ptr != year_text.data() + 4) return std::nullopt;
   if (month_text.size() != 3) return std::nullopt;
+  // The months' abbreviations without case, and the days before each month of a common year.
+  static const struct Months {
+    std::array<std::array<char, 3>, 13> names{};
+    std::array<int, 13> days_before{};
+    Months() {
+      for (std::size_t m = 1; m <= 12; ++m) {
+        const std::string_view abbreviation = ORVEX::date_month_abbreviations[m];
+        for (std::size_t i = 0; i < 3; ++i)
+          names[m][i] = i < abbreviation.size() ? ORVEX::ascii::to_lower(abbreviation[i]) : '\0';
+        if (m > 1)
+          days_before[m] = days_before[m - 1] + ORVEX::date_days_in_month(2001, static_cast<std::uint8_t>(m - 1));
+      }
+    }
+  } months;
+  const std::array<char, 3> folded{ORVEX::ascii::to_lower(month_text[0]), ORVEX::ascii::to_lower(month_text[1]),
+                                   ORVEX::ascii::to_lower(month_text[2])};
   int month = 0;
-  for (int m = 1; m <= 12 && month == 0; ++m) {
-    const std::string_view abbreviation = ORVEX::date_month_abbreviations[m];
-    if (abbreviation.size() >= 3 && ORVEX::ascii::equal_ignoring_case(abbreviation.substr(0, 3), month_text)) month = m;
-  }
+  for (int m = 1; m <= 12 && month == 0; ++m)
+    if (months.names[static_cast<std::size_t>(m)] == folded) month = m;
   const auto year16 = static_cast<std::int16_t>(year);
   if (month == 0 || day < 1 || day > ORVEX::date_days_in_month(year16, static_cast<std::uint8_t>(month)))
     return std::nullopt;
-  int day_of_year = day;
-  for (int m = 1; m < month; ++m) day_of_year += ORVEX::date_days_in_month(year16, static_cast<std::uint8_t>(m));
+  const bool leap_day_before = month > 2 && ORVEX::date_days_in_month(year16, 2) == 29;
+  const int day_of_year = day + months.days_before[static_cast<std::size_t>(month)] + (leap_day_before ? 1 : 0);
   return ORVEX::date_number_of(year16, static_cast<std::uint16_t>(day_of_year));
 }
 

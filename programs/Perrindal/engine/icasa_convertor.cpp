@@ -1,9 +1,12 @@
 #include "programs/Perrindal/engine/icasa_convertor.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 
@@ -157,6 +160,24 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     if (location.presence & ~Geolocation::screening_height_present)
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
+    // Each element's screening (none for one the validator does not know)
+    // and its run of days into its records.
+    std::vector<Weather_validator::Variable_grading> gradings;
+    gradings.reserve(Group::element_count);
+    std::deque<ZEB::Daily_value_run> runs;
+    struct Element_path {
+      const Weather_validator::Variable_grading *grading;
+      ZEB::Daily_value_run *run;
+      std::uint32_t units;
+    };
+    std::array<Element_path, Group::element_count> paths{};
+    for (std::size_t e = 0; e < Group::element_count; ++e) {
+      const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
+      gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
+      runs.emplace_back(*this, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
+      paths[e] = {storage.graded ? &gradings.back() : nullptr, &runs.back(), storage.units};
+    }
+    constexpr std::uint32_t every_element = (1u << Group::element_count) - 1;
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
@@ -166,23 +187,27 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
         ++records_undated;
         continue;
       }
-      const ZEB::Time_query_single_date query(record.date_number(), day_time_step, ZEB::Time_query::at);
-      for (std::size_t e = 0; e < Group::element_count; ++e) {
-        const std::uint32_t bit = 1u << e;
+      const double date = record.date_number();
+      const auto day = static_cast<std::uint16_t>(record.date_day);
+      // The elements the line gave, in order (one it did not give is not stored at all).
+      for (std::uint32_t given = record.given & every_element; given != 0; given &= given - 1) {
+        const auto e = static_cast<std::size_t>(std::countr_zero(given));
         const float value = record.elements[e];
-        // An element the line did not give is not stored at all.
-        if (!(record.given & bit) || !std::isfinite(value)) continue;
-        const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
-        ORVEX::Quality_clad quality(0);
-        if (record.missing & bit)
-          quality.set_code(ICASA::quality_missing);
-        else if (storage.graded)
-          validator.grade(static_cast<std::uint16_t>(record.date_day), value, storage.layout.variable_code,
-                          storage.units, day_time_step, 0, 0, quality);
-        store_daily_value(database, value, query, storage.units, quality, storage.layout);
+        if (!std::isfinite(value)) continue;
+        const Element_path &path = paths[e];
+        std::int32_t quality = 0;
+        if (record.missing >> e & 1u) {
+          quality = ICASA::quality_missing;
+        } else if (path.grading) {
+          // The value stored is the one read (the grading converts none of these units).
+          float screened = value;
+          quality = path.grading->grade(day, screened, quality, 0, 0);
+        }
+        path.run->store(date, value, path.units, quality);
       }
       ++count;
     }
+    for (ZEB::Daily_value_run &run : runs) run.flush();
     group->daily_records.clear();
   }
   return count;
