@@ -1,5 +1,6 @@
 #include "programs/Tollimer/engine/weather/weather_base.h"
 
+#include <bit>
 #include <cmath>
 
 #include "orvex/chronometry/date_clad_32.h"
@@ -281,10 +282,76 @@ void Weather_base::load_day() {
   }
 }
 
-bool Weather_base::start_day() {
-  const uint16_t day = get_day_of_year();
-  load_day();
-  vapor_pressure_min.day_of_year = day;
+// ---- dry days ---------------------------------------------------------------
+
+namespace {
+
+constexpr size_t most_dry_outcomes = 64;
+
+bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+}  // namespace
+
+bool Weather_base::network_is_dry() {
+  const auto parameters = dry_parameters();
+  for (size_t i = 0; i < humidity_count; ++i)
+    if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return false;
+  for (const Weather_parameter *parameter : parameters)
+    if (parameter->busy) return false;
+  const Weather_location_parameters *location = vapor_pressure_deficit_max.location;
+  return location == nullptr || !air_temperature_max.is_valid() || !air_temperature_min.is_valid() ||
+         !wq::is_valid(location->get_aridity_factor_quality()) || !wq::is_valid(location->get_VPD_slope_quality());
+}
+
+Weather_base::Dry_state Weather_base::dry_state() {
+  Dry_state state;
+  const auto parameters = dry_parameters();
+  for (size_t i = 0; i < dry_count; ++i) {
+    state.quality[i] = parameters[i]->quality;
+    if (parameters[i]->changed) state.changed |= static_cast<uint16_t>(1u << i);
+  }
+  return state;
+}
+
+const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, Dry_state &before, bool &dry) {
+  dry = reuse_dry_outcomes && network_is_dry();
+  if (!dry) return nullptr;
+  before = dry_state();
+  const bool geolocation = has_location_geolocation();
+  for (const Dry_outcome &outcome : dry_outcomes)
+    if (outcome.step == step && outcome.geolocation == geolocation && outcome.before == before) return &outcome;
+  return nullptr;
+}
+
+void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
+                                    std::vector<std::pair<uint8_t, int32_t>> written) {
+  if (dry_outcomes.size() >= most_dry_outcomes) return;
+  const auto parameters = dry_parameters();
+  for (size_t i = 0; i < humidity_count; ++i)
+    if (!same_bits(parameters[i]->value, 0.0)) return;
+  const Dry_state after = dry_state();
+  constexpr uint16_t temperature_bits = 3u << humidity_count;
+  for (size_t i = humidity_count; i < dry_count; ++i)
+    if (after.quality[i] != before.quality[i] || !same_bits(parameters[i]->value, temperatures[i - humidity_count]))
+      return;
+  if ((after.changed & temperature_bits) != (before.changed & temperature_bits)) return;
+  dry_outcomes.push_back({step, has_location_geolocation(), before, after, std::move(written)});
+}
+
+void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
+  const auto parameters = dry_parameters();
+  for (size_t i = 0; i < dry_count; ++i)
+    parameters[i]->restore(parameters[i]->value, outcome.after.quality[i], ((outcome.after.changed >> i) & 1u) != 0);
+}
+
+void Weather_base::calculate_day() {
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::start, before, dry)) {
+    apply_dry_outcome(*known);
+    return;
+  }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
   {
     const Calculation_session session;
     relative_humidity_min.calculate();
@@ -292,6 +359,27 @@ bool Weather_base::start_day() {
     relative_humidity_max.calculate();
     dew_point_temperature_min.calculate();
   }
+  if (dry) keep_dry_outcome(Dry_step::start, before, temperatures, {});
+}
+
+double Weather_base::humidity_min_of_day() {
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::humidity_min, before, dry)) {
+    apply_dry_outcome(*known);
+    return relative_humidity_min.value;
+  }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
+  const double humidity = relative_humidity_min.get();
+  if (dry) keep_dry_outcome(Dry_step::humidity_min, before, temperatures, {});
+  return humidity;
+}
+
+bool Weather_base::start_day() {
+  const uint16_t day = get_day_of_year();
+  load_day();
+  vapor_pressure_min.day_of_year = day;
+  calculate_day();
   season_quarter = get_season_quarter();
   update_sky(get_air_temperature_avg(), Solar_irradiance_day::get_extraterrestrial_radiation(day), solar_radiation,
              snow_pack->has_snowed_today());
@@ -306,7 +394,7 @@ bool Weather_base::start_day() {
     }
   }
   if (!humidity_estimators.empty()) {
-    const double humidity_min_today = relative_humidity_min.get();
+    const double humidity_min_today = humidity_min_of_day();
     const double humidity_max_tomorrow = get_relative_humidity_max_tomorrow();
     for (auto &entry : humidity_estimators)
       static_cast<Relative_humidity_estimator &>(*entry->estimator).shift(humidity_min_today, humidity_max_tomorrow);
@@ -334,22 +422,45 @@ void Weather_base::reset_day() {
 void Weather_base::commit_day(int32_t date) {
   if (database == nullptr || date == 0) return;
   using Setter = double (Weather_ZEB_database::*)(int32_t, double, int32_t);
-  const std::pair<Weather_parameter *, Setter> written[] = {
-      {&air_temperature_max, &Weather_ZEB_database::set_air_temperature_max},
-      {&air_temperature_min, &Weather_ZEB_database::set_air_temperature_min},
-      {&relative_humidity_max, &Weather_ZEB_database::set_relative_humidity_max},
-      {&relative_humidity_min, &Weather_ZEB_database::set_relative_humidity_min},
-      {&dew_point_temperature_max, &Weather_ZEB_database::set_dew_point_temperature_max},
-      {&dew_point_temperature_min, &Weather_ZEB_database::set_dew_point_temperature_min},
+  // By place among the dry day's parameters.
+  const std::pair<uint8_t, Setter> written[] = {
+      {8, &Weather_ZEB_database::set_air_temperature_max},
+      {9, &Weather_ZEB_database::set_air_temperature_min},
+      {5, &Weather_ZEB_database::set_relative_humidity_max},
+      {6, &Weather_ZEB_database::set_relative_humidity_min},
+      {3, &Weather_ZEB_database::set_dew_point_temperature_max},
+      {7, &Weather_ZEB_database::set_dew_point_temperature_min},
   };
-  // The setters hold values in the database, changing no parameter.
-  const Calculation_session session;
-  for (const auto &[parameter, setter] : written) {
-    if (!parameter->is_changed()) continue;
-    int32_t quality = wq::undetermined;
-    const double value = parameter->get(quality);
-    (database->*setter)(date, value, quality);
+  const auto parameters = dry_parameters();
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::write_back, before, dry)) {
+    for (const auto &[place, quality] : known->written)
+      for (const auto &[written_place, setter] : written)
+        if (written_place == place) (database->*setter)(date, parameters[place]->value, quality);
+    apply_dry_outcome(*known);
+    return;
   }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
+  std::vector<std::pair<uint8_t, int32_t>> values_written;
+  bool as_before = true;  // each value written is the one its parameter held before
+  {
+    // The setters hold values in the database, changing no parameter.
+    const Calculation_session session;
+    for (const auto &[place, setter] : written) {
+      Weather_parameter *parameter = parameters[place];
+      if (!parameter->is_changed()) continue;
+      int32_t quality = wq::undetermined;
+      const double value = parameter->get(quality);
+      (database->*setter)(date, value, quality);
+      if (dry) {
+        const double held = place < humidity_count ? 0.0 : temperatures[place - humidity_count];
+        as_before = as_before && same_bits(value, held);
+        values_written.emplace_back(place, quality);
+      }
+    }
+  }
+  if (dry && as_before) keep_dry_outcome(Dry_step::write_back, before, temperatures, std::move(values_written));
 }
 
 uint8_t Weather_base::get_season_quarter() {

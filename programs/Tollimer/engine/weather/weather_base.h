@@ -7,6 +7,7 @@
 // are written back to the database (held in memory, never in the file) when
 // the day is left.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -193,6 +194,11 @@ public:
 
   Weather_ZEB_database *database;  // not owned
   bool measured_override;
+  // On a dry day (see network_is_dry) the network's calculations of the
+  // start of the day and of its write-back are run once for each state of
+  // codes and changed flags they start from, and their outcome is reused.
+  // False: every day runs them (the tests compare both).
+  bool reuse_dry_outcomes = true;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> temperature_estimators;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> humidity_estimators;
   uint8_t season_quarter = 0;
@@ -242,6 +248,56 @@ protected:
   }
 
 private:
+  // The parameters a dry day's calculations read: the humidity elements,
+  // then the two air temperatures.
+  static constexpr size_t humidity_count = 8;
+  static constexpr size_t dry_count = humidity_count + 2;
+  std::array<Weather_parameter *, dry_count> dry_parameters() {
+    return {&vapor_pressure_deficit_max, &vapor_pressure_max,    &vapor_pressure_min,    &dew_point_temperature_max,
+            &dew_point_temperature_avg,  &relative_humidity_max, &relative_humidity_min, &dew_point_temperature_min,
+            &air_temperature_max,        &air_temperature_min};
+  }
+  // A day none of whose humidity elements is valid (each holding 0), whose
+  // maximum vapour pressure deficit cannot be estimated from the location
+  // and on which no calculation runs. Every derivation of those elements
+  // needs a valid one, so none becomes valid: the calculations store 0 or
+  // nothing, and what they do follows from the codes and changed flags
+  // alone, the temperatures' values playing no part.
+  bool network_is_dry();
+  struct Dry_state {
+    std::array<int32_t, dry_count> quality{};
+    uint16_t changed = 0;  // a bit per parameter
+    bool operator==(const Dry_state &) const = default;
+  };
+  Dry_state dry_state();
+  enum class Dry_step : uint8_t { start, humidity_min, write_back };
+  struct Dry_outcome {
+    Dry_step step;
+    bool geolocation;  // the location had one (the vapour pressure estimate reads it)
+    Dry_state before;
+    Dry_state after;
+    // The write-back's values, in order: the parameter's place and code.
+    std::vector<std::pair<uint8_t, int32_t>> written;
+  };
+  // The outcome of the step from the current state, when known; null
+  // otherwise, or on a day that is not dry.
+  const Dry_outcome *find_dry_outcome(Dry_step step, Dry_state &before, bool &dry);
+  // Keeps the outcome of a step the network ran on a dry day from before
+  // (the temperatures then holding their values), when it is as a dry
+  // day's must be: every humidity element still 0, the temperatures
+  // untouched.
+  void keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
+                        std::vector<std::pair<uint8_t, int32_t>> written);
+  void apply_dry_outcome(const Dry_outcome &outcome);
+  bool has_location_geolocation() const {
+    return vapor_pressure_min.location != nullptr && vapor_pressure_min.location->get_geolocation() != nullptr;
+  }
+  // The day's start calculations and the minimum humidity the estimators
+  // read (through the network, or a dry day's outcome).
+  void calculate_day();
+  double humidity_min_of_day();
+  std::vector<Dry_outcome> dry_outcomes;
+
   void load(Loader loader, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,
                                            uint32_t time_step_code, bool temperature);

@@ -58,6 +58,9 @@ public:
   int32_t &get_quality() { return quality; }
   void set_quality_code(int32_t code) { assign(value, code, true); }
   void clear_changed() { assign(value, quality, false); }
+  // Gives the parameter a state it had or would have (value, code and
+  // changed flag).
+  void restore(double new_value, int32_t new_quality, bool new_changed) { assign(new_value, new_quality, new_changed); }
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();
