@@ -5,6 +5,7 @@
 // solar radiation) is held in memory for the run, and later reads of that
 // day and element answer it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -154,6 +155,19 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
+  // Values converted from a record's units to those answered, by their
+  // stored bits (daily values repeat: most days have no rain), so that the
+  // conversion's arithmetic runs once for each.
+  struct Conversions {
+    uint32_t from = 0;
+    struct Entry {
+      bool known = false;
+      bool converted = false;  // false: the units cannot be converted
+      uint32_t stored = 0;
+      float result = 0.0f;
+    };
+    std::array<Entry, 256> entries{};
+  };
   // The record a variable's lookup found for a day, read directly for the
   // days after it that it covers (a lookup would find it for each of them):
   // a year of one element costs one lookup per variable. Null once a day
@@ -161,7 +175,9 @@ private:
   struct Located_record {
     const ZEB::Binary_data_record_cowl *record = nullptr;
     ZEB::Record_span span;
-    double cut_off = 0;  // the database's: no record is found from it on
+    double cut_off = 0;                                   // the database's: no record is found from it on
+    uint32_t units = 0;                                   // the record's
+    std::unique_ptr<Conversions> *conversions = nullptr;  // of the variable, made when first needed
     bool holds(int32_t date) const {
       return record != nullptr && span.covers(static_cast<double>(date)) && (cut_off == 0 || date < cut_off);
     }
@@ -170,8 +186,12 @@ private:
   // the element's records (variable and fallback) for the days after, or null.
   double read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located = nullptr);
   // The variable's record for the date, when its values answer the
-  // variable's reads of the days it covers in the units given.
-  Located_record locate(uint32_t variable, int32_t date, uint32_t units);
+  // variable's reads of the days it covers.
+  Located_record locate(uint32_t variable, int32_t date);
+  // The located record's value of the date in the units asked, and its
+  // code (128 when the record's units cannot be converted to them); false
+  // when the record holds no valid value of the date.
+  bool read_located(Located_record &located, uint32_t units, int32_t date, float &value, int32_t &quality);
   // Whether the file has records of the element around the date (its
   // variable's or fallback's first to last record).
   bool file_may_hold(Element element, int32_t date);
@@ -190,6 +210,7 @@ private:
     Year_values *last = nullptr;
     bool spans_known = false;
     Span spans[2];  // of the element's variable and its fallback
+    std::unique_ptr<Conversions> conversions[2];
   };
   Element_years values[element_count];
   std::unordered_map<uint64_t, Day_value> odd_days;

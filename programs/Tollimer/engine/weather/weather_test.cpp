@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/weather/daily_weather_access.h"
 #include "platform/os/testdata/run_program.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
 #include "programs/Tollimer/engine/weather/weather_test_fixture.h"
@@ -318,6 +319,39 @@ TEST(Weather, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
     for (const auto &[date, value] : expected) {
       EXPECT_NEAR(database.get(Weather_ZEB_database::Element::solar_radiation, q, date), value, 1e-5) << date;
       EXPECT_EQ(q, value == 0.0 ? wq::missing : 0) << date;
+    }
+  }
+}
+
+TEST(Weather, AYearInOtherUnitsReadAtOnceAnswersEveryDayAsItsLookup) {
+  // Rain stored in mm, answered in m: many values repeat, hundreds differ,
+  // some days are missing, estimated or no finite number.
+  Temp_file file("rain_mm.zeb");
+  {
+    ::Weather_ZEB_database database(file.path.string().c_str(), 3, 0, nullptr);
+    for (int32_t day = 1; day <= 365; ++day) {
+      if (day % 17 == 0) continue;
+      const double mm = day % 3 == 0 ? 0.0 : day % 5 == 0 ? std::nan("") : 0.1 * ((day * 37) % 400);
+      weather_test::store(*database.get_database(), Common_weather_creators::precipitation, 2021000 + day, mm,
+                          day % 7 == 0 ? 4 : 0);
+    }
+  }
+  ::Weather_ZEB_database lookups(file.path.string().c_str(), 1, 0, nullptr);
+  Weather_ZEB_database database(file.path.string());
+  for (int32_t day = 1; day <= 366; ++day) {
+    const int32_t date = 2021000 + day;
+    SCOPED_TRACE(date);
+    ORVEX::Quality_clad stored(wq::missing);
+    const float expected =
+        daily_weather::read_value(*lookups.get_database(), 0x05820001, date, daily_weather::units::metre, stored);
+    int32_t quality = 0;
+    const double value = database.get(Weather_ZEB_database::Element::precipitation, quality, date);
+    if (!stored.is_valid() || !std::isfinite(expected)) {
+      EXPECT_EQ(quality, wq::missing);
+      EXPECT_EQ(value, 0.0);
+    } else {
+      EXPECT_EQ(quality, stored.get_code());
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(static_cast<double>(expected)));
     }
   }
 }
