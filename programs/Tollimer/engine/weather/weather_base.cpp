@@ -292,34 +292,43 @@ bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::b
 
 }  // namespace
 
-bool Weather_base::network_is_dry() {
+bool Weather_base::take_state(Dry_state &state) {
   const auto parameters = dry_parameters();
-  for (size_t i = 0; i < humidity_count; ++i)
-    if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return false;
-  for (const Weather_parameter *parameter : parameters)
-    if (parameter->busy) return false;
-  const Weather_location_parameters *location = vapor_pressure_deficit_max.location;
-  return location == nullptr || !air_temperature_max.is_valid() || !air_temperature_min.is_valid() ||
-         !wq::is_valid(location->get_aridity_factor_quality()) || !wq::is_valid(location->get_VPD_slope_quality());
-}
-
-Weather_base::Dry_state Weather_base::dry_state() {
-  Dry_state state;
-  const auto parameters = dry_parameters();
+  state.changed = 0;
   for (size_t i = 0; i < dry_count; ++i) {
-    state.quality[i] = parameters[i]->quality;
+    const int32_t quality = parameters[i]->quality;
+    if (quality < 0 || quality > 0xFF) return false;
+    state.quality[i] = static_cast<uint8_t>(quality);
     if (parameters[i]->changed) state.changed |= static_cast<uint16_t>(1u << i);
   }
-  return state;
+  return true;
+}
+
+bool Weather_base::network_is_dry(Dry_state &state) {
+  const Weather_location_parameters *location = vapor_pressure_deficit_max.location;
+  if (location != nullptr && air_temperature_max.is_valid() && air_temperature_min.is_valid() &&
+      wq::is_valid(location->get_aridity_factor_quality()) && wq::is_valid(location->get_VPD_slope_quality()))
+    return false;
+  const auto parameters = dry_parameters();
+  uint32_t changed = 0;
+  for (size_t i = 0; i < dry_count; ++i) {
+    const Weather_parameter &parameter = *parameters[i];
+    const int32_t quality = parameter.quality;
+    if (parameter.busy || quality < 0 || quality > 0xFF) return false;
+    if (i < humidity_count && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
+    state.quality[i] = static_cast<uint8_t>(quality);
+    changed |= static_cast<uint32_t>(parameter.changed) << i;
+  }
+  state.changed = static_cast<uint16_t>(changed);
+  return true;
 }
 
 const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, Dry_state &before, bool &dry) {
-  dry = reuse_dry_outcomes && network_is_dry();
+  dry = reuse_dry_outcomes && network_is_dry(before);
   if (!dry) return nullptr;
-  before = dry_state();
   const bool geolocation = has_location_geolocation();
   for (const Dry_outcome &outcome : dry_outcomes)
-    if (outcome.step == step && outcome.geolocation == geolocation && outcome.before == before) return &outcome;
+    if (outcome.step == step && outcome.before == before && outcome.geolocation == geolocation) return &outcome;
   return nullptr;
 }
 
@@ -329,19 +338,22 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
   const auto parameters = dry_parameters();
   for (size_t i = 0; i < humidity_count; ++i)
     if (!same_bits(parameters[i]->value, 0.0)) return;
-  const Dry_state after = dry_state();
-  constexpr uint16_t temperature_bits = 3u << humidity_count;
+  Dry_state after;
+  if (!take_state(after)) return;
+  uint16_t differs = 0;
+  for (size_t i = 0; i < dry_count; ++i)
+    if (after.quality[i] != before.quality[i] || ((after.changed ^ before.changed) >> i & 1u) != 0)
+      differs |= static_cast<uint16_t>(1u << i);
   for (size_t i = humidity_count; i < dry_count; ++i)
-    if (after.quality[i] != before.quality[i] || !same_bits(parameters[i]->value, temperatures[i - humidity_count]))
-      return;
-  if ((after.changed & temperature_bits) != (before.changed & temperature_bits)) return;
-  dry_outcomes.push_back({step, has_location_geolocation(), before, after, std::move(written)});
+    if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
+  dry_outcomes.push_back({step, has_location_geolocation(), before, after, differs, std::move(written)});
 }
 
 void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   const auto parameters = dry_parameters();
   for (size_t i = 0; i < dry_count; ++i)
-    parameters[i]->restore(parameters[i]->value, outcome.after.quality[i], ((outcome.after.changed >> i) & 1u) != 0);
+    if ((outcome.differs >> i & 1u) != 0)
+      parameters[i]->restore(parameters[i]->value, outcome.after.quality[i], (outcome.after.changed >> i & 1u) != 0);
 }
 
 void Weather_base::calculate_day() {
@@ -406,14 +418,14 @@ void Weather_base::reset_day() {
   Sky::reset_day();
   precipitation_quality = wq::not_valid;
   solar_radiation_quality = wq::not_valid;
+  // Reset, then made undetermined: 0, code 191, not changed.
   for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
            &air_temperature_max, &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min,
            &relative_humidity_max, &relative_humidity_min, &vapor_pressure_deficit_max})
-    parameter->reset();
-  for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
-           &vapor_pressure_deficit_max, &vapor_pressure_max, &vapor_pressure_min, &air_temperature_max,
-           &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min, &dew_point_temperature_avg,
-           &relative_humidity_max, &relative_humidity_min, &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
+    parameter->restore(0.0, wq::undetermined, false);
+  for (Weather_parameter *parameter :
+       std::initializer_list<Weather_parameter *>{&vapor_pressure_max, &vapor_pressure_min, &dew_point_temperature_avg,
+                                                  &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
     parameter->invalidate();
   wind_speed_quality = wq::undetermined;
   additional_depth_quality = wq::undetermined;

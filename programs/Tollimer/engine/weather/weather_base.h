@@ -257,25 +257,29 @@ private:
             &dew_point_temperature_avg,  &relative_humidity_max, &relative_humidity_min, &dew_point_temperature_min,
             &air_temperature_max,        &air_temperature_min};
   }
+  // The codes and changed flags of the parameters, each code in a byte;
+  // false when a code does not fit one.
+  struct Dry_state {
+    std::array<uint8_t, dry_count> quality{};
+    uint16_t changed = 0;  // a bit per parameter
+    bool operator==(const Dry_state &) const = default;
+  };
+  bool take_state(Dry_state &state);
   // A day none of whose humidity elements is valid (each holding 0), whose
   // maximum vapour pressure deficit cannot be estimated from the location
   // and on which no calculation runs. Every derivation of those elements
   // needs a valid one, so none becomes valid: the calculations store 0 or
   // nothing, and what they do follows from the codes and changed flags
-  // alone, the temperatures' values playing no part.
-  bool network_is_dry();
-  struct Dry_state {
-    std::array<int32_t, dry_count> quality{};
-    uint16_t changed = 0;  // a bit per parameter
-    bool operator==(const Dry_state &) const = default;
-  };
-  Dry_state dry_state();
+  // alone, the temperatures' values playing no part. The state is taken
+  // when the day is dry.
+  bool network_is_dry(Dry_state &state);
   enum class Dry_step : uint8_t { start, humidity_min, write_back };
   struct Dry_outcome {
     Dry_step step;
     bool geolocation;  // the location had one (the vapour pressure estimate reads it)
     Dry_state before;
     Dry_state after;
+    uint16_t differs;  // a bit per parameter whose code or flag the step changes
     // The write-back's values, in order: the parameter's place and code.
     std::vector<std::pair<uint8_t, int32_t>> written;
   };

@@ -67,12 +67,14 @@ bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
   Element_years &known = values[static_cast<size_t>(element)];
   if (!known.spans_known) {
     known.spans_known = true;
+    known.in_file = false;
     const Element_source source = source_of(element);
     if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
     known.spans[0] = span_of(source.variable);
     if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
+    known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
   }
-  return known.spans[0].holds(date) || known.spans[1].holds(date);
+  return known.in_file && (known.spans[0].holds(date) || known.spans[1].holds(date));
 }
 
 double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
@@ -204,10 +206,21 @@ void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
       located[i] = locate(variables[i], date);
       located[i].conversions = &element_years.conversions[i];
     }
+  // The variable's record covering every day left: its values are read
+  // from it, and only a day it holds no value of goes the general way.
+  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length);
   for (int32_t day = date % 1000; day <= length; ++day) {
     Day_value &entry = held.days[day];
     if (entry.state != Day_value::State::unread) continue;
-    entry.value = read_held_file(element, entry.quality, year * 1000 + day, located);
+    const int32_t today = year * 1000 + day;
+    float value = 0.0f;
+    int32_t code = weather_quality::missing;
+    if (whole && read_located(located[0], source.units, today, value, code)) {
+      entry.quality = code;
+      entry.value = code == weather_quality::not_valid ? 0.0 : value * source.factor;
+    } else {
+      entry.value = read_held_file(element, entry.quality, today, located);
+    }
     entry.state = Day_value::State::from_file;
   }
 }
@@ -237,7 +250,7 @@ double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date
         quality = entry.quality;
         return entry.value;
       }
-    } else if (known.years.empty() && !file_may_hold(element, date)) {
+    } else if (known.years.empty() && ((known.spans_known && !known.in_file) || !file_may_hold(element, date))) {
       quality = weather_quality::missing;
       return 0.0;
     }

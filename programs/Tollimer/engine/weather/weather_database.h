@@ -209,7 +209,8 @@ private:
     std::vector<std::unique_ptr<Year_values>> years;
     Year_values *last = nullptr;
     bool spans_known = false;
-    Span spans[2];  // of the element's variable and its fallback
+    Span spans[2];        // of the element's variable and its fallback
+    bool in_file = true;  // false: the file holds no day of the element (once spans_known)
     std::unique_ptr<Conversions> conversions[2];
   };
   Element_years values[element_count];
