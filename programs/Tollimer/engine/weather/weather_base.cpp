@@ -304,11 +304,14 @@ bool Weather_base::take_state(Dry_state &state) {
   return true;
 }
 
-bool Weather_base::network_is_dry(Dry_state &state) {
+bool Weather_base::location_estimates_deficit() {
   const Weather_location_parameters *location = vapor_pressure_deficit_max.location;
-  if (location != nullptr && air_temperature_max.is_valid() && air_temperature_min.is_valid() &&
-      wq::is_valid(location->get_aridity_factor_quality()) && wq::is_valid(location->get_VPD_slope_quality()))
-    return false;
+  return location != nullptr && air_temperature_max.is_valid() && air_temperature_min.is_valid() &&
+         wq::is_valid(location->get_aridity_factor_quality()) && wq::is_valid(location->get_VPD_slope_quality());
+}
+
+bool Weather_base::network_is_dry(Dry_state &state) {
+  if (location_estimates_deficit()) return false;
   const auto parameters = dry_parameters();
   uint32_t changed = 0;
   for (size_t i = 0; i < dry_count; ++i) {
@@ -324,8 +327,16 @@ bool Weather_base::network_is_dry(Dry_state &state) {
 }
 
 const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, Dry_state &before, bool &dry) {
-  dry = reuse_dry_outcomes && network_is_dry(before);
-  if (!dry) return nullptr;
+  dry = false;
+  if (!reuse_dry_outcomes) return nullptr;
+  // Left as a dry outcome left it, nothing changed since: a dry state (no
+  // calculation can have run without a change counted), the location's
+  // part asked again.
+  if (last_dry_outcome >= 0 && changes_after_dry_outcome == network_changes() && !location_estimates_deficit())
+    before = dry_outcomes[static_cast<size_t>(last_dry_outcome)].after;
+  else if (!network_is_dry(before))
+    return nullptr;
+  dry = true;
   const bool geolocation = has_location_geolocation();
   for (const Dry_outcome &outcome : dry_outcomes)
     if (outcome.step == step && outcome.before == before && outcome.geolocation == geolocation) return &outcome;
@@ -337,7 +348,7 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
   if (dry_outcomes.size() >= most_dry_outcomes) return;
   const auto parameters = dry_parameters();
   for (size_t i = 0; i < humidity_count; ++i)
-    if (!same_bits(parameters[i]->value, 0.0)) return;
+    if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return;
   Dry_state after;
   if (!take_state(after)) return;
   uint16_t differs = 0;
@@ -347,6 +358,7 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
   for (size_t i = humidity_count; i < dry_count; ++i)
     if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
   dry_outcomes.push_back({step, has_location_geolocation(), before, after, differs, std::move(written)});
+  leave_dry_outcome(dry_outcomes.size() - 1);
 }
 
 void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
@@ -354,6 +366,7 @@ void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   for (size_t i = 0; i < dry_count; ++i)
     if ((outcome.differs >> i & 1u) != 0)
       parameters[i]->restore(parameters[i]->value, outcome.after.quality[i], (outcome.after.changed >> i & 1u) != 0);
+  leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }
 
 void Weather_base::calculate_day() {

@@ -301,6 +301,18 @@ private:
   void calculate_day();
   double humidity_min_of_day();
   std::vector<Dry_outcome> dry_outcomes;
+  // The outcome the network's state was left in last (its place, or -1),
+  // and the count of changes then: while no parameter changed since, the
+  // state is that outcome's.
+  int32_t last_dry_outcome = -1;
+  uint64_t changes_after_dry_outcome = 0;
+  void leave_dry_outcome(size_t place) {
+    last_dry_outcome = static_cast<int32_t>(place);
+    changes_after_dry_outcome = network_changes();
+  }
+  // Whether the location lets the maximum vapour pressure deficit be
+  // estimated from the day's temperatures.
+  bool location_estimates_deficit();
 
   void load(Loader loader, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,

@@ -3,6 +3,7 @@
 #include "common/weather/daily_weather_access.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
+#include "zeb/library/zeb_date_time.h"
 
 #include <bit>
 #include <cmath>
@@ -98,11 +99,15 @@ Weather_ZEB_database::Located_record Weather_ZEB_database::locate(uint32_t varia
 
 bool Weather_ZEB_database::read_located(Located_record &located, uint32_t units, int32_t date, float &value,
                                         int32_t &quality) {
+  return read_located_at(located, units, located.record->time_step_index(static_cast<double>(date)), value, quality);
+}
+
+bool Weather_ZEB_database::read_located_at(Located_record &located, uint32_t units, int32_t index, float &value,
+                                           int32_t &quality) {
   const ZEB::Binary_data_record_cowl &record = *located.record;
   // As the database's lookup answers from the record: the value at the
   // date's index in the record's units, converted to those asked when it
   // can be (else kept in the record's).
-  const int32_t index = record.time_step_index(static_cast<double>(date));
   const uint8_t stored_quality = record.quality_at(index);
   const float stored = record.value_at(index);
   value = stored;
@@ -206,16 +211,19 @@ void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
       located[i] = locate(variables[i], date);
       located[i].conversions = &element_years.conversions[i];
     }
-  // The variable's record covering every day left: its values are read
-  // from it, and only a day it holds no value of goes the general way.
-  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length);
+  // The variable's record covering every day left, stamped in the year:
+  // its values are read from it by index (a day's is the days since the
+  // stamp), and only a day it holds no value of goes the general way.
+  const int32_t stamp = located[0].record != nullptr ? ZEB::date_part(located[0].record->get_time_stamp()) : 0;
+  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length) && stamp > 0 &&
+                     stamp / 1000 == year && stamp <= date;
   for (int32_t day = date % 1000; day <= length; ++day) {
     Day_value &entry = held.days[day];
     if (entry.state != Day_value::State::unread) continue;
     const int32_t today = year * 1000 + day;
     float value = 0.0f;
     int32_t code = weather_quality::missing;
-    if (whole && read_located(located[0], source.units, today, value, code)) {
+    if (whole && read_located_at(located[0], source.units, today - stamp, value, code)) {
       entry.quality = code;
       entry.value = code == weather_quality::not_valid ? 0.0 : value * source.factor;
     } else {
@@ -237,7 +245,7 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element eleme
   return *entry;
 }
 
-double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+double Weather_ZEB_database::get_unknown(Element element, int32_t &quality, int32_t date) {
   // A day of an element the file has no record of, with nothing written
   // back for the element: missing, and nothing to hold.
   const int32_t day = date % 1000;

@@ -14,6 +14,7 @@
 
 #include "common/weather/weather_zeb_database.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
+#include "programs/Tollimer/engine/weather/weather_quality.h"
 #include "zeb/library/time_query.h"
 
 namespace Tollimer {
@@ -49,7 +50,31 @@ public:
 
   // The day's value and its stored code; 0 and a code that is not valid (130
   // missing, 128 for units that cannot be converted) when there is none.
-  double get(Element element, int32_t &quality, int32_t date);
+  double get(Element element, int32_t &quality, int32_t date) {
+    // A day of the year used last that is known already (the usual read),
+    // or a day of an element the file has no day of, with nothing written
+    // back for the day: missing.
+    const Element_years &known = values[static_cast<size_t>(element)];
+    const int32_t day = date % 1000;
+    if (date > 0 && day >= 1 && day <= 366) {
+      const bool none_in_file = known.spans_known && !known.in_file;
+      if (known.last != nullptr && known.last->year == date / 1000) {
+        const Day_value &entry = known.last->days[day];
+        if (entry.state != Day_value::State::unread) {
+          quality = entry.quality;
+          return entry.value;
+        }
+        if (none_in_file) {
+          quality = weather_quality::missing;
+          return 0.0;
+        }
+      } else if (known.last == nullptr && none_in_file) {
+        quality = weather_quality::missing;
+        return 0.0;
+      }
+    }
+    return get_unknown(element, quality, date);
+  }
   // Holds the value for the day when its code is the same as or better than
   // the one the day has; answers the value held then.
   double set(Element element, int32_t date, double value, int32_t quality);
@@ -140,6 +165,8 @@ private:
     int32_t year;
     Day_value days[367];
   };
+  // get of a day not yet known, or of another year.
+  double get_unknown(Element element, int32_t &quality, int32_t date);
   static constexpr size_t element_count = static_cast<size_t>(Element::additional_depth) + 1;
   // The day's entry of the element; null for a date that is no day of a
   // year (its values then go by odd_days).
@@ -192,6 +219,8 @@ private:
   // code (128 when the record's units cannot be converted to them); false
   // when the record holds no valid value of the date.
   bool read_located(Located_record &located, uint32_t units, int32_t date, float &value, int32_t &quality);
+  // read_located of the value at the index.
+  bool read_located_at(Located_record &located, uint32_t units, int32_t index, float &value, int32_t &quality);
   // Whether the file has records of the element around the date (its
   // variable's or fallback's first to last record).
   bool file_may_hold(Element element, int32_t date);

@@ -52,6 +52,8 @@ void note_network_change() { network_generation.fetch_add(1, std::memory_order_r
 
 }  // namespace
 
+uint64_t network_changes() { return network_generation.load(std::memory_order_relaxed); }
+
 int32_t Fixed_seed_generator::draw() {
   note_network_change();
   state = state * 1103515245u + 12345u;

@@ -97,6 +97,10 @@ private:
   uint64_t settled_not_running = 0;
 };
 
+// How many changes the parameters (and the generators) had so far: the
+// same count means none changed since.
+uint64_t network_changes();
+
 // While one is alive, the calculations run in turn reuse each other's
 // results as those run within one calculation do: its owner changes
 // nothing of the parameters, their locations or their day meanwhile.
