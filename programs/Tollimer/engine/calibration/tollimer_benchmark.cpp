@@ -19,6 +19,7 @@
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
 #include "programs/Tollimer/engine/weather/weather_database.h"
 #include "programs/Tollimer/engine/weather/weather_test_fixture.h"
+#include "programs/Tollimer/engine/weather/weather_value_digest.h"
 
 namespace {
 
@@ -117,6 +118,12 @@ void test_phenology(benchmark::State &state) {
   const double seconds = total / static_cast<double>(runs);
   if (direct_seconds > 0) state.counters["ratio_to_direct_reads"] = seconds / direct_seconds;
   std::printf("digest of the seasons' errors %016llx\n", static_cast<unsigned long long>(digest));
+  // The weather the test runs on, as the calibrator makes it (no measured
+  // override), every element asked.
+  const auto [as_tested, all_asked] =
+      Tollimer::weather_digest::model_digests(fixture().database, first_year * 1000 + 1, 10958, false);
+  std::printf("digests of the weather's values: as tested %016llx, every element asked %016llx\n",
+              static_cast<unsigned long long>(as_tested), static_cast<unsigned long long>(all_asked));
 }
 BENCHMARK(test_phenology)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdio>
 
@@ -12,6 +11,7 @@
 #include "common/weather/weather_zeb_database.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather.h"
+#include "programs/Tollimer/engine/weather/weather_value_digest.h"
 
 namespace {
 
@@ -35,85 +35,6 @@ int write_years(const std::string &path) {
     }
   }
   return days;
-}
-
-// FNV-1a over the bits of the values given.
-class Digest {
-public:
-  void add(double value) { add_bits(std::bit_cast<uint64_t>(value)); }
-  void add(int32_t value) { add_bits(static_cast<uint32_t>(value)); }
-  uint64_t get() const { return hash; }
-
-private:
-  void add_bits(uint64_t bits) {
-    for (int i = 0; i < 8; ++i, bits >>= 8) hash = (hash ^ (bits & 0xFF)) * 0x100000001B3ull;
-  }
-  uint64_t hash = 0xCBF29CE484222325ull;
-};
-
-void add_state(Digest &digest, const Tollimer::Weather_parameter &parameter) {
-  digest.add(parameter.value);
-  digest.add(parameter.quality);
-  digest.add(static_cast<int32_t>(parameter.changed));
-}
-
-// The values the model gives over the days, to compare builds bit for bit:
-// first as the timed run reads them, with the state of every element of the
-// day; then with every element of the day asked for.
-std::pair<uint64_t, uint64_t> model_digests(const std::string &path, int days) {
-  Digest as_timed, all_asked;
-  for (int pass = 0; pass < 2; ++pass) {
-    Digest &digest = pass == 0 ? as_timed : all_asked;
-    Tollimer::Weather_ZEB_database database(path);
-    Tollimer::Weather weather(&database, nullptr, true, true, true);
-    ORVEX::Date_clad_32 date(first_year * 1000 + 1);
-    for (int i = 0; i < days; ++i, date.inc_day(1)) {
-      weather.set_date(date.get_date32());
-      digest.add(weather.get_air_temperature_max());
-      digest.add(weather.get_air_temperature_min());
-      digest.add(weather.get_weather_hours()->get_hourly_temperature(12));
-      if (pass == 1) {
-        int32_t quality = 0;
-        for (double value : {weather.get_relative_humidity_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_relative_humidity_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_dew_point_temperature_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_dew_point_temperature_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_deficit_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_deficit_fullday(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_actual(),
-                             weather.get_atmospheric_pressure(),
-                             weather.get_vapor_pressure_deficit_daytime(),
-                             weather.get_solar_radiation(),
-                             weather.get_precipitation_m(),
-                             weather.get_wind_speed_m_per_day(),
-                             weather.get_snow_storage(),
-                             weather.get_cloud_cover(),
-                             weather.get_air_temperature_avg(),
-                             weather.get_air_temperature_daytime()})
-          digest.add(value);
-        for (int32_t hour = 0; hour < 24; ++hour) digest.add(weather.get_weather_hours()->get_hourly_temperature(hour));
-      }
-      for (const Tollimer::Weather_parameter *parameter : std::initializer_list<const Tollimer::Weather_parameter *>{
-               &weather.vapor_pressure_deficit_max, &weather.vapor_pressure_max, &weather.vapor_pressure_min,
-               &weather.air_temperature_max, &weather.air_temperature_min, &weather.dew_point_temperature_max,
-               &weather.dew_point_temperature_avg, &weather.relative_humidity_max, &weather.relative_humidity_min,
-               &weather.dew_point_temperature_min, &weather.vapor_pressure_actual,
-               &weather.vapor_pressure_deficit_fullday})
-        add_state(digest, *parameter);
-    }
-    digest.add(static_cast<int32_t>(database.get_held_count()));
-  }
-  return {as_timed.get(), all_asked.get()};
 }
 
 void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
@@ -161,7 +82,8 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
   state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
   std::printf("weather model over %d days %.1f ms, plain reads of the same elements %.1f ms, ratio %.2f\n", days,
               ours / n * 1000.0, plain / n * 1000.0, plain > 0 ? ours / plain : 0.0);
-  const auto [as_timed, all_asked] = model_digests(file.path.string(), days);
+  const auto [as_timed, all_asked] =
+      Tollimer::weather_digest::model_digests(file.path.string(), first_year * 1000 + 1, days, true);
   std::printf("digests of the model's values: as timed %016llx, every element asked %016llx\n",
               static_cast<unsigned long long>(as_timed), static_cast<unsigned long long>(all_asked));
 }

@@ -328,7 +328,7 @@ bool Weather_base::network_is_dry(Dry_state &state) {
 
 const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, Dry_state &before, bool &dry) {
   dry = false;
-  if (!reuse_dry_outcomes) return nullptr;
+  if (!network_shortcuts) return nullptr;
   // Left as a dry outcome left it, nothing changed since: a dry state (no
   // calculation can have run without a change counted), the location's
   // part asked again.
@@ -369,7 +369,49 @@ void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }
 
+bool Weather_base::has_measured_extremes_only() const {
+  if (!network_shortcuts || vapor_pressure_min.location != nullptr || vapor_pressure_deficit_max.location != nullptr)
+    return false;
+  for (const Weather_parameter *parameter : std::initializer_list<const Weather_parameter *>{
+           &relative_humidity_max, &relative_humidity_min, &air_temperature_max, &air_temperature_min,
+           &dew_point_temperature_max, &dew_point_temperature_min, &dew_point_temperature_avg, &vapor_pressure_min})
+    if (parameter->busy) return false;
+  return relative_humidity_max.is_measured() && relative_humidity_min.is_measured() && air_temperature_max.is_valid() &&
+         air_temperature_min.is_valid() && !dew_point_temperature_max.is_valid() &&
+         !dew_point_temperature_min.is_valid() && !dew_point_temperature_avg.is_valid() &&
+         !vapor_pressure_min.is_valid();
+}
+
+void Weather_base::derive_from_measured_extremes() {
+  // As the calculations run: the minimum humidity is measured (nothing to
+  // do); the maximum dew point from it and the maximum temperature (the
+  // average dew point is no real value); the maximum humidity is measured;
+  // the minimum dew point from it and the minimum temperature, then from
+  // the minimum vapour pressure, which comes from the maximum humidity
+  // and the minimum temperature (the minimum dew point being in
+  // calculation, and no location to estimate it from).
+  const auto from_humidity = [](Weather_parameter &dew_point, const Weather_parameter &humidity,
+                                const Weather_parameter &temperature) {
+    const int32_t quality = wq::derived(wq::calculated, wq::worse(humidity.quality, temperature.quality));
+    dew_point.set(dew_point_of_relative_humidity(humidity.value, temperature.value), quality);
+  };
+  from_humidity(dew_point_temperature_max, relative_humidity_min, air_temperature_max);
+  from_humidity(dew_point_temperature_min, relative_humidity_max, air_temperature_min);
+  const int32_t pressure_quality =
+      wq::derived(wq::calculated, wq::worse(relative_humidity_max.quality, air_temperature_min.quality));
+  vapor_pressure_min.set(saturation_vapor_pressure(air_temperature_min.value) * relative_humidity_max.value * 0.01,
+                         pressure_quality);
+  const int32_t quality = wq::derived(wq::calculated, vapor_pressure_min.quality);
+  const double from_pressure =
+      dew_point_temperature_min.set(dew_point_of_vapor_pressure(vapor_pressure_min.value), quality);
+  dew_point_temperature_min.set(from_pressure, quality);
+}
+
 void Weather_base::calculate_day() {
+  if (has_measured_extremes_only()) {
+    derive_from_measured_extremes();
+    return;
+  }
   Dry_state before;
   bool dry = false;
   if (const Dry_outcome *known = find_dry_outcome(Dry_step::start, before, dry)) {

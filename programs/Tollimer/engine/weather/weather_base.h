@@ -194,11 +194,14 @@ public:
 
   Weather_ZEB_database *database;  // not owned
   bool measured_override;
-  // On a dry day (see network_is_dry) the network's calculations of the
-  // start of the day and of its write-back are run once for each state of
-  // codes and changed flags they start from, and their outcome is reused.
-  // False: every day runs them (the tests compare both).
-  bool reuse_dry_outcomes = true;
+  // Days whose calculations are known ahead take shortcuts: on a dry day
+  // (see network_is_dry) the network's calculations of the start of the
+  // day and of its write-back are run once for each state of codes and
+  // changed flags they start from, and their outcome is reused; a day of
+  // measured humidity extremes (see has_measured_extremes_only) makes its
+  // derivations' stores in their order. False: every day runs the network
+  // (the tests compare both).
+  bool network_shortcuts = true;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> temperature_estimators;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> humidity_estimators;
   uint8_t season_quarter = 0;
@@ -296,6 +299,13 @@ private:
   bool has_location_geolocation() const {
     return vapor_pressure_min.location != nullptr && vapor_pressure_min.location->get_geolocation() != nullptr;
   }
+  // Measured humidity extremes and valid temperatures, no dew point, no
+  // minimum vapour pressure yet and no location: the start of the day's
+  // calculations then derive the dew points from the extremes and the
+  // minimum vapour pressure from the maximum humidity, nothing else.
+  bool has_measured_extremes_only() const;
+  // The stores those calculations make, in their order.
+  void derive_from_measured_extremes();
   // The day's start calculations and the minimum humidity the estimators
   // read (through the network, or a dry day's outcome).
   void calculate_day();

@@ -862,7 +862,7 @@ std::unique_ptr<Weather_location_parameters> location_of(int kind) {
   return location;
 }
 
-TEST(Weather_base, ADryDaysReusedOutcomeIsWhatTheNetworkGives) {
+TEST(Weather_base, ADaysShortcutGivesWhatTheNetworkGives) {
   Temp_file file("mixed.zeb");
   write_mixed_days(file.path);
   for (int location = 0; location <= 2; ++location)
@@ -872,7 +872,7 @@ TEST(Weather_base, ADryDaysReusedOutcomeIsWhatTheNetworkGives) {
       Weather_ZEB_database run_database(file.path.string(), 1, 0, location_of(location));
       Weather reused(&reused_database, nullptr, true, true, measured_override);
       Weather run(&run_database, nullptr, true, true, measured_override);
-      run.reuse_dry_outcomes = false;
+      run.network_shortcuts = false;
       const auto parameters_of = [](Weather &w) {
         return std::array<Weather_parameter *, 12>{
             &w.vapor_pressure_deficit_max, &w.vapor_pressure_max,    &w.vapor_pressure_min,
