@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,7 +266,15 @@ private:
   struct Dry_state {
     std::array<uint8_t, dry_count> quality{};
     uint16_t changed = 0;  // a bit per parameter
-    bool operator==(const Dry_state &) const = default;
+    bool operator==(const Dry_state &other) const {
+      static_assert(dry_count == 10);
+      uint64_t mine[2] = {}, theirs[2] = {};
+      std::memcpy(mine, quality.data(), dry_count);
+      std::memcpy(theirs, other.quality.data(), dry_count);
+      mine[1] = (mine[1] << 16) | changed;
+      theirs[1] = (theirs[1] << 16) | other.changed;
+      return mine[0] == theirs[0] && mine[1] == theirs[1];
+    }
   };
   bool take_state(Dry_state &state);
   // A day none of whose humidity elements is valid (each holding 0), whose

@@ -268,17 +268,6 @@ double Weather_ZEB_database::get_unknown(Element element, int32_t &quality, int3
   return entry.value;
 }
 
-double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
-  Day_value &entry = known_value(element, date);
-  const double current = entry.value;
-  if (quality > entry.quality) return current;
-  const double stored = static_cast<float>(value);                    // the file's values are float32
-  if (quality == entry.quality && stored == current) return current;  // nothing changes
-  if (entry.state != Day_value::State::held) ++held_count;
-  entry = Day_value{stored, quality, Day_value::State::held};
-  return stored;
-}
-
 bool Weather_ZEB_database::store_storm_vector(int32_t date, const std::vector<float> &values_mm, int32_t quality) {
   double total = 0.0;
   for (const float value : values_mm) total += value;

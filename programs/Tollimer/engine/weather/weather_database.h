@@ -77,7 +77,17 @@ public:
   }
   // Holds the value for the day when its code is the same as or better than
   // the one the day has; answers the value held then.
-  double set(Element element, int32_t date, double value, int32_t quality);
+  double set(Element element, int32_t date, double value, int32_t quality) {
+    Element_years &known = values[static_cast<size_t>(element)];
+    const int32_t day = date % 1000;
+    if (known.last != nullptr && date > 0 && day >= 1 && day <= 366 && known.last->year == date / 1000) {
+      Day_value &entry = known.last->days[day];
+      if (entry.state == Day_value::State::unread && known.spans_known && !known.in_file)
+        entry = Day_value{0.0, weather_quality::missing, Day_value::State::from_file};  // as the file answers
+      if (entry.state != Day_value::State::unread) return hold(entry, value, quality);
+    }
+    return hold(known_value(element, date), value, quality);
+  }
 
   double get_air_temperature_max(int32_t &q, int32_t date) { return get(Element::air_temperature_max, q, date); }
   double get_air_temperature_min(int32_t &q, int32_t date) { return get(Element::air_temperature_min, q, date); }
@@ -167,6 +177,16 @@ private:
   };
   // get of a day not yet known, or of another year.
   double get_unknown(Element element, int32_t &quality, int32_t date);
+  // set of the day's entry.
+  double hold(Day_value &entry, double value, int32_t quality) {
+    const double current = entry.value;
+    if (quality > entry.quality) return current;
+    const double stored = static_cast<float>(value);                    // the file's values are float32
+    if (quality == entry.quality && stored == current) return current;  // nothing changes
+    if (entry.state != Day_value::State::held) ++held_count;
+    entry = Day_value{stored, quality, Day_value::State::held};
+    return stored;
+  }
   static constexpr size_t element_count = static_cast<size_t>(Element::additional_depth) + 1;
   // The day's entry of the element; null for a date that is no day of a
   // year (its values then go by odd_days).
