@@ -338,8 +338,17 @@ const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, D
     return nullptr;
   dry = true;
   const bool geolocation = has_location_geolocation();
-  for (const Dry_outcome &outcome : dry_outcomes)
-    if (outcome.step == step && outcome.before == before && outcome.geolocation == geolocation) return &outcome;
+  const auto matches = [&](const Dry_outcome &outcome) {
+    return outcome.step == step && outcome.before == before && outcome.geolocation == geolocation;
+  };
+  // The step's outcome found last first: days repeat their states.
+  int32_t &last = last_found_dry_outcome[static_cast<size_t>(step)];
+  if (last >= 0 && matches(dry_outcomes[static_cast<size_t>(last)])) return &dry_outcomes[static_cast<size_t>(last)];
+  for (size_t place = 0; place < dry_outcomes.size(); ++place)
+    if (matches(dry_outcomes[place])) {
+      last = static_cast<int32_t>(place);
+      return &dry_outcomes[place];
+    }
   return nullptr;
 }
 
@@ -363,9 +372,12 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
 
 void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   const auto parameters = dry_parameters();
+  bool changed = false;
   for (size_t i = 0; i < dry_count; ++i)
     if ((outcome.differs >> i & 1u) != 0)
-      parameters[i]->restore(parameters[i]->value, outcome.after.quality[i], (outcome.after.changed >> i & 1u) != 0);
+      changed |= parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality[i],
+                                                (outcome.after.changed >> i & 1u) != 0);
+  if (changed) note_network_change();
   leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }
 
@@ -474,14 +486,16 @@ void Weather_base::reset_day() {
   precipitation_quality = wq::not_valid;
   solar_radiation_quality = wq::not_valid;
   // Reset, then made undetermined: 0, code 191, not changed.
+  bool changed = false;
   for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
            &air_temperature_max, &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min,
            &relative_humidity_max, &relative_humidity_min, &vapor_pressure_deficit_max})
-    parameter->restore(0.0, wq::undetermined, false);
+    changed |= parameter->restore_quietly(0.0, wq::undetermined, false);
   for (Weather_parameter *parameter :
        std::initializer_list<Weather_parameter *>{&vapor_pressure_max, &vapor_pressure_min, &dew_point_temperature_avg,
                                                   &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
-    parameter->invalidate();
+    changed |= parameter->restore_quietly(0.0, wq::undetermined, parameter->changed);
+  if (changed) note_network_change();
   wind_speed_quality = wq::undetermined;
   additional_depth_quality = wq::undetermined;
 }

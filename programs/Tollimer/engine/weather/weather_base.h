@@ -324,6 +324,7 @@ private:
   // and the count of changes then: while no parameter changed since, the
   // state is that outcome's.
   int32_t last_dry_outcome = -1;
+  std::array<int32_t, 3> last_found_dry_outcome = {-1, -1, -1};  // by step
   uint64_t changes_after_dry_outcome = 0;
   void leave_dry_outcome(size_t place) {
     last_dry_outcome = static_cast<int32_t>(place);

@@ -61,6 +61,9 @@ public:
   // Gives the parameter a state it had or would have (value, code and
   // changed flag).
   void restore(double new_value, int32_t new_quality, bool new_changed) { assign(new_value, new_quality, new_changed); }
+  // restore for several parameters at once: true when the state changed,
+  // and then note_network_change is owed before any calculation.
+  bool restore_quietly(double new_value, int32_t new_quality, bool new_changed);
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();
@@ -100,6 +103,8 @@ private:
 // How many changes the parameters (and the generators) had so far: the
 // same count means none changed since.
 uint64_t network_changes();
+// Counts a change (of parameters restored quietly).
+void note_network_change();
 
 // While one is alive, the calculations run in turn reuse each other's
 // results as those run within one calculation do: its owner changes
