@@ -51,33 +51,25 @@ inline std::pair<uint64_t, uint64_t> model_digests(const std::string &path, int3
       digest.add(weather.get_air_temperature_min());
       digest.add(weather.get_weather_hours()->get_hourly_temperature(12));
       if (pass == 1) {
-        int32_t quality = 0;
-        for (double value : {weather.get_relative_humidity_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_relative_humidity_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_dew_point_temperature_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_dew_point_temperature_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_deficit_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_max(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_min(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_deficit_fullday(quality),
-                             static_cast<double>(quality),
-                             weather.get_vapor_pressure_actual(),
-                             weather.get_atmospheric_pressure(),
-                             weather.get_vapor_pressure_deficit_daytime(),
-                             weather.get_solar_radiation(),
-                             weather.get_precipitation_m(),
-                             weather.get_wind_speed_m_per_day(),
-                             weather.get_snow_storage(),
-                             weather.get_cloud_cover(),
-                             weather.get_air_temperature_avg(),
-                             weather.get_air_temperature_daytime()})
+        // The elements with a code, each followed by its code.
+        using Coded = double (Tollimer::Weather::*)(int32_t &);
+        for (const Coded coded : {static_cast<Coded>(&Tollimer::Weather::get_relative_humidity_max),
+                                  static_cast<Coded>(&Tollimer::Weather::get_relative_humidity_min),
+                                  static_cast<Coded>(&Tollimer::Weather::get_dew_point_temperature_max),
+                                  static_cast<Coded>(&Tollimer::Weather::get_dew_point_temperature_min),
+                                  static_cast<Coded>(&Tollimer::Weather::get_vapor_pressure_deficit_max),
+                                  static_cast<Coded>(&Tollimer::Weather::get_vapor_pressure_max),
+                                  static_cast<Coded>(&Tollimer::Weather::get_vapor_pressure_min),
+                                  static_cast<Coded>(&Tollimer::Weather::get_vapor_pressure_deficit_fullday)}) {
+          int32_t quality = 0;
+          digest.add((weather.*coded)(quality));
+          digest.add(static_cast<double>(quality));
+        }
+        for (double value :
+             {weather.get_vapor_pressure_actual(), weather.get_atmospheric_pressure(),
+              weather.get_vapor_pressure_deficit_daytime(), weather.get_solar_radiation(),
+              weather.get_precipitation_m(), weather.get_wind_speed_m_per_day(), weather.get_snow_storage(),
+              weather.get_cloud_cover(), weather.get_air_temperature_avg(), weather.get_air_temperature_daytime()})
           digest.add(value);
         for (int32_t hour = 0; hour < 24; ++hour) digest.add(weather.get_weather_hours()->get_hourly_temperature(hour));
       }
