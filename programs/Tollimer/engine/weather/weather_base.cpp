@@ -312,16 +312,23 @@ bool Weather_base::location_estimates_deficit() {
 
 bool Weather_base::network_is_dry(Dry_state &state) {
   if (location_estimates_deficit()) return false;
-  const auto parameters = dry_parameters();
   uint32_t changed = 0;
-  for (size_t i = 0; i < dry_count; ++i) {
-    const Weather_parameter &parameter = *parameters[i];
+  size_t place = 0;
+  const auto take = [&](const Weather_parameter &parameter, bool humidity) {
     const int32_t quality = parameter.quality;
     if (parameter.busy || quality < 0 || quality > 0xFF) return false;
-    if (i < humidity_count && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
-    state.quality[i] = static_cast<uint8_t>(quality);
-    changed |= static_cast<uint32_t>(parameter.changed) << i;
-  }
+    if (humidity && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
+    state.quality[place] = static_cast<uint8_t>(quality);
+    changed |= static_cast<uint32_t>(parameter.changed) << place;
+    ++place;
+    return true;
+  };
+  // In the order of dry_parameters.
+  if (!(take(vapor_pressure_deficit_max, true) && take(vapor_pressure_max, true) && take(vapor_pressure_min, true) &&
+        take(dew_point_temperature_max, true) && take(dew_point_temperature_avg, true) &&
+        take(relative_humidity_max, true) && take(relative_humidity_min, true) &&
+        take(dew_point_temperature_min, true) && take(air_temperature_max, false) && take(air_temperature_min, false)))
+    return false;
   state.changed = static_cast<uint16_t>(changed);
   return true;
 }

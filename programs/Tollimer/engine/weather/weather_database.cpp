@@ -215,8 +215,27 @@ void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
   // its values are read from it by index (a day's is the days since the
   // stamp), and only a day it holds no value of goes the general way.
   const int32_t stamp = located[0].record != nullptr ? ZEB::date_part(located[0].record->get_time_stamp()) : 0;
-  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length) && stamp > 0 &&
-                     stamp / 1000 == year && stamp <= date;
+  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length) &&
+                     element_years.spans[0].holds(date) && element_years.spans[0].holds(year * 1000 + length) &&
+                     stamp > 0 && stamp / 1000 == year && stamp <= date;
+  if (whole && located[0].units == source.units) {
+    // As read_located_at reads a value in the units asked.
+    const ZEB::Binary_data_record_cowl &record = *located[0].record;
+    for (int32_t day = date % 1000; day <= length; ++day) {
+      Day_value &entry = held.days[day];
+      if (entry.state != Day_value::State::unread) continue;
+      const int32_t index = year * 1000 + day - stamp;
+      const uint8_t code = record.quality_at(index);
+      const float value = record.value_at(index);
+      if (code < ORVEX::quality_not_valid && std::isfinite(value)) {
+        entry = Day_value{value * source.factor, code, Day_value::State::from_file};
+        continue;
+      }
+      entry.value = read_held_file(element, entry.quality, year * 1000 + day, located);
+      entry.state = Day_value::State::from_file;
+    }
+    return;
+  }
   for (int32_t day = date % 1000; day <= length; ++day) {
     Day_value &entry = held.days[day];
     if (entry.state != Day_value::State::unread) continue;
