@@ -294,12 +294,11 @@ bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::b
 
 bool Weather_base::take_state(Dry_state &state) {
   const auto parameters = dry_parameters();
-  state.changed = 0;
+  state = Dry_state{};
   for (size_t i = 0; i < dry_count; ++i) {
     const int32_t quality = parameters[i]->quality;
     if (quality < 0 || quality > 0xFF) return false;
-    state.quality[i] = static_cast<uint8_t>(quality);
-    if (parameters[i]->changed) state.changed |= static_cast<uint16_t>(1u << i);
+    state.take(i, static_cast<uint8_t>(quality), parameters[i]->changed);
   }
   return true;
 }
@@ -312,15 +311,13 @@ bool Weather_base::location_estimates_deficit() {
 
 bool Weather_base::network_is_dry(Dry_state &state) {
   if (location_estimates_deficit()) return false;
-  uint32_t changed = 0;
+  Dry_state taken;
   size_t place = 0;
   const auto take = [&](const Weather_parameter &parameter, bool humidity) {
     const int32_t quality = parameter.quality;
     if (parameter.busy || quality < 0 || quality > 0xFF) return false;
     if (humidity && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
-    state.quality[place] = static_cast<uint8_t>(quality);
-    changed |= static_cast<uint32_t>(parameter.changed) << place;
-    ++place;
+    taken.take(place++, static_cast<uint8_t>(quality), parameter.changed);
     return true;
   };
   // In the order of dry_parameters.
@@ -329,7 +326,7 @@ bool Weather_base::network_is_dry(Dry_state &state) {
         take(relative_humidity_max, true) && take(relative_humidity_min, true) &&
         take(dew_point_temperature_min, true) && take(air_temperature_max, false) && take(air_temperature_min, false)))
     return false;
-  state.changed = static_cast<uint16_t>(changed);
+  state = taken;
   return true;
 }
 
@@ -369,7 +366,7 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
   if (!take_state(after)) return;
   uint16_t differs = 0;
   for (size_t i = 0; i < dry_count; ++i)
-    if (after.quality[i] != before.quality[i] || ((after.changed ^ before.changed) >> i & 1u) != 0)
+    if (after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i))
       differs |= static_cast<uint16_t>(1u << i);
   for (size_t i = humidity_count; i < dry_count; ++i)
     if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
@@ -382,8 +379,8 @@ void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   bool changed = false;
   for (size_t i = 0; i < dry_count; ++i)
     if ((outcome.differs >> i & 1u) != 0)
-      changed |= parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality[i],
-                                                (outcome.after.changed >> i & 1u) != 0);
+      changed |=
+          parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality(i), outcome.after.changed(i));
   if (changed) note_network_change();
   leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }

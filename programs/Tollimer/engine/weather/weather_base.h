@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,17 +263,21 @@ private:
   // The codes and changed flags of the parameters, each code in a byte;
   // false when a code does not fit one.
   struct Dry_state {
-    std::array<uint8_t, dry_count> quality{};
-    uint16_t changed = 0;  // a bit per parameter
-    bool operator==(const Dry_state &other) const {
-      static_assert(dry_count == 10);
-      uint64_t mine[2] = {}, theirs[2] = {};
-      std::memcpy(mine, quality.data(), dry_count);
-      std::memcpy(theirs, other.quality.data(), dry_count);
-      mine[1] = (mine[1] << 16) | changed;
-      theirs[1] = (theirs[1] << 16) | other.changed;
-      return mine[0] == theirs[0] && mine[1] == theirs[1];
+    uint64_t low = 0;   // the codes of the parameters 0 to 7, a byte each
+    uint64_t high = 0;  // those of 8 and 9, then from bit 16 a changed bit per parameter
+    uint8_t quality(size_t place) const {
+      return static_cast<uint8_t>(place < 8 ? low >> (8 * place) : high >> (8 * (place - 8)));
     }
+    bool changed(size_t place) const { return (high >> (16 + place) & 1u) != 0; }
+    // Adds the parameter at the place (in order from 0).
+    void take(size_t place, uint8_t code, bool is_changed) {
+      if (place < 8)
+        low |= static_cast<uint64_t>(code) << (8 * place);
+      else
+        high |= static_cast<uint64_t>(code) << (8 * (place - 8));
+      high |= static_cast<uint64_t>(is_changed) << (16 + place);
+    }
+    bool operator==(const Dry_state &) const = default;
   };
   bool take_state(Dry_state &state);
   // A day none of whose humidity elements is valid (each holding 0), whose
