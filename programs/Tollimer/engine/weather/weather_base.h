@@ -260,8 +260,7 @@ private:
             &dew_point_temperature_avg,  &relative_humidity_max, &relative_humidity_min, &dew_point_temperature_min,
             &air_temperature_max,        &air_temperature_min};
   }
-  // The codes and changed flags of the parameters, each code in a byte;
-  // false when a code does not fit one.
+  // The codes and changed flags of the parameters, each code in a byte.
   struct Dry_state {
     uint64_t low = 0;   // the codes of the parameters 0 to 7, a byte each
     uint64_t high = 0;  // those of 8 and 9, then from bit 16 a changed bit per parameter
@@ -279,6 +278,7 @@ private:
     }
     bool operator==(const Dry_state &) const = default;
   };
+  // The parameters' state; false when a code does not fit a byte.
   bool take_state(Dry_state &state);
   // A day none of whose humidity elements is valid (each holding 0), whose
   // maximum vapour pressure deficit cannot be estimated from the location

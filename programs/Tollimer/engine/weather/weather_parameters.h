@@ -59,10 +59,8 @@ public:
   void set_quality_code(int32_t code) { assign(value, code, true); }
   void clear_changed() { assign(value, quality, false); }
   // Gives the parameter a state it had or would have (value, code and
-  // changed flag).
-  void restore(double new_value, int32_t new_quality, bool new_changed) { assign(new_value, new_quality, new_changed); }
-  // restore for several parameters at once: true when the state changed,
-  // and then note_network_change is owed before any calculation.
+  // changed flag), for several parameters at once: true when the state
+  // changed, and then note_network_change is owed before any calculation.
   bool restore_quietly(double new_value, int32_t new_quality, bool new_changed);
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
