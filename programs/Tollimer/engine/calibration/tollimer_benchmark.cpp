@@ -5,17 +5,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/item_walk.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
 #include "programs/Tollimer/engine/weather/weather_database.h"
 #include "programs/Tollimer/engine/weather/weather_test_fixture.h"
+#include "programs/Tollimer/engine/weather/weather_value_digest.h"
 
 namespace {
 
@@ -78,6 +82,7 @@ void direct_reads(benchmark::State &state) {
 BENCHMARK(direct_reads)->Unit(benchmark::kMillisecond);
 
 void test_phenology(benchmark::State &state) {
+  uint64_t digest = 0;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(fixture().folder.path());  // for "calibration.log"
   double total = 0;
@@ -99,10 +104,26 @@ void test_phenology(benchmark::State &state) {
     benchmark::DoNotOptimize(calibration.test_phenology());
     total += std::chrono::duration<double>(Clock::now() - start).count();
     ++runs;
+    // The seasons' errors, to compare builds bit for bit.
+    digest = 0xCBF29CE484222325ull;
+    ORVEX::for_each_item(record.phenology_observed, [&](ORVEX::Item *item) {
+      const auto *season = static_cast<const Tollimer::Crop_calibration::Season_phenology *>(item);
+      for (const float error : season->DOY_error)
+        for (uint32_t bits = std::bit_cast<uint32_t>(error), i = 0; i < 4; ++i, bits >>= 8)
+          digest = (digest ^ (bits & 0xFF)) * 0x100000001B3ull;
+      digest = (digest ^ static_cast<uint64_t>(season->tested)) * 0x100000001B3ull;
+    });
   }
   std::filesystem::current_path(previous);
   const double seconds = total / static_cast<double>(runs);
   if (direct_seconds > 0) state.counters["ratio_to_direct_reads"] = seconds / direct_seconds;
+  std::printf("digest of the seasons' errors %016llx\n", static_cast<unsigned long long>(digest));
+  // The weather the test runs on, as the calibrator makes it (no measured
+  // override), every element asked.
+  const auto [as_tested, all_asked] =
+      Tollimer::weather_digest::model_digests(fixture().database, first_year * 1000 + 1, 10958, false);
+  std::printf("digests of the weather's values: as tested %016llx, every element asked %016llx\n",
+              static_cast<unsigned long long>(as_tested), static_cast<unsigned long long>(all_asked));
 }
 BENCHMARK(test_phenology)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "common/weather/weather_zeb_database.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather.h"
+#include "programs/Tollimer/engine/weather/weather_value_digest.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
   state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
   std::printf("weather model over %d days %.1f ms, plain reads of the same elements %.1f ms, ratio %.2f\n", days,
               ours / n * 1000.0, plain / n * 1000.0, plain > 0 ? ours / plain : 0.0);
+  const auto [as_timed, all_asked] =
+      Tollimer::weather_digest::model_digests(file.path.string(), first_year * 1000 + 1, days, true);
+  std::printf("digests of the model's values: as timed %016llx, every element asked %016llx\n",
+              static_cast<unsigned long long>(as_timed), static_cast<unsigned long long>(all_asked));
 }
 BENCHMARK(BM_weather_30_years_vs_plain_reads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,5 +1,6 @@
 #include "programs/Tollimer/engine/weather/weather_base.h"
 
+#include <bit>
 #include <cmath>
 
 #include "orvex/chronometry/date_clad_32.h"
@@ -281,10 +282,159 @@ void Weather_base::load_day() {
   }
 }
 
-bool Weather_base::start_day() {
-  const uint16_t day = get_day_of_year();
-  load_day();
-  vapor_pressure_min.day_of_year = day;
+// ---- dry days ---------------------------------------------------------------
+
+namespace {
+
+constexpr size_t most_dry_outcomes = 64;
+
+bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+}  // namespace
+
+bool Weather_base::take_state(Dry_state &state) {
+  const auto parameters = dry_parameters();
+  state = Dry_state{};
+  for (size_t i = 0; i < dry_count; ++i) {
+    const int32_t quality = parameters[i]->quality;
+    if (quality < 0 || quality > 0xFF) return false;
+    state.take(i, static_cast<uint8_t>(quality), parameters[i]->changed);
+  }
+  return true;
+}
+
+bool Weather_base::location_estimates_deficit() {
+  const Weather_location_parameters *location = vapor_pressure_deficit_max.location;
+  return location != nullptr && air_temperature_max.is_valid() && air_temperature_min.is_valid() &&
+         wq::is_valid(location->get_aridity_factor_quality()) && wq::is_valid(location->get_VPD_slope_quality());
+}
+
+bool Weather_base::network_is_dry(Dry_state &state) {
+  if (location_estimates_deficit()) return false;
+  Dry_state taken;
+  size_t place = 0;
+  const auto take = [&](const Weather_parameter &parameter, bool humidity) {
+    const int32_t quality = parameter.quality;
+    if (parameter.busy || quality < 0 || quality > 0xFF) return false;
+    if (humidity && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
+    taken.take(place++, static_cast<uint8_t>(quality), parameter.changed);
+    return true;
+  };
+  // In the order of dry_parameters.
+  if (!(take(vapor_pressure_deficit_max, true) && take(vapor_pressure_max, true) && take(vapor_pressure_min, true) &&
+        take(dew_point_temperature_max, true) && take(dew_point_temperature_avg, true) &&
+        take(relative_humidity_max, true) && take(relative_humidity_min, true) &&
+        take(dew_point_temperature_min, true) && take(air_temperature_max, false) && take(air_temperature_min, false)))
+    return false;
+  state = taken;
+  return true;
+}
+
+const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, Dry_state &before, bool &dry) {
+  dry = false;
+  if (!network_shortcuts) return nullptr;
+  // Left as a dry outcome left it, nothing changed since: a dry state (no
+  // calculation can have run without a change counted), the location's
+  // part asked again.
+  if (last_dry_outcome >= 0 && changes_after_dry_outcome == network_changes() && !location_estimates_deficit())
+    before = dry_outcomes[static_cast<size_t>(last_dry_outcome)].after;
+  else if (!network_is_dry(before))
+    return nullptr;
+  dry = true;
+  const bool geolocation = has_location_geolocation();
+  const auto matches = [&](const Dry_outcome &outcome) {
+    return outcome.step == step && outcome.before == before && outcome.geolocation == geolocation;
+  };
+  // The step's outcome found last first: days repeat their states.
+  int32_t &last = last_found_dry_outcome[static_cast<size_t>(step)];
+  if (last >= 0 && matches(dry_outcomes[static_cast<size_t>(last)])) return &dry_outcomes[static_cast<size_t>(last)];
+  for (size_t place = 0; place < dry_outcomes.size(); ++place)
+    if (matches(dry_outcomes[place])) {
+      last = static_cast<int32_t>(place);
+      return &dry_outcomes[place];
+    }
+  return nullptr;
+}
+
+void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
+                                    std::vector<std::pair<uint8_t, int32_t>> written) {
+  if (dry_outcomes.size() >= most_dry_outcomes) return;
+  const auto parameters = dry_parameters();
+  for (size_t i = 0; i < humidity_count; ++i)
+    if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return;
+  Dry_state after;
+  if (!take_state(after)) return;
+  uint16_t differs = 0;
+  for (size_t i = 0; i < dry_count; ++i)
+    if (after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i))
+      differs |= static_cast<uint16_t>(1u << i);
+  for (size_t i = humidity_count; i < dry_count; ++i)
+    if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
+  dry_outcomes.push_back({step, has_location_geolocation(), before, after, differs, std::move(written)});
+  leave_dry_outcome(dry_outcomes.size() - 1);
+}
+
+void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
+  const auto parameters = dry_parameters();
+  bool changed = false;
+  for (size_t i = 0; i < dry_count; ++i)
+    if ((outcome.differs >> i & 1u) != 0)
+      changed |=
+          parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality(i), outcome.after.changed(i));
+  if (changed) note_network_change();
+  leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
+}
+
+bool Weather_base::has_measured_extremes_only() const {
+  if (!network_shortcuts || vapor_pressure_min.location != nullptr || vapor_pressure_deficit_max.location != nullptr)
+    return false;
+  for (const Weather_parameter *parameter : std::initializer_list<const Weather_parameter *>{
+           &relative_humidity_max, &relative_humidity_min, &air_temperature_max, &air_temperature_min,
+           &dew_point_temperature_max, &dew_point_temperature_min, &dew_point_temperature_avg, &vapor_pressure_min})
+    if (parameter->busy) return false;
+  return relative_humidity_max.is_measured() && relative_humidity_min.is_measured() && air_temperature_max.is_valid() &&
+         air_temperature_min.is_valid() && !dew_point_temperature_max.is_valid() &&
+         !dew_point_temperature_min.is_valid() && !dew_point_temperature_avg.is_valid() &&
+         !vapor_pressure_min.is_valid();
+}
+
+void Weather_base::derive_from_measured_extremes() {
+  // As the calculations run: the minimum humidity is measured (nothing to
+  // do); the maximum dew point from it and the maximum temperature (the
+  // average dew point is no real value); the maximum humidity is measured;
+  // the minimum dew point from it and the minimum temperature, then from
+  // the minimum vapour pressure, which comes from the maximum humidity
+  // and the minimum temperature (the minimum dew point being in
+  // calculation, and no location to estimate it from).
+  const auto from_humidity = [](Weather_parameter &dew_point, const Weather_parameter &humidity,
+                                const Weather_parameter &temperature) {
+    const int32_t quality = wq::derived(wq::calculated, wq::worse(humidity.quality, temperature.quality));
+    dew_point.set(dew_point_of_relative_humidity(humidity.value, temperature.value), quality);
+  };
+  from_humidity(dew_point_temperature_max, relative_humidity_min, air_temperature_max);
+  from_humidity(dew_point_temperature_min, relative_humidity_max, air_temperature_min);
+  const int32_t pressure_quality =
+      wq::derived(wq::calculated, wq::worse(relative_humidity_max.quality, air_temperature_min.quality));
+  vapor_pressure_min.set(saturation_vapor_pressure(air_temperature_min.value) * relative_humidity_max.value * 0.01,
+                         pressure_quality);
+  const int32_t quality = wq::derived(wq::calculated, vapor_pressure_min.quality);
+  const double from_pressure =
+      dew_point_temperature_min.set(dew_point_of_vapor_pressure(vapor_pressure_min.value), quality);
+  dew_point_temperature_min.set(from_pressure, quality);
+}
+
+void Weather_base::calculate_day() {
+  if (has_measured_extremes_only()) {
+    derive_from_measured_extremes();
+    return;
+  }
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::start, before, dry)) {
+    apply_dry_outcome(*known);
+    return;
+  }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
   {
     const Calculation_session session;
     relative_humidity_min.calculate();
@@ -292,6 +442,27 @@ bool Weather_base::start_day() {
     relative_humidity_max.calculate();
     dew_point_temperature_min.calculate();
   }
+  if (dry) keep_dry_outcome(Dry_step::start, before, temperatures, {});
+}
+
+double Weather_base::humidity_min_of_day() {
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::humidity_min, before, dry)) {
+    apply_dry_outcome(*known);
+    return relative_humidity_min.value;
+  }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
+  const double humidity = relative_humidity_min.get();
+  if (dry) keep_dry_outcome(Dry_step::humidity_min, before, temperatures, {});
+  return humidity;
+}
+
+bool Weather_base::start_day() {
+  const uint16_t day = get_day_of_year();
+  load_day();
+  vapor_pressure_min.day_of_year = day;
+  calculate_day();
   season_quarter = get_season_quarter();
   update_sky(get_air_temperature_avg(), Solar_irradiance_day::get_extraterrestrial_radiation(day), solar_radiation,
              snow_pack->has_snowed_today());
@@ -306,7 +477,7 @@ bool Weather_base::start_day() {
     }
   }
   if (!humidity_estimators.empty()) {
-    const double humidity_min_today = relative_humidity_min.get();
+    const double humidity_min_today = humidity_min_of_day();
     const double humidity_max_tomorrow = get_relative_humidity_max_tomorrow();
     for (auto &entry : humidity_estimators)
       static_cast<Relative_humidity_estimator &>(*entry->estimator).shift(humidity_min_today, humidity_max_tomorrow);
@@ -318,15 +489,17 @@ void Weather_base::reset_day() {
   Sky::reset_day();
   precipitation_quality = wq::not_valid;
   solar_radiation_quality = wq::not_valid;
+  // Reset, then made undetermined: 0, code 191, not changed.
+  bool changed = false;
   for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
            &air_temperature_max, &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min,
            &relative_humidity_max, &relative_humidity_min, &vapor_pressure_deficit_max})
-    parameter->reset();
-  for (Weather_parameter *parameter : std::initializer_list<Weather_parameter *>{
-           &vapor_pressure_deficit_max, &vapor_pressure_max, &vapor_pressure_min, &air_temperature_max,
-           &air_temperature_min, &dew_point_temperature_max, &dew_point_temperature_min, &dew_point_temperature_avg,
-           &relative_humidity_max, &relative_humidity_min, &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
-    parameter->invalidate();
+    changed |= parameter->restore_quietly(0.0, wq::undetermined, false);
+  for (Weather_parameter *parameter :
+       std::initializer_list<Weather_parameter *>{&vapor_pressure_max, &vapor_pressure_min, &dew_point_temperature_avg,
+                                                  &vapor_pressure_actual, &vapor_pressure_deficit_fullday})
+    changed |= parameter->restore_quietly(0.0, wq::undetermined, parameter->changed);
+  if (changed) note_network_change();
   wind_speed_quality = wq::undetermined;
   additional_depth_quality = wq::undetermined;
 }
@@ -334,22 +507,45 @@ void Weather_base::reset_day() {
 void Weather_base::commit_day(int32_t date) {
   if (database == nullptr || date == 0) return;
   using Setter = double (Weather_ZEB_database::*)(int32_t, double, int32_t);
-  const std::pair<Weather_parameter *, Setter> written[] = {
-      {&air_temperature_max, &Weather_ZEB_database::set_air_temperature_max},
-      {&air_temperature_min, &Weather_ZEB_database::set_air_temperature_min},
-      {&relative_humidity_max, &Weather_ZEB_database::set_relative_humidity_max},
-      {&relative_humidity_min, &Weather_ZEB_database::set_relative_humidity_min},
-      {&dew_point_temperature_max, &Weather_ZEB_database::set_dew_point_temperature_max},
-      {&dew_point_temperature_min, &Weather_ZEB_database::set_dew_point_temperature_min},
+  // By place among the dry day's parameters.
+  const std::pair<uint8_t, Setter> written[] = {
+      {8, &Weather_ZEB_database::set_air_temperature_max},
+      {9, &Weather_ZEB_database::set_air_temperature_min},
+      {5, &Weather_ZEB_database::set_relative_humidity_max},
+      {6, &Weather_ZEB_database::set_relative_humidity_min},
+      {3, &Weather_ZEB_database::set_dew_point_temperature_max},
+      {7, &Weather_ZEB_database::set_dew_point_temperature_min},
   };
-  // The setters hold values in the database, changing no parameter.
-  const Calculation_session session;
-  for (const auto &[parameter, setter] : written) {
-    if (!parameter->is_changed()) continue;
-    int32_t quality = wq::undetermined;
-    const double value = parameter->get(quality);
-    (database->*setter)(date, value, quality);
+  const auto parameters = dry_parameters();
+  Dry_state before;
+  bool dry = false;
+  if (const Dry_outcome *known = find_dry_outcome(Dry_step::write_back, before, dry)) {
+    for (const auto &[place, quality] : known->written)
+      for (const auto &[written_place, setter] : written)
+        if (written_place == place) (database->*setter)(date, parameters[place]->value, quality);
+    apply_dry_outcome(*known);
+    return;
   }
+  const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
+  std::vector<std::pair<uint8_t, int32_t>> values_written;
+  bool as_before = true;  // each value written is the one its parameter held before
+  {
+    // The setters hold values in the database, changing no parameter.
+    const Calculation_session session;
+    for (const auto &[place, setter] : written) {
+      Weather_parameter *parameter = parameters[place];
+      if (!parameter->is_changed()) continue;
+      int32_t quality = wq::undetermined;
+      const double value = parameter->get(quality);
+      (database->*setter)(date, value, quality);
+      if (dry) {
+        const double held = place < humidity_count ? 0.0 : temperatures[place - humidity_count];
+        as_before = as_before && same_bits(value, held);
+        values_written.emplace_back(place, quality);
+      }
+    }
+  }
+  if (dry && as_before) keep_dry_outcome(Dry_step::write_back, before, temperatures, std::move(values_written));
 }
 
 uint8_t Weather_base::get_season_quarter() {

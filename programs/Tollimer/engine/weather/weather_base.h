@@ -7,6 +7,7 @@
 // are written back to the database (held in memory, never in the file) when
 // the day is left.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -193,6 +194,14 @@ public:
 
   Weather_ZEB_database *database;  // not owned
   bool measured_override;
+  // Days whose calculations are known ahead take shortcuts: on a dry day
+  // (see network_is_dry) the network's calculations of the start of the
+  // day and of its write-back are run once for each state of codes and
+  // changed flags they start from, and their outcome is reused; a day of
+  // measured humidity extremes (see has_measured_extremes_only) makes its
+  // derivations' stores in their order. False: every day runs the network
+  // (the tests compare both).
+  bool network_shortcuts = true;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> temperature_estimators;
   std::vector<std::unique_ptr<Time_step_variable_estimator>> humidity_estimators;
   uint8_t season_quarter = 0;
@@ -242,6 +251,92 @@ protected:
   }
 
 private:
+  // The parameters a dry day's calculations read: the humidity elements,
+  // then the two air temperatures.
+  static constexpr size_t humidity_count = 8;
+  static constexpr size_t dry_count = humidity_count + 2;
+  std::array<Weather_parameter *, dry_count> dry_parameters() {
+    return {&vapor_pressure_deficit_max, &vapor_pressure_max,    &vapor_pressure_min,    &dew_point_temperature_max,
+            &dew_point_temperature_avg,  &relative_humidity_max, &relative_humidity_min, &dew_point_temperature_min,
+            &air_temperature_max,        &air_temperature_min};
+  }
+  // The codes and changed flags of the parameters, each code in a byte.
+  struct Dry_state {
+    uint64_t low = 0;   // the codes of the parameters 0 to 7, a byte each
+    uint64_t high = 0;  // those of 8 and 9, then from bit 16 a changed bit per parameter
+    uint8_t quality(size_t place) const {
+      return static_cast<uint8_t>(place < 8 ? low >> (8 * place) : high >> (8 * (place - 8)));
+    }
+    bool changed(size_t place) const { return (high >> (16 + place) & 1u) != 0; }
+    // Adds the parameter at the place (in order from 0).
+    void take(size_t place, uint8_t code, bool is_changed) {
+      if (place < 8)
+        low |= static_cast<uint64_t>(code) << (8 * place);
+      else
+        high |= static_cast<uint64_t>(code) << (8 * (place - 8));
+      high |= static_cast<uint64_t>(is_changed) << (16 + place);
+    }
+    bool operator==(const Dry_state &) const = default;
+  };
+  // The parameters' state; false when a code does not fit a byte.
+  bool take_state(Dry_state &state);
+  // A day none of whose humidity elements is valid (each holding 0), whose
+  // maximum vapour pressure deficit cannot be estimated from the location
+  // and on which no calculation runs. Every derivation of those elements
+  // needs a valid one, so none becomes valid: the calculations store 0 or
+  // nothing, and what they do follows from the codes and changed flags
+  // alone, the temperatures' values playing no part. The state is taken
+  // when the day is dry.
+  bool network_is_dry(Dry_state &state);
+  enum class Dry_step : uint8_t { start, humidity_min, write_back };
+  struct Dry_outcome {
+    Dry_step step;
+    bool geolocation;  // the location had one (the vapour pressure estimate reads it)
+    Dry_state before;
+    Dry_state after;
+    uint16_t differs;  // a bit per parameter whose code or flag the step changes
+    // The write-back's values, in order: the parameter's place and code.
+    std::vector<std::pair<uint8_t, int32_t>> written;
+  };
+  // The outcome of the step from the current state, when known; null
+  // otherwise, or on a day that is not dry.
+  const Dry_outcome *find_dry_outcome(Dry_step step, Dry_state &before, bool &dry);
+  // Keeps the outcome of a step the network ran on a dry day from before
+  // (the temperatures then holding their values), when it is as a dry
+  // day's must be: every humidity element still 0, the temperatures
+  // untouched.
+  void keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
+                        std::vector<std::pair<uint8_t, int32_t>> written);
+  void apply_dry_outcome(const Dry_outcome &outcome);
+  bool has_location_geolocation() const {
+    return vapor_pressure_min.location != nullptr && vapor_pressure_min.location->get_geolocation() != nullptr;
+  }
+  // Measured humidity extremes and valid temperatures, no dew point, no
+  // minimum vapour pressure yet and no location: the start of the day's
+  // calculations then derive the dew points from the extremes and the
+  // minimum vapour pressure from the maximum humidity, nothing else.
+  bool has_measured_extremes_only() const;
+  // The stores those calculations make, in their order.
+  void derive_from_measured_extremes();
+  // The day's start calculations and the minimum humidity the estimators
+  // read (through the network, or a dry day's outcome).
+  void calculate_day();
+  double humidity_min_of_day();
+  std::vector<Dry_outcome> dry_outcomes;
+  // The outcome the network's state was left in last (its place, or -1),
+  // and the count of changes then: while no parameter changed since, the
+  // state is that outcome's.
+  int32_t last_dry_outcome = -1;
+  std::array<int32_t, 3> last_found_dry_outcome = {-1, -1, -1};  // by step
+  uint64_t changes_after_dry_outcome = 0;
+  void leave_dry_outcome(size_t place) {
+    last_dry_outcome = static_cast<int32_t>(place);
+    changes_after_dry_outcome = network_changes();
+  }
+  // Whether the location lets the maximum vapour pressure deficit be
+  // estimated from the day's temperatures.
+  bool location_estimates_deficit();
+
   void load(Loader loader, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,
                                            uint32_t time_step_code, bool temperature);

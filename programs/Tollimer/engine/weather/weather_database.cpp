@@ -3,7 +3,9 @@
 #include "common/weather/daily_weather_access.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
+#include "zeb/library/zeb_date_time.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Tollimer {
@@ -63,15 +65,17 @@ Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t
 }
 
 bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
-  const Element_source source = source_of(element);
-  if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
   Element_years &known = values[static_cast<size_t>(element)];
   if (!known.spans_known) {
+    known.spans_known = true;
+    known.in_file = false;
+    const Element_source source = source_of(element);
+    if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
     known.spans[0] = span_of(source.variable);
     if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
-    known.spans_known = true;
+    known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
   }
-  return known.spans[0].holds(date) || (source.fallback != 0 && known.spans[1].holds(date));
+  return known.in_file && (known.spans[0].holds(date) || known.spans[1].holds(date));
 }
 
 double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_t date) {
@@ -80,18 +84,52 @@ double Weather_ZEB_database::read_file(Element element, int32_t &quality, int32_
   return read_held_file(element, quality, date);
 }
 
-Weather_ZEB_database::Located_record Weather_ZEB_database::locate(uint32_t variable, int32_t date, uint32_t units) {
+Weather_ZEB_database::Located_record Weather_ZEB_database::locate(uint32_t variable, int32_t date) {
   query.set_datetime64(static_cast<double>(date));
   query.low_date_time = query.high_date_time = static_cast<double>(date);
   VD_ZEB::Database_file_indexed &database = *file.get_database();
   const ZEB::Binary_data_record_cowl *record = database.locate_data_record(daily_weather::record_code, variable, query);
   // As the lookup answers from such a record: a year-stamped daily series
-  // of the variable itself, in the units asked.
-  if (record == nullptr || record->get_variable_code() != variable || record->get_units_code() != units ||
-      record->time_stamp_form() != ZEB::stamp_year || record->get_time_step() != ZEB::UT_day ||
-      !ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code())))
+  // of the variable itself.
+  if (record == nullptr || record->get_variable_code() != variable || record->time_stamp_form() != ZEB::stamp_year ||
+      record->get_time_step() != ZEB::UT_day || !ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code())))
     return {};
-  return {record, record->get_span(), database.get_cut_off()};
+  return {record, record->get_span(), database.get_cut_off(), record->get_units_code(), nullptr};
+}
+
+bool Weather_ZEB_database::read_located(Located_record &located, uint32_t units, int32_t date, float &value,
+                                        int32_t &quality) {
+  return read_located_at(located, units, located.record->time_step_index(static_cast<double>(date)), value, quality);
+}
+
+bool Weather_ZEB_database::read_located_at(Located_record &located, uint32_t units, int32_t index, float &value,
+                                           int32_t &quality) {
+  const ZEB::Binary_data_record_cowl &record = *located.record;
+  // As the database's lookup answers from the record: the value at the
+  // date's index in the record's units, converted to those asked when it
+  // can be (else kept in the record's).
+  const uint8_t stored_quality = record.quality_at(index);
+  const float stored = record.value_at(index);
+  value = stored;
+  bool in_units = true;
+  if (located.units != units) {
+    if (!*located.conversions) *located.conversions = std::make_unique<Conversions>();
+    Conversions &known = **located.conversions;
+    if (known.from != located.units) known = Conversions{located.units, {}};
+    const uint32_t bits = std::bit_cast<uint32_t>(stored);
+    Conversions::Entry &slot = known.entries[(bits ^ (bits >> 13) ^ (bits >> 23)) % known.entries.size()];
+    if (!slot.known || slot.stored != bits) {
+      float result = stored;
+      const bool converted = file.get_database()->convert(stored, located.units, result, units);
+      slot = {true, converted, bits, converted ? result : stored};
+    }
+    value = slot.result;
+    in_units = slot.converted;
+  }
+  // A stored value that is no finite number is no value, whatever its code.
+  if (stored_quality >= ORVEX::quality_not_valid || !std::isfinite(value)) return false;
+  quality = in_units ? stored_quality : weather_quality::not_valid;
+  return true;
 }
 
 double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located) {
@@ -103,17 +141,19 @@ double Weather_ZEB_database::read_held_file(Element element, int32_t &quality, i
   for (int i = 0; i < 2; ++i) {
     if (variables[i] == 0) break;
     if (!known.spans[i].holds(date)) continue;
+    if (located != nullptr && located[i].holds(date)) {
+      float value = 0.0f;
+      int32_t code = weather_quality::missing;
+      if (!read_located(located[i], source.units, date, value, code)) continue;
+      quality = code;
+      return code == weather_quality::not_valid ? 0.0 : value * source.factor;
+    }
+    if (located != nullptr) located[i].record = nullptr;
     uint32_t units = source.units;
     ORVEX::Quality_clad stored(weather_quality::missing);
-    float value = 0.0f;
-    if (located != nullptr && located[i].holds(date)) {
-      value = located[i].record->get_value(stored, static_cast<double>(date));
-    } else {
-      if (located != nullptr) located[i].record = nullptr;
-      query.set_datetime64(static_cast<double>(date));
-      query.low_date_time = query.high_date_time = static_cast<double>(date);
-      value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
-    }
+    query.set_datetime64(static_cast<double>(date));
+    query.low_date_time = query.high_date_time = static_cast<double>(date);
+    const float value = database->get_value(daily_weather::record_code, variables[i], query, units, stored);
     // A stored value that is no finite number is no value, whatever its code.
     if (!stored.is_valid() || !std::isfinite(value)) continue;
     if (units != source.units) {  // a unit that cannot be converted is refused
@@ -167,11 +207,47 @@ void Weather_ZEB_database::read_rest_of_year(Element element, int32_t date) {
   const uint32_t variables[2] = {source.variable, source.fallback};
   Located_record located[2];
   for (int i = 0; i < 2 && variables[i] != 0; ++i)
-    if (element_years.spans[i].holds(date)) located[i] = locate(variables[i], date, source.units);
+    if (element_years.spans[i].holds(date)) {
+      located[i] = locate(variables[i], date);
+      located[i].conversions = &element_years.conversions[i];
+    }
+  // The variable's record covering every day left, stamped in the year:
+  // its values are read from it by index (a day's is the days since the
+  // stamp), and only a day it holds no value of goes the general way.
+  const int32_t stamp = located[0].record != nullptr ? ZEB::date_part(located[0].record->get_time_stamp()) : 0;
+  const bool whole = located[0].holds(date) && located[0].holds(year * 1000 + length) &&
+                     element_years.spans[0].holds(date) && element_years.spans[0].holds(year * 1000 + length) &&
+                     stamp > 0 && stamp / 1000 == year && stamp <= date;
+  if (whole && located[0].units == source.units) {
+    // As read_located_at reads a value in the units asked.
+    const ZEB::Binary_data_record_cowl &record = *located[0].record;
+    for (int32_t day = date % 1000; day <= length; ++day) {
+      Day_value &entry = held.days[day];
+      if (entry.state != Day_value::State::unread) continue;
+      const int32_t index = year * 1000 + day - stamp;
+      const uint8_t code = record.quality_at(index);
+      const float value = record.value_at(index);
+      if (code < ORVEX::quality_not_valid && std::isfinite(value)) {
+        entry = Day_value{value * source.factor, code, Day_value::State::from_file};
+        continue;
+      }
+      entry.value = read_held_file(element, entry.quality, year * 1000 + day, located);
+      entry.state = Day_value::State::from_file;
+    }
+    return;
+  }
   for (int32_t day = date % 1000; day <= length; ++day) {
     Day_value &entry = held.days[day];
     if (entry.state != Day_value::State::unread) continue;
-    entry.value = read_held_file(element, entry.quality, year * 1000 + day, located);
+    const int32_t today = year * 1000 + day;
+    float value = 0.0f;
+    int32_t code = weather_quality::missing;
+    if (whole && read_located_at(located[0], source.units, today - stamp, value, code)) {
+      entry.quality = code;
+      entry.value = code == weather_quality::not_valid ? 0.0 : value * source.factor;
+    } else {
+      entry.value = read_held_file(element, entry.quality, today, located);
+    }
     entry.state = Day_value::State::from_file;
   }
 }
@@ -188,29 +264,27 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element eleme
   return *entry;
 }
 
-double Weather_ZEB_database::get(Element element, int32_t &quality, int32_t date) {
+double Weather_ZEB_database::get_unknown(Element element, int32_t &quality, int32_t date) {
   // A day of an element the file has no record of, with nothing written
   // back for the element: missing, and nothing to hold.
   const int32_t day = date % 1000;
-  if (date > 0 && day >= 1 && day <= 366 && values[static_cast<size_t>(element)].years.empty() &&
-      !file_may_hold(element, date)) {
-    quality = weather_quality::missing;
-    return 0.0;
+  Element_years &known = values[static_cast<size_t>(element)];
+  if (date > 0 && day >= 1 && day <= 366) {
+    if (known.last != nullptr && known.last->year == date / 1000) {
+      // A day of the year used last that is known already (the usual read).
+      const Day_value &entry = known.last->days[day];
+      if (entry.state != Day_value::State::unread) {
+        quality = entry.quality;
+        return entry.value;
+      }
+    } else if (known.years.empty() && ((known.spans_known && !known.in_file) || !file_may_hold(element, date))) {
+      quality = weather_quality::missing;
+      return 0.0;
+    }
   }
   const Day_value &entry = known_value(element, date);
   quality = entry.quality;
   return entry.value;
-}
-
-double Weather_ZEB_database::set(Element element, int32_t date, double value, int32_t quality) {
-  Day_value &entry = known_value(element, date);
-  const double current = entry.value;
-  if (quality > entry.quality) return current;
-  const double stored = static_cast<float>(value);                    // the file's values are float32
-  if (quality == entry.quality && stored == current) return current;  // nothing changes
-  if (entry.state != Day_value::State::held) ++held_count;
-  entry = Day_value{stored, quality, Day_value::State::held};
-  return stored;
 }
 
 bool Weather_ZEB_database::store_storm_vector(int32_t date, const std::vector<float> &values_mm, int32_t quality) {

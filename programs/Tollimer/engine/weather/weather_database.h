@@ -5,6 +5,7 @@
 // solar radiation) is held in memory for the run, and later reads of that
 // day and element answer it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/weather/weather_zeb_database.h"
 #include "programs/Tollimer/engine/weather/weather_location.h"
+#include "programs/Tollimer/engine/weather/weather_quality.h"
 #include "zeb/library/time_query.h"
 
 namespace Tollimer {
@@ -48,10 +50,44 @@ public:
 
   // The day's value and its stored code; 0 and a code that is not valid (130
   // missing, 128 for units that cannot be converted) when there is none.
-  double get(Element element, int32_t &quality, int32_t date);
+  double get(Element element, int32_t &quality, int32_t date) {
+    // A day of the year used last that is known already (the usual read),
+    // or a day of an element the file has no day of, with nothing written
+    // back for the day: missing.
+    const Element_years &known = values[static_cast<size_t>(element)];
+    const int32_t day = date % 1000;
+    if (date > 0 && day >= 1 && day <= 366) {
+      const bool none_in_file = known.spans_known && !known.in_file;
+      if (known.last != nullptr && known.last->year == date / 1000) {
+        const Day_value &entry = known.last->days[day];
+        if (entry.state != Day_value::State::unread) {
+          quality = entry.quality;
+          return entry.value;
+        }
+        if (none_in_file) {
+          quality = weather_quality::missing;
+          return 0.0;
+        }
+      } else if (known.last == nullptr && none_in_file) {
+        quality = weather_quality::missing;
+        return 0.0;
+      }
+    }
+    return get_unknown(element, quality, date);
+  }
   // Holds the value for the day when its code is the same as or better than
   // the one the day has; answers the value held then.
-  double set(Element element, int32_t date, double value, int32_t quality);
+  double set(Element element, int32_t date, double value, int32_t quality) {
+    Element_years &known = values[static_cast<size_t>(element)];
+    const int32_t day = date % 1000;
+    if (known.last != nullptr && date > 0 && day >= 1 && day <= 366 && known.last->year == date / 1000) {
+      Day_value &entry = known.last->days[day];
+      if (entry.state == Day_value::State::unread && known.spans_known && !known.in_file)
+        entry = Day_value{0.0, weather_quality::missing, Day_value::State::from_file};  // as the file answers
+      if (entry.state != Day_value::State::unread) return hold(entry, value, quality);
+    }
+    return hold(known_value(element, date), value, quality);
+  }
 
   double get_air_temperature_max(int32_t &q, int32_t date) { return get(Element::air_temperature_max, q, date); }
   double get_air_temperature_min(int32_t &q, int32_t date) { return get(Element::air_temperature_min, q, date); }
@@ -139,6 +175,18 @@ private:
     int32_t year;
     Day_value days[367];
   };
+  // get of a day not yet known, or of another year.
+  double get_unknown(Element element, int32_t &quality, int32_t date);
+  // set of the day's entry.
+  double hold(Day_value &entry, double value, int32_t quality) {
+    const double current = entry.value;
+    if (quality > entry.quality) return current;
+    const double stored = static_cast<float>(value);                    // the file's values are float32
+    if (quality == entry.quality && stored == current) return current;  // nothing changes
+    if (entry.state != Day_value::State::held) ++held_count;
+    entry = Day_value{stored, quality, Day_value::State::held};
+    return stored;
+  }
   static constexpr size_t element_count = static_cast<size_t>(Element::additional_depth) + 1;
   // The day's entry of the element; null for a date that is no day of a
   // year (its values then go by odd_days).
@@ -154,6 +202,19 @@ private:
     return (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 8) | static_cast<uint8_t>(element);
   }
   double read_file(Element element, int32_t &quality, int32_t date);
+  // Values converted from a record's units to those answered, by their
+  // stored bits (daily values repeat: most days have no rain), so that the
+  // conversion's arithmetic runs once for each.
+  struct Conversions {
+    uint32_t from = 0;
+    struct Entry {
+      bool known = false;
+      bool converted = false;  // false: the units cannot be converted
+      uint32_t stored = 0;
+      float result = 0.0f;
+    };
+    std::array<Entry, 256> entries{};
+  };
   // The record a variable's lookup found for a day, read directly for the
   // days after it that it covers (a lookup would find it for each of them):
   // a year of one element costs one lookup per variable. Null once a day
@@ -161,7 +222,9 @@ private:
   struct Located_record {
     const ZEB::Binary_data_record_cowl *record = nullptr;
     ZEB::Record_span span;
-    double cut_off = 0;  // the database's: no record is found from it on
+    double cut_off = 0;                                   // the database's: no record is found from it on
+    uint32_t units = 0;                                   // the record's
+    std::unique_ptr<Conversions> *conversions = nullptr;  // of the variable, made when first needed
     bool holds(int32_t date) const {
       return record != nullptr && span.covers(static_cast<double>(date)) && (cut_off == 0 || date < cut_off);
     }
@@ -170,8 +233,14 @@ private:
   // the element's records (variable and fallback) for the days after, or null.
   double read_held_file(Element element, int32_t &quality, int32_t date, Located_record *located = nullptr);
   // The variable's record for the date, when its values answer the
-  // variable's reads of the days it covers in the units given.
-  Located_record locate(uint32_t variable, int32_t date, uint32_t units);
+  // variable's reads of the days it covers.
+  Located_record locate(uint32_t variable, int32_t date);
+  // The located record's value of the date in the units asked, and its
+  // code (128 when the record's units cannot be converted to them); false
+  // when the record holds no valid value of the date.
+  bool read_located(Located_record &located, uint32_t units, int32_t date, float &value, int32_t &quality);
+  // read_located of the value at the index.
+  bool read_located_at(Located_record &located, uint32_t units, int32_t index, float &value, int32_t &quality);
   // Whether the file has records of the element around the date (its
   // variable's or fallback's first to last record).
   bool file_may_hold(Element element, int32_t date);
@@ -189,7 +258,9 @@ private:
     std::vector<std::unique_ptr<Year_values>> years;
     Year_values *last = nullptr;
     bool spans_known = false;
-    Span spans[2];  // of the element's variable and its fallback
+    Span spans[2];        // of the element's variable and its fallback
+    bool in_file = true;  // false: the file holds no day of the element (once spans_known)
+    std::unique_ptr<Conversions> conversions[2];
   };
   Element_years values[element_count];
   std::unordered_map<uint64_t, Day_value> odd_days;

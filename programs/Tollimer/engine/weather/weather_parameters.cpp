@@ -48,9 +48,11 @@ struct Calculation_trace {
 };
 thread_local Calculation_trace trace;
 
+}  // namespace
+
 void note_network_change() { network_generation.fetch_add(1, std::memory_order_relaxed); }
 
-}  // namespace
+uint64_t network_changes() { return network_generation.load(std::memory_order_relaxed); }
 
 int32_t Fixed_seed_generator::draw() {
   note_network_change();
@@ -59,13 +61,17 @@ int32_t Fixed_seed_generator::draw() {
 }
 
 void Weather_parameter::assign(double new_value, int32_t new_quality, bool new_changed) {
+  if (restore_quietly(new_value, new_quality, new_changed)) note_network_change();
+}
+
+bool Weather_parameter::restore_quietly(double new_value, int32_t new_quality, bool new_changed) {
   if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(new_value) && quality == new_quality &&
       changed == new_changed)
-    return;
+    return false;
   value = new_value;
   quality = new_quality;
   changed = new_changed;
-  note_network_change();
+  return true;
 }
 
 double Weather_parameter::set(double new_value, int32_t quality_code, bool force) {

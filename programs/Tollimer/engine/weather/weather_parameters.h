@@ -58,6 +58,10 @@ public:
   int32_t &get_quality() { return quality; }
   void set_quality_code(int32_t code) { assign(value, code, true); }
   void clear_changed() { assign(value, quality, false); }
+  // Gives the parameter a state it had or would have (value, code and
+  // changed flag), for several parameters at once: true when the state
+  // changed, and then note_network_change is owed before any calculation.
+  bool restore_quietly(double new_value, int32_t new_quality, bool new_changed);
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();
@@ -93,6 +97,12 @@ private:
   uint64_t settled_running = 0;
   uint64_t settled_not_running = 0;
 };
+
+// How many changes the parameters (and the generators) had so far: the
+// same count means none changed since.
+uint64_t network_changes();
+// Counts a change (of parameters restored quietly).
+void note_network_change();
 
 // While one is alive, the calculations run in turn reuse each other's
 // results as those run within one calculation do: its owner changes

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "common/weather/daily_weather_access.h"
 #include "platform/os/testdata/run_program.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
 #include "programs/Tollimer/engine/weather/weather_test_fixture.h"
@@ -316,6 +319,39 @@ TEST(Weather, AYearReadAtOnceAnswersEveryDayAsItsLookup) {
     for (const auto &[date, value] : expected) {
       EXPECT_NEAR(database.get(Weather_ZEB_database::Element::solar_radiation, q, date), value, 1e-5) << date;
       EXPECT_EQ(q, value == 0.0 ? wq::missing : 0) << date;
+    }
+  }
+}
+
+TEST(Weather, AYearInOtherUnitsReadAtOnceAnswersEveryDayAsItsLookup) {
+  // Rain stored in mm, answered in m: many values repeat, hundreds differ,
+  // some days are missing, estimated or no finite number.
+  Temp_file file("rain_mm.zeb");
+  {
+    ::Weather_ZEB_database database(file.path.string().c_str(), 3, 0, nullptr);
+    for (int32_t day = 1; day <= 365; ++day) {
+      if (day % 17 == 0) continue;
+      const double mm = day % 3 == 0 ? 0.0 : day % 5 == 0 ? std::nan("") : 0.1 * ((day * 37) % 400);
+      weather_test::store(*database.get_database(), Common_weather_creators::precipitation, 2021000 + day, mm,
+                          day % 7 == 0 ? 4 : 0);
+    }
+  }
+  ::Weather_ZEB_database lookups(file.path.string().c_str(), 1, 0, nullptr);
+  Weather_ZEB_database database(file.path.string());
+  for (int32_t day = 1; day <= 366; ++day) {
+    const int32_t date = 2021000 + day;
+    SCOPED_TRACE(date);
+    ORVEX::Quality_clad stored(wq::missing);
+    const float expected =
+        daily_weather::read_value(*lookups.get_database(), 0x05820001, date, daily_weather::units::metre, stored);
+    int32_t quality = 0;
+    const double value = database.get(Weather_ZEB_database::Element::precipitation, quality, date);
+    if (!stored.is_valid() || !std::isfinite(expected)) {
+      EXPECT_EQ(quality, wq::missing);
+      EXPECT_EQ(value, 0.0);
+    } else {
+      EXPECT_EQ(quality, stored.get_code());
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(static_cast<double>(expected)));
     }
   }
 }
@@ -776,6 +812,116 @@ TEST(Weather, EveryValueAndCodeOfASeasonStaysAsItWas) {
   EXPECT_EQ(season_digest(false, false), 16923963934596486082u);
   EXPECT_EQ(season_digest(true, false), 17954414640256909351u);
   EXPECT_EQ(season_digest(true, true), 4046120866045175144u);
+}
+
+}  // namespace
+}  // namespace Tollimer
+
+namespace Tollimer {
+namespace {
+
+// Days with and without humidity elements, with missing or estimated
+// temperatures and minima above maxima, so that the network meets many
+// states of codes, dry and not.
+void write_mixed_days(const std::filesystem::path &zeb) {
+  const std::string csv_path = zeb.string() + ".csv";
+  {
+    std::ofstream csv(csv_path);
+    csv << "year,doy,tmax,tmin,srad,rhmax,rhmin,tdew_max,tdew_min,tdew_avg,vpd,quality\n";
+    for (int doy = 1; doy <= 365; ++doy) {
+      const double wave = std::sin(2 * M_PI * (doy - 110) / 365.0);
+      const int kind = (doy * 5) % 13;
+      const bool humid = kind >= 9;
+      csv << 2013 << ',' << doy << ',';
+      if (kind != 1) csv << 18 + 9 * wave;
+      csv << ',';
+      if (kind != 2) csv << (kind == 3 ? 30.0 : 6 + 6 * wave);
+      csv << ",12,";
+      if (humid && kind != 12) csv << 90;
+      csv << ',';
+      if (kind == 9 || kind == 10) csv << 40;
+      csv << ',';
+      if (kind == 11) csv << 8 + 4 * wave;
+      csv << ',';
+      if (kind == 11 || kind == 12) csv << 3 + 3 * wave;
+      csv << ',';
+      if (kind == 12) csv << 5 + 3 * wave;
+      csv << ',';
+      if (kind == 10) csv << 1.1;
+      csv << ',' << (kind == 4 || kind == 5 ? 4 : 0) << '\n';
+    }
+  }
+  weather_fixture::write_zeb_from_csv(csv_path, zeb, weather_fixture::Station{});
+  std::filesystem::remove(csv_path);
+}
+
+std::unique_ptr<Weather_location_parameters> location_of(int kind) {
+  if (kind == 0) return nullptr;
+  auto location = std::make_unique<Weather_location_parameters>(kind == 2);
+  if (kind == 2) location->seasonal_aridity_factors.fill(0.05f);  // the deficit can be estimated
+  return location;
+}
+
+TEST(Weather_base, ADaysShortcutGivesWhatTheNetworkGives) {
+  Temp_file file("mixed.zeb");
+  write_mixed_days(file.path);
+  for (int location = 0; location <= 2; ++location)
+    for (const bool measured_override : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "location " << location << ", measured override " << measured_override);
+      Weather_ZEB_database reused_database(file.path.string(), 1, 0, location_of(location));
+      Weather_ZEB_database run_database(file.path.string(), 1, 0, location_of(location));
+      Weather reused(&reused_database, nullptr, true, true, measured_override);
+      Weather run(&run_database, nullptr, true, true, measured_override);
+      run.network_shortcuts = false;
+      const auto parameters_of = [](Weather &w) {
+        return std::array<Weather_parameter *, 12>{
+            &w.vapor_pressure_deficit_max, &w.vapor_pressure_max,    &w.vapor_pressure_min,
+            &w.air_temperature_max,        &w.air_temperature_min,   &w.dew_point_temperature_max,
+            &w.dew_point_temperature_avg,  &w.relative_humidity_max, &w.relative_humidity_min,
+            &w.dew_point_temperature_min,  &w.vapor_pressure_actual, &w.vapor_pressure_deficit_fullday};
+      };
+      for (int pass = 0; pass < 2; ++pass)  // the second year meets every state again
+        for (int doy = 1; doy <= 366; ++doy) {
+          const int32_t date = doy <= 365 ? 2013000 + doy : 2014001;
+          for (Weather *w : {&reused, &run}) {
+            w->set_date(date);
+            // Some days are read as the calibrator reads them, others whole.
+            if (doy % 4 == 0) {
+              int32_t quality = 0;
+              w->get_vapor_pressure_deficit_max(quality);
+              w->get_vapor_pressure_actual();
+              w->get_dew_point_temperature_min(quality);
+            }
+            w->get_weather_hours()->get_hourly_temperature(14);
+          }
+          const auto mine = parameters_of(reused), theirs = parameters_of(run);
+          for (size_t i = 0; i < mine.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "day " << date << ", parameter " << i);
+            EXPECT_EQ(std::bit_cast<uint64_t>(mine[i]->value), std::bit_cast<uint64_t>(theirs[i]->value));
+            EXPECT_EQ(mine[i]->quality, theirs[i]->quality);
+            EXPECT_EQ(mine[i]->changed, theirs[i]->changed);
+          }
+          ASSERT_EQ(reused.humidity_estimators.size(), run.humidity_estimators.size());
+          for (size_t i = 0; i < reused.humidity_estimators.size(); ++i) {
+            std::vector<float> mine_steps(24), their_steps(24);
+            reused.humidity_estimators[i]->estimator->fill(mine_steps);
+            run.humidity_estimators[i]->estimator->fill(their_steps);
+            EXPECT_EQ(mine_steps, their_steps);
+          }
+          ASSERT_EQ(reused_database.get_held_count(), run_database.get_held_count());
+        }
+      for (int doy = 1; doy <= 365; ++doy)
+        for (const auto element :
+             {Weather_ZEB_database::Element::air_temperature_max, Weather_ZEB_database::Element::relative_humidity_max,
+              Weather_ZEB_database::Element::relative_humidity_min,
+              Weather_ZEB_database::Element::dew_point_temperature_max,
+              Weather_ZEB_database::Element::dew_point_temperature_min}) {
+          int32_t mine = 0, theirs = 0;
+          EXPECT_EQ(std::bit_cast<uint64_t>(reused_database.get(element, mine, 2013000 + doy)),
+                    std::bit_cast<uint64_t>(run_database.get(element, theirs, 2013000 + doy)));
+          EXPECT_EQ(mine, theirs);
+        }
+    }
 }
 
 }  // namespace
