@@ -85,39 +85,48 @@ double Station_weights::interpolate(std::uint32_t mask, const std::vector<float>
   return result;
 }
 
-void Station_weights::interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values,
-                                       std::size_t stride, const float *offsets, double *results) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Station_weights::interpolate_days(std::size_t days, const float *const *values, const std::uint8_t *const *parts,
+                                       const float *offsets, double *results) const {
   const std::size_t count = std::min<std::size_t>(weights.size(), 32);
   if (at_target != 0) {
     // A station at the target's own place takes all where it takes part: day by day.
     std::vector<float> day_values(count);
     for (std::size_t d = 0; d < days; ++d) {
-      for (std::size_t i = 0; i < count; ++i) day_values[i] = values[i * stride + d] + (offsets ? offsets[i] : 0.0f);
-      results[d] = masks[d] ? interpolate(masks[d], day_values) : 0.0;
+      std::uint32_t mask = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        day_values[i] = values[i][d] + (offsets ? offsets[i] : 0.0f);
+        if (parts[i][d] != 0) mask |= std::uint32_t{1} << i;
+      }
+      results[d] = mask ? interpolate(mask, day_values) : 0.0;
     }
     return;
   }
   // Station by station over all days: the sums of the weights and of the
-  // weighted values, divided once per day.
+  // weighted values, divided once per day. A station that does not take
+  // part adds 0 to both (its value and part are 0): no branch, so that the
+  // compiler vectorises the days.
   std::vector<double> sums(days, 0.0), weighted(days, 0.0);
+  double *__restrict sum = sums.data();
+  double *__restrict total = weighted.data();
   for (std::size_t i = 0; i < count; ++i) {
     const double weight = weights[i];
-    const float *own = values + i * stride;
-    const auto takes_part = [masks, i](std::size_t d) { return ((masks[d] >> i) & 1u) != 0; };
+    const float *__restrict own = values[i];
+    const std::uint8_t *__restrict part = parts[i];
     if (offsets) {
       const float offset = offsets[i];
       for (std::size_t d = 0; d < days; ++d) {
-        const bool part = takes_part(d);
-        sums[d] += part ? weight : 0.0;
-        weighted[d] += part ? weight * double(own[d] + offset) : 0.0;
+        sum[d] += weight * double(part[d]);
+        total[d] += weight * double(own[d] + offset * float(part[d]));
       }
     } else {
       for (std::size_t d = 0; d < days; ++d) {
-        const bool part = takes_part(d);
-        sums[d] += part ? weight : 0.0;
-        weighted[d] += part ? weight * double(own[d]) : 0.0;
+        sum[d] += weight * double(part[d]);
+        total[d] += weight * double(own[d]);
       }
     }
   }
-  for (std::size_t d = 0; d < days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
+  for (std::size_t d = 0; d < days; ++d) results[d] = sum[d] > 0 ? total[d] / sum[d] : 0.0;
 }

@@ -78,11 +78,11 @@ public:
   Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
   // The weighted sum of the values of the stations whose bit is set in the mask.
   double interpolate(std::uint32_t mask, const std::vector<float> &values) const;
-  // The weighted sums of many days at once, as interpolate gives them
-  // within rounding: at day d the stations of masks[d] take part, station i
-  // with values[i * stride + d] (plus offsets[i] when there are offsets).
-  // A day without a station gives 0.
-  void interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values, std::size_t stride,
+  // The weighted sums of a run of days, as interpolate gives them within
+  // rounding: at day d station i takes part where parts[i][d] is 1 (else
+  // 0, and values[i][d] is 0), with values[i][d] (plus offsets[i] when
+  // there are offsets). A day without a station gives 0.
+  void interpolate_days(std::size_t days, const float *const *values, const std::uint8_t *const *parts,
                         const float *offsets, double *results) const;
 
   std::vector<double> distances;  // metres

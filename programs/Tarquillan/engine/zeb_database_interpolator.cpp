@@ -50,6 +50,69 @@ bool is_air_temperature(std::uint32_t variable_code) {
          variable_code == 0x00870001;
 }
 
+namespace {
+
+constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
+using Day_bits = std::bitset<year_slots>;
+
+// The slots first to first + count - 1.
+Day_bits slot_range(std::size_t first, std::size_t count) {
+  Day_bits range;
+  if (count == 0) return range;
+  range.set();
+  range >>= year_slots - count;
+  range <<= first;
+  return range;
+}
+
+// The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
+using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
+
+// The days whose flag is not 0.
+Day_words day_words(const std::uint8_t *flags) {
+  Day_words words{};
+  for (std::size_t slot = 0; slot < year_slots; ++slot)
+    words[slot / 64] |= std::uint64_t{flags[slot] != 0} << (slot % 64);
+  return words;
+}
+
+bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
+
+// Marks the days whose quality is valid.
+void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
+  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
+}
+
+// One year of a station's series: its records' values and qualities by day
+// (missing where none holds the day) and the days its records hold.
+struct Station_year {
+  Station_year() { qualities.fill(quality_missing); }
+  std::array<float, year_slots> values{};  // 0 where the quality is not valid
+  std::array<std::uint8_t, year_slots> qualities;
+  std::array<std::uint8_t, year_slots> parts{};  // 1 where the quality is valid, else 0
+  std::array<std::uint8_t, year_slots> valid{};  // some record holds a valid value at the day
+  Day_words part_days{}, valid_days{};           // parts and valid as bits
+  Day_bits held;                                 // the days its records hold (valid or not)
+  bool overlapped = false;                       // two records hold a day
+};
+
+// A station's daily series of one variable, in the 32-bit form of the
+// record code: the units of its first record and whether its records are
+// plain daily series in those units alone, taken as they are.
+struct Station_series {
+  std::uint32_t first_units = 0;
+  bool plain = true;
+  std::vector<std::int32_t> years;   // in order
+  std::vector<Station_year> blocks;  // by year
+};
+
+}  // namespace
+
+struct Station_database_point::Daily_series {
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Station_series> series;  // by 32-bit code and variable
+  std::string progress;  // the lines that say its records as they are read
+};
+
 Station_database_point::Station_database_point(std::string key_, const std::string &file_name)
     : key(std::move(key_)), file(file_name.c_str(), ORVEX::binary_mode_read, false) {
   file.initialize();
@@ -71,49 +134,187 @@ Station_database_point::~Station_database_point() = default;
 
 namespace {
 
-constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
-using Day_bits = std::bitset<year_slots>;
-
-// The slots first to first + count - 1.
-Day_bits slot_range(std::size_t first, std::size_t count) {
-  Day_bits range;
-  if (count == 0) return range;
-  range.set();
-  range >>= year_slots - count;
-  range <<= first;
-  return range;
+// Reads the station's daily records of the variables, by year whatever the
+// period: a run takes the years of its own period.
+void read_daily_series(Station_database_point &station, const std::vector<std::uint32_t> &codes,
+                       Station_database_point::Daily_series &daily) {
+  // Consecutive days of a record from one index on.
+  struct Run {
+    std::int32_t first_date, start, count;
+  };
+  std::vector<Run> runs;
+  struct Being_read {
+    Station_series series;
+    std::map<std::int32_t, Station_year> years;
+  };
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Being_read> read;
+  ZEB::Database_file_indexed &database = station.database();
+  database.goto_BOF();
+  while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const std::uint32_t variable = record->get_variable_code();
+    if (std::find(codes.begin(), codes.end(), variable) == codes.end()) continue;
+    // Daily values only: the target is filled day by day.
+    if (record->get_time_step() != ZEB::UT_day) continue;
+    daily.progress += station.get_key();
+    daily.progress += '\t';
+    daily.progress += date_text(record->get_time_stamp());
+    daily.progress += '\r';
+    const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
+    const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
+    const auto [place, first] = read.try_emplace({code, variable});
+    Station_series &series = place->second.series;
+    if (first) series.first_units = record->get_units_code();
+    const std::span<const float> stored = record->stored_values();
+    const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
+    const auto quality_of = [&](std::size_t i) {
+      return own_qualities.empty() ? record->attribute : i < own_qualities.size() ? own_qualities[i] : quality_missing;
+    };
+    const auto count = static_cast<std::int32_t>(stored.size());
+    // Whole days from a plain series in the series' units are taken from the record as they are.
+    if (!data_set || record->get_units_code() != series.first_units ||
+        (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0))))
+      series.plain = false;
+    // The runs of consecutive days within a year: day by day from the
+    // first date (checked at the last), else by the date of each index.
+    runs.clear();
+    if (count > 0) {
+      std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
+      for (std::int32_t i = 0; i < count;) {
+        const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
+        const std::int32_t run = std::min(count - i, std::max(left, 1));
+        runs.push_back({date, i, run});
+        i += run;
+        date = (date / 1000 + 1) * 1000 + 1;
+      }
+      const std::int32_t last = runs.back().first_date + runs.back().count - 1;
+      if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
+        runs.clear();
+        for (std::int32_t i = 0; i < count; ++i) {
+          const auto date_of_index =
+              static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
+          if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
+            ++runs.back().count;
+          else
+            runs.push_back({date_of_index, i, 1});
+        }
+      }
+    }
+    for (const Run &each : runs) {
+      const std::int32_t year = each.first_date / 1000;
+      const std::int32_t day = each.first_date - year * 1000;
+      const std::int32_t first_day = std::max(day, 1);
+      const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
+      if (first_day > last_day) continue;
+      const auto from = static_cast<std::size_t>(each.start + first_day - day);
+      const auto slot = static_cast<std::size_t>(first_day - 1);
+      const auto days = static_cast<std::size_t>(last_day - first_day + 1);
+      Station_year &block = place->second.years[year];
+      // The run's own qualities, when it has them all.
+      const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
+      if (own)
+        mark_valid(block.valid.data() + slot, own, days);
+      else
+        for (std::size_t j = 0; j < days; ++j)
+          if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
+      // Two records holding a day: which one answers is the lookup's to say.
+      const Day_bits range = slot_range(slot, days);
+      if (block.overlapped || (block.held & range).any()) {
+        block.overlapped = true;
+        continue;
+      }
+      block.held |= range;
+      std::copy_n(stored.data() + from, days, block.values.data() + slot);
+      if (own)
+        std::copy_n(own, days, block.qualities.data() + slot);
+      else
+        for (std::size_t j = 0; j < days; ++j) block.qualities[slot + j] = quality_of(from + j);
+    }
+  }
+  // The values and days at which each year takes part, for weighing.
+  for (auto &[codes, being_read] : read) {
+    Station_series &series = daily.series.emplace(codes, std::move(being_read.series)).first->second;
+    for (auto &[year, block] : being_read.years) {
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        const bool valid = block.qualities[slot] < first_not_valid_quality;
+        block.parts[slot] = valid ? 1 : 0;
+        block.values[slot] = valid ? block.values[slot] : 0.0f;
+      }
+      block.part_days = day_words(block.parts.data());
+      block.valid_days = day_words(block.valid.data());
+      series.years.push_back(year);
+      series.blocks.push_back(std::move(block));
+    }
+  }
 }
 
-// Marks the days whose quality is valid.
-void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
-  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
-}
-
-// One year of a series: each station's values and qualities by day, one
-// station after the other, and the days at which some station holds a
-// valid value.
-struct Series_year {
-  explicit Series_year(std::size_t stations)
-      : values(stations * year_slots, 0.0f), qualities(stations * year_slots, quality_missing), held(stations) {}
-  std::vector<float> values;
-  std::vector<std::uint8_t> qualities;  // missing where no record of the station holds the day
-  std::vector<Day_bits> held;           // by station: the days its records hold (valid or not)
-  std::array<std::uint8_t, year_slots> valid{};
-};
+const std::array<float, year_slots> no_values{};
+const std::array<std::uint8_t, year_slots> no_parts{};
+const Day_words no_days{};
+const std::array<std::uint8_t, year_slots> no_qualities = [] {
+  std::array<std::uint8_t, year_slots> qualities;
+  qualities.fill(quality_missing);
+  return qualities;
+}();
 
 }  // namespace
 
+Station_sources::Station_sources(std::vector<std::string> file_names,
+                                 std::vector<std::uint32_t> selected_variable_codes)
+    : names(std::move(file_names)), codes(std::move(selected_variable_codes)), sources(names.size()) {}
+
+Station_sources::~Station_sources() = default;
+
+Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
+  Source &source = sources[i];
+  if (!source.opened) {
+    source.opened = true;
+    if (const std::optional<std::string> entry_fault = ZEB::database_entry_fault(names[i])) {
+      source.fault = *entry_fault;
+    } else {
+      // The station is checked as opened: its file is read once.
+      source.station = std::make_unique<Station_database_point>(names[i], names[i]);
+      if (const std::optional<std::string> opened_fault = ZEB::opened_database_fault(source.station->database())) {
+        source.fault = *opened_fault;
+        source.station.reset();
+      }
+    }
+  }
+  fault = source.fault;
+  return source.station.get();
+}
+
+void Station_sources::close(std::size_t i) {
+  sources[i].station.reset();
+  sources[i].opened = false;
+}
+
 // One variable, whatever the storage of its records: looked up and written
 // by the 32-bit form of the record code, which also finds the 16-bit records.
-// A station's records that are not plain daily series in the series' units
-// alone (another units code, records that overlap) are not read as they
-// are: its values are looked up date by date.
+// The units are those of the first record of the nearest station holding
+// the variable. A station's records that are not plain daily series in the
+// series' units alone (another units code, records that overlap in the
+// period) are not read as they are: its values are looked up date by date.
 struct ZEB_database_interpolator::Series {
   std::uint16_t record_code;
   std::uint32_t variable_code;
   std::uint32_t units;
-  std::map<std::int32_t, Series_year> years;
-  std::vector<bool> looked_up;  // by station
+  std::vector<const Station_series *> stations;  // by station; null where it holds none
+  std::vector<bool> looked_up;                   // by station
+  std::vector<std::int32_t> years;               // of the period that some station holds, in order
+};
+
+// One year of a series: each station's values and qualities by day, the
+// days at which it takes part (a valid value) and the days at which some
+// station holds a valid value.
+struct ZEB_database_interpolator::Series_year {
+  std::vector<const float *> values;
+  std::vector<const std::uint8_t *> qualities, parts;
+  std::vector<const Day_words *> part_days;
+  std::array<std::uint8_t, year_slots> valid{};
+  // The values of the stations looked up date by date.
+  std::vector<std::array<float, year_slots>> looked_up_values;
+  std::vector<std::array<std::uint8_t, year_slots>> looked_up_qualities, looked_up_parts;
+  std::vector<Day_words> looked_up_part_days;
 };
 
 // The values to store in one year by day, the days that take one, and (by
@@ -182,11 +383,30 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
                                                      std::vector<std::string> &omitted, std::ostream &out_,
                                                      std::ostream &errors_)
     : response(response_),
-      selected_codes(selected_variable_codes),
+      own_sources(std::make_unique<Station_sources>(source_file_names, selected_variable_codes)),
+      sources(*own_sources),
+      selected_codes(sources.selected_codes()),
       out(out_),
       errors(errors_),
       target_name(response_.target_ZEB_filename),
       log_name(target_name + ".stations_log") {
+  select_stations(omitted);
+}
+
+ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
+                                                     Station_sources &sources_, std::vector<std::string> &omitted,
+                                                     std::ostream &out_, std::ostream &errors_)
+    : response(response_),
+      sources(sources_),
+      selected_codes(sources.selected_codes()),
+      out(out_),
+      errors(errors_),
+      target_name(response_.target_ZEB_filename),
+      log_name(target_name + ".stations_log") {
+  select_stations(omitted);
+}
+
+void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitted) {
   if (!outputs_can_be_written()) return;
   if (response.target_mode == 1) {
     // The point of the response file: its position, name and identifier
@@ -216,28 +436,37 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
 
   // Every source in range with data in the period is looked at; the 32
   // nearest are kept open (equal distances in the order found).
+  struct Ranked {
+    Station_database_point *station;
+    float distance;
+    std::size_t source;
+  };
+  std::vector<Ranked> ranked;
+  // A run over its own sources keeps only the stations it uses open.
+  const auto drop = [this](std::size_t source) {
+    if (own_sources) own_sources->close(source);
+  };
   std::vector<std::string> omit_texts;
-  for (const std::string &name : source_file_names) {
-    if (const std::optional<std::string> fault = ZEB::database_entry_fault(name)) {
-      errors << "Skipping " << name << ": " << *fault << std::endl;
-      continue;
-    }
-    // The station is checked as opened: its file is read once.
-    auto station = std::make_unique<Station_database_point>(name, name);
-    if (const std::optional<std::string> fault = ZEB::opened_database_fault(station->database())) {
-      errors << "Skipping " << name << ": " << *fault << std::endl;
+  const std::vector<std::string> &source_file_names = sources.file_names();
+  for (std::size_t i = 0; i < source_file_names.size(); ++i) {
+    const std::string &name = source_file_names[i];
+    std::string fault;
+    Station_database_point *station = sources.station(i, fault);
+    if (!station) {
+      errors << "Skipping " << name << ": " << fault << std::endl;
       continue;
     }
     const Geolocation *location = station->geolocation();
     if (!location) {
       out << "not geolocated:" << name << std::endl;
+      drop(i);
       continue;
     }
     const double distance = geodesy::haversine_distance_km(*target_geolocation, *location);
-    station->distance = static_cast<float>(distance);
     const bool in_range = double(response.within_radius) > distance && !(std::fabs(distance) < 0.0001);
     if (!in_range) {
       out << "out of range:" << name << std::endl;
+      drop(i);
       continue;
     }
     // Any overlap of the station's data with the period passes.
@@ -251,27 +480,32 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
       text += ") ";
       out << text << '\r';
       omit_texts.push_back(std::move(text));
+      drop(i);
       continue;
     }
-    const auto place = std::upper_bound(stations.begin(), stations.end(), station->distance,
-                                        [](float d, const auto &other) { return d < other->distance; });
-    if (stations.size() == max_stations && place == stations.end()) {
+    const Ranked candidate{station, static_cast<float>(distance), i};
+    const auto place = std::upper_bound(ranked.begin(), ranked.end(), candidate.distance,
+                                        [](float d, const Ranked &other) { return d < other.distance; });
+    if (ranked.size() == max_stations && place == ranked.end()) {
       out << "not among the " << max_stations << " nearest:" << name << std::endl;
+      drop(i);
       continue;
     }
-    stations.insert(place, std::move(station));
-    if (stations.size() > max_stations) {
-      out << "not among the " << max_stations << " nearest:" << stations.back()->get_key() << std::endl;
-      stations.pop_back();
+    ranked.insert(place, candidate);
+    if (ranked.size() > max_stations) {
+      out << "not among the " << max_stations << " nearest:" << ranked.back().station->get_key() << std::endl;
+      drop(ranked.back().source);
+      ranked.pop_back();
     }
   }
   std::vector<Geolocation> locations;
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    Station_database_point &station = *stations[i];
+  for (const Ranked &each : ranked) {
+    const Station_database_point &station = *each.station;
     out << "add :" << station.get_key() << "     " << std::endl;
-    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
+    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << each.distance
         << '\n';
     locations.push_back(*station.geolocation());
+    stations.push_back(each.station);
   }
   weights = std::make_unique<Station_weights>(locations, *target_geolocation);
   if (!omit_texts.empty()) {
@@ -286,129 +520,111 @@ ZEB_database_interpolator::~ZEB_database_interpolator() = default;
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
   const std::size_t station_count = stations.size();
-  // Consecutive days of a record from one index on.
-  struct Run {
-    std::int32_t first_date, start, count;
-  };
-  std::vector<Run> runs;
   for (std::size_t k = 0; k < station_count; ++k) {
     Station_database_point &station = *stations[k];
-    ZEB::Database_file_indexed &database = station.database();
-    database.goto_BOF();
-    out << std::endl;
-    while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
-      const std::uint32_t variable = record->get_variable_code();
-      if (std::find(selected_codes.begin(), selected_codes.end(), variable) == selected_codes.end()) continue;
-      // Daily values only: the target is filled day by day.
-      if (record->get_time_step() != ZEB::UT_day) continue;
-      out << station.get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
-      const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
-      const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
-      Series &series =
-          found
-              .try_emplace(
-                  {code, variable},
-                  Series{code, variable, record->get_units_code(), {}, std::vector<bool>(station_count, false)})
-              .first->second;
-      const std::span<const float> stored = record->stored_values();
-      const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
-      const auto quality_of = [&](std::size_t i) {
-        return own_qualities.empty()      ? record->attribute
-               : i < own_qualities.size() ? own_qualities[i]
-                                          : quality_missing;
-      };
-      const auto count = static_cast<std::int32_t>(stored.size());
-      // Whole days from a plain series in the series' units are taken from the record as they are.
-      bool looked_up =
-          series.looked_up[k] || !data_set || record->get_units_code() != series.units ||
-          (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0)));
-      // The runs of consecutive days within a year: day by day from the
-      // first date (checked at the last), else by the date of each index.
-      runs.clear();
-      if (count > 0) {
-        std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
-        for (std::int32_t i = 0; i < count;) {
-          const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
-          const std::int32_t run = std::min(count - i, std::max(left, 1));
-          runs.push_back({date, i, run});
-          i += run;
-          date = (date / 1000 + 1) * 1000 + 1;
-        }
-        const std::int32_t last = runs.back().first_date + runs.back().count - 1;
-        if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
-          runs.clear();
-          for (std::int32_t i = 0; i < count; ++i) {
-            const auto date_of_index =
-                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
-            if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
-              ++runs.back().count;
-            else
-              runs.push_back({date_of_index, i, 1});
-          }
-        }
-      }
-      for (const Run &each : runs) {
-        const std::int32_t year = each.first_date / 1000;
-        if (year < response.begin_year || year > response.end_year) continue;
-        const std::int32_t day = each.first_date - year * 1000;
-        const std::int32_t first_day = std::max(day, 1);
-        const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
-        if (first_day > last_day) continue;
-        const auto from = static_cast<std::size_t>(each.start + first_day - day);
-        const auto slot = static_cast<std::size_t>(first_day - 1);
-        const auto days = static_cast<std::size_t>(last_day - first_day + 1);
-        Series_year &block = series.years.try_emplace(year, station_count).first->second;
-        // The run's own qualities, when it has them all.
-        const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
-        if (own)
-          mark_valid(block.valid.data() + slot, own, days);
-        else
-          for (std::size_t j = 0; j < days; ++j)
-            if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
-        if (looked_up) continue;
-        // Two records holding a day: which one answers is the lookup's to say.
-        const Day_bits range = slot_range(slot, days);
-        if ((block.held[k] & range).any()) {
-          looked_up = true;
-          continue;
-        }
-        block.held[k] |= range;
-        const std::size_t at = k * year_slots + slot;
-        std::copy_n(stored.data() + from, days, block.values.data() + at);
-        if (own)
-          std::copy_n(own, days, block.qualities.data() + at);
-        else
-          for (std::size_t j = 0; j < days; ++j) block.qualities[at + j] = quality_of(from + j);
-      }
-      if (looked_up && !series.looked_up[k]) {
-        series.looked_up[k] = true;
-        for (auto &[year, block] : series.years) {
-          std::fill_n(block.values.begin() + std::ptrdiff_t(k * year_slots), year_slots, 0.0f);
-          std::fill_n(block.qualities.begin() + std::ptrdiff_t(k * year_slots), year_slots, quality_missing);
-        }
-      }
+    if (!station.daily) {
+      station.daily = std::make_unique<Station_database_point::Daily_series>();
+      read_daily_series(station, selected_codes, *station.daily);
+    }
+    out << std::endl << station.daily->progress;
+    for (const auto &[codes, own] : station.daily->series) {
+      Series &series = found
+                           .try_emplace(codes, Series{codes.first,
+                                                      codes.second,
+                                                      own.first_units,
+                                                      std::vector<const Station_series *>(station_count, nullptr),
+                                                      std::vector<bool>(station_count, false),
+                                                      {}})
+                           .first->second;
+      const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
+      const auto end = std::upper_bound(first, own.years.end(), response.end_year);
+      bool looked_up = !own.plain || own.first_units != series.units;
+      for (auto year = first; year != end && !looked_up; ++year)
+        looked_up = own.blocks[std::size_t(year - own.years.begin())].overlapped;
+      series.stations[k] = &own;
+      series.looked_up[k] = looked_up;
+      series.years.insert(series.years.end(), first, end);
     }
   }
   std::vector<Series> all;
   all.reserve(found.size());
-  for (auto &[codes, series] : found) all.push_back(std::move(series));
+  for (auto &[codes, series] : found) {
+    std::sort(series.years.begin(), series.years.end());
+    series.years.erase(std::unique(series.years.begin(), series.years.end()), series.years.end());
+    all.push_back(std::move(series));
+  }
   return all;
 }
 
-void ZEB_database_interpolator::look_up_values(Series &series) {
-  for (std::size_t k = 0; k < stations.size(); ++k) {
+void ZEB_database_interpolator::take_year(const Series &series, std::int32_t year, bool weighing, Series_year &block) {
+  const std::size_t station_count = stations.size();
+  block.values.assign(station_count, no_values.data());
+  block.qualities.assign(station_count, no_qualities.data());
+  block.parts.assign(station_count, no_parts.data());
+  block.part_days.assign(station_count, &no_days);
+  Day_words valid{};
+  for (std::size_t k = 0; k < station_count; ++k) {
+    const Station_series *own = series.stations[k];
+    if (!own) continue;
+    const auto found = std::lower_bound(own->years.begin(), own->years.end(), year);
+    if (found == own->years.end() || *found != year) continue;
+    const std::size_t at = std::size_t(found - own->years.begin());
+    const Station_year &station_year = own->blocks[at];
+    // Held by one record each, a plain year's valid days are those it takes part in.
+    const Day_words &marks = series.looked_up[k] ? station_year.valid_days : station_year.part_days;
+    for (std::size_t word = 0; word < valid.size(); ++word) valid[word] |= marks[word];
+    if (series.looked_up[k]) continue;
+    block.values[k] = station_year.values.data();
+    block.qualities[k] = station_year.qualities.data();
+    block.parts[k] = station_year.parts.data();
+    block.part_days[k] = &station_year.part_days;
+    // The next year's weighing reads these: fetched while this year is weighed.
+    if (weighing && at + 1 < own->blocks.size()) {
+      const Station_year &next = own->blocks[at + 1];
+      constexpr std::size_t line = 64;
+      for (std::size_t offset = 0; offset < sizeof next.values; offset += line)
+        __builtin_prefetch(reinterpret_cast<const char *>(next.values.data()) + offset);
+      for (std::size_t offset = 0; offset < sizeof next.parts; offset += line)
+        __builtin_prefetch(next.parts.data() + offset);
+    }
+  }
+  for (std::size_t slot = 0; slot < year_slots; ++slot) block.valid[slot] = has_day(valid, slot);
+  // The stations whose records are not read as they are: looked up at the
+  // days at which some station holds a valid value.
+  std::size_t looked_up = 0;
+  for (std::size_t k = 0; k < station_count; ++k) {
     if (!series.looked_up[k]) continue;
-    for (auto &[year, block] : series.years)
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (!block.valid[slot]) continue;
-        const double date = double(year * 1000 + static_cast<std::int32_t>(slot) + 1);
-        const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
-        std::uint32_t units = series.units;
-        ORVEX::Quality_clad quality(quality_missing);
-        block.values[k * year_slots + slot] =
-            stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
-        block.qualities[k * year_slots + slot] = static_cast<std::uint8_t>(quality.get_code());
-      }
+    if (block.looked_up_values.size() <= looked_up) {
+      block.looked_up_values.emplace_back();
+      block.looked_up_qualities.emplace_back();
+      block.looked_up_parts.emplace_back();
+      block.looked_up_part_days.emplace_back();
+    }
+    std::array<float, year_slots> &values = block.looked_up_values[looked_up];
+    std::array<std::uint8_t, year_slots> &qualities = block.looked_up_qualities[looked_up];
+    std::array<std::uint8_t, year_slots> &parts = block.looked_up_parts[looked_up];
+    ++looked_up;
+    values.fill(0.0f);
+    qualities.fill(quality_missing);
+    for (std::size_t slot = 0; slot < year_slots; ++slot) {
+      if (!block.valid[slot]) continue;
+      const double date = double(year * 1000 + static_cast<std::int32_t>(slot) + 1);
+      const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
+      std::uint32_t units = series.units;
+      ORVEX::Quality_clad quality(quality_missing);
+      values[slot] = stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
+      qualities[slot] = static_cast<std::uint8_t>(quality.get_code());
+    }
+    for (std::size_t slot = 0; slot < year_slots; ++slot) {
+      const bool valid_value = qualities[slot] < first_not_valid_quality;
+      parts[slot] = valid_value ? 1 : 0;
+      values[slot] = valid_value ? values[slot] : 0.0f;
+    }
+    block.values[k] = values.data();
+    block.qualities[k] = qualities.data();
+    block.parts[k] = parts.data();
+    block.looked_up_part_days[looked_up - 1] = day_words(parts.data());
+    block.part_days[k] = &block.looked_up_part_days[looked_up - 1];
   }
 }
 
@@ -488,20 +704,20 @@ std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_in
   std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
   Year_output output;
-  for (Series &series : collect_series()) {
+  Series_year block;
+  for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
-    look_up_values(series);
-    for (const auto &[year, block] : series.years) {
+    for (const std::int32_t year : series.years) {
+      take_year(series, year, false, block);
       output.pending.fill(0);
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
         if (!block.valid[slot]) continue;
         // The nearest station with a valid value at the date gives it
         // (unless the target holds one as good, write_year decides).
         for (std::size_t k = 0; k < stations.size(); ++k) {
-          const std::uint8_t quality = block.qualities[k * year_slots + slot];
-          if (quality >= first_not_valid_quality) continue;
-          output.values[slot] = block.values[k * year_slots + slot];
-          output.offered[slot] = quality;
+          if (!has_day(*block.part_days[k], slot)) continue;
+          output.values[slot] = block.values[k][slot];
+          output.offered[slot] = block.qualities[k][slot];
           output.pending[slot] = 1;
           break;
         }
@@ -522,26 +738,25 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
       lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
                                                             double(target_geolocation->elevation)));
   Year_output output;
-  std::array<std::uint32_t, year_slots> masks;
+  Series_year block;
   std::array<double, year_slots> results;
-  for (Series &series : collect_series()) {
+  std::array<std::uint8_t, year_slots> any_part;
+  for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const bool adjust =
         response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(series.variable_code);
-    look_up_values(series);
-    for (const auto &[year, block] : series.years) {
-      // The stations valid at each day, as bits.
-      masks.fill(0);
+    for (const std::int32_t year : series.years) {
+      take_year(series, year, true, block);
+      weights->interpolate_days(year_slots, block.values.data(), block.parts.data(), adjust ? lapse.data() : nullptr,
+                                results.data());
+      // The days at which some station takes part.
+      any_part.fill(0);
       for (std::size_t k = 0; k < station_count && k < max_stations; ++k) {
-        const std::uint8_t *qualities = block.qualities.data() + k * year_slots;
-        const std::uint32_t bit = std::uint32_t{1} << k;
-        for (std::size_t slot = 0; slot < year_slots; ++slot)
-          masks[slot] |= qualities[slot] < first_not_valid_quality ? bit : 0u;
+        const std::uint8_t *__restrict parts = block.parts[k];
+        for (std::size_t slot = 0; slot < year_slots; ++slot) any_part[slot] |= parts[slot];
       }
-      weights->interpolate_days(year_slots, masks.data(), block.values.data(), year_slots,
-                                adjust ? lapse.data() : nullptr, results.data());
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        output.pending[slot] = block.valid[slot] && masks[slot] != 0;
+        output.pending[slot] = block.valid[slot] && any_part[slot];
         output.values[slot] = static_cast<float>(results[slot]);
       }
       written += write_year(target, series, year, output);
