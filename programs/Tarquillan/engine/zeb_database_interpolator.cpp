@@ -84,15 +84,14 @@ void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict q
 }
 
 // One year of a station's series: its records' values and qualities by day
-// (missing where none holds the day) and the days its records hold.
+// (missing where none holds the day) and the days at which they take part.
 struct Station_year {
   Station_year() { qualities.fill(quality_missing); }
   std::array<float, year_slots> values{};  // 0 where the quality is not valid
   std::array<std::uint8_t, year_slots> qualities;
   std::array<std::uint8_t, year_slots> parts{};  // 1 where the quality is valid, else 0
-  std::array<std::uint8_t, year_slots> valid{};  // some record holds a valid value at the day
-  Day_words part_days{}, valid_days{};           // parts and valid as bits
-  Day_bits held;                                 // the days its records hold (valid or not)
+  Day_words part_days{};                         // parts as bits
+  Day_words valid_days{};                        // some record holds a valid value at the day
   bool overlapped = false;                       // two records hold a day
 };
 
@@ -143,9 +142,14 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     std::int32_t first_date, start, count;
   };
   std::vector<Run> runs;
+  struct Year_being_read {
+    Station_year year;
+    std::array<std::uint8_t, year_slots> valid{};  // some record holds a valid value at the day
+    Day_bits held;                                 // the days its records hold (valid or not)
+  };
   struct Being_read {
     Station_series series;
-    std::map<std::int32_t, Station_year> years;
+    std::map<std::int32_t, Year_being_read> years;
   };
   std::map<std::pair<std::uint16_t, std::uint32_t>, Being_read> read;
   ZEB::Database_file_indexed &database = station.database();
@@ -208,21 +212,22 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       const auto from = static_cast<std::size_t>(each.start + first_day - day);
       const auto slot = static_cast<std::size_t>(first_day - 1);
       const auto days = static_cast<std::size_t>(last_day - first_day + 1);
-      Station_year &block = place->second.years[year];
+      Year_being_read &being_read = place->second.years[year];
+      Station_year &block = being_read.year;
       // The run's own qualities, when it has them all.
       const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
       if (own)
-        mark_valid(block.valid.data() + slot, own, days);
+        mark_valid(being_read.valid.data() + slot, own, days);
       else
         for (std::size_t j = 0; j < days; ++j)
-          if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
+          if (quality_of(from + j) < first_not_valid_quality) being_read.valid[slot + j] = 1;
       // Two records holding a day: which one answers is the lookup's to say.
       const Day_bits range = slot_range(slot, days);
-      if (block.overlapped || (block.held & range).any()) {
+      if (block.overlapped || (being_read.held & range).any()) {
         block.overlapped = true;
         continue;
       }
-      block.held |= range;
+      being_read.held |= range;
       std::copy_n(stored.data() + from, days, block.values.data() + slot);
       if (own)
         std::copy_n(own, days, block.qualities.data() + slot);
@@ -233,14 +238,15 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
   // The values and days at which each year takes part, for weighing.
   for (auto &[codes, being_read] : read) {
     Station_series &series = daily.series.emplace(codes, std::move(being_read.series)).first->second;
-    for (auto &[year, block] : being_read.years) {
+    for (auto &[year, year_read] : being_read.years) {
+      Station_year &block = year_read.year;
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
         const bool valid = block.qualities[slot] < first_not_valid_quality;
         block.parts[slot] = valid ? 1 : 0;
         block.values[slot] = valid ? block.values[slot] : 0.0f;
       }
       block.part_days = day_words(block.parts.data());
-      block.valid_days = day_words(block.valid.data());
+      block.valid_days = day_words(year_read.valid.data());
       series.years.push_back(year);
       series.blocks.push_back(std::move(block));
     }
@@ -311,6 +317,7 @@ struct ZEB_database_interpolator::Series_year {
   std::vector<const std::uint8_t *> qualities, parts;
   std::vector<const Day_words *> part_days;
   std::array<std::uint8_t, year_slots> valid{};
+  Day_words any_part{};  // the days at which some station takes part
   // The values of the stations looked up date by date.
   std::vector<std::array<float, year_slots>> looked_up_values;
   std::vector<std::array<std::uint8_t, year_slots>> looked_up_qualities, looked_up_parts;
@@ -578,28 +585,37 @@ void ZEB_database_interpolator::take_year(const Series &series, std::int32_t yea
     block.qualities[k] = station_year.qualities.data();
     block.parts[k] = station_year.parts.data();
     block.part_days[k] = &station_year.part_days;
-    // The next year's weighing reads these: fetched while this year is weighed.
-    if (weighing && at + 1 < own->blocks.size()) {
+    // What the next year reads of the station is fetched while this year is
+    // taken: the days, and the values weighed or (for the nearest station,
+    // that gives most values) the values and qualities.
+    if (at + 1 < own->blocks.size()) {
       const Station_year &next = own->blocks[at + 1];
-      constexpr std::size_t line = 64;
-      for (std::size_t offset = 0; offset < sizeof next.values; offset += line)
-        __builtin_prefetch(reinterpret_cast<const char *>(next.values.data()) + offset);
-      for (std::size_t offset = 0; offset < sizeof next.parts; offset += line)
-        __builtin_prefetch(next.parts.data() + offset);
+      const auto fetch = [](const void *data, std::size_t size) {
+        constexpr std::size_t line = 64;
+        for (std::size_t offset = 0; offset < size; offset += line)
+          __builtin_prefetch(static_cast<const char *>(data) + offset);
+      };
+      fetch(&next.part_days, sizeof next.part_days + sizeof next.valid_days);
+      if (weighing || k == 0) fetch(next.values.data(), sizeof next.values);
+      if (weighing) fetch(next.parts.data(), sizeof next.parts);
+      if (!weighing && k == 0) fetch(next.qualities.data(), sizeof next.qualities);
     }
   }
   for (std::size_t slot = 0; slot < year_slots; ++slot) block.valid[slot] = has_day(valid, slot);
   // The stations whose records are not read as they are: looked up at the
   // days at which some station holds a valid value.
+  const auto looked_up_count =
+      static_cast<std::size_t>(std::count(series.looked_up.begin(), series.looked_up.end(), true));
+  if (block.looked_up_values.size() < looked_up_count) {
+    // Sized before any is pointed to.
+    block.looked_up_values.resize(looked_up_count);
+    block.looked_up_qualities.resize(looked_up_count);
+    block.looked_up_parts.resize(looked_up_count);
+    block.looked_up_part_days.resize(looked_up_count);
+  }
   std::size_t looked_up = 0;
   for (std::size_t k = 0; k < station_count; ++k) {
     if (!series.looked_up[k]) continue;
-    if (block.looked_up_values.size() <= looked_up) {
-      block.looked_up_values.emplace_back();
-      block.looked_up_qualities.emplace_back();
-      block.looked_up_parts.emplace_back();
-      block.looked_up_part_days.emplace_back();
-    }
     std::array<float, year_slots> &values = block.looked_up_values[looked_up];
     std::array<std::uint8_t, year_slots> &qualities = block.looked_up_qualities[looked_up];
     std::array<std::uint8_t, year_slots> &parts = block.looked_up_parts[looked_up];
@@ -626,6 +642,10 @@ void ZEB_database_interpolator::take_year(const Series &series, std::int32_t yea
     block.looked_up_part_days[looked_up - 1] = day_words(parts.data());
     block.part_days[k] = &block.looked_up_part_days[looked_up - 1];
   }
+  block.any_part.fill(0);
+  for (std::size_t k = 0; k < station_count && k < max_stations; ++k)
+    for (std::size_t word = 0; word < block.any_part.size(); ++word)
+      block.any_part[word] |= (*block.part_days[k])[word];
 }
 
 std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &target, const Series &series,
@@ -740,7 +760,6 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
   Year_output output;
   Series_year block;
   std::array<double, year_slots> results;
-  std::array<std::uint8_t, year_slots> any_part;
   for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
     const bool adjust =
@@ -749,14 +768,8 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
       take_year(series, year, true, block);
       weights->interpolate_days(year_slots, block.values.data(), block.parts.data(), adjust ? lapse.data() : nullptr,
                                 results.data());
-      // The days at which some station takes part.
-      any_part.fill(0);
-      for (std::size_t k = 0; k < station_count && k < max_stations; ++k) {
-        const std::uint8_t *__restrict parts = block.parts[k];
-        for (std::size_t slot = 0; slot < year_slots; ++slot) any_part[slot] |= parts[slot];
-      }
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        output.pending[slot] = block.valid[slot] && any_part[slot];
+        output.pending[slot] = block.valid[slot] && has_day(block.any_part, slot);
         output.values[slot] = static_cast<float>(results[slot]);
       }
       written += write_year(target, series, year, output);
