@@ -88,45 +88,50 @@ double Station_weights::interpolate(std::uint32_t mask, const std::vector<float>
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void Station_weights::interpolate_days(std::size_t days, const float *const *values, const std::uint8_t *const *parts,
-                                       const float *offsets, double *results) const {
+void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
+                                         const std::uint8_t *const *parts, const float *offsets,
+                                         double *results) const {
   const std::size_t count = std::min<std::size_t>(weights.size(), 32);
   if (at_target != 0) {
     // A station at the target's own place takes all where it takes part: day by day.
     std::vector<float> day_values(count);
-    for (std::size_t d = 0; d < days; ++d) {
-      std::uint32_t mask = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        day_values[i] = values[i][d] + (offsets ? offsets[i] : 0.0f);
-        if (parts[i][d] != 0) mask |= std::uint32_t{1} << i;
+    for (std::size_t b = 0; b < blocks; ++b)
+      for (std::size_t d = 0; d < days; ++d) {
+        std::uint32_t mask = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+          const float *own = values[i * blocks + b];
+          day_values[i] = (own ? own[d] : 0.0f) + (offsets ? offsets[i] : 0.0f);
+          if (own && parts[i * blocks + b][d] != 0) mask |= std::uint32_t{1} << i;
+        }
+        results[b * days + d] = mask ? interpolate(mask, day_values) : 0.0;
       }
-      results[d] = mask ? interpolate(mask, day_values) : 0.0;
-    }
     return;
   }
   // Station by station over all days: the sums of the weights and of the
   // weighted values, divided once per day. A station that does not take
   // part adds 0 to both (its value and part are 0): no branch, so that the
   // compiler vectorises the days.
-  std::vector<double> sums(days, 0.0), weighted(days, 0.0);
-  double *__restrict sum = sums.data();
-  double *__restrict total = weighted.data();
+  std::vector<double> sums(blocks * days, 0.0), weighted(blocks * days, 0.0);
   for (std::size_t i = 0; i < count; ++i) {
     const double weight = weights[i];
-    const float *__restrict own = values[i];
-    const std::uint8_t *__restrict part = parts[i];
-    if (offsets) {
-      const float offset = offsets[i];
-      for (std::size_t d = 0; d < days; ++d) {
-        sum[d] += weight * double(part[d]);
-        total[d] += weight * double(own[d] + offset * float(part[d]));
-      }
-    } else {
-      for (std::size_t d = 0; d < days; ++d) {
-        sum[d] += weight * double(part[d]);
-        total[d] += weight * double(own[d]);
-      }
+    const float offset = offsets ? offsets[i] : 0.0f;
+    for (std::size_t b = 0; b < blocks; ++b) {
+      const float *__restrict own = values[i * blocks + b];
+      const std::uint8_t *__restrict part = parts[i * blocks + b];
+      if (!own) continue;
+      double *__restrict sum = sums.data() + b * days;
+      double *__restrict total = weighted.data() + b * days;
+      if (offsets)
+        for (std::size_t d = 0; d < days; ++d) {
+          sum[d] += weight * double(part[d]);
+          total[d] += weight * double(own[d] + offset * float(part[d]));
+        }
+      else
+        for (std::size_t d = 0; d < days; ++d) {
+          sum[d] += weight * double(part[d]);
+          total[d] += weight * double(own[d]);
+        }
     }
   }
-  for (std::size_t d = 0; d < days; ++d) results[d] = sum[d] > 0 ? total[d] / sum[d] : 0.0;
+  for (std::size_t d = 0; d < blocks * days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

@@ -78,12 +78,14 @@ public:
   Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
   // The weighted sum of the values of the stations whose bit is set in the mask.
   double interpolate(std::uint32_t mask, const std::vector<float> &values) const;
-  // The weighted sums of a run of days, as interpolate gives them within
-  // rounding: at day d station i takes part where parts[i][d] is 1 (else
-  // 0, and values[i][d] is 0), with values[i][d] (plus offsets[i] when
-  // there are offsets). A day without a station gives 0.
-  void interpolate_days(std::size_t days, const float *const *values, const std::uint8_t *const *parts,
-                        const float *offsets, double *results) const;
+  // The weighted sums of blocks of days, as interpolate gives them within
+  // rounding: at day d of block b station i takes part where
+  // parts[i * blocks + b][d] is 1 (else 0, and its value is 0), with
+  // values[i * blocks + b][d] (plus offsets[i] when there are offsets); a
+  // station whose block is null takes no part in it. Result
+  // results[b * days + d]; a day without a station gives 0.
+  void interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
+                          const std::uint8_t *const *parts, const float *offsets, double *results) const;
 
   std::vector<double> distances;  // metres
 

@@ -309,19 +309,18 @@ struct ZEB_database_interpolator::Series {
   std::vector<std::int32_t> years;               // of the period that some station holds, in order
 };
 
-// One year of a series: each station's values and qualities by day, the
-// days at which it takes part (a valid value) and the days at which some
-// station holds a valid value.
-struct ZEB_database_interpolator::Series_year {
+// The years of a series: by station then year (station k, year y at
+// k * years + y), each station's values and qualities by day and the days
+// at which it takes part (no values where it holds none); by year the days
+// at which some station holds a valid value and at which some takes part.
+struct ZEB_database_interpolator::Series_years {
+  std::size_t years = 0;
   std::vector<const float *> values;
   std::vector<const std::uint8_t *> qualities, parts;
   std::vector<const Day_words *> part_days;
-  std::array<std::uint8_t, year_slots> valid{};
-  Day_words any_part{};  // the days at which some station takes part
-  // The values of the stations looked up date by date.
-  std::vector<std::array<float, year_slots>> looked_up_values;
-  std::vector<std::array<std::uint8_t, year_slots>> looked_up_qualities, looked_up_parts;
-  std::vector<Day_words> looked_up_part_days;
+  std::vector<Day_words> valid, any_part;
+  // The years of the stations looked up date by date.
+  std::vector<Station_year> looked_up;
 };
 
 // The values to store in one year by day, the days that take one, and (by
@@ -563,89 +562,77 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
   return all;
 }
 
-void ZEB_database_interpolator::take_year(const Series &series, std::int32_t year, bool weighing, Series_year &block) {
+void ZEB_database_interpolator::take_series(const Series &series, Series_years &block) {
   const std::size_t station_count = stations.size();
-  block.values.assign(station_count, no_values.data());
-  block.qualities.assign(station_count, no_qualities.data());
-  block.parts.assign(station_count, no_parts.data());
-  block.part_days.assign(station_count, &no_days);
-  Day_words valid{};
+  const std::size_t years = series.years.size();
+  block.years = years;
+  block.values.assign(station_count * years, nullptr);
+  block.qualities.assign(station_count * years, nullptr);
+  block.parts.assign(station_count * years, nullptr);
+  block.part_days.assign(station_count * years, &no_days);
+  block.valid.assign(years, Day_words{});
+  block.any_part.assign(years, Day_words{});
   for (std::size_t k = 0; k < station_count; ++k) {
     const Station_series *own = series.stations[k];
     if (!own) continue;
-    const auto found = std::lower_bound(own->years.begin(), own->years.end(), year);
-    if (found == own->years.end() || *found != year) continue;
-    const std::size_t at = std::size_t(found - own->years.begin());
-    const Station_year &station_year = own->blocks[at];
-    // Held by one record each, a plain year's valid days are those it takes part in.
-    const Day_words &marks = series.looked_up[k] ? station_year.valid_days : station_year.part_days;
-    for (std::size_t word = 0; word < valid.size(); ++word) valid[word] |= marks[word];
-    if (series.looked_up[k]) continue;
-    block.values[k] = station_year.values.data();
-    block.qualities[k] = station_year.qualities.data();
-    block.parts[k] = station_year.parts.data();
-    block.part_days[k] = &station_year.part_days;
-    // What the next year reads of the station is fetched while this year is
-    // taken: the days, and the values weighed or (for the nearest station,
-    // that gives most values) the values and qualities.
-    if (at + 1 < own->blocks.size()) {
-      const Station_year &next = own->blocks[at + 1];
-      const auto fetch = [](const void *data, std::size_t size) {
-        constexpr std::size_t line = 64;
-        for (std::size_t offset = 0; offset < size; offset += line)
-          __builtin_prefetch(static_cast<const char *>(data) + offset);
-      };
-      fetch(&next.part_days, sizeof next.part_days + sizeof next.valid_days);
-      if (weighing || k == 0) fetch(next.values.data(), sizeof next.values);
-      if (weighing) fetch(next.parts.data(), sizeof next.parts);
-      if (!weighing && k == 0) fetch(next.qualities.data(), sizeof next.qualities);
+    // The station's years among the series' years, both in order.
+    auto at = std::lower_bound(own->years.begin(), own->years.end(), series.years.front());
+    for (std::size_t y = 0; y < years && at != own->years.end(); ++y) {
+      if (*at != series.years[y]) continue;
+      const Station_year &station_year = own->blocks[std::size_t(at - own->years.begin())];
+      ++at;
+      // Held by one record each, a plain year's valid days are those it takes part in.
+      const Day_words &marks = series.looked_up[k] ? station_year.valid_days : station_year.part_days;
+      for (std::size_t word = 0; word < marks.size(); ++word) block.valid[y][word] |= marks[word];
+      if (series.looked_up[k]) continue;
+      const std::size_t i = k * years + y;
+      block.values[i] = station_year.values.data();
+      block.qualities[i] = station_year.qualities.data();
+      block.parts[i] = station_year.parts.data();
+      block.part_days[i] = &station_year.part_days;
     }
   }
-  for (std::size_t slot = 0; slot < year_slots; ++slot) block.valid[slot] = has_day(valid, slot);
   // The stations whose records are not read as they are: looked up at the
   // days at which some station holds a valid value.
   const auto looked_up_count =
       static_cast<std::size_t>(std::count(series.looked_up.begin(), series.looked_up.end(), true));
-  if (block.looked_up_values.size() < looked_up_count) {
-    // Sized before any is pointed to.
-    block.looked_up_values.resize(looked_up_count);
-    block.looked_up_qualities.resize(looked_up_count);
-    block.looked_up_parts.resize(looked_up_count);
-    block.looked_up_part_days.resize(looked_up_count);
-  }
+  // Sized before any is pointed to.
+  block.looked_up.resize(looked_up_count * years);
   std::size_t looked_up = 0;
   for (std::size_t k = 0; k < station_count; ++k) {
     if (!series.looked_up[k]) continue;
-    std::array<float, year_slots> &values = block.looked_up_values[looked_up];
-    std::array<std::uint8_t, year_slots> &qualities = block.looked_up_qualities[looked_up];
-    std::array<std::uint8_t, year_slots> &parts = block.looked_up_parts[looked_up];
+    for (std::size_t y = 0; y < years; ++y) {
+      Station_year &station_year = block.looked_up[looked_up * years + y];
+      station_year.values.fill(0.0f);
+      station_year.qualities.fill(quality_missing);
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        if (!has_day(block.valid[y], slot)) continue;
+        const double date = double(series.years[y] * 1000 + static_cast<std::int32_t>(slot) + 1);
+        const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
+        std::uint32_t units = series.units;
+        ORVEX::Quality_clad quality(quality_missing);
+        station_year.values[slot] =
+            stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
+        station_year.qualities[slot] = static_cast<std::uint8_t>(quality.get_code());
+      }
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        const bool valid_value = station_year.qualities[slot] < first_not_valid_quality;
+        station_year.parts[slot] = valid_value ? 1 : 0;
+        station_year.values[slot] = valid_value ? station_year.values[slot] : 0.0f;
+      }
+      station_year.part_days = day_words(station_year.parts.data());
+      const std::size_t i = k * years + y;
+      block.values[i] = station_year.values.data();
+      block.qualities[i] = station_year.qualities.data();
+      block.parts[i] = station_year.parts.data();
+      block.part_days[i] = &station_year.part_days;
+    }
     ++looked_up;
-    values.fill(0.0f);
-    qualities.fill(quality_missing);
-    for (std::size_t slot = 0; slot < year_slots; ++slot) {
-      if (!block.valid[slot]) continue;
-      const double date = double(year * 1000 + static_cast<std::int32_t>(slot) + 1);
-      const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
-      std::uint32_t units = series.units;
-      ORVEX::Quality_clad quality(quality_missing);
-      values[slot] = stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
-      qualities[slot] = static_cast<std::uint8_t>(quality.get_code());
-    }
-    for (std::size_t slot = 0; slot < year_slots; ++slot) {
-      const bool valid_value = qualities[slot] < first_not_valid_quality;
-      parts[slot] = valid_value ? 1 : 0;
-      values[slot] = valid_value ? values[slot] : 0.0f;
-    }
-    block.values[k] = values.data();
-    block.qualities[k] = qualities.data();
-    block.parts[k] = parts.data();
-    block.looked_up_part_days[looked_up - 1] = day_words(parts.data());
-    block.part_days[k] = &block.looked_up_part_days[looked_up - 1];
   }
-  block.any_part.fill(0);
   for (std::size_t k = 0; k < station_count && k < max_stations; ++k)
-    for (std::size_t word = 0; word < block.any_part.size(); ++word)
-      block.any_part[word] |= (*block.part_days[k])[word];
+    for (std::size_t y = 0; y < years; ++y)
+      for (std::size_t word = 0; word < block.any_part[y].size(); ++word)
+        block.any_part[y][word] |= (*block.part_days[k * years + y])[word];
 }
 
 std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &target, const Series &series,
@@ -724,25 +711,27 @@ std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_in
   std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
   Year_output output;
-  Series_year block;
+  Series_years block;
   for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
-    for (const std::int32_t year : series.years) {
-      take_year(series, year, false, block);
+    if (series.years.empty()) continue;
+    take_series(series, block);
+    for (std::size_t y = 0; y < block.years; ++y) {
       output.pending.fill(0);
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (!block.valid[slot]) continue;
+        if (!has_day(block.valid[y], slot)) continue;
         // The nearest station with a valid value at the date gives it
         // (unless the target holds one as good, write_year decides).
         for (std::size_t k = 0; k < stations.size(); ++k) {
-          if (!has_day(*block.part_days[k], slot)) continue;
-          output.values[slot] = block.values[k][slot];
-          output.offered[slot] = block.qualities[k][slot];
+          const std::size_t i = k * block.years + y;
+          if (!has_day(*block.part_days[i], slot)) continue;
+          output.values[slot] = block.values[i][slot];
+          output.offered[slot] = block.qualities[i][slot];
           output.pending[slot] = 1;
           break;
         }
       }
-      written += write_year(target, series, year, output);
+      written += write_year(target, series, series.years[y], output);
     }
   }
   return written;
@@ -758,21 +747,23 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
       lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
                                                             double(target_geolocation->elevation)));
   Year_output output;
-  Series_year block;
-  std::array<double, year_slots> results;
+  Series_years block;
+  std::vector<double> results;
   for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
+    if (series.years.empty()) continue;
     const bool adjust =
         response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(series.variable_code);
-    for (const std::int32_t year : series.years) {
-      take_year(series, year, true, block);
-      weights->interpolate_days(year_slots, block.values.data(), block.parts.data(), adjust ? lapse.data() : nullptr,
-                                results.data());
+    take_series(series, block);
+    results.resize(block.years * year_slots);
+    weights->interpolate_blocks(block.years, year_slots, block.values.data(), block.parts.data(),
+                                adjust ? lapse.data() : nullptr, results.data());
+    for (std::size_t y = 0; y < block.years; ++y) {
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        output.pending[slot] = block.valid[slot] && has_day(block.any_part, slot);
-        output.values[slot] = static_cast<float>(results[slot]);
+        output.pending[slot] = has_day(block.valid[y], slot) && has_day(block.any_part[y], slot);
+        output.values[slot] = static_cast<float>(results[y * year_slots + slot]);
       }
-      written += write_year(target, series, year, output);
+      written += write_year(target, series, series.years[y], output);
     }
   }
   return written;

@@ -108,16 +108,15 @@ public:
 
 private:
   struct Series;
-  struct Series_year;
+  struct Series_years;
   struct Year_output;
   // Selects the stations among the sources.
   void select_stations(std::vector<std::string> &omitted);
   // Every daily series of a selected variable at any station, its stations
   // by rank and the years of the period that some station holds.
   std::vector<Series> collect_series();
-  // One year of the series: each station's values and qualities by day
-  // (for weighing: the next year's fetched meanwhile).
-  void take_year(const Series &series, std::int32_t year, bool weighing, Series_year &block);
+  // The years of the series: each station's values and qualities by day.
+  void take_series(const Series &series, Series_years &block);
   // Stores the year's values into the target, by whole records where the
   // target's record of the year is a plain daily series; the count stored.
   std::size_t write_year(ZEB::Database_file_indexed &target, const Series &series, std::int32_t year,
