@@ -76,6 +76,14 @@ Day_words day_words(const std::uint8_t *flags) {
   return words;
 }
 
+// The days whose quality is valid.
+Day_words valid_quality_days(const std::uint8_t *qualities) {
+  Day_words words{};
+  for (std::size_t slot = 0; slot < year_slots; ++slot)
+    words[slot / 64] |= std::uint64_t{qualities[slot] < first_not_valid_quality} << (slot % 64);
+  return words;
+}
+
 bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
 
 // Marks the days whose quality is valid.
@@ -89,10 +97,9 @@ struct Station_year {
   Station_year() { qualities.fill(quality_missing); }
   std::array<float, year_slots> values{};  // 0 where the quality is not valid
   std::array<std::uint8_t, year_slots> qualities;
-  std::array<std::uint8_t, year_slots> parts{};  // 1 where the quality is valid, else 0
-  Day_words part_days{};                         // parts as bits
-  Day_words valid_days{};                        // some record holds a valid value at the day
-  bool overlapped = false;                       // two records hold a day
+  Day_words part_days{};    // where the quality is valid
+  Day_words valid_days{};   // some record holds a valid value at the day
+  bool overlapped = false;  // two records hold a day
 };
 
 // A station's daily series of one variable, in the 32-bit form of the
@@ -240,12 +247,9 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     Station_series &series = daily.series.emplace(codes, std::move(being_read.series)).first->second;
     for (auto &[year, year_read] : being_read.years) {
       Station_year &block = year_read.year;
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        const bool valid = block.qualities[slot] < first_not_valid_quality;
-        block.parts[slot] = valid ? 1 : 0;
-        block.values[slot] = valid ? block.values[slot] : 0.0f;
-      }
-      block.part_days = day_words(block.parts.data());
+      for (std::size_t slot = 0; slot < year_slots; ++slot)
+        if (block.qualities[slot] >= first_not_valid_quality) block.values[slot] = 0.0f;
+      block.part_days = valid_quality_days(block.qualities.data());
       block.valid_days = day_words(year_read.valid.data());
       series.years.push_back(year);
       series.blocks.push_back(std::move(block));
@@ -254,7 +258,6 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
 }
 
 const std::array<float, year_slots> no_values{};
-const std::array<std::uint8_t, year_slots> no_parts{};
 const Day_words no_days{};
 const std::array<std::uint8_t, year_slots> no_qualities = [] {
   std::array<std::uint8_t, year_slots> qualities;
@@ -316,7 +319,8 @@ struct ZEB_database_interpolator::Series {
 struct ZEB_database_interpolator::Series_years {
   std::size_t years = 0;
   std::vector<const float *> values;
-  std::vector<const std::uint8_t *> qualities, parts;
+  std::vector<const std::uint8_t *> qualities;
+  std::vector<const std::uint64_t *> parts;  // the part days' words
   std::vector<const Day_words *> part_days;
   std::vector<Day_words> valid, any_part;
   // The years of the stations looked up date by date.
@@ -588,7 +592,7 @@ void ZEB_database_interpolator::take_series(const Series &series, Series_years &
       const std::size_t i = k * years + y;
       block.values[i] = station_year.values.data();
       block.qualities[i] = station_year.qualities.data();
-      block.parts[i] = station_year.parts.data();
+      block.parts[i] = station_year.part_days.data();
       block.part_days[i] = &station_year.part_days;
     }
   }
@@ -615,16 +619,13 @@ void ZEB_database_interpolator::take_series(const Series &series, Series_years &
             stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
         station_year.qualities[slot] = static_cast<std::uint8_t>(quality.get_code());
       }
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        const bool valid_value = station_year.qualities[slot] < first_not_valid_quality;
-        station_year.parts[slot] = valid_value ? 1 : 0;
-        station_year.values[slot] = valid_value ? station_year.values[slot] : 0.0f;
-      }
-      station_year.part_days = day_words(station_year.parts.data());
+      for (std::size_t slot = 0; slot < year_slots; ++slot)
+        if (station_year.qualities[slot] >= first_not_valid_quality) station_year.values[slot] = 0.0f;
+      station_year.part_days = valid_quality_days(station_year.qualities.data());
       const std::size_t i = k * years + y;
       block.values[i] = station_year.values.data();
       block.qualities[i] = station_year.qualities.data();
-      block.parts[i] = station_year.parts.data();
+      block.parts[i] = station_year.part_days.data();
       block.part_days[i] = &station_year.part_days;
     }
     ++looked_up;
