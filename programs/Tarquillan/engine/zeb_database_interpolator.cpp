@@ -92,24 +92,25 @@ void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict q
 }
 
 // One year of a station's series: its records' values and qualities by day
-// (missing where none holds the day) and the days at which they take part.
+// (missing where none holds the day).
 struct Station_year {
   Station_year() { qualities.fill(quality_missing); }
   std::array<float, year_slots> values{};  // 0 where the quality is not valid
   std::array<std::uint8_t, year_slots> qualities;
-  Day_words part_days{};    // where the quality is valid
-  Day_words valid_days{};   // some record holds a valid value at the day
-  bool overlapped = false;  // two records hold a day
 };
 
 // A station's daily series of one variable, in the 32-bit form of the
 // record code: the units of its first record and whether its records are
-// plain daily series in those units alone, taken as they are.
+// plain daily series in those units alone, taken as they are; by year its
+// values and the days as bits, each kind in one block for all years.
 struct Station_series {
   std::uint32_t first_units = 0;
   bool plain = true;
-  std::vector<std::int32_t> years;   // in order
-  std::vector<Station_year> blocks;  // by year
+  std::vector<std::int32_t> years;  // in order
+  std::vector<Station_year> blocks;
+  std::vector<Day_words> part_days;      // where the quality is valid
+  std::vector<Day_words> valid_days;     // where some record holds a valid value
+  std::vector<std::uint8_t> overlapped;  // two records hold a day
 };
 
 }  // namespace
@@ -153,6 +154,7 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     Station_year year;
     std::array<std::uint8_t, year_slots> valid{};  // some record holds a valid value at the day
     Day_bits held;                                 // the days its records hold (valid or not)
+    bool overlapped = false;                       // two records hold a day
   };
   struct Being_read {
     Station_series series;
@@ -230,8 +232,8 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
           if (quality_of(from + j) < first_not_valid_quality) being_read.valid[slot + j] = 1;
       // Two records holding a day: which one answers is the lookup's to say.
       const Day_bits range = slot_range(slot, days);
-      if (block.overlapped || (being_read.held & range).any()) {
-        block.overlapped = true;
+      if (being_read.overlapped || (being_read.held & range).any()) {
+        being_read.overlapped = true;
         continue;
       }
       being_read.held |= range;
@@ -249,9 +251,10 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       Station_year &block = year_read.year;
       for (std::size_t slot = 0; slot < year_slots; ++slot)
         if (block.qualities[slot] >= first_not_valid_quality) block.values[slot] = 0.0f;
-      block.part_days = valid_quality_days(block.qualities.data());
-      block.valid_days = day_words(year_read.valid.data());
       series.years.push_back(year);
+      series.part_days.push_back(valid_quality_days(block.qualities.data()));
+      series.valid_days.push_back(day_words(year_read.valid.data()));
+      series.overlapped.push_back(year_read.overlapped);
       series.blocks.push_back(std::move(block));
     }
   }
@@ -325,6 +328,7 @@ struct ZEB_database_interpolator::Series_years {
   std::vector<Day_words> valid, any_part;
   // The years of the stations looked up date by date.
   std::vector<Station_year> looked_up;
+  std::vector<Day_words> looked_up_part_days;
 };
 
 // The values to store in one year by day, the days that take one, and (by
@@ -550,7 +554,7 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
       const auto end = std::upper_bound(first, own.years.end(), response.end_year);
       bool looked_up = !own.plain || own.first_units != series.units;
       for (auto year = first; year != end && !looked_up; ++year)
-        looked_up = own.blocks[std::size_t(year - own.years.begin())].overlapped;
+        looked_up = own.overlapped[std::size_t(year - own.years.begin())] != 0;
       series.stations[k] = &own;
       series.looked_up[k] = looked_up;
       series.years.insert(series.years.end(), first, end);
@@ -583,17 +587,17 @@ void ZEB_database_interpolator::take_series(const Series &series, Series_years &
     auto at = std::lower_bound(own->years.begin(), own->years.end(), series.years.front());
     for (std::size_t y = 0; y < years && at != own->years.end(); ++y) {
       if (*at != series.years[y]) continue;
-      const Station_year &station_year = own->blocks[std::size_t(at - own->years.begin())];
+      const std::size_t index = std::size_t(at - own->years.begin());
       ++at;
       // Held by one record each, a plain year's valid days are those it takes part in.
-      const Day_words &marks = series.looked_up[k] ? station_year.valid_days : station_year.part_days;
+      const Day_words &marks = series.looked_up[k] ? own->valid_days[index] : own->part_days[index];
       for (std::size_t word = 0; word < marks.size(); ++word) block.valid[y][word] |= marks[word];
       if (series.looked_up[k]) continue;
       const std::size_t i = k * years + y;
-      block.values[i] = station_year.values.data();
-      block.qualities[i] = station_year.qualities.data();
-      block.parts[i] = station_year.part_days.data();
-      block.part_days[i] = &station_year.part_days;
+      block.values[i] = own->blocks[index].values.data();
+      block.qualities[i] = own->blocks[index].qualities.data();
+      block.parts[i] = own->part_days[index].data();
+      block.part_days[i] = &own->part_days[index];
     }
   }
   // The stations whose records are not read as they are: looked up at the
@@ -602,6 +606,7 @@ void ZEB_database_interpolator::take_series(const Series &series, Series_years &
       static_cast<std::size_t>(std::count(series.looked_up.begin(), series.looked_up.end(), true));
   // Sized before any is pointed to.
   block.looked_up.resize(looked_up_count * years);
+  block.looked_up_part_days.resize(looked_up_count * years);
   std::size_t looked_up = 0;
   for (std::size_t k = 0; k < station_count; ++k) {
     if (!series.looked_up[k]) continue;
@@ -621,12 +626,13 @@ void ZEB_database_interpolator::take_series(const Series &series, Series_years &
       }
       for (std::size_t slot = 0; slot < year_slots; ++slot)
         if (station_year.qualities[slot] >= first_not_valid_quality) station_year.values[slot] = 0.0f;
-      station_year.part_days = valid_quality_days(station_year.qualities.data());
+      Day_words &part_days = block.looked_up_part_days[looked_up * years + y];
+      part_days = valid_quality_days(station_year.qualities.data());
       const std::size_t i = k * years + y;
       block.values[i] = station_year.values.data();
       block.qualities[i] = station_year.qualities.data();
-      block.parts[i] = station_year.part_days.data();
-      block.part_days[i] = &station_year.part_days;
+      block.parts[i] = part_days.data();
+      block.part_days[i] = &part_days;
     }
     ++looked_up;
   }
