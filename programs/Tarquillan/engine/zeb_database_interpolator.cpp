@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <span>
@@ -68,21 +69,28 @@ Day_bits slot_range(std::size_t first, std::size_t count) {
 // The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
 using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
 
-// The days whose flag is not 0.
-Day_words day_words(const std::uint8_t *flags) {
+// The days of a year's bytes as bits, eight at a time: a byte counts when
+// its flag bit (0x01 for flags of 0 or 1) or, for qualities, its bit 0x80
+// is clear (a valid quality is below 128).
+Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
   Day_words words{};
-  for (std::size_t slot = 0; slot < year_slots; ++slot)
-    words[slot / 64] |= std::uint64_t{flags[slot] != 0} << (slot % 64);
+  for (std::size_t slot = 0; slot < year_slots; slot += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + slot, std::min<std::size_t>(8, year_slots - slot));
+    const std::uint64_t ones = qualities ? (~eight >> 7) & 0x0101010101010101u : eight & 0x0101010101010101u;
+    // Byte j's low bit to bit j: the products of the eight bytes meet, without carries, in the top byte.
+    std::uint64_t bits = (ones * 0x0102040810204080u) >> 56;
+    if (slot + 8 > year_slots) bits &= (std::uint64_t{1} << (year_slots - slot)) - 1;
+    words[slot / 64] |= bits << (slot % 64);
+  }
   return words;
 }
 
+// The days whose flag (0 or 1) is 1.
+Day_words day_words(const std::uint8_t *flags) { return packed_days(flags, false); }
+
 // The days whose quality is valid.
-Day_words valid_quality_days(const std::uint8_t *qualities) {
-  Day_words words{};
-  for (std::size_t slot = 0; slot < year_slots; ++slot)
-    words[slot / 64] |= std::uint64_t{qualities[slot] < first_not_valid_quality} << (slot % 64);
-  return words;
-}
+Day_words valid_quality_days(const std::uint8_t *qualities) { return packed_days(qualities, true); }
 
 bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
 
@@ -150,17 +158,29 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     std::int32_t first_date, start, count;
   };
   std::vector<Run> runs;
-  struct Year_being_read {
-    Station_year year;
-    std::array<std::uint8_t, year_slots> valid{};  // some record holds a valid value at the day
-    Day_bits held;                                 // the days its records hold (valid or not)
-    bool overlapped = false;                       // two records hold a day
+  // A series as it is read: by year, where its records hold valid values and what they hold.
+  struct Series_being_read {
+    Station_series *series = nullptr;
+    std::vector<std::array<std::uint8_t, year_slots>> valid;
+    std::vector<Day_bits> held;
+    // The index of the year's block, made where missing (records mostly come in order).
+    std::size_t block_of(std::int32_t year) {
+      std::vector<std::int32_t> &years = series->years;
+      if (!years.empty() && years.back() == year) return years.size() - 1;
+      const auto at =
+          years.empty() || years.back() < year ? years.end() : std::lower_bound(years.begin(), years.end(), year);
+      const auto index = static_cast<std::size_t>(at - years.begin());
+      if (at != years.end() && *at == year) return index;
+      const auto place = [index](auto &items) { return items.begin() + std::ptrdiff_t(index); };
+      years.insert(at, year);
+      series->blocks.emplace(place(series->blocks));
+      series->overlapped.insert(place(series->overlapped), 0);
+      valid.emplace(place(valid));
+      held.emplace(place(held));
+      return index;
+    }
   };
-  struct Being_read {
-    Station_series series;
-    std::map<std::int32_t, Year_being_read> years;
-  };
-  std::map<std::pair<std::uint16_t, std::uint32_t>, Being_read> read;
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Series_being_read> read;
   ZEB::Database_file_indexed &database = station.database();
   database.goto_BOF();
   while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
@@ -175,8 +195,12 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
     const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
     const auto [place, first] = read.try_emplace({code, variable});
-    Station_series &series = place->second.series;
-    if (first) series.first_units = record->get_units_code();
+    Series_being_read &being_read = place->second;
+    if (first) {
+      being_read.series = &daily.series[{code, variable}];
+      being_read.series->first_units = record->get_units_code();
+    }
+    Station_series &series = *being_read.series;
     const std::span<const float> stored = record->stored_values();
     const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
     const auto quality_of = [&](std::size_t i) {
@@ -221,22 +245,24 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       const auto from = static_cast<std::size_t>(each.start + first_day - day);
       const auto slot = static_cast<std::size_t>(first_day - 1);
       const auto days = static_cast<std::size_t>(last_day - first_day + 1);
-      Year_being_read &being_read = place->second.years[year];
-      Station_year &block = being_read.year;
+      const std::size_t index = being_read.block_of(year);
+      Station_year &block = series.blocks[index];
+      std::array<std::uint8_t, year_slots> &valid = being_read.valid[index];
+      Day_bits &held = being_read.held[index];
       // The run's own qualities, when it has them all.
       const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
       if (own)
-        mark_valid(being_read.valid.data() + slot, own, days);
+        mark_valid(valid.data() + slot, own, days);
       else
         for (std::size_t j = 0; j < days; ++j)
-          if (quality_of(from + j) < first_not_valid_quality) being_read.valid[slot + j] = 1;
+          if (quality_of(from + j) < first_not_valid_quality) valid[slot + j] = 1;
       // Two records holding a day: which one answers is the lookup's to say.
       const Day_bits range = slot_range(slot, days);
-      if (being_read.overlapped || (being_read.held & range).any()) {
-        being_read.overlapped = true;
+      if (series.overlapped[index] || (held & range).any()) {
+        series.overlapped[index] = 1;
         continue;
       }
-      being_read.held |= range;
+      held |= range;
       std::copy_n(stored.data() + from, days, block.values.data() + slot);
       if (own)
         std::copy_n(own, days, block.qualities.data() + slot);
@@ -246,16 +272,15 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
   }
   // The values and days at which each year takes part, for weighing.
   for (auto &[codes, being_read] : read) {
-    Station_series &series = daily.series.emplace(codes, std::move(being_read.series)).first->second;
-    for (auto &[year, year_read] : being_read.years) {
-      Station_year &block = year_read.year;
+    Station_series &series = *being_read.series;
+    for (std::size_t index = 0; index < series.blocks.size(); ++index) {
+      Station_year &block = series.blocks[index];
+      float *__restrict values = block.values.data();
+      const std::uint8_t *__restrict qualities = block.qualities.data();
       for (std::size_t slot = 0; slot < year_slots; ++slot)
-        if (block.qualities[slot] >= first_not_valid_quality) block.values[slot] = 0.0f;
-      series.years.push_back(year);
-      series.part_days.push_back(valid_quality_days(block.qualities.data()));
-      series.valid_days.push_back(day_words(year_read.valid.data()));
-      series.overlapped.push_back(year_read.overlapped);
-      series.blocks.push_back(std::move(block));
+        values[slot] = qualities[slot] < first_not_valid_quality ? values[slot] : 0.0f;
+      series.part_days.push_back(valid_quality_days(qualities));
+      series.valid_days.push_back(day_words(being_read.valid[index].data()));
     }
   }
 }
