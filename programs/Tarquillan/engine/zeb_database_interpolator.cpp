@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <span>
@@ -69,9 +70,9 @@ Day_bits slot_range(std::size_t first, std::size_t count) {
 // The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
 using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
 
-// The days of a year's bytes as bits, eight at a time: a byte counts when
-// its flag bit (0x01 for flags of 0 or 1) or, for qualities, its bit 0x80
-// is clear (a valid quality is below 128).
+// The days of a year's bytes as bits, eight at a time: a flag counts when
+// it is 1 (flags are 0 or 1), a quality when its bit 0x80 is clear (a valid
+// quality is below 128).
 Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
   Day_words words{};
   for (std::size_t slot = 0; slot < year_slots; slot += 8) {
@@ -285,13 +286,7 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
   }
 }
 
-const std::array<float, year_slots> no_values{};
-const Day_words no_days{};
-const std::array<std::uint8_t, year_slots> no_qualities = [] {
-  std::array<std::uint8_t, year_slots> qualities;
-  qualities.fill(quality_missing);
-  return qualities;
-}();
+const Day_words no_days{};  // of a station that holds none
 
 }  // namespace
 
@@ -582,16 +577,17 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
         looked_up = own.overlapped[std::size_t(year - own.years.begin())] != 0;
       series.stations[k] = &own;
       series.looked_up[k] = looked_up;
-      series.years.insert(series.years.end(), first, end);
+      // Both in order: most stations hold the same years.
+      if (!std::equal(series.years.begin(), series.years.end(), first, end)) {
+        std::vector<std::int32_t> either;
+        std::set_union(series.years.begin(), series.years.end(), first, end, std::back_inserter(either));
+        series.years = std::move(either);
+      }
     }
   }
   std::vector<Series> all;
   all.reserve(found.size());
-  for (auto &[codes, series] : found) {
-    std::sort(series.years.begin(), series.years.end());
-    series.years.erase(std::unique(series.years.begin(), series.years.end()), series.years.end());
-    all.push_back(std::move(series));
-  }
+  for (auto &[codes, series] : found) all.push_back(std::move(series));
   return all;
 }
 
