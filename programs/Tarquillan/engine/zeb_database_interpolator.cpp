@@ -164,6 +164,13 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     Station_series *series = nullptr;
     std::vector<std::array<std::uint8_t, year_slots>> valid;
     std::vector<Day_bits> held;
+    void reserve(std::size_t years) {
+      series->years.reserve(years);
+      series->blocks.reserve(years);
+      series->overlapped.reserve(years);
+      valid.reserve(years);
+      held.reserve(years);
+    }
     // The index of the year's block, made where missing (records mostly come in order).
     std::size_t block_of(std::int32_t year) {
       std::vector<std::int32_t> &years = series->years;
@@ -182,6 +189,12 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     }
   };
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series_being_read> read;
+  // The years of the station's period, room made for them once (a few, whatever the period).
+  const std::size_t years_held =
+      station.earliest_year > station.latest_year
+          ? 0
+          : static_cast<std::size_t>(
+                std::min(std::int64_t{station.latest_year} - station.earliest_year + 1, std::int64_t{200}));
   ZEB::Database_file_indexed &database = station.database();
   database.goto_BOF();
   while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
@@ -200,6 +213,7 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     if (first) {
       being_read.series = &daily.series[{code, variable}];
       being_read.series->first_units = record->get_units_code();
+      being_read.reserve(years_held);
     }
     Station_series &series = *being_read.series;
     const std::span<const float> stored = record->stored_values();
