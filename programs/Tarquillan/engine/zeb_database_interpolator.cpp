@@ -430,22 +430,22 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
                                                      const std::vector<std::string> &source_file_names,
                                                      std::vector<std::string> &omitted, std::ostream &out_,
                                                      std::ostream &errors_)
-    : response(response_),
-      own_sources(std::make_unique<Station_sources>(source_file_names, selected_variable_codes)),
-      sources(*own_sources),
-      selected_codes(sources.selected_codes()),
-      out(out_),
-      errors(errors_),
-      target_name(response_.target_ZEB_filename),
-      log_name(target_name + ".stations_log") {
-  select_stations(omitted);
-}
+    : ZEB_database_interpolator(response_,
+                                std::make_unique<Station_sources>(source_file_names, selected_variable_codes), nullptr,
+                                omitted, out_, errors_) {}
 
 ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
                                                      Station_sources &sources_, std::vector<std::string> &omitted,
                                                      std::ostream &out_, std::ostream &errors_)
+    : ZEB_database_interpolator(response_, nullptr, &sources_, omitted, out_, errors_) {}
+
+ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
+                                                     std::unique_ptr<Station_sources> own, Station_sources *shared,
+                                                     std::vector<std::string> &omitted, std::ostream &out_,
+                                                     std::ostream &errors_)
     : response(response_),
-      sources(sources_),
+      own_sources(std::move(own)),
+      sources(shared ? *shared : *own_sources),
       selected_codes(sources.selected_codes()),
       out(out_),
       errors(errors_),

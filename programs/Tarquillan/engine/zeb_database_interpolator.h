@@ -107,6 +107,10 @@ public:
   std::size_t interpolate_inverse_distance(ZEB::Database_file_indexed &target);
 
 private:
+  // Over its own sources, or over shared ones.
+  ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response, std::unique_ptr<Station_sources> own,
+                            Station_sources *shared, std::vector<std::string> &omitted, std::ostream &out,
+                            std::ostream &errors);
   struct Series;
   struct Series_years;
   struct Year_output;
