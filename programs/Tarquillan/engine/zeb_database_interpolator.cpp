@@ -760,18 +760,25 @@ std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_in
     take_series(series, block);
     for (std::size_t y = 0; y < block.years; ++y) {
       output.pending.fill(0);
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (!has_day(block.valid[y], slot)) continue;
-        // The nearest station with a valid value at the date gives it
-        // (unless the target holds one as good, write_year decides).
-        for (std::size_t k = 0; k < stations.size(); ++k) {
-          const std::size_t i = k * block.years + y;
-          if (!has_day(*block.part_days[i], slot)) continue;
-          output.values[slot] = block.values[i][slot];
-          output.offered[slot] = block.qualities[i][slot];
-          output.pending[slot] = 1;
-          break;
+      // The nearest station with a valid value at the date gives it (unless
+      // the target holds one as good, write_year decides): station by
+      // station, the days still open at which it has one.
+      Day_words open = block.valid[y];
+      for (std::size_t k = 0; k < stations.size(); ++k) {
+        const std::size_t i = k * block.years + y;
+        bool any_open = false;
+        for (std::size_t word = 0; word < open.size(); ++word) {
+          std::uint64_t taken = open[word] & (*block.part_days[i])[word];
+          open[word] &= ~taken;
+          any_open |= open[word] != 0;
+          for (; taken != 0; taken &= taken - 1) {
+            const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
+            output.values[slot] = block.values[i][slot];
+            output.offered[slot] = block.qualities[i][slot];
+            output.pending[slot] = 1;
+          }
         }
+        if (!any_open) break;
       }
       written += write_year(target, series, series.years[y], output);
     }
