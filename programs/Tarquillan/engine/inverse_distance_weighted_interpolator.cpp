@@ -1,8 +1,10 @@
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "geodesy/great_circle.h"
@@ -85,39 +87,75 @@ double Station_weights::interpolate(std::uint32_t mask, const std::vector<float>
   return result;
 }
 
-void Station_weights::interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values,
-                                       std::size_t stride, const float *offsets, double *results) const {
+namespace {
+
+// Byte j of entry b is bit j of b: eight bits as eight flags of 0 or 1.
+constexpr std::array<std::uint64_t, 256> byte_flags = [] {
+  std::array<std::uint64_t, 256> flags{};
+  for (std::size_t b = 0; b < 256; ++b)
+    for (std::size_t j = 0; j < 8; ++j) flags[b] |= std::uint64_t{(b >> j) & 1u} << (8 * j);
+  return flags;
+}();
+
+// Flags of 0 or 1, one per bit of the words, in order.
+void expand_bits(const std::uint64_t *words, std::size_t bits, std::uint8_t *flags) {
+  for (std::size_t at = 0; at < bits; at += 8) {
+    const std::uint64_t eight = byte_flags[(words[at / 64] >> (at % 64)) & 0xFFu];
+    std::memcpy(flags + at, &eight, sizeof eight);
+  }
+}
+
+}  // namespace
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
+                                         const std::uint64_t *const *parts, const float *offsets,
+                                         double *results) const {
   const std::size_t count = std::min<std::size_t>(weights.size(), 32);
   if (at_target != 0) {
     // A station at the target's own place takes all where it takes part: day by day.
     std::vector<float> day_values(count);
-    for (std::size_t d = 0; d < days; ++d) {
-      for (std::size_t i = 0; i < count; ++i) day_values[i] = values[i * stride + d] + (offsets ? offsets[i] : 0.0f);
-      results[d] = masks[d] ? interpolate(masks[d], day_values) : 0.0;
-    }
+    for (std::size_t b = 0; b < blocks; ++b)
+      for (std::size_t d = 0; d < days; ++d) {
+        std::uint32_t mask = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+          const float *own = values[i * blocks + b];
+          day_values[i] = (own ? own[d] : 0.0f) + (offsets ? offsets[i] : 0.0f);
+          if (own && ((parts[i * blocks + b][d / 64] >> (d % 64)) & 1u)) mask |= std::uint32_t{1} << i;
+        }
+        results[b * days + d] = mask ? interpolate(mask, day_values) : 0.0;
+      }
     return;
   }
   // Station by station over all days: the sums of the weights and of the
-  // weighted values, divided once per day.
-  std::vector<double> sums(days, 0.0), weighted(days, 0.0);
+  // weighted values, divided once per day. A station that does not take
+  // part adds 0 to both (its value and part are 0): no branch, so that the
+  // compiler vectorises the days.
+  std::vector<double> sums(blocks * days, 0.0), weighted(blocks * days, 0.0);
+  std::vector<std::uint8_t> flags((days + 63) / 64 * 64);
   for (std::size_t i = 0; i < count; ++i) {
     const double weight = weights[i];
-    const float *own = values + i * stride;
-    const auto takes_part = [masks, i](std::size_t d) { return ((masks[d] >> i) & 1u) != 0; };
-    if (offsets) {
-      const float offset = offsets[i];
-      for (std::size_t d = 0; d < days; ++d) {
-        const bool part = takes_part(d);
-        sums[d] += part ? weight : 0.0;
-        weighted[d] += part ? weight * double(own[d] + offset) : 0.0;
-      }
-    } else {
-      for (std::size_t d = 0; d < days; ++d) {
-        const bool part = takes_part(d);
-        sums[d] += part ? weight : 0.0;
-        weighted[d] += part ? weight * double(own[d]) : 0.0;
-      }
+    const float offset = offsets ? offsets[i] : 0.0f;
+    for (std::size_t b = 0; b < blocks; ++b) {
+      const float *__restrict own = values[i * blocks + b];
+      if (!own) continue;
+      expand_bits(parts[i * blocks + b], flags.size(), flags.data());
+      const std::uint8_t *__restrict part = flags.data();
+      double *__restrict sum = sums.data() + b * days;
+      double *__restrict total = weighted.data() + b * days;
+      if (offsets)
+        for (std::size_t d = 0; d < days; ++d) {
+          sum[d] += weight * double(part[d]);
+          total[d] += weight * double(own[d] + offset * float(part[d]));
+        }
+      else
+        for (std::size_t d = 0; d < days; ++d) {
+          sum[d] += weight * double(part[d]);
+          total[d] += weight * double(own[d]);
+        }
     }
   }
-  for (std::size_t d = 0; d < days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
+  for (std::size_t d = 0; d < blocks * days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

@@ -78,12 +78,14 @@ public:
   Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
   // The weighted sum of the values of the stations whose bit is set in the mask.
   double interpolate(std::uint32_t mask, const std::vector<float> &values) const;
-  // The weighted sums of many days at once, as interpolate gives them
-  // within rounding: at day d the stations of masks[d] take part, station i
-  // with values[i * stride + d] (plus offsets[i] when there are offsets).
-  // A day without a station gives 0.
-  void interpolate_days(std::size_t days, const std::uint32_t *masks, const float *values, std::size_t stride,
-                        const float *offsets, double *results) const;
+  // The weighted sums of blocks of days, as interpolate gives them within
+  // rounding: at day d of block b station i takes part where bit d % 64 of
+  // word d / 64 of parts[i * blocks + b] is set (else its value is 0), with
+  // values[i * blocks + b][d] (plus offsets[i] when there are offsets); a
+  // station whose block is null takes no part in it. Result
+  // results[b * days + d]; a day without a station gives 0.
+  void interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
+                          const std::uint64_t *const *parts, const float *offsets, double *results) const;
 
   std::vector<double> distances;  // metres
 

@@ -3,7 +3,9 @@
 // of days missing), radius 100 km so that the 32 nearest are kept, both
 // modes, against vectorised numpy/scipy reading the same ZEB files: both
 // times, their ratio (below 1: the engine is faster), and whether both give
-// the same values.
+// the same values. The engine's runs share their sources, read once, as the
+// numpy reference does; the time of the same runs each reading its own
+// sources (one program start per target) is printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,22 +118,34 @@ void BM_grid_against_numpy(benchmark::State &state) {
         .string();
   };
 
-  double engine_seconds = 0, numpy_seconds = 0;
+  double engine_seconds = 0, own_seconds = 0, numpy_seconds = 0;
   std::size_t capped = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int t = 0; t < 36; ++t)
-      for (const int mode : {0, 1}) {
-        ZEB_database_interpolate_data_record response;
-        set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name("engine", t, mode));
-        fs::remove(response.target_ZEB_filename);
-        std::vector<std::string> omitted;
-        std::ostringstream out, errors;
-        ZEB_database_interpolator run(response, codes, names, omitted, out, errors);
-        if (run.station_count() == ZEB_database_interpolator::max_stations) ++capped;
-        run.fill();
-      }
-    engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The 72 runs, over sources shared (who is "engine") or each over its own ("own").
+    const auto run_all = [&](const char *who, Station_sources *shared) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int t = 0; t < 36; ++t)
+        for (const int mode : {0, 1}) {
+          ZEB_database_interpolate_data_record response;
+          set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name(who, t, mode));
+          fs::remove(response.target_ZEB_filename);
+          std::vector<std::string> omitted;
+          std::ostringstream out, errors;
+          const std::unique_ptr<ZEB_database_interpolator> run =
+              shared ? std::make_unique<ZEB_database_interpolator>(response, *shared, omitted, out, errors)
+                     : std::make_unique<ZEB_database_interpolator>(response, codes, names, omitted, out, errors);
+          if (shared && run->station_count() == ZEB_database_interpolator::max_stations) ++capped;
+          run->fill();
+        }
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    {
+      const auto start = std::chrono::steady_clock::now();
+      Station_sources sources(names, codes);
+      run_all("engine", &sources);
+      engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    own_seconds = run_all("own", nullptr);
     const test_support::Program_output reference = test_support::run_program(
         {"/usr/bin/python3", "-B",
          std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
@@ -144,10 +159,20 @@ void BM_grid_against_numpy(benchmark::State &state) {
     numpy_seconds = std::stod(reference.output.substr(at + 11));
   }
 
-  // Both give the same values: nearest identical, inverse distance within float rounding.
+  // Both give the same values: nearest identical, inverse distance within
+  // float rounding; runs over shared sources and over their own write the same bytes.
   std::size_t compared = 0, differing = 0;
+  const auto bytes = [](const std::string &name) {
+    std::ostringstream text;
+    text << std::ifstream(name, std::ios::binary).rdbuf();
+    return text.str();
+  };
   for (int t = 0; t < 36; ++t)
     for (const int mode : {0, 1}) {
+      if (bytes(target_name("engine", t, mode)) != bytes(target_name("own", t, mode))) {
+        std::printf("differs: target %d mode %d: the runs over shared sources and over their own\n", t, mode);
+        ++differing;
+      }
       const std::vector<Day_result> engine = read_target(target_name("engine", t, mode), codes);
       const std::vector<Day_result> numpy = read_target(target_name("numpy", t, mode), codes);
       for (std::size_t d = 0; d < engine.size() && d < numpy.size(); ++d) {
@@ -165,10 +190,13 @@ void BM_grid_against_numpy(benchmark::State &state) {
     }
   const double ratio = numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0.0;
   state.counters["engine_s"] = engine_seconds;
+  state.counters["own_s"] = own_seconds;
   state.counters["numpy_s"] = numpy_seconds;
   state.counters["ratio"] = ratio;
   std::printf("36 targets x 2 modes, %zu of 72 runs with the 32 nearest of 40 stations\n", capped);
   std::printf("engine %.3f s, numpy/scipy %.3f s, ratio engine / numpy %.3f\n", engine_seconds, numpy_seconds, ratio);
+  std::printf("each run reading its own sources: %.3f s, ratio to numpy %.3f\n", own_seconds,
+              numpy_seconds > 0 ? own_seconds / numpy_seconds : 0.0);
   std::printf("values compared %zu, differing %zu\n", compared, differing);
   if (differing != 0) state.SkipWithError("the engine and the numpy reference give different values");
 }

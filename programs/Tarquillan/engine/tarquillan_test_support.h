@@ -63,18 +63,19 @@ struct Day_value {
 inline std::uint32_t units_of(std::uint32_t variable) { return variable == precip ? millimetres : celsius; }
 
 // A database of the values, with the geolocation unless none; its series in
-// 16-bit floats where they hold the values (float16), else in 32 bits.
+// 16-bit floats where they hold the values (float16), else in 32 bits; in
+// the units, or in each variable's own (units 0).
 inline void write_database(const std::filesystem::path &path, const Geolocation *location,
-                           const std::vector<Day_value> &days, bool float16 = false) {
+                           const std::vector<Day_value> &days, bool float16 = false, std::uint32_t units = 0) {
   ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, float16);
   file.initialize();
   for (const Day_value &day : days) {
-    const ZEB::Data_record_creation_layout layout(0x20, day.variable, units_of(day.variable), ZEB::UT_day, ZEB::UT_year,
-                                                  0);
+    const std::uint32_t stored_units = units != 0 ? units : units_of(day.variable);
+    const ZEB::Data_record_creation_layout layout(0x20, day.variable, stored_units, ZEB::UT_day, ZEB::UT_year, 0);
     const ZEB::Time_query_single_date query(double(day.date), ZEB::UT_day, ZEB::Time_query::at);
     ORVEX::Quality_clad quality(day.quality);
     bool created = false;
-    file.set_value(day.value, query, units_of(day.variable), quality, layout, created, true);
+    file.set_value(day.value, query, stored_units, quality, layout, created, true);
   }
   if (location) file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
   file.finish();

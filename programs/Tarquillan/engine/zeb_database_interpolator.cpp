@@ -6,6 +6,8 @@
 #include <bitset>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <span>
@@ -50,6 +52,83 @@ bool is_air_temperature(std::uint32_t variable_code) {
          variable_code == 0x00870001;
 }
 
+namespace {
+
+constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
+using Day_bits = std::bitset<year_slots>;
+
+// The slots first to first + count - 1.
+Day_bits slot_range(std::size_t first, std::size_t count) {
+  Day_bits range;
+  if (count == 0) return range;
+  range.set();
+  range >>= year_slots - count;
+  range <<= first;
+  return range;
+}
+
+// The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
+using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
+
+// The days of a year's bytes as bits, eight at a time: a flag counts when
+// it is 1 (flags are 0 or 1), a quality when its bit 0x80 is clear (a valid
+// quality is below 128).
+Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
+  Day_words words{};
+  for (std::size_t slot = 0; slot < year_slots; slot += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + slot, std::min<std::size_t>(8, year_slots - slot));
+    const std::uint64_t ones = qualities ? (~eight >> 7) & 0x0101010101010101u : eight & 0x0101010101010101u;
+    // Byte j's low bit to bit j: the products of the eight bytes meet, without carries, in the top byte.
+    std::uint64_t bits = (ones * 0x0102040810204080u) >> 56;
+    if (slot + 8 > year_slots) bits &= (std::uint64_t{1} << (year_slots - slot)) - 1;
+    words[slot / 64] |= bits << (slot % 64);
+  }
+  return words;
+}
+
+// The days whose flag (0 or 1) is 1.
+Day_words day_words(const std::uint8_t *flags) { return packed_days(flags, false); }
+
+// The days whose quality is valid.
+Day_words valid_quality_days(const std::uint8_t *qualities) { return packed_days(qualities, true); }
+
+bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
+
+// Marks the days whose quality is valid.
+void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
+  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
+}
+
+// One year of a station's series: its records' values and qualities by day
+// (missing where none holds the day).
+struct Station_year {
+  Station_year() { qualities.fill(quality_missing); }
+  std::array<float, year_slots> values{};  // 0 where the quality is not valid
+  std::array<std::uint8_t, year_slots> qualities;
+};
+
+// A station's daily series of one variable, in the 32-bit form of the
+// record code: the units of its first record and whether its records are
+// plain daily series in those units alone, taken as they are; by year its
+// values and the days as bits, each kind in one block for all years.
+struct Station_series {
+  std::uint32_t first_units = 0;
+  bool plain = true;
+  std::vector<std::int32_t> years;  // in order
+  std::vector<Station_year> blocks;
+  std::vector<Day_words> part_days;      // where the quality is valid
+  std::vector<Day_words> valid_days;     // where some record holds a valid value
+  std::vector<std::uint8_t> overlapped;  // two records hold a day
+};
+
+}  // namespace
+
+struct Station_database_point::Daily_series {
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Station_series> series;  // by 32-bit code and variable
+  std::string progress;  // the lines that say its records as they are read
+};
+
 Station_database_point::Station_database_point(std::string key_, const std::string &file_name)
     : key(std::move(key_)), file(file_name.c_str(), ORVEX::binary_mode_read, false) {
   file.initialize();
@@ -71,49 +150,219 @@ Station_database_point::~Station_database_point() = default;
 
 namespace {
 
-constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
-using Day_bits = std::bitset<year_slots>;
-
-// The slots first to first + count - 1.
-Day_bits slot_range(std::size_t first, std::size_t count) {
-  Day_bits range;
-  if (count == 0) return range;
-  range.set();
-  range >>= year_slots - count;
-  range <<= first;
-  return range;
+// Reads the station's daily records of the variables, by year whatever the
+// period: a run takes the years of its own period.
+void read_daily_series(Station_database_point &station, const std::vector<std::uint32_t> &codes,
+                       Station_database_point::Daily_series &daily) {
+  // Consecutive days of a record from one index on.
+  struct Run {
+    std::int32_t first_date, start, count;
+  };
+  std::vector<Run> runs;
+  // A series as it is read: by year, where its records hold valid values and what they hold.
+  struct Series_being_read {
+    Station_series *series = nullptr;
+    std::vector<std::array<std::uint8_t, year_slots>> valid;
+    std::vector<Day_bits> held;
+    void reserve(std::size_t years) {
+      series->years.reserve(years);
+      series->blocks.reserve(years);
+      series->overlapped.reserve(years);
+      valid.reserve(years);
+      held.reserve(years);
+    }
+    // The index of the year's block, made where missing (records mostly come in order).
+    std::size_t block_of(std::int32_t year) {
+      std::vector<std::int32_t> &years = series->years;
+      if (!years.empty() && years.back() == year) return years.size() - 1;
+      const auto at =
+          years.empty() || years.back() < year ? years.end() : std::lower_bound(years.begin(), years.end(), year);
+      const auto index = static_cast<std::size_t>(at - years.begin());
+      if (at != years.end() && *at == year) return index;
+      const auto place = [index](auto &items) { return items.begin() + std::ptrdiff_t(index); };
+      years.insert(at, year);
+      series->blocks.emplace(place(series->blocks));
+      series->overlapped.insert(place(series->overlapped), 0);
+      valid.emplace(place(valid));
+      held.emplace(place(held));
+      return index;
+    }
+  };
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Series_being_read> read;
+  // The years of the station's period, room made for them once (a few, whatever the period).
+  const std::size_t years_held =
+      station.earliest_year > station.latest_year
+          ? 0
+          : static_cast<std::size_t>(
+                std::min(std::int64_t{station.latest_year} - station.earliest_year + 1, std::int64_t{200}));
+  ZEB::Database_file_indexed &database = station.database();
+  database.goto_BOF();
+  while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
+    const std::uint32_t variable = record->get_variable_code();
+    if (std::find(codes.begin(), codes.end(), variable) == codes.end()) continue;
+    // Daily values only: the target is filled day by day.
+    if (record->get_time_step() != ZEB::UT_day) continue;
+    daily.progress += station.get_key();
+    daily.progress += '\t';
+    daily.progress += date_text(record->get_time_stamp());
+    daily.progress += '\r';
+    const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
+    const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
+    const auto [place, first] = read.try_emplace({code, variable});
+    Series_being_read &being_read = place->second;
+    if (first) {
+      being_read.series = &daily.series[{code, variable}];
+      being_read.series->first_units = record->get_units_code();
+      being_read.reserve(years_held);
+    }
+    Station_series &series = *being_read.series;
+    const std::span<const float> stored = record->stored_values();
+    const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
+    const auto quality_of = [&](std::size_t i) {
+      return own_qualities.empty() ? record->attribute : i < own_qualities.size() ? own_qualities[i] : quality_missing;
+    };
+    const auto count = static_cast<std::int32_t>(stored.size());
+    // Whole days from a plain series in the series' units are taken from the record as they are.
+    if (!data_set || record->get_units_code() != series.first_units ||
+        (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0))))
+      series.plain = false;
+    // The runs of consecutive days within a year: day by day from the
+    // first date (checked at the last), else by the date of each index.
+    runs.clear();
+    if (count > 0) {
+      std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
+      for (std::int32_t i = 0; i < count;) {
+        const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
+        const std::int32_t run = std::min(count - i, std::max(left, 1));
+        runs.push_back({date, i, run});
+        i += run;
+        date = (date / 1000 + 1) * 1000 + 1;
+      }
+      const std::int32_t last = runs.back().first_date + runs.back().count - 1;
+      if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
+        runs.clear();
+        for (std::int32_t i = 0; i < count; ++i) {
+          const auto date_of_index =
+              static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
+          if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
+            ++runs.back().count;
+          else
+            runs.push_back({date_of_index, i, 1});
+        }
+      }
+    }
+    for (const Run &each : runs) {
+      const std::int32_t year = each.first_date / 1000;
+      const std::int32_t day = each.first_date - year * 1000;
+      const std::int32_t first_day = std::max(day, 1);
+      const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
+      if (first_day > last_day) continue;
+      const auto from = static_cast<std::size_t>(each.start + first_day - day);
+      const auto slot = static_cast<std::size_t>(first_day - 1);
+      const auto days = static_cast<std::size_t>(last_day - first_day + 1);
+      const std::size_t index = being_read.block_of(year);
+      Station_year &block = series.blocks[index];
+      std::array<std::uint8_t, year_slots> &valid = being_read.valid[index];
+      Day_bits &held = being_read.held[index];
+      // The run's own qualities, when it has them all.
+      const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
+      if (own)
+        mark_valid(valid.data() + slot, own, days);
+      else
+        for (std::size_t j = 0; j < days; ++j)
+          if (quality_of(from + j) < first_not_valid_quality) valid[slot + j] = 1;
+      // Two records holding a day: which one answers is the lookup's to say.
+      const Day_bits range = slot_range(slot, days);
+      if (series.overlapped[index] || (held & range).any()) {
+        series.overlapped[index] = 1;
+        continue;
+      }
+      held |= range;
+      std::copy_n(stored.data() + from, days, block.values.data() + slot);
+      if (own)
+        std::copy_n(own, days, block.qualities.data() + slot);
+      else
+        for (std::size_t j = 0; j < days; ++j) block.qualities[slot + j] = quality_of(from + j);
+    }
+  }
+  // The values and days at which each year takes part, for weighing.
+  for (auto &[codes, being_read] : read) {
+    Station_series &series = *being_read.series;
+    for (std::size_t index = 0; index < series.blocks.size(); ++index) {
+      Station_year &block = series.blocks[index];
+      float *__restrict values = block.values.data();
+      const std::uint8_t *__restrict qualities = block.qualities.data();
+      for (std::size_t slot = 0; slot < year_slots; ++slot)
+        values[slot] = qualities[slot] < first_not_valid_quality ? values[slot] : 0.0f;
+      series.part_days.push_back(valid_quality_days(qualities));
+      series.valid_days.push_back(day_words(being_read.valid[index].data()));
+    }
+  }
 }
 
-// Marks the days whose quality is valid.
-void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
-  for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
-}
-
-// One year of a series: each station's values and qualities by day, one
-// station after the other, and the days at which some station holds a
-// valid value.
-struct Series_year {
-  explicit Series_year(std::size_t stations)
-      : values(stations * year_slots, 0.0f), qualities(stations * year_slots, quality_missing), held(stations) {}
-  std::vector<float> values;
-  std::vector<std::uint8_t> qualities;  // missing where no record of the station holds the day
-  std::vector<Day_bits> held;           // by station: the days its records hold (valid or not)
-  std::array<std::uint8_t, year_slots> valid{};
-};
+const Day_words no_days{};  // of a station that holds none
 
 }  // namespace
 
+Station_sources::Station_sources(std::vector<std::string> file_names,
+                                 std::vector<std::uint32_t> selected_variable_codes)
+    : names(std::move(file_names)), codes(std::move(selected_variable_codes)), sources(names.size()) {}
+
+Station_sources::~Station_sources() = default;
+
+Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
+  Source &source = sources[i];
+  if (!source.opened) {
+    source.opened = true;
+    if (const std::optional<std::string> entry_fault = ZEB::database_entry_fault(names[i])) {
+      source.fault = *entry_fault;
+    } else {
+      // The station is checked as opened: its file is read once.
+      source.station = std::make_unique<Station_database_point>(names[i], names[i]);
+      if (const std::optional<std::string> opened_fault = ZEB::opened_database_fault(source.station->database())) {
+        source.fault = *opened_fault;
+        source.station.reset();
+      }
+    }
+  }
+  fault = source.fault;
+  return source.station.get();
+}
+
+void Station_sources::close(std::size_t i) {
+  sources[i].station.reset();
+  sources[i].opened = false;
+}
+
 // One variable, whatever the storage of its records: looked up and written
 // by the 32-bit form of the record code, which also finds the 16-bit records.
-// A station's records that are not plain daily series in the series' units
-// alone (another units code, records that overlap) are not read as they
-// are: its values are looked up date by date.
+// The units are those of the first record of the nearest station holding
+// the variable. A station's records that are not plain daily series in the
+// series' units alone (another units code, records that overlap in the
+// period) are not read as they are: its values are looked up date by date.
 struct ZEB_database_interpolator::Series {
   std::uint16_t record_code;
   std::uint32_t variable_code;
   std::uint32_t units;
-  std::map<std::int32_t, Series_year> years;
-  std::vector<bool> looked_up;  // by station
+  std::vector<const Station_series *> stations;  // by station; null where it holds none
+  std::vector<bool> looked_up;                   // by station
+  std::vector<std::int32_t> years;               // of the period that some station holds, in order
+};
+
+// The years of a series: by station then year (station k, year y at
+// k * years + y), each station's values and qualities by day and the days
+// at which it takes part (no values where it holds none); by year the days
+// at which some station holds a valid value and at which some takes part.
+struct ZEB_database_interpolator::Series_years {
+  std::size_t years = 0;
+  std::vector<const float *> values;
+  std::vector<const std::uint8_t *> qualities;
+  std::vector<const std::uint64_t *> parts;  // the part days' words
+  std::vector<const Day_words *> part_days;
+  std::vector<Day_words> valid, any_part;
+  // The years of the stations looked up date by date.
+  std::vector<Station_year> looked_up;
+  std::vector<Day_words> looked_up_part_days;
 };
 
 // The values to store in one year by day, the days that take one, and (by
@@ -181,12 +430,31 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
                                                      const std::vector<std::string> &source_file_names,
                                                      std::vector<std::string> &omitted, std::ostream &out_,
                                                      std::ostream &errors_)
+    : ZEB_database_interpolator(response_,
+                                std::make_unique<Station_sources>(source_file_names, selected_variable_codes), nullptr,
+                                omitted, out_, errors_) {}
+
+ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
+                                                     Station_sources &sources_, std::vector<std::string> &omitted,
+                                                     std::ostream &out_, std::ostream &errors_)
+    : ZEB_database_interpolator(response_, nullptr, &sources_, omitted, out_, errors_) {}
+
+ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response_,
+                                                     std::unique_ptr<Station_sources> own, Station_sources *shared,
+                                                     std::vector<std::string> &omitted, std::ostream &out_,
+                                                     std::ostream &errors_)
     : response(response_),
-      selected_codes(selected_variable_codes),
+      own_sources(std::move(own)),
+      sources(shared ? *shared : *own_sources),
+      selected_codes(sources.selected_codes()),
       out(out_),
       errors(errors_),
       target_name(response_.target_ZEB_filename),
       log_name(target_name + ".stations_log") {
+  select_stations(omitted);
+}
+
+void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitted) {
   if (!outputs_can_be_written()) return;
   if (response.target_mode == 1) {
     // The point of the response file: its position, name and identifier
@@ -216,28 +484,37 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
 
   // Every source in range with data in the period is looked at; the 32
   // nearest are kept open (equal distances in the order found).
+  struct Ranked {
+    Station_database_point *station;
+    float distance;
+    std::size_t source;
+  };
+  std::vector<Ranked> ranked;
+  // A run over its own sources keeps only the stations it uses open.
+  const auto drop = [this](std::size_t source) {
+    if (own_sources) own_sources->close(source);
+  };
   std::vector<std::string> omit_texts;
-  for (const std::string &name : source_file_names) {
-    if (const std::optional<std::string> fault = ZEB::database_entry_fault(name)) {
-      errors << "Skipping " << name << ": " << *fault << std::endl;
-      continue;
-    }
-    // The station is checked as opened: its file is read once.
-    auto station = std::make_unique<Station_database_point>(name, name);
-    if (const std::optional<std::string> fault = ZEB::opened_database_fault(station->database())) {
-      errors << "Skipping " << name << ": " << *fault << std::endl;
+  const std::vector<std::string> &source_file_names = sources.file_names();
+  for (std::size_t i = 0; i < source_file_names.size(); ++i) {
+    const std::string &name = source_file_names[i];
+    std::string fault;
+    Station_database_point *station = sources.station(i, fault);
+    if (!station) {
+      errors << "Skipping " << name << ": " << fault << std::endl;
       continue;
     }
     const Geolocation *location = station->geolocation();
     if (!location) {
       out << "not geolocated:" << name << std::endl;
+      drop(i);
       continue;
     }
     const double distance = geodesy::haversine_distance_km(*target_geolocation, *location);
-    station->distance = static_cast<float>(distance);
     const bool in_range = double(response.within_radius) > distance && !(std::fabs(distance) < 0.0001);
     if (!in_range) {
       out << "out of range:" << name << std::endl;
+      drop(i);
       continue;
     }
     // Any overlap of the station's data with the period passes.
@@ -251,27 +528,32 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
       text += ") ";
       out << text << '\r';
       omit_texts.push_back(std::move(text));
+      drop(i);
       continue;
     }
-    const auto place = std::upper_bound(stations.begin(), stations.end(), station->distance,
-                                        [](float d, const auto &other) { return d < other->distance; });
-    if (stations.size() == max_stations && place == stations.end()) {
+    const Ranked candidate{station, static_cast<float>(distance), i};
+    const auto place = std::upper_bound(ranked.begin(), ranked.end(), candidate.distance,
+                                        [](float d, const Ranked &other) { return d < other.distance; });
+    if (ranked.size() == max_stations && place == ranked.end()) {
       out << "not among the " << max_stations << " nearest:" << name << std::endl;
+      drop(i);
       continue;
     }
-    stations.insert(place, std::move(station));
-    if (stations.size() > max_stations) {
-      out << "not among the " << max_stations << " nearest:" << stations.back()->get_key() << std::endl;
-      stations.pop_back();
+    ranked.insert(place, candidate);
+    if (ranked.size() > max_stations) {
+      out << "not among the " << max_stations << " nearest:" << ranked.back().station->get_key() << std::endl;
+      drop(ranked.back().source);
+      ranked.pop_back();
     }
   }
   std::vector<Geolocation> locations;
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    Station_database_point &station = *stations[i];
+  for (const Ranked &each : ranked) {
+    const Station_database_point &station = *each.station;
     out << "add :" << station.get_key() << "     " << std::endl;
-    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << station.distance
+    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << each.distance
         << '\n';
     locations.push_back(*station.geolocation());
+    stations.push_back(each.station);
   }
   weights = std::make_unique<Station_weights>(locations, *target_geolocation);
   if (!omit_texts.empty()) {
@@ -286,106 +568,34 @@ ZEB_database_interpolator::~ZEB_database_interpolator() = default;
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
   const std::size_t station_count = stations.size();
-  // Consecutive days of a record from one index on.
-  struct Run {
-    std::int32_t first_date, start, count;
-  };
-  std::vector<Run> runs;
   for (std::size_t k = 0; k < station_count; ++k) {
     Station_database_point &station = *stations[k];
-    ZEB::Database_file_indexed &database = station.database();
-    database.goto_BOF();
-    out << std::endl;
-    while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
-      const std::uint32_t variable = record->get_variable_code();
-      if (std::find(selected_codes.begin(), selected_codes.end(), variable) == selected_codes.end()) continue;
-      // Daily values only: the target is filled day by day.
-      if (record->get_time_step() != ZEB::UT_day) continue;
-      out << station.get_key() << '\t' << date_text(record->get_time_stamp()) << '\r';
-      const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
-      const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
-      Series &series =
-          found
-              .try_emplace(
-                  {code, variable},
-                  Series{code, variable, record->get_units_code(), {}, std::vector<bool>(station_count, false)})
-              .first->second;
-      const std::span<const float> stored = record->stored_values();
-      const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
-      const auto quality_of = [&](std::size_t i) {
-        return own_qualities.empty()      ? record->attribute
-               : i < own_qualities.size() ? own_qualities[i]
-                                          : quality_missing;
-      };
-      const auto count = static_cast<std::int32_t>(stored.size());
-      // Whole days from a plain series in the series' units are taken from the record as they are.
-      bool looked_up =
-          series.looked_up[k] || !data_set || record->get_units_code() != series.units ||
-          (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0)));
-      // The runs of consecutive days within a year: day by day from the
-      // first date (checked at the last), else by the date of each index.
-      runs.clear();
-      if (count > 0) {
-        std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
-        for (std::int32_t i = 0; i < count;) {
-          const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
-          const std::int32_t run = std::min(count - i, std::max(left, 1));
-          runs.push_back({date, i, run});
-          i += run;
-          date = (date / 1000 + 1) * 1000 + 1;
-        }
-        const std::int32_t last = runs.back().first_date + runs.back().count - 1;
-        if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
-          runs.clear();
-          for (std::int32_t i = 0; i < count; ++i) {
-            const auto date_of_index =
-                static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
-            if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
-              ++runs.back().count;
-            else
-              runs.push_back({date_of_index, i, 1});
-          }
-        }
-      }
-      for (const Run &each : runs) {
-        const std::int32_t year = each.first_date / 1000;
-        if (year < response.begin_year || year > response.end_year) continue;
-        const std::int32_t day = each.first_date - year * 1000;
-        const std::int32_t first_day = std::max(day, 1);
-        const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
-        if (first_day > last_day) continue;
-        const auto from = static_cast<std::size_t>(each.start + first_day - day);
-        const auto slot = static_cast<std::size_t>(first_day - 1);
-        const auto days = static_cast<std::size_t>(last_day - first_day + 1);
-        Series_year &block = series.years.try_emplace(year, station_count).first->second;
-        // The run's own qualities, when it has them all.
-        const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
-        if (own)
-          mark_valid(block.valid.data() + slot, own, days);
-        else
-          for (std::size_t j = 0; j < days; ++j)
-            if (quality_of(from + j) < first_not_valid_quality) block.valid[slot + j] = 1;
-        if (looked_up) continue;
-        // Two records holding a day: which one answers is the lookup's to say.
-        const Day_bits range = slot_range(slot, days);
-        if ((block.held[k] & range).any()) {
-          looked_up = true;
-          continue;
-        }
-        block.held[k] |= range;
-        const std::size_t at = k * year_slots + slot;
-        std::copy_n(stored.data() + from, days, block.values.data() + at);
-        if (own)
-          std::copy_n(own, days, block.qualities.data() + at);
-        else
-          for (std::size_t j = 0; j < days; ++j) block.qualities[at + j] = quality_of(from + j);
-      }
-      if (looked_up && !series.looked_up[k]) {
-        series.looked_up[k] = true;
-        for (auto &[year, block] : series.years) {
-          std::fill_n(block.values.begin() + std::ptrdiff_t(k * year_slots), year_slots, 0.0f);
-          std::fill_n(block.qualities.begin() + std::ptrdiff_t(k * year_slots), year_slots, quality_missing);
-        }
+    if (!station.daily) {
+      station.daily = std::make_unique<Station_database_point::Daily_series>();
+      read_daily_series(station, selected_codes, *station.daily);
+    }
+    out << std::endl << station.daily->progress;
+    for (const auto &[codes, own] : station.daily->series) {
+      Series &series = found
+                           .try_emplace(codes, Series{codes.first,
+                                                      codes.second,
+                                                      own.first_units,
+                                                      std::vector<const Station_series *>(station_count, nullptr),
+                                                      std::vector<bool>(station_count, false),
+                                                      {}})
+                           .first->second;
+      const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
+      const auto end = std::upper_bound(first, own.years.end(), response.end_year);
+      bool looked_up = !own.plain || own.first_units != series.units;
+      for (auto year = first; year != end && !looked_up; ++year)
+        looked_up = own.overlapped[std::size_t(year - own.years.begin())] != 0;
+      series.stations[k] = &own;
+      series.looked_up[k] = looked_up;
+      // Both in order: most stations hold the same years.
+      if (!std::equal(series.years.begin(), series.years.end(), first, end)) {
+        std::vector<std::int32_t> either;
+        std::set_union(series.years.begin(), series.years.end(), first, end, std::back_inserter(either));
+        series.years = std::move(either);
       }
     }
   }
@@ -395,21 +605,76 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
   return all;
 }
 
-void ZEB_database_interpolator::look_up_values(Series &series) {
-  for (std::size_t k = 0; k < stations.size(); ++k) {
+void ZEB_database_interpolator::take_series(const Series &series, Series_years &block) {
+  const std::size_t station_count = stations.size();
+  const std::size_t years = series.years.size();
+  block.years = years;
+  block.values.assign(station_count * years, nullptr);
+  block.qualities.assign(station_count * years, nullptr);
+  block.parts.assign(station_count * years, nullptr);
+  block.part_days.assign(station_count * years, &no_days);
+  block.valid.assign(years, Day_words{});
+  block.any_part.assign(years, Day_words{});
+  for (std::size_t k = 0; k < station_count; ++k) {
+    const Station_series *own = series.stations[k];
+    if (!own) continue;
+    // The station's years among the series' years, both in order.
+    auto at = std::lower_bound(own->years.begin(), own->years.end(), series.years.front());
+    for (std::size_t y = 0; y < years && at != own->years.end(); ++y) {
+      if (*at != series.years[y]) continue;
+      const std::size_t index = std::size_t(at - own->years.begin());
+      ++at;
+      // Held by one record each, a plain year's valid days are those it takes part in.
+      const Day_words &marks = series.looked_up[k] ? own->valid_days[index] : own->part_days[index];
+      for (std::size_t word = 0; word < marks.size(); ++word) block.valid[y][word] |= marks[word];
+      if (series.looked_up[k]) continue;
+      const std::size_t i = k * years + y;
+      block.values[i] = own->blocks[index].values.data();
+      block.qualities[i] = own->blocks[index].qualities.data();
+      block.parts[i] = own->part_days[index].data();
+      block.part_days[i] = &own->part_days[index];
+    }
+  }
+  // The stations whose records are not read as they are: looked up at the
+  // days at which some station holds a valid value.
+  const auto looked_up_count =
+      static_cast<std::size_t>(std::count(series.looked_up.begin(), series.looked_up.end(), true));
+  // Sized before any is pointed to.
+  block.looked_up.resize(looked_up_count * years);
+  block.looked_up_part_days.resize(looked_up_count * years);
+  std::size_t looked_up = 0;
+  for (std::size_t k = 0; k < station_count; ++k) {
     if (!series.looked_up[k]) continue;
-    for (auto &[year, block] : series.years)
+    for (std::size_t y = 0; y < years; ++y) {
+      Station_year &station_year = block.looked_up[looked_up * years + y];
+      station_year.values.fill(0.0f);
+      station_year.qualities.fill(quality_missing);
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (!block.valid[slot]) continue;
-        const double date = double(year * 1000 + static_cast<std::int32_t>(slot) + 1);
+        if (!has_day(block.valid[y], slot)) continue;
+        const double date = double(series.years[y] * 1000 + static_cast<std::int32_t>(slot) + 1);
         const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
         std::uint32_t units = series.units;
         ORVEX::Quality_clad quality(quality_missing);
-        block.values[k * year_slots + slot] =
+        station_year.values[slot] =
             stations[k]->database().get_value(series.record_code, series.variable_code, query, units, quality);
-        block.qualities[k * year_slots + slot] = static_cast<std::uint8_t>(quality.get_code());
+        station_year.qualities[slot] = static_cast<std::uint8_t>(quality.get_code());
       }
+      for (std::size_t slot = 0; slot < year_slots; ++slot)
+        if (station_year.qualities[slot] >= first_not_valid_quality) station_year.values[slot] = 0.0f;
+      Day_words &part_days = block.looked_up_part_days[looked_up * years + y];
+      part_days = valid_quality_days(station_year.qualities.data());
+      const std::size_t i = k * years + y;
+      block.values[i] = station_year.values.data();
+      block.qualities[i] = station_year.qualities.data();
+      block.parts[i] = part_days.data();
+      block.part_days[i] = &part_days;
+    }
+    ++looked_up;
   }
+  for (std::size_t k = 0; k < station_count && k < max_stations; ++k)
+    for (std::size_t y = 0; y < years; ++y)
+      for (std::size_t word = 0; word < block.any_part[y].size(); ++word)
+        block.any_part[y][word] |= (*block.part_days[k * years + y])[word];
 }
 
 std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &target, const Series &series,
@@ -488,25 +753,34 @@ std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_in
   std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
   Year_output output;
-  for (Series &series : collect_series()) {
+  Series_years block;
+  for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
-    look_up_values(series);
-    for (const auto &[year, block] : series.years) {
+    if (series.years.empty()) continue;
+    take_series(series, block);
+    for (std::size_t y = 0; y < block.years; ++y) {
       output.pending.fill(0);
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (!block.valid[slot]) continue;
-        // The nearest station with a valid value at the date gives it
-        // (unless the target holds one as good, write_year decides).
-        for (std::size_t k = 0; k < stations.size(); ++k) {
-          const std::uint8_t quality = block.qualities[k * year_slots + slot];
-          if (quality >= first_not_valid_quality) continue;
-          output.values[slot] = block.values[k * year_slots + slot];
-          output.offered[slot] = quality;
-          output.pending[slot] = 1;
-          break;
+      // The nearest station with a valid value at the date gives it (unless
+      // the target holds one as good, write_year decides): station by
+      // station, the days still open at which it has one.
+      Day_words open = block.valid[y];
+      for (std::size_t k = 0; k < stations.size(); ++k) {
+        const std::size_t i = k * block.years + y;
+        bool any_open = false;
+        for (std::size_t word = 0; word < open.size(); ++word) {
+          std::uint64_t taken = open[word] & (*block.part_days[i])[word];
+          open[word] &= ~taken;
+          any_open |= open[word] != 0;
+          for (; taken != 0; taken &= taken - 1) {
+            const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
+            output.values[slot] = block.values[i][slot];
+            output.offered[slot] = block.qualities[i][slot];
+            output.pending[slot] = 1;
+          }
         }
+        if (!any_open) break;
       }
-      written += write_year(target, series, year, output);
+      written += write_year(target, series, series.years[y], output);
     }
   }
   return written;
@@ -522,29 +796,23 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
       lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
                                                             double(target_geolocation->elevation)));
   Year_output output;
-  std::array<std::uint32_t, year_slots> masks;
-  std::array<double, year_slots> results;
-  for (Series &series : collect_series()) {
+  Series_years block;
+  std::vector<double> results;
+  for (const Series &series : collect_series()) {
     out << "variable code:" << hexadecimal(series.variable_code) << std::endl;
+    if (series.years.empty()) continue;
     const bool adjust =
         response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(series.variable_code);
-    look_up_values(series);
-    for (const auto &[year, block] : series.years) {
-      // The stations valid at each day, as bits.
-      masks.fill(0);
-      for (std::size_t k = 0; k < station_count && k < max_stations; ++k) {
-        const std::uint8_t *qualities = block.qualities.data() + k * year_slots;
-        const std::uint32_t bit = std::uint32_t{1} << k;
-        for (std::size_t slot = 0; slot < year_slots; ++slot)
-          masks[slot] |= qualities[slot] < first_not_valid_quality ? bit : 0u;
-      }
-      weights->interpolate_days(year_slots, masks.data(), block.values.data(), year_slots,
+    take_series(series, block);
+    results.resize(block.years * year_slots);
+    weights->interpolate_blocks(block.years, year_slots, block.values.data(), block.parts.data(),
                                 adjust ? lapse.data() : nullptr, results.data());
+    for (std::size_t y = 0; y < block.years; ++y) {
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        output.pending[slot] = block.valid[slot] && masks[slot] != 0;
-        output.values[slot] = static_cast<float>(results[slot]);
+        output.pending[slot] = has_day(block.valid[y], slot) && has_day(block.any_part[y], slot);
+        output.values[slot] = static_cast<float>(results[y * year_slots + slot]);
       }
-      written += write_year(target, series, year, output);
+      written += write_year(target, series, series.years[y], output);
     }
   }
   return written;

@@ -17,7 +17,7 @@
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 #include "zeb/library/database_file_indexed.h"
 
-// A source station: its database, read only, and its distance to the target.
+// A source station: its database, read only.
 class Station_database_point {
 public:
   Station_database_point(std::string key, const std::string &file_name);
@@ -31,13 +31,45 @@ public:
   // The years of the earliest and latest value (earliest after latest when it has none).
   std::int32_t earliest_year = 9999, latest_year = -9999;
   double earliest_date = 0, latest_date = 0;
-  float distance = 0;  // kilometres
+
+  // Its daily series of the selected variables, read once on first use.
+  struct Daily_series;
+  std::unique_ptr<Daily_series> daily;
 
 private:
   std::string key;
   ZEB::Database_file_indexed file;
   Geolocation location;
   bool geolocated = false;
+};
+
+// The source databases of one run, or of several runs over the same
+// sources: each opened on first use and read once, its daily series of the
+// selected variables kept for every run.
+class Station_sources {
+public:
+  Station_sources(std::vector<std::string> file_names, std::vector<std::uint32_t> selected_variable_codes);
+  ~Station_sources();
+  Station_sources(const Station_sources &) = delete;
+  Station_sources &operator=(const Station_sources &) = delete;
+
+  const std::vector<std::string> &file_names() const { return names; }
+  const std::vector<std::uint32_t> &selected_codes() const { return codes; }
+  // The station of source i, opened on first use; null when its file cannot
+  // be read as a ZEB database, the cause in fault.
+  Station_database_point *station(std::size_t i, std::string &fault);
+  // Closes source i's station (a run over its own sources keeps only its stations).
+  void close(std::size_t i);
+
+private:
+  struct Source {
+    bool opened = false;
+    std::string fault;
+    std::unique_ptr<Station_database_point> station;
+  };
+  std::vector<std::string> names;
+  std::vector<std::uint32_t> codes;
+  std::vector<Source> sources;
 };
 
 class ZEB_database_interpolator {
@@ -54,11 +86,14 @@ public:
                             const std::vector<std::uint32_t> &selected_variable_codes,
                             const std::vector<std::string> &source_file_names, std::vector<std::string> &omitted,
                             std::ostream &out, std::ostream &errors);
+  // The same over sources that other runs may share.
+  ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response, Station_sources &sources,
+                            std::vector<std::string> &omitted, std::ostream &out, std::ostream &errors);
   ~ZEB_database_interpolator();
 
   bool has_target_geolocation() const { return target_geolocation.has_value(); }
   std::size_t station_count() const { return stations.size(); }
-  const std::vector<std::unique_ptr<Station_database_point>> &get_stations() const { return stations; }
+  const std::vector<Station_database_point *> &get_stations() const { return stations; }
 
   // Fills a copy of the target by the response's mode and replaces the
   // target with it once complete (create mode: a new database with the
@@ -72,15 +107,20 @@ public:
   std::size_t interpolate_inverse_distance(ZEB::Database_file_indexed &target);
 
 private:
+  // Over its own sources, or over shared ones.
+  ZEB_database_interpolator(const ZEB_database_interpolate_data_record &response, std::unique_ptr<Station_sources> own,
+                            Station_sources *shared, std::vector<std::string> &omitted, std::ostream &out,
+                            std::ostream &errors);
   struct Series;
+  struct Series_years;
   struct Year_output;
-  // Every daily series of a selected variable at any station: by year of
-  // the period, each station's values and qualities by day and the days at
-  // which some station holds a valid value.
+  // Selects the stations among the sources.
+  void select_stations(std::vector<std::string> &omitted);
+  // Every daily series of a selected variable at any station, its stations
+  // by rank and the years of the period that some station holds.
   std::vector<Series> collect_series();
-  // The values of the stations whose records are not read as they are
-  // (other units, overlapping records): looked up date by date.
-  void look_up_values(Series &series);
+  // The years of the series: each station's values and qualities by day.
+  void take_series(const Series &series, Series_years &block);
   // Stores the year's values into the target, by whole records where the
   // target's record of the year is a plain daily series; the count stored.
   std::size_t write_year(ZEB::Database_file_indexed &target, const Series &series, std::int32_t year,
@@ -94,6 +134,8 @@ private:
   bool put_log_in_place(const std::string &working);
 
   const ZEB_database_interpolate_data_record &response;
+  std::unique_ptr<Station_sources> own_sources;  // when the run reads its sources alone
+  Station_sources &sources;
   const std::vector<std::uint32_t> &selected_codes;
   std::ostream &out;
   std::ostream &errors;
@@ -103,7 +145,7 @@ private:
   std::string written_file;  // where the filled database is put: a new database replaces a link
   bool target_existed = false;
   std::optional<Geolocation> target_geolocation;
-  std::vector<std::unique_ptr<Station_database_point>> stations;  // nearest first
+  std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;
 };
 

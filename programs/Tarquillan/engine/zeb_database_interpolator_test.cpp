@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,8 +85,6 @@ int library_record_count(const std::string &path) {
   while (file.goto_next_data_record()) ++count;
   return count;
 }
-
-}  // namespace
 
 // Filling by both modes: the day's expected value and quality at the target.
 TEST(ZEB_database_interpolator, FillsTheTargetDayByDay) {
@@ -316,3 +315,78 @@ TEST(ZEB_database_interpolator, UpdatesTheDatabaseThatALinkNames) {
   EXPECT_TRUE(fs::is_symlink(links / "cell2.ZEB"));
   EXPECT_FALSE(fs::exists(real / "none.ZEB"));
 }
+
+// Stations whose series are in other units than the nearest's are read in
+// the nearest's units, day by day (two of them, so that the days of both
+// are kept apart); and runs for several targets over sources read once
+// write what runs each reading their own sources write, byte for byte.
+TEST(ZEB_database_interpolator, StationsInOtherUnitsAndSharedSources) {
+  test_support::Temporary_folder temporary;
+  constexpr std::uint32_t cm = 0x2042;
+  const std::int32_t day = 2000100;
+  struct Station {
+    double km;
+    std::uint32_t units;
+    std::vector<Day_value> days;
+  };
+  const Station placed[] = {
+      {10, millimetres, {{day, precip, 10}, {day + 3, precip, 4, 130}}},
+      {20, cm, {{day, precip, 2}, {day + 1, precip, 3}, {day + 3, precip, 5}}},
+      {30, cm, {{day, precip, 3}, {day + 2, precip, 1}, {day + 3, precip, 7, 130}}},
+  };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < std::size(placed); ++i) {
+    const Geolocation location = north_of_target(placed[i].km, 100, "s" + std::to_string(i));
+    names.push_back((temporary.path() / ("s" + std::to_string(i) + ".ZEB")).string());
+    write_database(names.back(), &location, placed[i].days, false, placed[i].units);
+  }
+  const std::vector<std::uint32_t> codes{precip};
+  const auto run = [&](Station_sources *shared, int mode, const Geolocation &point, const std::string &name) {
+    ZEB_database_interpolate_data_record response;
+    set_point_response(response, mode, 100, point, (temporary.path() / name).string());
+    std::vector<std::string> omitted;
+    std::ostringstream out, errors;
+    const auto engine = shared
+                            ? std::make_unique<ZEB_database_interpolator>(response, *shared, omitted, out, errors)
+                            : std::make_unique<ZEB_database_interpolator>(response, codes, names, omitted, out, errors);
+    EXPECT_TRUE(engine->fill()) << name << errors.str();
+    return response.target_ZEB_filename;
+  };
+  // Weights 1/10², 1/20², 1/30² of 10 mm, 20 mm and 30 mm; then one station each.
+  const double weighted = (10.0 / 100 + 20.0 / 400 + 30.0 / 900) / (1.0 / 100 + 1.0 / 400 + 1.0 / 900);
+  const struct {
+    int mode;
+    std::int32_t date;
+    double expected;
+  } days[] = {{1, day, weighted}, {1, day + 1, 30}, {1, day + 2, 10}, {1, day + 3, 50},
+              {0, day, 10},       {0, day + 1, 30}, {0, day + 2, 10}, {0, day + 3, 50}};
+  for (const auto &each : days) {
+    const std::string target = run(nullptr, each.mode, target_point(), "own_" + std::to_string(each.mode) + ".ZEB");
+    const Stored stored = read_back(target, precip, each.date);
+    EXPECT_NEAR(stored.value, each.expected, 1e-3) << each.mode << " " << each.date;
+    EXPECT_EQ(stored.quality, 2) << each.mode << " " << each.date;
+  }
+  const auto bytes = [](const std::string &name) {
+    std::ostringstream text;
+    text << std::ifstream(name, std::ios::binary).rdbuf();
+    return text.str();
+  };
+  // Both in folders of names as long, so that the logs that name them are alike.
+  fs::create_directories(temporary.path() / "own");
+  fs::create_directories(temporary.path() / "shr");
+  Station_sources sources(names, codes);
+  for (const double km : {0.0, 12.0, 26.0})
+    for (const int mode : {0, 1}) {
+      Geolocation point = target_point();
+      geodesy::move_east_km(float(km) + 1, point);
+      const std::string name = std::to_string(int(km)) + "_" + std::to_string(mode) + ".ZEB";
+      const std::string own = run(nullptr, mode, point, "own/" + name);
+      const std::string shared = run(&sources, mode, point, "shr/" + name);
+      EXPECT_EQ(bytes(own), bytes(shared)) << name;
+      std::string log = bytes(own + ".stations_log");
+      log.replace(log.find("/own/"), 5, "/shr/");
+      EXPECT_EQ(log, bytes(shared + ".stations_log")) << name;
+    }
+}
+
+}  // namespace
