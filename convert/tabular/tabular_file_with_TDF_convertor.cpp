@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -168,18 +169,42 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     return true;
   }
   // A daily series stamped with a whole date steps one date number a day
-  // until its year ends.
+  // until its year ends; those days reach their tuples straight from the
+  // record's values.
   const double stamp = record.get_time_stamp();
   std::int32_t days_in_stamp_year = 0;
   if (record.get_time_step() == UT_day && stamp > 0 && stamp == static_cast<double>(date_part(stamp)) &&
       day_of_year_of(stamp) >= 1)
     days_in_stamp_year = days_in_year_of(stamp) - day_of_year_of(stamp) + 1;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const double t = k < days_in_stamp_year ? stamp + k : record.get_date_time_for_index(static_cast<std::uint16_t>(k));
+  const std::int32_t days_of_stamp = std::min(days_in_stamp_year, count);
+  if (days_of_stamp > 0) {
+    Tuple_index::Days days = index.days_from(stamp);
+    const bool converts = target_units != 0 && record.get_units_code() != target_units;
+    // The whole record: its values, and their qualities (none: the common
+    // one); an index beyond them is missing.
+    const std::span<const float> values = record.stored_values();
+    const std::span<const std::uint8_t> qualities = record.stored_qualities();
+    const std::uint8_t common_quality = record.attribute;
+    for (std::int32_t k = 0; k < days_of_stamp; ++k) {
+      const double t = stamp + k;
+      if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
+      has_values = true;
+      current_tuple = days.tuple(k, t);
+      const auto at = static_cast<std::size_t>(k);
+      const std::uint8_t quality = at >= values.size()     ? ORVEX::quality_missing
+                                   : qualities.empty()     ? common_quality
+                                   : at < qualities.size() ? qualities[at]
+                                                           : ORVEX::quality_missing;
+      // A missing or not-valid value gives its time stamp a line, but leaves
+      // the tuple without this column's value.
+      if (quality >= ORVEX::quality_not_valid || !current_tuple) continue;
+      current_tuple->set_value(i, converts ? converted(values[at]) : values[at]);
+    }
+  }
+  for (std::int32_t k = std::max(days_of_stamp, 0); k < count; ++k) {
+    const double t = record.get_date_time_for_index(static_cast<std::uint16_t>(k));
     if (!wanted(t)) continue;
     has_values = true;
-    // A missing or not-valid value gives its time stamp a line, but leaves
-    // the tuple without this column's value.
     if (record.quality_at(k) >= ORVEX::quality_not_valid) {
       current_tuple = index.find_tuple(t);
       continue;
@@ -601,7 +626,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_tuples() {
   return export_yearly_targets(tuples, earliest.get_year(), latest.get_year());
 }
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_target(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_target(const Export_tuples &list) {
   if (arguments.is_verbose(2)) {
     if (arguments.target_file)
       log << "Generating:" << *arguments.target_file << std::endl;
@@ -622,18 +647,18 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_target(const std::vector<s
   return lines;
 }
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples &list) {
   ORVEX::Delineated_data_record line(as_data_columns(export_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
   line.expect_structure(true);
   if (arguments.is_verbose(3)) log << "Exporting" << std::endl;
   std::uint32_t count = 0;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
-  for (const auto &tuple : list) {
-    if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
+  for (const Export_tuple &tuple : list) {
+    if (tuple.time_stamp < from || tuple.time_stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
+    if (arguments.is_verbose(3)) log << std::to_string(tuple.time_stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
-      export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
+      export_column_value(tuple.time_stamp, tuple.get_value(k), k, *export_columns[k]);
     write_line_record(line);
     ++lines_written;
     ++count;
@@ -744,17 +769,16 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
 namespace {
 
 // Whether a list in time order holds a tuple from one time stamp to another.
-bool has_tuple_within(const std::vector<std::unique_ptr<Export_tuple>> &list, double from, double to) {
-  const auto first = std::lower_bound(
-      list.begin(), list.end(), from,
-      [](const std::unique_ptr<Export_tuple> &tuple, double stamp) { return tuple->time_stamp < stamp; });
-  return first != list.end() && (*first)->time_stamp <= to;
+bool has_tuple_within(const Export_tuples &list, double from, double to) {
+  const auto first = std::lower_bound(list.begin(), list.end(), from,
+                                      [](const Export_tuple &tuple, double stamp) { return tuple.time_stamp < stamp; });
+  return first != list.end() && first->time_stamp <= to;
 }
 
 }  // namespace
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(
-    const std::vector<std::unique_ptr<Export_tuple>> &list, std::int16_t first_year, std::int16_t last_year) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(const Export_tuples &list, std::int16_t first_year,
+                                                                     std::int16_t last_year) {
   std::string base = "unnamed", folder;
   if (arguments.target_file) {
     const std::string &name = *arguments.target_file;

@@ -145,10 +145,9 @@ public:
   bool tuplize_database(Tuple_index &index);
   std::uint32_t extract_tuples(Tuple_index &index);
   std::uint32_t export_tuples();
-  std::uint32_t export_target(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
-  std::uint32_t export_yearly_targets(const std::vector<std::unique_ptr<Export_tuple>> &tuples, std::int16_t first_year,
-                                      std::int16_t last_year);
-  std::uint32_t export_lines(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
+  std::uint32_t export_target(const Export_tuples &tuples);
+  std::uint32_t export_yearly_targets(const Export_tuples &tuples, std::int16_t first_year, std::int16_t last_year);
+  std::uint32_t export_lines(const Export_tuples &tuples);
 
   // ---- Export layout ----------------------------------------------------------
   virtual std::uint32_t export_metadata_fields();
@@ -198,7 +197,7 @@ public:
   ORVEX::Date_time_clad<double> earliest{0.0};
   ORVEX::Date_time_clad<double> latest{0.0};
   std::unique_ptr<ORVEX::Tabular_file> tabular_file;
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   bool headers_written = false;
   std::unique_ptr<Geolocation_record> geolocation_record;
   // A copy of the geolocation record to store: its coordinates (latitude,

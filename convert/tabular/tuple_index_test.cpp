@@ -34,12 +34,12 @@ TEST(Tuple_index, PutsTheHoursOfADayIntoTheHourSlots) {
   Tuple_index index;
   index.setup(time_step::hour, time_step::year, 2020, 1);
   for (int hour = 23; hour >= 0; --hour) index.find_tuple(2020100.0 + hour / 24.0)->set_value(0, float(hour));
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   EXPECT_EQ(index.move_tuples_to(tuples), 1u);
   ASSERT_EQ(tuples.size(), 24u);
-  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples[hour]->get_value(0), float(hour));  // in time order
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples[hour].get_value(0), float(hour));  // in time order
   // The index keeps none.
-  std::vector<std::unique_ptr<Export_tuple>> again;
+  Export_tuples again;
   index.move_tuples_to(again);
   EXPECT_TRUE(again.empty());
 }
@@ -48,7 +48,7 @@ TEST(Tuple_index, KeepsTimeStepsWithoutALevelAtTheDay) {
   Tuple_index index;
   index.setup(0x1200 /* month */, time_step::year, 2000, 1);
   EXPECT_NE(index.find_tuple(2000032.0), nullptr);
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   index.move_tuples_to(tuples);
   EXPECT_EQ(tuples.size(), 1u);
 }
