@@ -663,6 +663,8 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
     ++lines_written;
     ++count;
   }
+  // What follows the lines (another table's lines, the closing) comes after them.
+  if (Tabular_text_target *target = text_target()) target->write_held_lines();
   export_line.record = nullptr;  // the line record ends here
   if (arguments.is_verbose(2)) log << std::endl;
   return count;
@@ -676,6 +678,15 @@ void append_integer(std::string &text, std::int32_t value) {
   text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// A number in fixed notation as ORVEX_append_float64_to_string writes it
+// with blanks.
+void append_fixed(std::string &text, double value, std::uint8_t decimals, std::uint16_t width) {
+  char digits[255 + 330];
+  const std::size_t length = ORVEX_write_fixed(value, decimals, digits);
+  if (length < width) text.append(width - length, ' ');
+  text.append(digits, length);
+}
+
 }  // namespace
 
 void Tabular_file_with_TDF_convertor::Export_cell::append_text(std::string &text) const {
@@ -685,11 +696,9 @@ void Tabular_file_with_TDF_convertor::Export_cell::append_text(std::string &text
     case Form::int32:
       return append_integer(text, column->int32_value);
     case Form::float32:
-      ORVEX_append_float32_to_string(column->float32_value, decimals, text, width, ' ');
-      return;
+      return append_fixed(text, column->float32_value, decimals, width);
     case Form::float64:
-      ORVEX_append_float64_to_string(column->float64_value, decimals, text, width, ' ');
-      return;
+      return append_fixed(text, column->float64_value, decimals, width);
     case Form::entry:
       entry->append_to_string(text);
       return;
@@ -744,26 +753,24 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     if (tabular_file) tabular_file->write_record(line, false);
     return;
   }
-  std::vector<Tabular_text_target::Field> &fields = export_line.fields;
-  fields.resize(export_line.cells.size());
+  target->begin_line();
   for (std::size_t k = 0; k < export_line.cells.size(); ++k) {
     const Export_cell &cell = export_line.cells[k];
     const Export_column &column = *export_columns[k];
-    Tabular_text_target::Field &field = fields[k];
-    field.text.clear();
     // A cell without a value shows its text (the missing marker, a static
     // text or a folder name), never a number.
     if (column.field != 0) {
-      field.text = column.text;
-      field.textual = true;
-      field.number = false;
+      target->place_field(k, column.text, true, false);
+    } else if (cell.textual) {
+      export_line.text.clear();
+      cell.append_text(export_line.text);
+      target->place_field(k, export_line.text, true, false);
     } else {
-      cell.append_text(field.text);
-      field.textual = cell.textual;
-      field.number = !field.textual;
+      cell.append_text(target->begin_field(k));
+      target->end_field(k, true);
     }
   }
-  target->write_detail_line(fields);
+  target->end_line();
 }
 
 namespace {

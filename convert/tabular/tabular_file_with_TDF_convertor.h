@@ -259,14 +259,14 @@ private:
     void append_text(std::string &text) const;
   };
   // The cells of the line record being exported (its sections' entries in
-  // order) and the text target, found at its first line, and the fields of
-  // a text line, kept from line to line.
+  // order) and the text target, found at its first line, and the text of
+  // a text cell, kept from line to line.
   struct Export_line {
     const ORVEX::Delineated_data_record *record = nullptr;
     const ORVEX::Tabular_file *file = nullptr;
     Tabular_text_target *target = nullptr;
     std::vector<Export_cell> cells;
-    std::vector<Tabular_text_target::Field> fields;
+    std::string text;
   } export_line;
   void plan_export_line(const ORVEX::Delineated_data_record &line);
   // The time stamp of the line being exported, read through one date-time

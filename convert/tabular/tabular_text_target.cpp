@@ -30,41 +30,66 @@ Tabular_text_target::~Tabular_text_target() {
 }
 
 bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
-  if (!open) return false;
-  const ORVEX::Delineation &detail = format.detail_lines;
-  const bool fixed = detail.tabulation.is(ORVEX::Tabulation_clad::fixed);
-  line.assign(format.carriage_control == "ASA" ? " " : "");
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    const Field &field = fields[k];
-    if (!fixed) {
-      if (k > 0) detail.append_delimiter(line);
-      // Only a text field is quoted.
-      if (field.textual)
-        ORVEX::append_field(line, field.text, detail.separation.quotation, 0);
-      else
-        line += field.text;
-      continue;
-    }
-    const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
-    const uint16_t width = format.get_column_width(static_cast<uint32_t>(k));
-    if (start > 1 && line.size() < start - 1u) line.resize(start - 1u, ' ');
-    if (field.number && field.text.size() < width) line.append(width - field.text.size(), ' ');
-    line += field.text;
-  }
-  return write_composed_line(line);
+  begin_line();
+  for (std::size_t k = 0; k < fields.size(); ++k) place_field(k, fields[k].text, fields[k].textual, fields[k].number);
+  return end_line();
 }
 
-bool Tabular_text_target::write_composed_line(const std::string &line) {
+void Tabular_text_target::begin_line() {
+  fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
+  line.assign(format.carriage_control == "ASA" ? " " : "");
+}
+
+std::string &Tabular_text_target::begin_field(std::size_t k) {
+  if (!fixed_fields) {
+    if (k > 0) format.detail_lines.append_delimiter(line);
+  } else {
+    const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
+    if (start > 1 && line.size() < start - 1u) line.resize(start - 1u, ' ');
+  }
+  field_start = line.size();
+  return line;
+}
+
+void Tabular_text_target::end_field(std::size_t k, bool number) {
+  if (!fixed_fields || !number) return;
+  // A number is right-aligned in its column.
+  const uint16_t width = format.get_column_width(static_cast<uint32_t>(k));
+  const std::size_t length = line.size() - field_start;
+  if (length < width) line.insert(field_start, width - length, ' ');
+}
+
+bool Tabular_text_target::write_composed_line(const std::string &composed) {
   if (!open) return false;
-  if (!pending_line.empty() && !flush_pending_line()) failed = true;
-  const bool written = provide_stream().write_line(line);
-  if (!written) failed = true;
+  if (!pending_line.empty()) {
+    if (!write_held_lines()) failed = true;
+    if (!flush_pending_line()) failed = true;
+  }
   ++current_line;
+  if (!working) {
+    const bool written = provide_stream().write_line(composed);
+    if (!written) failed = true;
+    return written;
+  }
+  held_lines += composed;
+  held_lines += '\n';
+  // Blocks of about 64 KiB.
+  return held_lines.size() < 0x10000 || write_held_lines();
+}
+
+bool Tabular_text_target::write_held_lines() {
+  if (held_lines.empty()) return true;
+  // The stream ends each line it writes with a new line: the block's last goes.
+  held_lines.pop_back();
+  const bool written = provide_stream().write_line(held_lines);
+  held_lines.clear();
+  if (!written) failed = true;
   return written;
 }
 
 bool Tabular_text_target::commit() {
   if (committed) return !failed;
+  if (!write_held_lines()) failed = true;
   if (!pending_line.empty() && !flush_pending_line()) failed = true;
   if (stream) {
     if (!stream->good()) failed = true;
