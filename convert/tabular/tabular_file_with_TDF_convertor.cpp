@@ -673,35 +673,36 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
 namespace {
 
 // An integer as the integer entries write it (decimal, no padding).
-void append_integer(std::string &text, std::int32_t value) {
-  char digits[16];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+void write_integer(Text_buffer &text, std::int32_t value) {
+  char *const digits = text.room(16);
+  text.take(static_cast<std::size_t>(std::to_chars(digits, digits + 16, value).ptr - digits));
 }
 
 // A number in fixed notation as ORVEX_append_float64_to_string writes it
 // with blanks.
-void append_fixed(std::string &text, double value, std::uint8_t decimals, std::uint16_t width) {
-  char digits[255 + 330];
-  const std::size_t length = ORVEX_write_fixed(value, decimals, digits);
-  if (length < width) text.append(width - length, ' ');
-  text.append(digits, length);
+void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, std::uint16_t width) {
+  const std::size_t start = text.size();
+  const std::size_t length = ORVEX_write_fixed(value, decimals, text.room(decimals + 330u));
+  text.take(length);
+  if (length < width) text.insert(start, width - length, ' ');
 }
 
 }  // namespace
 
-void Tabular_file_with_TDF_convertor::Export_cell::append_text(std::string &text) const {
+void Tabular_file_with_TDF_convertor::Export_cell::write_text(Text_buffer &text, std::string &scratch) const {
   switch (form) {
     case Form::int16:
-      return append_integer(text, column->int16_value);
+      return write_integer(text, column->int16_value);
     case Form::int32:
-      return append_integer(text, column->int32_value);
+      return write_integer(text, column->int32_value);
     case Form::float32:
-      return append_fixed(text, column->float32_value, decimals, width);
+      return write_fixed(text, column->float32_value, decimals, width);
     case Form::float64:
-      return append_fixed(text, column->float64_value, decimals, width);
+      return write_fixed(text, column->float64_value, decimals, width);
     case Form::entry:
-      entry->append_to_string(text);
-      return;
+      scratch.clear();
+      entry->append_to_string(scratch);
+      return text.append(scratch);
   }
 }
 
@@ -763,10 +764,10 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
       target->place_field(k, column.text, true, false);
     } else if (cell.textual) {
       export_line.text.clear();
-      cell.append_text(export_line.text);
+      cell.entry->append_to_string(export_line.text);
       target->place_field(k, export_line.text, true, false);
     } else {
-      cell.append_text(target->begin_field(k));
+      cell.write_text(target->begin_field(k), export_line.text);
       target->end_field(k, true);
     }
   }

@@ -255,8 +255,9 @@ private:
     std::uint16_t width = 0;
     std::uint8_t decimals = 0;
     bool textual = false;  // a text entry
-    // Appends the value's text as the entry writes it.
-    void append_text(std::string &text) const;
+    // Writes the value's text as the entry writes it; scratch: room for
+    // an entry's text.
+    void write_text(Text_buffer &text, std::string &scratch) const;
   };
   // The cells of the line record being exported (its sections' entries in
   // order) and the text target, found at its first line, and the text of

@@ -36,53 +36,80 @@ bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
 }
 
 void Tabular_text_target::begin_line() {
-  fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
-  line.assign(format.carriage_control == "ASA" ? " " : "");
-}
-
-std::string &Tabular_text_target::begin_field(std::size_t k) {
-  if (!fixed_fields) {
-    if (k > 0) format.detail_lines.append_delimiter(line);
-  } else {
-    const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
-    if (start > 1 && line.size() < start - 1u) line.resize(start - 1u, ' ');
+  // What is pending goes before the line.
+  if (open && !pending_line.empty()) {
+    if (!write_held_lines()) failed = true;
+    if (!flush_pending_line()) failed = true;
   }
-  field_start = line.size();
-  return line;
+  fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
+  const std::string &delimiters = format.detail_lines.separation.delimiter;
+  delimiter = delimiters.empty() ? std::nullopt : std::optional<char>(delimiters.front());
+  line_start = held_lines.size();
+  if (format.carriage_control == "ASA") held_lines.append(1, ' ');
 }
 
-void Tabular_text_target::end_field(std::size_t k, bool number) {
-  if (!fixed_fields || !number) return;
+Text_buffer &Tabular_text_target::begin_fixed_field(std::size_t k) {
+  const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
+  const std::size_t length = held_lines.size() - line_start;
+  if (start > 1 && length < start - 1u) held_lines.append(start - 1u - length, ' ');
+  field_start = held_lines.size();
+  return held_lines;
+}
+
+void Tabular_text_target::end_fixed_number(std::size_t k) {
   // A number is right-aligned in its column.
   const uint16_t width = format.get_column_width(static_cast<uint32_t>(k));
-  const std::size_t length = line.size() - field_start;
-  if (length < width) line.insert(field_start, width - length, ' ');
+  const std::size_t length = held_lines.size() - field_start;
+  if (length < width) held_lines.insert(field_start, width - length, ' ');
+}
+
+void Tabular_text_target::place_field(std::size_t k, std::string_view text, bool textual, bool number) {
+  Text_buffer &composed = begin_field(k);
+  if (textual && !fixed_fields) {
+    quoted.clear();
+    composed.append(ORVEX::append_field(quoted, text, format.detail_lines.separation.quotation, 0));
+  } else {
+    composed.append(text);
+  }
+  end_field(k, number);
+}
+
+bool Tabular_text_target::end_line() {
+  if (!open) {
+    held_lines.truncate(line_start);
+    return false;
+  }
+  return hold_line();
 }
 
 bool Tabular_text_target::write_composed_line(const std::string &composed) {
   if (!open) return false;
-  if (!pending_line.empty()) {
-    if (!write_held_lines()) failed = true;
-    if (!flush_pending_line()) failed = true;
-  }
+  begin_line();
+  held_lines.append(composed);
+  return hold_line();
+}
+
+bool Tabular_text_target::hold_line() {
   ++current_line;
   if (!working) {
-    const bool written = provide_stream().write_line(composed);
+    // To standard output at once.
+    single_line.assign(held_lines.view(line_start));
+    held_lines.truncate(line_start);
+    const bool written = provide_stream().write_line(single_line);
     if (!written) failed = true;
     return written;
   }
-  held_lines += composed;
-  held_lines += '\n';
+  held_lines.append(1, '\n');
   // Blocks of about 64 KiB.
   return held_lines.size() < 0x10000 || write_held_lines();
 }
 
 bool Tabular_text_target::write_held_lines() {
-  if (held_lines.empty()) return true;
+  if (held_lines.size() == 0) return true;
   // The stream ends each line it writes with a new line: the block's last goes.
-  held_lines.pop_back();
-  const bool written = provide_stream().write_line(held_lines);
-  held_lines.clear();
+  held_lines.truncate(held_lines.size() - 1);
+  const bool written = provide_stream().write_line(held_lines.text());
+  held_lines.truncate(0);
   if (!written) failed = true;
   return written;
 }

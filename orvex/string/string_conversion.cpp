@@ -67,15 +67,16 @@ char *write_digits_before(uint64_t n, char *end) {
   return end;
 }
 
-// Writes value in fixed notation with decimals digits after the point (at
-// least 0) into buffer (of at least decimals + 330 characters, which it may
-// write beyond the text); the length. A magnitude below 10^15 is composed
-// from its one rounded integer: the scaled value's fraction decides, except
-// when it is one half, where the product's exact error (by Dekker's
-// splitting) tells a value above or below the tie from a true tie, which
-// rounds to even as to_chars does. The others by to_chars.
-std::size_t write_fixed(double value, int decimals, char *buffer) {
+}  // namespace
+
+// A magnitude below 10^15 is composed from its one rounded integer: the
+// scaled value's fraction decides, except when it is one half, where the
+// product's exact error (by Dekker's splitting) tells a value above or below
+// the tie from a true tie, which rounds to even as to_chars does. The others
+// by to_chars.
+std::size_t ORVEX_write_fixed(double value, int decimals, char *buffer) {
   static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0) decimals = 6;  // as printf does for a negative precision
   if (decimals <= 9 && std::isfinite(value)) {
     const double scale = powers[decimals];
     const double magnitude = std::fabs(value) * scale;
@@ -112,6 +113,10 @@ std::size_t write_fixed(double value, int decimals, char *buffer) {
   const auto result = std::to_chars(buffer, buffer + decimals + 330, value, std::chars_format::fixed, decimals);
   return static_cast<std::size_t>(result.ptr - buffer);
 }
+
+namespace {
+
+std::size_t write_fixed(double value, int decimals, char *buffer) { return ORVEX_write_fixed(value, decimals, buffer); }
 
 std::string fixed_text(double value, int decimals) {
   if (decimals < 0) decimals = 6;  // as printf does for a negative precision
@@ -393,10 +398,6 @@ std::string ORVEX_float32_to_str_padded(float value, uint8_t width, uint8_t deci
 std::string ORVEX_float64_to_str_padded(double value, uint8_t width, uint8_t decimals, char decimal_mark,
                                         bool free_format) {
   return padded_text(value, width, decimals, decimal_mark, free_format);
-}
-
-std::size_t ORVEX_write_fixed(double value, uint8_t decimals, char *buffer) {
-  return write_fixed(value, decimals, buffer);
 }
 
 std::string &ORVEX_append_float32_to_string(float value, uint8_t decimals, std::string &target, uint16_t width,
