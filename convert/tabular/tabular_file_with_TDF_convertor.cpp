@@ -185,20 +185,25 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     const std::span<const float> values = record.stored_values();
     const std::span<const std::uint8_t> qualities = record.stored_qualities();
     const std::uint8_t common_quality = record.attribute;
+    const std::uint8_t *const own_qualities = qualities.empty() ? nullptr : qualities.data();
+    const std::size_t with_quality = own_qualities ? std::min(qualities.size(), values.size()) : values.size();
+    bool wanted_any = false;
+    Export_tuple *tuple = nullptr;
     for (std::int32_t k = 0; k < days_of_stamp; ++k) {
       const double t = stamp + k;
       if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
-      has_values = true;
-      current_tuple = days.tuple(k, t);
+      wanted_any = true;
+      tuple = days.tuple(k, t);
       const auto at = static_cast<std::size_t>(k);
-      const std::uint8_t quality = at >= values.size()     ? ORVEX::quality_missing
-                                   : qualities.empty()     ? common_quality
-                                   : at < qualities.size() ? qualities[at]
-                                                           : ORVEX::quality_missing;
       // A missing or not-valid value gives its time stamp a line, but leaves
       // the tuple without this column's value.
-      if (quality >= ORVEX::quality_not_valid || !current_tuple) continue;
-      current_tuple->set_value(i, converts ? converted(values[at]) : values[at]);
+      if (at >= with_quality || !tuple) continue;
+      if ((own_qualities ? own_qualities[at] : common_quality) >= ORVEX::quality_not_valid) continue;
+      tuple->set_value(i, converts ? converted(values[at]) : values[at]);
+    }
+    if (wanted_any) {
+      has_values = true;
+      current_tuple = tuple;
     }
   }
   for (std::int32_t k = std::max(days_of_stamp, 0); k < count; ++k) {
@@ -653,12 +658,13 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
   if (arguments.is_verbose(3)) log << "Exporting" << std::endl;
   std::uint32_t count = 0;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
-  for (const Export_tuple &tuple : list) {
-    if (tuple.time_stamp < from || tuple.time_stamp > to) continue;
+  for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
+  for (const Export_tuple *tuple : list.in_order()) {
+    if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (arguments.is_verbose(3)) log << std::to_string(tuple.time_stamp) << '\r';
+    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
-      export_column_value(tuple.time_stamp, tuple.get_value(k), k, *export_columns[k]);
+      export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
     write_line_record(line);
     ++lines_written;
     ++count;
@@ -673,14 +679,14 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
 namespace {
 
 // An integer as the integer entries write it (decimal, no padding).
-void write_integer(Text_buffer &text, std::int32_t value) {
+inline void write_integer(Text_buffer &text, std::int32_t value) {
   char *const digits = text.room(16);
   text.take(static_cast<std::size_t>(std::to_chars(digits, digits + 16, value).ptr - digits));
 }
 
 // A number in fixed notation as ORVEX_append_float64_to_string writes it
 // with blanks.
-void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, std::uint16_t width) {
+inline void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, std::uint16_t width) {
   const std::size_t start = text.size();
   const std::size_t length = ORVEX_write_fixed(value, decimals, text.room(decimals + 330u));
   text.take(length);
@@ -778,9 +784,11 @@ namespace {
 
 // Whether a list in time order holds a tuple from one time stamp to another.
 bool has_tuple_within(const Export_tuples &list, double from, double to) {
-  const auto first = std::lower_bound(list.begin(), list.end(), from,
-                                      [](const Export_tuple &tuple, double stamp) { return tuple.time_stamp < stamp; });
-  return first != list.end() && first->time_stamp <= to;
+  const std::vector<const Export_tuple *> &in_order = list.in_order();
+  const auto first =
+      std::lower_bound(in_order.begin(), in_order.end(), from,
+                       [](const Export_tuple *tuple, double stamp) { return tuple->time_stamp < stamp; });
+  return first != in_order.end() && (*first)->time_stamp <= to;
 }
 
 }  // namespace
@@ -1115,7 +1123,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
   if (tdf.timestamp) {
     exported_stamp = t;
     const ORVEX::Date_time_cowl<double> &stamp = exported_date_time;
-    switch (tdf.get_units_code()) {
+    switch (column.units_code) {
       case units_date:
         column.date_time.set_datetime64(t);
         if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
@@ -1152,7 +1160,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
     return true;
   }
   if (tdf.variable_code != 0 && value) {
-    if (tdf.get_units_code() == units_date) {
+    if (column.units_code == units_date) {
       column.set_float32(*value);
       column.date_time.set_datetime64(*value);
       if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);

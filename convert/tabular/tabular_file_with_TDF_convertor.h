@@ -77,6 +77,8 @@ public:
 
   ORVEX::Statistic_clad statistic;
   bool has_values = false;
+  // The units of the column's description, read once an export writes its lines.
+  std::uint32_t units_code = 0;
   Export_tuple *current_tuple = nullptr;  // not owned
 };
 

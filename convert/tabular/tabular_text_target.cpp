@@ -13,6 +13,8 @@ std::optional<std::string> beside(const std::optional<std::string> &file_name) {
 
 }  // namespace
 
+void Text_buffer::grow(std::size_t n) { storage.resize(std::max(storage.size() * 2, used + n)); }
+
 Tabular_text_target::Tabular_text_target(std::optional<std::string> file_name, const ORVEX::Table_definition &format)
     : Tabular_text_file(beside(file_name), write_mode, format, false), target(std::move(file_name)) {
   if (target) {

@@ -23,7 +23,7 @@ public:
   std::size_t size() const { return used; }
   // Room for n more characters after the text (valid until the next call).
   char *room(std::size_t n) {
-    if (storage.size() - used < n) storage.resize(std::max(storage.size() * 2, used + n));
+    if (storage.size() - used < n) grow(n);
     return storage.data() + used;
   }
   // Takes n characters written into the room into the text.
@@ -58,6 +58,8 @@ public:
 private:
   std::string storage;  // the text, then its room
   std::size_t used = 0;
+  // Makes room for n more characters (seldom: the room is kept).
+  void grow(std::size_t n);
 };
 
 class Tabular_text_target : public ORVEX::Tabular_text_file {

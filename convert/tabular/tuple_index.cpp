@@ -51,13 +51,19 @@ void Export_tuple::set_further_value(std::size_t at, float value) {
   further[at] = value;
 }
 
-Export_tuple &Tuple_index::Tuple_blocks::make(double time_stamp) {
+Export_tuple &Tuple_blocks::make(double time_stamp) {
   if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
     // From 64 tuples, doubling up to 4096: a small export stays small.
     blocks.emplace_back().reserve(std::size_t{64} << std::min<std::size_t>(blocks.size(), 6));
   }
   ++made;
   return blocks.back().emplace_back(time_stamp);
+}
+
+void Tuple_blocks::take(Tuple_blocks &other) {
+  for (std::vector<Export_tuple> &block : other.blocks) blocks.push_back(std::move(block));
+  made += other.made;
+  other.clear();
 }
 
 Tuple_index::Tuple_index() : own_blocks(std::make_unique<Tuple_blocks>()), blocks(own_blocks.get()) {}
@@ -183,15 +189,15 @@ Tuple_index::Days Tuple_index::days_from(double date) {
 std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
   const std::uint32_t top_slots = slot_count;
   last_leaf = nullptr;  // the nodes go
-  list.reserve(list.size() + blocks->count());
+  list.order.reserve(list.order.size() + blocks->count());
   // Depth first in slot order, without recursion (an explicit stack of nodes
   // and their next slot).
   std::vector<std::pair<Tuple_index *, std::size_t>> stack{{this, 0}};
   while (!stack.empty()) {
     auto &[node, next] = stack.back();
     if (node->leaf) {
-      for (Export_tuple *tuple : node->tuples)
-        if (tuple) list.push_back(std::move(*tuple));
+      for (const Export_tuple *tuple : node->tuples)
+        if (tuple) list.order.push_back(tuple);
       node->tuples.clear();
       node->slot_count = 0;
       stack.pop_back();
@@ -206,7 +212,7 @@ std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
     Tuple_index *child = node->children[next++].get();
     if (child) stack.emplace_back(child, 0);
   }
-  blocks->clear();
+  list.blocks.take(*blocks);
   return top_slots;
 }
 

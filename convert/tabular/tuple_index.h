@@ -61,8 +61,38 @@ private:
   void set_further_value(std::size_t at, float value);
 };
 
-// The tuples of an export in time order.
-using Export_tuples = std::vector<Export_tuple>;
+// Tuples in blocks that never move, so that what points at them stays valid
+// and a tuple costs no allocation of its own.
+class Tuple_blocks {
+public:
+  Export_tuple &make(double time_stamp);
+  // Takes every block of the other (which then holds none).
+  void take(Tuple_blocks &other);
+  void clear() {
+    blocks.clear();
+    made = 0;
+  }
+  std::size_t count() const { return made; }
+
+private:
+  std::vector<std::vector<Export_tuple>> blocks;  // each filled up to its capacity, but the last
+  std::size_t made = 0;
+};
+
+// The tuples of an export in time order, kept where the index made them.
+class Export_tuples {
+public:
+  const std::vector<const Export_tuple *> &in_order() const { return order; }
+  void clear() {
+    order.clear();
+    blocks.clear();
+  }
+
+private:
+  friend class Tuple_index;
+  std::vector<const Export_tuple *> order;
+  Tuple_blocks blocks;
+};
 
 class Tuple_index {
 public:
@@ -116,21 +146,6 @@ public:
   static std::int32_t slot_of(std::uint32_t level, double date_time, std::int16_t first_year);
 
 private:
-  // The tuples an index made, in blocks that never move, so that a leaf's
-  // slots point at them and a tuple costs no allocation of its own.
-  class Tuple_blocks {
-  public:
-    Export_tuple &make(double time_stamp);
-    std::size_t count() const { return made; }
-    void clear() {
-      blocks.clear();
-      made = 0;
-    }
-
-  private:
-    std::vector<std::vector<Export_tuple>> blocks;  // each filled up to its capacity
-    std::size_t made = 0;
-  };
   // A node below the top, making its tuples in the top's blocks.
   explicit Tuple_index(Tuple_blocks &blocks);
 

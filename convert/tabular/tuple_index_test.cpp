@@ -36,12 +36,12 @@ TEST(Tuple_index, PutsTheHoursOfADayIntoTheHourSlots) {
   for (int hour = 23; hour >= 0; --hour) index.find_tuple(2020100.0 + hour / 24.0)->set_value(0, float(hour));
   Export_tuples tuples;
   EXPECT_EQ(index.move_tuples_to(tuples), 1u);
-  ASSERT_EQ(tuples.size(), 24u);
-  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples[hour].get_value(0), float(hour));  // in time order
+  ASSERT_EQ(tuples.in_order().size(), 24u);
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples.in_order()[hour]->get_value(0), float(hour));  // in time order
   // The index keeps none.
   Export_tuples again;
   index.move_tuples_to(again);
-  EXPECT_TRUE(again.empty());
+  EXPECT_TRUE(again.in_order().empty());
 }
 
 TEST(Tuple_index, KeepsTimeStepsWithoutALevelAtTheDay) {
@@ -50,7 +50,7 @@ TEST(Tuple_index, KeepsTimeStepsWithoutALevelAtTheDay) {
   EXPECT_NE(index.find_tuple(2000032.0), nullptr);
   Export_tuples tuples;
   index.move_tuples_to(tuples);
-  EXPECT_EQ(tuples.size(), 1u);
+  EXPECT_EQ(tuples.in_order().size(), 1u);
 }
 
 TEST(Export_tuple, AnswersNoValueWhereNoneWasStored) {
