@@ -47,8 +47,9 @@ std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
 
 void Export_tuple::set_further_value(std::size_t at, float value) {
   // Grows by 20 columns at a time.
-  if (at >= further.size()) further.resize((at / 20 + 1) * 20);
-  further[at] = value;
+  if (!further) further = std::make_unique<std::vector<std::optional<float>>>();
+  if (at >= further->size()) further->resize((at / 20 + 1) * 20);
+  (*further)[at] = value;
 }
 
 Export_tuple &Tuple_blocks::make(double time_stamp) {

@@ -50,14 +50,15 @@ public:
   std::optional<float> get_value(std::size_t column) const {
     if (column < held_columns) return (held_present >> column) & 1u ? std::optional<float>(held[column]) : std::nullopt;
     const std::size_t at = column - held_columns;
-    return at < further.size() ? further[at] : std::nullopt;
+    return further && at < further->size() ? (*further)[at] : std::nullopt;
   }
 
 private:
   static constexpr std::size_t held_columns = 16;
   std::array<float, held_columns> held{};
-  std::uint16_t held_present = 0;             // bit k: column k holds a value
-  std::vector<std::optional<float>> further;  // the columns from held_columns on
+  std::uint16_t held_present = 0;  // bit k: column k holds a value
+  // The columns from held_columns on; none while they hold no value.
+  std::unique_ptr<std::vector<std::optional<float>>> further;
   void set_further_value(std::size_t at, float value);
 };
 

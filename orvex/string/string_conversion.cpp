@@ -77,9 +77,10 @@ char *write_digits_before(uint64_t n, char *end) {
 std::size_t ORVEX_write_fixed(double value, int decimals, char *buffer) {
   static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   if (decimals < 0) decimals = 6;  // as printf does for a negative precision
-  if (decimals <= 9 && std::isfinite(value)) {
+  if (decimals <= 9) {
     const double scale = powers[decimals];
     const double magnitude = std::fabs(value) * scale;
+    // Neither an infinity nor NaN is below.
     if (magnitude < 1e15) {
       // The floor of a positive magnitude below 2^63.
       const auto whole_digits = static_cast<uint64_t>(static_cast<int64_t>(magnitude));
