@@ -529,18 +529,18 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   std::int16_t year = 0;
   if (!open_tabular_file(year)) return 0;
   set_export_period(any, first, last);
+  // The first database stays open for the preamble (its records), read once.
+  std::unique_ptr<Database_file_indexed> first_database;
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
     working_file.clear();
     tuplize_database(index);
-    target_database.reset();
+    if (!first_database)
+      first_database = std::move(target_database);
+    else
+      target_database.reset();
   }
-  // The databases stay open for the preamble (the first one's records).
-  if (!export_databases.empty()) {
-    const std::string &name = export_databases.front().first;
-    target_database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
-    if (!target_database->initialize()) target_database.reset();
-  }
+  target_database = std::move(first_database);
   export_databases.clear();
   const std::uint32_t slots = extract_tuples(index);
   export_tuples();
