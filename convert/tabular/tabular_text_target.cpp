@@ -37,17 +37,22 @@ bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
   return end_line();
 }
 
-void Tabular_text_target::begin_line() {
+void Tabular_text_target::start_line() {
   // What is pending goes before the line.
   if (open && !pending_line.empty()) {
     if (!write_held_lines()) failed = true;
     if (!flush_pending_line()) failed = true;
   }
+  line_start = held_lines.size();
+}
+
+void Tabular_text_target::begin_line() {
+  start_line();
   fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
   const std::string &delimiters = format.detail_lines.separation.delimiter;
   delimiter = delimiters.empty() ? std::nullopt : std::optional<char>(delimiters.front());
-  line_start = held_lines.size();
-  if (format.carriage_control == "ASA") held_lines.append(1, ' ');
+  // Carriage control: a blank starts a detail line.
+  if (format.carriage_control == "ASA") held_lines.push_back(' ');
 }
 
 Text_buffer &Tabular_text_target::begin_fixed_field(std::size_t k) {
@@ -86,7 +91,7 @@ bool Tabular_text_target::end_line() {
 
 bool Tabular_text_target::write_composed_line(const std::string &composed) {
   if (!open) return false;
-  begin_line();
+  start_line();
   held_lines.append(composed);
   return hold_line();
 }

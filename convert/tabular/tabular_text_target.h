@@ -130,6 +130,8 @@ private:
   // Takes the line composed from line_start on into the lines held (or
   // writes it to standard output); whether it went well.
   bool hold_line();
+  // Writes what is pending and starts a line at the end of the lines held.
+  void start_line();
   Text_buffer &begin_fixed_field(std::size_t k);
   void end_fixed_number(std::size_t k);
 };
