@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace ZEB {
 namespace {
-
-std::string read_file(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Detail lines of fields and lines composed elsewhere keep their order and
 // bytes, also over the many blocks of a long file; carriage control starts
@@ -45,7 +37,7 @@ TEST(Tabular_text_target, WritesTheLinesInTheirOrderAndForm) {
       }
       EXPECT_TRUE(target.commit());
     }
-    EXPECT_EQ(read_file(file), expected);
+    EXPECT_EQ(tdf_test::read_text(file), expected);
   }
 }
 
