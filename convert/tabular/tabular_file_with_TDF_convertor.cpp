@@ -659,10 +659,11 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
   std::uint32_t count = 0;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
+  const bool progress = arguments.is_verbose(3);
   for (const Export_tuple *tuple : list.in_order()) {
     if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
+    if (progress) log << std::to_string(tuple->time_stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
       export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
     write_line_record(line);
