@@ -409,6 +409,52 @@ TEST_F(Falvenor_convertor_files, WritesTheTableToStandardOutputWithoutATarget) {
             "\t\tPrecipitation\tMaximum temperature\n2001\t1\t0.5\t12.5\n");
 }
 
+// A table of many blocks of lines is written whole and in order, delimited
+// and in fixed columns: to a file as to standard output, which takes each
+// line at once.
+TEST_F(Falvenor_convertor_files, WritesALongTableToAFileAsToStandardOutput) {
+  std::string table = "year\tdoy\tprecip\ttmax\n";
+  int days = 0;
+  for (int year = 1981; year <= 2010; ++year)
+    for (int day = 1; day <= (year % 4 == 0 ? 366 : 365); ++day, ++days)
+      table += std::to_string(year) + "\t" + std::to_string(day) + "\t" +
+               (day % 7 == 0 ? "-99" : std::to_string(day % 13) + ".5") + "\t" + std::to_string(day % 40 - 10) +
+               ".25\n";
+  write_text(path("long.txt"), table);
+  write_text(path("delimited.TDF"), daily_TDF);
+  write_text(path("fixed.TDF"),
+             "[format]\ncolumn:count=4\n[data_markers]\nmissing=-99\n[column_headers]\nrows=1\n"
+             "[detail_lines]\ntime_step_units=d\ndelimit_mode=fixed\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\nstart=1\nwidth=5\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\nstart=6\nwidth=4\n"
+             "[column:3]\nname=precip\ndata_type=float32\nunits=mm\nprecision=2\nvariable_code=5820001\n"
+             "start=10\nwidth=8\n"
+             "[column:4]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=1\nvariable_code=2870001\nstart=18\nwidth=7\n");
+  ASSERT_EQ(run_convertor({"import", path("long.txt"), path("long.ZEB"), path("delimited.TDF")}).result, 0);
+  for (const std::string name : {"delimited", "fixed"}) {
+    SCOPED_TRACE(name);
+    const tdf_test::Run to_file = run_convertor({"export", path("long.ZEB"), path(name + ".out"), path(name + ".TDF")});
+    ASSERT_FALSE(to_file.error) << to_file.errors;
+    testing::internal::CaptureStdout();
+    const tdf_test::Run printed = run_convertor({"export", path("long.ZEB"), path(name + ".TDF")});
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(printed.error) << printed.errors;
+    const std::string written = read_text(path(name + ".out"));
+    EXPECT_GT(written.size(), 0x20000u);
+    EXPECT_EQ(written, output);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), days + 1);
+  }
+  const std::string delimited = read_text(path("delimited.out")), fixed = read_text(path("fixed.out"));
+  // Ties of the last decimal round to even.
+  EXPECT_NE(delimited.find("\n1981\t1\t1.5\t-9.2\n1981\t2\t2.5\t-8.2\n"), std::string::npos);
+  EXPECT_NE(delimited.find("\n2010\t7\t-99\t-3.2\n"), std::string::npos);
+  EXPECT_EQ(delimited.substr(delimited.size() - 19), "\n2010\t365\t1.5\t-5.2\n");
+  EXPECT_NE(fixed.find("\n 1981   1    1.50   -9.2\n 1981   2    2.50   -8.2\n"), std::string::npos);
+  EXPECT_NE(fixed.find("\n 2010   7-99        -3.2\n"), std::string::npos);
+  EXPECT_EQ(fixed.substr(fixed.size() - 26), "\n 2010 365    1.50   -5.2\n");
+}
+
 // Degrees-minutes-seconds location fields are written as degrees, minutes,
 // seconds and hemisphere, in text tables and workbooks, and read back.
 TEST_F(Falvenor_convertor_files, WritesDegreesMinutesAndSecondsFieldsAsTheImportReadsThem) {

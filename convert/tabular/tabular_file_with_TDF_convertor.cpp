@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -168,18 +169,47 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     return true;
   }
   // A daily series stamped with a whole date steps one date number a day
-  // until its year ends.
+  // until its year ends; those days reach their tuples straight from the
+  // record's values.
   const double stamp = record.get_time_stamp();
   std::int32_t days_in_stamp_year = 0;
   if (record.get_time_step() == UT_day && stamp > 0 && stamp == static_cast<double>(date_part(stamp)) &&
       day_of_year_of(stamp) >= 1)
     days_in_stamp_year = days_in_year_of(stamp) - day_of_year_of(stamp) + 1;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const double t = k < days_in_stamp_year ? stamp + k : record.get_date_time_for_index(static_cast<std::uint16_t>(k));
+  const std::int32_t days_of_stamp = std::min(days_in_stamp_year, count);
+  if (days_of_stamp > 0) {
+    Tuple_index::Days days = index.days_from(stamp);
+    const bool converts = target_units != 0 && record.get_units_code() != target_units;
+    // The whole record: its values, and their qualities (none: the common
+    // one); an index beyond them is missing.
+    const std::span<const float> values = record.stored_values();
+    const std::span<const std::uint8_t> qualities = record.stored_qualities();
+    const std::uint8_t common_quality = record.attribute;
+    const std::uint8_t *const own_qualities = qualities.empty() ? nullptr : qualities.data();
+    const std::size_t with_quality = own_qualities ? std::min(qualities.size(), values.size()) : values.size();
+    bool wanted_any = false;
+    Export_tuple *tuple = nullptr;
+    for (std::int32_t k = 0; k < days_of_stamp; ++k) {
+      const double t = stamp + k;
+      if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
+      wanted_any = true;
+      tuple = days.tuple(k, t);
+      const auto at = static_cast<std::size_t>(k);
+      // A missing or not-valid value gives its time stamp a line, but leaves
+      // the tuple without this column's value.
+      if (at >= with_quality || !tuple) continue;
+      if ((own_qualities ? own_qualities[at] : common_quality) >= ORVEX::quality_not_valid) continue;
+      tuple->set_value(i, converts ? converted(values[at]) : values[at]);
+    }
+    if (wanted_any) {
+      has_values = true;
+      current_tuple = tuple;
+    }
+  }
+  for (std::int32_t k = std::max(days_of_stamp, 0); k < count; ++k) {
+    const double t = record.get_date_time_for_index(static_cast<std::uint16_t>(k));
     if (!wanted(t)) continue;
     has_values = true;
-    // A missing or not-valid value gives its time stamp a line, but leaves
-    // the tuple without this column's value.
     if (record.quality_at(k) >= ORVEX::quality_not_valid) {
       current_tuple = index.find_tuple(t);
       continue;
@@ -540,18 +570,18 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   std::int16_t year = 0;
   if (!open_tabular_file(year)) return 0;
   set_export_period(any, first, last);
+  // The first database stays open for the preamble (its records), read once.
+  std::unique_ptr<Database_file_indexed> first_database;
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
     working_file.clear();
     tuplize_database(index);
-    target_database.reset();
+    if (!first_database)
+      first_database = std::move(target_database);
+    else
+      target_database.reset();
   }
-  // The databases stay open for the preamble (the first one's records).
-  if (!export_databases.empty()) {
-    const std::string &name = export_databases.front().first;
-    target_database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
-    if (!target_database->initialize()) target_database.reset();
-  }
+  target_database = std::move(first_database);
   export_databases.clear();
   const std::uint32_t slots = extract_tuples(index);
   export_tuples();
@@ -642,7 +672,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_tuples() {
   return export_yearly_targets(tuples, earliest.get_year(), latest.get_year());
 }
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_target(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_target(const Export_tuples &list) {
   if (arguments.is_verbose(2)) {
     if (arguments.target_file)
       log << "Generating:" << *arguments.target_file << std::endl;
@@ -663,22 +693,26 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_target(const std::vector<s
   return lines;
 }
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<std::unique_ptr<Export_tuple>> &list) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples &list) {
   ORVEX::Delineated_data_record line(as_data_columns(export_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
   line.expect_structure(true);
   if (arguments.is_verbose(3)) log << "Exporting" << std::endl;
   std::uint32_t count = 0;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
-  for (const auto &tuple : list) {
+  for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
+  const bool progress = arguments.is_verbose(3);
+  for (const Export_tuple *tuple : list.in_order()) {
     if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (arguments.is_verbose(3)) log << std::to_string(tuple->time_stamp) << '\r';
+    if (progress) log << std::to_string(tuple->time_stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
       export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
     write_line_record(line);
     ++lines_written;
     ++count;
   }
+  // What follows the lines (another table's lines, the closing) comes after them.
+  if (Tabular_text_target *target = text_target()) target->write_held_lines();
   export_line.record = nullptr;  // the line record ends here
   if (arguments.is_verbose(2)) log << std::endl;
   return count;
@@ -687,28 +721,36 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const std::vector<st
 namespace {
 
 // An integer as the integer entries write it (decimal, no padding).
-void append_integer(std::string &text, std::int32_t value) {
-  char digits[16];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+inline void write_integer(Text_buffer &text, std::int32_t value) {
+  char *const digits = text.room(16);
+  text.take(static_cast<std::size_t>(std::to_chars(digits, digits + 16, value).ptr - digits));
+}
+
+// A number in fixed notation as ORVEX_append_float64_to_string writes it
+// with blanks.
+inline void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, std::uint16_t width) {
+  const std::size_t start = text.size();
+  const std::size_t length = ORVEX_write_fixed(value, decimals, text.room(decimals + 330u));
+  text.take(length);
+  if (length < width) text.insert(start, width - length, ' ');
 }
 
 }  // namespace
 
-void Tabular_file_with_TDF_convertor::Export_cell::append_text(std::string &text) const {
+void Tabular_file_with_TDF_convertor::Export_cell::write_text(Text_buffer &text, std::string &scratch) const {
   switch (form) {
     case Form::int16:
-      return append_integer(text, column->int16_value);
+      return write_integer(text, column->int16_value);
     case Form::int32:
-      return append_integer(text, column->int32_value);
+      return write_integer(text, column->int32_value);
     case Form::float32:
-      ORVEX_append_float32_to_string(column->float32_value, decimals, text, width, ' ');
-      return;
+      return write_fixed(text, column->float32_value, decimals, width);
     case Form::float64:
-      ORVEX_append_float64_to_string(column->float64_value, decimals, text, width, ' ');
-      return;
+      return write_fixed(text, column->float64_value, decimals, width);
     case Form::entry:
-      entry->append_to_string(text);
-      return;
+      scratch.clear();
+      entry->append_to_string(scratch);
+      return text.append(scratch);
   }
 }
 
@@ -760,42 +802,41 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     if (tabular_file) tabular_file->write_record(line, false);
     return;
   }
-  std::vector<Tabular_text_target::Field> &fields = export_line.fields;
-  fields.resize(export_line.cells.size());
+  target->begin_line();
   for (std::size_t k = 0; k < export_line.cells.size(); ++k) {
     const Export_cell &cell = export_line.cells[k];
     const Export_column &column = *export_columns[k];
-    Tabular_text_target::Field &field = fields[k];
-    field.text.clear();
     // A cell without a value shows its text (the missing marker, a static
     // text or a folder name), never a number.
     if (column.field != 0) {
-      field.text = column.text;
-      field.textual = true;
-      field.number = false;
+      target->place_field(k, column.text, true, false);
+    } else if (cell.textual) {
+      export_line.text.clear();
+      cell.entry->append_to_string(export_line.text);
+      target->place_field(k, export_line.text, true, false);
     } else {
-      cell.append_text(field.text);
-      field.textual = cell.textual;
-      field.number = !field.textual;
+      cell.write_text(target->begin_field(k), export_line.text);
+      target->end_field(k, true);
     }
   }
-  target->write_detail_line(fields);
+  target->end_line();
 }
 
 namespace {
 
 // Whether a list in time order holds a tuple from one time stamp to another.
-bool has_tuple_within(const std::vector<std::unique_ptr<Export_tuple>> &list, double from, double to) {
-  const auto first = std::lower_bound(
-      list.begin(), list.end(), from,
-      [](const std::unique_ptr<Export_tuple> &tuple, double stamp) { return tuple->time_stamp < stamp; });
-  return first != list.end() && (*first)->time_stamp <= to;
+bool has_tuple_within(const Export_tuples &list, double from, double to) {
+  const std::vector<const Export_tuple *> &in_order = list.in_order();
+  const auto first =
+      std::lower_bound(in_order.begin(), in_order.end(), from,
+                       [](const Export_tuple *tuple, double stamp) { return tuple->time_stamp < stamp; });
+  return first != in_order.end() && (*first)->time_stamp <= to;
 }
 
 }  // namespace
 
-std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(
-    const std::vector<std::unique_ptr<Export_tuple>> &list, std::int16_t first_year, std::int16_t last_year) {
+std::uint32_t Tabular_file_with_TDF_convertor::export_yearly_targets(const Export_tuples &list, std::int16_t first_year,
+                                                                     std::int16_t last_year) {
   std::string base = "unnamed", folder;
   if (arguments.target_file) {
     const std::string &name = *arguments.target_file;
@@ -1124,7 +1165,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
   if (tdf.timestamp) {
     exported_stamp = t;
     const ORVEX::Date_time_cowl<double> &stamp = exported_date_time;
-    switch (tdf.get_units_code()) {
+    switch (column.units_code) {
       case units_date:
         column.date_time.set_datetime64(t);
         if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
@@ -1161,7 +1202,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
     return true;
   }
   if (tdf.variable_code != 0 && value) {
-    if (tdf.get_units_code() == units_date) {
+    if (column.units_code == units_date) {
       column.set_float32(*value);
       column.date_time.set_datetime64(*value);
       if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);

@@ -77,6 +77,8 @@ public:
 
   ORVEX::Statistic_clad statistic;
   bool has_values = false;
+  // The units of the column's description, read once an export writes its lines.
+  std::uint32_t units_code = 0;
   Export_tuple *current_tuple = nullptr;  // not owned
 };
 
@@ -145,10 +147,9 @@ public:
   bool tuplize_database(Tuple_index &index);
   std::uint32_t extract_tuples(Tuple_index &index);
   std::uint32_t export_tuples();
-  std::uint32_t export_target(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
-  std::uint32_t export_yearly_targets(const std::vector<std::unique_ptr<Export_tuple>> &tuples, std::int16_t first_year,
-                                      std::int16_t last_year);
-  std::uint32_t export_lines(const std::vector<std::unique_ptr<Export_tuple>> &tuples);
+  std::uint32_t export_target(const Export_tuples &tuples);
+  std::uint32_t export_yearly_targets(const Export_tuples &tuples, std::int16_t first_year, std::int16_t last_year);
+  std::uint32_t export_lines(const Export_tuples &tuples);
 
   // ---- Export layout ----------------------------------------------------------
   virtual std::uint32_t export_metadata_fields();
@@ -198,7 +199,7 @@ public:
   ORVEX::Date_time_clad<double> earliest{0.0};
   ORVEX::Date_time_clad<double> latest{0.0};
   std::unique_ptr<ORVEX::Tabular_file> tabular_file;
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   bool headers_written = false;
   std::unique_ptr<Geolocation_record> geolocation_record;
   // A copy of the geolocation record to store: its coordinates (latitude,
@@ -268,18 +269,19 @@ private:
     std::uint16_t width = 0;
     std::uint8_t decimals = 0;
     bool textual = false;  // a text entry
-    // Appends the value's text as the entry writes it.
-    void append_text(std::string &text) const;
+    // Writes the value's text as the entry writes it; scratch: room for
+    // an entry's text.
+    void write_text(Text_buffer &text, std::string &scratch) const;
   };
   // The cells of the line record being exported (its sections' entries in
-  // order) and the text target, found at its first line, and the fields of
-  // a text line, kept from line to line.
+  // order) and the text target, found at its first line, and the text of
+  // a text cell, kept from line to line.
   struct Export_line {
     const ORVEX::Delineated_data_record *record = nullptr;
     const ORVEX::Tabular_file *file = nullptr;
     Tabular_text_target *target = nullptr;
     std::vector<Export_cell> cells;
-    std::vector<Tabular_text_target::Field> fields;
+    std::string text;
   } export_line;
   void plan_export_line(const ORVEX::Delineated_data_record &line);
   // The time stamp of the line being exported, read through one date-time

@@ -13,6 +13,8 @@ std::optional<std::string> beside(const std::optional<std::string> &file_name) {
 
 }  // namespace
 
+void Text_buffer::grow(std::size_t n) { storage.resize(std::max(storage.size() * 2, used + n)); }
+
 Tabular_text_target::Tabular_text_target(std::optional<std::string> file_name, const ORVEX::Table_definition &format)
     : Tabular_text_file(beside(file_name), write_mode, format, false), target(std::move(file_name)) {
   if (target) {
@@ -30,41 +32,98 @@ Tabular_text_target::~Tabular_text_target() {
 }
 
 bool Tabular_text_target::write_detail_line(const std::vector<Field> &fields) {
-  if (!open) return false;
-  const ORVEX::Delineation &detail = format.detail_lines;
-  const bool fixed = detail.tabulation.is(ORVEX::Tabulation_clad::fixed);
-  line.assign(format.carriage_control == "ASA" ? " " : "");
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    const Field &field = fields[k];
-    if (!fixed) {
-      if (k > 0) detail.append_delimiter(line);
-      // Only a text field is quoted.
-      if (field.textual)
-        ORVEX::append_field(line, field.text, detail.separation.quotation, 0);
-      else
-        line += field.text;
-      continue;
-    }
-    const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
-    const uint16_t width = format.get_column_width(static_cast<uint32_t>(k));
-    if (start > 1 && line.size() < start - 1u) line.resize(start - 1u, ' ');
-    if (field.number && field.text.size() < width) line.append(width - field.text.size(), ' ');
-    line += field.text;
-  }
-  return write_composed_line(line);
+  begin_line();
+  for (std::size_t k = 0; k < fields.size(); ++k) place_field(k, fields[k].text, fields[k].textual, fields[k].number);
+  return end_line();
 }
 
-bool Tabular_text_target::write_composed_line(const std::string &line) {
+void Tabular_text_target::start_line() {
+  // What is pending goes before the line.
+  if (open && !pending_line.empty()) {
+    if (!write_held_lines()) failed = true;
+    if (!flush_pending_line()) failed = true;
+  }
+  line_start = held_lines.size();
+}
+
+void Tabular_text_target::begin_line() {
+  start_line();
+  fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
+  const std::string &delimiters = format.detail_lines.separation.delimiter;
+  delimiter = delimiters.empty() ? std::nullopt : std::optional<char>(delimiters.front());
+  // Carriage control: a blank starts a detail line.
+  if (format.carriage_control == "ASA") held_lines.push_back(' ');
+}
+
+Text_buffer &Tabular_text_target::begin_fixed_field(std::size_t k) {
+  const uint16_t start = format.get_column_start(static_cast<uint32_t>(k));
+  const std::size_t length = held_lines.size() - line_start;
+  if (start > 1 && length < start - 1u) held_lines.append(start - 1u - length, ' ');
+  field_start = held_lines.size();
+  return held_lines;
+}
+
+void Tabular_text_target::end_fixed_number(std::size_t k) {
+  // A number is right-aligned in its column.
+  const uint16_t width = format.get_column_width(static_cast<uint32_t>(k));
+  const std::size_t length = held_lines.size() - field_start;
+  if (length < width) held_lines.insert(field_start, width - length, ' ');
+}
+
+void Tabular_text_target::place_field(std::size_t k, std::string_view text, bool textual, bool number) {
+  Text_buffer &composed = begin_field(k);
+  if (textual && !fixed_fields) {
+    quoted.clear();
+    composed.append(ORVEX::append_field(quoted, text, format.detail_lines.separation.quotation, 0));
+  } else {
+    composed.append(text);
+  }
+  end_field(k, number);
+}
+
+bool Tabular_text_target::end_line() {
+  if (!open) {
+    held_lines.truncate(line_start);
+    return false;
+  }
+  return hold_line();
+}
+
+bool Tabular_text_target::write_composed_line(const std::string &composed) {
   if (!open) return false;
-  if (!pending_line.empty() && !flush_pending_line()) failed = true;
-  const bool written = provide_stream().write_line(line);
-  if (!written) failed = true;
+  start_line();
+  held_lines.append(composed);
+  return hold_line();
+}
+
+bool Tabular_text_target::hold_line() {
   ++current_line;
+  if (!working) {
+    // To standard output at once.
+    single_line.assign(held_lines.view(line_start));
+    held_lines.truncate(line_start);
+    const bool written = provide_stream().write_line(single_line);
+    if (!written) failed = true;
+    return written;
+  }
+  held_lines.append(1, '\n');
+  // Blocks of about 64 KiB.
+  return held_lines.size() < 0x10000 || write_held_lines();
+}
+
+bool Tabular_text_target::write_held_lines() {
+  if (held_lines.size() == 0) return true;
+  // The stream ends each line it writes with a new line: the block's last goes.
+  held_lines.truncate(held_lines.size() - 1);
+  const bool written = provide_stream().write_line(held_lines.text());
+  held_lines.truncate(0);
+  if (!written) failed = true;
   return written;
 }
 
 bool Tabular_text_target::commit() {
   if (committed) return !failed;
+  if (!write_held_lines()) failed = true;
   if (!pending_line.empty() && !flush_pending_line()) failed = true;
   if (stream) {
     if (!stream->good()) failed = true;

@@ -1,5 +1,6 @@
 #include "convert/tabular/tuple_index.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZEB {
@@ -46,9 +47,31 @@ std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
 
 void Export_tuple::set_further_value(std::size_t at, float value) {
   // Grows by 20 columns at a time.
-  if (at >= further.size()) further.resize((at / 20 + 1) * 20);
-  further[at] = value;
+  if (!further) further = std::make_unique<std::vector<std::optional<float>>>();
+  if (at >= further->size()) further->resize((at / 20 + 1) * 20);
+  (*further)[at] = value;
 }
+
+Export_tuple &Tuple_blocks::make(double time_stamp) {
+  if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+    // From 64 tuples, doubling up to 4096: a small export stays small.
+    blocks.emplace_back().reserve(std::size_t{64} << std::min<std::size_t>(blocks.size(), 6));
+  }
+  ++made;
+  return blocks.back().emplace_back(time_stamp);
+}
+
+void Tuple_blocks::take(Tuple_blocks &other) {
+  for (std::vector<Export_tuple> &block : other.blocks) blocks.push_back(std::move(block));
+  made += other.made;
+  other.clear();
+}
+
+Tuple_index::Tuple_index() : own_blocks(std::make_unique<Tuple_blocks>()), blocks(own_blocks.get()) {}
+
+Tuple_index::Tuple_index(Tuple_blocks &blocks_) : blocks(&blocks_) {}
+
+Tuple_index::~Tuple_index() = default;
 
 void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_t first_year_, std::uint16_t years) {
   if (set_up) return;
@@ -121,9 +144,16 @@ std::int64_t Tuple_index::leaf_key(double date_time) const {
 Export_tuple *Tuple_index::tuple_in_leaf(double date_time) {
   const std::int32_t slot = slot_of(level, date_time, first_year);
   if (slot < 0 || slot >= slot_count) return nullptr;
-  std::unique_ptr<Export_tuple> &tuple = tuples[static_cast<std::size_t>(slot)];
-  if (!tuple) tuple = std::make_unique<Export_tuple>(date_time);
-  return tuple.get();
+  return tuple_at(static_cast<std::size_t>(slot), date_time);
+}
+
+Tuple_index &Tuple_index::child_at(std::size_t slot) {
+  std::unique_ptr<Tuple_index> &child = children[slot];
+  if (!child) {
+    child.reset(new Tuple_index(*blocks));
+    child->setup(target, child_level_of(level), 0, 0);
+  }
+  return *child;
 }
 
 Export_tuple *Tuple_index::find_tuple(double date_time) {
@@ -141,27 +171,34 @@ Export_tuple *Tuple_index::find_tuple(double date_time) {
     }
     const std::int32_t slot = slot_of(node->level, date_time, node->first_year);
     if (slot < 0 || slot >= node->slot_count) return nullptr;
-    const auto at = static_cast<std::size_t>(slot);
-    if (!node->children[at]) {
-      node->children[at] = std::make_unique<Tuple_index>();
-      node->children[at]->setup(node->target, child_level_of(node->level), 0, 0);
-    }
-    node = node->children[at].get();
+    node = &node->child_at(static_cast<std::size_t>(slot));
   }
   return nullptr;
 }
 
-std::uint32_t Tuple_index::move_tuples_to(std::vector<std::unique_ptr<Export_tuple>> &list) {
+Tuple_index::Days Tuple_index::days_from(double date) {
+  Days days;
+  if (level != time_step::year || target != time_step::day || leaf) return days;
+  const std::int32_t year_slot = slot_of(level, date, first_year);
+  if (year_slot < 0 || year_slot >= slot_count) return days;
+  Tuple_index &year = child_at(static_cast<std::size_t>(year_slot));
+  days.leaf = &year;
+  days.first_slot = slot_of(year.level, date, 0);
+  return days;
+}
+
+std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
   const std::uint32_t top_slots = slot_count;
   last_leaf = nullptr;  // the nodes go
+  list.order.reserve(list.order.size() + blocks->count());
   // Depth first in slot order, without recursion (an explicit stack of nodes
   // and their next slot).
   std::vector<std::pair<Tuple_index *, std::size_t>> stack{{this, 0}};
   while (!stack.empty()) {
     auto &[node, next] = stack.back();
     if (node->leaf) {
-      for (auto &tuple : node->tuples)
-        if (tuple) list.push_back(std::move(tuple));
+      for (const Export_tuple *tuple : node->tuples)
+        if (tuple) list.order.push_back(tuple);
       node->tuples.clear();
       node->slot_count = 0;
       stack.pop_back();
@@ -176,6 +213,7 @@ std::uint32_t Tuple_index::move_tuples_to(std::vector<std::unique_ptr<Export_tup
     Tuple_index *child = node->children[next++].get();
     if (child) stack.emplace_back(child, 0);
   }
+  list.blocks.take(*blocks);
   return top_slots;
 }
 

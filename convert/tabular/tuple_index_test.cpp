@@ -24,6 +24,33 @@ TEST(Tuple_index, GivesEachTimeStampOneTupleInItsSlot) {
   EXPECT_EQ(index.find_tuple(1950001.0), nullptr);
 }
 
+TEST(Tuple_index, GivesTheDaysOfAYearTheTuplesThatFindTupleGives) {
+  Tuple_index index;
+  index.setup(time_step::day, time_step::year, 1999, 2);
+  Tuple_index::Days days = index.days_from(2000365.0);
+  Export_tuple *last = days.tuple(1, 2000366.0);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->time_stamp, 2000366.0);
+  EXPECT_EQ(index.find_tuple(2000366.0), last);
+  EXPECT_EQ(days.tuple(0, 2000365.0), index.find_tuple(2000365.0));
+  // Beyond the day slots, before the date, outside the years, in an index
+  // whose tuples are hours: none.
+  EXPECT_EQ(days.tuple(2, 2000367.0), nullptr);
+  EXPECT_EQ(days.tuple(-1, 2000364.0), nullptr);
+  EXPECT_EQ(index.days_from(2001001.0).tuple(0, 2001001.0), nullptr);
+  Tuple_index hours;
+  hours.setup(time_step::hour, time_step::year, 2000, 1);
+  EXPECT_EQ(hours.days_from(2000001.0).tuple(0, 2000001.0), nullptr);
+  // A tuple keeps its place while more are made, and is listed in time order.
+  for (int day = 1; day <= 365; ++day) index.find_tuple(1999000.0 + day);
+  EXPECT_EQ(index.find_tuple(2000366.0), last);
+  Export_tuples tuples;
+  index.move_tuples_to(tuples);
+  ASSERT_EQ(tuples.in_order().size(), 367u);
+  EXPECT_EQ(tuples.in_order().front()->time_stamp, 1999001.0);
+  EXPECT_EQ(tuples.in_order().back(), last);
+}
+
 TEST(Tuple_index, PutsTheHoursOfADayIntoTheHourSlots) {
   EXPECT_EQ(Tuple_index::slot_of(time_step::hour, 2020100.0, 0), 0);
   EXPECT_EQ(Tuple_index::slot_of(time_step::hour, 2020100.0 + 23.0 / 24.0, 0), 23);
@@ -34,23 +61,23 @@ TEST(Tuple_index, PutsTheHoursOfADayIntoTheHourSlots) {
   Tuple_index index;
   index.setup(time_step::hour, time_step::year, 2020, 1);
   for (int hour = 23; hour >= 0; --hour) index.find_tuple(2020100.0 + hour / 24.0)->set_value(0, float(hour));
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   EXPECT_EQ(index.move_tuples_to(tuples), 1u);
-  ASSERT_EQ(tuples.size(), 24u);
-  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples[hour]->get_value(0), float(hour));  // in time order
+  ASSERT_EQ(tuples.in_order().size(), 24u);
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(tuples.in_order()[hour]->get_value(0), float(hour));  // in time order
   // The index keeps none.
-  std::vector<std::unique_ptr<Export_tuple>> again;
+  Export_tuples again;
   index.move_tuples_to(again);
-  EXPECT_TRUE(again.empty());
+  EXPECT_TRUE(again.in_order().empty());
 }
 
 TEST(Tuple_index, KeepsTimeStepsWithoutALevelAtTheDay) {
   Tuple_index index;
   index.setup(0x1200 /* month */, time_step::year, 2000, 1);
   EXPECT_NE(index.find_tuple(2000032.0), nullptr);
-  std::vector<std::unique_ptr<Export_tuple>> tuples;
+  Export_tuples tuples;
   index.move_tuples_to(tuples);
-  EXPECT_EQ(tuples.size(), 1u);
+  EXPECT_EQ(tuples.in_order().size(), 1u);
 }
 
 TEST(Export_tuple, AnswersNoValueWhereNoneWasStored) {

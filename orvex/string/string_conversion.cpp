@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -44,20 +45,45 @@ std::string compose_integer(uint32_t magnitude, bool negative, uint8_t radix, ui
   return text;
 }
 
-// Writes value in fixed notation with decimals digits after the point (at
-// least 0) into buffer (of at least decimals + 330 characters); the length.
+// The two digits of each number from 0 to 99.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of n (at least one) backwards, ending before end; the first.
+char *write_digits_before(uint64_t n, char *end) {
+  while (n >= 100) {
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+}  // namespace
+
 // A magnitude below 10^15 is composed from its one rounded integer: the
 // scaled value's fraction decides, except when it is one half, where the
 // product's exact error (by Dekker's splitting) tells a value above or below
 // the tie from a true tie, which rounds to even as to_chars does. The others
 // by to_chars.
-std::size_t write_fixed(double value, int decimals, char *buffer) {
+std::size_t ORVEX_write_fixed(double value, int decimals, char *buffer) {
   static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals <= 9 && std::isfinite(value)) {
+  if (decimals < 0) decimals = 6;  // as printf does for a negative precision
+  if (decimals <= 9) {
     const double scale = powers[decimals];
     const double magnitude = std::fabs(value) * scale;
+    // Neither an infinity nor NaN is below.
     if (magnitude < 1e15) {
-      const auto whole_digits = static_cast<uint64_t>(magnitude);  // the floor of a positive magnitude
+      // The floor of a positive magnitude below 2^63.
+      const auto whole_digits = static_cast<uint64_t>(static_cast<int64_t>(magnitude));
       const auto whole = static_cast<double>(whole_digits);
       const double fraction = magnitude - whole;
       // Any other fraction lies at least a unit of the product's last place
@@ -70,25 +96,28 @@ std::size_t write_fixed(double value, int decimals, char *buffer) {
         const double error = ((a_high * b_high - magnitude) + a_high * b_low + a_low * b_high) + a_low * b_low;
         up = error > 0 || (error == 0 && whole_digits % 2 == 1);
       }
-      // The rounded digits, the last first: the decimals, then the integer.
+      // The rounded digits, composed backwards before the end of a block of
+      // 32 characters (at most 18 of them: sign, 16 digits and the point),
+      // which then goes to the buffer whole.
       uint64_t rounded = whole_digits + (up ? 1u : 0u);
-      char digits[32];
-      std::size_t n = 0;
-      for (int i = 0; i < decimals; ++i, rounded /= 10) digits[n++] = static_cast<char>('0' + rounded % 10);
-      if (decimals > 0) digits[n++] = '.';
-      do {
-        digits[n++] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-      } while (rounded != 0);
-      std::size_t length = 0;
-      if (std::signbit(value)) buffer[length++] = '-';
-      while (n > 0) buffer[length++] = digits[--n];
-      return length;
+      char digits[64];
+      char *const end = digits + 32;
+      char *first = end;
+      for (int i = 0; i < decimals; ++i, rounded /= 10) *--first = static_cast<char>('0' + rounded % 10);
+      if (decimals > 0) *--first = '.';
+      first = write_digits_before(rounded, first);
+      if (std::signbit(value)) *--first = '-';
+      std::memcpy(buffer, first, 32);
+      return static_cast<std::size_t>(end - first);
     }
   }
   const auto result = std::to_chars(buffer, buffer + decimals + 330, value, std::chars_format::fixed, decimals);
   return static_cast<std::size_t>(result.ptr - buffer);
 }
+
+namespace {
+
+std::size_t write_fixed(double value, int decimals, char *buffer) { return ORVEX_write_fixed(value, decimals, buffer); }
 
 std::string fixed_text(double value, int decimals) {
   if (decimals < 0) decimals = 6;  // as printf does for a negative precision

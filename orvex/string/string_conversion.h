@@ -4,6 +4,7 @@
 // point, whatever the locale. Narrow text is bytes; widening takes each byte
 // as the character of the same value, narrowing keeps the low 8 bits.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,11 @@ std::string &ORVEX_append_float32_to_string(float value, uint8_t decimals, std::
                                             char fill = ' ');
 std::string &ORVEX_append_float64_to_string(double value, uint8_t decimals, std::string &target, uint16_t width = 0,
                                             char fill = ' ');
+
+// The text of ORVEX_float64_to_str (decimals 0 or more) written into a
+// buffer of at least decimals + 330 characters, which may be written beyond
+// the text; its length. For writers that compose their output in place.
+std::size_t ORVEX_write_fixed(double value, int decimals, char *buffer);
 
 // ---- Text to numbers --------------------------------------------------------
 // Radix 0 takes the radix from the text: "0o"/"0O" 8, "0x"/"0X" 16, "0b"/"0B"
