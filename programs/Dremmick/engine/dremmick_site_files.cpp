@@ -17,6 +17,37 @@ namespace dremmick {
 
 namespace {
 
+bool is_series_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The usual number of a series, [-]digits[.digits] of at most 15 digits and
+// 8 decimals ending at a blank or the end, read in one pass (first then
+// stands after it); none for any other text. The digits as a whole number
+// and the power of ten are exact doubles and their quotient is correctly
+// rounded; that double rounds to the float from_chars reads, since a decimal
+// of at most 8 decimals never lies within a double's rounding of a point
+// halfway between two floats.
+std::optional<float> plain_series_number(const char *&first, const char *last) {
+  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const char *at = first;
+  const bool negative = *at == '-';
+  if (negative) ++at;
+  const char *const digits_start = at;
+  std::uint64_t digits = 0;
+  while (at < last && static_cast<unsigned char>(*at - '0') < 10) digits = digits * 10 + std::uint64_t(*at++ - '0');
+  const auto whole = at - digits_start;
+  std::ptrdiff_t decimals = 0;
+  if (at < last && *at == '.' && whole > 0) {
+    const char *const fraction_start = ++at;
+    while (at < last && static_cast<unsigned char>(*at - '0') < 10) digits = digits * 10 + std::uint64_t(*at++ - '0');
+    decimals = at - fraction_start;
+    if (decimals == 0) return std::nullopt;
+  }
+  if (whole == 0 || whole + decimals > 15 || decimals > 8 || (at < last && !is_series_blank(*at))) return std::nullopt;
+  const double magnitude = static_cast<double>(digits) / powers_of_ten[decimals];
+  first = at;
+  return static_cast<float>(negative ? -magnitude : magnitude);
+}
+
 constexpr std::uint8_t quality_measured = 0;
 constexpr std::uint8_t quality_other_real = 3;
 constexpr std::uint8_t quality_missing = 130;
@@ -173,12 +204,16 @@ std::int16_t truncated_16bit(float number) {
 }
 
 std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
-  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  while (at < text.size() && is_series_blank(text[at])) ++at;
   if (at >= text.size()) return std::nullopt;
   const char *first = text.data() + at;
   const char *last = text.data() + text.size();
   // The formatted-input rules also take a leading plus sign.
   if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
+  if (const std::optional<float> plain = plain_series_number(first, last)) {
+    at = static_cast<std::size_t>(first - text.data());
+    return plain;
+  }
   float number = 0;
   const auto [end, failure] = std::from_chars(first, last, number);
   if (failure == std::errc::invalid_argument) return std::nullopt;
