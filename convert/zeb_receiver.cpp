@@ -114,12 +114,12 @@ std::int32_t Receiver::take_value(float value, std::uint32_t units_code, double 
   }
   // The values of one day usually come one after another: one query serves them.
   if (!query || query_date_time != date_time) {
-    query = std::make_unique<Time_query_single_date>(date_time, 0x1900, Time_query::at);
+    query.emplace(date_time, UT_day, Time_query::at);
     query_date_time = date_time;
   }
-  ORVEX::Quality_clad measured(0);
+  offered.set_code_fast(ORVEX::quality_measured);
   bool created = false;
-  current_target->database->set_value(value, *query, units_code, measured, *layout, created, false);
+  current_target->database->set_value(value, *query, units_code, offered, *layout, created, false);
   ++stored_count;
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "common/weather/common_weather_creators.h"
 #include "orvex/container/item.h"
 #include "orvex/convert/emitter.h"
+#include "orvex/quality/quality.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
 
@@ -93,8 +95,11 @@ private:
   Common_weather_creators creators{0};
   std::vector<std::pair<std::uint32_t, const Data_record_creation_layout *>> layouts_by_variable;
   std::ostream &errors;
-  std::unique_ptr<Time_query_single_date> query;
+  // The query of the last date-time, and the quality each value is offered
+  // with (set again for every value, since a store may change it).
+  std::optional<Time_query_single_date> query;
   double query_date_time = 0;
+  ORVEX::Quality_clad offered{ORVEX::quality_measured};
 };
 
 }  // namespace ZEB
