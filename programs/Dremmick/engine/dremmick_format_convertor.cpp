@@ -4,14 +4,13 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <typeinfo>
 #include <vector>
 
 #include "convert/convert_response_file.h"
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
-#include "orvex/chronometry/calendar.h"
+#include "convert/zeb_receiver.h"
 #include "orvex/command/argument_vector.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
@@ -124,59 +123,6 @@ bool Dremmick_format_convertor::read_site_file() {
   return true;
 }
 
-namespace {
-
-// A column's values of consecutive days of one year, from the runs' first day.
-struct Column_run {
-  std::vector<float> values;
-  std::vector<std::uint8_t> qualities;
-};
-
-bool is_valid_quality(std::int32_t code) { return code < ORVEX::quality_not_valid; }
-
-}  // namespace
-
-std::uint64_t Dremmick_format_convertor::store_run(ZEB::Database_file_indexed &database, std::int32_t first_date,
-                                                   std::uint32_t units, const ZEB::Data_record_creation_layout &layout,
-                                                   std::span<const float> values,
-                                                   std::span<const std::uint8_t> qualities) {
-  const auto count = static_cast<std::int32_t>(values.size());
-  const ZEB::Time_query_single_date query(static_cast<double>(first_date), ZEB::UT_day, ZEB::Time_query::at);
-  bool created = false;
-  ZEB::Binary_data_record_cowl *record = database.locate_or_create_data_record(query, layout, created);
-  // The run goes into its record at once when that plain daily series in the
-  // run's units is the record every day of the run would be stored in, at
-  // consecutive indexes it already holds; else value by value.
-  const ZEB::Time_query_single_date last(static_cast<double>(first_date + count - 1), ZEB::UT_day, ZEB::Time_query::at);
-  const std::int32_t index = record ? record->time_step_index(query.get_datetime64()) : ZEB::no_index;
-  if (record && typeid(*record) == typeid(ZEB::Binary_data_record_clad) &&
-      ZEB::is_data_set_kind(record->value_kind()) && record->get_time_step() == ZEB::UT_day &&
-      record->get_units_code() == units && index >= 0 &&
-      record->time_step_index(last.get_datetime64()) == index + count - 1 &&
-      static_cast<std::size_t>(index) + values.size() <= record->stored_values().size() &&
-      database.locate_data_record(layout.get_code(), layout.variable_code, last) == record) {
-    record->store_values(index, values, qualities, false);
-    std::uint64_t valid = 0;
-    for (std::int32_t i = 0; i < count; ++i) valid += is_valid_quality(record->quality_at(index + i));
-    return valid;
-  }
-  std::uint64_t valid = 0;
-  for (std::int32_t i = 0; i < count; ++i)
-    valid += store_day(database, first_date + i, units, layout, values[static_cast<std::size_t>(i)],
-                       qualities[static_cast<std::size_t>(i)]);
-  return valid;
-}
-
-bool Dremmick_format_convertor::store_day(ZEB::Database_file_indexed &database, std::int32_t date, std::uint32_t units,
-                                          const ZEB::Data_record_creation_layout &layout, float value,
-                                          std::uint8_t quality) {
-  const ZEB::Time_query_single_date day(static_cast<double>(date), ZEB::UT_day, ZEB::Time_query::at);
-  ORVEX::Quality_clad offered(quality);
-  bool created = false;
-  database.set_value(value, day, units, offered, layout, created, false);
-  return is_valid_quality(offered.get_code());
-}
-
 bool Dremmick_format_convertor::read_series_file() {
   std::string text;
   if (!read_whole_file(series_filename, text)) {
@@ -187,57 +133,21 @@ bool Dremmick_format_convertor::read_series_file() {
   if (!database) return false;
   database->write_generating_application(get_version(), get_banner().c_str());
   database->take_geolocation_record(std::move(site_geolocation));
-  std::uint64_t values_stored = 0;
   // Each column's layout, found once.
   std::vector<const ZEB::Data_record_creation_layout *> column_layouts;
   for (const dremmick::Column_codes &codes : site.columns) column_layouts.push_back(layout_of(codes.variable_code));
-  // The rows are gathered into runs of consecutive days within a year, one
-  // per column, stored in column order when a row breaks the run: the same
-  // stores, in the same order of records, as storing row by row.
-  std::vector<Column_run> runs(site.columns.size());
-  std::int32_t run_first = 0;
-  for (Column_run &run : runs) {
-    run.values.reserve(366);
-    run.qualities.reserve(366);
-  }
-  // The days of the year of the last date.
-  std::int32_t days_year = 0, year_days = 0;
-  const auto store_runs = [&] {
-    for (std::size_t column = 0; column < runs.size(); ++column) {
-      Column_run &run = runs[column];
-      if (run.values.empty()) continue;
-      values_stored += store_run(*database, run_first, site.columns[column].units_code, *column_layouts[column],
-                                 run.values, run.qualities);
-      run.values.clear();
-      run.qualities.clear();
-    }
-  };
+  // The days of a year go into their records a run at a time.
+  ZEB::Daily_runs runs;
   series_rows = dremmick::read_series_text(
       text, site,
       [&](std::int32_t date, const dremmick::Series_value &value) {
-        if (!column_layouts[value.column]) return;
-        Column_run &run = runs[value.column];
-        const std::int32_t year = date / 1000, day = date % 1000;
-        if (year != days_year) {
-          days_year = year;
-          year_days = year > 0 ? ORVEX::date_days_in_year(static_cast<std::int16_t>(year)) : 0;
-        }
-        // A day the year does not hold is stored alone, as any record takes it.
-        if (day < 1 || day > year_days) {
-          store_runs();
-          values_stored += store_day(*database, date, site.columns[value.column].units_code,
-                                     *column_layouts[value.column], value.value, value.quality);
-          return;
-        }
-        if (year != run_first / 1000 || date - run_first != static_cast<std::int32_t>(run.values.size())) {
-          store_runs();
-          run_first = date;
-        }
-        run.values.push_back(value.value);
-        run.qualities.push_back(value.quality);
+        if (const ZEB::Data_record_creation_layout *layout = column_layouts[value.column])
+          runs.take(*database, *layout, site.columns[value.column].units_code, static_cast<double>(date), value.value,
+                    value.quality);
       },
       incomplete_row);
-  store_runs();
+  runs.store(*database);
+  const std::uint64_t values_stored = runs.valid_stored;
   if (incomplete_row != 0)
     errors << "warning: " << series_filename << ": the series ends in the middle of row " << incomplete_row
            << "; the values read of that row are stored, the rest of it is missing" << std::endl;

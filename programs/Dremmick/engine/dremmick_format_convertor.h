@@ -14,7 +14,6 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -85,14 +84,6 @@ public:
   std::unique_ptr<ORVEX::Older_delineation_line> detail_line;
 
 private:
-  // Stores a column's values of consecutive days from the first date (within
-  // one year); answers how many of them the database then holds as valid.
-  static std::uint64_t store_run(ZEB::Database_file_indexed &database, std::int32_t first_date, std::uint32_t units,
-                                 const ZEB::Data_record_creation_layout &layout, std::span<const float> values,
-                                 std::span<const std::uint8_t> qualities);
-  // Stores one value as any record takes it; whether the database then holds it as valid.
-  static bool store_day(ZEB::Database_file_indexed &database, std::int32_t date, std::uint32_t units,
-                        const ZEB::Data_record_creation_layout &layout, float value, std::uint8_t quality);
   std::optional<float> daily_RH_mean(double time_stamp, std::uint32_t units_code);
   Convert_response_data_record &response;
 };
