@@ -672,9 +672,9 @@ bool Scenarios_generator_engine::write_held_files() {
 }
 
 bool Scenarios_generator_engine::parameter_file(const fs::path &file) {
-  const auto known = parameter_files.find(file);
+  const auto known = parameter_files.find(file.native());
   if (known != parameter_files.end()) return known->second;
-  return parameter_files.emplace(file, is_parameter_file(file)).first->second;
+  return parameter_files.emplace(file.native(), is_parameter_file(file)).first->second;
 }
 
 bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
@@ -687,6 +687,17 @@ bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
 }
 
 fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
+  // A file is linked from many scenario folders: its answer is found once
+  // (not kept after a failure, which the next link then names again).
+  if (const auto known = tree_root_answers.find(source.native()); known != tree_root_answers.end())
+    return known->second;
+  const std::size_t failures = write_failures;
+  fs::path answer = find_through_tree_root(source);
+  if (write_failures == failures) tree_root_answers.emplace(source.native(), answer);
+  return answer;
+}
+
+fs::path Scenarios_generator_engine::find_through_tree_root(const fs::path &source) {
   std::error_code error;
   const fs::path file = fs::absolute(source, error).lexically_normal();
   const fs::path root = fs::absolute(arguments.target, error).lexically_normal();
@@ -804,9 +815,11 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   const auto plain_names = [&](const std::vector<std::string> &listed) {
     std::vector<std::string> plain;
     for (const std::string &name : listed) {
+      // A scenario folder's own "." is plain.
       bool safe = true;
-      for (const std::string &component : components_of(fs::path(name)))
-        if (component != "." && !is_plain_name(component)) safe = false;
+      if (name != ".")
+        for (const std::string &component : components_of(fs::path(name)))
+          if (component != "." && !is_plain_name(component)) safe = false;
       if (safe)
         plain.push_back(name);
       else
@@ -826,14 +839,16 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   }
   script += "exit \"$status\"\n";
   const std::string stem = std::string("run_V") + version;
+  fs::path batch_file = folder / (stem + ".bat"), script_file = folder / (stem + ".sh");
   // The target's own files, when the target was also generated as a level
   // folder, are written once, with the whole tree's names.
-  if (folder == arguments.target)
+  const bool of_target = folder == arguments.target;
+  if (of_target)
     std::erase_if(held_files, [&](const Held_file &held) {
-      return held.file == folder / (stem + ".bat") || held.file == folder / (stem + ".sh");
+      return held.of_target && (held.file == batch_file || held.file == script_file);
     });
-  held_files.push_back({folder / (stem + ".bat"), std::move(batch), false});
-  held_files.push_back({folder / (stem + ".sh"), std::move(script), true});
+  held_files.push_back({std::move(batch_file), std::move(batch), false, of_target});
+  held_files.push_back({std::move(script_file), std::move(script), true, of_target});
 }
 
 }  // namespace VD
