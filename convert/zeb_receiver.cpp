@@ -208,13 +208,7 @@ std::int32_t Receiver::take_value(float value, std::uint32_t units_code, double 
   return 0;
 }
 
-const Data_record_creation_layout *Receiver::creation_layout(std::uint32_t variable_code) {
-  // The variables of a day usually come in the same order: the one after the last asked first.
-  const std::size_t next = last_layout + 1 < layouts_by_variable.size() ? last_layout + 1 : 0;
-  if (next < layouts_by_variable.size() && layouts_by_variable[next].first == variable_code) {
-    last_layout = next;
-    return layouts_by_variable[next].second;
-  }
+const Data_record_creation_layout *Receiver::find_creation_layout(std::uint32_t variable_code) {
   for (std::size_t i = 0; i < layouts_by_variable.size(); ++i)
     if (layouts_by_variable[i].first == variable_code) {
       last_layout = i;

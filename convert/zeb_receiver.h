@@ -159,8 +159,17 @@ private:
   Target *current_target = nullptr;
   std::vector<std::unique_ptr<Target>> targets;
   // The creation layout of the variable (none when no layout has its code),
-  // found once per variable.
-  const Data_record_creation_layout *creation_layout(std::uint32_t variable_code);
+  // found once per variable. Inline for the usual variable, the one after
+  // the last asked (a day's variables come in the same order every day).
+  const Data_record_creation_layout *creation_layout(std::uint32_t variable_code) {
+    const std::size_t next = last_layout + 1 < layouts_by_variable.size() ? last_layout + 1 : 0;
+    if (next < layouts_by_variable.size() && layouts_by_variable[next].first == variable_code) {
+      last_layout = next;
+      return layouts_by_variable[next].second;
+    }
+    return find_creation_layout(variable_code);
+  }
+  const Data_record_creation_layout *find_creation_layout(std::uint32_t variable_code);
   Common_weather_creators creators{0};
   std::vector<std::pair<std::uint32_t, const Data_record_creation_layout *>> layouts_by_variable;
   std::size_t last_layout = 0;  // the index of the one asked last
