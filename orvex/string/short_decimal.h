@@ -12,8 +12,8 @@ namespace ORVEX {
 // the power of ten are exact doubles, and their quotient is correctly
 // rounded. None for any other text.
 inline std::optional<double> short_decimal(std::string_view field) {
-  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = !field.empty() && field.front() == '-';
   if (negative) field.remove_prefix(1);
   std::uint64_t digits = 0;

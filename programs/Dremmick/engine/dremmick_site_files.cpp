@@ -11,6 +11,7 @@
 
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/tabular/sdf_list.h"
 
 namespace dremmick {
@@ -19,33 +20,21 @@ namespace {
 
 bool is_series_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The usual number of a series, [-]digits[.digits] of at most 15 digits and
-// 8 decimals ending at a blank or the end, read in one pass (first then
-// stands after it); none for any other text. The digits as a whole number
-// and the power of ten are exact doubles and their quotient is correctly
-// rounded; that double rounds to the float from_chars reads, since a decimal
-// of at most 8 decimals never lies within a double's rounding of a point
-// halfway between two floats.
+// The usual number of a series, [-]digits[.digits] of at most 8 decimals
+// ending at a blank or the end, read as the short decimal it is (first then
+// stands after it); none for any other text. That exact double rounds to the
+// float from_chars reads: a decimal of so few decimals never lies within a
+// double's rounding of a point halfway between two floats.
 std::optional<float> plain_series_number(const char *&first, const char *last) {
-  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  const char *at = first;
-  const bool negative = *at == '-';
-  if (negative) ++at;
-  const char *const digits_start = at;
-  std::uint64_t digits = 0;
-  while (at < last && static_cast<unsigned char>(*at - '0') < 10) digits = digits * 10 + std::uint64_t(*at++ - '0');
-  const auto whole = at - digits_start;
-  std::ptrdiff_t decimals = 0;
-  if (at < last && *at == '.' && whole > 0) {
-    const char *const fraction_start = ++at;
-    while (at < last && static_cast<unsigned char>(*at - '0') < 10) digits = digits * 10 + std::uint64_t(*at++ - '0');
-    decimals = at - fraction_start;
-    if (decimals == 0) return std::nullopt;
-  }
-  if (whole == 0 || whole + decimals > 15 || decimals > 8 || (at < last && !is_series_blank(*at))) return std::nullopt;
-  const double magnitude = static_cast<double>(digits) / powers_of_ten[decimals];
-  first = at;
-  return static_cast<float>(negative ? -magnitude : magnitude);
+  const char *blank = first, *point = nullptr;
+  for (; blank < last && !is_series_blank(*blank); ++blank)
+    if (*blank == '.') point = blank;
+  if (point && blank - point > 9) return std::nullopt;
+  const std::optional<double> plain =
+      ORVEX::short_decimal(std::string_view(first, static_cast<std::size_t>(blank - first)));
+  if (!plain) return std::nullopt;
+  first = blank;
+  return static_cast<float>(*plain);
 }
 
 constexpr std::uint8_t quality_measured = 0;
