@@ -18,7 +18,9 @@ namespace dremmick {
 
 namespace {
 
-bool is_series_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// A blank of the formatted-input rules; every character above the space is
+// none, which one comparison tells for the characters of a number.
+bool is_series_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r')); }
 
 // The usual number of a series, [-]digits[.digits] of at most 8 decimals
 // ending at a blank or the end, read as the short decimal it is (first then
