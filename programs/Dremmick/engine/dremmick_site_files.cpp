@@ -11,33 +11,11 @@
 
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/parameters/item_walk.h"
-#include "orvex/string/short_decimal.h"
 #include "orvex/tabular/sdf_list.h"
 
 namespace dremmick {
 
 namespace {
-
-// A blank of the formatted-input rules; every character above the space is
-// none, which one comparison tells for the characters of a number.
-bool is_series_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r')); }
-
-// The usual number of a series, [-]digits[.digits] of at most 8 decimals
-// ending at a blank or the end, read as the short decimal it is (first then
-// stands after it); none for any other text. That exact double rounds to the
-// float from_chars reads: a decimal of so few decimals never lies within a
-// double's rounding of a point halfway between two floats.
-std::optional<float> plain_series_number(const char *&first, const char *last) {
-  const char *blank = first, *point = nullptr;
-  for (; blank < last && !is_series_blank(*blank); ++blank)
-    if (*blank == '.') point = blank;
-  if (point && blank - point > 9) return std::nullopt;
-  const std::optional<double> plain =
-      ORVEX::short_decimal(std::string_view(first, static_cast<std::size_t>(blank - first)));
-  if (!plain) return std::nullopt;
-  first = blank;
-  return static_cast<float>(*plain);
-}
 
 constexpr std::uint8_t quality_measured = 0;
 constexpr std::uint8_t quality_other_real = 3;
@@ -194,23 +172,19 @@ std::int16_t truncated_16bit(float number) {
   return static_cast<std::int16_t>(number);
 }
 
-std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
-  while (at < text.size() && is_series_blank(text[at])) ++at;
-  if (at >= text.size()) return std::nullopt;
-  const char *first = text.data() + at;
+bool read_other_series_number(std::string_view text, std::size_t &at, const char *first, float &number) {
   const char *last = text.data() + text.size();
-  // The formatted-input rules also take a leading plus sign.
-  if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
-  if (const std::optional<float> plain = plain_series_number(first, last)) {
-    at = static_cast<std::size_t>(first - text.data());
-    return plain;
-  }
-  float number = 0;
   const auto [end, failure] = std::from_chars(first, last, number);
-  if (failure == std::errc::invalid_argument) return std::nullopt;
+  if (failure == std::errc::invalid_argument) return false;
   // Beyond the range of a float: what the C library gives (infinity or 0).
   if (failure == std::errc::result_out_of_range) number = std::strtof(std::string(first, end).c_str(), nullptr);
   at = static_cast<std::size_t>(end - text.data());
+  return true;
+}
+
+std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
+  float number = 0;
+  if (!read_series_number(text, at, number)) return std::nullopt;
   return number;
 }
 
