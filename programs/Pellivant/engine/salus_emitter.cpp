@@ -110,9 +110,14 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
     }
     const double date_time =
         static_cast<double>(static_cast<std::int16_t>(year & 0xFFFF)) * 1000.0 + static_cast<double>(day & 0xFFFF);
+    // The line's numbers first, each reading apart from the others (their
+    // divisions overlap), then their stores and warnings in field order.
+    std::array<double, elements.size()> values{};
+    std::array<bool, elements.size()> read{};
+    for (std::size_t i = 0; i < elements.size(); ++i) read[i] = read_number(fields[i + 2], values[i]);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      double value = 0;
-      if (!read_number(fields[i + 2], value)) {
+      const double value = values[i];
+      if (!read[i]) {
         warn(line_number, std::string(elements[i].name) + " \"" +
                               std::string(ORVEX::ascii::trimmed(fields[i + 2], blanks)) +
                               "\" is not a number, not stored");
