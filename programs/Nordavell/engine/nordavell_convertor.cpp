@@ -1,6 +1,8 @@
 #include "programs/Nordavell/engine/nordavell_convertor.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -118,6 +120,12 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
   }
   parsed.element = static_cast<std::uint16_t>(*element);
   const float factor = element_conversion(parsed.element).normalization_factor;
+  // flag_conversion of every byte, worked out once.
+  static const std::array<std::uint8_t, 256> flag_qualities = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = flag_conversion(static_cast<char>(c));
+    return table;
+  }();
   const std::size_t count = layout->values;
   parsed.values.resize(count);
   parsed.qualities.resize(count);
@@ -133,8 +141,11 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
       return false;
     }
     const float value = static_cast<float>(*magnitude) * factor;
-    values[i] = group[0] == '-' ? -value : value;
-    qualities[i] = *magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_conversion(group[6]);
+    // The sign's bit set without a branch: the signs of a month's days follow no pattern.
+    const auto negative = static_cast<std::uint32_t>(group[0] == '-') << 31;
+    values[i] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) ^ negative);
+    qualities[i] =
+        *magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
   }
   parsed.trailing = layout->kind == Record_kind::fifteen_minutes ? line[690] : ' ';
   return true;
