@@ -50,6 +50,19 @@ std::vector<std::string> components_of(const fs::path &path) {
   return components;
 }
 
+// Whether each of components_of's parts of a name relative to a folder
+// ('/' between its parts, as relative_name gives it) is "." or a plain name;
+// read from the text, without a path made of it.
+bool has_plain_components(std::string_view name) {
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    if (!part.empty() && part != "." && !is_plain_name(part)) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 // The weather database of a folder at the place: of the files named as
 // expected, the one sharing the most path components with the reference
 // (the last of equals); without such a file, the nearest file named by a
@@ -815,12 +828,7 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   const auto plain_names = [&](const std::vector<std::string> &listed) {
     std::vector<std::string> plain;
     for (const std::string &name : listed) {
-      // A scenario folder's own "." is plain.
-      bool safe = true;
-      if (name != ".")
-        for (const std::string &component : components_of(fs::path(name)))
-          if (component != "." && !is_plain_name(component)) safe = false;
-      if (safe)
+      if (has_plain_components(name))
         plain.push_back(name);
       else
         errors << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
