@@ -117,6 +117,8 @@ void Daily_runs::take_otherwise(Database_file_indexed &database, const Data_reco
     store_one(database, layout, units, date_time, value, quality);
     return;
   }
+  // A run's number is kept in 16 bits.
+  if (runs.size() > 0xFFFF) store(database);
   Run &run = runs.emplace_back();
   run.layout = &layout;
   run.units = units;
