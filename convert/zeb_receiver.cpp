@@ -1,11 +1,16 @@
 #include "convert/zeb_receiver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <set>
+#include <span>
 #include <system_error>
+#include <typeinfo>
 
+#include "orvex/chronometry/calendar.h"
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
@@ -67,6 +72,7 @@ bool Target::commit() {
   if (closed) return problem.empty();
   closed = true;
   if (!database) return false;
+  runs.store(*database);
   const bool written = database->finish();
   database.reset();
   std::error_code error;
@@ -86,9 +92,96 @@ bool Target::commit() {
 void Target::discard() {
   if (closed) return;
   closed = true;
+  runs.clear();
   database.reset();
   std::error_code error;
   std::filesystem::remove(partial_name, error);
+}
+
+void Daily_runs::take_otherwise(Database_file_indexed &database, const Data_record_creation_layout &layout,
+                                std::uint32_t units, double date_time, float value, std::uint8_t quality) {
+  std::size_t r = 0;
+  while (r < runs.size() && runs[r].layout->variable_code != layout.variable_code) ++r;
+  if (r < runs.size()) {
+    if (continues(runs[r], layout, units, date_time)) return append(r, value, quality);
+    // Another day, year, layout or units: the runs so far go first.
+    store(database);
+  }
+  const bool whole_day = date_time >= 1001.0 && date_time < 32768000.0 &&
+                         static_cast<double>(static_cast<std::int32_t>(date_time)) == date_time;
+  const auto date = whole_day ? static_cast<std::int32_t>(date_time) : 0;
+  const std::int32_t year = date / 1000, day = date % 1000;
+  const std::int32_t year_days = whole_day ? ORVEX::date_days_in_year(static_cast<std::int16_t>(year)) : 0;
+  if (day < 1 || day > year_days) {
+    store(database);
+    store_one(database, layout, units, date_time, value, quality);
+    return;
+  }
+  // A run's number is kept in 16 bits.
+  if (runs.size() > 0xFFFF) store(database);
+  Run &run = runs.emplace_back();
+  run.layout = &layout;
+  run.units = units;
+  run.first_date = run.next_date = date;
+  run.last_of_year = year * 1000 + year_days;
+  run.count = 0;
+  append(runs.size() - 1, value, quality);
+}
+
+void Daily_runs::store(Database_file_indexed &database) {
+  std::size_t whole = 0;
+  while (whole < runs.size() && store_whole(database, runs[whole])) ++whole;
+  if (whole < runs.size()) {
+    std::vector<std::size_t> next(runs.size(), 0);
+    for (const std::uint16_t r : arrivals) {
+      const std::size_t i = next[r]++;
+      if (r < whole) continue;
+      const Run &run = runs[r];
+      store_one(database, *run.layout, run.units, run.first_date + static_cast<double>(i), run.values[i],
+                run.qualities[i]);
+    }
+  }
+  clear();
+}
+
+void Daily_runs::clear() {
+  runs.clear();
+  arrivals.clear();
+}
+
+bool Daily_runs::store_whole(Database_file_indexed &database, const Run &run) {
+  const auto count = static_cast<std::int32_t>(run.count);
+  const Time_query_single_date first(run.first_date, UT_day, Time_query::at);
+  const Time_query_single_date last(run.first_date + count - 1, UT_day, Time_query::at);
+  bool created = false;
+  Binary_data_record_cowl *record = database.locate_or_create_data_record(first, *run.layout, created);
+  // Each day of the run would be stored in this record, at its index there.
+  const std::int32_t index = record ? record->time_step_index(first.get_datetime64()) : no_index;
+  if (!record || typeid(*record) != typeid(Binary_data_record_clad) || !is_data_set_kind(record->value_kind()) ||
+      record->get_time_step() != UT_day || record->get_units_code() != run.units || index < 0 ||
+      record->time_step_index(last.get_datetime64()) != index + count - 1 ||
+      static_cast<std::size_t>(index) + run.count > record->stored_values().size() ||
+      database.locate_data_record(run.layout->get_code(), run.layout->variable_code, last) != record)
+    return false;
+  record->store_values(index, std::span<const float>(run.values.data(), run.count),
+                       std::span<const std::uint8_t>(run.qualities.data(), run.count), false);
+  // The qualities now held: each the offered one where it replaced, else the one kept.
+  const std::span<const std::uint8_t> held = record->stored_qualities();
+  if (held.size() >= static_cast<std::size_t>(index) + run.count)
+    for (const std::uint8_t quality : held.subspan(static_cast<std::size_t>(index), run.count))
+      valid_stored += quality < ORVEX::quality_not_valid;
+  else
+    for (std::int32_t i = 0; i < count; ++i) valid_stored += record->quality_at(index + i) < ORVEX::quality_not_valid;
+  return true;
+}
+
+void Daily_runs::store_one(Database_file_indexed &database, const Data_record_creation_layout &layout,
+                           std::uint32_t units, double date_time, float value, std::uint8_t quality) {
+  const Time_query_single_date query(date_time, UT_day, Time_query::at);
+  ORVEX::Quality_clad offered(quality);
+  bool created = false;
+  database.set_value(value, query, units, offered, layout, created, false);
+  valid_stored += offered.get_code() < ORVEX::quality_not_valid;
 }
 
 Receiver::Receiver(std::ostream &errors_) : errors(errors_) {}
@@ -112,22 +205,19 @@ std::int32_t Receiver::take_value(float value, std::uint32_t units_code, double 
     ++dropped_count;
     return -1;
   }
-  // The values of one day usually come one after another: one query serves them.
-  if (!query || query_date_time != date_time) {
-    query = std::make_unique<Time_query_single_date>(date_time, 0x1900, Time_query::at);
-    query_date_time = date_time;
-  }
-  ORVEX::Quality_clad measured(0);
-  bool created = false;
-  current_target->database->set_value(value, *query, units_code, measured, *layout, created, false);
+  current_target->runs.take(*current_target->database, *layout, units_code, date_time, value, ORVEX::quality_measured);
   ++stored_count;
   return 0;
 }
 
-const Data_record_creation_layout *Receiver::creation_layout(std::uint32_t variable_code) {
-  for (const auto &[code, layout] : layouts_by_variable)
-    if (code == variable_code) return layout;
+const Data_record_creation_layout *Receiver::find_creation_layout(std::uint32_t variable_code) {
+  for (std::size_t i = 0; i < layouts_by_variable.size(); ++i)
+    if (layouts_by_variable[i].first == variable_code) {
+      last_layout = i;
+      return layouts_by_variable[i].second;
+    }
   const Data_record_creation_layout *layout = creators.find_creation_layout(variable_code);
+  last_layout = layouts_by_variable.size();
   layouts_by_variable.emplace_back(variable_code, layout);
   return layout;
 }
@@ -180,7 +270,9 @@ bool Receiver::discard_target(const std::string &name) {
 }
 
 Database_file_indexed *Receiver::get_database() const {
-  return current_target ? current_target->database.get() : nullptr;
+  if (!current_target || !current_target->database) return nullptr;
+  current_target->runs.store(*current_target->database);
+  return current_target->database.get();
 }
 
 }  // namespace ZEB

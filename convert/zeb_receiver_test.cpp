@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/zeb_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +101,85 @@ TEST_F(Zeb_receiver, DiscardedTargetLeavesTheEarlierDatabase) {
   EXPECT_FALSE(fs::exists(name("C_other") + ".ZEB"));
   EXPECT_FALSE(fs::exists(name("C_other") + ".ZEB.partial"));
   EXPECT_EQ(fs::file_size(name("C") + ".ZEB"), before);
+}
+
+struct Taken {
+  const ZEB::Data_record_creation_layout *layout;
+  std::uint32_t units;
+  double date_time;
+  float value;
+  std::uint8_t quality;
+};
+
+// Days of the layouts' variables, one day after another, each day's
+// variables in the order given; a value of the variable left out on a day
+// is not taken.
+std::vector<Taken> days(std::vector<const ZEB::Data_record_creation_layout *> layouts, std::uint32_t units,
+                        std::int32_t first, std::int32_t last, std::uint8_t quality = 0, std::uint32_t left_out = 0) {
+  std::vector<Taken> taken;
+  for (std::int32_t date = first; date <= last; ++date)
+    for (const ZEB::Data_record_creation_layout *layout : layouts)
+      if (layout->variable_code != left_out)
+        taken.push_back(
+            {layout, units, double(date), float(date % 1000) * 0.5f + float(layout->variable_code >> 24), quality});
+  return taken;
+}
+
+void append(std::vector<Taken> &to, const std::vector<Taken> &more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// Runs of days write the database that storing each value as it came
+// writes, byte for byte: over a year's end, with a variable missing on some
+// days (its record then made later than the others'), a day given again of
+// another quality, days going back, a time of day, a day the year does not
+// hold, a run in units its record does not keep (it and the runs after it
+// are stored one by one), and an update of the database.
+TEST(Daily_runs, StoresWhatStoringEachValueAsItCameStores) {
+  const Common_weather_creators creators(0);
+  const ZEB::Data_record_creation_layout *maximum = creators.find_creation_layout(0x02870001);
+  const ZEB::Data_record_creation_layout *minimum = creators.find_creation_layout(0x03870001);
+  const ZEB::Data_record_creation_layout *rain = creators.find_creation_layout(0x05820001);
+  ASSERT_TRUE(maximum && minimum && rain);
+  std::vector<Taken> first = days({maximum, minimum, rain}, 0x0100, 2003002, 2003099);
+  first.insert(first.begin(), {minimum, 0x0100, 2003001, 7.0f, 0});
+  append(first, days({maximum, minimum, rain}, 0x0100, 2003100, 2003110, 0, minimum->variable_code));
+  append(first, days({maximum, minimum, rain}, 0x0100, 2003111, 2004040));
+  append(first, days({rain, maximum}, 0x0100, 2003200, 2003205, 4));
+  append(first, days({maximum, minimum, rain}, 0x0100, 2002360, 2002365));
+  first.push_back({maximum, 0x0100, 2003150.5, 1.5f, 0});
+  first.push_back({minimum, 0x0100, 2003366, 2.5f, 0});
+  append(first, days({maximum, minimum}, 0x0100, 2004041, 2004050));
+  std::vector<Taken> update = days({maximum, minimum, rain}, 0x0100, 2004030, 2004100, 8);
+  append(update, days({maximum, minimum, rain}, 0x0100, 2003001, 2003003, 130));
+  append(update, days({maximum}, 0x0100, 2004101, 2004110));
+  append(update, days({rain}, rain->preferred_units_code + 1, 2004101, 2004110));
+  append(update, days({minimum}, 0x0100, 2004101, 2004110));
+
+  const test_support::Temporary_folder folder;
+  const std::string by_runs = folder / "runs.ZEB", one_by_one = folder / "one_by_one.ZEB";
+  for (const std::vector<Taken> *values : {&first, &update}) {
+    const std::int32_t mode = values == &first ? ORVEX::binary_mode_write : ORVEX::binary_mode_read_write;
+    {
+      ZEB::Database_file_indexed file(by_runs.c_str(), mode, false);
+      ASSERT_TRUE(file.initialize());
+      ZEB::Daily_runs runs;
+      for (const Taken &t : *values) runs.take(file, *t.layout, t.units, t.date_time, t.value, t.quality);
+      runs.store(file);
+      ASSERT_TRUE(file.finish());
+    }
+    {
+      ZEB::Database_file_indexed file(one_by_one.c_str(), mode, false);
+      ASSERT_TRUE(file.initialize());
+      for (const Taken &t : *values) {
+        ORVEX::Quality_clad quality(t.quality);
+        bool created = false;
+        file.set_value(t.value, ZEB::Time_query_single_date(t.date_time, ZEB::UT_day, ZEB::Time_query::at), t.units,
+                       quality, *t.layout, created, false);
+      }
+      ASSERT_TRUE(file.finish());
+    }
+    EXPECT_EQ(zeb_test::file_bytes(by_runs), zeb_test::file_bytes(one_by_one))
+        << (values == &first ? "first" : "update");
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
+#include "convert/zeb_receiver.h"
 #include "orvex/command/argument_vector.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/quality/quality.h"
@@ -132,28 +133,21 @@ bool Dremmick_format_convertor::read_series_file() {
   if (!database) return false;
   database->write_generating_application(get_version(), get_banner().c_str());
   database->take_geolocation_record(std::move(site_geolocation));
-  std::uint32_t last_date = 0;
-  std::unique_ptr<ZEB::Time_query_single_date> query;
-  std::uint64_t values_stored = 0;
   // Each column's layout, found once.
   std::vector<const ZEB::Data_record_creation_layout *> column_layouts;
   for (const dremmick::Column_codes &codes : site.columns) column_layouts.push_back(layout_of(codes.variable_code));
+  // The days of a year go into their records a run at a time.
+  ZEB::Daily_runs runs;
   series_rows = dremmick::read_series_text(
       text, site,
       [&](std::int32_t date, const dremmick::Series_value &value) {
-        const dremmick::Column_codes &codes = site.columns[value.column];
-        const ZEB::Data_record_creation_layout *layout = column_layouts[value.column];
-        if (!layout) return;
-        if (!query || static_cast<std::uint32_t>(date) != last_date) {
-          query = std::make_unique<ZEB::Time_query_single_date>(static_cast<double>(date), 0x1900, ZEB::Time_query::at);
-          last_date = static_cast<std::uint32_t>(date);
-        }
-        ORVEX::Quality_clad quality(value.quality);
-        bool created = false;
-        database->set_value(value.value, *query, codes.units_code, quality, *layout, created, false);
-        if (quality.is_valid()) ++values_stored;
+        if (const ZEB::Data_record_creation_layout *layout = column_layouts[value.column])
+          runs.take(*database, *layout, site.columns[value.column].units_code, static_cast<double>(date), value.value,
+                    value.quality);
       },
       incomplete_row);
+  runs.store(*database);
+  const std::uint64_t values_stored = runs.valid_stored;
   if (incomplete_row != 0)
     errors << "warning: " << series_filename << ": the series ends in the middle of row " << incomplete_row
            << "; the values read of that row are stored, the rest of it is missing" << std::endl;

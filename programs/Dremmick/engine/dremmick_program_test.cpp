@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/convertor.h"
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/run_program.h"
@@ -15,6 +16,8 @@
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/time_query.h"
+#include "zeb/library/zeb_test_support.h"
 
 namespace {
 
@@ -419,6 +422,77 @@ TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheM
   const std::string series = read_text(path("humid.sr"));
   EXPECT_EQ(series.substr(0, series.find("2004\t4")), "2004\t1\t70.0\t25.0\n2004\t2\t-99\t-99\n2004\t3\t-99\t-99\n")
       << series;
+}
+
+// The database as storing each row's values one by one writes it: the
+// generating application, the site's location, then every value through the
+// value path in row order. A database that exists is updated.
+void store_row_by_row(const std::string &database, const std::string &site_text, const std::string &series) {
+  std::istringstream site_in(site_text);
+  dremmick::Site_description site;
+  std::string problem;
+  ASSERT_TRUE(dremmick::read_site_text(site_in, site, problem)) << problem;
+  Convert_response_data_record response;
+  ZEB::Convertor_arguments arguments;
+  std::ostringstream quiet;
+  const Dremmick_format_convertor convertor(response, arguments, quiet, quiet);
+  const bool existed = std::filesystem::exists(database);
+  ZEB::Database_file_indexed file(database.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
+                                  false);
+  ASSERT_TRUE(file.initialize());
+  file.write_generating_application(convertor.get_version(), convertor.get_banner().c_str());
+  file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(site.location));
+  std::size_t incomplete = 0;
+  dremmick::read_series_text(
+      series, site,
+      [&](std::int32_t date, const dremmick::Series_value &value) {
+        const dremmick::Column_codes &codes = site.columns[value.column];
+        const ZEB::Data_record_creation_layout *layout =
+            codes.variable_code == solar_radiation
+                ? &ZEB::solar_radiation_average_layout()
+                : ZEB::measured_weather_creators().find_creation_layout(codes.variable_code);
+        const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
+        ORVEX::Quality_clad quality(value.quality);
+        bool created = false;
+        file.set_value(value.value, query, codes.units_code, quality, *layout, created, false);
+      },
+      incomplete);
+  ASSERT_TRUE(file.finish());
+}
+
+// The import gathers a series' days into runs and stores a run at once;
+// the database is the one storing row by row writes, byte for byte, also
+// for a day given twice, days going back, a day the year does not hold, a
+// day 0, a column read twice, missing values, a row cut short and an update.
+TEST_F(Dremmick_program, StoresTheDatabaseThatStoringRowByRowWrites) {
+  const std::string site_text =
+      "[SITE]\nFarm\n[LAT, LON and ALT]\n-27.5 153.0 120\n[WEATHER FILES]\nfarm.sr\n"
+      "[FORMAT]\nYEAR JDAY MAX MIN RAD MAX RAIN\n[END]\n";
+  const auto rows = [](int year, int first, int last, int seed) {
+    std::string text;
+    for (int day = first; day <= last; ++day) {
+      const int wave = (day * 7 + year * 13 + seed) % 29;
+      text += std::to_string(year) + " " + std::to_string(day) + " " + std::to_string(18 + wave) + ".5 " +
+              (wave % 11 == 0 ? "-99" : std::to_string(wave)) + " " + (wave % 13 == 0 ? "0" : "12.25") + " " +
+              (wave % 7 == 0 ? "-99" : std::to_string(20 + wave)) + " " + std::to_string(wave % 5) + "\n";
+    }
+    return text;
+  };
+  const std::string first = rows(2003, 1, 365, 0) + rows(2003, 200, 210, 5) + rows(2003, 366, 366, 1) +
+                            rows(2004, 1, 60, 2) + rows(2002, 360, 365, 3) + rows(2004, 0, 0, 4) +
+                            rows(2004, 30, 30, 6) + "2004 61 25.0 12\n";
+  const std::string second = rows(2004, 50, 120, 7) + rows(2003, 1, 10, 8);
+  write_text(path("farm.st"), site_text);
+  std::filesystem::create_directory(path("reference"));
+  for (const std::string *series : {&first, &second}) {
+    write_text(path("farm.sr"), *series);
+    const test_support::Program_output ran = run("[convert]\noperation=import\nZEB_filename=" + path("farm.ZEB") +
+                                                 "\ntarget_filename=" + path("farm.st") + "\n");
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    store_row_by_row(path("reference/farm.ZEB"), site_text, *series);
+    EXPECT_EQ(zeb_test::file_bytes(path("farm.ZEB")), zeb_test::file_bytes(path("reference/farm.ZEB")))
+        << (series == &first ? "first import" : "update");
+  }
 }
 
 }  // namespace

@@ -172,19 +172,19 @@ std::int16_t truncated_16bit(float number) {
   return static_cast<std::int16_t>(number);
 }
 
-std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
-  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
-  if (at >= text.size()) return std::nullopt;
-  const char *first = text.data() + at;
+bool read_other_series_number(std::string_view text, std::size_t &at, const char *first, float &number) {
   const char *last = text.data() + text.size();
-  // The formatted-input rules also take a leading plus sign.
-  if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
-  float number = 0;
   const auto [end, failure] = std::from_chars(first, last, number);
-  if (failure == std::errc::invalid_argument) return std::nullopt;
+  if (failure == std::errc::invalid_argument) return false;
   // Beyond the range of a float: what the C library gives (infinity or 0).
   if (failure == std::errc::result_out_of_range) number = std::strtof(std::string(first, end).c_str(), nullptr);
   at = static_cast<std::size_t>(end - text.data());
+  return true;
+}
+
+std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
+  float number = 0;
+  if (!read_series_number(text, at, number)) return std::nullopt;
   return number;
 }
 

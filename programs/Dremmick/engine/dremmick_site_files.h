@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/string/short_decimal.h"
 
 namespace dremmick {
 
@@ -83,6 +84,49 @@ std::int16_t truncated_16bit(float number);
 // the end or at a text that is no number.
 std::optional<float> next_series_number(std::string_view text, std::size_t &at);
 
+// A blank of the formatted-input rules; every character above the space is
+// none, which one comparison tells for the characters of a number.
+inline bool is_series_blank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
+}
+
+// The usual number of a series, [-]digits[.digits] of at most 8 decimals
+// ending at a blank or the end, read as the short decimal it is into number
+// (first then stands after it); false for any other text. That exact double
+// rounds to the float from_chars reads: a decimal of so few decimals never
+// lies within a double's rounding of a point halfway between two floats.
+inline bool read_plain_series_number(const char *&first, const char *last, float &number) {
+  const char *blank = first, *point = nullptr;
+  for (; blank < last && !is_series_blank(*blank); ++blank)
+    if (*blank == '.') point = blank;
+  if (point && blank - point > 9) return false;
+  const std::optional<double> plain =
+      ORVEX::short_decimal(std::string_view(first, static_cast<std::size_t>(blank - first)));
+  if (!plain) return false;
+  number = static_cast<float>(*plain);
+  first = blank;
+  return true;
+}
+
+// read_series_number for a number that is not plain, from first on.
+bool read_other_series_number(std::string_view text, std::size_t &at, const char *first, float &number);
+
+// next_series_number into number; false for none. Inline, without an
+// optional that the compiler keeps in memory: it reads every number.
+inline bool read_series_number(std::string_view text, std::size_t &at, float &number) {
+  while (at < text.size() && is_series_blank(text[at])) ++at;
+  if (at >= text.size()) return false;
+  const char *first = text.data() + at;
+  const char *last = text.data() + text.size();
+  // The formatted-input rules also take a leading plus sign.
+  if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
+  if (read_plain_series_number(first, last, number)) {
+    at = static_cast<std::size_t>(first - text.data());
+    return true;
+  }
+  return read_other_series_number(text, at, first, number);
+}
+
 template <class Store>
 std::size_t read_series_text(std::string_view text, const Site_description &site, Store &&store,
                              std::size_t &incomplete_row) {
@@ -92,18 +136,18 @@ std::size_t read_series_text(std::string_view text, const Site_description &site
   for (;;) {
     std::int32_t year = 0, day = 0;
     for (std::size_t i = 0; i < site.column_count; ++i) {
-      const std::optional<float> number = next_series_number(text, at);
-      if (!number) {
+      float number = 0;
+      if (!read_series_number(text, at, number)) {
         if (i != 0) incomplete_row = rows + 1;
         return rows;
       }
       const Column_codes &codes = site.columns[i];
       if (codes.units_code == units_year)
-        year = truncated_16bit(*number);
+        year = truncated_16bit(number);
       else if (codes.units_code == units_day_of_year)
-        day = truncated_16bit(*number);
+        day = truncated_16bit(number);
       else if (year != 0) {
-        Series_value value = classify_series_value(codes.variable_code, *number);
+        Series_value value = classify_series_value(codes.variable_code, number);
         value.column = i;
         store(year * 1000 + day, value);
       }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <sstream>
 #include <vector>
+
+#include "orvex/string/testdata/short_decimal_texts.h"
 
 namespace {
 
@@ -160,6 +164,49 @@ TEST(Dremmick_series_file, StopsAtTheEndOrAWordAndTellsARowCutShort) {
   // Huge years are no dates.
   stored = read_series("1e30 1 20\n", "YEAR JDAY MAX", incomplete);
   EXPECT_TRUE(stored.empty());
+}
+
+// A series number is the float from_chars reads, bit for bit, and the
+// reading goes on where from_chars stopped: decimals of up to 8 places,
+// halfway points between floats, longer ones, exponents and text after a number.
+TEST(Dremmick_series_file, ReadsEachNumberAsFromCharsDoes) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "-0.0",
+                                    "16777217",
+                                    "16777219.0",
+                                    "0.1",
+                                    "-99",
+                                    "-99.00",
+                                    "12.25",
+                                    "3.40282357",
+                                    "0.00000001",
+                                    "5.",
+                                    ".5",
+                                    "1e5",
+                                    "1.5E-3",
+                                    "12.5abc",
+                                    "7-3",
+                                    "99999999.5",
+                                    "0.0000000149011612",
+                                    "123456789012345",
+                                    "1234567890.12345",
+                                    "-",
+                                    "nan"};
+  for (std::string &text : test_support::random_short_decimal_texts(200000)) texts.push_back(std::move(text));
+  for (const std::string &number : texts) {
+    for (const char *after : {"", " 1", "\n", "\t\r\n"}) {
+      const std::string text = number + after;
+      float theirs = 0;
+      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), theirs);
+      std::size_t at = 0;
+      const std::optional<float> ours = dremmick::next_series_number(text, at);
+      ASSERT_EQ(ours.has_value(), failure != std::errc::invalid_argument) << text;
+      if (!ours || failure != std::errc()) continue;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(*ours), std::bit_cast<std::uint32_t>(theirs)) << text;
+      ASSERT_EQ(at, static_cast<std::size_t>(end - text.data())) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "programs/Nordavell/engine/nordavell_convertor.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -45,12 +47,18 @@ constexpr Layout_of_kind kinds[] = {{98, Record_kind::monthly, -1, -1, 11, 12},
                                     {233, Record_kind::daily_by_month, 11, -1, 13, 31},
                                     {691, Record_kind::fifteen_minutes, 11, 13, 15, 96}};
 
-std::optional<int> digits(std::string_view line, std::size_t at, std::size_t width) {
+// The width is fixed by the layout: the loop unrolls, and every digit is
+// read before the one test.
+template <std::size_t width>
+std::optional<int> digits(std::string_view line, std::size_t at) {
   int value = 0;
+  bool all_digits = true;
   for (std::size_t i = at; i < at + width; ++i) {
-    if (!::ORVEX::ascii::is_digit(line[i])) return std::nullopt;
-    value = value * 10 + (line[i] - '0');
+    const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned{'0'};
+    all_digits &= digit < 10;
+    value = value * 10 + static_cast<int>(digit);
   }
+  if (!all_digits) return std::nullopt;
   return value;
 }
 
@@ -79,50 +87,68 @@ void advance(std::int16_t &year, std::uint16_t &doy, long days) {
 }  // namespace
 
 std::optional<Element_line> parse_element_line(std::string_view line, std::string &cause) {
+  Element_line parsed;
+  if (!parse_element_line(line, parsed, cause)) return std::nullopt;
+  return parsed;
+}
+
+bool parse_element_line(std::string_view line, Element_line &parsed, std::string &cause) {
   const Layout_of_kind *layout = nullptr;
   for (const Layout_of_kind &candidate : kinds)
     if (candidate.length == line.size()) layout = &candidate;
   if (!layout) {
     cause = "a line of " + std::to_string(line.size()) + " characters is no record (98, 186, 233 or 691)";
-    return std::nullopt;
+    return false;
   }
-  Element_line parsed;
   parsed.kind = layout->kind;
   const std::string_view station = line.substr(0, 7);
-  parsed.station_ID = std::string(station.substr(0, station.find_last_not_of(' ') + 1));
-  const std::optional<int> year = digits(line, 7, 4);
-  const std::optional<int> month = layout->month_at < 0 ? std::optional<int>(1) : digits(line, 11, 2);
-  const std::optional<int> day = layout->day_at < 0 ? std::optional<int>(1) : digits(line, 13, 2);
-  const std::optional<int> element = digits(line, layout->element_at, 3);
+  parsed.station_ID.assign(station.substr(0, station.find_last_not_of(' ') + 1));
+  const std::optional<int> year = digits<4>(line, 7);
+  const std::optional<int> month = layout->month_at < 0 ? std::optional<int>(1) : digits<2>(line, 11);
+  const std::optional<int> day = layout->day_at < 0 ? std::optional<int>(1) : digits<2>(line, 13);
+  const std::optional<int> element = digits<3>(line, layout->element_at);
   if (!year || !month || !day || !element || *month < 1 || *month > 12) {
     cause = "the year, month, day or element is not readable";
-    return std::nullopt;
+    return false;
   }
   parsed.year = static_cast<std::int16_t>(*year);
   parsed.month = static_cast<std::uint8_t>(*month);
   parsed.day = static_cast<std::uint8_t>(*day);
   if (*day < 1 || *day > ::ORVEX::date_days_in_month(parsed.year, parsed.month)) {
     cause = "the day " + std::to_string(*day) + " is not in the month";
-    return std::nullopt;
+    return false;
   }
   parsed.element = static_cast<std::uint16_t>(*element);
   const float factor = element_conversion(parsed.element).normalization_factor;
-  parsed.values.reserve(layout->values);
-  parsed.qualities.reserve(layout->values);
-  for (std::size_t i = 0; i < layout->values; ++i) {
-    const std::size_t at = layout->element_at + 3 + 7 * i;
-    const std::optional<int> magnitude = digits(line, at + 1, 5);
+  // flag_conversion of every byte, worked out once.
+  static const std::array<std::uint8_t, 256> flag_qualities = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = flag_conversion(static_cast<char>(c));
+    return table;
+  }();
+  const std::size_t count = layout->values;
+  parsed.values.resize(count);
+  parsed.qualities.resize(count);
+  // Through local pointers: a quality byte stored may alias anything, which
+  // would make every value reload the vectors and the layout.
+  float *const values = parsed.values.data();
+  std::uint8_t *const qualities = parsed.qualities.data();
+  const char *group = line.data() + layout->element_at + 3;
+  for (std::size_t i = 0; i < count; ++i, group += 7) {
+    const std::optional<int> magnitude = digits<5>(std::string_view(group, 7), 1);
     if (!magnitude) {
       cause = "value " + std::to_string(i + 1) + " is not 5 digits";
-      return std::nullopt;
+      return false;
     }
-    float value = static_cast<float>(*magnitude) * factor;
-    if (line[at] == '-') value = -value;
-    parsed.values.push_back(value);
-    parsed.qualities.push_back(*magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_conversion(line[at + 6]));
+    const float value = static_cast<float>(*magnitude) * factor;
+    // The sign's bit set without a branch: the signs of a month's days follow no pattern.
+    const auto negative = static_cast<std::uint32_t>(group[0] == '-') << 31;
+    values[i] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) ^ negative);
+    qualities[i] =
+        *magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
   }
-  if (layout->kind == Record_kind::fifteen_minutes) parsed.trailing = line[690];
-  return parsed;
+  parsed.trailing = layout->kind == Record_kind::fifteen_minutes ? line[690] : ' ';
+  return true;
 }
 
 std::string element_record_line(const std::string &station_ID, Record_kind kind, std::int16_t year, std::uint8_t month,
@@ -310,13 +336,13 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
   bool created = false;
   auto *annual = dynamic_cast<ZEB_data_record *>(database->locate_or_create_data_record(
       ZEB_time_query_single_date(first_day, ::ZEB::UT_day, ::ZEB::Time_query::at), layout, created));
+  // Each value's set_value would store it at its index there: the record
+  // takes them all in one store.
   const auto last = static_cast<std::int32_t>(values.size()) - 1;
-  if (annual && annual->get_units_code() == units && annual->older_time_step_index(first_day) == 0 &&
+  if (annual && annual->get_units_code() == units && annual->is_data_set() &&
+      annual->get_time_step() == ::ZEB::UT_day && annual->older_time_step_index(first_day) == 0 &&
       annual->older_time_step_index(first_day + last) == last) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      std::uint8_t quality = qualities[i];
-      annual->set_value(values[i], quality, first_day + static_cast<double>(i), true);
-    }
+    annual->store_values(0, values, qualities, true);
     values_stored += values.size();
     return;
   }
@@ -381,13 +407,13 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         annual.units = hourly ? kilometres_per_day : row.units_code;
         annual.values.assign(days, 0.0f);
         annual.qualities.assign(days, ZEB_missing);
-        annual.days_completed.assign(days, false);
+        annual.days_completed.assign(days, 0);
       }
       auto complete = [&](std::size_t index, float value, std::uint8_t quality) {
         annual.values[index] = value;
         annual.qualities[index] = quality;
         if (!annual.days_completed[index]) ++annual.completed;
-        annual.days_completed[index] = true;
+        annual.days_completed[index] = 1;
       };
       if (hourly) {
         float sum = 0;
@@ -399,8 +425,8 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
       } else {
         const std::uint16_t first = day_of_year(line.year, line.month, 1);
-        for (std::uint8_t d = 0; d < ::ORVEX::date_days_in_month(line.year, line.month); ++d)
-          complete(first - 1u + d, line.values[d], line.qualities[d]);
+        const std::uint8_t month_days = ::ORVEX::date_days_in_month(line.year, line.month);
+        for (std::uint8_t d = 0; d < month_days; ++d) complete(first - 1u + d, line.values[d], line.qualities[d]);
       }
       if (annual.completed == days) {
         const Daily_data_record done = std::move(annual);
@@ -437,24 +463,25 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
 bool Nordavell_format_convertor::import(const std::string &station_filter) {
   std::ifstream file;
   if (!legacy::open_source(target_filename, file, errors)) return false;
-  std::string text;
+  std::string text, cause;
+  // One line's fields, read again for each line.
+  Element_line line;
   line_number = 0;
   while (std::getline(file, text)) {
     ++line_number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (line_number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (text.empty()) continue;
-    std::string cause;
-    std::optional<Element_line> line;
+    bool parsed = false;
     if (text.size() <= longest_line)
-      line = parse_element_line(text, cause);
+      parsed = parse_element_line(text, line, cause);
     else
       cause = "a line of " + std::to_string(text.size()) + " characters is no record";
-    if (!line) {
+    if (!parsed) {
       errors << "warning: " << target_filename << ": line " << line_number << ": " << cause << "; skipped" << std::endl;
       continue;
     }
-    import_line(*line, station_filter);
+    import_line(line, station_filter);
   }
   for (const auto &[key, annual] : pending)
     errors << "warning: " << target_filename << ": station " << std::get<0>(key) << ", " << std::get<1>(key) << ", "

@@ -41,6 +41,9 @@ struct Element_line {
 // The line parsed; none with the cause for a line of another length or
 // with fields that are not digits.
 std::optional<Element_line> parse_element_line(std::string_view line, std::string &cause);
+// The same into parsed (its vectors reused); false with the cause, parsed
+// then undefined.
+bool parse_element_line(std::string_view line, Element_line &parsed, std::string &cause);
 
 // The export's line of one record: station (at least 6 characters, '0'
 // padded), date stamp, element, then a sign, 5 digits and a flag per value.
@@ -105,7 +108,7 @@ private:
     std::uint32_t units = 0;
     std::vector<float> values;
     std::vector<std::uint8_t> qualities;
-    std::vector<bool> days_completed;
+    std::vector<std::uint8_t> days_completed;  // 1 for a day given
     std::size_t completed = 0;
   };
   std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;

@@ -30,8 +30,18 @@ constexpr std::array<Element, 6> elements{{
     {"wind", 0x01A20001, 0x16802000},
 }};
 
+constexpr std::string_view blanks = " \t\r\n";
+
+// The field without blanks at its ends; one without any there (the usual
+// case) is taken as it is.
+std::string_view without_blanks(std::string_view field) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  if (!field.empty() && !blank(field.front()) && !blank(field.back())) return field;
+  return ORVEX::ascii::trimmed(field, blanks);
+}
+
 bool read_unsigned(std::string_view field, std::uint32_t &value) {
-  field = ORVEX::ascii::trimmed(field, " \t\r\n");
+  field = without_blanks(field);
   if (field.empty()) return false;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
   return error == std::errc() && end == field.data() + field.size();
@@ -40,7 +50,7 @@ bool read_unsigned(std::string_view field, std::uint32_t &value) {
 }  // namespace
 
 bool read_number(std::string_view field, double &value) {
-  field = ORVEX::ascii::trimmed(field, " \t\r\n");
+  field = without_blanks(field);
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty()) return false;
   if (const std::optional<double> plain = ORVEX::short_decimal(field)) {
@@ -76,15 +86,18 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
   std::array<std::string_view, 8> fields;
   for (std::uint32_t line_number = first_line; std::getline(*stream, line); ++line_number) {
     if (line.find("</Weather>") != std::string::npos) break;
-    const std::string_view text = ORVEX::ascii::trimmed(line, " \t\r\n");
+    const std::string_view text = without_blanks(line);
     if (text.empty()) continue;
+    // The fields up to the eighth comma, in one pass over the line.
     std::size_t field_count = 0;
-    for (std::size_t start = 0; field_count < fields.size();) {
-      const std::size_t comma = text.find(',', start);
-      fields[field_count++] = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
-    }
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size() && field_count + 1 < fields.size(); ++at)
+      if (text[at] == ',') {
+        fields[field_count++] = text.substr(start, at - start);
+        start = at + 1;
+      }
+    const std::size_t comma = text.find(',', start);
+    fields[field_count++] = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
     if (field_count < fields.size()) {
       warn(line_number, "fewer than eight fields, the line is not stored");
       continue;
@@ -97,11 +110,16 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
     }
     const double date_time =
         static_cast<double>(static_cast<std::int16_t>(year & 0xFFFF)) * 1000.0 + static_cast<double>(day & 0xFFFF);
+    // The line's numbers first, each reading apart from the others (their
+    // divisions overlap), then their stores and warnings in field order.
+    std::array<double, elements.size()> values{};
+    std::array<bool, elements.size()> read{};
+    for (std::size_t i = 0; i < elements.size(); ++i) read[i] = read_number(fields[i + 2], values[i]);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      double value = 0;
-      if (!read_number(fields[i + 2], value)) {
+      const double value = values[i];
+      if (!read[i]) {
         warn(line_number, std::string(elements[i].name) + " \"" +
-                              std::string(ORVEX::ascii::trimmed(fields[i + 2], " \t\r\n")) +
+                              std::string(ORVEX::ascii::trimmed(fields[i + 2], blanks)) +
                               "\" is not a number, not stored");
         continue;
       }

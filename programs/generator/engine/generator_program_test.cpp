@@ -506,6 +506,22 @@ TEST_F(Generator_tree, OutputsTakeTheUmasksModesAndNoLinkIsWrittenThrough) {
   EXPECT_EQ(mode(out / "s1/r1/run_V4.sh") & 0111u, 0110u);
 }
 
+// A folder below the target whose name (or a part of it) is no plain name
+// is named and left out of the run files; the plain ones stay in them.
+TEST_F(Generator_tree, UnplainFolderNamesAreLeftOutOfTheRunFiles) {
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  const fs::path out = project / "out";
+  fs::create_directories(out / "s2" / "odd&name");
+  std::string errors;
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+  EXPECT_NE(errors.find("warn: the folder name is no plain name, left out of run_V5: s2/odd&name"), std::string::npos)
+      << errors;
+  const std::string script = read_file((out / "run_V5.sh").string());
+  EXPECT_EQ(script.find("odd&name"), std::string::npos) << script;
+  EXPECT_NE(script.find("(cd -- 's1/r1' && \"$model\") || status=1"), std::string::npos) << script;
+  EXPECT_EQ(read_file((out / "run_V5.bat").string()).find("odd&name"), std::string::npos);
+}
+
 TEST_F(Generator_tree, UnplainDatabaseNamesAreSkippedAndNamed) {
   folder.write("Scenarios/project/Database/Soil/a&b.VD_soil", "[soil]\n");
   folder.write("Scenarios/project/Database/Soil/q\"x.VD_soil", "[soil]\n");

@@ -50,6 +50,19 @@ std::vector<std::string> components_of(const fs::path &path) {
   return components;
 }
 
+// Whether each of components_of's parts of a name relative to a folder
+// ('/' between its parts, as relative_name gives it) is "." or a plain name;
+// read from the text, without a path made of it.
+bool has_plain_components(std::string_view name) {
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    if (!part.empty() && part != "." && !is_plain_name(part)) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 // The weather database of a folder at the place: of the files named as
 // expected, the one sharing the most path components with the reference
 // (the last of equals); without such a file, the nearest file named by a
@@ -672,9 +685,9 @@ bool Scenarios_generator_engine::write_held_files() {
 }
 
 bool Scenarios_generator_engine::parameter_file(const fs::path &file) {
-  const auto known = parameter_files.find(file);
+  const auto known = parameter_files.find(file.native());
   if (known != parameter_files.end()) return known->second;
-  return parameter_files.emplace(file, is_parameter_file(file)).first->second;
+  return parameter_files.emplace(file.native(), is_parameter_file(file)).first->second;
 }
 
 bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
@@ -687,6 +700,17 @@ bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
 }
 
 fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
+  // A file is linked from many scenario folders: its answer is found once
+  // (not kept after a failure, which the next link then names again).
+  if (const auto known = tree_root_answers.find(source.native()); known != tree_root_answers.end())
+    return known->second;
+  const std::size_t failures = write_failures;
+  fs::path answer = find_through_tree_root(source);
+  if (write_failures == failures) tree_root_answers.emplace(source.native(), answer);
+  return answer;
+}
+
+fs::path Scenarios_generator_engine::find_through_tree_root(const fs::path &source) {
   std::error_code error;
   const fs::path file = fs::absolute(source, error).lexically_normal();
   const fs::path root = fs::absolute(arguments.target, error).lexically_normal();
@@ -804,10 +828,7 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   const auto plain_names = [&](const std::vector<std::string> &listed) {
     std::vector<std::string> plain;
     for (const std::string &name : listed) {
-      bool safe = true;
-      for (const std::string &component : components_of(fs::path(name)))
-        if (component != "." && !is_plain_name(component)) safe = false;
-      if (safe)
+      if (has_plain_components(name))
         plain.push_back(name);
       else
         errors << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
@@ -826,14 +847,16 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
   }
   script += "exit \"$status\"\n";
   const std::string stem = std::string("run_V") + version;
+  fs::path batch_file = folder / (stem + ".bat"), script_file = folder / (stem + ".sh");
   // The target's own files, when the target was also generated as a level
   // folder, are written once, with the whole tree's names.
-  if (folder == arguments.target)
+  const bool of_target = folder == arguments.target;
+  if (of_target)
     std::erase_if(held_files, [&](const Held_file &held) {
-      return held.file == folder / (stem + ".bat") || held.file == folder / (stem + ".sh");
+      return held.of_target && (held.file == batch_file || held.file == script_file);
     });
-  held_files.push_back({folder / (stem + ".bat"), std::move(batch), false});
-  held_files.push_back({folder / (stem + ".sh"), std::move(script), true});
+  held_files.push_back({std::move(batch_file), std::move(batch), false, of_target});
+  held_files.push_back({std::move(script_file), std::move(script), true, of_target});
 }
 
 }  // namespace VD

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Verdano/databases/databases.h"
@@ -132,6 +133,7 @@ public:
   // (made on first use); the source itself inside the target or outside
   // every Database folder.
   std::filesystem::path through_tree_root(const std::filesystem::path &source);
+  std::filesystem::path find_through_tree_root(const std::filesystem::path &source);
   static bool is_parameter_file(const std::filesystem::path &file);
   // "run_V<version>.bat" (CRLF) over the names, and beside it "run_V<version>.sh",
   // which runs the model only in the scenario folders (leaves) below the
@@ -183,6 +185,7 @@ private:
     std::filesystem::path file;
     std::string content;
     bool program = false;
+    bool of_target = false;  // written for the target folder itself
   };
 
   bool make_folder(const std::filesystem::path &folder);
@@ -204,8 +207,9 @@ private:
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
   std::vector<std::filesystem::path> made;                 // every entry this run made, in order
   std::vector<Held_file> held_files;
-  std::map<std::filesystem::path, bool> parameter_files;
-  std::map<char, std::filesystem::path> models;  // suite_model's answers
+  std::unordered_map<std::string, bool> parameter_files;                     // by file name as given
+  std::unordered_map<std::string, std::filesystem::path> tree_root_answers;  // through_tree_root's, by source
+  std::map<char, std::filesystem::path> models;                              // suite_model's answers
   std::optional<unsigned> program_mode;
 };
 
