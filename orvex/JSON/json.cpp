@@ -1,5 +1,6 @@
 #include "orvex/JSON/json.h"
 
+#include <array>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -98,6 +99,93 @@ bool Reading::enter() {
   }
   ++depth;
   return true;
+}
+
+namespace {
+
+// What a character is to the reading of a flat object.
+enum Flat_class : std::uint8_t { plain, blank, newline, quote, backslash, delimiter };
+constexpr std::array<std::uint8_t, 256> flat_classes = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (const unsigned char c : {' ', '\t', '\r'}) classes[c] = blank;
+  classes['\n'] = newline;
+  classes['"'] = quote;
+  classes['\\'] = backslash;
+  for (const unsigned char c : {',', '{', '[', '}', ']'}) classes[c] = delimiter;
+  return classes;
+}();
+Flat_class flat_class(char c) { return static_cast<Flat_class>(flat_classes[static_cast<unsigned char>(c)]); }
+
+}  // namespace
+
+const std::vector<Flat_member> *Reading::take_flat_object() {
+  if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return nullptr;
+  flat_members.clear();
+  const char *at = next + 1;
+  uint32_t lines = 0;
+  const auto skip_blanks = [&] {
+    for (; at != end; ++at) {
+      const Flat_class kind = flat_class(*at);
+      if (kind == newline)
+        ++lines;
+      else if (kind != blank)
+        return;
+    }
+  };
+  // A text from its opening quote on, without escapes; false when it has one or is cut.
+  const auto quoted = [&](std::string_view &text) {
+    const char *const start = ++at;
+    for (; at != end; ++at) {
+      const Flat_class kind = flat_class(*at);
+      if (kind == plain || kind == blank || kind == delimiter) continue;
+      if (kind == quote) {
+        text = {start, static_cast<std::size_t>(at - start)};
+        ++at;
+        return true;
+      }
+      if (kind == backslash) return false;
+      ++lines;
+    }
+    return false;
+  };
+  skip_blanks();
+  if (at != end && *at == '}') {
+    ++at;
+  } else {
+    for (;;) {
+      std::string_view key, value;
+      if (at == end || *at != '"' || !quoted(key)) return nullptr;
+      skip_blanks();
+      if (at == end || *at != ':') return nullptr;
+      ++at;
+      skip_blanks();
+      if (at == end) return nullptr;
+      if (*at == '"') {
+        if (!quoted(value)) return nullptr;
+        flat_members.push_back({key, value});
+      } else {
+        // A bare value's characters up to what ends it; a bare null stores nothing.
+        const char *const start = at;
+        for (; at != end; ++at)
+          if (const Flat_class kind = flat_class(*at); kind != plain && kind != backslash) break;
+        value = {start, static_cast<std::size_t>(at - start)};
+        if (value.empty()) return nullptr;
+        if (value != "null") flat_members.push_back({key, value});
+      }
+      skip_blanks();
+      if (at == end) return nullptr;
+      if (*at == '}') {
+        ++at;
+        break;
+      }
+      if (*at != ',') return nullptr;
+      ++at;
+      skip_blanks();
+    }
+  }
+  next = at;
+  line += lines;
+  return &flat_members;
 }
 
 void Reading::read_quoted_string(std::string &text) {
@@ -225,7 +313,7 @@ void Object::bind_declared_members() {
   });
 }
 
-VV_abstract_entry *Object::bound_entry(const std::string &member_key) {
+VV_abstract_entry *Object::bound_entry(std::string_view member_key) {
   const std::size_t count = bound_members.size();
   for (std::size_t i = 0, at = next_bound; i < count; ++i, at = at + 1 == count ? 0 : at + 1)
     if (bound_members[at].first == member_key) {
@@ -235,9 +323,9 @@ VV_abstract_entry *Object::bound_entry(const std::string &member_key) {
   return nullptr;
 }
 
-void Object::store(const std::string &member_key, const std::string &value) {
+void Object::store(std::string_view member_key, std::string_view value) {
   if (VV_abstract_entry *entry = bound_entry(member_key)) {
-    entry->set_string(value);
+    entry->set_string(std::string(value));
     entry->set_encountered(true);
     return;
   }
@@ -246,6 +334,10 @@ void Object::store(const std::string &member_key, const std::string &value) {
 }
 
 bool Object::read_nested(Reading &reading) {
+  if (const std::vector<Flat_member> *members = reading.take_flat_object()) {
+    for (const Flat_member &member : *members) store(member.key, member.value);
+    return true;
+  }
   for (int c = reading.get(); c != '{'; c = reading.get())
     if (c < 0) return false;
   if (!reading.enter()) return false;
