@@ -118,18 +118,36 @@ Flat_class flat_class(char c) { return static_cast<Flat_class>(flat_classes[stat
 
 }  // namespace
 
-const std::vector<Flat_member> *Reading::take_flat_object() {
-  if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return nullptr;
-  flat_members.clear();
+bool Reading::take_flat_object(std::span<const Flat_member> &members) {
+  if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return false;
+  std::size_t count = 0;
+  const auto take = [&](std::string_view key, std::string_view value) {
+    if (count == flat_members.size()) flat_members.resize(2 * count + 16);
+    flat_members[count++] = {key, value};
+  };
   const char *at = next + 1;
   uint32_t lines = 0;
+  // Whether the next count characters are spaces.
+  const auto spaces = [&](auto count) {
+    using Word = decltype(count);
+    Word word = 0;
+    if (end - at < static_cast<std::ptrdiff_t>(sizeof word)) return false;
+    std::memcpy(&word, at, sizeof word);
+    return word == static_cast<Word>(0x2020202020202020u);
+  };
   const auto skip_blanks = [&] {
     for (; at != end; ++at) {
       const Flat_class kind = flat_class(*at);
-      if (kind == newline)
+      if (kind == newline) {
         ++lines;
-      else if (kind != blank)
+        // The indentation after it, eight and four spaces at a time.
+        ++at;
+        while (spaces(std::uint64_t{})) at += 8;
+        if (spaces(std::uint32_t{})) at += 4;
+        --at;
+      } else if (kind != blank) {
         return;
+      }
     }
   };
   // A text from its opening quote on, without escapes; false when it has one or is cut.
@@ -154,38 +172,39 @@ const std::vector<Flat_member> *Reading::take_flat_object() {
   } else {
     for (;;) {
       std::string_view key, value;
-      if (at == end || *at != '"' || !quoted(key)) return nullptr;
+      if (at == end || *at != '"' || !quoted(key)) return false;
       skip_blanks();
-      if (at == end || *at != ':') return nullptr;
+      if (at == end || *at != ':') return false;
       ++at;
       skip_blanks();
-      if (at == end) return nullptr;
+      if (at == end) return false;
       if (*at == '"') {
-        if (!quoted(value)) return nullptr;
-        flat_members.push_back({key, value});
+        if (!quoted(value)) return false;
+        take(key, value);
       } else {
         // A bare value's characters up to what ends it; a bare null stores nothing.
         const char *const start = at;
         for (; at != end; ++at)
           if (const Flat_class kind = flat_class(*at); kind != plain && kind != backslash) break;
         value = {start, static_cast<std::size_t>(at - start)};
-        if (value.empty()) return nullptr;
-        if (value != "null") flat_members.push_back({key, value});
+        if (value.empty()) return false;
+        if (value != "null") take(key, value);
       }
       skip_blanks();
-      if (at == end) return nullptr;
+      if (at == end) return false;
       if (*at == '}') {
         ++at;
         break;
       }
-      if (*at != ',') return nullptr;
+      if (*at != ',') return false;
       ++at;
       skip_blanks();
     }
   }
   next = at;
   line += lines;
-  return &flat_members;
+  members = {flat_members.data(), count};
+  return true;
 }
 
 void Reading::read_quoted_string(std::string &text) {
@@ -334,8 +353,8 @@ void Object::store(std::string_view member_key, std::string_view value) {
 }
 
 bool Object::read_nested(Reading &reading) {
-  if (const std::vector<Flat_member> *members = reading.take_flat_object()) {
-    for (const Flat_member &member : *members) store(member.key, member.value);
+  if (std::span<const Flat_member> members; reading.take_flat_object(members)) {
+    for (const Flat_member &member : members) store(member.key, member.value);
     return true;
   }
   for (int c = reading.get(); c != '{'; c = reading.get())

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -167,11 +168,11 @@ public:
   // Text in memory: when the next character opens a flat object, one whose
   // members are "key": value separated by commas, with only blanks between
   // its parts, each text without an escape and each bare value followed by
-  // a comma or the closing brace, reads it whole: what reading it character
-  // by character would store, in order (views into the text, valid until the
-  // next call). Null, with nothing consumed, for any other text and for a
-  // stream.
-  const std::vector<Flat_member> *take_flat_object();
+  // a comma or the closing brace, reads it whole: members receives what
+  // reading it character by character would store, in order (views into the
+  // text, valid until the next call). False, with nothing consumed, for any
+  // other text and for a stream.
+  bool take_flat_object(std::span<const Flat_member> &members);
   // Marks the first problem; a stopping one ends all further reading.
   void report(const char *problem, bool stop);
   bool enter();  // false (and reading stopped) when nesting gets too deep
@@ -191,7 +192,7 @@ private:
   uint32_t line = 1;
   uint32_t depth = 0;
   bool stopped = false;
-  std::vector<Flat_member> flat_members;  // of the flat object read last
+  std::vector<Flat_member> flat_members;  // room for the members of the flat object read last
 };
 
 // Appends a code point as UTF-8.

@@ -442,12 +442,19 @@ bool Weather::Daily::expect_structure(bool for_write) {
 }
 
 std::size_t Weather::Daily::member_of(std::string_view key) {
+  // Keys are short: compared in place.
+  const auto is_key = [&](const std::string &member_key) {
+    if (member_key.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+      if (member_key[i] != key[i]) return false;
+    return true;
+  };
   const std::size_t none = members.size();
   std::size_t &follower = last_member == none ? first_member : members[last_member].follower;
-  std::size_t found = follower < none && members[follower].key == key ? follower : none;
+  std::size_t found = follower < none && is_key(members[follower].key) ? follower : none;
   if (found == none) {
     for (std::size_t i = 0; i < none && found == none; ++i)
-      if (members[i].key == key) found = i;
+      if (is_key(members[i].key)) found = i;
     if (found == none) return none;
     follower = found;
   }
@@ -571,10 +578,11 @@ bool Weather::commit() {
     discard();
     return true;
   }
-  // Moved over the target as a file of the usual permissions.
-  const std::optional<std::string> contents = platform::os::read_file(working_file);
-  if (!contents || !platform::os::replace_file(target, *contents))
+  // Renamed over the target as a file of the usual permissions (on failure
+  // the working file is gone too).
+  if (!platform::os::put_in_place(working_file, target))
     report.error("cannot replace the weather database " + target + ": " + failure_text());
+  working_file.clear();
   discard();
   return true;
 }
