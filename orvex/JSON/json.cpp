@@ -104,17 +104,17 @@ bool Reading::enter() {
 namespace {
 
 // What a character is to the reading of a flat object.
-enum Flat_class : std::uint8_t { plain, blank, newline, quote, backslash, delimiter };
-constexpr std::array<std::uint8_t, 256> flat_classes = [] {
-  std::array<std::uint8_t, 256> classes{};
-  for (const unsigned char c : {' ', '\t', '\r'}) classes[c] = blank;
-  classes['\n'] = newline;
-  classes['"'] = quote;
-  classes['\\'] = backslash;
-  for (const unsigned char c : {',', '{', '[', '}', ']'}) classes[c] = delimiter;
-  return classes;
+enum Flat_kind : std::uint8_t { blank = 1, newline = 2, ends_text = 4, ends_bare = 8 };
+constexpr std::array<std::uint8_t, 256> flat_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (const unsigned char c : {' ', '\t', '\r'}) kinds[c] = blank | ends_bare;
+  kinds['\n'] = newline | ends_text | ends_bare;
+  kinds['"'] = ends_text | ends_bare;
+  kinds['\\'] = ends_text;
+  for (const unsigned char c : {',', '{', '[', '}', ']'}) kinds[c] = ends_bare;
+  return kinds;
 }();
-Flat_class flat_class(char c) { return static_cast<Flat_class>(flat_classes[static_cast<unsigned char>(c)]); }
+bool is_kind(char c, std::uint8_t kinds) { return (flat_kinds[static_cast<unsigned char>(c)] & kinds) != 0; }
 
 }  // namespace
 
@@ -136,32 +136,27 @@ bool Reading::take_flat_object(std::span<const Flat_member> &members) {
     return word == static_cast<Word>(0x2020202020202020u);
   };
   const auto skip_blanks = [&] {
-    for (; at != end; ++at) {
-      const Flat_class kind = flat_class(*at);
-      if (kind == newline) {
-        ++lines;
-        // The indentation after it, eight and four spaces at a time.
-        ++at;
-        while (spaces(std::uint64_t{})) at += 8;
-        if (spaces(std::uint32_t{})) at += 4;
-        --at;
-      } else if (kind != blank) {
-        return;
-      }
+    for (; at != end && is_kind(*at, blank | newline); ++at) {
+      if (*at != '\n') continue;
+      ++lines;
+      // The indentation after it, eight and four spaces at a time.
+      ++at;
+      while (spaces(std::uint64_t{})) at += 8;
+      if (spaces(std::uint32_t{})) at += 4;
+      --at;
     }
   };
   // A text from its opening quote on, without escapes; false when it has one or is cut.
   const auto quoted = [&](std::string_view &text) {
     const char *const start = ++at;
     for (; at != end; ++at) {
-      const Flat_class kind = flat_class(*at);
-      if (kind == plain || kind == blank || kind == delimiter) continue;
-      if (kind == quote) {
+      if (!is_kind(*at, ends_text)) continue;
+      if (*at == '"') {
         text = {start, static_cast<std::size_t>(at - start)};
         ++at;
         return true;
       }
-      if (kind == backslash) return false;
+      if (*at == '\\') return false;
       ++lines;
     }
     return false;
@@ -173,19 +168,22 @@ bool Reading::take_flat_object(std::span<const Flat_member> &members) {
     for (;;) {
       std::string_view key, value;
       if (at == end || *at != '"' || !quoted(key)) return false;
-      skip_blanks();
-      if (at == end || *at != ':') return false;
-      ++at;
-      skip_blanks();
-      if (at == end) return false;
+      if (end - at > 2 && at[0] == ':' && at[1] == ' ' && !is_kind(at[2], blank | newline)) {
+        at += 2;  // the usual separator
+      } else {
+        skip_blanks();
+        if (at == end || *at != ':') return false;
+        ++at;
+        skip_blanks();
+        if (at == end) return false;
+      }
       if (*at == '"') {
         if (!quoted(value)) return false;
         take(key, value);
       } else {
         // A bare value's characters up to what ends it; a bare null stores nothing.
         const char *const start = at;
-        for (; at != end; ++at)
-          if (const Flat_class kind = flat_class(*at); kind != plain && kind != backslash) break;
+        while (at != end && !is_kind(*at, ends_bare)) ++at;
         value = {start, static_cast<std::size_t>(at - start)};
         if (value.empty()) return false;
         if (value != "null") take(key, value);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <typeinfo>
 
 #include "common/weather/common_weather_creators.h"
 #include "convert/stations/station_key.h"
@@ -407,7 +408,8 @@ std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
 }
 
 void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
-  if (dynamic_cast<Weather::Daily *>(element.get())) spare = std::move(element);
+  // The elements handed out are daily records (a class test per day: a cheap one).
+  if (element && typeid(*element) == typeid(Weather::Daily)) spare = std::move(element);
 }
 
 void Weather::Daily::clear() {

@@ -25,6 +25,7 @@ void Yearly_values::take_date(std::int32_t next) {
     year = next / 1000;
   }
   date = next;
+  day = static_cast<std::size_t>(next % 1000 - 1);
   ++records;
 }
 

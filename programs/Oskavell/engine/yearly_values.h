@@ -32,7 +32,7 @@ public:
   // taken again for the same date replaces the one before.
   void take_value(std::size_t element, float value) {
     Column &column = columns[element];
-    const auto at = static_cast<std::size_t>(date % 1000 - 1);
+    const std::size_t at = day;
     column.values[at] = value;
     column.given[at] = true;
     if (column.first_record == 0) {
@@ -62,6 +62,7 @@ private:
   std::vector<Column> columns;
   std::int32_t year = -1;         // none gathered
   std::int32_t date = 0;          // of the daily record taken last
+  std::size_t day = 0;            // its day of the year, from 0
   std::uint32_t records = 0;      // daily records taken
   std::vector<float> run_values;  // a run of days given, in the record's units
   std::vector<std::uint8_t> run_qualities;
