@@ -120,7 +120,7 @@ private:
   bool &given;
 };
 
-std::int32_t compact_date_number(std::string_view text) {
+std::int32_t Compact_dates::number_of(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   if (text.size() != 8 || !std::all_of(text.begin(), text.end(), ORVEX::ascii::is_digit)) return 0;
   const auto digits = [&](std::size_t at, std::size_t count) {
@@ -128,13 +128,18 @@ std::int32_t compact_date_number(std::string_view text) {
     for (std::size_t i = at; i < at + count; ++i) number = number * 10 + (text[i] - '0');
     return number;
   };
-  const auto year = static_cast<std::int16_t>(digits(0, 4));
-  const auto month = static_cast<std::uint8_t>(digits(4, 2));
-  const int day = digits(6, 2);
-  if (month < 1 || month > 12 || day < 1 || day > ORVEX::date_days_in_month(year, month)) return 0;
-  int day_of_year = day;
-  for (std::uint8_t m = 1; m < month; ++m) day_of_year += ORVEX::date_days_in_month(year, m);
-  return ORVEX::date_number_of(year, static_cast<std::uint16_t>(day_of_year));
+  const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+  if (month < 1 || month > 12) return 0;
+  if (year != month_year || month != month_read) {
+    month_year = year;
+    month_read = month;
+    days_before = 0;
+    for (int m = 1; m < month; ++m)
+      days_before += ORVEX::date_days_in_month(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(m));
+    month_days = ORVEX::date_days_in_month(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month));
+  }
+  if (day < 1 || day > month_days) return 0;
+  return ORVEX::date_number_of(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(days_before + day));
 }
 
 void Given_numbers::expect(ORVEX::Data_record &record, const char *key, float &value) {
@@ -474,7 +479,7 @@ void Weather::Daily::store(std::string_view member_key, std::string_view value) 
   if (member.number)
     member.number->take(value);
   else if (member.date)
-    w_date.set_date32(compact_date_number(value));
+    w_date.set_date32(dates.number_of(value));
   else
     member.entry->set_string(std::string(value));
   member.entry->set_encountered(true);

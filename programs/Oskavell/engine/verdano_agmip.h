@@ -46,9 +46,17 @@ private:
 
 // The text of a name for a message: quoted, control characters escaped.
 std::string quoted_name(const std::string &name);
-// The date number of a compact date text (YYYYMMDD), as the data model's
-// compact date entry reads it: 0 for a text of no such date.
-std::int32_t compact_date_number(std::string_view text);
+// Compact date texts (YYYYMMDD) read as the data model's compact date entry
+// reads them. The month read last is kept: dates come in order.
+class Compact_dates {
+public:
+  // The text's date number; 0 for a text of no such date.
+  std::int32_t number_of(std::string_view text);
+
+private:
+  int month_year = -1, month_read = 0;  // the month kept (none at first)
+  int days_before = 0, month_days = 0;  // of its year before it, and its own
+};
 // Whether the member was given in the object (its entry met while reading).
 bool is_given(ORVEX::JSON::Object &object, const char *key);
 // The object's value of a name key when it can name one file or folder;
@@ -268,6 +276,7 @@ private:
   std::size_t first_member = 0;  // the first of the record before
   // Where each element's given flag is kept, in the order of elements().
   std::vector<const bool *> given;
+  Compact_dates dates;
 };
 
 class Map::Weathers : public AgMIP::Map::Weathers {
