@@ -91,7 +91,7 @@ public:
     return true;
   }
   // As set_str takes the text up to its first null character.
-  void take(std::string_view text) {
+  [[gnu::flatten]] void take(std::string_view text) {
     // The usual text is the number alone: nothing to trim.
     std::optional<double> number = ORVEX::short_decimal(text);
     if (!number) number = trimmed_number(text);
