@@ -21,11 +21,6 @@
 #include "programs/Oskavell/engine/yearly_values.h"
 #include "programs/Oskavell/translation/management_translation.h"
 
-namespace ZEB {
-class Database_file_indexed;
-class Data_record_creation_layout;
-}  // namespace ZEB
-
 namespace Verdano_AgMIP {
 
 // What a run reports: the refused objects and the files that could not be
