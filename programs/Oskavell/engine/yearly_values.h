@@ -17,13 +17,14 @@ namespace Verdano_AgMIP {
 
 class Yearly_values {
 public:
-  // An element stored: the units of its values and the layout of its records.
+  // An element stored: the units of its values and the layout of its
+  // records (daily, a record per year), each of a variable of its own.
   struct Element {
     std::uint32_t units;
     const ZEB::Data_record_creation_layout *layout;
   };
-  // The values of the elements go into the database; its records are made
-  // from their layouts (it holds no record of another kind of the elements).
+  // The values of the elements go into the database, whose records of them
+  // are all made from their layouts (a database of this run's own records).
   Yearly_values(ZEB::Database_file_indexed &database, std::vector<Element> elements);
   // The date (a date number) of the next daily record, whose values follow;
   // the year gathered before is stored first when the date is of another year.
