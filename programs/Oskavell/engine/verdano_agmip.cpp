@@ -469,7 +469,7 @@ std::size_t Weather::Daily::member_of(std::string_view key) {
   return found;
 }
 
-void Weather::Daily::store(std::string_view member_key, std::string_view value) {
+[[gnu::flatten]] void Weather::Daily::store(std::string_view member_key, std::string_view value) {
   const std::size_t at = member_of(member_key);
   if (at == members.size()) {
     Object::store(member_key, value);
