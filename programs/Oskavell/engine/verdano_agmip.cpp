@@ -414,7 +414,8 @@ std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
 
 void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
   // The elements handed out are daily records (a class test per day: a cheap one).
-  if (element && typeid(*element) == typeid(Weather::Daily)) spare = std::move(element);
+  const ORVEX::JSON::Object *held = element.get();
+  if (held && typeid(*held) == typeid(Weather::Daily)) spare = std::move(element);
 }
 
 void Weather::Daily::clear() {
