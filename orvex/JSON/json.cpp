@@ -1,5 +1,6 @@
 #include "orvex/JSON/json.h"
 
+#include <array>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -97,6 +98,110 @@ bool Reading::enter() {
     return false;
   }
   ++depth;
+  return true;
+}
+
+namespace {
+
+// What a character is to the reading of a flat object.
+enum Flat_kind : std::uint8_t { blank = 1, newline = 2, ends_text = 4, ends_bare = 8 };
+constexpr std::array<std::uint8_t, 256> flat_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (const unsigned char c : {' ', '\t', '\r'}) kinds[c] = blank | ends_bare;
+  kinds['\n'] = newline | ends_text | ends_bare;
+  kinds['"'] = ends_text | ends_bare;
+  kinds['\\'] = ends_text;
+  for (const unsigned char c : {',', '{', '[', '}', ']'}) kinds[c] = ends_bare;
+  return kinds;
+}();
+bool is_kind(char c, std::uint8_t kinds) { return (flat_kinds[static_cast<unsigned char>(c)] & kinds) != 0; }
+
+}  // namespace
+
+bool Reading::take_flat_object(std::span<const Flat_member> &members) {
+  if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return false;
+  std::size_t count = 0;
+  const auto take = [&](std::string_view key, std::string_view value) {
+    if (count == flat_members.size()) flat_members.resize(2 * count + 16);
+    flat_members[count++] = {key, value};
+  };
+  const char *at = next + 1;
+  uint32_t lines = 0;
+  // Whether the next count characters are spaces.
+  const auto spaces = [&](auto count) {
+    using Word = decltype(count);
+    Word word = 0;
+    if (end - at < static_cast<std::ptrdiff_t>(sizeof word)) return false;
+    std::memcpy(&word, at, sizeof word);
+    return word == static_cast<Word>(0x2020202020202020u);
+  };
+  const auto skip_blanks = [&] {
+    for (; at != end && is_kind(*at, blank | newline); ++at) {
+      if (*at != '\n') continue;
+      ++lines;
+      // The indentation after it, eight and four spaces at a time.
+      ++at;
+      while (spaces(std::uint64_t{})) at += 8;
+      if (spaces(std::uint32_t{})) at += 4;
+      --at;
+    }
+  };
+  // A text from its opening quote on, without escapes; false when it has one or is cut.
+  const auto quoted = [&](std::string_view &text) {
+    const char *const start = ++at;
+    for (; at != end; ++at) {
+      if (!is_kind(*at, ends_text)) continue;
+      if (*at == '"') {
+        text = {start, static_cast<std::size_t>(at - start)};
+        ++at;
+        return true;
+      }
+      if (*at == '\\') return false;
+      ++lines;
+    }
+    return false;
+  };
+  skip_blanks();
+  if (at != end && *at == '}') {
+    ++at;
+  } else {
+    for (;;) {
+      std::string_view key, value;
+      if (at == end || *at != '"' || !quoted(key)) return false;
+      if (end - at > 2 && at[0] == ':' && at[1] == ' ' && !is_kind(at[2], blank | newline)) {
+        at += 2;  // the usual separator
+      } else {
+        skip_blanks();
+        if (at == end || *at != ':') return false;
+        ++at;
+        skip_blanks();
+        if (at == end) return false;
+      }
+      if (*at == '"') {
+        if (!quoted(value)) return false;
+        take(key, value);
+      } else {
+        // A bare value's characters up to what ends it; a bare null stores nothing.
+        const char *const start = at;
+        while (at != end && !is_kind(*at, ends_bare)) ++at;
+        value = {start, static_cast<std::size_t>(at - start)};
+        if (value.empty()) return false;
+        if (value != "null") take(key, value);
+      }
+      skip_blanks();
+      if (at == end) return false;
+      if (*at == '}') {
+        ++at;
+        break;
+      }
+      if (*at != ',') return false;
+      ++at;
+      skip_blanks();
+    }
+  }
+  next = at;
+  line += lines;
+  members = {flat_members.data(), count};
   return true;
 }
 
@@ -225,7 +330,7 @@ void Object::bind_declared_members() {
   });
 }
 
-VV_abstract_entry *Object::bound_entry(const std::string &member_key) {
+VV_abstract_entry *Object::bound_entry(std::string_view member_key) {
   const std::size_t count = bound_members.size();
   for (std::size_t i = 0, at = next_bound; i < count; ++i, at = at + 1 == count ? 0 : at + 1)
     if (bound_members[at].first == member_key) {
@@ -235,9 +340,9 @@ VV_abstract_entry *Object::bound_entry(const std::string &member_key) {
   return nullptr;
 }
 
-void Object::store(const std::string &member_key, const std::string &value) {
+void Object::store(std::string_view member_key, std::string_view value) {
   if (VV_abstract_entry *entry = bound_entry(member_key)) {
-    entry->set_string(value);
+    entry->set_string(std::string(value));
     entry->set_encountered(true);
     return;
   }
@@ -246,6 +351,10 @@ void Object::store(const std::string &member_key, const std::string &value) {
 }
 
 bool Object::read_nested(Reading &reading) {
+  if (std::span<const Flat_member> members; reading.take_flat_object(members)) {
+    for (const Flat_member &member : members) store(member.key, member.value);
+    return true;
+  }
   for (int c = reading.get(); c != '{'; c = reading.get())
     if (c < 0) return false;
   if (!reading.enter()) return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,8 +81,10 @@ public:
   virtual Structure *provide_structure(const std::string &member_key);
 
 protected:
-  // Stores a member value through the current section's entry of the key.
-  void store(const std::string &member_key, const std::string &value);
+  // Stores a member value read: through the bound entry of the key, else the
+  // current section's entry of the key (added when missing). A class may take
+  // members into fields of its own, stored as their entries would store them.
+  virtual void store(std::string_view member_key, std::string_view value);
   // Binds the key of each entry of the current section to the entry, so that
   // the members read are stored without looking their keys up. For a class
   // whose declared entries stay while it reads: called once its structure is
@@ -90,7 +93,7 @@ protected:
 
 private:
   // The bound entry of the key; none when the key is not bound.
-  VV_abstract_entry *bound_entry(const std::string &member_key);
+  VV_abstract_entry *bound_entry(std::string_view member_key);
   std::vector<std::pair<std::string, VV_abstract_entry *>> bound_members;
   std::size_t next_bound = 0;  // where the next member's key is looked for first: members come in order
 
@@ -119,6 +122,12 @@ public:
 
 private:
   Bidirectional_list elements{false, true};
+};
+
+// A member of a flat object: its key and the text its value stores.
+struct Flat_member {
+  std::string_view key;
+  std::string_view value;
 };
 
 // The state of one reading: the text in memory or the stream, the line, the
@@ -156,6 +165,14 @@ public:
       if (*next == '\n') ++line;
     return {start, static_cast<std::size_t>(next - start)};
   }
+  // Text in memory: when the next character opens a flat object, one whose
+  // members are "key": value separated by commas, with only blanks between
+  // its parts, each text without an escape and each bare value followed by
+  // a comma or the closing brace, reads it whole: members receives what
+  // reading it character by character would store, in order (views into the
+  // text, valid until the next call). False, with nothing consumed, for any
+  // other text and for a stream.
+  bool take_flat_object(std::span<const Flat_member> &members);
   // Marks the first problem; a stopping one ends all further reading.
   void report(const char *problem, bool stop);
   bool enter();  // false (and reading stopped) when nesting gets too deep
@@ -175,6 +192,7 @@ private:
   uint32_t line = 1;
   uint32_t depth = 0;
   bool stopped = false;
+  std::vector<Flat_member> flat_members;  // room for the members of the flat object read last
 };
 
 // Appends a code point as UTF-8.

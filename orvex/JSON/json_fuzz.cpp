@@ -69,14 +69,26 @@ public:
   Element inner;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::istringstream in{std::string(fuzz_support::text_of(data, size))};
-  Top top;
-  top.read(in);
+// What reading the text gave: the top object and its list written, and the outcome.
+std::string read_back(Top &top) {
   std::ostringstream out;
   top.write(out);
   top.list.write(out);
+  const ORVEX::JSON::Read_outcome &outcome = top.get_read_outcome();
+  out << outcome.complete << ' ' << outcome.line << ' ' << outcome.problem;
+  return out.str();
+}
+
+}  // namespace
+
+// The text read from a stream and from memory: both readings must agree.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string text(fuzz_support::text_of(data, size));
+  std::istringstream in{text};
+  Top streamed;
+  streamed.read(in);
+  Top in_memory;
+  in_memory.read(std::string_view(text));
+  if (read_back(streamed) != read_back(in_memory)) __builtin_trap();
   return 0;
 }

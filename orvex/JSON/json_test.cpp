@@ -226,6 +226,30 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
       "",
       "no object at all",
       "{\"a\":12\"b\":3}",
+      // Flat objects, read whole from memory, and texts that only begin like one.
+      "{ \"a\" : 1 ,\n\t\"b\":\"two\" ,\r\n\"s\":\"raw\nline\"\n}",
+      "{}",
+      "{ \n }",
+      "{\"a\":null,\"b\":\"null\",\"c\":nul,\"e\":true}",
+      "{\"a\":1\\2,\"b\":x:y,\"s\":\"{[,:]}\"}",
+      "{\"a\":1,\"x\":\"u\",\"a\":2,\"A\":3,\"x\":\"v\"}",
+      "{\"s\":\"escaped \\\" quote\",\"a\":1}",
+      "{\"a\":1 2}",
+      "{\"a\":\"1\"5}",
+      "{\"a\":}",
+      "{\"a\":1,}",
+      "{,\"a\":1}",
+      "{\"a\"1}",
+      "{\"a\":1,\"b\"}",
+      "{\"a\":1",
+      "{\"a\":1,\n\"s\":\"cut",
+      "{\"a\":1}trailing",
+      "{\"a\":[1],\"b\":2}",
+      "{\"a\":{\"b\":1},\"c\":2}",
+      std::string("{\"a\":\"1\0"
+                  "2\",\"b\":3\0"
+                  "4}",
+                  19),
   };
   for (const std::string &text : texts) {
     Floats streamed, in_memory;
@@ -264,5 +288,40 @@ TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
     bound.write(bound_text);
     EXPECT_EQ(bound_text.str(), looked_up_text.str()) << text;
     EXPECT_EQ(bound.b, looked_up.b) << text;
+  }
+}
+
+TEST(JSON_Object, ElementsReadWholeFromMemoryKeepTheLinesOfLaterProblems) {
+  class Holder final : public Object {
+  public:
+    Holder() : Object("holder") {}
+    ORVEX::JSON::Structure *provide_structure(const std::string &key) override {
+      return key == "list" ? &list : nullptr;
+    }
+    class List final : public Object::Array {
+    public:
+      List() : Array("list") {}
+      std::unique_ptr<Object> provide_element() override { return std::make_unique<Floats>(true); }
+    } list;
+  };
+  const std::string texts[] = {
+      "{\"list\":[{\"a\":1,\n\"b\":2},\n{\"a\":\n3},{\"s\":\"x\ny\"},\n{\"a\":1,\n\"b\":",
+      "{\"list\":[{\"a\":1},{\"b\":{\"c\":1}},\n{\"e\":5}\n,{\"s\":\"\\u0041\"},{}],\n\"after\":\"x",
+      "{\"list\":[\n {\n  \"a\": 1,\n  \"s\": \"t\"\n },\n {\n  \"b\": 2\n }\n]\n}\n",
+  };
+  for (const std::string &text : texts) {
+    Holder streamed, in_memory;
+    std::istringstream in(text);
+    streamed.read(in);
+    in_memory.read(std::string_view(text));
+    const ORVEX::JSON::Read_outcome &expected = streamed.get_read_outcome(), &outcome = in_memory.get_read_outcome();
+    EXPECT_EQ(outcome.complete, expected.complete) << text;
+    EXPECT_EQ(outcome.line, expected.line) << text;
+    EXPECT_EQ(outcome.problem, expected.problem) << text;
+    std::ostringstream streamed_text, memory_text;
+    streamed.list.write(streamed_text);
+    in_memory.list.write(memory_text);
+    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text;
+    EXPECT_EQ(in_memory.list.get_elements().count(), streamed.list.get_elements().count()) << text;
   }
 }

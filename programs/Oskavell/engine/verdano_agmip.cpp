@@ -5,11 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <typeinfo>
 
 #include "common/weather/common_weather_creators.h"
 #include "convert/stations/station_key.h"
+#include "orvex/chronometry/calendar.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
+#include "orvex/string/short_decimal.h"
 #include "platform/os/file_system.h"
 #include "programs/Oskavell/translation/experiment_translation.h"
 #include "zeb/library/database_file_indexed.h"
@@ -82,25 +87,60 @@ public:
     return buffer.c_str();
   }
   bool set_str(const char *text) override {
-    const std::string_view blanks = " \t\r\n";
-    std::string_view number_text = text ? text : "";
-    number_text.remove_prefix(std::min(number_text.find_first_not_of(blanks), number_text.size()));
-    number_text.remove_suffix(number_text.size() -
-                              std::min(number_text.find_last_not_of(blanks) + 1, number_text.size()));
-    if (!number_text.empty() && number_text.front() == '+') number_text.remove_prefix(1);
-    double number = 0;
-    const auto [end, error] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
-    given = !number_text.empty() && error == std::errc() && end == number_text.data() + number_text.size() &&
-            std::isfinite(number);
-    value = given ? static_cast<float>(number) : 0.0f;
+    take(text ? text : "");
     return true;
+  }
+  // As set_str takes the text up to its first null character.
+  [[gnu::flatten]] void take(std::string_view text) {
+    // The usual text is the number alone: nothing to trim.
+    std::optional<double> number = ORVEX::short_decimal(text);
+    if (!number) number = trimmed_number(text);
+    given = number.has_value();
+    value = given ? static_cast<float>(*number) : 0.0f;
   }
   uint32_t get_type() const override { return ORVEX::VV_type::float32; }
 
 private:
+  // The number of the text without its blanks around and a leading "+";
+  // none when it is no finite number.
+  static std::optional<double> trimmed_number(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (const std::optional<double> plain = ORVEX::short_decimal(text)) return plain;
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+      return std::nullopt;
+    return number;
+  }
   float &value;
   bool &given;
 };
+
+std::int32_t Compact_dates::number_of(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  if (text.size() != 8 || !std::all_of(text.begin(), text.end(), ORVEX::ascii::is_digit)) return 0;
+  const auto digits = [&](std::size_t at, std::size_t count) {
+    int number = 0;
+    for (std::size_t i = at; i < at + count; ++i) number = number * 10 + (text[i] - '0');
+    return number;
+  };
+  const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+  if (month < 1 || month > 12) return 0;
+  if (year != month_year || month != month_read) {
+    month_year = year;
+    month_read = month;
+    days_before = 0;
+    for (int m = 1; m < month; ++m)
+      days_before += ORVEX::date_days_in_month(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(m));
+    month_days = ORVEX::date_days_in_month(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month));
+  }
+  if (day < 1 || day > month_days) return 0;
+  return ORVEX::date_number_of(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(days_before + day));
+}
 
 void Given_numbers::expect(ORVEX::Data_record &record, const char *key, float &value) {
   ORVEX::VV_Section *section = record.get_current_section();
@@ -117,9 +157,14 @@ void Given_numbers::clear() {
 }
 
 bool Given_numbers::given(const float &value) const {
+  const bool *flag = given_flag(value);
+  return flag && *flag;
+}
+
+const bool *Given_numbers::given_flag(const float &value) const {
   for (const auto &flag : flags)
-    if (flag->value == &value) return flag->given;
-  return false;
+    if (flag->value == &value) return &flag->given;
+  return nullptr;
 }
 
 // ---- Map ---------------------------------------------------------------------------
@@ -297,6 +342,7 @@ Weather::Weather(Context context, std::filesystem::path folder, AgMIP::Date_rang
 Weather::~Weather() { discard(); }
 
 void Weather::discard() {
+  by_year.reset();
   database.reset();
   if (!working_file.empty()) platform::os::remove_file(working_file);
   working_file.clear();
@@ -337,7 +383,8 @@ ZEB::Database_file_indexed *Weather::open_database() {
   }
   working_file = *beside;
   // The station's database of an earlier run keeps its records.
-  if (identified && platform::os::entry_type(target) == 8 && !platform::os::copy_file(target, working_file, false)) {
+  const bool copied = identified && platform::os::entry_type(target) == 8;
+  if (copied && !platform::os::copy_file(target, working_file, false)) {
     report.error("cannot copy the weather database " + target + ": " + failure_text());
     refused = true;
     discard();
@@ -350,6 +397,12 @@ ZEB::Database_file_indexed *Weather::open_database() {
     discard();
     return nullptr;
   }
+  if (!copied) {
+    std::vector<Yearly_values::Element> stored;
+    for (std::size_t i = 0; i < Daily::elements().size(); ++i)
+      stored.push_back({Daily::elements()[i].units, Daily::layouts()[i]});
+    by_year = std::make_unique<Yearly_values>(*database, std::move(stored));
+  }
   return database.get();
 }
 
@@ -360,12 +413,15 @@ std::unique_ptr<ORVEX::JSON::Object> Weather::DailyWeather::provide_element() {
 }
 
 void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element) {
-  if (dynamic_cast<Weather::Daily *>(element.get())) spare = std::move(element);
+  // The elements handed out are daily records (a class test per day: a cheap one).
+  const ORVEX::JSON::Object *held = element.get();
+  if (held && typeid(*held) == typeid(Weather::Daily)) spare = std::move(element);
 }
 
 void Weather::Daily::clear() {
   w_date.set_date32(0);
   numbers.clear();
+  last_member = members.size();
 }
 
 bool Weather::Daily::expect_structure(bool for_write) {
@@ -373,7 +429,61 @@ bool Weather::Daily::expect_structure(bool for_write) {
   for (const Element &element : elements()) numbers.expect(*this, element.key, this->*element.member);
   const bool declared = AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
   bind_declared_members();
+  given.clear();
+  for (const Element &element : elements()) given.push_back(numbers.given_flag(this->*element.member));
+  // The members bound: each key with the entry a look-up of it finds.
+  members.clear();
+  ORVEX::VV_Section *section = get_current_section();
+  if (section && !get_primary_section_name().empty())
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *item) {
+      std::string key;
+      static_cast<const ORVEX::VV_abstract_entry *>(item)->get_key(key);
+      ORVEX::VV_abstract_entry *entry = section->find_entry(key);
+      if (entry != item) return;  // a key declared again: its first entry serves
+      const bool date = key == "w_date" && dynamic_cast<AgMIP::Compact_date_entry *>(entry);
+      members.push_back({std::move(key), entry, dynamic_cast<Given_number_entry *>(entry), date, 0});
+    });
+  for (Member &member : members) member.follower = members.size();
+  first_member = 0;
+  last_member = members.size();
   return declared;
+}
+
+std::size_t Weather::Daily::member_of(std::string_view key) {
+  // Keys are short: compared in place.
+  const auto is_key = [&](const std::string &member_key) {
+    if (member_key.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+      if (member_key[i] != key[i]) return false;
+    return true;
+  };
+  const std::size_t none = members.size();
+  std::size_t &follower = last_member == none ? first_member : members[last_member].follower;
+  std::size_t found = follower < none && is_key(members[follower].key) ? follower : none;
+  if (found == none) {
+    for (std::size_t i = 0; i < none && found == none; ++i)
+      if (is_key(members[i].key)) found = i;
+    if (found == none) return none;
+    follower = found;
+  }
+  last_member = found;
+  return found;
+}
+
+[[gnu::flatten]] void Weather::Daily::store(std::string_view member_key, std::string_view value) {
+  const std::size_t at = member_of(member_key);
+  if (at == members.size()) {
+    Object::store(member_key, value);
+    return;
+  }
+  const Member &member = members[at];
+  if (member.number)
+    member.number->take(value);
+  else if (member.date)
+    w_date.set_date32(dates.number_of(value));
+  else
+    member.entry->set_string(std::string(value));
+  member.entry->set_encountered(true);
 }
 
 const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
@@ -388,6 +498,16 @@ const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
   return table;
 }
 
+const std::vector<const ZEB::Data_record_creation_layout *> &Weather::Daily::layouts() {
+  static const std::vector<const ZEB::Data_record_creation_layout *> table = [] {
+    std::vector<const ZEB::Data_record_creation_layout *> found;
+    for (const Element &element : elements())
+      found.push_back(common_weather_creators().find_creation_layout(element.variable_code));
+    return found;
+  }();
+  return table;
+}
+
 bool Weather::Daily::is_missing_marker(float value) { return value <= -9999.0f || value == -99.0f; }
 
 bool Weather::Daily::commit() {
@@ -397,18 +517,23 @@ bool Weather::Daily::commit() {
     ++station.days_undated;
     return true;
   }
-  const ZEB::Time_query_single_date query(static_cast<double>(w_date.get_date32()), day_time_step, ZEB::Time_query::at);
+  const std::int32_t date = w_date.get_date32();
+  const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
   const std::vector<Element> &all = elements();
-  if (layouts.empty())
-    for (const Element &element : all)
-      layouts.push_back(common_weather_creators().find_creation_layout(element.variable_code));
+  const std::vector<const ZEB::Data_record_creation_layout *> &layout_of = layouts();
+  Yearly_values *yearly = station.yearly_values();
+  if (yearly) yearly->take_date(date);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Element &element = all[i];
-    const float &value = this->*element.member;
+    const float value = this->*element.member;
     // Only values given count; the data set's missing markers store nothing.
-    if (!numbers.given(value) || is_missing_marker(value)) continue;
-    const ZEB::Data_record_creation_layout *layout = layouts[i];
+    if (!given[i] || !*given[i] || is_missing_marker(value)) continue;
+    const ZEB::Data_record_creation_layout *layout = layout_of[i];
     if (!layout) continue;
+    if (yearly) {
+      yearly->take_value(i, value);
+      continue;
+    }
     ORVEX::Quality_clad quality(quality_other_real);
     bool created = false;
     database->set_value(value, query, element.units, quality, *layout, created, true);
@@ -417,10 +542,17 @@ bool Weather::Daily::commit() {
   return true;
 }
 
+bool Weather::DailyWeather::read_nested(ORVEX::JSON::Reading &reading) {
+  const bool finished = AgMIP::Weather::DailyWeather::read_nested(reading);
+  if (Yearly_values *yearly = station.yearly_values()) yearly->store();
+  return finished;
+}
+
 bool Weather::commit() {
   Report &report = context.report;
   ZEB::Database_file_indexed *open = open_database();
   if (!open) return true;
+  if (by_year) by_year->store();
   if (days_undated > 0)
     report.error("weather station " + quoted_name(wst_id) + ": " + std::to_string(days_undated) +
                  " daily record(s) without a valid \"w_date\" (YYYYMMDD) not stored");
@@ -447,16 +579,18 @@ bool Weather::commit() {
   open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   const std::string target = (folder / (*name + ".zeb")).string();
   const bool written = open->finish() && open->provide_binary_file()->close();
+  by_year.reset();
   database.reset();
   if (!written) {
     report.error("cannot write the weather database " + target + ": " + failure_text());
     discard();
     return true;
   }
-  // Moved over the target as a file of the usual permissions.
-  const std::optional<std::string> contents = platform::os::read_file(working_file);
-  if (!contents || !platform::os::replace_file(target, *contents))
+  // Renamed over the target as a file of the usual permissions (on failure
+  // the working file is gone too).
+  if (!platform::os::put_in_place(working_file, target))
     report.error("cannot replace the weather database " + target + ": " + failure_text());
+  working_file.clear();
   discard();
   return true;
 }

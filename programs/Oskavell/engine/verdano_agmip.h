@@ -11,18 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VD_suite/AgMIP/ace_records.h"
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario_directory.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "programs/Oskavell/engine/yearly_values.h"
 #include "programs/Oskavell/translation/management_translation.h"
-
-namespace ZEB {
-class Database_file_indexed;
-class Data_record_creation_layout;
-}  // namespace ZEB
 
 namespace Verdano_AgMIP {
 
@@ -44,6 +41,17 @@ private:
 
 // The text of a name for a message: quoted, control characters escaped.
 std::string quoted_name(const std::string &name);
+// Compact date texts (YYYYMMDD) read as the data model's compact date entry
+// reads them. The month read last is kept: dates come in order.
+class Compact_dates {
+public:
+  // The text's date number; 0 for a text of no such date.
+  std::int32_t number_of(std::string_view text);
+
+private:
+  int month_year = -1, month_read = 0;  // the month kept (none at first)
+  int days_before = 0, month_days = 0;  // of its year before it, and its own
+};
 // Whether the member was given in the object (its entry met while reading).
 bool is_given(ORVEX::JSON::Object &object, const char *key);
 // The object's value of a name key when it can name one file or folder;
@@ -51,6 +59,9 @@ bool is_given(ORVEX::JSON::Object &object, const char *key);
 // and none is returned.
 std::optional<std::string> plain_name(Report &report, const std::string &what, const char *key,
                                       const std::string &value);
+
+// A number of the data set that counts only when given as a number.
+class Given_number_entry;
 
 // Numbers of an object that count only when given as numbers: entries
 // declared ahead of the data model's own, which then stay unused.
@@ -60,6 +71,9 @@ public:
   void expect(ORVEX::Data_record &record, const char *key, float &value);
   // Whether the member declared so was given.
   bool given(const float &value) const;
+  // Where whether the member declared so was given is kept; null for a
+  // member not declared so.
+  const bool *given_flag(const float &value) const;
   // Every member not given (and 0).
   void clear();
 
@@ -172,6 +186,10 @@ public:
   // The database that the daily records go to; none when the station is
   // refused or its database could not be made.
   ZEB::Database_file_indexed *open_database();
+  // Where the daily values are gathered a year at a time: a database of this
+  // run's own records (none for one copied from an earlier run, which takes
+  // each value as it is read).
+  Yearly_values *yearly_values() { return by_year.get(); }
 
   Context context;
   const std::filesystem::path folder;
@@ -183,6 +201,7 @@ private:
   void discard();
   bool refused = false;
   std::unique_ptr<ZEB::Database_file_indexed> database;
+  std::unique_ptr<Yearly_values> by_year;
   std::string working_file;  // the file beside the target, renamed when complete
   std::unique_ptr<DailyWeather> daily_weather;
 };
@@ -190,6 +209,8 @@ private:
 class Weather::DailyWeather : public AgMIP::Weather::DailyWeather {
 public:
   explicit DailyWeather(Weather &station) : AgMIP::Weather::DailyWeather(station.date_range), station(station) {}
+  // Reads the daily records, then stores the year gathered last.
+  bool read_nested(ORVEX::JSON::Reading &reading) override;
   // A daily record for the next element: the one released before, emptied,
   // or a new one.
   std::unique_ptr<ORVEX::JSON::Object> provide_element() override;
@@ -216,6 +237,8 @@ public:
   bool commit() override;
   // The elements stored, in the order stored ("pard" and "vprsd" are not).
   static const std::vector<Element> &elements();
+  // The creation layout of each element's records (none: not stored).
+  static const std::vector<const ZEB::Data_record_creation_layout *> &layouts();
   // -99 and -9999 or less: the data set's marks of a missing value.
   static bool is_missing_marker(float value);
   // Back to no date and no value given, for the next record.
@@ -224,9 +247,31 @@ public:
   Weather &station;
   Given_numbers numbers;
 
+protected:
+  // The date and the elements' numbers go straight to their fields, as
+  // their entries would store them.
+  void store(std::string_view member_key, std::string_view value) override;
+
 private:
-  // The creation layout of each element, found at the first day stored.
-  std::vector<const ZEB::Data_record_creation_layout *> layouts;
+  // A declared member: its key, its entry and how its value is taken (the
+  // element's number, the date, or else through the entry).
+  struct Member {
+    std::string key;
+    ORVEX::VV_abstract_entry *entry;
+    Given_number_entry *number;
+    bool date;
+    std::size_t follower;  // the member that came after it last (none: members.size())
+  };
+  // The declared member of the key; members.size() for none. Members come
+  // in the order of the record before: the one that followed the last is
+  // tried first.
+  std::size_t member_of(std::string_view key);
+  std::vector<Member> members;
+  std::size_t last_member = 0;   // found last; members.size() at a record's start
+  std::size_t first_member = 0;  // the first of the record before
+  // Where each element's given flag is kept, in the order of elements().
+  std::vector<const bool *> given;
+  Compact_dates dates;
 };
 
 class Map::Weathers : public AgMIP::Map::Weathers {
