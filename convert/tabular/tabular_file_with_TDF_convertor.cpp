@@ -231,6 +231,7 @@ Tabular_file_with_TDF_convertor::Tabular_file_with_TDF_convertor(Convertor_argum
     : console::Convertor(arguments_, errors_, log_) {}
 
 Tabular_file_with_TDF_convertor::~Tabular_file_with_TDF_convertor() {
+  if (value_runs_database && value_runs_database == target_database.get()) flush_value_runs();
   cell_record.reset();
   tabular_file.reset();
 }
@@ -272,6 +273,7 @@ std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geoloc
 
 void Tabular_file_with_TDF_convertor::setup_import_columns() {
   const std::uint16_t default_record_code = load_format();
+  flush_value_runs();
   import_columns.clear();
   row_constants.known = false;
   const auto time_step_units = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
@@ -309,6 +311,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
       ++count;
     }
   }
+  flush_value_runs();
   rows_ended();
   apply_missing_is_0();
   return count;
@@ -348,6 +351,12 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
       constants.missing_by_number = tdf.variable_code != variable_not_missing_by_number;
       row_constants.columns.push_back(constants);
     }
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> records;
+    for (const auto &column : import_columns)
+      if (const Data_record_creation_layout *layout = column->get_layout())
+        records.emplace_back(layout->get_code(), layout->variable_code);
+    std::sort(records.begin(), records.end());
+    row_constants.distinct_records = std::adjacent_find(records.begin(), records.end()) == records.end();
     row_constants.known = true;
   }
   const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
@@ -427,6 +436,7 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
                     std::fabs(present->get_geolocation().latitude - coordinate.latitude) <= 0.0001f &&
                     std::fabs(present->get_geolocation().longitude - coordinate.longitude) <= 0.0001f;
   if (same) return true;
+  flush_value_runs();
   if (arguments.ZEB_files.empty()) return false;
   if (target_database) leaving_database();
   finish_target_database();
@@ -445,6 +455,26 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
 void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
   const std::uint32_t line_step = row_constants.line_step;
+  // A daily line's values are kept for their records, each column's run of
+  // days stored into its record at once.
+  if (!daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records) {
+    if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
+      flush_value_runs();
+      value_runs.resize(import_columns.size());
+      value_runs_database = target_database.get();
+    }
+    const double date = current_date_time.get_datetime64();
+    for (std::size_t i = 0; i < import_columns.size(); ++i) {
+      const Import_column &column = *import_columns[i];
+      const Data_record_creation_layout *layout = column.get_layout();
+      if (!layout || (column.quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
+      std::unique_ptr<Daily_value_run> &run = value_runs[i];
+      if (!run) run = std::make_unique<Daily_value_run>(values_kept, *target_database, *layout, Day_value_rule::better);
+      run->store(date, column.value, column.units, column.quality);
+    }
+    return;
+  }
+  flush_value_runs();
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
                                      Time_query::at);
@@ -456,6 +486,13 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
     if (daily) value_stored();
   }
+}
+
+void Tabular_file_with_TDF_convertor::flush_value_runs() {
+  for (const auto &run : value_runs)
+    if (run) run->flush();
+  value_runs.clear();
+  value_runs_database = nullptr;
 }
 
 bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_record &,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "convert/console_convertor.h"
+#include "convert/convertor.h"
 #include "convert/tabular/delineated_data_record.h"
 #include "convert/tabular/kd_tabular_file_format.h"
 #include "convert/tabular/tabular_text_target.h"
@@ -236,8 +237,16 @@ protected:
   // Stores the row's values (at current_date_time, in the target database);
   // daily: value_stored follows each one.
   virtual void store_row(bool daily);
+  // Stores the daily values store_row kept for their records; called before
+  // anything else reads or writes the target database, or finishes it.
+  void flush_value_runs();
 
 private:
+  // The daily values store_row keeps, one run per import column (null for
+  // a column it stored nothing of yet), into value_runs_database.
+  std::vector<std::unique_ptr<Daily_value_run>> value_runs;
+  Database_file_indexed *value_runs_database = nullptr;  // not owned
+  std::uint64_t values_kept = 0;
   // What every line of a description shares, worked out once.
   struct Row_constants {
     bool known = false;
@@ -257,6 +266,9 @@ private:
     std::vector<Column> columns;
     // The import columns that are time stamps, by index, in order.
     std::vector<std::size_t> time_stamp_columns;
+    // No two columns store into records of the same code and variable: the
+    // values of a column may then be kept for their record.
+    bool distinct_records = true;
   } row_constants;
   // How one entry of the line record being exported writes its value: a
   // number entry's value straight from the column it is bound to, any other
