@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,59 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
       continue;
     }
     EXPECT_FLOAT_EQ(stored.value, e.value);
+    EXPECT_EQ(stored.quality, ORVEX::quality_measured);
+  }
+}
+
+// Each column's days go to their records a year at a time: a second import
+// replaces the days it gives, a missing field keeps the day held, and of two
+// columns of one variable the later one's value stands.
+TEST_F(Falvenor_convertor_files, ASecondImportReplacesTheDaysItGivesAcrossYears) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("first.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2000\t365\t1\t10\n2000\t366\t2\t11\n2001\t1\t3\t12\n2001\t2\t4\t13\n"
+             "2001\t3\t5\t14\n2001\t5\t6\t15\n");
+  write_text(path("second.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2000\t366\t20\t-99\n2001\t1\t-99\t120\n2001\t2\t40\t130\n2001\t4\t50\t-99\n");
+  std::string same_variable = daily_TDF;
+  same_variable.replace(same_variable.find("variable_code=2870001"), 21, "variable_code=5820001");
+  same_variable.replace(same_variable.rfind("units=\xB0"), 8, "units=mm");
+  write_text(path("same.TDF"), same_variable);
+  write_text(path("same.txt"), "year\tdoy\tprecip\tprecip2\n2001\t1\t1\t2\n2001\t2\t-99\t3\n2001\t3\t4\t-99\n");
+  for (const char *table : {"first.txt", "second.txt"}) {
+    const tdf_test::Run run = run_convertor({"import", path(table), path("station.ZEB"), path("daily.TDF")});
+    ASSERT_EQ(run.result, 0) << table << ": " << run.errors;
+  }
+  const tdf_test::Run run = run_convertor({"import", path("same.txt"), path("same.ZEB"), path("same.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+
+  struct Expected {
+    const char *database;
+    std::uint32_t variable;
+    double date;
+    std::optional<float> value;
+  };
+  const Expected expected[] = {
+      {"station.ZEB", precipitation, 2000365, 1},  {"station.ZEB", max_temperature, 2000365, 10},
+      {"station.ZEB", precipitation, 2000366, 20}, {"station.ZEB", max_temperature, 2000366, 11},
+      {"station.ZEB", precipitation, 2001001, 3},  {"station.ZEB", max_temperature, 2001001, 120},
+      {"station.ZEB", precipitation, 2001002, 40}, {"station.ZEB", max_temperature, 2001002, 130},
+      {"station.ZEB", precipitation, 2001003, 5},  {"station.ZEB", max_temperature, 2001003, 14},
+      {"station.ZEB", precipitation, 2001004, 50}, {"station.ZEB", max_temperature, 2001004, std::nullopt},
+      {"station.ZEB", precipitation, 2001005, 6},  {"station.ZEB", max_temperature, 2001005, 15},
+      {"same.ZEB", precipitation, 2001001, 2},     {"same.ZEB", precipitation, 2001002, 3},
+      {"same.ZEB", precipitation, 2001003, 4},
+  };
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(testing::Message() << e.database << " " << std::hex << e.variable << std::dec << " on " << e.date);
+    const tdf_test::Stored stored = stored_value(path(e.database), e.variable, e.date);
+    if (!e.value) {
+      EXPECT_GE(stored.quality, ORVEX::quality_not_valid);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(stored.value, *e.value);
     EXPECT_EQ(stored.quality, ORVEX::quality_measured);
   }
 }
