@@ -116,6 +116,9 @@ public:
     return true;
   }
   virtual bool value_stored() { return true; }
+  // Whether the hooks of the import look at each line; a line of plain
+  // numbers of a convertor whose hooks do not is imported without them.
+  virtual bool hooks_see_each_line() const { return true; }
   // After the last detail line of an import, before missing_is_0 and the
   // database is finished.
   virtual void rows_ended() {}
@@ -300,6 +303,28 @@ private:
   // kept for every line.
   double exported_stamp = 0;
   ORVEX::Date_time_cowl<double> exported_date_time{exported_stamp};
+  // A daily line of plain numbers read straight from its fields, without
+  // their texts, when every column is a year or day-of-year stamp or a
+  // floating-point value of a record: of each column its quality (of a
+  // value column) and whether it is the year or the day of the year (of a
+  // stamp column). fits: none until the first line has been imported.
+  struct Plain_lines {
+    std::optional<bool> fits;
+    struct Column {
+      bool stamp = false;
+      bool year = false;
+      std::uint8_t quality = 0;
+    };
+    std::vector<Column> columns;
+    std::vector<double> numbers;
+  } plain_lines;
+  bool plain_lines_fit(ORVEX::Delineated_data_record &line);
+  // As import_row imports the line the fields give; false, having done
+  // nothing, for a line that is not of plain numbers.
+  bool import_plain_line(const std::vector<ORVEX::Tabular_text_file::Field_in_line> &fields,
+                         ORVEX::Delineated_data_record &line, const ORVEX::Tabular_text_file &file, std::int16_t year);
+  // Advances current_date_time by the steps of a line.
+  void step_line_date();
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;
