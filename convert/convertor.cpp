@@ -129,8 +129,8 @@ const Data_record_creation_layout &solar_radiation_average_layout() {
 void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
   bool created = false;
-  if (rule == Day_value_rule::always) {
-    database.set_value(value, query, units, quality, layout, created, true);
+  if (rule != Day_value_rule::better_or_missing) {
+    database.set_value(value, query, units, quality, layout, created, rule == Day_value_rule::always);
     return;
   }
   // A value refused only by a missing one (the store answers the held
@@ -143,9 +143,9 @@ void store_day_value(Database_file_indexed &database, float value, const Time_qu
   }
 }
 
-Daily_value_run::Daily_value_run(Convertor &convertor, Database_file_indexed &database,
+Daily_value_run::Daily_value_run(std::uint64_t &values_stored, Database_file_indexed &database,
                                  const Data_record_creation_layout &layout, Day_value_rule rule)
-    : convertor(convertor), database(database), layout(layout), rule(rule) {}
+    : values_stored(values_stored), database(database), layout(layout), rule(rule) {}
 
 bool Daily_value_run::convert(float value, float &converted) {
   if (conversions_from != run_units || conversions_to != record_units) {
@@ -199,13 +199,13 @@ void Daily_value_run::start(double date, float value, std::uint32_t units, std::
   }
   ORVEX::Quality_clad quality(quality_code);
   store_day_value(database, value, query, units, quality, layout, rule);
-  ++convertor.values_stored;
+  ++values_stored;
 }
 
 void Daily_value_run::flush() {
   if (record && kept > 0) {
     const std::size_t count = kept;
-    convertor.values_stored += count;
+    values_stored += count;
     // The qualities held, each value's own when the record keeps them so.
     const std::span<const std::uint8_t> held_qualities = record->stored_qualities();
     const bool own_qualities = held_qualities.size() == record->get_values().size();
@@ -214,7 +214,7 @@ void Daily_value_run::flush() {
       const std::int32_t index = first + static_cast<std::int32_t>(i);
       const std::uint8_t held =
           own_qualities ? held_qualities[static_cast<std::size_t>(index)] : record->quality_at(index);
-      return qualities[i] <= held || held == ORVEX::quality_missing;
+      return qualities[i] <= held || (rule == Day_value_rule::better_or_missing && held == ORVEX::quality_missing);
     };
     // The rule for each value kept, in stretches of values that replace.
     std::size_t from = 0;
@@ -558,7 +558,8 @@ bool Convertor::store_element_value(Column_elements::Column &column) {
     element->convertible_units = units;
   }
   if (!element->run || &element->run->get_database() != target_database)
-    element->run = std::make_unique<Daily_value_run>(*this, *target_database, element->layout, Day_value_rule::always);
+    element->run =
+        std::make_unique<Daily_value_run>(values_stored, *target_database, element->layout, Day_value_rule::always);
   element->run->store(date, value, units, code);
   return true;
 }

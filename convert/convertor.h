@@ -40,25 +40,24 @@ class Convertor;
 // How a daily value stored meets the one a day holds: it replaces a value
 // of the same or a worse quality, and any value replaces a missing one (a
 // new record's days read as missing, which is better than a warning grade:
-// a graded value would otherwise never be stored); or it always replaces.
-enum class Day_value_rule { better_or_missing, always };
+// a graded value would otherwise never be stored); or it always replaces;
+// or it replaces only a value of the same or a worse quality.
+enum class Day_value_rule { better_or_missing, always, better };
 
 // Stores a daily value in the database by the rule.
 void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
 
 // One element's daily values into one database, each stored as
-// store_day_value stores it (and counted in the convertor's values_stored
-// once stored), the consecutive days of one record kept and stored into the
-// record at once. The record of a run is located (or made) when its first
-// day comes, so records are made in the order the values come. The values
-// kept are stored by flush, which the caller calls before anything else
+// store_day_value stores it (and counted in values_stored once stored), the consecutive days of one record kept and
+// stored into the record at once. The record of a run is located (or made) when its first day comes, so records are
+// made in the order the values come. The values kept are stored by flush, which the caller calls before anything else
 // stores this element into the database or reads it, and before the
 // database is finished.
 class Daily_value_run {
 public:
-  Daily_value_run(Convertor &convertor, Database_file_indexed &database, const Data_record_creation_layout &layout,
-                  Day_value_rule rule);
+  Daily_value_run(std::uint64_t &values_stored, Database_file_indexed &database,
+                  const Data_record_creation_layout &layout, Day_value_rule rule);
   Daily_value_run(const Daily_value_run &) = delete;
   Daily_value_run &operator=(const Daily_value_run &) = delete;
 
@@ -83,7 +82,7 @@ private:
   // are kept: an importer's values repeat.
   bool convert(float value, float &converted);
 
-  Convertor &convertor;
+  std::uint64_t &values_stored;
   Database_file_indexed &database;
   const Data_record_creation_layout &layout;
   Day_value_rule rule;

@@ -308,7 +308,8 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
       &ZEB::measured_weather_creators()[Common_weather_creators::wind_speed]};
   const char *argv[] = {"program"};
   std::ostringstream out, errors;
-  for (const ZEB::Day_value_rule rule : {ZEB::Day_value_rule::better_or_missing, ZEB::Day_value_rule::always}) {
+  for (const ZEB::Day_value_rule rule :
+       {ZEB::Day_value_rule::better_or_missing, ZEB::Day_value_rule::always, ZEB::Day_value_rule::better}) {
     const std::string one_by_one = folder / "one_by_one.zeb", by_runs = folder / "by_runs.zeb";
     std::filesystem::remove(one_by_one);
     std::filesystem::remove(by_runs);
@@ -330,8 +331,8 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
       {
         ZEB::Database_file_indexed database(by_runs.c_str(), ORVEX::binary_mode_read_write, false);
         database.initialize();
-        ZEB::Daily_value_run runs[] = {{convertor, database, *layouts[0], rule},
-                                       {convertor, database, *layouts[1], rule}};
+        ZEB::Daily_value_run runs[] = {{convertor.values_stored, database, *layouts[0], rule},
+                                       {convertor.values_stored, database, *layouts[1], rule}};
         for (const Day_value &each : values) runs[each.element].store(each.date, each.value, each.units, each.quality);
         for (ZEB::Daily_value_run &run : runs) run.flush();
         database.finish();

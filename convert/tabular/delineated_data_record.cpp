@@ -87,11 +87,11 @@ public:
   // taking nothing, for any other field or when the entry reads no numbers
   // without its typed entry.
   bool take_plain_number(std::string_view field) {
+    const std::optional<double> read = plain_number(field);
+    if (!read) return false;
+    text.assign(field);
+    number = true;
     if (floating) {
-      const std::optional<double> read = short_decimal(field);
-      if (!read) return false;
-      text.assign(field);
-      number = true;
       if (floating->float32)
         *floating->float32 = static_cast<float>(*read);
       else
@@ -99,20 +99,24 @@ public:
       *floating->status = floating->number_status;
       return true;
     }
-    if (!integer16 && !integer32) return false;
-    // Up to 9 digits: the typed entry's reading neither saturates nor stops early.
-    const std::size_t sign = !field.empty() && field.front() == '-' ? 1 : 0;
-    if (field.size() > sign + 9 || field.find('.') != std::string_view::npos) return false;
-    const std::optional<double> read = short_decimal(field);
-    if (!read) return false;
-    text.assign(field);
-    number = true;
     const auto value = static_cast<int32_t>(*read);
     if (integer16)
       *integer16 = static_cast<int16_t>(value);
     else
       *integer32 = value;
     return true;
+  }
+  // The number take_plain_number takes of the field, or none.
+  std::optional<double> plain_number(std::string_view field) const {
+    if (floating) return short_decimal(field);
+    if (!integer16 && !integer32) return std::nullopt;
+    // Up to 9 digits: the typed entry's reading neither saturates nor stops early.
+    const std::size_t sign = !field.empty() && field.front() == '-' ? 1 : 0;
+    if (field.size() > sign + 9 || field.find('.') != std::string_view::npos) return std::nullopt;
+    return short_decimal(field);
+  }
+  std::optional<int32_t> plain_number_status() const {
+    return floating ? std::optional<int32_t>(floating->number_status) : std::nullopt;
   }
   uint16_t get_max_strlen() const override { return typed->get_max_strlen(); }
   uint32_t get_type() const override { return typed->get_type(); }
@@ -261,18 +265,44 @@ bool Delineated_data_record::expect_structure(bool for_write) {
   return declared;
 }
 
+void Delineated_data_record::find_entries() {
+  if (!has_structure()) expect_structure(false);
+  if (entries_found) return;
+  for_each_item(get_sections(), [&](Item *section) {
+    for_each_item(static_cast<VV_Section *>(section)->get_entries(), [&](Item *item) {
+      auto *entry = static_cast<VV_abstract_entry *>(item);
+      entries_in_order.push_back({entry, dynamic_cast<Field_entry *>(entry)});
+    });
+  });
+  entries_found = true;
+}
+
+bool Delineated_data_record::plain_numbers(const std::vector<Tabular_text_file::Field_in_line> &fields,
+                                           const Tabular_text_file &file, std::vector<double> &numbers) {
+  find_entries();
+  const char decimal = file.decimal_mark();
+  if (decimal == '-' || (decimal >= '0' && decimal <= '9')) return false;
+  if (fields.size() != columns.size() || entries_in_order.size() != columns.size()) return false;
+  numbers.resize(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field_entry *entry = entries_in_order[i].field;
+    if (!entry) return false;
+    const std::optional<double> read = entry->plain_number({fields[i].text, fields[i].size});
+    if (!read) return false;
+    numbers[i] = *read;
+  }
+  return true;
+}
+
+std::optional<int32_t> Delineated_data_record::plain_number_status(std::size_t index) {
+  find_entries();
+  if (index >= entries_in_order.size() || !entries_in_order[index].field) return std::nullopt;
+  return entries_in_order[index].field->plain_number_status();
+}
+
 bool Delineated_data_record::take_fields_in_place(const std::vector<Tabular_text_file::Field_in_line> &fields,
                                                   const Tabular_text_file &file) {
-  if (!has_structure()) expect_structure(false);
-  if (!entries_found) {
-    for_each_item(get_sections(), [&](Item *section) {
-      for_each_item(static_cast<VV_Section *>(section)->get_entries(), [&](Item *item) {
-        auto *entry = static_cast<VV_abstract_entry *>(item);
-        entries_in_order.push_back({entry, dynamic_cast<Field_entry *>(entry)});
-      });
-    });
-    entries_found = true;
-  }
+  find_entries();
   // A decimal mark that can stand in a plain number is read through the entries.
   const char decimal = file.decimal_mark();
   const bool plain_numbers = decimal != '-' && !(decimal >= '0' && decimal <= '9');

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,15 @@ public:
   // column at once, every other through its entry. Whether the record has
   // an entry (get's answer).
   bool take_fields_in_place(const std::vector<Tabular_text_file::Field_in_line> &fields, const Tabular_text_file &file);
+  // Of a line whose every field is a plain decimal number that its column
+  // takes at once (one field for each column, each column with an entry of
+  // its own): the numbers in column order, as take_fields_in_place would
+  // read them, and the columns left as they are; false for any other line.
+  bool plain_numbers(const std::vector<Tabular_text_file::Field_in_line> &fields, const Tabular_text_file &file,
+                     std::vector<double> &numbers);
+  // The validation status a plain number gives the floating-point column at
+  // the index; none for a column of another type.
+  std::optional<int32_t> plain_number_status(std::size_t index);
   int16_t year_offset() const { return year_offset_; }
   const std::vector<Tabular_data_column *> &get_columns() const { return columns; }
 
@@ -164,6 +174,7 @@ private:
   };
   std::vector<Entry_in_order> entries_in_order;
   bool entries_found = false;
+  void find_entries();
 };
 
 }  // namespace ORVEX

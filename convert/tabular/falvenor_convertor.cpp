@@ -428,6 +428,7 @@ int Falvenor_convertor::import_workbook() {
   sheet_names.clear();
   read = read && cell_reader->read_cells(*this) > 0;
   commit_pending_row(0);
+  flush_value_runs();
   rows_ended();
   // A workbook read only in part leaves the database as it was.
   if (!read) error = true;

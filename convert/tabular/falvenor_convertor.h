@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
   bool setup_export_columns() override;
   ORVEX::Tabular_file *open_tabular_file(std::int16_t &year) override;
   int perform_import() override;
+  // A derived build's hooks look at each line.
+  bool hooks_see_each_line() const override { return typeid(*this) != typeid(Falvenor_convertor); }
   std::uint32_t import_preamble(ORVEX::Tabular_file &file) override;
 
   // Metadata values; whether the field took the value.

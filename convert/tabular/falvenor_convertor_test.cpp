@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,94 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
     EXPECT_FLOAT_EQ(stored.value, e.value);
     EXPECT_EQ(stored.quality, ORVEX::quality_measured);
   }
+}
+
+// Each column's days go to their records a year at a time: a second import
+// replaces the days it gives, a missing field keeps the day held, and of two
+// columns of one variable the later one's value stands.
+TEST_F(Falvenor_convertor_files, ASecondImportReplacesTheDaysItGivesAcrossYears) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("first.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2000\t365\t1\t10\n2000\t366\t2\t11\n2001\t1\t3\t12\n2001\t2\t4\t13\n"
+             "2001\t3\t5\t14\n2001\t5\t6\t15\n");
+  write_text(path("second.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2000\t366\t20\t-99\n2001\t1\t-99\t120\n2001\t2\t40\t130\n2001\t4\t50\t-99\n");
+  std::string same_variable = daily_TDF;
+  same_variable.replace(same_variable.find("variable_code=2870001"), 21, "variable_code=5820001");
+  same_variable.replace(same_variable.rfind("units=\xB0"), 8, "units=mm");
+  write_text(path("same.TDF"), same_variable);
+  write_text(path("same.txt"), "year\tdoy\tprecip\tprecip2\n2001\t1\t1\t2\n2001\t2\t-99\t3\n2001\t3\t4\t-99\n");
+  for (const char *table : {"first.txt", "second.txt"}) {
+    const tdf_test::Run run = run_convertor({"import", path(table), path("station.ZEB"), path("daily.TDF")});
+    ASSERT_EQ(run.result, 0) << table << ": " << run.errors;
+  }
+  const tdf_test::Run run = run_convertor({"import", path("same.txt"), path("same.ZEB"), path("same.TDF")});
+  ASSERT_EQ(run.result, 0) << run.errors;
+
+  struct Expected {
+    const char *database;
+    std::uint32_t variable;
+    double date;
+    std::optional<float> value;
+  };
+  const Expected expected[] = {
+      {"station.ZEB", precipitation, 2000365, 1},  {"station.ZEB", max_temperature, 2000365, 10},
+      {"station.ZEB", precipitation, 2000366, 20}, {"station.ZEB", max_temperature, 2000366, 11},
+      {"station.ZEB", precipitation, 2001001, 3},  {"station.ZEB", max_temperature, 2001001, 120},
+      {"station.ZEB", precipitation, 2001002, 40}, {"station.ZEB", max_temperature, 2001002, 130},
+      {"station.ZEB", precipitation, 2001003, 5},  {"station.ZEB", max_temperature, 2001003, 14},
+      {"station.ZEB", precipitation, 2001004, 50}, {"station.ZEB", max_temperature, 2001004, std::nullopt},
+      {"station.ZEB", precipitation, 2001005, 6},  {"station.ZEB", max_temperature, 2001005, 15},
+      {"same.ZEB", precipitation, 2001001, 2},     {"same.ZEB", precipitation, 2001002, 3},
+      {"same.ZEB", precipitation, 2001003, 4},
+  };
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(testing::Message() << e.database << " " << std::hex << e.variable << std::dec << " on " << e.date);
+    const tdf_test::Stored stored = stored_value(path(e.database), e.variable, e.date);
+    if (!e.value) {
+      EXPECT_GE(stored.quality, ORVEX::quality_not_valid);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(stored.value, *e.value);
+    EXPECT_EQ(stored.quality, ORVEX::quality_measured);
+  }
+}
+
+// The convertor with hooks that look at each line: every line goes through
+// its fields' entries.
+class Convertor_seeing_each_line : public Falvenor_convertor {
+public:
+  using Falvenor_convertor::Falvenor_convertor;
+  bool hooks_see_each_line() const override { return true; }
+};
+
+// A line of plain numbers, read straight from its fields, is stored as a
+// line read through its fields' entries: marker texts and numbers, words,
+// short and long lines, leap days, a day past the year's end, numbers too
+// long to be plain, a second import into the database.
+TEST_F(Falvenor_convertor_files, PlainLinesWriteTheDatabaseThatLinesReadThroughTheirEntriesWrite) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("first.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2000\t59\t0.5\t12.5\n2000\t60\t-99\t-99.0\n2000\t61\t-99.0\t-99\n2000\t62\tNA\t1.25\n"
+             "2000\t63\t0\t-0.0\n2000\t64\t3\n2000\t65\t1\t2\t3\n2000\t366\t7.5\t-3\n2001\t366\t8\t9\n"
+             "2001\t1\t1234567890.12345\t1.0000000000000001\n2001\t2\t.5\t5.\n2001\t3\t+1\t1e1\n"
+             "0\t4\t1\t1\n2001\t0\t2\t2\n2001.0\t5\t3\t3\n2001\t6\t\t4\n2001\t7\t05\t-007.50\n2001\t8\t-99\t1\n");
+  write_text(path("second.txt"), "year\tdoy\tprecip\ttmax\n2000\t60\t1\t-99\n2000\t61\t-99\t2\n2001\t7\t3\t4\n");
+  for (const char *database : {"plain.ZEB", "entries.ZEB"})
+    for (const char *table : {"first.txt", "second.txt"}) {
+      const std::vector<std::string> words{"import", path(table), path(database), path("daily.TDF")};
+      const tdf_test::Run run = database == std::string("plain.ZEB") ? run_convertor(words)
+                                                                     : run_convertor<Convertor_seeing_each_line>(words);
+      ASSERT_EQ(run.result, 0) << database << " " << table << ": " << run.errors;
+    }
+  const std::string plain = read_text(path("plain.ZEB"));
+  EXPECT_GT(plain.size(), 1000u);
+  EXPECT_TRUE(plain == read_text(path("entries.ZEB")));
+  EXPECT_FLOAT_EQ(stored_value(path("plain.ZEB"), max_temperature, 2001007).value, 4);
+  EXPECT_GE(stored_value(path("plain.ZEB"), precipitation, 2001008).quality, ORVEX::quality_not_valid);
 }
 
 using tdf_test::rows_by_python_csv;

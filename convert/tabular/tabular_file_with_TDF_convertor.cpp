@@ -231,6 +231,7 @@ Tabular_file_with_TDF_convertor::Tabular_file_with_TDF_convertor(Convertor_argum
     : console::Convertor(arguments_, errors_, log_) {}
 
 Tabular_file_with_TDF_convertor::~Tabular_file_with_TDF_convertor() {
+  if (value_runs_database && value_runs_database == target_database.get()) flush_value_runs();
   cell_record.reset();
   tabular_file.reset();
 }
@@ -272,8 +273,10 @@ std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geoloc
 
 void Tabular_file_with_TDF_convertor::setup_import_columns() {
   const std::uint16_t default_record_code = load_format();
+  flush_value_runs();
   import_columns.clear();
   row_constants.known = false;
+  plain_lines.fits.reset();
   const auto time_step_units = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *tdf_column = dynamic_cast<KD_tabular_file_format::Column *>(item);
@@ -299,8 +302,11 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     // once, as get starts it for every line.
     line.get_start();
     std::vector<ORVEX::Tabular_text_file::Field_in_line> fields;
-    while (text->get_fields_in_place(fields) && line.take_fields_in_place(fields, *text)) {
-      import_row(line, year);
+    while (text->get_fields_in_place(fields)) {
+      if (!plain_lines_fit(line) || !import_plain_line(fields, line, *text, year)) {
+        if (!line.take_fields_in_place(fields, *text)) break;
+        import_row(line, year);
+      }
       ++count;
     }
   } else {
@@ -309,6 +315,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
       ++count;
     }
   }
+  flush_value_runs();
   rows_ended();
   apply_missing_is_0();
   return count;
@@ -348,6 +355,12 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
       constants.missing_by_number = tdf.variable_code != variable_not_missing_by_number;
       row_constants.columns.push_back(constants);
     }
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> records;
+    for (const auto &column : import_columns)
+      if (const Data_record_creation_layout *layout = column->get_layout())
+        records.emplace_back(layout->get_code(), layout->variable_code);
+    std::sort(records.begin(), records.end());
+    row_constants.distinct_records = std::adjacent_find(records.begin(), records.end()) == records.end();
     row_constants.known = true;
   }
   const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
@@ -405,12 +418,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         column.units = layout->preferred_units_code;
       }
     }
-    // Only steps that are not 0: a step of the date part sets the date alone
-    // and would lose the time of day.
-    if (step_years) current_date_time.inc_year(static_cast<std::int16_t>(step_years));
-    if (step_days) current_date_time.inc_day(static_cast<std::int32_t>(step_days));
-    if (step_minutes) current_date_time.inc_minute(step_minutes);
-    if (step_seconds) current_date_time.inc_second(step_seconds);
+    step_line_date();
   }
   if (coordinate && !switch_database_for(*coordinate)) {
     for (const auto &column : import_columns) column->clear();
@@ -421,12 +429,110 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
   return true;
 }
 
+void Tabular_file_with_TDF_convertor::step_line_date() {
+  // Only steps that are not 0: a step of the date part sets the date alone
+  // and would lose the time of day.
+  if (step_years) current_date_time.inc_year(static_cast<std::int16_t>(step_years));
+  if (step_days) current_date_time.inc_day(static_cast<std::int32_t>(step_days));
+  if (step_minutes) current_date_time.inc_minute(step_minutes);
+  if (step_seconds) current_date_time.inc_second(step_seconds);
+}
+
+bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_record &line) {
+  if (plain_lines.fits) return *plain_lines.fits;
+  if (!row_constants.known || row_constants.columns.size() != import_columns.size()) return false;
+  const auto fits = [&] {
+    const std::uint32_t step = row_constants.line_step;
+    if (hooks_see_each_line() || (step != 0 && step != time_step::day) || !row_constants.distinct_records) return false;
+    plain_lines.columns.assign(import_columns.size(), {});
+    for (std::size_t i = 0; i < import_columns.size(); ++i) {
+      const Import_column &column = *import_columns[i];
+      const KD_tabular_file_format::Column &tdf = column.tdf_column;
+      Plain_lines::Column &plain = plain_lines.columns[i];
+      const std::int32_t type = tdf.data_type.get_int32();
+      if (tdf.timestamp) {
+        const std::uint32_t units = tdf.get_units_code();
+        if (type != Data_type_clad::int16 || column.get_layout() || (units != units_year && units != units_day_of_year))
+          return false;
+        plain.stamp = true;
+        plain.year = units == units_year;
+        continue;
+      }
+      const std::optional<std::int32_t> status = line.plain_number_status(i);
+      if (type != Data_type_clad::float32 || !column.get_layout() || column.own_missing_marker() || !status)
+        return false;
+      plain.quality = quality_for_status(static_cast<std::uint32_t>(*status));
+    }
+    return true;
+  };
+  plain_lines.fits = fits();
+  return *plain_lines.fits;
+}
+
+bool Tabular_file_with_TDF_convertor::import_plain_line(
+    const std::vector<ORVEX::Tabular_text_file::Field_in_line> &fields, ORVEX::Delineated_data_record &line,
+    const ORVEX::Tabular_text_file &file, std::int16_t year) {
+  const std::string &missing = missing_marker();
+  if (missing != row_constants.missing || !line.plain_numbers(fields, file, plain_lines.numbers)) return false;
+  const std::vector<double> &numbers = plain_lines.numbers;
+  current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
+  if (year != 0) current_date_time.set_year(year);
+  current_date_time.set_DOY(1);
+  // The row's date as establish_row_date takes it of year and day-of-year columns.
+  std::int16_t row_year = 0;
+  std::uint16_t day_of_year = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (!plain_lines.columns[i].stamp) continue;
+    const auto number = static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i]));
+    if (plain_lines.columns[i].year)
+      row_year = number;
+    else
+      day_of_year = static_cast<std::uint16_t>(number);
+  }
+  const double time_of_day = current_date_time.get_time64();
+  if (!row_year && day_of_year) row_year = static_cast<std::int16_t>(current_date_time.get_year());
+  if (row_year && day_of_year) {
+    current_date_time.set_YD(row_year, day_of_year);
+    current_date_time.set_time64(time_of_day);
+  }
+  row_ends_its_day = false;
+  if (date_of(current_date_time.get_datetime64()) > 0) {
+    provide_database();
+    const std::optional<double> &missing_number = row_constants.missing_number;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      Import_column &column = *import_columns[i];
+      const Row_constants::Column &constants = row_constants.columns[i];
+      const Plain_lines::Column &plain = plain_lines.columns[i];
+      column.units = constants.units;
+      if (plain.stamp) {
+        column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i])));
+        column.quality = ORVEX::quality_missing;
+        continue;
+      }
+      column.value = static_cast<float>(numbers[i]);
+      column.quality = plain.quality;
+      const bool is_missing =
+          (!missing.empty() && std::string_view(fields[i].text, fields[i].size) == missing) ||
+          (missing_number && std::fabs(column.value - *missing_number) <= 1e-7 && constants.missing_by_number);
+      if (is_missing) {
+        column.quality = ORVEX::quality_missing;
+        column.value = 0;
+        column.units = column.get_layout()->preferred_units_code;
+      }
+    }
+    step_line_date();
+  }
+  store_row(arguments.calculate_daily && row_constants.finer_than_day);
+  return true;
+}
+
 bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &coordinate) {
   Geolocation_record *present = target_database ? target_database->get_geolocation_record() : nullptr;
   const bool same = present && present->get_geolocation().is_valid() &&
                     std::fabs(present->get_geolocation().latitude - coordinate.latitude) <= 0.0001f &&
                     std::fabs(present->get_geolocation().longitude - coordinate.longitude) <= 0.0001f;
   if (same) return true;
+  flush_value_runs();
   if (arguments.ZEB_files.empty()) return false;
   if (target_database) leaving_database();
   finish_target_database();
@@ -445,6 +551,26 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
 void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (date_of(current_date_time.get_datetime64()) <= 0 || !target_database) return;
   const std::uint32_t line_step = row_constants.line_step;
+  // A daily line's values are kept for their records, each column's run of
+  // days stored into its record at once.
+  if (!daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records) {
+    if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
+      flush_value_runs();
+      value_runs.resize(import_columns.size());
+      value_runs_database = target_database.get();
+    }
+    const double date = current_date_time.get_datetime64();
+    for (std::size_t i = 0; i < import_columns.size(); ++i) {
+      const Import_column &column = *import_columns[i];
+      const Data_record_creation_layout *layout = column.get_layout();
+      if (!layout || (column.quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
+      std::unique_ptr<Daily_value_run> &run = value_runs[i];
+      if (!run) run = std::make_unique<Daily_value_run>(values_kept, *target_database, *layout, Day_value_rule::better);
+      run->store(date, column.value, column.units, column.quality);
+    }
+    return;
+  }
+  flush_value_runs();
   // The value's own step: an hour of an hourly table, not its whole day.
   const Time_query_single_date query(current_date_time.get_datetime64(), line_step ? line_step : time_step::day,
                                      Time_query::at);
@@ -456,6 +582,13 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
     if (daily) value_stored();
   }
+}
+
+void Tabular_file_with_TDF_convertor::flush_value_runs() {
+  for (const auto &run : value_runs)
+    if (run) run->flush();
+  value_runs.clear();
+  value_runs_database = nullptr;
 }
 
 bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_record &,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "convert/console_convertor.h"
+#include "convert/convertor.h"
 #include "convert/tabular/delineated_data_record.h"
 #include "convert/tabular/kd_tabular_file_format.h"
 #include "convert/tabular/tabular_text_target.h"
@@ -115,6 +116,9 @@ public:
     return true;
   }
   virtual bool value_stored() { return true; }
+  // Whether the hooks of the import look at each line; a line of plain
+  // numbers of a convertor whose hooks do not is imported without them.
+  virtual bool hooks_see_each_line() const { return true; }
   // After the last detail line of an import, before missing_is_0 and the
   // database is finished.
   virtual void rows_ended() {}
@@ -236,8 +240,16 @@ protected:
   // Stores the row's values (at current_date_time, in the target database);
   // daily: value_stored follows each one.
   virtual void store_row(bool daily);
+  // Stores the daily values store_row kept for their records; called before
+  // anything else reads or writes the target database, or finishes it.
+  void flush_value_runs();
 
 private:
+  // The daily values store_row keeps, one run per import column (null for
+  // a column it stored nothing of yet), into value_runs_database.
+  std::vector<std::unique_ptr<Daily_value_run>> value_runs;
+  Database_file_indexed *value_runs_database = nullptr;  // not owned
+  std::uint64_t values_kept = 0;
   // What every line of a description shares, worked out once.
   struct Row_constants {
     bool known = false;
@@ -257,6 +269,9 @@ private:
     std::vector<Column> columns;
     // The import columns that are time stamps, by index, in order.
     std::vector<std::size_t> time_stamp_columns;
+    // No two columns store into records of the same code and variable: the
+    // values of a column may then be kept for their record.
+    bool distinct_records = true;
   } row_constants;
   // How one entry of the line record being exported writes its value: a
   // number entry's value straight from the column it is bound to, any other
@@ -288,6 +303,28 @@ private:
   // kept for every line.
   double exported_stamp = 0;
   ORVEX::Date_time_cowl<double> exported_date_time{exported_stamp};
+  // A daily line of plain numbers read straight from its fields, without
+  // their texts, when every column is a year or day-of-year stamp or a
+  // floating-point value of a record: of each column its quality (of a
+  // value column) and whether it is the year or the day of the year (of a
+  // stamp column). fits: none until the first line has been imported.
+  struct Plain_lines {
+    std::optional<bool> fits;
+    struct Column {
+      bool stamp = false;
+      bool year = false;
+      std::uint8_t quality = 0;
+    };
+    std::vector<Column> columns;
+    std::vector<double> numbers;
+  } plain_lines;
+  bool plain_lines_fit(ORVEX::Delineated_data_record &line);
+  // As import_row imports the line the fields give; false, having done
+  // nothing, for a line that is not of plain numbers.
+  bool import_plain_line(const std::vector<ORVEX::Tabular_text_file::Field_in_line> &fields,
+                         ORVEX::Delineated_data_record &line, const ORVEX::Tabular_text_file &file, std::int16_t year);
+  // Advances current_date_time by the steps of a line.
+  void step_line_date();
   bool switch_database_for(const Geocoordinate &coordinate);
   void apply_missing_is_0();
   std::unique_ptr<ORVEX::Delineated_data_record> cell_record;

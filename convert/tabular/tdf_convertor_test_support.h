@@ -93,7 +93,8 @@ struct Run {
 };
 
 // Runs the convertor on the words (the program name is added).
-inline Run run_convertor(const std::vector<std::string> &words) {
+template <typename Convertor = Falvenor_convertor>
+Run run_convertor(const std::vector<std::string> &words) {
   std::vector<const char *> argv{"Falvenor"};
   for (const std::string &word : words) argv.push_back(word.c_str());
   ZEB::Convertor_arguments arguments;
@@ -102,7 +103,7 @@ inline Run run_convertor(const std::vector<std::string> &words) {
   std::ostringstream errors, log;
   Run run;
   {
-    Falvenor_convertor convertor(arguments, errors, log);
+    Convertor convertor(arguments, errors, log);
     run.result = convertor.convert();
     run.error = convertor.error;
   }
