@@ -174,7 +174,7 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     for (std::size_t e = 0; e < Group::element_count; ++e) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
       gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
-      runs.emplace_back(*this, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
+      runs.emplace_back(values_stored, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
       paths[e] = {storage.graded ? &gradings.back() : nullptr, &runs.back(), storage.units};
     }
     constexpr std::uint32_t every_element = (1u << Group::element_count) - 1;
