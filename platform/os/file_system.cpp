@@ -132,6 +132,39 @@ bool lexists(const std::string &path) {
 // written once a component cannot be found.
 std::string resolve_case(const std::string &path) {
   if (path.empty() || lexists(path)) return path;
+  // Mostly only the last name is missing: its folder exists as written, so
+  // every folder on the way does, and only that folder is read.
+  const std::size_t last = path.find_last_of('/');
+  const std::string_view name = std::string_view(path).substr(last == std::string::npos ? 0 : last + 1);
+  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last == 0 ? 1 : last);
+  if (!name.empty() && name != "." && name != ".." && (folder.empty() || lexists(folder))) {
+    std::string prefix;
+    if (path[0] == '/') prefix = "/";
+    for (std::size_t pos = prefix.size(); pos < folder.size();) {
+      std::size_t end = folder.find('/', pos);
+      if (end == std::string::npos) end = folder.size();
+      if (end > pos) {
+        if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+        prefix.append(folder, pos, end - pos);
+      }
+      pos = end + 1;
+    }
+    const std::string listed = prefix.empty() ? "." : prefix;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    std::string candidate = prefix;
+    candidate += name;
+    if (candidate != path && lexists(candidate)) return candidate;
+    if (DIR *dir = ::opendir(listed.c_str())) {
+      while (dirent *entry = ::readdir(dir)) {
+        if (ascii::equal_ignoring_case(entry->d_name, name)) {
+          candidate = prefix + entry->d_name;
+          break;
+        }
+      }
+      ::closedir(dir);
+    }
+    return candidate;
+  }
   std::string result;
   std::size_t pos = 0;
   if (path[0] == '/') {

@@ -51,6 +51,25 @@ TEST_F(File_system, MissingPathsAreResolvedWithoutRegardToCase) {
   EXPECT_FALSE(os::exists(folder / "Soil\\Y.sil"));
 }
 
+TEST_F(File_system, ALastNameMissingInAnExactFolderIsFoundInThatFolder) {
+  folder.write("soil/x.sil", "1");
+  folder.write("soil/deep/Y.SIL", "2");
+  const struct {
+    std::string given, expected;
+  } cases[] = {
+      {"soil/X.SIL", "soil/x.sil"},               // only the last name differs in case
+      {"soil//deep///y.sil", "soil/deep/Y.SIL"},  // repeated separators are dropped
+      {"soil/./deep/y.sil", "soil/./deep/Y.SIL"},
+      {"soil/deep/../X.sil", "soil/deep/../x.sil"},
+      {"soil/x.sil", "soil/x.sil"},            // an exact name is kept as given
+      {"soil//new.sil", "soil/new.sil"},       // a new name keeps its case
+      {"soil/x.sil/z", "soil/x.sil/z"},        // a file is no folder to look in
+      {"SOIL/deep/y.sil", "soil/deep/Y.SIL"},  // a folder on the way differs in case
+      {"soil/deep/", "soil/deep/"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(os::native_path(folder / c.given), folder / c.expected) << c.given;
+}
+
 TEST_F(File_system, TrashFollowsTheFreedesktopLayout) {
   env.set("XDG_DATA_HOME", folder / "data");
   std::string file = folder.write("work/a b $(x).txt", "text");
