@@ -129,8 +129,9 @@ bool lexists(const std::string &path) {
 }
 
 // Resolves each missing component case-insensitively; the rest is kept as
-// written once a component cannot be found.
-std::string resolve_case(const std::string &path) {
+// written once a component cannot be found. Without look_up_name, a missing
+// last name is kept as written (its folder is not read).
+std::string resolve_case(const std::string &path, bool look_up_name = true) {
   if (path.empty() || lexists(path)) return path;
   // Mostly only the last name is missing: its folder exists as written, so
   // every folder on the way does, and only that folder is read.
@@ -154,6 +155,7 @@ std::string resolve_case(const std::string &path) {
     std::string candidate = prefix;
     candidate += name;
     if (candidate != path && lexists(candidate)) return candidate;
+    if (!look_up_name) return candidate;
     if (DIR *dir = ::opendir(listed.c_str())) {
       while (dirent *entry = ::readdir(dir)) {
         if (ascii::equal_ignoring_case(entry->d_name, name)) {
@@ -180,6 +182,7 @@ std::string resolve_case(const std::string &path) {
       if (!prefix.empty() && prefix.back() != '/') prefix += '/';
       std::string candidate = prefix + component;
       if (!lexists(candidate) && component != "." && component != "..") {
+        if (!look_up_name && end == path.size()) return candidate;
         bool found = false;
         if (DIR *dir = ::opendir(result.empty() ? "." : result.c_str())) {
           while (dirent *entry = ::readdir(dir)) {
@@ -296,7 +299,10 @@ std::optional<std::string> probe_output(const std::string &path) {
   }));
 }
 
-std::string native_path(std::string_view path) {
+namespace {
+
+// The path with its separators and drive mapped, not yet looked up.
+std::string mapped_path(std::string_view path) {
   std::string text(path);
   for (char &c : text)
     if (c == '\\') c = '/';
@@ -316,8 +322,12 @@ std::string native_path(std::string_view path) {
       text = mapped;
     }
   }
-  return resolve_case(text);
+  return text;
 }
+
+}  // namespace
+
+std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 
 int entry_type(const std::string &path) {
   struct stat st;
@@ -709,7 +719,8 @@ bool write_new_file(const std::string &path, std::string_view contents, bool pro
 
 std::optional<std::string> make_file_beside(const std::string &path) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
-    const fs::path native(native_path(path));
+    // Only the folder is looked up: the working name need not match an old file's case.
+    const fs::path native(resolve_case(mapped_path(path), false));
     std::string pattern = (native.parent_path() / ("." + native.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail(), std::nullopt;

@@ -303,6 +303,26 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
 }
 
+TEST_F(File_system, AFileGivenInAnotherCaseIsMadeBesideAndReplacesTheOneFound) {
+  const std::string page = folder.write("Site/Page.HTM", "old");
+  EXPECT_TRUE(os::replace_file(folder / "SITE/page.htm", "new"));
+  EXPECT_EQ(os::read_file(page), "new");
+  const auto working = os::make_file_beside(folder / "site/PAGE.htm");
+  ASSERT_TRUE(working);
+  EXPECT_EQ(fs::path(*working).parent_path(), folder / "Site");
+  ASSERT_TRUE(os::write_file(*working, "newer"));
+  EXPECT_TRUE(os::put_in_place(*working, folder / "site/PAGE.htm"));
+  EXPECT_EQ(os::read_file(page), "newer");
+  // A new name keeps the case it was given.
+  const auto fresh = os::make_file_beside(folder / "SITE/New.htm");
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(os::put_in_place(*fresh, folder / "SITE/New.htm"));
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder / "Site")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"New.htm", "Page.HTM"}));
+}
+
 TEST_F(File_system, WriteNewFileMakesOnlyANewFileWithTheUmasksMode) {
   const mode_t saved_umask = ::umask(022);
   struct Made {
