@@ -72,12 +72,17 @@ const Directory_entry_name &Suite_directory::Panterre_executable() const {
 
 bool Suite_directory::is_valid() const { return true; }
 
-bool Suite_directory::is_build_tree() const {
+std::vector<std::string> Suite_directory::build_tree_markers() const {
+  std::vector<std::string> markers;
   for (const wchar_t *marker : {L"CMakeCache.txt", L"CMakeLists.txt"})
-    if (ORVEX::OS::file_system_engine->exists(
-            Directory_entry_name_concrete(*this, std::wstring(marker), ORVEX::OS::entry_type_file)))
-      return true;
-  return false;
+    markers.emplace_back(
+        Directory_entry_name_concrete(*this, std::wstring(marker), ORVEX::OS::entry_type_file).c_str());
+  return markers;
+}
+
+bool Suite_directory::is_build_tree() const {
+  const std::vector<bool> found = platform::os::exist_all(build_tree_markers());
+  return std::find(found.begin(), found.end(), true) != found.end();
 }
 
 void Suite_directory::reset() {

@@ -34,6 +34,8 @@ public:
   // A build or source folder of the suite (it holds CMakeCache.txt or
   // CMakeLists.txt): never an installed suite.
   bool is_build_tree() const;
+  // The paths of the files that mark a build or source folder.
+  std::vector<std::string> build_tree_markers() const;
   void reset() override;
 
   const std::wstring &get_documentation_folder_name() const { return documentation_folder_name; }

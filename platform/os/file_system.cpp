@@ -15,10 +15,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/os/ascii.h"
 
@@ -128,10 +132,42 @@ bool lexists(const std::string &path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Folder listings read once for a group of lookups, in the order read.
+using Listings = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// The first entry of folder whose name equals name without regard to case.
+std::optional<std::string> entry_ignoring_case(const std::string &folder, std::string_view name, Listings *listings) {
+  if (listings) {
+    auto listed = listings->find(folder);
+    if (listed == listings->end()) {
+      std::vector<std::string> entries;
+      if (DIR *dir = ::opendir(folder.c_str())) {
+        while (dirent *entry = ::readdir(dir)) entries.emplace_back(entry->d_name);
+        ::closedir(dir);
+      }
+      listed = listings->emplace(folder, std::move(entries)).first;
+    }
+    for (const std::string &entry : listed->second)
+      if (ascii::equal_ignoring_case(entry, name)) return entry;
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  if (DIR *dir = ::opendir(folder.c_str())) {
+    while (dirent *entry = ::readdir(dir)) {
+      if (ascii::equal_ignoring_case(entry->d_name, name)) {
+        found = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+  }
+  return found;
+}
+
 // Resolves each missing component case-insensitively; the rest is kept as
 // written once a component cannot be found. Without look_up_name, a missing
 // last name is kept as written (its folder is not read).
-std::string resolve_case(const std::string &path, bool look_up_name = true) {
+std::string resolve_case(const std::string &path, bool look_up_name = true, Listings *listings = nullptr) {
   if (path.empty() || lexists(path)) return path;
   // Mostly only the last name is missing: its folder exists as written, so
   // every folder on the way does, and only that folder is read.
@@ -156,15 +192,7 @@ std::string resolve_case(const std::string &path, bool look_up_name = true) {
     candidate += name;
     if (candidate != path && lexists(candidate)) return candidate;
     if (!look_up_name) return candidate;
-    if (DIR *dir = ::opendir(listed.c_str())) {
-      while (dirent *entry = ::readdir(dir)) {
-        if (ascii::equal_ignoring_case(entry->d_name, name)) {
-          candidate = prefix + entry->d_name;
-          break;
-        }
-      }
-      ::closedir(dir);
-    }
+    if (const std::optional<std::string> entry = entry_ignoring_case(listed, name, listings)) return prefix + *entry;
     return candidate;
   }
   std::string result;
@@ -183,21 +211,11 @@ std::string resolve_case(const std::string &path, bool look_up_name = true) {
       std::string candidate = prefix + component;
       if (!lexists(candidate) && component != "." && component != "..") {
         if (!look_up_name && end == path.size()) return candidate;
-        bool found = false;
-        if (DIR *dir = ::opendir(result.empty() ? "." : result.c_str())) {
-          while (dirent *entry = ::readdir(dir)) {
-            if (ascii::equal_ignoring_case(entry->d_name, component)) {
-              candidate = prefix + entry->d_name;
-              found = true;
-              break;
-            }
-          }
-          ::closedir(dir);
-        }
-        if (!found) {
-          // Keep the rest as written.
-          return prefix + path.substr(pos);
-        }
+        const std::optional<std::string> entry =
+            entry_ignoring_case(result.empty() ? "." : result, component, listings);
+        // Keep the rest as written.
+        if (!entry) return prefix + path.substr(pos);
+        candidate = prefix + *entry;
       }
       result = candidate;
     }
@@ -336,6 +354,15 @@ int entry_type(const std::string &path) {
 }
 
 bool exists(const std::string &path) { return ::access(native_path(path).c_str(), F_OK) == 0 || fail(); }
+
+std::vector<bool> exist_all(const std::vector<std::string> &paths) {
+  Listings listings;
+  std::vector<bool> found;
+  found.reserve(paths.size());
+  for (const std::string &path : paths)
+    found.push_back(::access(resolve_case(mapped_path(path), true, &listings).c_str(), F_OK) == 0 || fail());
+  return found;
+}
 
 bool is_symbolic_link(const std::string &path) {
   struct stat st;

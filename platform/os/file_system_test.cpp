@@ -70,6 +70,20 @@ TEST_F(File_system, ALastNameMissingInAnExactFolderIsFoundInThatFolder) {
   for (const auto &c : cases) EXPECT_EQ(os::native_path(folder / c.given), folder / c.expected) << c.given;
 }
 
+TEST_F(File_system, ExistAllAnswersAsExistsForEachPath) {
+  folder.write("Suite/Nimbrel/n", "");
+  folder.write("Suite/cmakelists.TXT", "");
+  fs::create_symlink(folder / "nowhere", folder / "Suite/verdano");
+  std::vector<std::string> paths;
+  for (const char *name : {"Suite/CMakeCache.txt", "Suite/CMakeLists.txt", "Suite/Nimbrel", "suite/NIMBREL",
+                           "Suite/Verdano", "Suite\\nimbrel\\N", "missing/Nimbrel", "missing/other", "Suite/x/y"})
+    paths.push_back(folder / name);
+  std::vector<bool> expected;
+  for (const std::string &path : paths) expected.push_back(os::exists(path));
+  EXPECT_EQ(os::exist_all(paths), expected);
+  EXPECT_EQ(expected, (std::vector<bool>{false, true, true, true, false, true, false, false, false}));
+}
+
 TEST_F(File_system, TrashFollowsTheFreedesktopLayout) {
   env.set("XDG_DATA_HOME", folder / "data");
   std::string file = folder.write("work/a b $(x).txt", "text");
