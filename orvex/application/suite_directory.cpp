@@ -1,6 +1,7 @@
 #include "orvex/application/suite_directory.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "orvex/OS/file_system_engine.h"
 #include "platform/os/file_system.h"
@@ -71,12 +72,17 @@ const Directory_entry_name &Suite_directory::Panterre_executable() const {
 
 bool Suite_directory::is_valid() const { return true; }
 
-bool Suite_directory::is_build_tree() const {
+std::vector<std::string> Suite_directory::build_tree_markers() const {
+  std::vector<std::string> markers;
   for (const wchar_t *marker : {L"CMakeCache.txt", L"CMakeLists.txt"})
-    if (ORVEX::OS::file_system_engine->exists(
-            Directory_entry_name_concrete(*this, std::wstring(marker), ORVEX::OS::entry_type_file)))
-      return true;
-  return false;
+    markers.emplace_back(
+        Directory_entry_name_concrete(*this, std::wstring(marker), ORVEX::OS::entry_type_file).c_str());
+  return markers;
+}
+
+bool Suite_directory::is_build_tree() const {
+  const std::vector<bool> found = platform::os::exist_all(build_tree_markers());
+  return std::find(found.begin(), found.end(), true) != found.end();
 }
 
 void Suite_directory::reset() {
@@ -136,49 +142,56 @@ std::unique_ptr<Suite_directory> root_of_program_folder(const Directory_entry_na
   return nullptr;
 }
 
-// The search from one path of the program.
+// The search from one path of the program; valid tells whether the suite
+// taken was found valid (nothing when it was not tried).
 Program_and_suite search_from(const Directory_entry_name &executable, const Suite_maker &make_suite,
-                              Suite_search search) {
+                              Suite_search search, std::optional<bool> &valid) {
   Program_and_suite result;
   const Directory_entry_name *folder = executable.get_parent_directory();
   const Directory_entry_name_concrete program_folder =
       folder ? Directory_entry_name_concrete(*folder, ORVEX::OS::Components(255))
              : Directory_entry_name_concrete(executable, ORVEX::OS::Components(255));
   result.program = std::make_unique<Program_directory>(program_folder, true);
-  if (search != Suite_search::near) return climb_to_suite_root(std::move(result.program), make_suite, search);
+  if (search != Suite_search::near) return climb_to_suite_root(std::move(result.program), make_suite, search, &valid);
   result.suite = make_suite(*result.program);
-  if (result.suite->is_valid()) return result;
+  valid = result.suite->is_valid();
+  if (*valid) return result;
   const Directory_entry_name *parent = result.program->get_parent_directory();
   if (!parent || !ORVEX::OS::file_system_engine->exists(*parent)) return result;
   result.suite = make_suite(*parent);
-  if (result.suite->is_valid()) return result;
+  valid = result.suite->is_valid();
+  if (*valid) return result;
   const Directory_entry_name *grandparent = parent->get_parent_directory();
   if (!grandparent || !ORVEX::OS::file_system_engine->exists(*grandparent)) return result;
   std::unique_ptr<Suite_directory> last = make_suite(*grandparent);
   if (last->is_valid()) {
     result.suite = std::move(last);
+    valid = true;
     return result;
   }
   if (auto placed = root_of_program_folder(*result.program, *last, make_suite)) {
     result.suite = std::move(placed);
+    valid = true;
     return result;
   }
   result.suite = std::move(last);
+  valid = false;
   return result;
 }
 }  // namespace
 
 Program_and_suite locate_program_and_suite(const Directory_entry_name &executable, const Suite_maker &make_suite,
                                            Suite_search search) {
-  Program_and_suite result = search_from(executable, make_suite, search);
-  if (result.suite->is_valid()) return result;
+  std::optional<bool> valid;
+  Program_and_suite result = search_from(executable, make_suite, search, valid);
+  if (valid ? *valid : result.suite->is_valid()) return result;
   // A symbolic link placed outside a suite: the suite of its target.
   const std::string path = executable.c_str();
   if (platform::os::is_symbolic_link(path)) {
     if (const auto target = platform::os::real_path(path)) {
       Program_and_suite from_target =
-          search_from(Directory_entry_name_concrete(*target, ORVEX::OS::entry_type_file), make_suite, search);
-      if (from_target.suite->is_valid()) return from_target;
+          search_from(Directory_entry_name_concrete(*target, ORVEX::OS::entry_type_file), make_suite, search, valid);
+      if (valid ? *valid : from_target.suite->is_valid()) return from_target;
     }
   }
   // A program outside any suite (the build's) uses the installed suite.

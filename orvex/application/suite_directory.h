@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
   // A build or source folder of the suite (it holds CMakeCache.txt or
   // CMakeLists.txt): never an installed suite.
   bool is_build_tree() const;
+  // The paths of the files that mark a build or source folder.
+  std::vector<std::string> build_tree_markers() const;
   void reset() override;
 
   const std::wstring &get_documentation_folder_name() const { return documentation_folder_name; }
@@ -93,9 +96,10 @@ Program_and_suite locate_program_and_suite(const ORVEX::OS::Directory_entry_name
 // The climbing searches from the program's folder: each ancestor in turn
 // (the program's folder first when the search says so) until one is valid,
 // an ancestor does not exist or the root is reached; the suite root is the
-// last folder taken.
+// last folder taken. When valid is given, it holds whether that folder was
+// found valid, or nothing when it was not tried.
 Program_and_suite climb_to_suite_root(std::unique_ptr<Program_directory> program, const Suite_maker &make_suite,
-                                      Suite_search search);
+                                      Suite_search search, std::optional<bool> *valid = nullptr);
 // Runs the search once for the process and sets the two pointers; later
 // calls change nothing. Answers the suite root.
 Suite_directory *start_up(const ORVEX::OS::Directory_entry_name &executable, const Suite_maker &make_suite,

@@ -1,6 +1,7 @@
 #include "orvex/application/suite_directory.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,49 @@ TEST_F(Suite_layout, SuiteRootIsFoundOneTwoAndThreeFoldersAboveTheProgram) {
     EXPECT_EQ(text(*located.suite), folder / c.root) << c.program;
     EXPECT_EQ(text(*located.program), fs::path(folder / c.program).parent_path().string());
   }
+}
+
+// Each candidate folder is tried once per search, whether or not one is valid.
+TEST_F(Suite_layout, EachCandidateFolderIsTriedOnce) {
+  class Counted : public VD::Suite_Directory {
+  public:
+    Counted(const ORVEX::OS::Directory_entry_name &root, std::map<std::string, int> &tries)
+        : VD::Suite_Directory(root), tries(tries) {}
+    bool is_valid() const override {
+      ++tries[c_str()];
+      return VD::Suite_Directory::is_valid();
+    }
+
+  private:
+    std::map<std::string, int> &tries;
+  };
+  folder.write("none/a/b/c/editor.exe", "");
+  folder.write("S/Nimbrel/x/y/editor.exe", "");
+  const struct {
+    const char *program;
+    ORVEX::OS_FS::Suite_search search;
+    const char *root;
+  } cases[] = {{"none/a/b/c/editor.exe", ORVEX::OS_FS::Suite_search::near, "none/a"},
+               {"none/a/b/c/editor.exe", ORVEX::OS_FS::Suite_search::climb_from_parent, ""},
+               {"none/a/b/c/editor.exe", ORVEX::OS_FS::Suite_search::climb_from_program_folder, ""},
+               {"S/Nimbrel/x/y/editor.exe", ORVEX::OS_FS::Suite_search::climb_from_parent, "S"}};
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(fs::path(folder / "nothing").wstring());
+  for (const auto &c : cases) {
+    std::map<std::string, int> tries;
+    ORVEX::OS_FS::Program_and_suite located = ORVEX::OS_FS::locate_program_and_suite(
+        file_name(c.program),
+        [&](const ORVEX::OS::Directory_entry_name &candidate) {
+          return std::unique_ptr<ORVEX::OS_FS::Suite_directory>(std::make_unique<Counted>(candidate, tries));
+        },
+        c.search);
+    ASSERT_TRUE(located.suite) << c.program;
+    if (*c.root) {
+      EXPECT_EQ(text(*located.suite), folder / c.root) << c.program;
+    }
+    EXPECT_FALSE(tries.empty());
+    for (const auto &[tried, count] : tries) EXPECT_EQ(count, 1) << c.program << ": " << tried;
+  }
+  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
 }
 
 // The installed layout, a build folder beside it and links into both: the

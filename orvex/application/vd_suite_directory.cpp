@@ -1,5 +1,9 @@
 #include "orvex/application/vd_suite_directory.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "orvex/OS/file_system_engine.h"
 #include "platform/os/file_system.h"
 
@@ -137,9 +141,15 @@ ORVEX::OS_FS::Program_directory &Suite_Directory::VD_explorer_program_directory(
 }
 
 bool Suite_Directory::is_valid() const {
-  if (is_build_tree()) return false;
-  if (ORVEX::OS::file_system_engine->exists(Nimbrel())) return true;
-  return ORVEX::OS::file_system_engine->exists(Verdano());
+  // Not a build tree, and Nimbrel or Verdano there: one read of the folder answers all.
+  std::vector<std::string> names = build_tree_markers();
+  const std::size_t markers = names.size();
+  names.emplace_back(Nimbrel().c_str());
+  names.emplace_back(Verdano().c_str());
+  const std::vector<bool> found = platform::os::exist_all(names);
+  const auto markers_end = found.begin() + static_cast<std::ptrdiff_t>(markers);
+  if (std::find(found.begin(), markers_end, true) != markers_end) return false;
+  return found[markers] || found[markers + 1];
 }
 
 std::vector<std::wstring> Suite_Directory::program_folder_names() const {

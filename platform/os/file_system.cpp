@@ -15,10 +15,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/os/ascii.h"
 
@@ -128,10 +132,69 @@ bool lexists(const std::string &path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Folder listings read once for a group of lookups, in the order read.
+using Listings = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// The first entry of folder whose name equals name without regard to case.
+std::optional<std::string> entry_ignoring_case(const std::string &folder, std::string_view name, Listings *listings) {
+  if (listings) {
+    auto listed = listings->find(folder);
+    if (listed == listings->end()) {
+      std::vector<std::string> entries;
+      if (DIR *dir = ::opendir(folder.c_str())) {
+        while (dirent *entry = ::readdir(dir)) entries.emplace_back(entry->d_name);
+        ::closedir(dir);
+      }
+      listed = listings->emplace(folder, std::move(entries)).first;
+    }
+    for (const std::string &entry : listed->second)
+      if (ascii::equal_ignoring_case(entry, name)) return entry;
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  if (DIR *dir = ::opendir(folder.c_str())) {
+    while (dirent *entry = ::readdir(dir)) {
+      if (ascii::equal_ignoring_case(entry->d_name, name)) {
+        found = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+  }
+  return found;
+}
+
 // Resolves each missing component case-insensitively; the rest is kept as
-// written once a component cannot be found.
-std::string resolve_case(const std::string &path) {
+// written once a component cannot be found. Without look_up_name, a missing
+// last name is kept as written (its folder is not read).
+std::string resolve_case(const std::string &path, bool look_up_name = true, Listings *listings = nullptr) {
   if (path.empty() || lexists(path)) return path;
+  // Mostly only the last name is missing: its folder exists as written, so
+  // every folder on the way does, and only that folder is read.
+  const std::size_t last = path.find_last_of('/');
+  const std::string_view name = std::string_view(path).substr(last == std::string::npos ? 0 : last + 1);
+  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last == 0 ? 1 : last);
+  if (!name.empty() && name != "." && name != ".." && (folder.empty() || lexists(folder))) {
+    std::string prefix;
+    if (path[0] == '/') prefix = "/";
+    for (std::size_t pos = prefix.size(); pos < folder.size();) {
+      std::size_t end = folder.find('/', pos);
+      if (end == std::string::npos) end = folder.size();
+      if (end > pos) {
+        if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+        prefix.append(folder, pos, end - pos);
+      }
+      pos = end + 1;
+    }
+    const std::string listed = prefix.empty() ? "." : prefix;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    std::string candidate = prefix;
+    candidate += name;
+    if (candidate != path && lexists(candidate)) return candidate;
+    if (!look_up_name) return candidate;
+    if (const std::optional<std::string> entry = entry_ignoring_case(listed, name, listings)) return prefix + *entry;
+    return candidate;
+  }
   std::string result;
   std::size_t pos = 0;
   if (path[0] == '/') {
@@ -147,21 +210,12 @@ std::string resolve_case(const std::string &path) {
       if (!prefix.empty() && prefix.back() != '/') prefix += '/';
       std::string candidate = prefix + component;
       if (!lexists(candidate) && component != "." && component != "..") {
-        bool found = false;
-        if (DIR *dir = ::opendir(result.empty() ? "." : result.c_str())) {
-          while (dirent *entry = ::readdir(dir)) {
-            if (ascii::equal_ignoring_case(entry->d_name, component)) {
-              candidate = prefix + entry->d_name;
-              found = true;
-              break;
-            }
-          }
-          ::closedir(dir);
-        }
-        if (!found) {
-          // Keep the rest as written.
-          return prefix + path.substr(pos);
-        }
+        if (!look_up_name && end == path.size()) return candidate;
+        const std::optional<std::string> entry =
+            entry_ignoring_case(result.empty() ? "." : result, component, listings);
+        // Keep the rest as written.
+        if (!entry) return prefix + path.substr(pos);
+        candidate = prefix + *entry;
       }
       result = candidate;
     }
@@ -263,7 +317,10 @@ std::optional<std::string> probe_output(const std::string &path) {
   }));
 }
 
-std::string native_path(std::string_view path) {
+namespace {
+
+// The path with its separators and drive mapped, not yet looked up.
+std::string mapped_path(std::string_view path) {
   std::string text(path);
   for (char &c : text)
     if (c == '\\') c = '/';
@@ -283,8 +340,12 @@ std::string native_path(std::string_view path) {
       text = mapped;
     }
   }
-  return resolve_case(text);
+  return text;
 }
+
+}  // namespace
+
+std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 
 int entry_type(const std::string &path) {
   struct stat st;
@@ -293,6 +354,15 @@ int entry_type(const std::string &path) {
 }
 
 bool exists(const std::string &path) { return ::access(native_path(path).c_str(), F_OK) == 0 || fail(); }
+
+std::vector<bool> exist_all(const std::vector<std::string> &paths) {
+  Listings listings;
+  std::vector<bool> found;
+  found.reserve(paths.size());
+  for (const std::string &path : paths)
+    found.push_back(::access(resolve_case(mapped_path(path), true, &listings).c_str(), F_OK) == 0 || fail());
+  return found;
+}
 
 bool is_symbolic_link(const std::string &path) {
   struct stat st;
@@ -676,7 +746,8 @@ bool write_new_file(const std::string &path, std::string_view contents, bool pro
 
 std::optional<std::string> make_file_beside(const std::string &path) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
-    const fs::path native(native_path(path));
+    // Only the folder is looked up: the working name need not match an old file's case.
+    const fs::path native(resolve_case(mapped_path(path), false));
     std::string pattern = (native.parent_path() / ("." + native.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail(), std::nullopt;

@@ -20,6 +20,8 @@ std::string native_path(std::string_view path);
 // 8 regular file, 10 symbolic link with lstat); 0 when missing.
 int entry_type(const std::string &path);
 bool exists(const std::string &path);
+// exists for each path, reading each folder at most once.
+std::vector<bool> exist_all(const std::vector<std::string> &paths);
 bool is_symbolic_link(const std::string &path);
 // Whether this process may read (and, with write, also write) the entry.
 bool can_access(const std::string &path, bool write);

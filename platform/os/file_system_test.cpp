@@ -51,6 +51,39 @@ TEST_F(File_system, MissingPathsAreResolvedWithoutRegardToCase) {
   EXPECT_FALSE(os::exists(folder / "Soil\\Y.sil"));
 }
 
+TEST_F(File_system, ALastNameMissingInAnExactFolderIsFoundInThatFolder) {
+  folder.write("soil/x.sil", "1");
+  folder.write("soil/deep/Y.SIL", "2");
+  const struct {
+    std::string given, expected;
+  } cases[] = {
+      {"soil/X.SIL", "soil/x.sil"},               // only the last name differs in case
+      {"soil//deep///y.sil", "soil/deep/Y.SIL"},  // repeated separators are dropped
+      {"soil/./deep/y.sil", "soil/./deep/Y.SIL"},
+      {"soil/deep/../X.sil", "soil/deep/../x.sil"},
+      {"soil/x.sil", "soil/x.sil"},            // an exact name is kept as given
+      {"soil//new.sil", "soil/new.sil"},       // a new name keeps its case
+      {"soil/x.sil/z", "soil/x.sil/z"},        // a file is no folder to look in
+      {"SOIL/deep/y.sil", "soil/deep/Y.SIL"},  // a folder on the way differs in case
+      {"soil/deep/", "soil/deep/"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(os::native_path(folder / c.given), folder / c.expected) << c.given;
+}
+
+TEST_F(File_system, ExistAllAnswersAsExistsForEachPath) {
+  folder.write("Suite/Nimbrel/n", "");
+  folder.write("Suite/cmakelists.TXT", "");
+  fs::create_symlink(folder / "nowhere", folder / "Suite/verdano");
+  std::vector<std::string> paths;
+  for (const char *name : {"Suite/CMakeCache.txt", "Suite/CMakeLists.txt", "Suite/Nimbrel", "suite/NIMBREL",
+                           "Suite/Verdano", "Suite\\nimbrel\\N", "missing/Nimbrel", "missing/other", "Suite/x/y"})
+    paths.push_back(folder / name);
+  std::vector<bool> expected;
+  for (const std::string &path : paths) expected.push_back(os::exists(path));
+  EXPECT_EQ(os::exist_all(paths), expected);
+  EXPECT_EQ(expected, (std::vector<bool>{false, true, true, true, false, true, false, false, false}));
+}
+
 TEST_F(File_system, TrashFollowsTheFreedesktopLayout) {
   env.set("XDG_DATA_HOME", folder / "data");
   std::string file = folder.write("work/a b $(x).txt", "text");
@@ -282,6 +315,26 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_NE(*first, *second);
   EXPECT_EQ(fs::path(*first).parent_path(), folder.path());
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
+}
+
+TEST_F(File_system, AFileGivenInAnotherCaseIsMadeBesideAndReplacesTheOneFound) {
+  const std::string page = folder.write("Site/Page.HTM", "old");
+  EXPECT_TRUE(os::replace_file(folder / "SITE/page.htm", "new"));
+  EXPECT_EQ(os::read_file(page), "new");
+  const auto working = os::make_file_beside(folder / "site/PAGE.htm");
+  ASSERT_TRUE(working);
+  EXPECT_EQ(fs::path(*working).parent_path(), folder / "Site");
+  ASSERT_TRUE(os::write_file(*working, "newer"));
+  EXPECT_TRUE(os::put_in_place(*working, folder / "site/PAGE.htm"));
+  EXPECT_EQ(os::read_file(page), "newer");
+  // A new name keeps the case it was given.
+  const auto fresh = os::make_file_beside(folder / "SITE/New.htm");
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(os::put_in_place(*fresh, folder / "SITE/New.htm"));
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder / "Site")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"New.htm", "Page.HTM"}));
 }
 
 TEST_F(File_system, WriteNewFileMakesOnlyANewFileWithTheUmasksMode) {
