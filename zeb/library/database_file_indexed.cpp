@@ -126,6 +126,12 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
                         type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
   }
   if (!class_known->second) return false;
+  if (load_in_pass) {
+    // Loaded whole while its bytes are read ahead, and indexed from the record.
+    if (Binary_data_record_cowl *data = load_data_record(&node))
+      update_variable_index(data->get_span(), data->get_variable_code(), &node, true);
+    return true;
+  }
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
   if (!file || !file->seek(node.position)) return true;
   Data_record_index_part part(node.get_code());
@@ -153,8 +159,14 @@ bool Database_file_indexed::initialize() {
   indexed_in_pass = 0;
   indexing_in_pass = true;
   pass_class_known.reset();
+  // A file opened only for reading, of a size its reader keeps whole, is
+  // loaded in the indexing pass: its records are read once, not once for the
+  // index and again for their values.
+  ORVEX::Binary_file_fstream *file = is_read_only() ? provide_binary_file() : nullptr;
+  load_in_pass = file && file->get_file_length() <= loaded_in_pass_limit;
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
+  load_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
   // The nodes after those the pass indexed (an iterator walk: libstdc++ 12's
   // ranges do not drop from a list under clang 14).
