@@ -73,6 +73,14 @@ public:
   void clear_read_limit() override;
   bool overran() const override { return overrun; }
   std::uint32_t bytes_to_limit() const override;
+  const char *take_bytes_ahead(std::size_t count) override {
+    if (endian_swapping || !stream || (limited && position + count > limit) || !in_cache(position, count) ||
+        !stream->good())
+      return nullptr;
+    const char *bytes = cache.data() + (position - cache_start);
+    position += count;
+    return bytes;
+  }
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the

@@ -92,6 +92,11 @@ public:
   virtual bool overran() const = 0;
   // Bytes that may still be read before the limit (0xFFFFFFFF without one).
   virtual std::uint32_t bytes_to_limit() const = 0;
+  // The next count bytes, moved past, when a read of them needs no file
+  // access and no byte swapping (they lie read ahead, within the read limit,
+  // the file in the machine's byte order); otherwise null, nothing moved,
+  // and the caller reads them as usual.
+  virtual const char *take_bytes_ahead(std::size_t) { return nullptr; }
 };
 
 }  // namespace ORVEX

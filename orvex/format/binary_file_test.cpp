@@ -165,6 +165,37 @@ TEST(Binary_file_fstream, ReadLimitRefusesReadsPastIt) {
   binary.clear_read_limit();
 }
 
+// Bytes taken from those read ahead are exactly what a read would give, and
+// only where a read would give them unchanged: within the limit, unswapped.
+TEST(Binary_file_fstream, TakesBytesAheadOnlyWhereAPlainReadGivesThem) {
+  Temp_file file("ahead");
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_write);
+    binary.write_string("abcdefgh", 0, 0);
+  }
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  EXPECT_EQ(binary.take_bytes_ahead(1), nullptr);  // nothing read ahead yet
+  EXPECT_EQ(binary.read_uint8(), 'a');
+  const char *taken = binary.take_bytes_ahead(3);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(std::string(taken, 3), "bcd");
+  EXPECT_EQ(binary.tell(), 4u);
+  EXPECT_EQ(binary.take_bytes_ahead(5), nullptr);  // past the file's end
+  binary.set_read_limit(6);
+  EXPECT_EQ(binary.take_bytes_ahead(3), nullptr);  // past the limit: unmoved, no overrun
+  EXPECT_EQ(binary.tell(), 4u);
+  EXPECT_FALSE(binary.overran());
+  ASSERT_NE(binary.take_bytes_ahead(2), nullptr);
+  EXPECT_EQ(binary.tell(), 6u);
+  binary.clear_read_limit();
+  EXPECT_EQ(binary.read_uint8(), 'g');
+  // A file in the other byte order is always read field by field.
+  Binary_file_fstream swapped(file.path.string(), true, ORVEX::binary_mode_read);
+  EXPECT_EQ(swapped.read_uint8(), 'a');
+  EXPECT_EQ(swapped.take_bytes_ahead(1), nullptr);
+  EXPECT_EQ(swapped.read_uint16(), 'b' << 8 | 'c');
+}
+
 TEST(Binary_file_fstream, SeeksBeyondTwoGigabytes) {
   Temp_file file("large");
   { std::ofstream make(file.path, std::ios::binary); }

@@ -17,6 +17,10 @@ Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(Binary_file_i
 Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record_)
     : record(std::move(record_)) {}
 
+Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record_,
+                                                                   std::uint32_t position_)
+    : position(position_), record(std::move(record_)), positioned(true) {}
+
 int Binary_record_index_node_dynamic::compare(const Binary_record_index_node_dynamic &other) const {
   if (record.get() == other.record.get()) return 0;
   return record.get() < other.record.get() ? -1 : 1;
@@ -168,8 +172,13 @@ bool Binary_record_file_dynamic_indexed::initialize() {
         fits = false;
         break;
       }
-      auto node = std::make_unique<Node>(*file, big_body_sizes, static_cast<std::uint32_t>(position));
-      const std::uint64_t size = node->size_on_file(big_body_sizes);
+      const auto at = static_cast<std::uint32_t>(position);
+      std::unique_ptr<Binary_record> whole = read_whole_in_pass(*file, at);
+      if (!whole) file->seek(at);
+      auto node =
+          whole ? std::make_unique<Node>(std::move(whole), at) : std::make_unique<Node>(*file, big_body_sizes, at);
+      // The length as stored (a record read whole may compute another).
+      const std::uint64_t size = std::uint64_t(node->record->get_stored_length()) + header;
       if (size > length - position) {
         index_error = "the record at byte " + std::to_string(position) + " (code " + hex_text(node->get_code()) +
                       ") announces " + std::to_string(size - header) + " body bytes, more than the " +

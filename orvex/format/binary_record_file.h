@@ -27,6 +27,8 @@ public:
   Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes, std::uint32_t position);
   // A node holding a record (owned from now on), not yet positioned.
   explicit Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record);
+  // A node holding the record read whole from the position.
+  Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record, std::uint32_t position);
   virtual ~Binary_record_index_node_dynamic() = default;
 
   // Nodes are equal when they hold the very same record.
@@ -134,6 +136,9 @@ protected:
   // Called by initialize for each record on file as its pass meets it, while
   // the file's bytes there are read ahead; does nothing here.
   virtual void node_indexed(Node &) {}
+  // The record at the position (where the file stands) read whole by
+  // initialize's pass, or null: the pass then reads its header alone. Null here.
+  virtual std::unique_ptr<Binary_record> read_whole_in_pass(Binary_file_fstream &, std::uint32_t) { return nullptr; }
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);
   // Removes the node from the index (and the traversal), deleting it.

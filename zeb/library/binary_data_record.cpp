@@ -168,7 +168,11 @@ bool Binary_data_record_cowl::has_valid_values() const {
 
 void Binary_data_record_cowl::read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count) {
   values->resize(count);
-  file.read_float32_array(values->data(), count);
+  const std::size_t bytes = std::size_t(count) * sizeof(float);
+  if (const char *ahead = bytes > 0 ? file.take_bytes_ahead(bytes) : nullptr)
+    std::memcpy(values->data(), ahead, bytes);
+  else
+    file.read_float32_array(values->data(), count);
 }
 
 void Binary_data_record_cowl::write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count) {
@@ -224,8 +228,13 @@ bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
   if (attribute & attribute_markers) {
     if (needed + count > rec_length) return false;
     attributes_consolidatable = false;
-    attributes.resize(count);
-    file.read_uint8_array(attributes.data(), count);
+    if (const char *ahead = file.take_bytes_ahead(count)) {
+      const auto *codes = reinterpret_cast<const std::uint8_t *>(ahead);
+      attributes.assign(codes, codes + count);
+    } else {
+      attributes.resize(count);
+      file.read_uint8_array(attributes.data(), count);
+    }
     // An empty series with the marker has no common quality to keep.
     if (attributes.empty()) attribute = quality_missing;
   }

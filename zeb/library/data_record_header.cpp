@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace ZEB {
 
@@ -134,25 +135,59 @@ std::uint32_t Data_record_header::header_part_size() const {
 
 std::uint32_t Data_record_header::compute_record_body_size() { return header_part_size(); }
 
-bool Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count) {
-  identify_IO();
-  count = has_num_values ? file.read_uint16() : 1;
+namespace {
+
+// The fields of a header part, from the file field by field.
+struct Fields_from_file {
+  ORVEX::Binary_file_interface &file;
+  std::uint16_t uint16() { return file.read_uint16(); }
+  std::uint32_t uint32() { return file.read_uint32(); }
+  double float64() { return file.read_float64(); }
+};
+
+// The fields of a header part, from its bytes read ahead (in the machine's byte order).
+struct Fields_from_bytes {
+  const char *at;
+  template <typename T>
+  T next() {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+  }
+  std::uint16_t uint16() { return next<std::uint16_t>(); }
+  std::uint32_t uint32() { return next<std::uint32_t>(); }
+  double float64() { return next<double>(); }
+};
+
+}  // namespace
+
+template <typename Fields>
+bool Data_record_header::read_header_fields(Fields fields, std::uint16_t &count) {
+  count = has_num_values ? fields.uint16() : 1;
   if (has_year_stamp) {
-    time_stamp = file.read_uint16() * 1000.0 + 1;
+    time_stamp = fields.uint16() * 1000.0 + 1;
   } else if (has_date_stamp && has_time_stamp) {
-    time_stamp = file.read_float64();
+    time_stamp = fields.float64();
   } else {
     time_stamp = 0;
-    if (has_date_stamp) time_stamp = file.read_uint32();
+    if (has_date_stamp) time_stamp = fields.uint32();
     if (has_time_stamp) {
-      const std::uint32_t hhmmss = file.read_uint32();
+      const std::uint32_t hhmmss = fields.uint32();
       const std::uint32_t seconds = (hhmmss / 10000) * 3600 + (hhmmss / 100 % 100) * 60 + hhmmss % 100;
       time_stamp = make_date_time(0, seconds % 86400);
     }
   }
-  if (has_time_step) time_step = file.read_uint32();
-  if (has_variable) variable_code = file.read_uint32();
+  if (has_time_step) time_step = fields.uint32();
+  if (has_variable) variable_code = fields.uint32();
   return is_storable_date_time(time_stamp);
+}
+
+bool Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count) {
+  identify_IO();
+  if (const char *bytes = file.take_bytes_ahead(header_part_size()))
+    return read_header_fields(Fields_from_bytes{bytes}, count);
+  return read_header_fields(Fields_from_file{file}, count);
 }
 
 bool Data_record_header::read_body(ORVEX::Binary_file_interface &file) {

@@ -114,6 +114,11 @@ protected:
   // False when the time stamp is no date-time (NaN, or beyond a 16-bit year).
   bool read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count);
   std::uint32_t header_part_size() const;
+
+private:
+  // read_header_part's fields, from the file or from its bytes read ahead.
+  template <typename Fields>
+  bool read_header_fields(Fields fields, std::uint16_t &count);
 };
 
 // Values a new record from a layout is prepared for (0: none).

@@ -203,6 +203,8 @@ public:
 protected:
   void forget_index_node(Node *node) override;
   void node_indexed(Node &node) override;
+  std::unique_ptr<ORVEX::Binary_record> read_whole_in_pass(ORVEX::Binary_file_fstream &file,
+                                                           std::uint32_t position) override;
 
 private:
   // The items a lookup searches: the exact record code's and, for a plain
@@ -375,6 +377,9 @@ private:
   // false when its class is not one whose reading this follows. class_known
   // remembers that answer for the code last asked.
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known);
+  // Whether records of the code are of the classes the index reads from their
+  // headers (asked of the factory once for a run of records of one code).
+  bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);
   // Marks the node's place on file free space: a header of the free code
   // over the body length it holds. False when that could not be written.
   bool free_place(const Node &node, std::uint32_t body_length);
@@ -392,6 +397,9 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
+  // Whether the pass loads the data records it indexes (a file read only, up to the limit's bytes).
+  bool load_in_pass = false;
+  static constexpr std::uint32_t loaded_in_pass_limit = 64u << 20;
   Index_policy policy;
   // The items found per record code and variable (find_items) and the
   // shortcuts; forgotten whenever a record changes, an item is added, an
