@@ -26,31 +26,31 @@ int32_t add_days(int32_t date, int32_t days) {
 int32_t Weather_daily::tomorrow() const { return add_days(get_date_value(), 1); }
 
 double Weather_daily::get_air_temperature_max_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_air_temperature_max, date_or_today(date));
+  return stored_value(Element::air_temperature_max, date_or_today(date));
 }
 
 double Weather_daily::get_air_temperature_min_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_air_temperature_min, date_or_today(date));
+  return stored_value(Element::air_temperature_min, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_max_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_max, date_or_today(date));
+  return stored_value(Element::dew_point_temperature_max, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_min_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_min, date_or_today(date));
+  return stored_value(Element::dew_point_temperature_min, date_or_today(date));
 }
 
 double Weather_daily::get_dew_point_temperature_avg_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_dew_point_temperature_avg, date_or_today(date));
+  return stored_value(Element::dew_point_temperature_avg, date_or_today(date));
 }
 
 double Weather_daily::get_relative_humidity_max_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_relative_humidity_max, date_or_today(date));
+  return stored_value(Element::relative_humidity_max, date_or_today(date));
 }
 
 double Weather_daily::get_relative_humidity_min_of(int32_t date) {
-  return stored_value(&Weather_ZEB_database::get_relative_humidity_min, date_or_today(date));
+  return stored_value(Element::relative_humidity_min, date_or_today(date));
 }
 
 double Weather_daily::get_solar_radiation_of(int32_t date) {
@@ -93,8 +93,8 @@ double Weather_with_solar_rad_estimation::read_solar_radiation(int32_t &quality,
     q_max = air_temperature_max.quality;
     q_min = air_temperature_min.quality;
   } else {
-    read(&Weather_ZEB_database::get_air_temperature_max, q_max, date);
-    read(&Weather_ZEB_database::get_air_temperature_min, q_min, date);
+    read(Element::air_temperature_max, q_max, date);
+    read(Element::air_temperature_min, q_min, date);
   }
   const int32_t q_temperatures = wq::worse(q_max, q_min);
   if (wq::is_valid(quality) || !wq::is_valid(q_temperatures)) return stored;

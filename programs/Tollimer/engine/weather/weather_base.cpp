@@ -119,55 +119,47 @@ int32_t Weather_base::set_date(int32_t date) {
 
 // ---- loading ------------------------------------------------------------------
 
-double Weather_base::read(Loader loader, int32_t &quality, int32_t date) {
-  if (database == nullptr) {
-    quality |= wq::not_valid;
-    return 0.0;
-  }
-  return (database->*loader)(quality, date);
-}
-
-void Weather_base::load(Loader loader, Weather_parameter &parameter, int32_t date) {
+void Weather_base::load(Element element, Weather_parameter &parameter, int32_t date) {
   int32_t quality = wq::missing;
-  const double value = read(loader, quality, date);
+  const double value = read(element, quality, date);
   parameter.set(value, quality);
 }
 
 void Weather_base::load_air_temperature_max(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_air_temperature_max, p, date);
+  load(Element::air_temperature_max, p, date);
 }
 void Weather_base::load_air_temperature_min(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_air_temperature_min, p, date);
+  load(Element::air_temperature_min, p, date);
 }
 void Weather_base::load_relative_humidity_max(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_relative_humidity_max, p, date);
+  load(Element::relative_humidity_max, p, date);
 }
 void Weather_base::load_relative_humidity_min(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_relative_humidity_min, p, date);
+  load(Element::relative_humidity_min, p, date);
 }
 void Weather_base::load_dew_point_temperature_max(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_dew_point_temperature_max, p, date);
+  load(Element::dew_point_temperature_max, p, date);
 }
 void Weather_base::load_dew_point_temperature_min(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_dew_point_temperature_min, p, date);
+  load(Element::dew_point_temperature_min, p, date);
 }
 void Weather_base::load_dew_point_temperature_avg(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_dew_point_temperature_avg, p, date);
+  load(Element::dew_point_temperature_avg, p, date);
 }
 void Weather_base::load_vapor_pressure_deficit_fullday(Weather_parameter &p, int32_t date) {
-  load(&Weather_ZEB_database::get_vapor_pressure_deficit_fullday, p, date);
+  load(Element::vapor_pressure_deficit_fullday, p, date);
 }
 
 double Weather_base::read_precipitation_m(int32_t &quality, int32_t date) {
-  return read(&Weather_ZEB_database::get_precipitation_m, quality, date);
+  return read(Element::precipitation, quality, date);
 }
 
 double Weather_base::read_solar_radiation(int32_t &quality, int32_t date) {
-  return read(&Weather_ZEB_database::get_solar_radiation, quality, date);
+  return read(Element::solar_radiation, quality, date);
 }
 
 double Weather_base::read_wind_speed_m_per_day(int32_t &quality, int32_t date) {
-  return read(&Weather_ZEB_database::get_wind_speed_m_per_day, quality, date);
+  return read(Element::wind_speed, quality, date);
 }
 
 double Weather_base::invalidate_cloud_cover(int32_t &quality) {
@@ -357,7 +349,7 @@ const Weather_base::Dry_outcome *Weather_base::find_dry_outcome(Dry_step step, D
 }
 
 void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
-                                    std::vector<std::pair<uint8_t, int32_t>> written) {
+                                    std::vector<Dry_write> written) {
   if (dry_outcomes.size() >= most_dry_outcomes) return;
   const auto parameters = dry_parameters();
   for (size_t i = 0; i < humidity_count; ++i)
@@ -506,42 +498,37 @@ void Weather_base::reset_day() {
 
 void Weather_base::commit_day(int32_t date) {
   if (database == nullptr || date == 0) return;
-  using Setter = double (Weather_ZEB_database::*)(int32_t, double, int32_t);
-  // By place among the dry day's parameters.
-  const std::pair<uint8_t, Setter> written[] = {
-      {8, &Weather_ZEB_database::set_air_temperature_max},
-      {9, &Weather_ZEB_database::set_air_temperature_min},
-      {5, &Weather_ZEB_database::set_relative_humidity_max},
-      {6, &Weather_ZEB_database::set_relative_humidity_min},
-      {3, &Weather_ZEB_database::set_dew_point_temperature_max},
-      {7, &Weather_ZEB_database::set_dew_point_temperature_min},
+  // By place among the dry day's parameters, in the order written.
+  const std::pair<uint8_t, Element> written[] = {
+      {8, Element::air_temperature_max},       {9, Element::air_temperature_min},
+      {5, Element::relative_humidity_max},     {6, Element::relative_humidity_min},
+      {3, Element::dew_point_temperature_max}, {7, Element::dew_point_temperature_min},
   };
   const auto parameters = dry_parameters();
   Dry_state before;
   bool dry = false;
   if (const Dry_outcome *known = find_dry_outcome(Dry_step::write_back, before, dry)) {
-    for (const auto &[place, quality] : known->written)
-      for (const auto &[written_place, setter] : written)
-        if (written_place == place) (database->*setter)(date, parameters[place]->value, quality);
+    for (const auto &[place, quality, element] : known->written)
+      database->set(element, date, parameters[place]->value, quality);
     apply_dry_outcome(*known);
     return;
   }
   const std::array<double, 2> temperatures = {air_temperature_max.value, air_temperature_min.value};
-  std::vector<std::pair<uint8_t, int32_t>> values_written;
+  std::vector<Dry_write> values_written;
   bool as_before = true;  // each value written is the one its parameter held before
   {
-    // The setters hold values in the database, changing no parameter.
+    // The database holds the values, changing no parameter.
     const Calculation_session session;
-    for (const auto &[place, setter] : written) {
+    for (const auto &[place, element] : written) {
       Weather_parameter *parameter = parameters[place];
       if (!parameter->is_changed()) continue;
       int32_t quality = wq::undetermined;
       const double value = parameter->get(quality);
-      (database->*setter)(date, value, quality);
+      database->set(element, date, value, quality);
       if (dry) {
         const double held = place < humidity_count ? 0.0 : temperatures[place - humidity_count];
         as_before = as_before && same_bits(value, held);
-        values_written.emplace_back(place, quality);
+        values_written.push_back({place, quality, element});
       }
     }
   }

@@ -232,14 +232,20 @@ public:
   Vapor_pressure_deficit_fullday_parameter vapor_pressure_deficit_fullday;
 
 protected:
-  using Loader = double (Weather_ZEB_database::*)(int32_t &, int32_t);
-  // The database's value of the date through the loader, its code in
-  // quality; without a database 0, and quality marked not valid.
-  double read(Loader loader, int32_t &quality, int32_t date);
+  using Element = Weather_ZEB_database::Element;
+  // The database's value of the element on the date, its code in quality;
+  // without a database 0, and quality marked not valid.
+  double read(Element element, int32_t &quality, int32_t date) {
+    if (database == nullptr) {
+      quality |= weather_quality::not_valid;
+      return 0.0;
+    }
+    return database->get(element, quality, date);
+  }
   // The database's value of the date as it holds it (0 when it has none).
-  double stored_value(Loader loader, int32_t date) {
+  double stored_value(Element element, int32_t date) {
     int32_t quality = weather_quality::missing;
-    return read(loader, quality, date);
+    return read(element, quality, date);
   }
 
   // The linked parameters of the day, each given its network bit in turn.
@@ -289,14 +295,21 @@ private:
   // when the day is dry.
   bool network_is_dry(Dry_state &state);
   enum class Dry_step : uint8_t { start, humidity_min, write_back };
+  // A value the write-back holds: the parameter's place, its code, and the
+  // database's element.
+  struct Dry_write {
+    uint8_t place;
+    int32_t quality;
+    Weather_ZEB_database::Element element;
+  };
   struct Dry_outcome {
     Dry_step step;
     bool geolocation;  // the location had one (the vapour pressure estimate reads it)
     Dry_state before;
     Dry_state after;
     uint16_t differs;  // a bit per parameter whose code or flag the step changes
-    // The write-back's values, in order: the parameter's place and code.
-    std::vector<std::pair<uint8_t, int32_t>> written;
+    // The write-back's values, in order.
+    std::vector<Dry_write> written;
   };
   // The outcome of the step from the current state, when known; null
   // otherwise, or on a day that is not dry.
@@ -306,7 +319,7 @@ private:
   // day's must be: every humidity element still 0, the temperatures
   // untouched.
   void keep_dry_outcome(Dry_step step, const Dry_state &before, const std::array<double, 2> &temperatures,
-                        std::vector<std::pair<uint8_t, int32_t>> written);
+                        std::vector<Dry_write> written);
   void apply_dry_outcome(const Dry_outcome &outcome);
   bool has_location_geolocation() const {
     return vapor_pressure_min.location != nullptr && vapor_pressure_min.location->get_geolocation() != nullptr;
@@ -337,7 +350,7 @@ private:
   // estimated from the day's temperatures.
   bool location_estimates_deficit();
 
-  void load(Loader loader, Weather_parameter &parameter, int32_t date);
+  void load(Element element, Weather_parameter &parameter, int32_t date);
   Min_max_to_timestep_estimator *estimator(std::vector<std::unique_ptr<Time_step_variable_estimator>> &list,
                                            uint32_t time_step_code, bool temperature);
   void link_parameters();
