@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "orvex/chronometry/calendar.h"
 #include "orvex/parameters/item_walk.h"
 #include "programs/Tollimer/engine/crop/crop_thermal_time.h"
 
@@ -53,6 +54,25 @@ double advance_thermal_time(Crop_thermal_time &thermal_time, Calibration_weather
   thermal_time.advance_day(max_temperature, min_temperature, mean, hourly, day_length, 0);
   return thermal_time.get_accumulated(false);
 }
+
+namespace {
+// The date 365 days after the date (as stepping it a day at a time gives).
+ORVEX::Date_clad_32 year_after(const ORVEX::Date_clad_32 &date) {
+  const int16_t year = date.get_year();
+  const int32_t day = date.get_date32() % 1000;
+  ORVEX::Date_clad_32 after(date);
+  if (year < 1 || day < 1 || day > ORVEX::date_days_in_year(year)) {
+    after.inc_day(365);
+    return after;
+  }
+  const int32_t length = ORVEX::date_days_in_year(year);
+  if (day + 365 <= length)
+    after.set_date32(date.get_date32() + 365);
+  else
+    after.set_YD(static_cast<int16_t>(year + 1), static_cast<uint16_t>(day + 365 - length));
+  return after;
+}
+}  // namespace
 
 // ---- Calibrator ------------------------------------------------------------------------
 
@@ -263,8 +283,7 @@ bool Crop_calibration::test_phenology() {
       thermal_time = new_calibration_thermal_time(*parameters);
       running = planted;
       planted_on = today;
-      last_day = today;
-      last_day.inc_day(365);
+      last_day = year_after(today);
       for (int32_t &day : simulated) day = 0;
     }
     // A day without valid temperatures ends the season untested.

@@ -231,6 +231,8 @@ TEST_F(Phenology_calibration, EverySeasonIsTestedToItsOwnMaturity) {
        2002222},
       // A requirement no season reaches: it stops a year after planting.
       {"a season that never matures", {{2001010, 2001020, 2001100, 2001200}}, 13 * 400, {false}, {}, 2002011},
+      // The year after a late planting ends on the same day of the next year.
+      {"a late season that never matures", {{2001300, 2001310, 2001350, 2002100}}, 13 * 400, {false}, {}, 2002301},
   };
   for (const Case &c : cases) {
     record.phenology_observed.delete_all_items();

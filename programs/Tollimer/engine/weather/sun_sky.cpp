@@ -28,7 +28,14 @@ int32_t Sun::get_month() const {
 
 bool Sun::advance_time_step() {
   commit_day(get_date_value());
-  date_time = Sun_date_owning::date_time_after(date_time, position.get_time_step());
+  // Daily steps from noon: within a year, the next day's number at noon.
+  const auto date = static_cast<int32_t>(date_time);
+  const int32_t day = date % 1000;
+  if (position.get_time_step() == 86400 && date > 0 && day >= 1 && day < 365 &&
+      date_time == static_cast<double>(date) + 0.5)
+    date_time = static_cast<double>(date + 1) + 0.5;
+  else
+    date_time = Sun_date_owning::date_time_after(date_time, position.get_time_step());
   position_current = false;
   reset_day();
   return start_day();
