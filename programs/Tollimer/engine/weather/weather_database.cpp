@@ -264,6 +264,16 @@ Weather_ZEB_database::Day_value &Weather_ZEB_database::known_value(Element eleme
   return *entry;
 }
 
+bool Weather_ZEB_database::unheld_day_not_in_file(Element element, int32_t date) {
+  const int32_t day = date % 1000;
+  if (date <= 0 || day < 1 || day > 366) return false;
+  Element_years &known = values[static_cast<size_t>(element)];
+  const int32_t year = date / 1000;
+  for (const auto &held_year : known.years)
+    if (held_year->year == year) return false;
+  return (known.spans_known && !known.in_file) || !file_may_hold(element, date);
+}
+
 double Weather_ZEB_database::get_unknown(Element element, int32_t &quality, int32_t date) {
   // A day of an element the file has no record of, with nothing written
   // back for the element: missing, and nothing to hold.
@@ -277,7 +287,7 @@ double Weather_ZEB_database::get_unknown(Element element, int32_t &quality, int3
         quality = entry.quality;
         return entry.value;
       }
-    } else if (known.years.empty() && ((known.spans_known && !known.in_file) || !file_may_hold(element, date))) {
+    } else if (unheld_day_not_in_file(element, date)) {
       quality = weather_quality::missing;
       return 0.0;
     }

@@ -86,6 +86,9 @@ public:
         entry = Day_value{0.0, weather_quality::missing, Day_value::State::from_file};  // as the file answers
       if (entry.state != Day_value::State::unread) return hold(entry, value, quality);
     }
+    // A code worse than missing for a day the run holds nothing of and the
+    // file has no value of changes nothing.
+    if (quality > weather_quality::missing && unheld_day_not_in_file(element, date)) return 0.0;
     return hold(known_value(element, date), value, quality);
   }
 
@@ -175,6 +178,9 @@ private:
     int32_t year;
     Day_value days[367];
   };
+  // A day (of a year 1 to 366) of a year the run holds no days of, which
+  // the file has no value of: it reads as missing.
+  bool unheld_day_not_in_file(Element element, int32_t date);
   // get of a day not yet known, or of another year.
   double get_unknown(Element element, int32_t &quality, int32_t date);
   // set of the day's entry.

@@ -178,6 +178,19 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(q, wq::calculated);
   EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023187), 0.0);
   EXPECT_EQ(q, wq::missing);
+  // In a year with nothing held, a code worse than missing changes nothing,
+  // and a better one is held.
+  const size_t held = db.get_held_count();
+  EXPECT_EQ(db.set(E::dew_point_temperature_avg, 2024010, 4.0, wq::undetermined), 0.0);
+  EXPECT_EQ(db.get_held_count(), held);
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2024010), 0.0);
+  EXPECT_EQ(q, wq::missing);
+  EXPECT_EQ(db.set(E::dew_point_temperature_avg, 2024010, 4.0, wq::calculated), 4.0);
+  EXPECT_EQ(db.get_held_count(), held + 1);
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2024010), 4.0);
+  EXPECT_EQ(q, wq::calculated);
+  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2025010), 0.0);
+  EXPECT_EQ(q, wq::missing);
 }
 
 TEST(Weather_hours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
