@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,10 +63,31 @@ std::optional<int> digits(std::string_view line, std::size_t at) {
   return value;
 }
 
+// Five decimal digits read as one word: each byte checked and weighed at
+// once, as digits<5> reads them.
+std::optional<int> five_digits(const char *text) {
+  // The first character in the lowest byte, whatever the machine's order.
+  std::uint64_t bytes = 0;
+  for (unsigned i = 0; i < 5; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0;
+  constexpr std::uint64_t zeros = 0x3030303030;
+  // '0' to '9': the high nibble is 3, and stays 3 with 6 added.
+  if ((bytes & high_nibbles) != zeros || ((bytes + 0x0606060606) & high_nibbles) != zeros) return std::nullopt;
+  // The digits moved to the last five places of eight, then joined into
+  // pairs, fours and the whole.
+  std::uint64_t word = (bytes - zeros) << 24;
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+  word = ((word * (1 + (100ULL << 16))) >> 16) & 0x0000FFFF0000FFFF;
+  word = (word * (1 + (10000ULL << 32))) >> 32;
+  return static_cast<int>(word);
+}
+
 std::uint16_t day_of_year(std::int16_t year, std::uint8_t month, std::uint8_t day) {
-  std::uint16_t doy = day;
-  for (std::uint8_t m = 1; m < month; ++m) doy = static_cast<std::uint16_t>(doy + ::ORVEX::date_days_in_month(year, m));
-  return doy;
+  // The days of the months before (all twelve after December), February's
+  // 29th counted in a leap year.
+  static constexpr std::uint16_t before[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  const bool leap_day_before = month > 2 && ::ORVEX::date_leap_year(year);
+  return static_cast<std::uint16_t>(before[std::min<std::uint8_t>(month, 13)] + leap_day_before + day);
 }
 
 // Year, month and day of a day of the year.
@@ -135,7 +157,7 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
   std::uint8_t *const qualities = parsed.qualities.data();
   const char *group = line.data() + layout->element_at + 3;
   for (std::size_t i = 0; i < count; ++i, group += 7) {
-    const std::optional<int> magnitude = digits<5>(std::string_view(group, 7), 1);
+    const std::optional<int> magnitude = five_digits(group + 1);
     if (!magnitude) {
       cause = "value " + std::to_string(i + 1) + " is not 5 digits";
       return false;
@@ -402,7 +424,10 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         return;
       }
       const std::uint16_t days = ::ORVEX::date_days_in_year(line.year);
-      Daily_data_record &annual = pending[{line.station_ID, line.year, line.element}];
+      if (last_pending == pending.end() || std::get<1>(last_pending->first) != line.year ||
+          std::get<2>(last_pending->first) != line.element || std::get<0>(last_pending->first) != line.station_ID)
+        last_pending = pending.try_emplace({line.station_ID, line.year, line.element}).first;
+      Daily_data_record &annual = last_pending->second;
       if (annual.values.empty()) {
         annual.units = hourly ? kilometres_per_day : row.units_code;
         annual.values.assign(days, 0.0f);
@@ -424,13 +449,21 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         }
         complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
       } else {
-        const std::uint16_t first = day_of_year(line.year, line.month, 1);
+        // The month's days taken at once.
+        const std::size_t first = day_of_year(line.year, line.month, 1) - 1u;
         const std::uint8_t month_days = ::ORVEX::date_days_in_month(line.year, line.month);
-        for (std::uint8_t d = 0; d < month_days; ++d) complete(first - 1u + d, line.values[d], line.qualities[d]);
+        std::copy_n(line.values.begin(), month_days, annual.values.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy_n(line.qualities.begin(), month_days, annual.qualities.begin() + static_cast<std::ptrdiff_t>(first));
+        std::uint8_t *const given = annual.days_completed.data() + first;
+        for (std::uint8_t d = 0; d < month_days; ++d) {
+          annual.completed += given[d] ^ 1u;
+          given[d] = 1;
+        }
       }
       if (annual.completed == days) {
         const Daily_data_record done = std::move(annual);
-        pending.erase({line.station_ID, line.year, line.element});
+        pending.erase(last_pending);
+        last_pending = pending.end();
         write_annual_record(line.station_ID, line.year, line.element, done.units, done.values, done.qualities, !hourly,
                             filter);
       }
@@ -462,6 +495,10 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
 
 bool Nordavell_format_convertor::import(const std::string &station_filter) {
   std::ifstream file;
+  // Read in large pieces: a climate file holds years of every station.
+  constexpr std::size_t read_size = std::size_t{64} << 10;
+  const std::unique_ptr<char[]> read_buffer(new char[read_size]);
+  file.rdbuf()->pubsetbuf(read_buffer.get(), static_cast<std::streamsize>(read_size));
   if (!legacy::open_source(target_filename, file, errors)) return false;
   std::string text, cause;
   // One line's fields, read again for each line.

@@ -74,6 +74,8 @@ public:
   Nordavell_format_convertor(std::string preferred_ZEB_filename, std::string target_filename,
                              const std::string &catalogue_filename, std::ostream &out, std::ostream &errors);
   ~Nordavell_format_convertor();
+  Nordavell_format_convertor(const Nordavell_format_convertor &) = delete;
+  Nordavell_format_convertor &operator=(const Nordavell_format_convertor &) = delete;
 
   // Imports the source file; false when it cannot be read, nothing was
   // stored or a record was refused.
@@ -111,7 +113,11 @@ private:
     std::vector<std::uint8_t> days_completed;  // 1 for a day given
     std::size_t completed = 0;
   };
-  std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;
+  using Pending = std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record>;
+  Pending pending;
+  // The year the last line went to: a station's months of a year and
+  // element come one after the other.
+  Pending::iterator last_pending = pending.end();
   std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
   std::map<std::string, bool> refused_stations;
   // The element whose values this run stored in each record (station, first

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +378,41 @@ TEST(Nordavell, ElementLinesRoundTrip) {
   EXPECT_EQ(Nordavell::element_conversion(122).description, "Cloud layer 4: Height");
   EXPECT_EQ(Nordavell::element_conversion(173).units_code, 0u);
   EXPECT_EQ(Nordavell::element_conversion(40).var_code, 0x80000000u | (40u << 24));
+}
+
+// Every magnitude, and every byte in every digit place, reads as the text's
+// decimal number or refuses the line.
+TEST(Nordavell, ValueGroupsReadAsTheirDecimalDigits) {
+  const std::string head = "3012345199901001";
+  const float factor = Nordavell::element_conversion(1).normalization_factor;
+  std::string line = head;
+  for (int day = 0; day < 31; ++day) line += "-12345E";
+  ASSERT_EQ(line.size(), 233u);
+  Nordavell::Element_line parsed;
+  std::string cause;
+  char digits[6];
+  for (int magnitude = 0; magnitude <= 99999; ++magnitude) {
+    std::snprintf(digits, sizeof digits, "%05d", magnitude);
+    line.replace(head.size() + 7 * (magnitude % 31) + 1, 5, digits);
+    ASSERT_TRUE(Nordavell::parse_element_line(line, parsed, cause)) << digits << ": " << cause;
+    ASSERT_EQ(parsed.values[magnitude % 31], -(static_cast<float>(magnitude) * factor)) << digits;
+    ASSERT_EQ(parsed.qualities[magnitude % 31], magnitude == 99999 ? 130 : Nordavell::flag_conversion('E')) << digits;
+    line.replace(head.size() + 7 * (magnitude % 31) + 1, 5, "12345");
+  }
+  for (std::size_t place = 0; place < 5; ++place)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string changed = line;
+      changed[head.size() + 7 * 30 + 1 + place] = static_cast<char>(byte);
+      const bool digit = byte >= '0' && byte <= '9';
+      EXPECT_EQ(Nordavell::parse_element_line(changed, parsed, cause), digit) << place << " " << byte;
+      if (!digit) {
+        EXPECT_EQ(cause, "value 31 is not 5 digits");
+        continue;
+      }
+      std::string expected = "12345";
+      expected[place] = static_cast<char>(byte);
+      EXPECT_EQ(parsed.values[30], -(static_cast<float>(std::stoi(expected)) * factor)) << expected;
+    }
 }
 
 }  // namespace
