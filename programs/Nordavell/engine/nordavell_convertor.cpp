@@ -63,6 +63,49 @@ std::optional<int> digits(std::string_view line, std::size_t at) {
   return value;
 }
 
+// The station of a line: its first 7 characters less trailing blanks.
+std::string_view station_of(std::string_view line) {
+  const std::string_view station = line.substr(0, 7);
+  return station.substr(0, station.find_last_not_of(' ') + 1);
+}
+
+// The next line of the source without its line end (and the first line
+// without a byte-order mark); false at the end.
+bool next_line(std::istream &source, std::string &text, std::size_t &number) {
+  if (!std::getline(source, text)) return false;
+  ++number;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return true;
+}
+
+// Where each station's lines end: the numbers of the lines after which no
+// line names the station, in their order, with the station. Empty when two
+// stations differ only in case (their files may be one).
+std::vector<std::pair<std::size_t, std::string>> last_lines_of_stations(std::istream &source) {
+  std::map<std::string, std::size_t, std::less<>> last;
+  std::string text, station;
+  std::size_t number = 0, run_end = 0;
+  while (next_line(source, text, number)) {
+    if (text.empty()) continue;
+    const std::string_view named = station_of(text);
+    if (named != station) {
+      if (run_end != 0) last[station] = run_end;
+      station.assign(named);
+    }
+    run_end = number;
+  }
+  if (run_end != 0) last[station] = run_end;
+  std::vector<std::pair<std::size_t, std::string>> ends;
+  std::map<std::string, std::size_t> by_case;
+  for (const auto &[name, line] : last) {
+    if (++by_case[::ORVEX::ascii::to_lower(name)] > 1) return {};
+    ends.emplace_back(line, name);
+  }
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
 // Five decimal digits read as one word: each byte checked and weighed at
 // once, as digits<5> reads them.
 std::optional<int> five_digits(const char *text) {
@@ -123,8 +166,7 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
     return false;
   }
   parsed.kind = layout->kind;
-  const std::string_view station = line.substr(0, 7);
-  parsed.station_ID.assign(station.substr(0, station.find_last_not_of(' ') + 1));
+  parsed.station_ID.assign(station_of(line));
   const std::optional<int> year = digits<4>(line, 7);
   const std::optional<int> month = layout->month_at < 0 ? std::optional<int>(1) : digits<2>(line, 11);
   const std::optional<int> day = layout->day_at < 0 ? std::optional<int>(1) : digits<2>(line, 13);
@@ -500,14 +542,19 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
   const std::unique_ptr<char[]> read_buffer(new char[read_size]);
   file.rdbuf()->pubsetbuf(read_buffer.get(), static_cast<std::streamsize>(read_size));
   if (!legacy::open_source(target_filename, file, errors)) return false;
+  // A station's database is written once its last line is read: one
+  // station's records are held at a time.
+  const std::vector<std::pair<std::size_t, std::string>> station_ends = last_lines_of_stations(file);
+  file.clear();
+  file.seekg(0);
+  auto station_end = station_ends.begin();
   std::string text, cause;
   // One line's fields, read again for each line.
   Element_line line;
   line_number = 0;
-  while (std::getline(file, text)) {
-    ++line_number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (line_number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  while (next_line(file, text, line_number)) {
+    for (; station_end != station_ends.end() && station_end->first < line_number; ++station_end)
+      commit_station(station_end->second);
     if (text.empty()) continue;
     bool parsed = false;
     if (text.size() <= longest_line)
@@ -531,7 +578,28 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
   return !records_refused;
 }
 
-bool Nordavell_format_convertor::finish() { return legacy::commit_all(encountered_station_databases, errors); }
+void Nordavell_format_convertor::commit_station(const std::string &station_ID) {
+  const auto found = encountered_station_databases.find(station_ID);
+  if (found == encountered_station_databases.end()) return;
+  std::string cause;
+  committed_stations[station_ID] =
+      found->second->commit(cause) ? std::string() : "error: " + found->second->get_file_name() + ": " + cause;
+  encountered_station_databases.erase(found);
+}
+
+bool Nordavell_format_convertor::finish() {
+  for (const auto &[station_ID, database] : encountered_station_databases) committed_stations.try_emplace(station_ID);
+  // Every station's failure is named at the end, in the order of the stations.
+  bool written = true;
+  for (auto &[station_ID, failure] : committed_stations) {
+    if (encountered_station_databases.count(station_ID)) commit_station(station_ID);
+    if (failure.empty()) continue;
+    errors << failure << std::endl;
+    written = false;
+  }
+  committed_stations.clear();
+  return written;
+}
 
 namespace {
 

@@ -97,6 +97,8 @@ public:
 
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
+  // Puts the station's database in place now, keeping the failure for finish.
+  void commit_station(const std::string &station_ID);
   void import_line(const Element_line &line, const std::string &filter);
   // Whether the element's record, of the station and the first date, may
   // take its values; a refusal is named on errors and fails the import.
@@ -120,6 +122,9 @@ private:
   Pending::iterator last_pending = pending.end();
   std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
   std::map<std::string, bool> refused_stations;
+  // The stations whose databases were put in place, with the failure (empty
+  // when written).
+  std::map<std::string, std::string> committed_stations;
   // The element whose values this run stored in each record (station, first
   // date, time step, variable code): elements sharing a code never mix.
   std::map<std::tuple<std::string, double, std::uint32_t, std::uint32_t>, std::uint16_t> record_elements;

@@ -87,6 +87,43 @@ TEST_F(Nordavell_tool, ImportStoresCompleteYearsWithTheFlagsQualities) {
   EXPECT_TRUE(fs::exists(folder.path() / "data" / "Nordavell" / "Nordavell.ini"));
 }
 
+// A station's database is put in place once its last line is read, so a
+// station whose lines come again later keeps every year in one database.
+TEST_F(Nordavell_tool, AStationsDatabaseIsPutInPlaceAfterItsLastLine) {
+  const auto year = [](const std::string &station, int year_number, int value) {
+    std::string lines;
+    for (int month = 1; month <= 12; ++month) {
+      char stamp[8];
+      std::snprintf(stamp, sizeof stamp, "%04d%02d", year_number, month);
+      lines += station + stamp + "001";
+      for (int day = 0; day < 31; ++day)
+        lines += value < 0 ? "-00" + std::to_string(-value) + " " : "000" + std::to_string(value) + " ";
+      lines += "\n";
+    }
+    return lines;
+  };
+  const fs::path interleaved = folder.path() / "interleaved.txt";
+  std::ofstream(interleaved) << year("3010001", 1999, 123) << year("3010002", 1999, 456) << year("3010001", 2000, -789);
+  std::ostringstream out, errors_out;
+  {
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), interleaved.string(), {}, out,
+                                                    errors_out);
+    ASSERT_TRUE(convertor.import("all")) << errors_out.str();
+    EXPECT_TRUE(fs::exists(folder.path() / "3010002.zeb")) << "its last line was read";
+    EXPECT_FALSE(fs::exists(folder.path() / "3010001.zeb")) << "its lines ended with the file";
+    ASSERT_TRUE(convertor.finish()) << errors_out.str();
+  }
+  EXPECT_EQ(errors_out.str(), "");
+  std::size_t opened = 0;
+  for (std::size_t at = out.str().find("Openning"); at != std::string::npos; at = out.str().find("Openning", at + 1))
+    ++opened;
+  EXPECT_EQ(opened, 2u) << "each station's database opened once";
+  const fs::path first = folder.path() / "3010001.zeb";
+  EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 1999032).first, 12.3f, 1e-4f);
+  EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 2000366).first, -78.9f, 1e-4f);
+  EXPECT_NEAR(value(folder.path() / "3010002.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 45.6f, 1e-4f);
+}
+
 TEST_F(Nordavell_tool, TheFilterChoosesTheStationsAndTheirFiles) {
   const fs::path named = folder.path() / "named.zeb";
   run({"import", named.string(), source.string(), "3012346"});
