@@ -106,19 +106,28 @@ std::vector<std::pair<std::size_t, std::string>> last_lines_of_stations(std::ist
   return ends;
 }
 
-// Five decimal digits read as one word: each byte checked and weighed at
-// once, as digits<5> reads them.
-std::optional<int> five_digits(const char *text) {
-  // The first character in the lowest byte, whatever the machine's order.
+// Five characters as one word, the first in the lowest byte whatever the
+// machine's order.
+std::uint64_t five_bytes(const char *text) {
   std::uint64_t bytes = 0;
   for (unsigned i = 0; i < 5; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return bytes;
+}
+
+constexpr std::uint64_t five_zeros = 0x3030303030;
+
+// Zero when every character of the word is a decimal digit: its high nibble
+// is 3, and stays 3 with 6 added.
+std::uint64_t not_digits(std::uint64_t bytes) {
   constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0;
-  constexpr std::uint64_t zeros = 0x3030303030;
-  // '0' to '9': the high nibble is 3, and stays 3 with 6 added.
-  if ((bytes & high_nibbles) != zeros || ((bytes + 0x0606060606) & high_nibbles) != zeros) return std::nullopt;
-  // The digits moved to the last five places of eight, then joined into
-  // pairs, fours and the whole.
-  std::uint64_t word = (bytes - zeros) << 24;
+  return ((bytes & high_nibbles) ^ five_zeros) | (((bytes + 0x0606060606) & high_nibbles) ^ five_zeros);
+}
+
+// The number that five digits write, as digits<5> reads it: the digits
+// moved to the last five places of eight, then joined into pairs, fours and
+// the whole.
+int five_digit_number(std::uint64_t bytes) {
+  std::uint64_t word = (bytes - five_zeros) << 24;
   word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
   word = ((word * (1 + (100ULL << 16))) >> 16) & 0x0000FFFF0000FFFF;
   word = (word * (1 + (10000ULL << 32))) >> 32;
@@ -197,19 +206,26 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
   // would make every value reload the vectors and the layout.
   float *const values = parsed.values.data();
   std::uint8_t *const qualities = parsed.qualities.data();
-  const char *group = line.data() + layout->element_at + 3;
+  const char *const groups = line.data() + layout->element_at + 3;
+  // Every group is read before the one test of their digits.
+  std::uint64_t refused = 0;
+  const char *group = groups;
   for (std::size_t i = 0; i < count; ++i, group += 7) {
-    const std::optional<int> magnitude = five_digits(group + 1);
-    if (!magnitude) {
-      cause = "value " + std::to_string(i + 1) + " is not 5 digits";
-      return false;
-    }
-    const float value = static_cast<float>(*magnitude) * factor;
+    const std::uint64_t bytes = five_bytes(group + 1);
+    refused |= not_digits(bytes);
+    const int magnitude = five_digit_number(bytes);
+    const float value = static_cast<float>(magnitude) * factor;
     // The sign's bit set without a branch: the signs of a month's days follow no pattern.
     const auto negative = static_cast<std::uint32_t>(group[0] == '-') << 31;
     values[i] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) ^ negative);
     qualities[i] =
-        *magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
+        magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
+  }
+  if (refused != 0) {
+    std::size_t i = 0;
+    while (i + 1 < count && not_digits(five_bytes(groups + 7 * i + 1)) == 0) ++i;
+    cause = "value " + std::to_string(i + 1) + " is not 5 digits";
+    return false;
   }
   parsed.trailing = layout->kind == Record_kind::fifteen_minutes ? line[690] : ' ';
   return true;

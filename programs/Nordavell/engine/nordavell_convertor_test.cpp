@@ -450,6 +450,12 @@ TEST(Nordavell, ValueGroupsReadAsTheirDecimalDigits) {
       expected[place] = static_cast<char>(byte);
       EXPECT_EQ(parsed.values[30], -(static_cast<float>(std::stoi(expected)) * factor)) << expected;
     }
+  // The first group that is no number is named.
+  std::string two_wrong = line;
+  two_wrong[head.size() + 7 * 19 + 3] = 'x';
+  two_wrong[head.size() + 7 * 4 + 5] = ' ';
+  EXPECT_FALSE(Nordavell::parse_element_line(two_wrong, parsed, cause));
+  EXPECT_EQ(cause, "value 5 is not 5 digits");
 }
 
 }  // namespace
