@@ -20,6 +20,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
 
 namespace Nordavell {
 
@@ -69,31 +70,88 @@ std::string_view station_of(std::string_view line) {
   return station.substr(0, station.find_last_not_of(' ') + 1);
 }
 
-// The next line of the source without its line end (and the first line
-// without a byte-order mark); false at the end.
-bool next_line(std::istream &source, std::string &text, std::size_t &number) {
-  if (!std::getline(source, text)) return false;
-  ++number;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return true;
-}
+// The lines of the source, each without its line end (and the first
+// without a byte-order mark): from the file's bytes in memory where it can
+// be mapped, else read from the stream, as getline reads them.
+class Source_lines {
+public:
+  // False, with the cause on errors, when the file cannot be read.
+  bool open(const std::string &name, std::ostream &errors) {
+    if (mapped.open(name) && mapped.mapped_bytes() && mapped.holds_mapped_bytes()) {
+      bytes = reinterpret_cast<const char *>(mapped.mapped_bytes());
+      size = static_cast<std::size_t>(mapped.mapped_size());
+      return true;
+    }
+    return open_stream(name, errors);
+  }
+  // From the first line again. A file that no longer holds its bytes in
+  // memory (it was cut short) is read from the stream; false when it
+  // cannot be, or when the lines may not be those read before.
+  bool rewind(const std::string &name, std::ostream &errors) {
+    number = 0;
+    at = 0;
+    if (bytes && !mapped.holds_mapped_bytes()) {
+      bytes = nullptr;
+      open_stream(name, errors);
+      return false;
+    }
+    stream.clear();
+    stream.seekg(0);
+    return true;
+  }
+  bool next(std::string_view &line) {
+    if (bytes) {
+      if (at >= size) return false;
+      const char *const start = bytes + at;
+      const auto *const end = static_cast<const char *>(std::memchr(start, '\n', size - at));
+      const std::size_t length = end ? static_cast<std::size_t>(end - start) : size - at;
+      at += length + (end ? 1 : 0);
+      line = std::string_view(start, length);
+    } else {
+      if (!std::getline(stream, text)) return false;
+      line = text;
+    }
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    return true;
+  }
+  std::size_t number = 0;
+
+private:
+  bool open_stream(const std::string &name, std::ostream &errors) {
+    // Read in large pieces: a climate file holds years of every station.
+    read_buffer.reset(new char[read_size]);
+    stream.rdbuf()->pubsetbuf(read_buffer.get(), static_cast<std::streamsize>(read_size));
+    return legacy::open_source(name, stream, errors);
+  }
+
+  static constexpr std::size_t read_size = std::size_t{64} << 10;
+  platform::os::Random_access_file mapped;
+  const char *bytes = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+  std::ifstream stream;
+  std::unique_ptr<char[]> read_buffer;
+  std::string text;
+};
 
 // Where each station's lines end: the numbers of the lines after which no
 // line names the station, in their order, with the station. Empty when two
 // stations differ only in case (their files may be one).
-std::vector<std::pair<std::size_t, std::string>> last_lines_of_stations(std::istream &source) {
+std::vector<std::pair<std::size_t, std::string>> last_lines_of_stations(Source_lines &source) {
   std::map<std::string, std::size_t, std::less<>> last;
-  std::string text, station;
-  std::size_t number = 0, run_end = 0;
-  while (next_line(source, text, number)) {
+  std::string station;
+  std::string_view text;
+  std::size_t run_end = 0;
+  while (source.next(text)) {
     if (text.empty()) continue;
     const std::string_view named = station_of(text);
     if (named != station) {
       if (run_end != 0) last[station] = run_end;
       station.assign(named);
     }
-    run_end = number;
+    run_end = source.number;
   }
   if (run_end != 0) last[station] = run_end;
   std::vector<std::pair<std::size_t, std::string>> ends;
@@ -552,23 +610,21 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
 }
 
 bool Nordavell_format_convertor::import(const std::string &station_filter) {
-  std::ifstream file;
-  // Read in large pieces: a climate file holds years of every station.
-  constexpr std::size_t read_size = std::size_t{64} << 10;
-  const std::unique_ptr<char[]> read_buffer(new char[read_size]);
-  file.rdbuf()->pubsetbuf(read_buffer.get(), static_cast<std::streamsize>(read_size));
-  if (!legacy::open_source(target_filename, file, errors)) return false;
+  Source_lines source;
+  if (!source.open(target_filename, errors)) return false;
   // A station's database is written once its last line is read: one
   // station's records are held at a time.
-  const std::vector<std::pair<std::size_t, std::string>> station_ends = last_lines_of_stations(file);
-  file.clear();
-  file.seekg(0);
+  std::vector<std::pair<std::size_t, std::string>> station_ends = last_lines_of_stations(source);
+  // A file changed since is read as it is now, each station written at the end.
+  if (!source.rewind(target_filename, errors)) station_ends.clear();
   auto station_end = station_ends.begin();
-  std::string text, cause;
+  std::string cause;
+  std::string_view text;
   // One line's fields, read again for each line.
   Element_line line;
   line_number = 0;
-  while (next_line(file, text, line_number)) {
+  while (source.next(text)) {
+    line_number = source.number;
     for (; station_end != station_ends.end() && station_end->first < line_number; ++station_end)
       commit_station(station_end->second);
     if (text.empty()) continue;

@@ -89,7 +89,7 @@ TEST_F(Nordavell_tool, ImportStoresCompleteYearsWithTheFlagsQualities) {
 
 // A station's database is put in place once its last line is read, so a
 // station whose lines come again later keeps every year in one database.
-TEST_F(Nordavell_tool, AStationsDatabaseIsPutInPlaceAfterItsLastLine) {
+TEST_F(Nordavell_tool, StationsArePutInPlaceAfterTheirLastLinesWhateverTheLineEnds) {
   const auto year = [](const std::string &station, int year_number, int value) {
     std::string lines;
     for (int month = 1; month <= 12; ++month) {
@@ -104,6 +104,13 @@ TEST_F(Nordavell_tool, AStationsDatabaseIsPutInPlaceAfterItsLastLine) {
   };
   const fs::path interleaved = folder.path() / "interleaved.txt";
   std::ofstream(interleaved) << year("3010001", 1999, 123) << year("3010002", 1999, 456) << year("3010001", 2000, -789);
+  // Lines as a file may end them: a byte-order mark, CRLF, an empty line, a
+  // last line without its end.
+  const fs::path ends = folder.path() / "ends.txt";
+  std::string crlf = year("3010003", 1999, 321), last = year("3010004", 1999, 654);
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+  last.pop_back();
+  std::ofstream(ends, std::ios::binary) << "\xEF\xBB\xBF" << crlf << "\r\nshort\n" << last;
   std::ostringstream out, errors_out;
   {
     Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), interleaved.string(), {}, out,
@@ -122,6 +129,17 @@ TEST_F(Nordavell_tool, AStationsDatabaseIsPutInPlaceAfterItsLastLine) {
   EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 1999032).first, 12.3f, 1e-4f);
   EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 2000366).first, -78.9f, 1e-4f);
   EXPECT_NEAR(value(folder.path() / "3010002.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 45.6f, 1e-4f);
+
+  std::ostringstream ends_errors;
+  {
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), ends.string(), {}, out,
+                                                    ends_errors);
+    EXPECT_TRUE(convertor.import("all") && convertor.finish()) << ends_errors.str();
+  }
+  EXPECT_EQ(ends_errors.str(), "warning: " + ends.string() +
+                                   ": line 14: a line of 5 characters is no record (98, 186, 233 or 691); skipped\n");
+  EXPECT_NEAR(value(folder.path() / "3010003.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999001).first, 32.1f, 1e-4f);
+  EXPECT_NEAR(value(folder.path() / "3010004.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 65.4f, 1e-4f);
 }
 
 TEST_F(Nordavell_tool, TheFilterChoosesTheStationsAndTheirFiles) {
