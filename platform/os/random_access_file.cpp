@@ -3,11 +3,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdint>
-
-#include "platform/os/failure.h"
-#include "platform/os/file_system.h"
 
 namespace platform::os {
 
@@ -19,18 +15,10 @@ const unsigned char *Random_access_file::mapped_bytes() {
   if (mapping.tried || descriptor < 0) return static_cast<const unsigned char *>(mapping.address);
   mapping.tried = true;
   struct stat st;
-  if (::fstat(descriptor, &st) != 0) {
-    const int code = errno;
-    internal::record_failure(code, error_text(code));
-    return nullptr;
-  }
+  if (::fstat(descriptor, &st) != 0) return nullptr;
   if (st.st_size <= 0 || static_cast<std::uint64_t>(st.st_size) > SIZE_MAX) return nullptr;
   void *address = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_SHARED, descriptor, 0);
-  if (address == MAP_FAILED) {
-    const int code = errno;
-    internal::record_failure(code, error_text(code));
-    return nullptr;
-  }
+  if (address == MAP_FAILED) return nullptr;
   mapping.address = address;
   mapping.size = static_cast<std::uint64_t>(st.st_size);
   mapping.device = static_cast<std::uint64_t>(st.st_dev);

@@ -25,7 +25,8 @@ public:
   // first asked for: values are then read without a system call each, and a
   // file not yet in memory is read in larger pieces. Null when the file
   // cannot be mapped (an empty file, a file system without mapping); read_at
-  // still reads it. Valid while this file is open.
+  // still reads it, and last_failure is left as it was. Valid while this
+  // file is open.
   const unsigned char *mapped_bytes();
   std::uint64_t mapped_size() const { return mapping.size; }
   // Whether the open file still holds every mapped byte. A file cut short
