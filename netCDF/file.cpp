@@ -499,6 +499,16 @@ std::optional<double> File::Accessor::get_value(uint32_t i0, uint32_t i1, uint32
   return file.read_value(*offset, indexer->variable.type);
 }
 
+const unsigned char *File::bytes_in_memory(uint64_t &count) {
+  count = 0;
+  if (!header_present) return nullptr;
+  const unsigned char *bytes = values.mapped_bytes();
+  // A file cut short since it was mapped is read value by value.
+  if (!bytes || !values.holds_mapped_bytes()) return nullptr;
+  count = std::min(values.mapped_size(), file_size);
+  return bytes;
+}
+
 std::vector<std::optional<double>> File::Accessor::get_series(const std::array<uint32_t, 6> &indices, uint32_t first,
                                                               uint32_t count) const {
   std::vector<std::optional<double>> series;
@@ -508,10 +518,28 @@ std::vector<std::optional<double>> File::Accessor::get_series(const std::array<u
   if (slowest >= at.size()) return series;
   const uint32_t length = indexer->lengths[slowest];
   series.resize(first < length ? std::min(count, length - first) : 0);
-  for (uint32_t t = 0; t < series.size(); ++t) {
-    at[slowest] = first + t;
-    if (const std::optional<uint64_t> offset = indexer->offset_of(at))
-      series[t] = file.read_value(*offset, indexer->variable.type);
+  if (series.empty()) return series;
+  at[slowest] = first;
+  const std::optional<uint64_t> start = indexer->offset_of(at);
+  // An index beyond its dimension leaves every value missing.
+  if (!start) return series;
+  const int32_t type = indexer->variable.type;
+  const uint64_t size = value_size(type);
+  // Successive values lie one step of the slowest dimension apart.
+  const uint64_t step = indexer->record_variable ? indexer->record_size : size * indexer->strides[slowest];
+  uint64_t available = 0;
+  if (const unsigned char *bytes = file.bytes_in_memory(available)) {
+    uint64_t offset = *start;
+    for (std::optional<double> &value : series) {
+      if (offset <= available && size <= available - offset) value = decode(bytes + offset, type);
+      offset += step;
+    }
+    return series;
+  }
+  uint64_t offset = *start;
+  for (std::optional<double> &value : series) {
+    value = file.read_value(offset, type);
+    offset += step;
   }
   return series;
 }

@@ -2,7 +2,8 @@
 // Reader of netCDF classic files (format versions 1 and 2, the latter with
 // 64-bit data offsets): the header (dimensions, global attributes, variables
 // with their attributes) is read when the file is opened, and single values
-// are then read on demand by index, straight from the file.
+// are then read on demand by index, straight from the file (a series of
+// values from the file mapped into memory).
 //
 // Every count, length and offset of the header is checked against the size
 // of the file and against the dimension list; a header that does not hold
@@ -156,6 +157,9 @@ private:
   bool data_part_is_whole();
   // One value of the type at the offset; none beyond the end of the file.
   std::optional<double> read_value(uint64_t offset, int32_t type);
+  // The file's bytes in memory for a pass of reads, null when they cannot be
+  // read that way (then read_value reads each value); the bytes counted.
+  const unsigned char *bytes_in_memory(uint64_t &count);
 
   std::string file_name;
   // The header's reader.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "orvex/units/units_convertor.h"
@@ -275,13 +276,20 @@ File_georeferenced_time_series::File_georeferenced_time_series(const std::string
 
 File_georeferenced_time_series::~File_georeferenced_time_series() = default;
 
-double File_georeferenced_time_series::get_value_at(float latitude, float longitude, const ORVEX::Date_const &date,
-                                                    ORVEX::Units_code requested_units, ORVEX::Quality &quality) {
-  if (!has_cache || latitude != cached_latitude) cached_latitude_index = find_nearest_index(latitudes, latitude);
-  if (!has_cache || longitude != cached_longitude) cached_longitude_index = find_nearest_index(longitudes, longitude);
-  has_cache = true;
-  cached_latitude = latitude;
-  cached_longitude = longitude;
+int64_t File_georeferenced_time_series::asked_day(const ORVEX::Date_const &date) {
+  // A date's year, month and day follow from its YYYYDDD alone.
+  const int32_t date32 = date.get_date32();
+  const int32_t year_key = date32 / 1000;
+  const auto day_of_year = static_cast<std::size_t>(std::abs(date32 % 1000));
+  const bool kept = day_of_year < year_days.size();
+  if (kept) {
+    if (!has_year_days || year_key != year_of_days) {
+      year_days.fill(day_not_worked_out);
+      has_year_days = true;
+      year_of_days = year_key;
+    }
+    if (year_days[day_of_year] != day_not_worked_out) return year_days[day_of_year];
+  }
   int16_t year = 0;
   uint8_t month = 0;
   uint8_t day = 0;
@@ -290,6 +298,18 @@ double File_georeferenced_time_series::get_value_at(float latitude, float longit
   // Thirty years of 365.25 days, rounded down.
   const int64_t thirty_years = day_number(year + 30, month, day, calendar) - asked;
   while (asked < first_day && thirty_years > 0) asked += thirty_years;
+  if (kept) year_days[day_of_year] = asked;
+  return asked;
+}
+
+double File_georeferenced_time_series::get_value_at(float latitude, float longitude, const ORVEX::Date_const &date,
+                                                    ORVEX::Units_code requested_units, ORVEX::Quality &quality) {
+  if (!has_cache || latitude != cached_latitude) cached_latitude_index = find_nearest_index(latitudes, latitude);
+  if (!has_cache || longitude != cached_longitude) cached_longitude_index = find_nearest_index(longitudes, longitude);
+  has_cache = true;
+  cached_latitude = latitude;
+  cached_longitude = longitude;
+  const int64_t asked = asked_day(date);
   if (asked > last_day || asked < first_day) {
     quality.set_code(quality_missing);
     return 0.0;

@@ -6,6 +6,7 @@
 // scale_factor and add_offset; its _FillValue and missing_value (or the
 // format's default fill) and values the file does not hold are missing.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,10 @@ public:
   static void date_of_day_number(int64_t number, int32_t calendar, int32_t &year, int32_t &month, int32_t &day);
 
 private:
+  // The day number asked for by the date (a date before the first day
+  // carried on by thirty years).
+  int64_t asked_day(const ORVEX::Date_const &date);
+
   int64_t origin_day = 0;  // day number of time value 0
   int64_t first_day = 0;   // day number of time index 0
   int64_t last_day = 0;
@@ -102,6 +107,12 @@ private:
   uint32_t cell_first = 0;  // the time index of the block's first value
   std::size_t cell_latitude_index = 0;
   std::size_t cell_longitude_index = 0;
+  // asked_day of the days of one year, by day of year, each worked out when
+  // first asked: every point asks for the same days.
+  static constexpr int64_t day_not_worked_out = INT64_MIN;
+  bool has_year_days = false;
+  int32_t year_of_days = 0;  // the date's YYYYDDD divided by 1000
+  std::array<int64_t, 367> year_days{};
 };
 
 }  // namespace netCDF

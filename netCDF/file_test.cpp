@@ -119,6 +119,27 @@ TEST_F(NetCDFReader, SeriesHoldTheValuesReadOneByOne) {
   EXPECT_TRUE(file.provide_accessor("none")->get_series({}, 0, 10).empty());
 }
 
+// A file cut short while it is open gives the values it still holds and
+// leaves the others missing, read in series as one by one.
+TEST_F(NetCDFReader, SeriesOfAFileCutShortWhileOpenLeaveTheLostValuesMissing) {
+  const std::string name = make_netcdf(folder, "-3");
+  netCDF::File file(name, std::cerr);
+  ASSERT_TRUE(file.is_readable());
+  const std::unique_ptr<netCDF::File::Accessor> values = file.provide_accessor("air_temperature");
+  const std::vector<std::optional<double>> whole = values->get_series({1, 2, 0, 0, 0, 0}, 0, 10);
+  ASSERT_EQ(whole.size(), 3u);
+  ASSERT_TRUE(whole[2].has_value());
+  // Cut within the last record.
+  const netCDF::File::Indexer indexer(file, *values->get_variable());
+  fs::resize_file(name, *indexer.offset_of({1, 2, 2, 0, 0, 0}) + 1);
+  const std::vector<std::optional<double>> cut = values->get_series({1, 2, 0, 0, 0, 0}, 0, 10);
+  ASSERT_EQ(cut.size(), 3u);
+  EXPECT_EQ(cut[0], whole[0]);
+  EXPECT_EQ(cut[1], whole[1]);
+  EXPECT_FALSE(cut[2].has_value());
+  EXPECT_FALSE(values->get_value(1, 2, 2).has_value());
+}
+
 TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
   netCDF::File file(make_netcdf(folder, "-3"), std::cerr);
   ASSERT_TRUE(file.is_readable());

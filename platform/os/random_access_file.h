@@ -21,8 +21,33 @@ public:
   // Reads exactly `size` bytes at `offset`; false when fewer are there.
   bool read_at(std::uint64_t offset, void *buffer, std::size_t size) const;
 
+  // The file's bytes mapped into memory for reading, as many as it held when
+  // first asked for: values are then read without a system call each, and a
+  // file not yet in memory is read in larger pieces. Null when the file
+  // cannot be mapped (an empty file, a file system without mapping); read_at
+  // still reads it, and last_failure is left as it was. Valid while this
+  // file is open.
+  const unsigned char *mapped_bytes();
+  std::uint64_t mapped_size() const { return mapping.size; }
+  // Whether the open file still holds every mapped byte. A file cut short
+  // after mapping must not be read through the mapping (the read would
+  // fault): ask before each pass of reads.
+  bool holds_mapped_bytes() const;
+
 private:
+  struct Mapping {
+    Mapping() = default;
+    ~Mapping();
+    Mapping(const Mapping &) = delete;
+    Mapping &operator=(const Mapping &) = delete;
+    void *address = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool tried = false;
+  };
   int descriptor = -1;
+  Mapping mapping;
 };
 
 }  // namespace platform::os

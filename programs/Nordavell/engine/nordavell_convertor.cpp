@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
 
 namespace Nordavell {
 
@@ -62,10 +64,140 @@ std::optional<int> digits(std::string_view line, std::size_t at) {
   return value;
 }
 
+// The station of a line: its first 7 characters less trailing blanks.
+std::string_view station_of(std::string_view line) {
+  const std::string_view station = line.substr(0, 7);
+  return station.substr(0, station.find_last_not_of(' ') + 1);
+}
+
+// The lines of the source, each without its line end (and the first
+// without a byte-order mark): from the file's bytes in memory where it can
+// be mapped, else read from the stream, as getline reads them.
+class Source_lines {
+public:
+  // False, with the cause on errors, when the file cannot be read.
+  bool open(const std::string &name, std::ostream &errors) {
+    if (mapped.open(name) && mapped.mapped_bytes() && mapped.holds_mapped_bytes()) {
+      bytes = reinterpret_cast<const char *>(mapped.mapped_bytes());
+      size = static_cast<std::size_t>(mapped.mapped_size());
+      return true;
+    }
+    return open_stream(name, errors);
+  }
+  // From the first line again. A file that no longer holds its bytes in
+  // memory (it was cut short) is read from the stream; false when it
+  // cannot be, or when the lines may not be those read before.
+  bool rewind(const std::string &name, std::ostream &errors) {
+    number = 0;
+    at = 0;
+    if (bytes && !mapped.holds_mapped_bytes()) {
+      bytes = nullptr;
+      open_stream(name, errors);
+      return false;
+    }
+    stream.clear();
+    stream.seekg(0);
+    return true;
+  }
+  bool next(std::string_view &line) {
+    if (bytes) {
+      if (at >= size) return false;
+      const char *const start = bytes + at;
+      const auto *const end = static_cast<const char *>(std::memchr(start, '\n', size - at));
+      const std::size_t length = end ? static_cast<std::size_t>(end - start) : size - at;
+      at += length + (end ? 1 : 0);
+      line = std::string_view(start, length);
+    } else {
+      if (!std::getline(stream, text)) return false;
+      line = text;
+    }
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    return true;
+  }
+  std::size_t number = 0;
+
+private:
+  bool open_stream(const std::string &name, std::ostream &errors) {
+    // Read in large pieces: a climate file holds years of every station.
+    read_buffer.reset(new char[read_size]);
+    stream.rdbuf()->pubsetbuf(read_buffer.get(), static_cast<std::streamsize>(read_size));
+    return legacy::open_source(name, stream, errors);
+  }
+
+  static constexpr std::size_t read_size = std::size_t{64} << 10;
+  platform::os::Random_access_file mapped;
+  const char *bytes = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+  std::ifstream stream;
+  std::unique_ptr<char[]> read_buffer;
+  std::string text;
+};
+
+// Where each station's lines end: the numbers of the lines after which no
+// line names the station, in their order, with the station. Empty when two
+// stations differ only in case (their files may be one).
+std::vector<std::pair<std::size_t, std::string>> last_lines_of_stations(Source_lines &source) {
+  std::map<std::string, std::size_t, std::less<>> last;
+  std::string station;
+  std::string_view text;
+  std::size_t run_end = 0;
+  while (source.next(text)) {
+    if (text.empty()) continue;
+    const std::string_view named = station_of(text);
+    if (named != station) {
+      if (run_end != 0) last[station] = run_end;
+      station.assign(named);
+    }
+    run_end = source.number;
+  }
+  if (run_end != 0) last[station] = run_end;
+  std::vector<std::pair<std::size_t, std::string>> ends;
+  std::map<std::string, std::size_t> by_case;
+  for (const auto &[name, line] : last) {
+    if (++by_case[::ORVEX::ascii::to_lower(name)] > 1) return {};
+    ends.emplace_back(line, name);
+  }
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
+// Five characters as one word, the first in the lowest byte whatever the
+// machine's order.
+std::uint64_t five_bytes(const char *text) {
+  std::uint64_t bytes = 0;
+  for (unsigned i = 0; i < 5; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return bytes;
+}
+
+constexpr std::uint64_t five_zeros = 0x3030303030;
+
+// Zero when every character of the word is a decimal digit: its high nibble
+// is 3, and stays 3 with 6 added.
+std::uint64_t not_digits(std::uint64_t bytes) {
+  constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0;
+  return ((bytes & high_nibbles) ^ five_zeros) | (((bytes + 0x0606060606) & high_nibbles) ^ five_zeros);
+}
+
+// The number that five digits write, as digits<5> reads it: the digits
+// moved to the last five places of eight, then joined into pairs, fours and
+// the whole.
+int five_digit_number(std::uint64_t bytes) {
+  std::uint64_t word = (bytes - five_zeros) << 24;
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+  word = ((word * (1 + (100ULL << 16))) >> 16) & 0x0000FFFF0000FFFF;
+  word = (word * (1 + (10000ULL << 32))) >> 32;
+  return static_cast<int>(word);
+}
+
 std::uint16_t day_of_year(std::int16_t year, std::uint8_t month, std::uint8_t day) {
-  std::uint16_t doy = day;
-  for (std::uint8_t m = 1; m < month; ++m) doy = static_cast<std::uint16_t>(doy + ::ORVEX::date_days_in_month(year, m));
-  return doy;
+  // The days of the months before (all twelve after December), February's
+  // 29th counted in a leap year.
+  static constexpr std::uint16_t before[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  const bool leap_day_before = month > 2 && ::ORVEX::date_leap_year(year);
+  return static_cast<std::uint16_t>(before[std::min<std::uint8_t>(month, 13)] + leap_day_before + day);
 }
 
 // Year, month and day of a day of the year.
@@ -101,8 +233,7 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
     return false;
   }
   parsed.kind = layout->kind;
-  const std::string_view station = line.substr(0, 7);
-  parsed.station_ID.assign(station.substr(0, station.find_last_not_of(' ') + 1));
+  parsed.station_ID.assign(station_of(line));
   const std::optional<int> year = digits<4>(line, 7);
   const std::optional<int> month = layout->month_at < 0 ? std::optional<int>(1) : digits<2>(line, 11);
   const std::optional<int> day = layout->day_at < 0 ? std::optional<int>(1) : digits<2>(line, 13);
@@ -133,19 +264,26 @@ bool parse_element_line(std::string_view line, Element_line &parsed, std::string
   // would make every value reload the vectors and the layout.
   float *const values = parsed.values.data();
   std::uint8_t *const qualities = parsed.qualities.data();
-  const char *group = line.data() + layout->element_at + 3;
+  const char *const groups = line.data() + layout->element_at + 3;
+  // Every group is read before the one test of their digits.
+  std::uint64_t refused = 0;
+  const char *group = groups;
   for (std::size_t i = 0; i < count; ++i, group += 7) {
-    const std::optional<int> magnitude = digits<5>(std::string_view(group, 7), 1);
-    if (!magnitude) {
-      cause = "value " + std::to_string(i + 1) + " is not 5 digits";
-      return false;
-    }
-    const float value = static_cast<float>(*magnitude) * factor;
+    const std::uint64_t bytes = five_bytes(group + 1);
+    refused |= not_digits(bytes);
+    const int magnitude = five_digit_number(bytes);
+    const float value = static_cast<float>(magnitude) * factor;
     // The sign's bit set without a branch: the signs of a month's days follow no pattern.
     const auto negative = static_cast<std::uint32_t>(group[0] == '-') << 31;
     values[i] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) ^ negative);
     qualities[i] =
-        *magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
+        magnitude == 99999 ? std::uint8_t(ZEB_missing) : flag_qualities[static_cast<unsigned char>(group[6])];
+  }
+  if (refused != 0) {
+    std::size_t i = 0;
+    while (i + 1 < count && not_digits(five_bytes(groups + 7 * i + 1)) == 0) ++i;
+    cause = "value " + std::to_string(i + 1) + " is not 5 digits";
+    return false;
   }
   parsed.trailing = layout->kind == Record_kind::fifteen_minutes ? line[690] : ' ';
   return true;
@@ -402,7 +540,10 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         return;
       }
       const std::uint16_t days = ::ORVEX::date_days_in_year(line.year);
-      Daily_data_record &annual = pending[{line.station_ID, line.year, line.element}];
+      if (last_pending == pending.end() || std::get<1>(last_pending->first) != line.year ||
+          std::get<2>(last_pending->first) != line.element || std::get<0>(last_pending->first) != line.station_ID)
+        last_pending = pending.try_emplace({line.station_ID, line.year, line.element}).first;
+      Daily_data_record &annual = last_pending->second;
       if (annual.values.empty()) {
         annual.units = hourly ? kilometres_per_day : row.units_code;
         annual.values.assign(days, 0.0f);
@@ -424,13 +565,21 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         }
         complete(day_of_year(line.year, line.month, line.day) - 1u, sum, quality);
       } else {
-        const std::uint16_t first = day_of_year(line.year, line.month, 1);
+        // The month's days taken at once.
+        const std::size_t first = day_of_year(line.year, line.month, 1) - 1u;
         const std::uint8_t month_days = ::ORVEX::date_days_in_month(line.year, line.month);
-        for (std::uint8_t d = 0; d < month_days; ++d) complete(first - 1u + d, line.values[d], line.qualities[d]);
+        std::copy_n(line.values.begin(), month_days, annual.values.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy_n(line.qualities.begin(), month_days, annual.qualities.begin() + static_cast<std::ptrdiff_t>(first));
+        std::uint8_t *const given = annual.days_completed.data() + first;
+        for (std::uint8_t d = 0; d < month_days; ++d) {
+          annual.completed += given[d] ^ 1u;
+          given[d] = 1;
+        }
       }
       if (annual.completed == days) {
         const Daily_data_record done = std::move(annual);
-        pending.erase({line.station_ID, line.year, line.element});
+        pending.erase(last_pending);
+        last_pending = pending.end();
         write_annual_record(line.station_ID, line.year, line.element, done.units, done.values, done.qualities, !hourly,
                             filter);
       }
@@ -461,16 +610,23 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
 }
 
 bool Nordavell_format_convertor::import(const std::string &station_filter) {
-  std::ifstream file;
-  if (!legacy::open_source(target_filename, file, errors)) return false;
-  std::string text, cause;
+  Source_lines source;
+  if (!source.open(target_filename, errors)) return false;
+  // A station's database is written once its last line is read: one
+  // station's records are held at a time.
+  std::vector<std::pair<std::size_t, std::string>> station_ends = last_lines_of_stations(source);
+  // A file changed since is read as it is now, each station written at the end.
+  if (!source.rewind(target_filename, errors)) station_ends.clear();
+  auto station_end = station_ends.begin();
+  std::string cause;
+  std::string_view text;
   // One line's fields, read again for each line.
   Element_line line;
   line_number = 0;
-  while (std::getline(file, text)) {
-    ++line_number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (line_number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  while (source.next(text)) {
+    line_number = source.number;
+    for (; station_end != station_ends.end() && station_end->first < line_number; ++station_end)
+      commit_station(station_end->second);
     if (text.empty()) continue;
     bool parsed = false;
     if (text.size() <= longest_line)
@@ -494,7 +650,28 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
   return !records_refused;
 }
 
-bool Nordavell_format_convertor::finish() { return legacy::commit_all(encountered_station_databases, errors); }
+void Nordavell_format_convertor::commit_station(const std::string &station_ID) {
+  const auto found = encountered_station_databases.find(station_ID);
+  if (found == encountered_station_databases.end()) return;
+  std::string cause;
+  committed_stations[station_ID] =
+      found->second->commit(cause) ? std::string() : "error: " + found->second->get_file_name() + ": " + cause;
+  encountered_station_databases.erase(found);
+}
+
+bool Nordavell_format_convertor::finish() {
+  for (const auto &[station_ID, database] : encountered_station_databases) committed_stations.try_emplace(station_ID);
+  // Every station's failure is named at the end, in the order of the stations.
+  bool written = true;
+  for (auto &[station_ID, failure] : committed_stations) {
+    if (encountered_station_databases.count(station_ID)) commit_station(station_ID);
+    if (failure.empty()) continue;
+    errors << failure << std::endl;
+    written = false;
+  }
+  committed_stations.clear();
+  return written;
+}
 
 namespace {
 

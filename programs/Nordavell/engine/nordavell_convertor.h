@@ -74,6 +74,8 @@ public:
   Nordavell_format_convertor(std::string preferred_ZEB_filename, std::string target_filename,
                              const std::string &catalogue_filename, std::ostream &out, std::ostream &errors);
   ~Nordavell_format_convertor();
+  Nordavell_format_convertor(const Nordavell_format_convertor &) = delete;
+  Nordavell_format_convertor &operator=(const Nordavell_format_convertor &) = delete;
 
   // Imports the source file; false when it cannot be read, nothing was
   // stored or a record was refused.
@@ -95,6 +97,8 @@ public:
 
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
+  // Puts the station's database in place now, keeping the failure for finish.
+  void commit_station(const std::string &station_ID);
   void import_line(const Element_line &line, const std::string &filter);
   // Whether the element's record, of the station and the first date, may
   // take its values; a refusal is named on errors and fails the import.
@@ -111,9 +115,16 @@ private:
     std::vector<std::uint8_t> days_completed;  // 1 for a day given
     std::size_t completed = 0;
   };
-  std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record> pending;
+  using Pending = std::map<std::tuple<std::string, std::int16_t, std::uint16_t>, Daily_data_record>;
+  Pending pending;
+  // The year the last line went to: a station's months of a year and
+  // element come one after the other.
+  Pending::iterator last_pending = pending.end();
   std::map<std::string, std::unique_ptr<legacy::Station_database>> encountered_station_databases;
   std::map<std::string, bool> refused_stations;
+  // The stations whose databases were put in place, with the failure (empty
+  // when written).
+  std::map<std::string, std::string> committed_stations;
   // The element whose values this run stored in each record (station, first
   // date, time step, variable code): elements sharing a code never mix.
   std::map<std::tuple<std::string, double, std::uint32_t, std::uint32_t>, std::uint16_t> record_elements;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,61 @@ TEST_F(Nordavell_tool, ImportStoresCompleteYearsWithTheFlagsQualities) {
   EXPECT_NE(errors.find("line 405: the year, month, day or element is not readable"), std::string::npos);
   EXPECT_NE(errors.find("Daily Minimum Temperature: 334 of 365 days given; the year is not stored"), std::string::npos);
   EXPECT_TRUE(fs::exists(folder.path() / "data" / "Nordavell" / "Nordavell.ini"));
+}
+
+// A station's database is put in place once its last line is read, so a
+// station whose lines come again later keeps every year in one database.
+TEST_F(Nordavell_tool, StationsArePutInPlaceAfterTheirLastLinesWhateverTheLineEnds) {
+  const auto year = [](const std::string &station, int year_number, int value) {
+    std::string lines;
+    for (int month = 1; month <= 12; ++month) {
+      char stamp[8];
+      std::snprintf(stamp, sizeof stamp, "%04d%02d", year_number, month);
+      lines += station + stamp + "001";
+      for (int day = 0; day < 31; ++day)
+        lines += value < 0 ? "-00" + std::to_string(-value) + " " : "000" + std::to_string(value) + " ";
+      lines += "\n";
+    }
+    return lines;
+  };
+  const fs::path interleaved = folder.path() / "interleaved.txt";
+  std::ofstream(interleaved) << year("3010001", 1999, 123) << year("3010002", 1999, 456) << year("3010001", 2000, -789);
+  // Lines as a file may end them: a byte-order mark, CRLF, an empty line, a
+  // last line without its end.
+  const fs::path ends = folder.path() / "ends.txt";
+  std::string crlf = year("3010003", 1999, 321), last = year("3010004", 1999, 654);
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+  last.pop_back();
+  std::ofstream(ends, std::ios::binary) << "\xEF\xBB\xBF" << crlf << "\r\nshort\n" << last;
+  std::ostringstream out, errors_out;
+  {
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), interleaved.string(), {}, out,
+                                                    errors_out);
+    ASSERT_TRUE(convertor.import("all")) << errors_out.str();
+    EXPECT_TRUE(fs::exists(folder.path() / "3010002.zeb")) << "its last line was read";
+    EXPECT_FALSE(fs::exists(folder.path() / "3010001.zeb")) << "its lines ended with the file";
+    ASSERT_TRUE(convertor.finish()) << errors_out.str();
+  }
+  EXPECT_EQ(errors_out.str(), "");
+  std::size_t opened = 0;
+  for (std::size_t at = out.str().find("Openning"); at != std::string::npos; at = out.str().find("Openning", at + 1))
+    ++opened;
+  EXPECT_EQ(opened, 2u) << "each station's database opened once";
+  const fs::path first = folder.path() / "3010001.zeb";
+  EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 1999032).first, 12.3f, 1e-4f);
+  EXPECT_NEAR(value(first, ZEB_STD_VC_max_temperature, 0x100, 2000366).first, -78.9f, 1e-4f);
+  EXPECT_NEAR(value(folder.path() / "3010002.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 45.6f, 1e-4f);
+
+  std::ostringstream ends_errors;
+  {
+    Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), ends.string(), {}, out,
+                                                    ends_errors);
+    EXPECT_TRUE(convertor.import("all") && convertor.finish()) << ends_errors.str();
+  }
+  EXPECT_EQ(ends_errors.str(), "warning: " + ends.string() +
+                                   ": line 14: a line of 5 characters is no record (98, 186, 233 or 691); skipped\n");
+  EXPECT_NEAR(value(folder.path() / "3010003.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999001).first, 32.1f, 1e-4f);
+  EXPECT_NEAR(value(folder.path() / "3010004.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 65.4f, 1e-4f);
 }
 
 TEST_F(Nordavell_tool, TheFilterChoosesTheStationsAndTheirFiles) {
@@ -377,6 +433,47 @@ TEST(Nordavell, ElementLinesRoundTrip) {
   EXPECT_EQ(Nordavell::element_conversion(122).description, "Cloud layer 4: Height");
   EXPECT_EQ(Nordavell::element_conversion(173).units_code, 0u);
   EXPECT_EQ(Nordavell::element_conversion(40).var_code, 0x80000000u | (40u << 24));
+}
+
+// Every magnitude, and every byte in every digit place, reads as the text's
+// decimal number or refuses the line.
+TEST(Nordavell, ValueGroupsReadAsTheirDecimalDigits) {
+  const std::string head = "3012345199901001";
+  const float factor = Nordavell::element_conversion(1).normalization_factor;
+  std::string line = head;
+  for (int day = 0; day < 31; ++day) line += "-12345E";
+  ASSERT_EQ(line.size(), 233u);
+  Nordavell::Element_line parsed;
+  std::string cause;
+  char digits[6];
+  for (int magnitude = 0; magnitude <= 99999; ++magnitude) {
+    std::snprintf(digits, sizeof digits, "%05d", magnitude);
+    line.replace(head.size() + 7 * (magnitude % 31) + 1, 5, digits);
+    ASSERT_TRUE(Nordavell::parse_element_line(line, parsed, cause)) << digits << ": " << cause;
+    ASSERT_EQ(parsed.values[magnitude % 31], -(static_cast<float>(magnitude) * factor)) << digits;
+    ASSERT_EQ(parsed.qualities[magnitude % 31], magnitude == 99999 ? 130 : Nordavell::flag_conversion('E')) << digits;
+    line.replace(head.size() + 7 * (magnitude % 31) + 1, 5, "12345");
+  }
+  for (std::size_t place = 0; place < 5; ++place)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string changed = line;
+      changed[head.size() + 7 * 30 + 1 + place] = static_cast<char>(byte);
+      const bool digit = byte >= '0' && byte <= '9';
+      EXPECT_EQ(Nordavell::parse_element_line(changed, parsed, cause), digit) << place << " " << byte;
+      if (!digit) {
+        EXPECT_EQ(cause, "value 31 is not 5 digits");
+        continue;
+      }
+      std::string expected = "12345";
+      expected[place] = static_cast<char>(byte);
+      EXPECT_EQ(parsed.values[30], -(static_cast<float>(std::stoi(expected)) * factor)) << expected;
+    }
+  // The first group that is no number is named.
+  std::string two_wrong = line;
+  two_wrong[head.size() + 7 * 19 + 3] = 'x';
+  two_wrong[head.size() + 7 * 4 + 5] = ' ';
+  EXPECT_FALSE(Nordavell::parse_element_line(two_wrong, parsed, cause));
+  EXPECT_EQ(cause, "value 5 is not 5 digits");
 }
 
 }  // namespace
