@@ -376,8 +376,9 @@ private:
            std::bit_cast<std::uint64_t>(record.time_stamp) == std::bit_cast<std::uint64_t>(slot.daily_start) &&
            record.variable_code == static_cast<std::uint32_t>(key) && record.get_code() == slot.record_code;
   }
-  // get_value and set_value when daily_serves does not hold: through
-  // direct_record (a stepped series), else the full lookup.
+  // get_value and set_value when the inline path does not serve: through
+  // direct_record (a stepped series, or a daily one outside the record's
+  // window), else the full lookup.
   float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                             std::uint32_t &units, ORVEX::Quality &quality);
   float set_value_otherwise(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
