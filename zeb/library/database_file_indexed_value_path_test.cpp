@@ -426,7 +426,7 @@ TEST(Database_file_indexed, ValuesFollowEveryChangeOfTheRecordItServes) {
     const auto same_arrays = [&] {
       return std::ranges::equal(record->stored_values(), twin.stored_values()) &&
              std::ranges::equal(record->stored_qualities(), twin.stored_qualities()) &&
-             record->attribute == twin.attribute;
+             record->attribute == twin.attribute && record->is_modified() == twin.is_modified();
     };
     for (int operation = 0; operation < 6000; ++operation) {
       const int day = static_cast<int>(random() % 365);
