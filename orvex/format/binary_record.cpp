@@ -50,12 +50,12 @@ void Binary_record::write(Binary_file_interface &file, bool big_body_sizes) {
   rec_length = compute_record_body_size();
   write_header(file, big_body_sizes, get_code_for_writing());
   write_body(file);
-  modified = false;
+  flags.modified = false;
 }
 
 std::uint16_t Binary_record::read(Binary_file_interface &file, bool big_body_sizes) {
   const std::uint32_t start = file.tell();
-  body_read = false;
+  flags.body_read = false;
   if (read_header(file, big_body_sizes)) {
     const std::uint64_t end = std::uint64_t(start) + header_size(big_body_sizes) + rec_length;
     // The whole body must lie in the file before any of it is read.
@@ -64,10 +64,10 @@ std::uint16_t Binary_record::read(Binary_file_interface &file, bool big_body_siz
       const bool read_ok = read_body(file);
       const bool intact = !file.overran() && !file.at_eof();
       file.clear_read_limit();
-      body_read = read_ok && intact;
+      flags.body_read = read_ok && intact;
     }
   }
-  modified = false;
+  flags.modified = false;
   return rec_code;
 }
 

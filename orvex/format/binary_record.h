@@ -5,6 +5,7 @@
 #include "orvex/format/recycled_blocks.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 
@@ -24,8 +25,13 @@ public:
 };
 
 class Binary_record : public Binary_record_header {
-  bool modified = false;
-  bool body_read = false;
+  // Side by side, so that loaded_and_modified reads both at once.
+  struct Flags {
+    bool modified = false;
+    bool body_read = false;
+  };
+  static_assert(sizeof(Flags) == 2);
+  Flags flags;
 
 public:
   explicit Binary_record(std::uint16_t code = 0, std::uint32_t length = 0) : Binary_record_header(code, length) {}
@@ -40,9 +46,17 @@ public:
   virtual void dump(std::ostream &stream, std::uint16_t indent);
   // Orders by code, then body size.
   virtual int compare(Binary_record &other);
-  virtual bool in_memory() const { return body_read; }
-  virtual void set_modified(bool value = true) { modified = value; }
-  virtual bool is_modified() const { return modified; }
+  virtual bool in_memory() const { return flags.body_read; }
+  virtual void set_modified(bool value = true) { flags.modified = value; }
+  virtual bool is_modified() const { return flags.modified; }
+  // Whether the body is in memory and changed since it was read or written
+  // (the base's own flags, whatever a class answers for in_memory and
+  // is_modified); the value path asks it for every value it stores.
+  bool loaded_and_modified() const {
+    std::uint16_t both = 0;
+    std::memcpy(&both, &flags, sizeof both);
+    return both == 0x0101;
+  }
   // Whether a new record is worth writing at all.
   virtual bool has_valid_values() const { return true; }
   // Settles the encoding before the size is computed for writing.
@@ -55,10 +69,10 @@ public:
   // Reads header and body, the body bounded by its stated length. The record
   // counts as loaded only when its body was read whole and consistent.
   virtual std::uint16_t read(Binary_file_interface &file, bool big_body_sizes);
-  virtual bool read_body(Binary_file_interface &) { return body_read; }
+  virtual bool read_body(Binary_file_interface &) { return flags.body_read; }
 
 protected:
-  void set_body_read(bool value) { body_read = value; }
+  void set_body_read(bool value) { flags.body_read = value; }
 };
 
 // Stands for a record that is not in memory: writing it writes the header only.

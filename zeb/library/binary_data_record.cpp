@@ -56,10 +56,14 @@ Binary_data_record_clad::~Binary_data_record_clad() {
 void Binary_data_record_clad::take_kept_storage() {
   ORVEX::Recycled_vectors<float>::take(own_values);
   ORVEX::Recycled_vectors<std::uint8_t>::take(attributes);
+  keep_window();
 }
 
+// The window is kept here, once own_values is made (the base is made before it).
 Binary_data_record_clad::Binary_data_record_clad(const Binary_data_record_clad &other)
-    : Binary_data_record_cowl(own_values, other), own_values(other.own_values) {}
+    : Binary_data_record_cowl(own_values, other), own_values(other.own_values) {
+  keep_window();
+}
 
 Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layout &layout, double first_date_time,
                                                  bool allow_float16_)
@@ -71,6 +75,7 @@ Binary_data_record_clad::Binary_data_record_clad(const Data_record_creation_layo
     own_values.assign(n, 0.0f);
     attributes.assign(n, quality_missing);
   }
+  keep_window();
 }
 
 // ---- qualities and encoding -------------------------------------------------
@@ -81,12 +86,28 @@ std::uint32_t Binary_data_record_cowl::get_num_values() const {
 
 bool Binary_data_record_cowl::has_attribute_markers() const { return !attributes.empty(); }
 
+void Binary_data_record_cowl::keep_window() {
+  const std::vector<float> &stored = *values;
+  open_window.values = values->data();
+  open_window.qualities = attributes.empty() ? nullptr : attributes.data();
+  // Beyond the qualities an index reads missing (get_at).
+  open_window.reads =
+      static_cast<std::uint32_t>(attributes.empty() ? stored.size() : std::min(stored.size(), attributes.size()));
+  // As stores_in_place asks, for the indexes a 16-bit value count reaches.
+  open_window.stores =
+      attributes.size() == stored.size() && !float16_decided
+          ? static_cast<std::uint32_t>(std::min<std::size_t>(stored.size(), std::size_t(max_value_index) + 1))
+          : 0;
+}
+
 void Binary_data_record_cowl::expand_attributes() {
   if (attributes.empty()) attributes.assign(values->size(), attribute);
   attributes.resize(values->size(), quality_missing);
+  keep_window();
 }
 
 void Binary_data_record_cowl::consolodate_attributes() {
+  const Window_keeper keeper{*this};
   if (!is_modified() || value_kind() == kind_single_value) return;
   if (attributes.empty()) {
     // A common quality with bit 6 set would read back as the marker of
@@ -109,6 +130,7 @@ void Binary_data_record_cowl::set_modified(bool modified) {
   Data_record_header::set_modified(modified);
   // Changed values may no longer survive 16-bit storage: decide again.
   if (modified) float16_decided = false;
+  keep_window();
 }
 
 void Binary_data_record_cowl::identify_IO() {
@@ -135,6 +157,7 @@ bool Binary_data_record_cowl::stores_float16() {
   if (!float16_decided) {
     float16_chosen = (allow_float16 || read_as_float16) && is_float16_lossless();
     float16_decided = true;
+    keep_window();
   }
   return float16_chosen;
 }
@@ -173,6 +196,7 @@ void Binary_data_record_cowl::read_float32_values(ORVEX::Binary_file_interface &
     std::memcpy(values->data(), ahead, bytes);
   else
     file.read_float32_array(values->data(), count);
+  keep_window();
 }
 
 void Binary_data_record_cowl::write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count) {
@@ -184,6 +208,7 @@ void Binary_data_record_cowl::read_half_float_values(ORVEX::Binary_file_interfac
   file.read_uint16_array(words.data(), count);
   values->resize(count);
   std::transform(words.begin(), words.end(), values->begin(), ORVEX::float16_to_float32);
+  keep_window();
 }
 
 void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count) {
@@ -194,6 +219,7 @@ void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interfa
 
 bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count,
                                               std::uint64_t &needed) {
+  const Window_keeper keeper{*this};
   if (!read_header_part(file, count)) return false;
   identify_IO();
   const std::uint8_t kind = value_kind();
@@ -211,6 +237,7 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
 }
 
 bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
+  const Window_keeper keeper{*this};
   std::uint16_t count = 0;
   std::uint64_t needed = 0;
   if (!read_body_start(file, count, needed)) return false;
@@ -377,6 +404,7 @@ float Binary_data_record_cowl::store_value_otherwise(std::int32_t index, float n
 }
 
 void Binary_data_record_cowl::store_at(std::size_t at, float new_value, std::uint8_t q) {
+  const Window_keeper keeper{*this};
   std::vector<float> &stored = *values;
   const std::size_t old_count = stored.size();
   if (at >= old_count) {
@@ -501,6 +529,7 @@ void Vector_data_record::set(std::uint16_t index, float new_value, const ORVEX::
   attributes.clear();
   if (index >= values->size()) values->resize(std::size_t(index) + 1, 0.0f);
   (*values)[index] = new_value;
+  keep_window();
 }
 
 Binary_data_record_cowl *as_data_record(ORVEX::Binary_record *record) {

@@ -41,6 +41,29 @@ protected:
   bool float16_chosen = false;
 
 public:
+  // The indexes the value path serves straight from the arrays: below
+  // stores, an index already stored with a quality of its own in a record
+  // not decided for 16-bit storage (a store in place, once the record is
+  // loaded and modified); below reads, a stored value, of the quality
+  // qualities[index] or, without per-value qualities (null), the common
+  // attribute. Every member that changes the arrays or the 16-bit decision
+  // renews it; the header fields, code and units are for the caller to check.
+  struct Window {
+    float *values = nullptr;
+    std::uint8_t *qualities = nullptr;
+    std::uint32_t stores = 0;
+    std::uint32_t reads = 0;
+    Window() = default;
+    // A copied record's arrays are its own: a copy starts closed.
+    Window(const Window &) {}
+    Window &operator=(const Window &) {
+      values = nullptr;
+      qualities = nullptr;
+      stores = reads = 0;
+      return *this;
+    }
+  };
+
   Binary_data_record_cowl(std::vector<float> &values, std::uint16_t code);
   Binary_data_record_cowl(std::vector<float> &values, const Binary_data_record_cowl &other);
   Binary_data_record_cowl(std::vector<float> &values, const Data_record_creation_layout &layout, double first_date_time,
@@ -152,6 +175,8 @@ public:
   bool stores_float16();
   std::uint32_t get_units_code() const { return units_code; }
   const std::vector<float> &get_values() const { return *values; }
+  // The value path's window over the arrays (see Window).
+  const Window &window() const { return open_window; }
 
 protected:
   // Reads the body up to the values: header part, units code and common
@@ -165,7 +190,16 @@ protected:
   // Through the final get_code: asked for every value.
   bool is_series() const { return is_data_set_kind(value_kind_of(get_code())); }
 
+  // Renews the window after the arrays or the 16-bit decision changed.
+  void keep_window();
+
 private:
+  // Renews the window when it leaves the scope (every way out of a member that changes the arrays).
+  struct Window_keeper {
+    Binary_data_record_cowl &record;
+    ~Window_keeper() { record.keep_window(); }
+  };
+  Window open_window;
   // Gives every stored index its own quality entry.
   void expand_attributes();
   // Stores the value and its quality at the index (the value array grows as needed).

@@ -126,18 +126,25 @@ public:
   bool finish() override;
 
   // Inline: a value of the daily series of the variable's last lookup is
-  // answered or stored here (daily_record); every other one out of line.
+  // answered or stored here, from the record's window (daily_serves); every
+  // other one out of line.
   virtual float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                           std::uint32_t &units, ORVEX::Quality &quality) {
     const double date_time = query.get_target();
-    const Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
-    if (daily_serves(slot, record_code, variable_code, date_time, query.time_step)) {
-      Binary_data_record_cowl *record = slot.record;
-      current_entry = slot.entry;
-      current_data_rec = record;
+    const std::uint64_t key = found_key(record_code, variable_code);
+    const Found_slot &slot = found[found_slot_of(key)];
+    if (daily_serves(slot, key, date_time, query.time_step)) {
+      const Binary_data_record_cowl &record = *slot.record;
+      const Binary_data_record_cowl::Window &window = record.window();
       // From the stamp on: never negative.
-      return stored_in_units(record->get_at(date_part(date_time) - slot.daily_origin, quality),
-                             record->get_units_code(), units);
+      const auto at = static_cast<std::uint32_t>(date_part(date_time) - slot.daily_origin);
+      if (at < window.reads && record.in_memory()) {
+        current_entry = slot.entry;
+        current_data_rec = slot.record;
+        // As get_at answers.
+        quality.set_code_fast(window.qualities ? window.qualities[at] : record.attribute);
+        return stored_in_units(window.values[at], record.get_units_code(), units);
+      }
     }
     return get_value_otherwise(record_code, variable_code, query, units, quality);
   }
@@ -145,20 +152,32 @@ public:
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                   const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
     const double date_time = query.get_target();
-    const std::uint16_t record_code = layout.get_code();
-    const Found_slot &slot = found[found_slot_of(found_key(record_code, layout.variable_code))];
-    if (!daily_serves(slot, record_code, layout.variable_code, date_time, query.time_step))
-      return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
-    Binary_data_record_cowl *record = slot.record;
-    const std::int32_t index = date_part(date_time) - slot.daily_origin;
-    current_entry = slot.entry;
-    current_data_rec = record;
-    record_created = false;
-    // The shortcut's record is a plain series: its own set_value would store
-    // at the same index, within the stamp's year.
-    if (units == record->get_units_code() && record->series_stores_in_place(index, quality))
-      return record->store_in_place(index, value, quality, override_safety);
-    return set_direct_value(*record, index, value, units, quality, override_safety);
+    const std::uint64_t key = found_key(layout.get_code(), layout.variable_code);
+    const Found_slot &slot = found[found_slot_of(key)];
+    if (daily_serves(slot, key, date_time, query.time_step)) {
+      Binary_data_record_cowl &record = *slot.record;
+      const Binary_data_record_cowl::Window &window = record.window();
+      const auto at = static_cast<std::uint32_t>(date_part(date_time) - slot.daily_origin);
+      std::int32_t *const code = quality.code_variable();
+      // The record's own set_value would store at the same index, within the
+      // stamp's year, in place (store_in_place), in its own units.
+      if (at < window.stores && code && record.loaded_and_modified() && units == record.get_units_code()) {
+        current_entry = slot.entry;
+        current_data_rec = slot.record;
+        record_created = false;
+        const std::int32_t offered = *code;
+        const std::uint8_t held = window.qualities[at];
+        // The replacement rule: the same or better quality, or overridden.
+        if (!override_safety && offered > held) {
+          *code = held;
+          return window.values[at];
+        }
+        window.values[at] = value;
+        window.qualities[at] = static_cast<std::uint8_t>(offered);
+        return value;
+      }
+    }
+    return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
   }
   bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                   ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created) override;
@@ -237,6 +256,8 @@ private:
     double daily_start = 0;
     double daily_end = 0;
     std::int32_t daily_origin = 0;
+    // The record's code when the shortcut was kept (of a data set kind).
+    std::uint16_t record_code = 0;
   };
   // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
@@ -338,25 +359,26 @@ private:
       return nullptr;
     return entry;
   }
-  // Whether the slot's shortcut is a daily series that serves the record
-  // code, variable and date-time (direct_entry's checks for a daily rule,
-  // from the slot): the record still has the stamp, step, variable and
-  // series kind its entry was indexed from.
-  [[gnu::always_inline]] bool daily_serves(const Found_slot &slot, std::uint16_t record_code,
-                                           std::uint32_t variable_code, double date_time,
+  // Whether the slot's shortcut is a daily series that serves the key
+  // (record code and variable) and date-time (direct_entry's checks for a
+  // daily rule, from the slot): the record still has the stamp, step,
+  // variable and code its entry was kept with. Whether it is loaded, and its
+  // window, are the caller's to check.
+  [[gnu::always_inline]] bool daily_serves(const Found_slot &slot, std::uint64_t key, double date_time,
                                            std::uint32_t time_step) const {
-    if (slot.key != found_key(record_code, variable_code) || slot.shortcut_changes != get_record_changes() ||
+    if (slot.key != key || slot.shortcut_changes != get_record_changes() ||
         !(date_time >= slot.daily_start && date_time < slot.daily_end) || (time_step != 0 && time_step != UT_day))
       return false;
     // The stamp compared bit for bit (a stamp of the same value in other bits
     // only takes the full lookup).
     const Binary_data_record_cowl &record = *slot.record;
-    return record.in_memory() && record.time_step == UT_day &&
+    return record.time_step == UT_day &&
            std::bit_cast<std::uint64_t>(record.time_stamp) == std::bit_cast<std::uint64_t>(slot.daily_start) &&
-           record.variable_code == variable_code && is_data_set_code(record.get_code());
+           record.variable_code == static_cast<std::uint32_t>(key) && record.get_code() == slot.record_code;
   }
-  // get_value and set_value when daily_serves does not hold: through
-  // direct_record (a stepped series), else the full lookup.
+  // get_value and set_value when the inline path does not serve: through
+  // direct_record (a stepped series, or a daily one outside the record's
+  // window), else the full lookup.
   float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                             std::uint32_t &units, ORVEX::Quality &quality);
   float set_value_otherwise(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,

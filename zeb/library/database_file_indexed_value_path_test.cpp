@@ -6,6 +6,7 @@
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <random>
@@ -395,6 +396,134 @@ TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
   EXPECT_EQ(located(), copy);
   EXPECT_EQ(copy->get_values()[7], 70.0f) << "stored into the replacement";
   EXPECT_EQ(static_cast<const Binary_data_record_cowl &>(*old).get_values()[7], 7.0f) << "the old record untouched";
+}
+
+// The value path serves a record straight from its arrays. Whatever a caller
+// does to the record between values (grows it, gives it qualities per value,
+// consolidates them, marks it written, settles its 16-bit storage, moves its
+// stamp), the path stores and answers what the record's own set_value and
+// get_value do: a twin of the record, given the same changes, is the model.
+TEST(Database_file_indexed, ValuesFollowEveryChangeOfTheRecordItServes) {
+  for (const bool allow_float16 : {false, true}) {
+    const Temp_path path(allow_float16 ? "changes16" : "changes");
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
+    ASSERT_TRUE(file.initialize());
+    const double first = 2019001.0;
+    const auto query = [&](int day) { return Time_query_single_date(first + day, UT_day, Time_query::at); };
+    for (int day = 0; day < 365; ++day) {
+      ORVEX::Quality_clad quality(0);
+      bool created = false;
+      file.set_value(static_cast<float>(day) * 0.5f, query(day), 0x0100, quality, daily.layout, created, false);
+    }
+    Binary_data_record_cowl *record = file.locate_data_record(0x20, variable, query(0));
+    ASSERT_NE(record, nullptr);
+    const std::unique_ptr<Record_base> copy = record->clone();
+    auto &twin = static_cast<Binary_data_record_cowl &>(*copy);
+    std::mt19937 random(20261228);
+    const auto any_code = [&] { return static_cast<int>(std::array{0, 0, 0, 1, 2, 4, 6, 130}[random() % 8]); };
+    // Now and then a value that 16-bit storage would not keep.
+    const auto any_value = [&] { return random() % 64 ? static_cast<float>(random() % 2000) * 0.25f : 70000.5f; };
+    const auto same_arrays = [&] {
+      return std::ranges::equal(record->stored_values(), twin.stored_values()) &&
+             std::ranges::equal(record->stored_qualities(), twin.stored_qualities()) &&
+             record->attribute == twin.attribute && record->is_modified() == twin.is_modified();
+    };
+    for (int operation = 0; operation < 6000; ++operation) {
+      const int day = static_cast<int>(random() % 365);
+      const std::uint32_t choice = random() % 16;
+      if (choice < 5) {
+        const float value = any_value();
+        const int code = any_code();
+        const bool override_safety = random() % 8 == 0;
+        ORVEX::Quality_clad offered(code), expected(code);
+        bool created = false;
+        const float held = file.set_value(value, query(day), 0x0100, offered, daily.layout, created, override_safety);
+        ASSERT_EQ(held, twin.set_value(value, expected, first + day, override_safety)) << operation;
+        ASSERT_EQ(offered.get_code(), expected.get_code()) << operation;
+        ASSERT_FALSE(created) << operation;
+      } else if (choice < 10) {
+        std::uint32_t units = 0;
+        ORVEX::Quality_clad quality(191), expected(191);
+        ASSERT_EQ(file.get_value(0x20, variable, query(day), units, quality), twin.get_value(expected, first + day))
+            << operation;
+        ASSERT_EQ(quality.get_code(), expected.get_code()) << operation;
+        ASSERT_EQ(file.get_current_data_record(), record) << operation;
+      } else {
+        // The same change to the record and to its twin.
+        // Now and then far beyond the stored values, so that the arrays move.
+        const auto index = static_cast<std::int32_t>(random() % (random() % 4 ? 420 : 6000));
+        const int code = any_code();
+        const float value = any_value();
+        // The stamp moved now and then, and back in place most times.
+        const std::uint32_t shift = random() % 4 ? 0 : 1 + random() % 2;
+        const bool written = random() % 2;
+        // Now and then the whole record, of one quality (which then consolidates).
+        const std::vector<float> values(random() % 4 ? random() % 40 : record->stored_values().size() + 1, value);
+        const std::vector<std::uint8_t> qualities(values.size(), static_cast<std::uint8_t>(code));
+        std::vector<std::uint32_t> sizes;
+        for (Binary_data_record_cowl *r : {record, &twin}) {
+          ORVEX::Quality_clad quality(code);
+          switch (choice) {
+            case 10:  // beyond the stored values the arrays grow (and move)
+              r->set_at(index, value, quality, false);
+              break;
+            case 11:
+              r->set_quality_at(index, quality);
+              break;
+            case 12:  // as writing does: qualities consolidated, then no longer modified
+              r->identify_IO();
+              if (written) r->set_modified(false);
+              break;
+            case 13:  // the 16-bit decision, as sizing for writing takes it
+              sizes.push_back(r->compute_record_body_size());
+              break;
+            case 14:
+              r->store_values(values.size() > 40 ? 0 : index, values, qualities, false);
+              if (values.size() > 40) r->identify_IO();
+              break;
+            default:
+              r->time_stamp = first + shift;
+          }
+        }
+        ASSERT_TRUE(sizes.empty() || sizes[0] == sizes[1]) << operation << " 16-bit decision";
+      }
+      ASSERT_TRUE(same_arrays()) << operation << " after choice " << choice;
+    }
+  }
+}
+
+// Two changes whose effect shows later: a value stored after the 16-bit
+// decision makes the record decide again, and qualities given per value to a
+// record of one common quality are read per value.
+TEST(Database_file_indexed, ValuesStoredAfterARecordsDecisionsCountInThem) {
+  const Temp_path path("decisions");
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, true);
+  ASSERT_TRUE(file.initialize());
+  const auto query = [](int day) { return Time_query_single_date(2019001.0 + day, UT_day, Time_query::at); };
+  const auto store = [&](int day, float value, int code) {
+    ORVEX::Quality_clad quality(code);
+    bool created = false;
+    return file.set_value(value, query(day), 0x0100, quality, daily.layout, created, false);
+  };
+  const auto quality_read = [&](int day) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    file.get_value(0x20, variable, query(day), units, quality);
+    return quality.get_code();
+  };
+  for (int day = 0; day < 365; ++day) store(day, 1.5f, 0);
+  Binary_data_record_cowl *record = file.locate_data_record(0x20, variable, query(0));
+  ASSERT_NE(record, nullptr);
+  const std::uint32_t half_size = record->compute_record_body_size();
+  store(7, 70000.5f, 0);
+  EXPECT_GT(record->compute_record_body_size(), half_size) << "a value 16-bit storage would not keep";
+  store(7, 1.5f, 0);
+  record->identify_IO();
+  ASSERT_TRUE(record->stored_qualities().empty()) << "one common quality";
+  ORVEX::Quality_clad estimated(4);
+  record->set_quality_at(9, estimated);
+  EXPECT_EQ(quality_read(9), 4);
+  EXPECT_EQ(quality_read(10), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Values(&daily, &hourly, &quarter_hours),
