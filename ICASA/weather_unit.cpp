@@ -119,14 +119,27 @@ public:
   // As the generic cluster takes a line, each column's action known.
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
-    // Neither the line nor its texts are kept: each text is taken as it is met.
-    Value_texts texts(line);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const std::string_view text = texts.next();
+    // Neither the line nor its texts are kept: each text is taken as it is
+    // met, from a copy of the line that ends in a NUL (no digit, no blank).
+    text_of_line.assign(line);
+    const char *at = text_of_line.c_str();
+    const char *const end = at + line.size();
+    const std::size_t column_count = columns.size();
+    for (std::size_t i = 0; i < column_count; ++i) {
+      while (is_blank(*at)) ++at;
+      const char *const start = at;
+      // A plain decimal of an element, or a plain count of a date part, is
+      // read as it is met; any other text is taken whole.
+      const int action = actions[i];
+      if (action >= 0 &&
+          (action < date_year_action ? take_plain_decimal(action, i, at, end) : take_plain_count(action, at, end)))
+        continue;
+      while (at != end && !is_blank(*at)) ++at;
       if (!columns[i]) continue;
+      const std::string_view text(start, std::min(static_cast<std::size_t>(at - start), max_token_length));
       const bool missing = is_missing_marker(text);
       if (missing) column_quality[i] = quality_missing;
-      take_value(actions[i], text, missing);
+      take_value(action, text, missing);
     }
     rows.push_back(current_record);
   }
@@ -135,6 +148,55 @@ public:
   }
 
 private:
+  static bool is_blank(char c) { return blank_bytes[static_cast<unsigned char>(c)]; }
+  // Only a digit gives a value below 10.
+  static unsigned digit(char c) { return static_cast<unsigned char>(c - '0'); }
+
+  // Takes the element's text from at (a text ending in a NUL at end or
+  // before) when it is a decimal that ORVEX::short_decimal reads, and moves
+  // at past it; false, at unmoved, for any other text.
+  bool take_plain_decimal(int action, std::size_t column, const char *&at, const char *end) {
+    static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char *p = at;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    const char *const whole = p;
+    for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
+    if (*p == '.') {
+      const char *const decimals = ++p;
+      for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+      fraction = static_cast<std::size_t>(p - decimals);
+      if (fraction == 0 || decimals == whole + 1) return false;
+      count += fraction;
+    }
+    if ((p != end && !is_blank(*p)) || count == 0 || count > 15) return false;
+    const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
+    const std::uint32_t bit = 1u << action;
+    current_record.elements[static_cast<std::size_t>(action)] = static_cast<float>(negative ? -magnitude : magnitude);
+    current_record.given |= bit;
+    // Only a negative decimal can be a missing-value marker.
+    if (negative && is_missing_marker(std::string_view(at, static_cast<std::size_t>(p - at)))) {
+      column_quality[column] = quality_missing;
+      current_record.missing |= bit;
+    }
+    at = p;
+    return true;
+  }
+  // Takes the date part's text from at (as above) when it is a count of up
+  // to nine digits, and moves at past it; false, at unmoved, for any other text.
+  bool take_plain_count(int action, const char *&at, const char *end) {
+    const char *p = at;
+    long number = 0;
+    for (; digit(*p) < 10; ++p) number = number * 10 + digit(*p);
+    if (p == at || p - at > 9 || (p != end && !is_blank(*p))) return false;
+    take_date(action, number);
+    at = p;
+    return true;
+  }
+
   // The column's text by its action; missing: the text is a missing-value marker.
   void take_value(int action, std::string_view text, bool missing) {
     Daily_weather &record = current_record;
@@ -166,14 +228,18 @@ private:
     }
     // A date column without a text leaves the record undated.
     if (text.empty()) return;
+    take_date(action, text_to_long(text));
+  }
+  // The number of a date column by its action.
+  void take_date(int action, long number) {
+    Daily_weather &record = current_record;
     if (action == date_year_action) {
-      record.year = static_cast<std::int16_t>(text_to_long(text));
+      record.year = static_cast<std::int16_t>(number);
       record.date_year = static_cast<std::int16_t>(
           record.year >= 0 && record.year < 100 ? year_of_two_digits(record.year) : record.year);
     } else if (action == date_day_action) {
-      record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
+      record.date_day = record.day = static_cast<std::int16_t>(number);
     } else if (action == date_action) {
-      const long number = text_to_long(text);
       record.raw_date = static_cast<std::int32_t>(number);
       const long year = number / 1000;
       const long day = (number < 0 ? -number : number) % 1000;
@@ -183,6 +249,7 @@ private:
   }
 
   std::deque<Daily_weather> &rows;
+  std::string text_of_line;
   Daily_weather current_record;
   // Each column's action_of (-1 for a column without a definition).
   std::vector<int> actions;
