@@ -57,11 +57,6 @@ int action_of(const Variable_definition &definition) {
 
 }  // namespace
 
-int year_of_two_digits(int two_digit_year, int offset) {
-  if (offset != 0) return two_digit_year + offset;
-  return two_digit_year < 69 ? 2000 + two_digit_year : 1900 + two_digit_year;
-}
-
 class Weather_unit::Group::Geolocation_info_cluster : public Data_cluster_scalar {
 public:
   Geolocation_info_cluster(std::string_view header, Geolocation_info &info) : Data_cluster_scalar(header), info(info) {}
@@ -125,14 +120,16 @@ public:
     const char *at = text_of_line.c_str();
     const char *const end = at + line.size();
     const std::size_t column_count = columns.size();
+    // The elements given as plain decimals.
+    std::uint32_t given = 0;
     for (std::size_t i = 0; i < column_count; ++i) {
       while (is_blank(*at)) ++at;
       const char *const start = at;
       // A plain decimal of an element, or a plain count of a date part, is
       // read as it is met; any other text is taken whole.
       const int action = actions[i];
-      if (action >= 0 &&
-          (action < date_year_action ? take_plain_decimal(action, i, at, end) : take_plain_count(action, at, end)))
+      if (action >= 0 && (action < date_year_action ? take_plain_decimal(action, i, at, end, given)
+                                                    : take_plain_count(action, at, end)))
         continue;
       while (at != end && !is_blank(*at)) ++at;
       if (!columns[i]) continue;
@@ -141,6 +138,7 @@ public:
       if (missing) column_quality[i] = quality_missing;
       take_value(action, text, missing);
     }
+    current_record.given |= given;
     rows.push_back(current_record);
   }
   void take_column_value(const Variable_definition &definition, std::string_view text) override {
@@ -154,8 +152,8 @@ private:
 
   // Takes the element's text from at (a text ending in a NUL at end or
   // before) when it is a decimal that ORVEX::short_decimal reads, and moves
-  // at past it; false, at unmoved, for any other text.
-  bool take_plain_decimal(int action, std::size_t column, const char *&at, const char *end) {
+  // at past it (its bit added to given); false, at unmoved, for any other text.
+  bool take_plain_decimal(int action, std::size_t column, const char *&at, const char *end, std::uint32_t &given) {
     static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char *p = at;
@@ -172,11 +170,12 @@ private:
       if (fraction == 0 || decimals == whole + 1) return false;
       count += fraction;
     }
-    if ((p != end && !is_blank(*p)) || count == 0 || count > 15) return false;
-    const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
+    if ((!is_blank(*p) && p != end) || count == 0 || count > 15) return false;
+    // Fifteen digits are a whole number that a double holds exactly.
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers_of_ten[fraction];
     const std::uint32_t bit = 1u << action;
     current_record.elements[static_cast<std::size_t>(action)] = static_cast<float>(negative ? -magnitude : magnitude);
-    current_record.given |= bit;
+    given |= bit;
     // Only a negative decimal can be a missing-value marker.
     if (negative && is_missing_marker(std::string_view(at, static_cast<std::size_t>(p - at)))) {
       column_quality[column] = quality_missing;
@@ -191,7 +190,7 @@ private:
     const char *p = at;
     long number = 0;
     for (; digit(*p) < 10; ++p) number = number * 10 + digit(*p);
-    if (p == at || p - at > 9 || (p != end && !is_blank(*p))) return false;
+    if (p == at || p - at > 9 || (!is_blank(*p) && p != end)) return false;
     take_date(action, number);
     at = p;
     return true;

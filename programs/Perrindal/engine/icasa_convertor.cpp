@@ -181,12 +181,19 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
       paths[e] = {grading, grading ? grading->limits_of_every_day() : nullptr, &runs.back(), storage.units};
     }
     constexpr std::uint32_t every_element = (1u << Group::element_count) - 1;
+    // The days of the year of the record before.
+    std::int16_t year = 0;
+    int days_in_year = ORVEX::date_days_in_year(year);
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
         if (record.raw_date > 0) record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
       }
-      if (record.date_day < 1 || record.date_day > ORVEX::date_days_in_year(record.date_year)) {
+      if (record.date_year != year) {
+        year = record.date_year;
+        days_in_year = ORVEX::date_days_in_year(year);
+      }
+      if (record.date_day < 1 || record.date_day > days_in_year) {
         ++records_undated;
         continue;
       }
