@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -115,14 +116,18 @@ public:
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
     // Neither the line nor its texts are kept: each text is taken as it is
-    // met, from a copy of the line that ends in a NUL (no digit, no blank).
-    text_of_line.assign(line);
-    const char *at = text_of_line.c_str();
+    // met, from a copy of the line that ends in padding NULs (no digit, no blank).
+    if (text_of_line.size() < line.size() + padding) text_of_line.resize(line.size() + padding);
+    std::memcpy(text_of_line.data(), line.data(), line.size());
+    std::memset(text_of_line.data() + line.size(), 0, padding);
+    const char *at = text_of_line.data();
     const char *const end = at + line.size();
     const std::size_t column_count = columns.size();
     // The elements given as plain decimals.
     std::uint32_t given = 0;
     for (std::size_t i = 0; i < column_count; ++i) {
+      // Spaces two at a time, then any blanks.
+      while (two_spaces_at(at)) at += 2;
       while (is_blank(*at)) ++at;
       const char *const start = at;
       // A plain decimal of an element, or a plain count of a date part, is
@@ -147,6 +152,12 @@ public:
 
 private:
   static bool is_blank(char c) { return blank_bytes[static_cast<unsigned char>(c)]; }
+  // Whether the two bytes at at (the last at most the first padding NUL) are spaces.
+  static bool two_spaces_at(const char *at) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, at, sizeof pair);
+    return pair == 0x2020;
+  }
   // Only a digit gives a value below 10.
   static unsigned digit(char c) { return static_cast<unsigned char>(c - '0'); }
 
@@ -248,7 +259,9 @@ private:
   }
 
   std::deque<Daily_weather> &rows;
-  std::string text_of_line;
+  // The line being taken and padding NULs.
+  static constexpr std::size_t padding = sizeof(std::uint16_t);
+  std::vector<char> text_of_line;
   Daily_weather current_record;
   // Each column's action_of (-1 for a column without a definition).
   std::vector<int> actions;
