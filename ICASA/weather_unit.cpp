@@ -199,10 +199,11 @@ private:
   // to nine digits, and moves at past it; false, at unmoved, for any other text.
   bool take_plain_count(int action, const char *&at, const char *end) {
     const char *p = at;
-    long number = 0;
+    // Longer runs of digits wrap here and are refused below.
+    std::uint64_t number = 0;
     for (; digit(*p) < 10; ++p) number = number * 10 + digit(*p);
     if (p == at || p - at > 9 || (!is_blank(*p) && p != end)) return false;
-    take_date(action, number);
+    take_date(action, static_cast<long>(number));
     at = p;
     return true;
   }
