@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
+#include "orvex/string/string_conversion.h"
 
 namespace {
 
@@ -246,6 +250,100 @@ TEST(ICASA_File, ValuesThatAreNoNumbersAreKeptWithTheirLines) {
 
 // The value texts of lines of any bytes: those between the C library's
 // white space, each cut to the token length, empty past the end.
+// Daily lines of numbers in every form, markers and damaged texts read as
+// their rules say: an element's text as from_chars reads it (after one "+"),
+// any other as strtod reads it, given when it is a number or a marker; a
+// date as strtol reads it.
+TEST(ICASA_File, DailyTextsReadAsFromCharsAndTheCLibraryReadThem) {
+  std::mt19937 random(1982);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  const auto digits = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + pick(10));
+    return text;
+  };
+  const char *const odd[] = {"*",    "-",    ".",   "-99", "-99.", "-99.0", "-99.000", "-099",  "+1.5",  "+-1.5",
+                             "1e3",  "1E-2", ".5",  "5.",  "-.5",  "--1",   "1.2.3",   "nan",   "inf",   "-inf",
+                             "0x10", "12a",  "1,5", "+",   "++1",  "1e400", "-0",      "-0.0",  "00.10", "1.5\x01",
+                             "\x80", "-99a", "1-",  "12.", "1e",   "+.5",   "+-99",    "-99.01"};
+  const auto element_text = [&]() -> std::string {
+    switch (pick(6)) {
+      case 0:
+        return odd[pick(std::size(odd))];
+      case 1:  // more digits than a double holds exactly
+        return (pick(2) ? "-" : "") + digits(1 + pick(12)) + "." + digits(1 + pick(12));
+      default:
+        return (pick(4) == 0 ? "-" : "") + digits(1 + pick(4)) + (pick(5) ? "." + digits(1 + pick(3)) : "");
+    }
+  };
+  const auto date_text = [&]() -> std::string {
+    switch (pick(8)) {
+      case 0:
+        return odd[pick(std::size(odd))];
+      case 1:
+        return digits(1 + pick(12));
+      default:
+        return digits(2) + (pick(2) ? "" : digits(2)) + digits(3);
+    }
+  };
+  const char *const blanks[] = {" ", "  ", "   ", "\t", " \v", "\f "};
+  const std::string header = "@DATE  SRAD  TMAX  TMIN  RAIN  WIND  TDEW  RHUM  VPRS  XXXX  ELEV\n";
+  const Group::Element order[] = {Group::solar_radiation,   Group::max_temperature, Group::min_temperature,
+                                  Group::precipitation,     Group::wind_speed,      Group::dew_point,
+                                  Group::relative_humidity, Group::vapor_pressure};
+  std::string text = "*WEATHER: A\n" + header;
+  std::vector<std::vector<std::string>> lines;
+  for (int line = 0; line < 20000; ++line) {
+    std::vector<std::string> fields{date_text()};
+    for (std::size_t e = 0; e < 10; ++e) fields.push_back(element_text());
+    // Some lines end early, some in blanks.
+    fields.resize(pick(6) == 0 ? pick(fields.size()) : fields.size());
+    std::string row = blanks[pick(std::size(blanks))];
+    for (const std::string &field : fields) row += field + blanks[pick(std::size(blanks))];
+    if (!fields.empty() && pick(3) == 0) row.pop_back();
+    text += row + "\n";
+    lines.push_back(fields);
+  }
+  Read_file read(text);
+  const Group &group = *read.file.weather_units.at(0)->station_groups.at(0);
+  ASSERT_EQ(group.daily_records.size(), lines.size());
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::vector<std::string> &fields = lines[line];
+    const Group::Daily_weather &record = group.daily_records[line];
+    const std::string where = "line " + std::to_string(line) + ":";
+    const std::string date = fields.empty() ? "" : fields[0];
+    if (!date.empty()) {
+      const long number = std::strtol(date.c_str(), nullptr, 10);
+      EXPECT_EQ(record.raw_date, static_cast<std::int32_t>(number)) << where << date;
+      EXPECT_EQ(record.date_day, static_cast<std::int16_t>(std::labs(number) % 1000)) << where << date;
+    } else {
+      EXPECT_EQ(record.raw_date, 0) << where;
+    }
+    std::uint32_t given = 0, missing = 0;
+    for (std::size_t e = 0; e < std::size(order); ++e) {
+      const std::string field = e + 1 < fields.size() ? fields[e + 1] : "";
+      std::string_view unsigned_text = field;
+      const bool plus = unsigned_text.starts_with('+');
+      if (plus) unsigned_text.remove_prefix(1);
+      double amount = 0;
+      const auto [end, error] =
+          std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), amount);
+      const bool whole = error == std::errc() && end == unsigned_text.data() + unsigned_text.size();
+      const bool number = whole ? std::isfinite(amount) && !(plus && unsigned_text.starts_with('-'))
+                                : ORVEX::number_in_field(field).has_value();
+      if (!whole) amount = ICASA::text_to_double(field);
+      const float value = record.elements[order[e]];
+      EXPECT_TRUE(value == static_cast<float>(amount) || (std::isnan(value) && std::isnan(amount)))
+          << where << field << " read as " << value;
+      const bool marker = ICASA::is_missing_marker(field);
+      if (marker || number) given |= 1u << order[e];
+      if (marker) missing |= 1u << order[e];
+    }
+    EXPECT_EQ(record.given, given) << where;
+    EXPECT_EQ(record.missing, missing) << where;
+  }
+}
+
 TEST(Value_texts, TakesTheTextsBetweenWhiteSpaceOfAnyLine) {
   const auto is_blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::mt19937 random(82);

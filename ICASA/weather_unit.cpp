@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -56,11 +57,6 @@ int action_of(const Variable_definition &definition) {
 }
 
 }  // namespace
-
-int year_of_two_digits(int two_digit_year, int offset) {
-  if (offset != 0) return two_digit_year + offset;
-  return two_digit_year < 69 ? 2000 + two_digit_year : 1900 + two_digit_year;
-}
 
 class Weather_unit::Group::Geolocation_info_cluster : public Data_cluster_scalar {
 public:
@@ -119,15 +115,35 @@ public:
   // As the generic cluster takes a line, each column's action known.
   void take_data_line(std::string_view line) override {
     current_record = Daily_weather{};
-    // Neither the line nor its texts are kept: each text is taken as it is met.
-    Value_texts texts(line);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const std::string_view text = texts.next();
+    // Neither the line nor its texts are kept: each text is taken as it is
+    // met, from a copy of the line that ends in padding NULs (no digit, no blank).
+    if (text_of_line.size() < line.size() + padding) text_of_line.resize(line.size() + padding);
+    std::memcpy(text_of_line.data(), line.data(), line.size());
+    std::memset(text_of_line.data() + line.size(), 0, padding);
+    const char *at = text_of_line.data();
+    const char *const end = at + line.size();
+    const std::size_t column_count = columns.size();
+    // The elements given as plain decimals.
+    std::uint32_t given = 0;
+    for (std::size_t i = 0; i < column_count; ++i) {
+      // Spaces two at a time, then any blanks.
+      while (two_spaces_at(at)) at += 2;
+      while (is_blank(*at)) ++at;
+      const char *const start = at;
+      // A plain decimal of an element, or a plain count of a date part, is
+      // read as it is met; any other text is taken whole.
+      const int action = actions[i];
+      if (action >= 0 && (action < date_year_action ? take_plain_decimal(action, i, at, end, given)
+                                                    : take_plain_count(action, at, end)))
+        continue;
+      while (at != end && !is_blank(*at)) ++at;
       if (!columns[i]) continue;
+      const std::string_view text(start, std::min(static_cast<std::size_t>(at - start), max_token_length));
       const bool missing = is_missing_marker(text);
       if (missing) column_quality[i] = quality_missing;
-      take_value(actions[i], text, missing);
+      take_value(action, text, missing);
     }
+    current_record.given |= given;
     rows.push_back(current_record);
   }
   void take_column_value(const Variable_definition &definition, std::string_view text) override {
@@ -135,6 +151,63 @@ public:
   }
 
 private:
+  static bool is_blank(char c) { return blank_bytes[static_cast<unsigned char>(c)]; }
+  // Whether the two bytes at at (the last at most the first padding NUL) are spaces.
+  static bool two_spaces_at(const char *at) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, at, sizeof pair);
+    return pair == 0x2020;
+  }
+  // Only a digit gives a value below 10.
+  static unsigned digit(char c) { return static_cast<unsigned char>(c - '0'); }
+
+  // Takes the element's text from at (a text ending in a NUL at end or
+  // before) when it is a decimal that ORVEX::short_decimal reads, and moves
+  // at past it (its bit added to given); false, at unmoved, for any other text.
+  bool take_plain_decimal(int action, std::size_t column, const char *&at, const char *end, std::uint32_t &given) {
+    static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char *p = at;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    const char *const whole = p;
+    for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
+    if (*p == '.') {
+      const char *const decimals = ++p;
+      for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+      fraction = static_cast<std::size_t>(p - decimals);
+      if (fraction == 0 || decimals == whole + 1) return false;
+      count += fraction;
+    }
+    if ((!is_blank(*p) && p != end) || count == 0 || count > 15) return false;
+    // Fifteen digits are a whole number that a double holds exactly.
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers_of_ten[fraction];
+    const std::uint32_t bit = 1u << action;
+    current_record.elements[static_cast<std::size_t>(action)] = static_cast<float>(negative ? -magnitude : magnitude);
+    given |= bit;
+    // Only a negative decimal can be a missing-value marker.
+    if (negative && is_missing_marker(std::string_view(at, static_cast<std::size_t>(p - at)))) {
+      column_quality[column] = quality_missing;
+      current_record.missing |= bit;
+    }
+    at = p;
+    return true;
+  }
+  // Takes the date part's text from at (as above) when it is a count of up
+  // to nine digits, and moves at past it; false, at unmoved, for any other text.
+  bool take_plain_count(int action, const char *&at, const char *end) {
+    const char *p = at;
+    // Longer runs of digits wrap here and are refused below.
+    std::uint64_t number = 0;
+    for (; digit(*p) < 10; ++p) number = number * 10 + digit(*p);
+    if (p == at || p - at > 9 || (!is_blank(*p) && p != end)) return false;
+    take_date(action, static_cast<long>(number));
+    at = p;
+    return true;
+  }
+
   // The column's text by its action; missing: the text is a missing-value marker.
   void take_value(int action, std::string_view text, bool missing) {
     Daily_weather &record = current_record;
@@ -166,14 +239,18 @@ private:
     }
     // A date column without a text leaves the record undated.
     if (text.empty()) return;
+    take_date(action, text_to_long(text));
+  }
+  // The number of a date column by its action.
+  void take_date(int action, long number) {
+    Daily_weather &record = current_record;
     if (action == date_year_action) {
-      record.year = static_cast<std::int16_t>(text_to_long(text));
+      record.year = static_cast<std::int16_t>(number);
       record.date_year = static_cast<std::int16_t>(
           record.year >= 0 && record.year < 100 ? year_of_two_digits(record.year) : record.year);
     } else if (action == date_day_action) {
-      record.date_day = record.day = static_cast<std::int16_t>(text_to_long(text));
+      record.date_day = record.day = static_cast<std::int16_t>(number);
     } else if (action == date_action) {
-      const long number = text_to_long(text);
       record.raw_date = static_cast<std::int32_t>(number);
       const long year = number / 1000;
       const long day = (number < 0 ? -number : number) % 1000;
@@ -183,6 +260,9 @@ private:
   }
 
   std::deque<Daily_weather> &rows;
+  // The line being taken and padding NULs.
+  static constexpr std::size_t padding = sizeof(std::uint16_t);
+  std::vector<char> text_of_line;
   Daily_weather current_record;
   // Each column's action_of (-1 for a column without a definition).
   std::vector<int> actions;

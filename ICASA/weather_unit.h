@@ -17,7 +17,10 @@ namespace ICASA {
 // The year of a two-digit year (0 to 99) of a DSSAT date. Without an offset,
 // 69-99 are 1969-1999 and 00-68 are 2000-2068 (the POSIX %y pivot); a
 // non-zero offset is the century the user chose and is added instead.
-int year_of_two_digits(int two_digit_year, int offset = 0);
+inline int year_of_two_digits(int two_digit_year, int offset = 0) {
+  if (offset != 0) return two_digit_year + offset;
+  return two_digit_year < 69 ? 2000 + two_digit_year : 1900 + two_digit_year;
+}
 
 class Weather_unit : public Data_unit {
 public:

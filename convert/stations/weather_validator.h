@@ -109,14 +109,25 @@ public:
                        std::uint32_t *converted_units = nullptr) const {
       // The usual value: limits of every day, or of a day already met, in
       // the units given, no report.
-      const std::array<float, 4> *limits = fixed_limits_known ? fixed_limits : nullptr;
-      if (by_day_when_located && validator.has_solar_irradiance())
+      const std::array<float, 4> *limits = limits_of_every_day();
+      if (by_day())
         limits = day_of_year < given.daily_state.size() && given.daily_state[day_of_year] == 1
                      ? &given.daily_limits[day_of_year]
                      : nullptr;
       if (!limits || report)
         return grade_fully(day_of_year, value, code, fallback_quality_1, fallback_quality_2, report, converted_units);
-      return with_fallbacks(within_limits(*limits, value, code, zero_as_missing), fallback_quality_1,
+      return grade_within(*limits, value, code, fallback_quality_1, fallback_quality_2);
+    }
+    // The limits grade screens the value of every day against, as given
+    // and without a report; none when they go by the day or are not known.
+    // They hold until the validator is given solar irradiance.
+    const std::array<float, 4> *limits_of_every_day() const {
+      return fixed_limits_known && !by_day() ? fixed_limits : nullptr;
+    }
+    // The quality code grade leaves for the value against those limits.
+    std::int32_t grade_within(const std::array<float, 4> &limits, float value, std::int32_t code,
+                              std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2) const {
+      return with_fallbacks(within_limits(limits, value, code, zero_as_missing), fallback_quality_1,
                             fallback_quality_2);
     }
 
@@ -124,6 +135,8 @@ public:
     friend class Weather_validator;
     Variable_grading(const Weather_validator &validator, const Resolved_limits &given,
                      const Resolved_limits *in_megajoules);
+    // Whether the limits go by the day of year.
+    bool by_day() const { return by_day_when_located && validator.has_solar_irradiance(); }
     std::int32_t grade_fully(std::uint16_t day_of_year, float &value, std::int32_t code,
                              std::uint32_t fallback_quality_1, std::uint32_t fallback_quality_2, std::string *report,
                              std::uint32_t *converted_units) const;

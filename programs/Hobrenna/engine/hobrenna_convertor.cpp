@@ -29,6 +29,11 @@ public:
   using Column::Column;
 };
 
+// A letter of a month's name without case, at its place in the name's key.
+std::uint32_t month_key_of(char c, std::size_t place) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(ORVEX::ascii::to_lower(c))) << (8 * place);
+}
+
 void strip_line_end(std::string &line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
@@ -36,36 +41,51 @@ void strip_line_end(std::string &line) {
 }  // namespace
 
 std::optional<std::int32_t> read_export_date(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  const std::size_t first = text.find('-');
-  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos) return std::nullopt;
-  const std::string_view day_text = text.substr(0, first);
-  const std::string_view month_text = text.substr(first + 1, second - first - 1);
-  const std::string_view year_text = text.substr(second + 1);
   int day = 0, year = 0;
-  if (day_text.empty() || day_text.size() > 2 || year_text.size() != 4) return std::nullopt;
-  if (std::from_chars(day_text.data(), day_text.data() + day_text.size(), day).ptr != day_text.data() + day_text.size())
-    return std::nullopt;
-  if (std::from_chars(year_text.data(), year_text.data() + 4, year).ptr != year_text.data() + 4) return std::nullopt;
+  std::string_view month_text;
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  // The usual form ("05-Jan-2010" or "5-Jan-2010") is read as it stands; any other the general way.
+  const std::size_t day_length = text.size() - 9;
+  if ((text.size() == 11 || text.size() == 10) && text[day_length] == '-' && text[day_length + 4] == '-' &&
+      digit(text[0]) && digit(text[day_length - 1]) && digit(text[day_length + 5]) && digit(text[day_length + 6]) &&
+      digit(text[day_length + 7]) && digit(text[day_length + 8])) {
+    day = day_length == 2 ? (text[0] - '0') * 10 + (text[1] - '0') : text[0] - '0';
+    month_text = std::string_view(text.data() + day_length + 1, 3);
+    const char *const digits = text.data() + day_length + 5;
+    year = ((digits[0] - '0') * 10 + (digits[1] - '0')) * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
+  } else {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    const std::size_t first = text.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const std::string_view day_text = text.substr(0, first);
+    month_text = text.substr(first + 1, second - first - 1);
+    const std::string_view year_text = text.substr(second + 1);
+    if (day_text.empty() || day_text.size() > 2 || year_text.size() != 4) return std::nullopt;
+    if (std::from_chars(day_text.data(), day_text.data() + day_text.size(), day).ptr !=
+        day_text.data() + day_text.size())
+      return std::nullopt;
+    if (std::from_chars(year_text.data(), year_text.data() + 4, year).ptr != year_text.data() + 4) return std::nullopt;
+  }
   if (month_text.size() != 3) return std::nullopt;
   // The months' abbreviations without case, and the days before each month of a common year.
   static const struct Months {
-    std::array<std::array<char, 3>, 13> names{};
+    // Each name's three letters as a key.
+    std::array<std::uint32_t, 13> names{};
     std::array<int, 13> days_before{};
     Months() {
       for (std::size_t m = 1; m <= 12; ++m) {
         const std::string_view abbreviation = ORVEX::date_month_abbreviations[m];
         for (std::size_t i = 0; i < 3; ++i)
-          names[m][i] = i < abbreviation.size() ? ORVEX::ascii::to_lower(abbreviation[i]) : '\0';
+          names[m] |= month_key_of(i < abbreviation.size() ? abbreviation[i] : '\0', i);
         if (m > 1)
           days_before[m] = days_before[m - 1] + ORVEX::date_days_in_month(2001, static_cast<std::uint8_t>(m - 1));
       }
     }
   } months;
-  const std::array<char, 3> folded{ORVEX::ascii::to_lower(month_text[0]), ORVEX::ascii::to_lower(month_text[1]),
-                                   ORVEX::ascii::to_lower(month_text[2])};
+  const std::uint32_t folded =
+      month_key_of(month_text[0], 0) | month_key_of(month_text[1], 1) | month_key_of(month_text[2], 2);
   int month = 0;
   for (int m = 1; m <= 12 && month == 0; ++m)
     if (months.names[static_cast<std::size_t>(m)] == folded) month = m;
@@ -114,6 +134,7 @@ void Hobrenna_Convertor::read_preamble(std::istream &stream) {
 bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header_texts) {
   record.precipitation.clear();
   record.wind_speed.clear();
+  text_columns.clear();
   out << "Identifying columns/elements:" << std::endl;
   const Common_weather_creators &creators = ZEB::measured_weather_creators();
   const struct {
@@ -135,7 +156,10 @@ bool Hobrenna_Convertor::identify_columns(const std::vector<std::string> &header
   for (const std::string &text : header_texts) {
     out << text << std::endl;
     if (text == "ID" || text == "STATION_NUM" || text == "DATE") {
-      columns.append(std::make_unique<Column>(text));
+      std::string Record::*const filled = text == "ID"            ? &Record::ID
+                                          : text == "STATION_NUM" ? &Record::STATION_NUM
+                                                                  : &Record::date_text;
+      text_columns.push_back({&columns.append(std::make_unique<Column>(text)), filled});
       continue;
     }
     bool known = false;
@@ -161,17 +185,18 @@ bool Hobrenna_Convertor::import_data_line(const std::string &line) {
 
 bool Hobrenna_Convertor::import_element_value(Column &column, const std::string &field) {
   if (column.as_element()) return ZEB::Convertor::import_element_value(column, field);
-  // Ignored columns never carry the names below (identify_columns names them otherwise).
-  const std::string &name = column.get_key();
-  if (name == "ID") {
-    record.ID = field;
-  } else if (name == "STATION_NUM") {
-    record.STATION_NUM = field;
-  } else if (name == "DATE") {
-    record.date_text = field;
-    record.date = read_export_date(field);
-  }
+  take_text_field(column, field);
   return true;
+}
+
+void Hobrenna_Convertor::take_text_field(const Column &column, const std::string &field) {
+  // Ignored columns are none of the text columns.
+  for (const Text_column &text_column : text_columns) {
+    if (text_column.column != &column) continue;
+    record.*text_column.text = field;
+    if (text_column.text == &Record::date_text) record.date = read_export_date(field);
+    return;
+  }
 }
 
 bool Hobrenna_Convertor::accept_line(std::string &reason) {

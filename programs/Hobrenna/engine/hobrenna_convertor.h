@@ -67,6 +67,14 @@ public:
   Record record;
 
 private:
+  // The field of a column of text (an ID, a station number or a date).
+  void take_text_field(const ZEB::Column_elements::Column &column, const std::string &field);
+  // The columns of text and the texts of the record they fill.
+  struct Text_column {
+    const ZEB::Column_elements::Column *column;
+    std::string Record::*text;
+  };
+  std::vector<Text_column> text_columns;
   // The station's position from the preamble; unreadable lines are reported.
   void read_preamble(std::istream &stream);
 };

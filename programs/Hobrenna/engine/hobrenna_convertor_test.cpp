@@ -189,6 +189,26 @@ TEST(read_export_date, ReadsDayMonthYearWithAnEnglishMonth) {
   EXPECT_EQ(read_export_date(""), std::nullopt);
 }
 
+// The usual form, read as it stands, gives what a date after a blank (read
+// the general way) gives, for every day and many damaged ones.
+TEST(read_export_date, TheUsualFormReadsAsTheGeneralWay) {
+  const char *const months[] = {"Jan", "feb", "MAR", "Apr", "May", "Jun", "Jul",  "Aug", "Sep",
+                                "Oct", "Nov", "Dec", "Foo", "J-n", "Ja",  "Janu", "J n", "\xE4pr"};
+  const char *const years[] = {"2010", "2000", "1900", "2012", "0000", "9999", "-200", "20 0", "201", "20100", "2o10"};
+  const char *const days[] = {"0",  "1",  "5",  "9",  "00", "01", "09", "10",
+                              "28", "29", "30", "31", "32", "99", "-1", "1a"};
+  int usual = 0;
+  for (const char *day : days)
+    for (const char *month : months)
+      for (const char *year : years)
+        for (const char *separators : {"--", "//", "-/", "/-", "-x"}) {
+          const std::string text = std::string(day) + separators[0] + month + separators[1] + year;
+          EXPECT_EQ(read_export_date(text), read_export_date(" " + text)) << text;
+          if (read_export_date(text)) ++usual;
+        }
+  EXPECT_GT(usual, 500);
+}
+
 TEST(Hobrenna_Convertor, SplitsPreambleLinesAtTheFirstColon) {
   std::string key = "k", value = "v";
   EXPECT_TRUE(Hobrenna_Convertor::split_key_value("Latitude: 28S: x", key, value));

@@ -167,6 +167,8 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     std::deque<ZEB::Daily_value_run> runs;
     struct Element_path {
       const Weather_validator::Variable_grading *grading;
+      // The grading's limits of every day, when it has them.
+      const std::array<float, 4> *limits;
       ZEB::Daily_value_run *run;
       std::uint32_t units;
     };
@@ -175,29 +177,40 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
       gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
       runs.emplace_back(values_stored, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
-      paths[e] = {storage.graded ? &gradings.back() : nullptr, &runs.back(), storage.units};
+      const Weather_validator::Variable_grading *grading = storage.graded ? &gradings.back() : nullptr;
+      paths[e] = {grading, grading ? grading->limits_of_every_day() : nullptr, &runs.back(), storage.units};
     }
     constexpr std::uint32_t every_element = (1u << Group::element_count) - 1;
+    // The days of the year of the record before.
+    std::int16_t year = 0;
+    int days_in_year = ORVEX::date_days_in_year(year);
     for (Group::Daily_weather &record : group->daily_records) {
       if (record.raw_date > 0 || (record.year >= 0 && record.year < 100)) {
         record.date_year = static_cast<std::int16_t>(year_of_record(record, response.year_offset));
         if (record.raw_date > 0) record.date_day = static_cast<std::int16_t>(record.raw_date % 1000);
       }
-      if (record.date_day < 1 || record.date_day > ORVEX::date_days_in_year(record.date_year)) {
+      if (record.date_year != year) {
+        year = record.date_year;
+        days_in_year = ORVEX::date_days_in_year(year);
+      }
+      if (record.date_day < 1 || record.date_day > days_in_year) {
         ++records_undated;
         continue;
       }
       const double date = record.date_number();
       const auto day = static_cast<std::uint16_t>(record.date_day);
       // The elements the line gave, in order (one it did not give is not stored at all).
+      const std::uint32_t missing = record.missing;
       for (std::uint32_t given = record.given & every_element; given != 0; given &= given - 1) {
         const auto e = static_cast<std::size_t>(std::countr_zero(given));
         const float value = record.elements[e];
         if (!std::isfinite(value)) continue;
         const Element_path &path = paths[e];
         std::int32_t quality = 0;
-        if (record.missing >> e & 1u) {
+        if (missing >> e & 1u) {
           quality = ICASA::quality_missing;
+        } else if (path.limits) {
+          quality = path.grading->grade_within(*path.limits, value, quality, 0, 0);
         } else if (path.grading) {
           // The value stored is the one read (the grading converts none of these units).
           float screened = value;
