@@ -119,7 +119,6 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
                             Database_file_indexed &database, double earliest, double latest, bool seasonal) {
   if (record.get_variable_code() != tdf_column.variable_code) return false;
   if (tdf_column.ZEB_record_code != 0 && record.get_code() != tdf_column.ZEB_record_code) return false;
-  current_tuple = nullptr;
   const std::uint32_t target_units = tdf_column.get_units_code();
   const auto converted = [&](float value) {
     float result = value;
@@ -165,7 +164,7 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     if (quality.get_int32() < ORVEX::quality_not_valid)
       store_in_tuple(i, converted(value), t, index);
     else
-      current_tuple = index.find_tuple(t);
+      index.find_tuple(t);  // a line without the column's value
     return true;
   }
   // A daily series stamped with a whole date steps one date number a day
@@ -187,23 +186,17 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     const std::uint8_t common_quality = record.attribute;
     const std::uint8_t *const own_qualities = qualities.empty() ? nullptr : qualities.data();
     const std::size_t with_quality = own_qualities ? std::min(qualities.size(), values.size()) : values.size();
-    bool wanted_any = false;
-    Export_tuple *tuple = nullptr;
     for (std::int32_t k = 0; k < days_of_stamp; ++k) {
       const double t = stamp + k;
       if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
-      wanted_any = true;
-      tuple = days.tuple(k, t);
+      has_values = true;
+      const std::uint32_t row = days.tuple(k, t);
       const auto at = static_cast<std::size_t>(k);
       // A missing or not-valid value gives its time stamp a line, but leaves
-      // the tuple without this column's value.
-      if (at >= with_quality || !tuple) continue;
+      // the row without this column's value.
+      if (at >= with_quality || row == Tuple_index::no_row) continue;
       if ((own_qualities ? own_qualities[at] : common_quality) >= ORVEX::quality_not_valid) continue;
-      tuple->set_value(i, converts ? converted(values[at]) : values[at]);
-    }
-    if (wanted_any) {
-      has_values = true;
-      current_tuple = tuple;
+      index.set_value(row, i, converts ? converted(values[at]) : values[at]);
     }
   }
   for (std::int32_t k = std::max(days_of_stamp, 0); k < count; ++k) {
@@ -211,7 +204,7 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     if (!wanted(t)) continue;
     has_values = true;
     if (record.quality_at(k) >= ORVEX::quality_not_valid) {
-      current_tuple = index.find_tuple(t);
+      index.find_tuple(t);  // a line without the column's value
       continue;
     }
     store_in_tuple(i, converted(record.value_at(k)), t, index);
@@ -220,8 +213,8 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
 }
 
 void Export_column::store_in_tuple(std::size_t i, float value, double time_stamp, Tuple_index &index) {
-  current_tuple = index.find_tuple(time_stamp);
-  if (current_tuple) current_tuple->set_value(i, value);
+  const std::uint32_t row = index.find_tuple(time_stamp);
+  if (row != Tuple_index::no_row) index.set_value(row, i, value);
 }
 
 // ---- The convertor -----------------------------------------------------------------
@@ -834,12 +827,14 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
   const bool progress = arguments.is_verbose(3);
-  for (const Export_tuple *tuple : list.in_order()) {
-    if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
+  const bool written = export_lines_from_rows(list, line, from, to, count);
+  for (std::size_t row = 0; !written && row < list.size(); ++row) {
+    const double stamp = list.time_stamp(row);
+    if (stamp < from || stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (progress) log << std::to_string(tuple->time_stamp) << '\r';
+    if (progress) log << std::to_string(stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
-      export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
+      export_column_value(stamp, list.get_value(row, k), k, *export_columns[k]);
     write_line_record(line);
     ++lines_written;
     ++count;
@@ -936,34 +931,123 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     return;
   }
   target->begin_line();
-  for (std::size_t k = 0; k < export_line.cells.size(); ++k) {
-    const Export_cell &cell = export_line.cells[k];
-    const Export_column &column = *export_columns[k];
-    // A cell without a value shows its text (the missing marker, a static
-    // text or a folder name), never a number.
-    if (column.field != 0) {
-      target->place_field(k, column.text, true, false);
-    } else if (cell.textual) {
-      export_line.text.clear();
-      cell.entry->append_to_string(export_line.text);
-      target->place_field(k, export_line.text, true, false);
-    } else {
-      cell.write_text(target->begin_field(k), export_line.text);
-      target->end_field(k, true);
+  for (std::size_t k = 0; k < export_line.cells.size(); ++k) write_cell(*target, k);
+  target->end_line();
+}
+
+void Tabular_file_with_TDF_convertor::write_cell(Tabular_text_target &target, std::size_t k) {
+  const Export_cell &cell = export_line.cells[k];
+  const Export_column &column = *export_columns[k];
+  // A cell without a value shows its text (the missing marker, a static
+  // text or a folder name), never a number.
+  if (column.field != 0) {
+    target.place_field(k, column.text, true, false);
+  } else if (cell.textual) {
+    export_line.text.clear();
+    cell.entry->append_to_string(export_line.text);
+    target.place_field(k, export_line.text, true, false);
+  } else {
+    cell.write_text(target.begin_field(k), export_line.text);
+    target.end_field(k, true);
+  }
+}
+
+bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples &rows,
+                                                             ORVEX::Delineated_data_record &line, double from,
+                                                             double to, std::uint32_t &count) {
+  if (!writes_lines_as_given()) return false;
+  Tabular_text_target *const target = text_target();
+  if (!target) return false;
+  plan_export_line(line);
+  const std::size_t columns = export_columns.size();
+  if (export_line.cells.size() != columns) return false;
+  // Each cell as export_column_value sets its column and write_cell writes it.
+  std::vector<Row_cell> cells(columns);
+  for (std::size_t k = 0; k < columns; ++k) {
+    Row_cell &cell = cells[k];
+    Export_column &column = *export_columns[k];
+    const KD_tabular_file_format::Column &tdf = column.tdf_column;
+    const Export_cell::Form form = export_line.cells[k].form;
+    const bool integer = form == Export_cell::Form::int16 || form == Export_cell::Form::int32;
+    const bool fixed = form == Export_cell::Form::float32 || form == Export_cell::Form::float64;
+    cell.as_int32 = form == Export_cell::Form::int32;
+    if (tdf.timestamp) {
+      if (integer && column.units_code == units_year) {
+        cell.kind = Row_cell::Kind::year;
+        cell.two_digits = tdf.width == 2;
+      } else if (integer && column.units_code == units_day_of_year) {
+        cell.kind = Row_cell::Kind::day_of_year;
+      }
+    } else if (tdf.variable_code != 0 && column.units_code != units_date && fixed) {
+      // Its text without a value, as export_column_value gives it.
+      export_column_value(0.0, std::nullopt, k, column);
+      if (column.field == 0) return false;
+      cell.kind = Row_cell::Kind::value;
+      cell.values = rows.column(k);
+      cell.absent = column.text;
     }
   }
-  target->end_line();
+  const bool progress = arguments.is_verbose(3);
+  std::optional<std::size_t> last;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const double stamp = rows.time_stamp(row);
+    if (stamp < from || stamp > to) continue;
+    // The date-time as YYYYDDD.fraction, not in the stream's number format.
+    if (progress) log << std::to_string(stamp) << '\r';
+    // The date part as the date-time's own parts read it.
+    const auto date = static_cast<std::int32_t>(std::trunc(stamp));
+    target->begin_line();
+    for (std::size_t k = 0; k < columns; ++k) {
+      const Row_cell &cell = cells[k];
+      switch (cell.kind) {
+        case Row_cell::Kind::year: {
+          int year = static_cast<std::int16_t>(date / 1000) + arguments.year_offset;
+          if (cell.two_digits) year %= 100;
+          write_integer(target->begin_field(k), cell.as_int32 ? year : static_cast<std::int16_t>(year));
+          target->end_field(k, true);
+          break;
+        }
+        case Row_cell::Kind::day_of_year: {
+          const auto day = static_cast<std::uint16_t>(std::abs(date % 1000));
+          write_integer(target->begin_field(k), cell.as_int32 ? day : static_cast<std::int16_t>(day));
+          target->end_field(k, true);
+          break;
+        }
+        case Row_cell::Kind::value:
+          if (cell.values && row < cell.values->present.size() && cell.values->present[row]) {
+            const float value = cell.values->values[row];
+            const Export_cell &written = export_line.cells[k];
+            write_fixed(target->begin_field(k), value > 999999999.9f ? 0.0f : value, written.decimals, written.width);
+            target->end_field(k, true);
+          } else {
+            target->place_field(k, cell.absent, true, false);
+          }
+          break;
+        case Row_cell::Kind::other:
+          export_column_value(stamp, rows.get_value(row, k), k, *export_columns[k]);
+          write_cell(*target, k);
+          break;
+      }
+    }
+    target->end_line();
+    ++lines_written;
+    ++count;
+    last = row;
+  }
+  // The columns as the last line left them.
+  if (last)
+    for (std::size_t k = 0; k < columns; ++k)
+      export_column_value(rows.time_stamp(*last), rows.get_value(*last, k), k, *export_columns[k]);
+  return true;
 }
 
 namespace {
 
 // Whether a list in time order holds a tuple from one time stamp to another.
 bool has_tuple_within(const Export_tuples &list, double from, double to) {
-  const std::vector<const Export_tuple *> &in_order = list.in_order();
-  const auto first =
-      std::lower_bound(in_order.begin(), in_order.end(), from,
-                       [](const Export_tuple *tuple, double stamp) { return tuple->time_stamp < stamp; });
-  return first != in_order.end() && (*first)->time_stamp <= to;
+  const std::vector<double> &stamps = list.time_stamps();
+  const auto first = std::lower_bound(stamps.begin(), stamps.end(), from);
+  return first != stamps.end() && *first <= to;
 }
 
 }  // namespace
