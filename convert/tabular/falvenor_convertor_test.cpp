@@ -370,14 +370,15 @@ TEST_F(Falvenor_convertor_files, ExportsEveryKindOfColumnAsThePinnedTables) {
 // Lines written straight from the rows are those written through the
 // columns: rows made out of time order (a later database holds earlier
 // years), two-digit and offset years, the day of the year in int32, other
-// date parts, missing values and a static text, delimited and in fixed
+// date parts, values that repeat and values that do not, missing values
+// and a static text, delimited and in fixed
 // columns, to a file and to standard output.
 TEST_F(Falvenor_convertor_files, WritesLinesFromTheRowsAsThroughTheColumns) {
   write_text(path("daily.TDF"), daily_TDF);
   std::string later = "year\tdoy\tprecip\ttmax\n", earlier = later;
   for (int day = 1; day <= 366; ++day) {
     later += "2004\t" + std::to_string(day) + "\t" + (day % 5 == 0 ? "-99" : std::to_string(day % 9) + ".25") + "\t" +
-             std::to_string(day % 31 - 12) + ".5\n";
+             std::to_string(day * 37 % 1000 - 480) + "." + std::to_string(day % 10) + "\n";
     if (day <= 365 && day % 3 != 0)
       earlier += "1999\t" + std::to_string(day) + "\t" + std::to_string(day % 4) + ".75\t-99\n";
   }
@@ -418,7 +419,7 @@ TEST_F(Falvenor_convertor_files, WritesLinesFromTheRowsAsThroughTheColumns) {
         EXPECT_EQ(tables[1], tables[0]);
       }
   const std::string table = read_text(path("out.txt"));
-  EXPECT_EQ(table.substr(table.size() - 43), "\n11,366,12,31,    6.25,   13.5,plot 4,2011\n");
+  EXPECT_EQ(table.substr(table.size() - 43), "\n11,366,12,31,    6.25,   62.6,plot 4,2011\n");
 }
 
 TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {

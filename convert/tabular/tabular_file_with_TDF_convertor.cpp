@@ -3,10 +3,13 @@
 #include "orvex/geocoordinates/geocoordinate.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -186,7 +189,34 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     const std::uint8_t common_quality = record.attribute;
     const std::uint8_t *const own_qualities = qualities.empty() ? nullptr : qualities.data();
     const std::size_t with_quality = own_qualities ? std::min(qualities.size(), values.size()) : values.size();
-    for (std::int32_t k = 0; k < days_of_stamp; ++k) {
+    const auto valid_at = [&](std::size_t at) {
+      return at < with_quality && (own_qualities ? own_qualities[at] : common_quality) < ORVEX::quality_not_valid;
+    };
+    // Outside a season the days wanted are one run; its rows, when they
+    // follow one another, take the values into the column at once.
+    bool stored = false;
+    if (!seasonal) {
+      std::int32_t k0 = 0;
+      while (k0 < days_of_stamp && !(earliest <= stamp + k0)) ++k0;
+      std::int32_t k1 = k0;
+      while (k1 < days_of_stamp && stamp + k1 <= latest) ++k1;
+      const std::uint32_t first_row = days.consecutive_rows(k0, k1, stamp + k0);
+      stored = k0 == k1 || first_row != Tuple_index::no_row;
+      if (first_row != Tuple_index::no_row) {
+        has_values = true;
+        Export_tuples::Column &column =
+            index.made_rows().column_with_room(i, std::size_t{first_row} + static_cast<std::size_t>(k1 - k0));
+        float *const into = column.values.data() + first_row;
+        std::uint8_t *const present = column.present.data() + first_row;
+        for (std::int32_t k = k0; k < k1; ++k) {
+          const auto at = static_cast<std::size_t>(k);
+          if (!valid_at(at)) continue;
+          into[k - k0] = converts ? converted(values[at]) : values[at];
+          present[k - k0] = 1;
+        }
+      }
+    }
+    for (std::int32_t k = 0; !stored && k < days_of_stamp; ++k) {
       const double t = stamp + k;
       if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
       has_values = true;
@@ -194,8 +224,7 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
       const auto at = static_cast<std::size_t>(k);
       // A missing or not-valid value gives its time stamp a line, but leaves
       // the row without this column's value.
-      if (at >= with_quality || row == Tuple_index::no_row) continue;
-      if ((own_qualities ? own_qualities[at] : common_quality) >= ORVEX::quality_not_valid) continue;
+      if (row == Tuple_index::no_row || !valid_at(at)) continue;
       index.set_value(row, i, converts ? converted(values[at]) : values[at]);
     }
   }
@@ -863,6 +892,43 @@ inline void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, 
   if (length < width) text.insert(start, width - length, ' ');
 }
 
+// The texts of one column's values as write_fixed writes them, kept for the
+// values met last: a table's values repeat (a day's measurement in tenths),
+// so that most are copied instead of composed again.
+class Fixed_texts {
+public:
+  explicit Fixed_texts(std::uint8_t decimals_) : decimals(decimals_) {}
+  void write(Text_buffer &text, float value, std::uint16_t width) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Entry &entry = entries[(bits * 0x9E3779B1u) >> (32 - slot_bits)];
+    const std::size_t start = text.size();
+    char *const room = text.room(decimals + 330u);
+    std::size_t length = entry.length;
+    if (length != 0 && entry.bits == bits) {
+      std::memcpy(room, entry.text, sizeof entry.text);
+    } else {
+      length = ORVEX_write_fixed(value, decimals, room);
+      if (length <= sizeof entry.text) {
+        entry.bits = bits;
+        entry.length = static_cast<std::uint8_t>(length);
+        std::memcpy(entry.text, room, length);
+      }
+    }
+    text.take(length);
+    if (length < width) text.insert(start, width - length, ' ');
+  }
+
+private:
+  static constexpr int slot_bits = 10;
+  struct Entry {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: none kept
+    char text[11] = {};
+  };
+  std::uint8_t decimals;
+  std::array<Entry, std::size_t{1} << slot_bits> entries{};
+};
+
 }  // namespace
 
 void Tabular_file_with_TDF_convertor::Export_cell::write_text(Text_buffer &text, std::string &scratch) const {
@@ -963,6 +1029,7 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
   if (export_line.cells.size() != columns) return false;
   // Each cell as export_column_value sets its column and write_cell writes it.
   std::vector<Row_cell> cells(columns);
+  std::vector<std::unique_ptr<Fixed_texts>> texts(columns);
   for (std::size_t k = 0; k < columns; ++k) {
     Row_cell &cell = cells[k];
     Export_column &column = *export_columns[k];
@@ -985,6 +1052,7 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
       cell.kind = Row_cell::Kind::value;
       cell.values = rows.column(k);
       cell.absent = column.text;
+      texts[k] = std::make_unique<Fixed_texts>(export_line.cells[k].decimals);
     }
   }
   const bool progress = arguments.is_verbose(3);
@@ -1016,8 +1084,7 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
         case Row_cell::Kind::value:
           if (cell.values && row < cell.values->present.size() && cell.values->present[row]) {
             const float value = cell.values->values[row];
-            const Export_cell &written = export_line.cells[k];
-            write_fixed(target->begin_field(k), value > 999999999.9f ? 0.0f : value, written.decimals, written.width);
+            texts[k]->write(target->begin_field(k), value > 999999999.9f ? 0.0f : value, export_line.cells[k].width);
             target->end_field(k, true);
           } else {
             target->place_field(k, cell.absent, true, false);

@@ -206,6 +206,23 @@ Tuple_index::Days Tuple_index::days_from(double date) {
   return days;
 }
 
+std::uint32_t Tuple_index::Days::consecutive_rows(std::int32_t k0, std::int32_t k1, double first_stamp) {
+  if (!leaf || k0 < 0 || k1 <= k0) return no_row;
+  const std::int32_t from = first_slot + k0, to = first_slot + k1;
+  if (from < 0 || to > leaf->slot_count) return no_row;
+  std::uint32_t *const slots = leaf->slot_rows.data();
+  const std::uint32_t first = slots[from];
+  if (first == no_row) {
+    for (std::int32_t slot = from; slot < to; ++slot)
+      if (slots[slot] != no_row) return no_row;
+    for (std::int32_t slot = from; slot < to; ++slot) slots[slot] = leaf->rows->make(first_stamp + (slot - from));
+    return slots[from];
+  }
+  for (std::int32_t slot = from; slot < to; ++slot)
+    if (slots[slot] != first + static_cast<std::uint32_t>(slot - from)) return no_row;
+  return first;
+}
+
 std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
   const std::uint32_t top_slots = slot_count;
   last_leaf = nullptr;  // the nodes go

@@ -64,6 +64,13 @@ public:
     values.values[row] = value;
     values.present[row] = 1;
   }
+  // The column with room for that many rows, to store a run of values into
+  // (a value stored that way is marked present).
+  Column &column_with_room(std::size_t column, std::size_t rows) {
+    if (rows > 0 && (column >= columns.size() || rows > columns[column].values.size()))
+      make_room(static_cast<std::uint32_t>(rows - 1), column);
+    return columns[column];
+  }
   // Room for that many rows, so that neither the time stamps nor a column
   // grows while they are made.
   void reserve(std::size_t rows) { stamps.reserve(rows); }
@@ -103,6 +110,7 @@ public:
   void set_value(std::uint32_t row, std::size_t column, float value) { rows->set_value(row, column, value); }
   // The rows made so far, in the order they were made.
   const Export_tuples &made_rows() const { return *rows; }
+  Export_tuples &made_rows() { return *rows; }
 
   // The days of one year from a whole date on, in an index of years whose
   // tuples are days: day k (from 0) is the date plus k. Each day's row is
@@ -117,6 +125,11 @@ public:
                  ? leaf->tuple_at(static_cast<std::size_t>(slot), time_stamp)
                  : no_row;
     }
+    // The first row of the days k0 to k1 - 1 when their rows follow one
+    // another, made so (with their time stamps, the first's plus k - k0)
+    // when none of them has one yet; no_row when some days have rows and
+    // others not, or the rows are not in order, or beyond the year.
+    std::uint32_t consecutive_rows(std::int32_t k0, std::int32_t k1, double first_stamp);
 
   private:
     friend class Tuple_index;
