@@ -898,24 +898,33 @@ inline void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, 
 class Fixed_texts {
 public:
   explicit Fixed_texts(std::uint8_t decimals_) : decimals(decimals_) {}
-  void write(Text_buffer &text, float value, std::uint16_t width) {
+  // The room a text needs.
+  std::size_t room(std::uint16_t width) const { return width + decimals + 330u; }
+  // Writes the value's text, padded with blanks to the width, at a place
+  // with room for it; the end of the text.
+  char *write(char *at, float value, std::uint16_t width) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     Entry &entry = entries[(bits * 0x9E3779B1u) >> (32 - slot_bits)];
-    const std::size_t start = text.size();
-    char *const room = text.room(decimals + 330u);
-    std::size_t length = entry.length;
-    if (length != 0 && entry.bits == bits) {
-      std::memcpy(room, entry.text, sizeof entry.text);
-    } else {
-      length = ORVEX_write_fixed(value, decimals, room);
-      if (length <= sizeof entry.text) {
-        entry.bits = bits;
-        entry.length = static_cast<std::uint8_t>(length);
-        std::memcpy(entry.text, room, length);
-      }
+    if (entry.length != 0 && entry.bits == bits) {
+      std::memcpy(at, entry.text, sizeof entry.text);
+      return at + entry.length;
     }
-    text.take(length);
-    if (length < width) text.insert(start, width - length, ' ');
+    std::size_t length = ORVEX_write_fixed(value, decimals, at);
+    if (length < width) {
+      std::memmove(at + (width - length), at, length);
+      std::memset(at, ' ', width - length);
+      length = width;
+    }
+    if (length <= sizeof entry.text) {
+      entry.bits = bits;
+      entry.length = static_cast<std::uint8_t>(length);
+      std::memcpy(entry.text, at, length);
+    }
+    return at + length;
+  }
+  void write(Text_buffer &text, float value, std::uint16_t width) {
+    char *const at = text.room(room(width));
+    text.take(static_cast<std::size_t>(write(at, value, width) - at));
   }
 
 private:
@@ -928,6 +937,18 @@ private:
   std::uint8_t decimals;
   std::array<Entry, std::size_t{1} << slot_bits> entries{};
 };
+
+// The year or the day of the year of a date (YYYYDDD) as the integer
+// entries of a stamp column write them.
+inline int year_in_line(std::int32_t date, std::int16_t offset, bool two_digits, bool as_int32) {
+  int year = static_cast<std::int16_t>(date / 1000) + offset;
+  if (two_digits) year %= 100;
+  return as_int32 ? year : static_cast<std::int16_t>(year);
+}
+inline int day_in_line(std::int32_t date, bool as_int32) {
+  const auto day = static_cast<std::uint16_t>(std::abs(date % 1000));
+  return as_int32 ? day : static_cast<std::int16_t>(day);
+}
 
 }  // namespace
 
@@ -1056,6 +1077,19 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
     }
   }
   const bool progress = arguments.is_verbose(3);
+  // A line not of fixed columns is composed in one room, its fields with
+  // their delimiters, but for the cells written through their columns.
+  const bool composed = !target->fixed_columns();
+  const std::optional<char> delimiter = target->field_delimiter();
+  std::size_t line_room = 0;
+  for (std::size_t k = 0; k < columns; ++k) {
+    Row_cell &cell = cells[k];
+    if (cell.kind == Row_cell::Kind::value) {
+      cell.absent_field = target->quoted_field(cell.absent);
+      line_room += std::max(texts[k]->room(export_line.cells[k].width), cell.absent_field.size());
+    }
+    line_room += 17;  // a delimiter and an integer
+  }
   std::optional<std::size_t> last;
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const double stamp = rows.time_stamp(row);
@@ -1064,36 +1098,75 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
     if (progress) log << std::to_string(stamp) << '\r';
     // The date part as the date-time's own parts read it.
     const auto date = static_cast<std::int32_t>(std::trunc(stamp));
+    const auto has_value = [&](const Row_cell &cell) {
+      return cell.values && row < cell.values->present.size() && cell.values->present[row];
+    };
+    // A value as export_column_value takes it.
+    const auto value_of = [&](const Row_cell &cell) {
+      const float value = cell.values->values[row];
+      return value > 999999999.9f ? 0.0f : value;
+    };
     target->begin_line();
-    for (std::size_t k = 0; k < columns; ++k) {
-      const Row_cell &cell = cells[k];
-      switch (cell.kind) {
-        case Row_cell::Kind::year: {
-          int year = static_cast<std::int16_t>(date / 1000) + arguments.year_offset;
-          if (cell.two_digits) year %= 100;
-          write_integer(target->begin_field(k), cell.as_int32 ? year : static_cast<std::int16_t>(year));
-          target->end_field(k, true);
-          break;
-        }
-        case Row_cell::Kind::day_of_year: {
-          const auto day = static_cast<std::uint16_t>(std::abs(date % 1000));
-          write_integer(target->begin_field(k), cell.as_int32 ? day : static_cast<std::int16_t>(day));
-          target->end_field(k, true);
-          break;
-        }
-        case Row_cell::Kind::value:
-          if (cell.values && row < cell.values->present.size() && cell.values->present[row]) {
-            const float value = cell.values->values[row];
-            texts[k]->write(target->begin_field(k), value > 999999999.9f ? 0.0f : value, export_line.cells[k].width);
-            target->end_field(k, true);
-          } else {
-            target->place_field(k, cell.absent, true, false);
-          }
-          break;
-        case Row_cell::Kind::other:
+    if (composed) {
+      Text_buffer &text = target->begin_field(0);
+      char *start = text.room(line_room), *at = start;
+      for (std::size_t k = 0; k < columns; ++k) {
+        const Row_cell &cell = cells[k];
+        if (cell.kind == Row_cell::Kind::other) {
+          text.take(static_cast<std::size_t>(at - start));
           export_column_value(stamp, rows.get_value(row, k), k, *export_columns[k]);
           write_cell(*target, k);
-          break;
+          start = at = text.room(line_room);
+          continue;
+        }
+        if (k > 0 && delimiter) *at++ = *delimiter;
+        switch (cell.kind) {
+          case Row_cell::Kind::year:
+            at = std::to_chars(at, at + 16, year_in_line(date, arguments.year_offset, cell.two_digits, cell.as_int32))
+                     .ptr;
+            break;
+          case Row_cell::Kind::day_of_year:
+            at = std::to_chars(at, at + 16, day_in_line(date, cell.as_int32)).ptr;
+            break;
+          case Row_cell::Kind::value:
+            if (has_value(cell)) {
+              at = texts[k]->write(at, value_of(cell), export_line.cells[k].width);
+            } else {
+              std::memcpy(at, cell.absent_field.data(), cell.absent_field.size());
+              at += cell.absent_field.size();
+            }
+            break;
+          case Row_cell::Kind::other:
+            break;
+        }
+      }
+      text.take(static_cast<std::size_t>(at - start));
+    } else {
+      for (std::size_t k = 0; k < columns; ++k) {
+        const Row_cell &cell = cells[k];
+        switch (cell.kind) {
+          case Row_cell::Kind::year:
+            write_integer(target->begin_field(k),
+                          year_in_line(date, arguments.year_offset, cell.two_digits, cell.as_int32));
+            target->end_field(k, true);
+            break;
+          case Row_cell::Kind::day_of_year:
+            write_integer(target->begin_field(k), day_in_line(date, cell.as_int32));
+            target->end_field(k, true);
+            break;
+          case Row_cell::Kind::value:
+            if (has_value(cell)) {
+              texts[k]->write(target->begin_field(k), value_of(cell), export_line.cells[k].width);
+              target->end_field(k, true);
+            } else {
+              target->place_field(k, cell.absent, true, false);
+            }
+            break;
+          case Row_cell::Kind::other:
+            export_column_value(stamp, rows.get_value(row, k), k, *export_columns[k]);
+            write_cell(*target, k);
+            break;
+        }
       }
     }
     target->end_line();

@@ -316,6 +316,7 @@ private:
     bool two_digits = false;                        // a year written with its last two digits
     const Export_tuples::Column *values = nullptr;  // of a value column; none: it holds none
     std::string absent;                             // of a value column: its text without a value
+    std::string absent_field;                       // absent as a line not of fixed columns places it
   };
   // Writes the lines of the rows from..to straight to a text target, as
   // export_column_value and write_line_record would for each row; false,
