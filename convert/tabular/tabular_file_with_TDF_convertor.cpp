@@ -905,22 +905,9 @@ public:
   char *write(char *at, float value, std::uint16_t width) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     Entry &entry = entries[(bits * 0x9E3779B1u) >> (32 - slot_bits)];
-    if (entry.length != 0 && entry.bits == bits) {
-      std::memcpy(at, entry.text, sizeof entry.text);
-      return at + entry.length;
-    }
-    std::size_t length = ORVEX_write_fixed(value, decimals, at);
-    if (length < width) {
-      std::memmove(at + (width - length), at, length);
-      std::memset(at, ' ', width - length);
-      length = width;
-    }
-    if (length <= sizeof entry.text) {
-      entry.bits = bits;
-      entry.length = static_cast<std::uint8_t>(length);
-      std::memcpy(entry.text, at, length);
-    }
-    return at + length;
+    if (entry.length == 0 || entry.bits != bits) return compose(entry, bits, at, value, width);
+    std::memcpy(at, entry.text, sizeof entry.text);
+    return at + entry.length;
   }
   void write(Text_buffer &text, float value, std::uint16_t width) {
     char *const at = text.room(room(width));
@@ -936,6 +923,43 @@ private:
   };
   std::uint8_t decimals;
   std::array<Entry, std::size_t{1} << slot_bits> entries{};
+  // Writes a text not kept, and keeps it in the entry when it fits.
+  [[gnu::noinline]] char *compose(Entry &entry, std::uint32_t bits, char *at, float value, std::uint16_t width) {
+    std::size_t length = ORVEX_write_fixed(value, decimals, at);
+    if (length < width) {
+      std::memmove(at + (width - length), at, length);
+      std::memset(at, ' ', width - length);
+      length = width;
+    }
+    if (length <= sizeof entry.text) {
+      entry.bits = bits;
+      entry.length = static_cast<std::uint8_t>(length);
+      std::memcpy(entry.text, at, length);
+    }
+    return at + length;
+  }
+};
+
+// How a line written straight from the rows gets one cell: the year or the
+// day of the year of its time stamp, the column's value (its text when it
+// has none), or through export_column_value and write_cell.
+struct Row_cell {
+  enum class Kind : std::uint8_t { year, day_of_year, value, other };
+  Kind kind = Kind::other;
+  bool as_int32 = false;    // a stamp written from the int32 value (else int16)
+  bool two_digits = false;  // a year written with its last two digits
+  std::uint16_t width = 0;  // of a value's text
+  // A value column's values and whether each is present, by row, for its
+  // first rows (the later ones hold none).
+  const float *values = nullptr;
+  const std::uint8_t *present = nullptr;
+  std::size_t rows = 0;
+  std::unique_ptr<Fixed_texts> texts;  // of a value column
+  std::string absent;                  // of a value column: its text without a value
+  std::string absent_field;            // absent as a line not of fixed columns places it
+  bool has_value(std::size_t row) const { return row < rows && present[row]; }
+  // The value of a row that has one, as export_column_value takes it.
+  float value(std::size_t row) const { return values[row] > 999999999.9f ? 0.0f : values[row]; }
 };
 
 // The year or the day of the year of a date (YYYYDDD) as the integer
@@ -1050,7 +1074,6 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
   if (export_line.cells.size() != columns) return false;
   // Each cell as export_column_value sets its column and write_cell writes it.
   std::vector<Row_cell> cells(columns);
-  std::vector<std::unique_ptr<Fixed_texts>> texts(columns);
   for (std::size_t k = 0; k < columns; ++k) {
     Row_cell &cell = cells[k];
     Export_column &column = *export_columns[k];
@@ -1071,9 +1094,14 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
       export_column_value(0.0, std::nullopt, k, column);
       if (column.field == 0) return false;
       cell.kind = Row_cell::Kind::value;
-      cell.values = rows.column(k);
+      if (const Export_tuples::Column *values = rows.column(k)) {
+        cell.values = values->values.data();
+        cell.present = values->present.data();
+        cell.rows = std::min(values->values.size(), values->present.size());
+      }
       cell.absent = column.text;
-      texts[k] = std::make_unique<Fixed_texts>(export_line.cells[k].decimals);
+      cell.width = export_line.cells[k].width;
+      cell.texts = std::make_unique<Fixed_texts>(export_line.cells[k].decimals);
     }
   }
   const bool progress = arguments.is_verbose(3);
@@ -1086,7 +1114,7 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
     Row_cell &cell = cells[k];
     if (cell.kind == Row_cell::Kind::value) {
       cell.absent_field = target->quoted_field(cell.absent);
-      line_room += std::max(texts[k]->room(export_line.cells[k].width), cell.absent_field.size());
+      line_room += std::max(cell.texts->room(cell.width), cell.absent_field.size());
     }
     line_room += 17;  // a delimiter and an integer
   }
@@ -1098,14 +1126,6 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
     if (progress) log << std::to_string(stamp) << '\r';
     // The date part as the date-time's own parts read it.
     const auto date = static_cast<std::int32_t>(std::trunc(stamp));
-    const auto has_value = [&](const Row_cell &cell) {
-      return cell.values && row < cell.values->present.size() && cell.values->present[row];
-    };
-    // A value as export_column_value takes it.
-    const auto value_of = [&](const Row_cell &cell) {
-      const float value = cell.values->values[row];
-      return value > 999999999.9f ? 0.0f : value;
-    };
     target->begin_line();
     if (composed) {
       Text_buffer &text = target->begin_field(0);
@@ -1129,8 +1149,8 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
             at = std::to_chars(at, at + 16, day_in_line(date, cell.as_int32)).ptr;
             break;
           case Row_cell::Kind::value:
-            if (has_value(cell)) {
-              at = texts[k]->write(at, value_of(cell), export_line.cells[k].width);
+            if (cell.has_value(row)) {
+              at = cell.texts->write(at, cell.value(row), cell.width);
             } else {
               std::memcpy(at, cell.absent_field.data(), cell.absent_field.size());
               at += cell.absent_field.size();
@@ -1155,8 +1175,8 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
             target->end_field(k, true);
             break;
           case Row_cell::Kind::value:
-            if (has_value(cell)) {
-              texts[k]->write(target->begin_field(k), value_of(cell), export_line.cells[k].width);
+            if (cell.has_value(row)) {
+              cell.texts->write(target->begin_field(k), cell.value(row), cell.width);
               target->end_field(k, true);
             } else {
               target->place_field(k, cell.absent, true, false);

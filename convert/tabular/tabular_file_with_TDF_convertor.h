@@ -306,18 +306,6 @@ private:
   // Writes cell k of the line record being exported to the text target from
   // its column, as set by export_column_value.
   void write_cell(Tabular_text_target &target, std::size_t k);
-  // How a line written straight from the rows gets each cell: the year or
-  // the day of the year of its time stamp, the column's value (its text when
-  // it has none), or through export_column_value and write_cell.
-  struct Row_cell {
-    enum class Kind : std::uint8_t { year, day_of_year, value, other };
-    Kind kind = Kind::other;
-    bool as_int32 = false;                          // a stamp written from the int32 value (else int16)
-    bool two_digits = false;                        // a year written with its last two digits
-    const Export_tuples::Column *values = nullptr;  // of a value column; none: it holds none
-    std::string absent;                             // of a value column: its text without a value
-    std::string absent_field;                       // absent as a line not of fixed columns places it
-  };
   // Writes the lines of the rows from..to straight to a text target, as
   // export_column_value and write_line_record would for each row; false,
   // having written nothing, where they are needed (not the base's own, not a
