@@ -420,6 +420,16 @@ TEST_F(Falvenor_convertor_files, WritesLinesFromTheRowsAsThroughTheColumns) {
       }
   const std::string table = read_text(path("out.txt"));
   EXPECT_EQ(table.substr(table.size() - 43), "\n11,366,12,31,    6.25,   62.6,plot 4,2011\n");
+  // A period of date-times within a record's year takes the days from the
+  // earliest to the latest.
+  ASSERT_FALSE(run_convertor<Row_line_convertor>({"export", path("later.ZEB"), path("out.TDF"), path("part.txt"),
+                                                  "[date_times]", "earliest=2004100.5", "latest=2004200.25"})
+                   .error);
+  const std::string part = read_text(path("part.txt"));
+  EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 1 + 100);
+  EXPECT_NE(part.find("\n4,101,4,10,    2.25,  257.1,plot 4,2004\n"), std::string::npos) << part;
+  const std::string last_line = "\n4,200,7,18,M,  -80.0,plot 4,2004\n";
+  EXPECT_EQ(part.substr(part.size() - last_line.size()), last_line) << part;
 }
 
 TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {
