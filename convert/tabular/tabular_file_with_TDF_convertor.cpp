@@ -198,7 +198,8 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     if (!seasonal) {
       std::int32_t k0 = 0;
       while (k0 < days_of_stamp && !(earliest <= stamp + k0)) ++k0;
-      std::int32_t k1 = k0;
+      // The days wanted end with the record's when its last one is wanted.
+      std::int32_t k1 = stamp + (days_of_stamp - 1) <= latest ? days_of_stamp : k0;
       while (k1 < days_of_stamp && stamp + k1 <= latest) ++k1;
       const std::uint32_t first_row = days.consecutive_rows(k0, k1, stamp + k0);
       stored = k0 == k1 || first_row != Tuple_index::no_row;
