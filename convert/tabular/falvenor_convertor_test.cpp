@@ -24,6 +24,16 @@ constexpr std::uint32_t max_temperature = 0x02870001;
 
 using tdf_test::daily_TDF;
 
+// A convertor whose text lines are written straight from the rows, as the
+// newest build's are; the plain one writes each line through its columns.
+class Row_line_convertor : public Falvenor_convertor {
+public:
+  using Falvenor_convertor::Falvenor_convertor;
+
+protected:
+  bool writes_lines_as_given() const override { return true; }
+};
+
 class Falvenor_convertor_files : public ::testing::Test {
 protected:
   std::string path(const std::string &name) const { return (folder.path() / name).string(); }
@@ -347,12 +357,79 @@ TEST_F(Falvenor_convertor_files, ExportsEveryKindOfColumnAsThePinnedTables) {
              "[format]\ncolumn:count=10\n[data_markers]\nmissing=M\n[column_headers]\nrows=1\n"
              "[detail_lines]\ntime_step_units=d\ndelimit_mode=fixed\n" +
                  columns);
-  for (const std::string name : {"delimited", "fixed"}) {
-    SCOPED_TRACE(name);
-    const tdf_test::Run run = run_convertor({"export", path("in.ZEB"), path(name + ".txt"), path(name + ".TDF")});
-    ASSERT_FALSE(run.error) << run.errors;
-    EXPECT_EQ(read_text(path(name + ".txt")), read_text(std::string(TESTDATA_DIR) + "/pinned_" + name + ".txt"));
+  for (const bool from_rows : {false, true})
+    for (const std::string name : {"delimited", "fixed"}) {
+      SCOPED_TRACE(name + (from_rows ? " from the rows" : ""));
+      const std::vector<std::string> words{"export", path("in.ZEB"), path(name + ".txt"), path(name + ".TDF")};
+      const tdf_test::Run run = from_rows ? run_convertor<Row_line_convertor>(words) : run_convertor(words);
+      ASSERT_FALSE(run.error) << run.errors;
+      EXPECT_EQ(read_text(path(name + ".txt")), read_text(std::string(TESTDATA_DIR) + "/pinned_" + name + ".txt"));
+    }
+}
+
+// Lines written straight from the rows are those written through the
+// columns: rows made out of time order (a later database holds earlier
+// years), two-digit and offset years, the day of the year in int32, other
+// date parts, values that repeat and values that do not, missing values
+// and a static text, delimited and in fixed
+// columns, to a file and to standard output.
+TEST_F(Falvenor_convertor_files, WritesLinesFromTheRowsAsThroughTheColumns) {
+  write_text(path("daily.TDF"), daily_TDF);
+  std::string later = "year\tdoy\tprecip\ttmax\n", earlier = later;
+  for (int day = 1; day <= 366; ++day) {
+    later += "2004\t" + std::to_string(day) + "\t" + (day % 5 == 0 ? "-99" : std::to_string(day % 9) + ".25") + "\t" +
+             std::to_string(day * 37 % 1000 - 480) + "." + std::to_string(day % 10) + "\n";
+    if (day <= 365 && day % 3 != 0)
+      earlier += "1999\t" + std::to_string(day) + "\t" + std::to_string(day % 4) + ".75\t-99\n";
   }
+  write_text(path("later.txt"), later);
+  write_text(path("earlier.txt"), earlier);
+  ASSERT_EQ(run_convertor({"import", path("later.txt"), path("later.ZEB"), path("daily.TDF")}).result, 0);
+  ASSERT_EQ(run_convertor({"import", path("earlier.txt"), path("earlier.ZEB"), path("daily.TDF")}).result, 0);
+  const std::string columns =
+      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\nwidth=2\nstart=1\n"
+      "[column:2]\nname=doy\ndata_type=int32\nunits=DOY\nrecord_date=true\nstart=3\nwidth=4\n"
+      "[column:3]\nname=month\ndata_type=int16\nunits=month\nrecord_date=true\nstart=7\nwidth=3\n"
+      "[column:4]\nname=day\ndata_type=int16\nunits=DOM\nrecord_date=true\nstart=10\nwidth=3\n"
+      "[column:5]\nname=precip\ndata_type=float32\nunits=mm\nprecision=2\nvariable_code=5820001\nstart=13\n"
+      "width=8\n"
+      "[column:6]\nname=tmax\ndata_type=float64\nunits=\xB0"
+      "C\nprecision=1\nvariable_code=2870001\nstart=21\nwidth=7\n"
+      "[column:7]\nname=site\ndata_type=string\nstatic_text=plot 4\nstart=28\nwidth=8\n"
+      "[column:8]\nname=year4\ndata_type=int32\nunits=year\nrecord_date=true\nstart=36\nwidth=6\n";
+  for (const std::string layout : {"delimit_mode=fixed\n", "delimiter_comma=true\ndelimiter_tab=false\n"})
+    for (const std::string offset : {"", "offset=7"})
+      for (const bool to_file : {true, false}) {
+        SCOPED_TRACE(layout + offset + (to_file ? " to a file" : " to standard output"));
+        write_text(path("out.TDF"),
+                   "[format]\ncolumn:count=8\n[data_markers]\nmissing=M\n[column_headers]\nrows=1\n"
+                   "[detail_lines]\ntime_step_units=d\n" +
+                       layout + columns);
+        std::string tables[2];
+        for (const bool from_rows : {false, true}) {
+          std::vector<std::string> words{"export", path("later.ZEB"), path("earlier.ZEB"), path("out.TDF")};
+          if (to_file) words.push_back(path("out.txt"));
+          if (!offset.empty()) words.insert(words.end(), {"[years]", offset});
+          if (!to_file) testing::internal::CaptureStdout();
+          const tdf_test::Run run = from_rows ? run_convertor<Row_line_convertor>(words) : run_convertor(words);
+          tables[from_rows] = to_file ? read_text(path("out.txt")) : testing::internal::GetCapturedStdout();
+          ASSERT_FALSE(run.error) << run.errors;
+        }
+        EXPECT_EQ(std::count(tables[0].begin(), tables[0].end(), '\n'), 1 + 365 + 366);
+        EXPECT_EQ(tables[1], tables[0]);
+      }
+  const std::string table = read_text(path("out.txt"));
+  EXPECT_EQ(table.substr(table.size() - 43), "\n11,366,12,31,    6.25,   62.6,plot 4,2011\n");
+  // A period of date-times within a record's year takes the days from the
+  // earliest to the latest.
+  ASSERT_FALSE(run_convertor<Row_line_convertor>({"export", path("later.ZEB"), path("out.TDF"), path("part.txt"),
+                                                  "[date_times]", "earliest=2004100.5", "latest=2004200.25"})
+                   .error);
+  const std::string part = read_text(path("part.txt"));
+  EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 1 + 100);
+  EXPECT_NE(part.find("\n4,101,4,10,    2.25,  257.1,plot 4,2004\n"), std::string::npos) << part;
+  const std::string last_line = "\n4,200,7,18,M,  -80.0,plot 4,2004\n";
+  EXPECT_EQ(part.substr(part.size() - last_line.size()), last_line) << part;
 }
 
 TEST_F(Falvenor_convertor_files, ReportsBadInputsAndKeepsAnEarlierTable) {

@@ -3,10 +3,13 @@
 #include "orvex/geocoordinates/geocoordinate.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -119,7 +122,6 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
                             Database_file_indexed &database, double earliest, double latest, bool seasonal) {
   if (record.get_variable_code() != tdf_column.variable_code) return false;
   if (tdf_column.ZEB_record_code != 0 && record.get_code() != tdf_column.ZEB_record_code) return false;
-  current_tuple = nullptr;
   const std::uint32_t target_units = tdf_column.get_units_code();
   const auto converted = [&](float value) {
     float result = value;
@@ -165,7 +167,7 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     if (quality.get_int32() < ORVEX::quality_not_valid)
       store_in_tuple(i, converted(value), t, index);
     else
-      current_tuple = index.find_tuple(t);
+      index.find_tuple(t);  // a line without the column's value
     return true;
   }
   // A daily series stamped with a whole date steps one date number a day
@@ -187,23 +189,44 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     const std::uint8_t common_quality = record.attribute;
     const std::uint8_t *const own_qualities = qualities.empty() ? nullptr : qualities.data();
     const std::size_t with_quality = own_qualities ? std::min(qualities.size(), values.size()) : values.size();
-    bool wanted_any = false;
-    Export_tuple *tuple = nullptr;
-    for (std::int32_t k = 0; k < days_of_stamp; ++k) {
+    const auto valid_at = [&](std::size_t at) {
+      return at < with_quality && (own_qualities ? own_qualities[at] : common_quality) < ORVEX::quality_not_valid;
+    };
+    // Outside a season the days wanted are one run; its rows, when they
+    // follow one another, take the values into the column at once.
+    bool stored = false;
+    if (!seasonal) {
+      std::int32_t k0 = 0;
+      while (k0 < days_of_stamp && !(earliest <= stamp + k0)) ++k0;
+      // The days wanted end with the record's when its last one is wanted.
+      std::int32_t k1 = stamp + (days_of_stamp - 1) <= latest ? days_of_stamp : k0;
+      while (k1 < days_of_stamp && stamp + k1 <= latest) ++k1;
+      const std::uint32_t first_row = days.consecutive_rows(k0, k1, stamp + k0);
+      stored = k0 == k1 || first_row != Tuple_index::no_row;
+      if (first_row != Tuple_index::no_row) {
+        has_values = true;
+        Export_tuples::Column &column =
+            index.made_rows().column_with_room(i, std::size_t{first_row} + static_cast<std::size_t>(k1 - k0));
+        float *const into = column.values.data() + first_row;
+        std::uint8_t *const present = column.present.data() + first_row;
+        for (std::int32_t k = k0; k < k1; ++k) {
+          const auto at = static_cast<std::size_t>(k);
+          if (!valid_at(at)) continue;
+          into[k - k0] = converts ? converted(values[at]) : values[at];
+          present[k - k0] = 1;
+        }
+      }
+    }
+    for (std::int32_t k = 0; !stored && k < days_of_stamp; ++k) {
       const double t = stamp + k;
       if (!(earliest <= t && t <= latest) || (seasonal && !in_season(t))) continue;
-      wanted_any = true;
-      tuple = days.tuple(k, t);
+      has_values = true;
+      const std::uint32_t row = days.tuple(k, t);
       const auto at = static_cast<std::size_t>(k);
       // A missing or not-valid value gives its time stamp a line, but leaves
-      // the tuple without this column's value.
-      if (at >= with_quality || !tuple) continue;
-      if ((own_qualities ? own_qualities[at] : common_quality) >= ORVEX::quality_not_valid) continue;
-      tuple->set_value(i, converts ? converted(values[at]) : values[at]);
-    }
-    if (wanted_any) {
-      has_values = true;
-      current_tuple = tuple;
+      // the row without this column's value.
+      if (row == Tuple_index::no_row || !valid_at(at)) continue;
+      index.set_value(row, i, converts ? converted(values[at]) : values[at]);
     }
   }
   for (std::int32_t k = std::max(days_of_stamp, 0); k < count; ++k) {
@@ -211,7 +234,7 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
     if (!wanted(t)) continue;
     has_values = true;
     if (record.quality_at(k) >= ORVEX::quality_not_valid) {
-      current_tuple = index.find_tuple(t);
+      index.find_tuple(t);  // a line without the column's value
       continue;
     }
     store_in_tuple(i, converted(record.value_at(k)), t, index);
@@ -220,8 +243,8 @@ bool Export_column::tuplize(std::size_t i, Binary_data_record_cowl &record, Tupl
 }
 
 void Export_column::store_in_tuple(std::size_t i, float value, double time_stamp, Tuple_index &index) {
-  current_tuple = index.find_tuple(time_stamp);
-  if (current_tuple) current_tuple->set_value(i, value);
+  const std::uint32_t row = index.find_tuple(time_stamp);
+  if (row != Tuple_index::no_row) index.set_value(row, i, value);
 }
 
 // ---- The convertor -----------------------------------------------------------------
@@ -834,12 +857,14 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples 
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
   const bool progress = arguments.is_verbose(3);
-  for (const Export_tuple *tuple : list.in_order()) {
-    if (tuple->time_stamp < from || tuple->time_stamp > to) continue;
+  const bool written = export_lines_from_rows(list, line, from, to, count);
+  for (std::size_t row = 0; !written && row < list.size(); ++row) {
+    const double stamp = list.time_stamp(row);
+    if (stamp < from || stamp > to) continue;
     // The date-time as YYYYDDD.fraction, not in the stream's number format.
-    if (progress) log << std::to_string(tuple->time_stamp) << '\r';
+    if (progress) log << std::to_string(stamp) << '\r';
     for (std::size_t k = 0; k < export_columns.size(); ++k)
-      export_column_value(tuple->time_stamp, tuple->get_value(k), k, *export_columns[k]);
+      export_column_value(stamp, list.get_value(row, k), k, *export_columns[k]);
     write_line_record(line);
     ++lines_written;
     ++count;
@@ -866,6 +891,88 @@ inline void write_fixed(Text_buffer &text, double value, std::uint8_t decimals, 
   const std::size_t length = ORVEX_write_fixed(value, decimals, text.room(decimals + 330u));
   text.take(length);
   if (length < width) text.insert(start, width - length, ' ');
+}
+
+// The texts of one column's values as write_fixed writes them, kept for the
+// values met last: a table's values repeat (a day's measurement in tenths),
+// so that most are copied instead of composed again.
+class Fixed_texts {
+public:
+  explicit Fixed_texts(std::uint8_t decimals_) : decimals(decimals_) {}
+  // The room a text needs.
+  std::size_t room(std::uint16_t width) const { return width + decimals + 330u; }
+  // Writes the value's text, padded with blanks to the width, at a place
+  // with room for it; the end of the text.
+  char *write(char *at, float value, std::uint16_t width) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Entry &entry = entries[(bits * 0x9E3779B1u) >> (32 - slot_bits)];
+    if (entry.length == 0 || entry.bits != bits) return compose(entry, bits, at, value, width);
+    std::memcpy(at, entry.text, sizeof entry.text);
+    return at + entry.length;
+  }
+  void write(Text_buffer &text, float value, std::uint16_t width) {
+    char *const at = text.room(room(width));
+    text.take(static_cast<std::size_t>(write(at, value, width) - at));
+  }
+
+private:
+  static constexpr int slot_bits = 10;
+  struct Entry {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: none kept
+    char text[11] = {};
+  };
+  std::uint8_t decimals;
+  std::array<Entry, std::size_t{1} << slot_bits> entries{};
+  // Writes a text not kept, and keeps it in the entry when it fits.
+  [[gnu::noinline]] char *compose(Entry &entry, std::uint32_t bits, char *at, float value, std::uint16_t width) {
+    std::size_t length = ORVEX_write_fixed(value, decimals, at);
+    if (length < width) {
+      std::memmove(at + (width - length), at, length);
+      std::memset(at, ' ', width - length);
+      length = width;
+    }
+    if (length <= sizeof entry.text) {
+      entry.bits = bits;
+      entry.length = static_cast<std::uint8_t>(length);
+      std::memcpy(entry.text, at, length);
+    }
+    return at + length;
+  }
+};
+
+// How a line written straight from the rows gets one cell: the year or the
+// day of the year of its time stamp, the column's value (its text when it
+// has none), or through export_column_value and write_cell.
+struct Row_cell {
+  enum class Kind : std::uint8_t { year, day_of_year, value, other };
+  Kind kind = Kind::other;
+  bool as_int32 = false;    // a stamp written from the int32 value (else int16)
+  bool two_digits = false;  // a year written with its last two digits
+  std::uint16_t width = 0;  // of a value's text
+  // A value column's values and whether each is present, by row, for its
+  // first rows (the later ones hold none).
+  const float *values = nullptr;
+  const std::uint8_t *present = nullptr;
+  std::size_t rows = 0;
+  std::unique_ptr<Fixed_texts> texts;  // of a value column
+  std::string absent;                  // of a value column: its text without a value
+  std::string absent_field;            // absent as a line not of fixed columns places it
+  bool has_value(std::size_t row) const { return row < rows && present[row]; }
+  // The value of a row that has one, as export_column_value takes it.
+  float value(std::size_t row) const { return values[row] > 999999999.9f ? 0.0f : values[row]; }
+};
+
+// The year or the day of the year of a date (YYYYDDD) as the integer
+// entries of a stamp column write them.
+inline int year_in_line(std::int32_t date, std::int16_t offset, bool two_digits, bool as_int32) {
+  int year = static_cast<std::int16_t>(date / 1000) + offset;
+  if (two_digits) year %= 100;
+  return as_int32 ? year : static_cast<std::int16_t>(year);
+}
+inline int day_in_line(std::int32_t date, bool as_int32) {
+  const auto day = static_cast<std::uint16_t>(std::abs(date % 1000));
+  return as_int32 ? day : static_cast<std::int16_t>(day);
 }
 
 }  // namespace
@@ -936,34 +1043,172 @@ void Tabular_file_with_TDF_convertor::write_line_record(ORVEX::Delineated_data_r
     return;
   }
   target->begin_line();
-  for (std::size_t k = 0; k < export_line.cells.size(); ++k) {
-    const Export_cell &cell = export_line.cells[k];
-    const Export_column &column = *export_columns[k];
-    // A cell without a value shows its text (the missing marker, a static
-    // text or a folder name), never a number.
-    if (column.field != 0) {
-      target->place_field(k, column.text, true, false);
-    } else if (cell.textual) {
-      export_line.text.clear();
-      cell.entry->append_to_string(export_line.text);
-      target->place_field(k, export_line.text, true, false);
-    } else {
-      cell.write_text(target->begin_field(k), export_line.text);
-      target->end_field(k, true);
+  for (std::size_t k = 0; k < export_line.cells.size(); ++k) write_cell(*target, k);
+  target->end_line();
+}
+
+void Tabular_file_with_TDF_convertor::write_cell(Tabular_text_target &target, std::size_t k) {
+  const Export_cell &cell = export_line.cells[k];
+  const Export_column &column = *export_columns[k];
+  // A cell without a value shows its text (the missing marker, a static
+  // text or a folder name), never a number.
+  if (column.field != 0) {
+    target.place_field(k, column.text, true, false);
+  } else if (cell.textual) {
+    export_line.text.clear();
+    cell.entry->append_to_string(export_line.text);
+    target.place_field(k, export_line.text, true, false);
+  } else {
+    cell.write_text(target.begin_field(k), export_line.text);
+    target.end_field(k, true);
+  }
+}
+
+bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples &rows,
+                                                             ORVEX::Delineated_data_record &line, double from,
+                                                             double to, std::uint32_t &count) {
+  if (!writes_lines_as_given()) return false;
+  Tabular_text_target *const target = text_target();
+  if (!target) return false;
+  plan_export_line(line);
+  const std::size_t columns = export_columns.size();
+  if (export_line.cells.size() != columns) return false;
+  // Each cell as export_column_value sets its column and write_cell writes it.
+  std::vector<Row_cell> cells(columns);
+  for (std::size_t k = 0; k < columns; ++k) {
+    Row_cell &cell = cells[k];
+    Export_column &column = *export_columns[k];
+    const KD_tabular_file_format::Column &tdf = column.tdf_column;
+    const Export_cell::Form form = export_line.cells[k].form;
+    const bool integer = form == Export_cell::Form::int16 || form == Export_cell::Form::int32;
+    const bool fixed = form == Export_cell::Form::float32 || form == Export_cell::Form::float64;
+    cell.as_int32 = form == Export_cell::Form::int32;
+    if (tdf.timestamp) {
+      if (integer && column.units_code == units_year) {
+        cell.kind = Row_cell::Kind::year;
+        cell.two_digits = tdf.width == 2;
+      } else if (integer && column.units_code == units_day_of_year) {
+        cell.kind = Row_cell::Kind::day_of_year;
+      }
+    } else if (tdf.variable_code != 0 && column.units_code != units_date && fixed) {
+      // Its text without a value, as export_column_value gives it.
+      export_column_value(0.0, std::nullopt, k, column);
+      if (column.field == 0) return false;
+      cell.kind = Row_cell::Kind::value;
+      if (const Export_tuples::Column *values = rows.column(k)) {
+        cell.values = values->values.data();
+        cell.present = values->present.data();
+        cell.rows = std::min(values->values.size(), values->present.size());
+      }
+      cell.absent = column.text;
+      cell.width = export_line.cells[k].width;
+      cell.texts = std::make_unique<Fixed_texts>(export_line.cells[k].decimals);
     }
   }
-  target->end_line();
+  const bool progress = arguments.is_verbose(3);
+  // A line not of fixed columns is composed in one room, its fields with
+  // their delimiters, but for the cells written through their columns.
+  const bool composed = !target->fixed_columns();
+  const std::optional<char> delimiter = target->field_delimiter();
+  std::size_t line_room = 0;
+  for (std::size_t k = 0; k < columns; ++k) {
+    Row_cell &cell = cells[k];
+    if (cell.kind == Row_cell::Kind::value) {
+      cell.absent_field = target->quoted_field(cell.absent);
+      line_room += std::max(cell.texts->room(cell.width), cell.absent_field.size());
+    }
+    line_room += 17;  // a delimiter and an integer
+  }
+  std::optional<std::size_t> last;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const double stamp = rows.time_stamp(row);
+    if (stamp < from || stamp > to) continue;
+    // The date-time as YYYYDDD.fraction, not in the stream's number format.
+    if (progress) log << std::to_string(stamp) << '\r';
+    // The date part as the date-time's own parts read it.
+    const auto date = static_cast<std::int32_t>(std::trunc(stamp));
+    target->begin_line();
+    if (composed) {
+      Text_buffer &text = target->begin_field(0);
+      char *start = text.room(line_room), *at = start;
+      for (std::size_t k = 0; k < columns; ++k) {
+        const Row_cell &cell = cells[k];
+        if (cell.kind == Row_cell::Kind::other) {
+          text.take(static_cast<std::size_t>(at - start));
+          export_column_value(stamp, rows.get_value(row, k), k, *export_columns[k]);
+          write_cell(*target, k);
+          start = at = text.room(line_room);
+          continue;
+        }
+        if (k > 0 && delimiter) *at++ = *delimiter;
+        switch (cell.kind) {
+          case Row_cell::Kind::year:
+            at = std::to_chars(at, at + 16, year_in_line(date, arguments.year_offset, cell.two_digits, cell.as_int32))
+                     .ptr;
+            break;
+          case Row_cell::Kind::day_of_year:
+            at = std::to_chars(at, at + 16, day_in_line(date, cell.as_int32)).ptr;
+            break;
+          case Row_cell::Kind::value:
+            if (cell.has_value(row)) {
+              at = cell.texts->write(at, cell.value(row), cell.width);
+            } else {
+              std::memcpy(at, cell.absent_field.data(), cell.absent_field.size());
+              at += cell.absent_field.size();
+            }
+            break;
+          case Row_cell::Kind::other:
+            break;
+        }
+      }
+      text.take(static_cast<std::size_t>(at - start));
+    } else {
+      for (std::size_t k = 0; k < columns; ++k) {
+        const Row_cell &cell = cells[k];
+        switch (cell.kind) {
+          case Row_cell::Kind::year:
+            write_integer(target->begin_field(k),
+                          year_in_line(date, arguments.year_offset, cell.two_digits, cell.as_int32));
+            target->end_field(k, true);
+            break;
+          case Row_cell::Kind::day_of_year:
+            write_integer(target->begin_field(k), day_in_line(date, cell.as_int32));
+            target->end_field(k, true);
+            break;
+          case Row_cell::Kind::value:
+            if (cell.has_value(row)) {
+              cell.texts->write(target->begin_field(k), cell.value(row), cell.width);
+              target->end_field(k, true);
+            } else {
+              target->place_field(k, cell.absent, true, false);
+            }
+            break;
+          case Row_cell::Kind::other:
+            export_column_value(stamp, rows.get_value(row, k), k, *export_columns[k]);
+            write_cell(*target, k);
+            break;
+        }
+      }
+    }
+    target->end_line();
+    ++lines_written;
+    ++count;
+    last = row;
+  }
+  // The columns as the last line left them.
+  if (last)
+    for (std::size_t k = 0; k < columns; ++k)
+      export_column_value(rows.time_stamp(*last), rows.get_value(*last, k), k, *export_columns[k]);
+  return true;
 }
 
 namespace {
 
 // Whether a list in time order holds a tuple from one time stamp to another.
 bool has_tuple_within(const Export_tuples &list, double from, double to) {
-  const std::vector<const Export_tuple *> &in_order = list.in_order();
-  const auto first =
-      std::lower_bound(in_order.begin(), in_order.end(), from,
-                       [](const Export_tuple *tuple, double stamp) { return tuple->time_stamp < stamp; });
-  return first != in_order.end() && (*first)->time_stamp <= to;
+  const std::vector<double> &stamps = list.time_stamps();
+  const auto first = std::lower_bound(stamps.begin(), stamps.end(), from);
+  return first != stamps.end() && *first <= to;
 }
 
 }  // namespace

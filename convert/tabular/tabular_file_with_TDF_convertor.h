@@ -80,7 +80,6 @@ public:
   bool has_values = false;
   // The units of the column's description, read once an export writes its lines.
   std::uint32_t units_code = 0;
-  Export_tuple *current_tuple = nullptr;  // not owned
 };
 
 class Tabular_file_with_TDF_convertor : public console::Convertor {
@@ -232,6 +231,11 @@ protected:
   bool writes_text_lines_of(const ORVEX::Delineated_data_record &line) const {
     return export_line.record == &line && export_line.file == tabular_file.get() && export_line.target;
   }
+  // Whether this convertor's export_column_value and write_line_record for a
+  // text target are this class's own, so that the lines of a text target may
+  // be written straight from the rows (a convertor that changes either keeps
+  // the answer false).
+  virtual bool writes_lines_as_given() const { return false; }
   // Finishes the target (text targets here); false (reported) when it failed.
   virtual bool close_target();
   // The number of detail lines written to the current target.
@@ -299,6 +303,15 @@ private:
     std::string text;
   } export_line;
   void plan_export_line(const ORVEX::Delineated_data_record &line);
+  // Writes cell k of the line record being exported to the text target from
+  // its column, as set by export_column_value.
+  void write_cell(Tabular_text_target &target, std::size_t k);
+  // Writes the lines of the rows from..to straight to a text target, as
+  // export_column_value and write_line_record would for each row; false,
+  // having written nothing, where they are needed (not the base's own, not a
+  // text target). count: the lines written.
+  bool export_lines_from_rows(const Export_tuples &rows, ORVEX::Delineated_data_record &line, double from, double to,
+                              std::uint32_t &count);
   // The time stamp of the line being exported, read through one date-time
   // kept for every line.
   double exported_stamp = 0;

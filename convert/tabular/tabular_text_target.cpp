@@ -48,9 +48,8 @@ void Tabular_text_target::start_line() {
 
 void Tabular_text_target::begin_line() {
   start_line();
-  fixed_fields = format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed);
-  const std::string &delimiters = format.detail_lines.separation.delimiter;
-  delimiter = delimiters.empty() ? std::nullopt : std::optional<char>(delimiters.front());
+  fixed_fields = fixed_columns();
+  delimiter = field_delimiter();
   // Carriage control: a blank starts a detail line.
   if (format.carriage_control == "ASA") held_lines.push_back(' ');
 }

@@ -98,6 +98,18 @@ public:
     if (fixed_fields && number) end_fixed_number(k);
   }
   void place_field(std::size_t k, std::string_view text, bool textual, bool number);
+  // Whether detail lines are of fixed columns; the delimiter between the
+  // fields of other lines (none: none).
+  bool fixed_columns() const { return format.detail_lines.tabulation.is(ORVEX::Tabulation_clad::fixed); }
+  std::optional<char> field_delimiter() const {
+    const std::string &delimiters = format.detail_lines.separation.delimiter;
+    return delimiters.empty() ? std::nullopt : std::optional<char>(delimiters.front());
+  }
+  // A text field as place_field places it in a line that is not of fixed columns.
+  std::string quoted_field(std::string_view text) const {
+    std::string field;
+    return ORVEX::append_field(field, text, format.detail_lines.separation.quotation, 0);
+  }
   bool end_line();
   // Writes one detail line composed elsewhere (after what is pending);
   // whether it was written. The lines of a file are gathered and written

@@ -39,37 +39,47 @@ std::int32_t second_of_day(double date_time) {
 
 }  // namespace
 
-std::int32_t Searchable_tuple::compare(const ORVEX::Item &other) const {
-  const auto *tuple = dynamic_cast<const Searchable_tuple *>(&other);
-  if (!tuple) return 0;
-  return time_stamp < tuple->time_stamp ? -1 : (time_stamp > tuple->time_stamp ? 1 : 0);
+void Export_tuples::make_room(std::uint32_t row, std::size_t column) {
+  if (column >= columns.size()) columns.resize(column + 1);
+  // A column takes room for every row reserved or made at once.
+  Column &values = columns[column];
+  const std::size_t rows = std::max<std::size_t>(std::size_t{row} + 1, stamps.capacity());
+  values.values.resize(rows);
+  values.present.resize(rows);
 }
 
-void Export_tuple::set_further_value(std::size_t at, float value) {
-  // Grows by 20 columns at a time.
-  if (!further) further = std::make_unique<std::vector<std::optional<float>>>();
-  if (at >= further->size()) further->resize((at / 20 + 1) * 20);
-  (*further)[at] = value;
-}
-
-Export_tuple &Tuple_blocks::make(double time_stamp) {
-  if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
-    // From 64 tuples, doubling up to 4096: a small export stays small.
-    blocks.emplace_back().reserve(std::size_t{64} << std::min<std::size_t>(blocks.size(), 6));
+void Export_tuples::take(Export_tuples &other, const std::vector<std::uint32_t> &order) {
+  bool in_place = empty() && order.size() == other.size();
+  for (std::size_t k = 0; in_place && k < order.size(); ++k) in_place = order[k] == k;
+  if (in_place) {
+    // The rows were made in time order: they are taken as they are.
+    stamps.swap(other.stamps);
+    columns.swap(other.columns);
+    other.clear();
+    return;
   }
-  ++made;
-  return blocks.back().emplace_back(time_stamp);
-}
-
-void Tuple_blocks::take(Tuple_blocks &other) {
-  for (std::vector<Export_tuple> &block : other.blocks) blocks.push_back(std::move(block));
-  made += other.made;
+  const std::size_t first = stamps.size();
+  stamps.reserve(first + order.size());
+  for (const std::uint32_t row : order) stamps.push_back(other.stamps[row]);
+  if (columns.size() < other.columns.size()) columns.resize(other.columns.size());
+  for (std::size_t k = 0; k < other.columns.size(); ++k) {
+    const Column &from = other.columns[k];
+    Column &to = columns[k];
+    to.values.resize(stamps.size());
+    to.present.resize(stamps.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+      const std::uint32_t row = order[at];
+      if (row >= from.present.size() || !from.present[row]) continue;
+      to.values[first + at] = from.values[row];
+      to.present[first + at] = 1;
+    }
+  }
   other.clear();
 }
 
-Tuple_index::Tuple_index() : own_blocks(std::make_unique<Tuple_blocks>()), blocks(own_blocks.get()) {}
+Tuple_index::Tuple_index() : own_rows(std::make_unique<Export_tuples>()), rows(own_rows.get()) {}
 
-Tuple_index::Tuple_index(Tuple_blocks &blocks_) : blocks(&blocks_) {}
+Tuple_index::Tuple_index(Export_tuples &rows_) : rows(&rows_) {}
 
 Tuple_index::~Tuple_index() = default;
 
@@ -99,9 +109,18 @@ void Tuple_index::setup(std::uint32_t target_, std::uint32_t level_, std::int16_
       break;
   }
   if (leaf)
-    tuples.resize(slot_count);
+    slot_rows.assign(slot_count, no_row);
   else
     children.resize(slot_count);
+  // The rows of a year index's period, reserved at once (up to a bound, so
+  // that a long sparse period does not take room it never uses).
+  if (level == time_step::year && own_rows) {
+    std::size_t per_year = 366;
+    if (target == time_step::hour) per_year *= 24;
+    if (target == time_step::minute) per_year *= 1440;
+    if (target == time_step::second) per_year *= 86400;
+    rows->reserve(std::min<std::size_t>(per_year * years, std::size_t{1} << 18));
+  }
 }
 
 std::int32_t Tuple_index::slot_of(std::uint32_t level, double date_time, std::int16_t first_year) {
@@ -141,39 +160,39 @@ std::int64_t Tuple_index::leaf_key(double date_time) const {
   }
 }
 
-Export_tuple *Tuple_index::tuple_in_leaf(double date_time) {
+std::uint32_t Tuple_index::tuple_in_leaf(double date_time) {
   const std::int32_t slot = slot_of(level, date_time, first_year);
-  if (slot < 0 || slot >= slot_count) return nullptr;
+  if (slot < 0 || slot >= slot_count) return no_row;
   return tuple_at(static_cast<std::size_t>(slot), date_time);
 }
 
 Tuple_index &Tuple_index::child_at(std::size_t slot) {
   std::unique_ptr<Tuple_index> &child = children[slot];
   if (!child) {
-    child.reset(new Tuple_index(*blocks));
+    child.reset(new Tuple_index(*rows));
     child->setup(target, child_level_of(level), 0, 0);
   }
   return *child;
 }
 
-Export_tuple *Tuple_index::find_tuple(double date_time) {
+std::uint32_t Tuple_index::find_tuple(double date_time) {
   const std::int64_t key = leaf_key(date_time);
   if (key != no_leaf_key && last_leaf && key == last_leaf_key) return last_leaf->tuple_in_leaf(date_time);
   Tuple_index *node = this;
   while (node) {
     if (node->leaf) {
-      Export_tuple *tuple = node->tuple_in_leaf(date_time);
-      if (tuple && key != no_leaf_key) {
+      const std::uint32_t row = node->tuple_in_leaf(date_time);
+      if (row != no_row && key != no_leaf_key) {
         last_leaf = node;
         last_leaf_key = key;
       }
-      return tuple;
+      return row;
     }
     const std::int32_t slot = slot_of(node->level, date_time, node->first_year);
-    if (slot < 0 || slot >= node->slot_count) return nullptr;
+    if (slot < 0 || slot >= node->slot_count) return no_row;
     node = &node->child_at(static_cast<std::size_t>(slot));
   }
-  return nullptr;
+  return no_row;
 }
 
 Tuple_index::Days Tuple_index::days_from(double date) {
@@ -187,19 +206,37 @@ Tuple_index::Days Tuple_index::days_from(double date) {
   return days;
 }
 
+std::uint32_t Tuple_index::Days::consecutive_rows(std::int32_t k0, std::int32_t k1, double first_stamp) {
+  if (!leaf || k0 < 0 || k1 <= k0) return no_row;
+  const std::int32_t from = first_slot + k0, to = first_slot + k1;
+  if (from < 0 || to > leaf->slot_count) return no_row;
+  std::uint32_t *const slots = leaf->slot_rows.data();
+  const std::uint32_t first = slots[from];
+  if (first == no_row) {
+    for (std::int32_t slot = from; slot < to; ++slot)
+      if (slots[slot] != no_row) return no_row;
+    for (std::int32_t slot = from; slot < to; ++slot) slots[slot] = leaf->rows->make(first_stamp + (slot - from));
+    return slots[from];
+  }
+  for (std::int32_t slot = from; slot < to; ++slot)
+    if (slots[slot] != first + static_cast<std::uint32_t>(slot - from)) return no_row;
+  return first;
+}
+
 std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
   const std::uint32_t top_slots = slot_count;
   last_leaf = nullptr;  // the nodes go
-  list.order.reserve(list.order.size() + blocks->count());
+  std::vector<std::uint32_t> order;
+  order.reserve(rows->size());
   // Depth first in slot order, without recursion (an explicit stack of nodes
   // and their next slot).
   std::vector<std::pair<Tuple_index *, std::size_t>> stack{{this, 0}};
   while (!stack.empty()) {
     auto &[node, next] = stack.back();
     if (node->leaf) {
-      for (const Export_tuple *tuple : node->tuples)
-        if (tuple) list.order.push_back(tuple);
-      node->tuples.clear();
+      for (const std::uint32_t row : node->slot_rows)
+        if (row != no_row) order.push_back(row);
+      node->slot_rows.clear();
       node->slot_count = 0;
       stack.pop_back();
       continue;
@@ -213,7 +250,7 @@ std::uint32_t Tuple_index::move_tuples_to(Export_tuples &list) {
     Tuple_index *child = node->children[next++].get();
     if (child) stack.emplace_back(child, 0);
   }
-  list.blocks.take(*blocks);
+  list.take(*rows, order);
   return top_slots;
 }
 

@@ -23,7 +23,7 @@ struct Time_step_layout {
 // time_step: the number of time-step units of one row; units: a ZEB units code.
 Time_step_layout time_step_layout(std::int16_t time_step, std::uint32_t units);
 
-class Convertor_2019 : public Falvenor_convertor {
+class Convertor_2019 final : public Falvenor_convertor {
 public:
   Convertor_2019(ZEB::Convertor_arguments &arguments, std::ostream &errors, std::ostream &log);
 
@@ -41,6 +41,8 @@ public:
 
 protected:
   bool reads_workbook(const std::string &target) const override;
+  // The lines of a text table are the base's own.
+  bool writes_lines_as_given() const override { return true; }
 
 private:
   std::int32_t file_type() const;
