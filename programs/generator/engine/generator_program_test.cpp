@@ -1,11 +1,13 @@
 // The generator end to end over trees the tests make: the scenario tree,
 // links, batch files and scripts, the Quentrel route, and bad input.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -474,6 +476,46 @@ TEST_F(Generator_tree, AFailedRunLeavesEveryFileAsItWas) {
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_EQ(snapshot(folder.path), before);
   }
+}
+
+// A tree large enough to have its run files written by several threads
+// gets every one of them; when they cannot be written (here: longer than
+// the process may write), the run fails, names each, and leaves the tree as
+// it was.
+TEST_F(Generator_tree, ALargeTreeGetsEveryRunFileAndOnesThatCannotBeWrittenLeaveItAsItWas) {
+  for (int s = 0; s < 60; ++s)
+    folder.write("Scenarios/project/Database/Soil/m" + std::to_string(s) + ".VD_soil", "[soil]\n");
+  const std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+  const auto before = snapshot(folder.path);
+  std::string errors;
+  ASSERT_EQ(run(words, &errors), 0) << errors;
+  const fs::path out = project / "out";
+  for (int s = 0; s < 60; ++s)
+    for (const char *rotation : {"r1", "r2"}) {
+      const fs::path leaf = out / ("m" + std::to_string(s)) / rotation;
+      SCOPED_TRACE(leaf.string());
+      EXPECT_EQ(read_file((leaf / "run_V5.bat").string()), model_5 + "\r\n");
+      EXPECT_NE(read_file((leaf / "run_V4.sh").string()).find("\n\"$model\" || status=1\nexit \"$status\"\n"),
+                std::string::npos);
+    }
+  const std::string top = read_file((out / "run_V5.sh").string());
+  EXPECT_NE(top.find("(cd -- 'm59/r2' && \"$model\") || status=1\n"), std::string::npos) << top;
+
+  fs::remove_all(out);
+  // Scripts are longer than 200 bytes, the links and batch files shorter.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 200;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int status = run(words, &errors);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_signal);
+  EXPECT_EQ(status, 1);
+  for (const char *script : {"m0/r1/run_V5.sh", "m31/r2/run_V4.sh", "m59/r2/run_V4.sh", "run_V4.sh"})
+    EXPECT_NE(errors.find("error: cannot write " + (out / script).string() + ": "), std::string::npos) << errors;
+  EXPECT_EQ(snapshot(folder.path), before);
 }
 
 // Outputs get the umask's permission bits (a script the execute bits it

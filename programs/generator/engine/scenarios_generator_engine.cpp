@@ -4,13 +4,18 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "Verdano/databases/context_discovery.h"
 #include "geodesy/coordinate_text_format.h"
@@ -637,16 +642,68 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
     log << "create: " << file << " # disabled for trial" << '\n';
     return Written::made;
   }
+  New_file_attempt attempt = attempt_new_file(file, content, program);
+  return note_new_file(file, attempt);
+}
+
+Scenarios_generator_engine::New_file_attempt Scenarios_generator_engine::attempt_new_file(const std::string &file,
+                                                                                          const std::string &content,
+                                                                                          bool program) {
   // Made with its final permissions: no entry already at the name is taken.
-  if (platform::os::write_new_file(file, content, program)) {
-    made.push_back(file);
-    return Written::made;
-  }
-  const std::string cause = platform::os::last_failure().text;
-  if (path_exists(file)) return Written::existed;
-  errors << "error: cannot write " << file << ": " << cause << std::endl;
+  if (platform::os::write_new_file(file, content, program)) return {Written::made, {}};
+  std::string cause = platform::os::last_failure().text;
+  if (path_exists(file)) return {Written::existed, {}};
+  return {Written::failed, std::move(cause)};
+}
+
+Scenarios_generator_engine::Written Scenarios_generator_engine::note_new_file(const std::string &file,
+                                                                              New_file_attempt &attempt) {
+  if (attempt.written == Written::made) made.push_back(file);
+  if (attempt.written != Written::failed) return attempt.written;
+  errors << "error: cannot write " << file << ": " << attempt.cause << std::endl;
   ++write_failures;
   return Written::failed;
+}
+
+std::vector<Scenarios_generator_engine::New_file_attempt> Scenarios_generator_engine::attempt_held_files() const {
+  std::vector<New_file_attempt> attempts(held_files.size());
+  // Helpers only for a large tree, and only when no name is held twice (the
+  // later one then replaces the earlier, as written one after the other).
+  constexpr std::size_t files_per_helper = 64;
+  constexpr unsigned most_helpers = 3;
+  unsigned helpers = std::min<std::size_t>(most_helpers, held_files.size() / files_per_helper);
+  helpers = std::min(helpers, std::max(1U, std::thread::hardware_concurrency()) - 1);
+  if (helpers > 0) {
+    std::unordered_set<std::string_view> names;
+    for (const Held_file &held : held_files)
+      if (!names.insert(held.file).second) helpers = 0;
+  }
+  // Blocks of consecutive files, which lie in the same folders.
+  constexpr std::size_t block = 32;
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  const auto work = [&] {
+    try {
+      for (std::size_t first; (first = next.fetch_add(block)) < held_files.size();)
+        for (std::size_t i = first; i < std::min(first + block, held_files.size()); ++i)
+          attempts[i] = attempt_new_file(held_files[i].file, held_files[i].content, held_files[i].program);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_lock);
+      if (!failure) failure = std::current_exception();
+      next = held_files.size();
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    while (threads.size() < helpers) threads.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer helpers: the rest is written here.
+  }
+  work();
+  for (std::thread &thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
+  return attempts;
 }
 
 bool Scenarios_generator_engine::write_held_files() {
@@ -654,8 +711,12 @@ bool Scenarios_generator_engine::write_held_files() {
   // written, through a working file beside it.
   std::vector<std::pair<std::string, const Held_file *>> replacements;
   bool written = true;
-  for (const Held_file &held : held_files) {
-    const Written result = write_new_file(held.file, held.content, held.program);
+  std::vector<New_file_attempt> attempts;
+  if (!arguments.dry_run) attempts = attempt_held_files();
+  for (std::size_t i = 0; i < held_files.size(); ++i) {
+    const Held_file &held = held_files[i];
+    const Written result = arguments.dry_run ? write_new_file(held.file, held.content, held.program)
+                                             : note_new_file(held.file, attempts[i]);
     if (result == Written::failed) written = false;
     if (result != Written::existed) continue;
     const std::optional<std::string> working = platform::os::make_file_beside(held.file);

@@ -202,6 +202,17 @@ private:
   // umask allows), noted as made. An entry already at the name, a link too,
   // is never opened: existed. A failure is named and counted.
   Written write_new_file(const std::string &file, const std::string &content, bool program);
+  // write_new_file in two steps: the write, which touches nothing of the
+  // engine (several run side by side), then its note.
+  struct New_file_attempt {
+    Written written = Written::failed;
+    std::string cause;
+  };
+  static New_file_attempt attempt_new_file(const std::string &file, const std::string &content, bool program);
+  Written note_new_file(const std::string &file, New_file_attempt &attempt);
+  // attempt_new_file for each held file, in several threads for a large
+  // tree (its folders are filled side by side); each file's attempt.
+  std::vector<New_file_attempt> attempt_held_files() const;
   bool write_held_files();
   // is_parameter_file, asked once per file.
   bool parameter_file(const std::filesystem::path &file);
