@@ -48,8 +48,6 @@ std::string_view without_blanks(std::string_view field) {
 // each field; false for any other line.
 bool read_plain_line(std::string_view text, std::uint32_t &year, std::uint32_t &day,
                      std::array<double, elements.size()> &values) {
-  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char *p = text.data();
   const char *const end = p + text.size();
   const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
@@ -62,23 +60,12 @@ bool read_plain_line(std::string_view text, std::uint32_t &year, std::uint32_t &
     ++p;
   }
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits = 0;
-    const char *const first = p;
-    for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
-    std::size_t count = static_cast<std::size_t>(p - first), fraction = 0;
-    if (p != end && *p == '.' && count > 0) {
-      const char *const decimals = ++p;
-      for (; p != end && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
-      fraction = static_cast<std::size_t>(p - decimals);
-      if (fraction == 0) return false;
-      count += fraction;
-    }
-    if (count == 0 || count > 15 || (p != end && *p != ',') || (p == end && i + 1 < values.size())) return false;
-    const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
-    values[i] = negative ? -magnitude : magnitude;
-    if (p != end) ++p;
+    const char *const comma = std::find(p, end, ',');
+    if (comma == end && i + 1 < values.size()) return false;
+    const std::optional<double> value = ORVEX::short_decimal(std::string_view(p, static_cast<std::size_t>(comma - p)));
+    if (!value) return false;
+    values[i] = *value;
+    p = comma == end ? end : comma + 1;
   }
   return true;
 }

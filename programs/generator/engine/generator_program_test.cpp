@@ -1,13 +1,11 @@
 // The generator end to end over trees the tests make: the scenario tree,
 // links, batch files and scripts, the Quentrel route, and bad input.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,7 @@
 #include "orvex/command/testdata/entry_cases.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/file_size_limit.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/generator_test_support.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
@@ -503,16 +502,11 @@ TEST_F(Generator_tree, ALargeTreeGetsEveryRunFileAndOnesThatCannotBeWrittenLeave
 
   fs::remove_all(out);
   // Scripts are longer than 200 bytes, the links and batch files shorter.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limited = saved;
-  limited.rlim_cur = 200;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int status = run(words, &errors);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_signal);
-  EXPECT_EQ(status, 1);
+  {
+    const test_support::File_size_limit limit(200);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(run(words, &errors), 1);
+  }
   for (const char *script : {"m0/r1/run_V5.sh", "m31/r2/run_V4.sh", "m59/r2/run_V4.sh", "run_V4.sh"})
     EXPECT_NE(errors.find("error: cannot write " + (out / script).string() + ": "), std::string::npos) << errors;
   EXPECT_EQ(snapshot(folder.path), before);
