@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <string_view>
+#include <system_error>
 
 #include "platform/os/file_system.h"
 
@@ -23,6 +27,8 @@ xmlParserInputPtr refuse_external_entity(const char *, const char *, xmlParserCt
 constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
 // The bytes handed to the parser at a time.
 constexpr std::size_t chunk_size = std::size_t{1} << 16;
+// The most room made for a station's data lines at once.
+constexpr std::size_t most_reserved = std::size_t{1} << 26;
 
 void setup_library() {
   static const bool done = [] {
@@ -60,9 +66,11 @@ struct Station_reader::Parser {
   const char *bytes = nullptr;
   std::size_t size = 0;
   std::size_t fed = 0;
+  std::size_t source_size = 0;  // in bytes
   std::string chunk;
-  bool ended = false;   // the whole source was handed to the parser
-  bool broken = false;  // the parser found an error
+  bool ended = false;      // the whole source was handed to the parser
+  bool broken = false;     // the parser found an error
+  bool exhausted = false;  // memory ran out
 
   std::deque<Station> ready;
   Station station;
@@ -123,23 +131,45 @@ struct Station_reader::Parser {
     return self ? static_cast<Parser *>(static_cast<xmlParserCtxtPtr>(self)->_private) : nullptr;
   }
 
-  static void on_error(void *self, xmlErrorPtr error) {
+  // Does an event's work for the reader (of the document's own events
+  // only, unless told). No exception crosses the library: memory running
+  // out stops the parser.
+  template <typename Work>
+  static void handle(void *self, Work work, bool entity_texts_too = false) {
     Parser *reader = of(self);
-    if (!reader) return;
-    Parser &parser = *reader;
-    if (!error || error->level < XML_ERR_ERROR || !parser.first_error.empty()) return;
-    parser.first_error = text_of(reinterpret_cast<const xmlChar *>(error->message));
-    while (!parser.first_error.empty() && (parser.first_error.back() == '\n' || parser.first_error.back() == ' '))
-      parser.first_error.pop_back();
-    parser.first_error_line = error->line > 0 ? static_cast<std::uint32_t>(error->line) : 0;
+    if (!reader || reader->exhausted || (!entity_texts_too && !reader->in_document())) return;
+    try {
+      work(*reader);
+    } catch (...) {
+      reader->exhausted = true;
+      xmlStopParser(reader->context);
+    }
+  }
+
+  static void on_error(void *self, xmlErrorPtr error) {
+    handle(
+        self,
+        [error](Parser &parser) {
+          if (!error || error->level < XML_ERR_ERROR || !parser.first_error.empty()) return;
+          parser.first_error = text_of(reinterpret_cast<const xmlChar *>(error->message));
+          while (!parser.first_error.empty() && (parser.first_error.back() == '\n' || parser.first_error.back() == ' '))
+            parser.first_error.pop_back();
+          parser.first_error_line = error->line > 0 ? static_cast<std::uint32_t>(error->line) : 0;
+        },
+        true);
   }
 
   static void on_start(void *self, const xmlChar *local, const xmlChar *prefix, const xmlChar *, int namespace_count,
                        const xmlChar **namespaces, int attribute_count, int defaulted_count,
                        const xmlChar **attributes) {
-    Parser *reader = of(self);
-    if (!reader || !reader->in_document()) return;
-    Parser &parser = *reader;
+    handle(self, [&](Parser &parser) {
+      parser.start(local, prefix, namespace_count, namespaces, attribute_count - defaulted_count, attributes);
+    });
+  }
+  // Attributes the document type adds are not among the attributes.
+  void start(const xmlChar *local, const xmlChar *prefix, int namespace_count, const xmlChar **namespaces,
+             int attribute_count, const xmlChar **attributes) {
+    Parser &parser = *this;
     const int element_depth = parser.depth++;
     if (!parser.root_seen) {
       parser.root_seen = true;
@@ -161,8 +191,7 @@ struct Station_reader::Parser {
         const xmlChar *name = namespaces[2 * i], *uri = namespaces[2 * i + 1];
         station.attributes.emplace(name ? "xmlns:" + text_of(name) : std::string("xmlns"), text_of(uri));
       }
-      // Attributes the document type adds are not the element's.
-      for (int i = 0; i < attribute_count - defaulted_count; ++i) {
+      for (int i = 0; i < attribute_count; ++i) {
         const xmlChar *const *attribute = attributes + 5 * i;
         const auto length = static_cast<int>(attribute[4] - attribute[3]);
         std::string value(reinterpret_cast<const char *>(attribute[3]), static_cast<std::size_t>(length));
@@ -180,27 +209,36 @@ struct Station_reader::Parser {
                parser.station.data_line == 0) {
       parser.station.data_line = parser.parser_line();
       parser.in_weather = true;
+      // The data lines take at most the bytes the parser has not been
+      // handed yet and those it holds: room for them is made once (only
+      // what is written of it is used).
+      const auto held = static_cast<std::size_t>(xmlByteConsumed(parser.context));
+      try {
+        if (parser.source_size > held) parser.station.data.reserve(std::min(parser.source_size - held, most_reserved));
+      } catch (const std::bad_alloc &) {
+        // The text grows as it comes instead.
+      }
     }
   }
 
   static void on_end(void *self, const xmlChar *local, const xmlChar *prefix, const xmlChar *) {
-    Parser *reader = of(self);
-    if (!reader || !reader->in_document()) return;
-    Parser &parser = *reader;
-    const int element_depth = --parser.depth;
-    if (parser.in_weather && is_named(local, prefix, "Weather")) {
-      parser.in_weather = false;
-    } else if (parser.in_station && element_depth == parser.station_depth && is_named(local, prefix, "Stations")) {
-      parser.in_station = false;
-      if (parser.first_error.empty()) parser.ready.push_back(std::move(parser.station));
-      parser.station = Station();
-    }
+    handle(self, [&](Parser &parser) {
+      const int element_depth = --parser.depth;
+      if (parser.in_weather && is_named(local, prefix, "Weather")) {
+        parser.in_weather = false;
+      } else if (parser.in_station && element_depth == parser.station_depth && is_named(local, prefix, "Stations")) {
+        parser.in_station = false;
+        if (parser.first_error.empty()) parser.ready.push_back(std::move(parser.station));
+        parser.station = Station();
+      }
+    });
   }
 
   static void on_text(void *self, const xmlChar *text, int length) {
-    Parser *reader = of(self);
-    if (reader && reader->in_weather && reader->in_document() && length > 0)
-      reader->station.data.append(reinterpret_cast<const char *>(text), static_cast<std::size_t>(length));
+    handle(self, [&](Parser &parser) {
+      if (parser.in_weather && length > 0)
+        parser.station.data.append(reinterpret_cast<const char *>(text), static_cast<std::size_t>(length));
+    });
   }
 
   // Hands the next chunk of the source to the parser; false at an error.
@@ -226,8 +264,13 @@ struct Station_reader::Parser {
 
 Station_reader::Station_reader(const std::string &file_name) : parser(std::make_unique<Parser>()) {
   setup_library();
-  if (!platform::os::open_regular(file_name, parser->file) || !parser->open(file_name.c_str()))
+  if (!platform::os::open_regular(file_name, parser->file) || !parser->open(file_name.c_str())) {
     fail("cannot be opened", 0);
+    return;
+  }
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(file_name, unknown);
+  if (!unknown) parser->source_size = static_cast<std::size_t>(std::min<std::uintmax_t>(size, SIZE_MAX));
 }
 
 Station_reader::Station_reader(const char *bytes, std::size_t size, const std::string &name)
@@ -238,7 +281,7 @@ Station_reader::Station_reader(const char *bytes, std::size_t size, const std::s
     return;
   }
   parser->bytes = bytes ? bytes : "";
-  parser->size = size;
+  parser->size = parser->source_size = size;
   if (!parser->open(name.c_str())) fail("cannot be read", 0);
 }
 
@@ -262,7 +305,9 @@ bool Station_reader::next(Station &station) {
       return true;
     }
     if (finished) return false;
-    if (!source.root_problem.empty()) {
+    if (source.exhausted) {
+      fail("out of memory", source.parser_line());
+    } else if (!source.root_problem.empty()) {
       fail(source.root_problem, source.root_problem_line);
     } else if (source.broken) {
       fail(source.first_error, source.first_error_line ? source.first_error_line : source.parser_line());
