@@ -215,6 +215,11 @@ TEST_F(Pellivant_program, BadInputIsReportedAndLeavesNoCutOffStation) {
     std::vector<std::string> written;
   } cases[] = {
       {"cut off in the second station", cut, "bad.wdb.xml:", {"LTV1.ZEB"}},
+      {"a damaged element right after a whole station",
+       "<WDB>\n<Stations StationID=\"W1\" Station_Name=\"w\" Lat=\"1\" Long=\"2\" Elev=\"3\" Wmht=\"2\"><Weather>\n"
+       "2001,1,1,2,3,4,5,6\n</Weather></Stations>\n<Stations StationID=\"X1\"></Weather>\n</WDB>\n",
+       "bad.wdb.xml:5:",
+       {"W1.ZEB"}},
       {"mismatched end tag", "<WDB>\n<Stations StationID=\"X1\"></Weather>\n</WDB>\n", "bad.wdb.xml:2:", {}},
       {"empty file", "", "bad.wdb.xml:", {}},
       {"another root", "<Weather>\n</Weather>\n", "not \"WDB\"", {}},
@@ -260,6 +265,30 @@ TEST_F(Pellivant_program, StationsThatCannotBeReadSafelyAreSkippedWithTheirLine)
   EXPECT_FALSE(fs::exists(folder.path() / "escape.ZEB"));
   EXPECT_FALSE(fs::exists(work / "NOLAT.ZEB"));
   EXPECT_TRUE(fs::exists(work / "GOOD.ZEB"));
+}
+
+// Lines far into a long file are named as they are numbered there.
+TEST_F(Pellivant_program, StationsAndLinesFarIntoTheFileAreNamedWithTheirLines) {
+  const std::string attributes = R"( Station_Name="a" Lat="1" Long="2" Elev="3" Wmht="2">)";
+  std::string text = "<WDB>\n<Stations StationID=\"LONG\"" + attributes + "<Weather>\n";
+  for (int day = 0; day < 70000; ++day) text += "2001,1,1,2,3,4,5,6\n";
+  text += "</Weather></Stations>\n";
+  const int no_latitude = 70004;  // the lines before: 3, then the data lines
+  text += R"(<Stations StationID="NOLAT" Station_Name="b" Long="2" Elev="3" Wmht="2"><Weather>
+2001,1,1,2,3,4,5,6
+</Weather></Stations>
+<Stations StationID="LATE")" +
+          attributes + "\n<Weather>\n2001,1,1,2,3\n2001,2,1,2,3,4,5,6\n</Weather></Stations>\n</WDB>\n";
+  write_weather("long.wdb.xml", text);
+  EXPECT_EQ(run({}), 1) << output.substr(0, 2000);
+  EXPECT_NE(output.find("long.wdb.xml:" + std::to_string(no_latitude) + ": the station has no attribute \"Lat\""),
+            std::string::npos)
+      << output.substr(0, 2000);
+  EXPECT_NE(output.find("warning: " + (work / "long.wdb.xml").string() + ":" + std::to_string(no_latitude + 5) +
+                        ": fewer than eight fields"),
+            std::string::npos)
+      << output.substr(0, 2000);
+  EXPECT_TRUE(fs::exists(work / "LATE.ZEB"));
 }
 
 TEST_F(Pellivant_program, UnwritableTargetIsNamed) {

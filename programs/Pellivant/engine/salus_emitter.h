@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "orvex/convert/emitter.h"
 
@@ -32,6 +33,9 @@ public:
 
 private:
   void warn(std::uint32_t line_number, const std::string &text);
+  // A line not blank: its values handed over (warned about as emit says);
+  // whether it was passed on.
+  bool take_line(std::string_view line, std::uint32_t line_number, ORVEX::Receiver &receiver);
   std::string origin = "(stream)";
   std::uint32_t first_line = 1;
   std::ostream *warnings = nullptr;

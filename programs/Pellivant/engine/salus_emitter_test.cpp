@@ -44,8 +44,24 @@ struct Emitted {
   std::string rest;  // what the stream still holds
 };
 
-Emitted emit(const std::string &text) {
-  std::istringstream stream(text);
+// Hands out a text as a file's stream does, not from a string in memory.
+class Text_source : public std::streambuf {
+public:
+  explicit Text_source(std::string text_) : text(std::move(text_)) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
+
+private:
+  std::string text;
+};
+
+// The lines' values, read from a string in memory or (from_file) as from a
+// file.
+Emitted emit(const std::string &text, bool from_file = false) {
+  std::istringstream held(text);
+  Text_source source(text);
+  std::istream as_file(&source);
+  std::istream &stream = from_file ? as_file : held;
   std::ostringstream warnings;
   SALUS::Emitter emitter(stream, nullptr);
   emitter.set_origin("w.wdb.xml", 10, warnings);
@@ -94,17 +110,18 @@ TEST(Salus_emitter, LinesAndEndings) {
       {"no year", "x,1,1,2,3,4,5,6\n", 0, 0, "w.wdb.xml:10: no year and day of year", ""},
       {"nothing", "", 0, 0, "", ""},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    const Emitted got = emit(c.text);
-    EXPECT_EQ(got.count, c.count);
-    EXPECT_EQ(got.values.size(), c.values);
-    if (*c.warning)
-      EXPECT_NE(got.warnings.find(c.warning), std::string::npos) << got.warnings;
-    else
-      EXPECT_TRUE(got.warnings.empty()) << got.warnings;
-    EXPECT_EQ(got.rest, c.rest);
-  }
+  for (const Case &c : cases)
+    for (const bool from_file : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (from_file ? ", as from a file" : ", from memory"));
+      const Emitted got = emit(c.text, from_file);
+      EXPECT_EQ(got.count, c.count);
+      EXPECT_EQ(got.values.size(), c.values);
+      if (*c.warning)
+        EXPECT_NE(got.warnings.find(c.warning), std::string::npos) << got.warnings;
+      else
+        EXPECT_TRUE(got.warnings.empty()) << got.warnings;
+      EXPECT_EQ(got.rest, c.rest);
+    }
 }
 
 TEST(Salus_emitter, LeapDayAndTheFileForm) {
@@ -116,6 +133,44 @@ TEST(Salus_emitter, LeapDayAndTheFileForm) {
   Recording_receiver receiver;
   EXPECT_EQ(missing.emit(receiver, 0, 0), 0u);
   EXPECT_TRUE(receiver.values.empty());
+}
+
+// A line of plain fields, read in one pass, gives what reading each field
+// apart gives (a blank after each comma makes the line take that way).
+TEST(Salus_emitter, PlainLinesGiveWhatReadingEachFieldGives) {
+  const std::vector<std::string> numbers = test_support::random_short_decimal_texts(60000, 7);
+  std::string plain, spaced;
+  for (std::size_t i = 0; i + 6 <= numbers.size(); i += 6) {
+    const std::string date = std::to_string(1900 + i % 200) + "," + std::to_string(1 + i % 365);
+    std::string line = date, blanks = date;
+    for (std::size_t k = 0; k < 6; ++k) {
+      line += "," + numbers[i + k];
+      blanks += ", " + numbers[i + k];
+    }
+    // Now and then a ninth field, a line end of the other system.
+    const char *ending = i % 7 == 0 ? ",x\n" : i % 5 == 0 ? "\r\n" : "\n";
+    plain += line + ending;
+    spaced += blanks + ending;
+  }
+  for (const std::string extra :
+       {"2001,1,1,2,3,4,5,6,", "007,09,-0,-0.0,1.,+2,0x1,1e3", "2001,1,1,2,3,4,5", "1234567890,1,1,2,3,4,5,6",
+        "2001,1,1,2,3,4,5,6x", "2001,1,1,2,3,4,5,1234567890123456"}) {
+    plain += std::string(extra) + "\n";
+    spaced += std::string(extra) + "\n";
+  }
+  const Emitted one_pass = emit(plain), apart = emit(spaced), as_file = emit(plain, true);
+  ASSERT_EQ(one_pass.values.size(), apart.values.size());
+  EXPECT_EQ(one_pass.count, apart.count);
+  EXPECT_EQ(one_pass.warnings, apart.warnings);
+  EXPECT_EQ(as_file.warnings, apart.warnings);
+  ASSERT_EQ(as_file.values.size(), apart.values.size());
+  for (std::size_t i = 0; i < apart.values.size(); ++i)
+    for (const Emitted *got : {&one_pass, &as_file}) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(got->values[i].value), std::bit_cast<std::uint32_t>(apart.values[i].value))
+          << i;
+      ASSERT_EQ(got->values[i].date_time, apart.values[i].date_time) << i;
+      ASSERT_EQ(got->values[i].variable, apart.values[i].variable) << i;
+    }
 }
 
 // The short decimals' own reading gives from_chars's double, bit for bit,

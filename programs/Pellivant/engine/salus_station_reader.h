@@ -1,8 +1,10 @@
 #pragma once
 // Reads a SALUS weather file (root element "WDB") one station at a time with
-// libxml2's streaming reader: each "Stations" element's attributes and the
-// text of its "Weather" element (the data lines). Network access and the
-// loading of external entities and DTDs are off.
+// libxml2's push parser, fed a chunk at a time: each "Stations" element's
+// attributes (namespace declarations among them, references replaced by
+// their text) and the text of its first "Weather" element (the data lines;
+// the text of entities referred to is not part of it). Network access and
+// the loading of external entities and DTDs are off.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,7 +21,7 @@ struct Station {
 
 class Station_reader {
 public:
-  // Reads the file.
+  // Reads the file (a regular one; another is "cannot be opened").
   explicit Station_reader(const std::string &file_name);
   // Reads bytes held in memory (not copied: they must outlive the reader);
   // name stands for them in messages.
@@ -29,7 +31,8 @@ public:
   Station_reader &operator=(const Station_reader &) = delete;
 
   // The next complete station; false at the end of the file or at an error
-  // (failed tells), without a station.
+  // (failed tells), without a station. The stations that end before the
+  // first error are given.
   bool next(Station &station);
   bool failed() const { return !problem.empty(); }
   // The parser's message (or why the file is no weather file) and its line.
@@ -42,7 +45,6 @@ private:
   std::unique_ptr<Parser> parser;
   std::string problem;
   std::uint32_t problem_line = 0;
-  bool root_seen = false;
   bool finished = false;
 };
 

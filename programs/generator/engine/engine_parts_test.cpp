@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "orvex/command/command_test_support.h"
 #include "programs/generator/engine/generator_test_support.h"
@@ -86,6 +88,19 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
     EXPECT_EQ(second->soil_ID, "m2");
     EXPECT_TRUE(scenarios.has_ID_field);
   }
+}
+
+// Relative names of the tree's files and folders, as the path library
+// gives them, also for texts that are not plain.
+TEST(Relative_generic_name, AnswersAsLexicallyRelative) {
+  const std::vector<std::string> paths{"/a/b/c",  "/a/b",  "/a",        "/",      "a/b/c",     "a/b",   "a",     "b/c",
+                                       "/a/bc/d", "/ab/c", "/a/b/../c", "a/./b",  "a//b/c",    "/a/b/", "a/b/",  ".",
+                                       "..",      "./a",   "../a/b",    "/x/y/z", "a/b/c/d/e", "//a/b", "a/b\\c"};
+  for (const std::string &path : paths)
+    for (const std::string &base : paths) {
+      SCOPED_TRACE(path + " from " + base);
+      EXPECT_EQ(VD::relative_generic_name(path, base), fs::path(path).lexically_relative(base).generic_string());
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "orvex/command/testdata/entry_cases.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/file_size_limit.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/generator_test_support.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
@@ -474,6 +475,41 @@ TEST_F(Generator_tree, AFailedRunLeavesEveryFileAsItWas) {
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_EQ(snapshot(folder.path), before);
   }
+}
+
+// A tree large enough to have its run files written by several threads
+// gets every one of them; when they cannot be written (here: longer than
+// the process may write), the run fails, names each, and leaves the tree as
+// it was.
+TEST_F(Generator_tree, ALargeTreeGetsEveryRunFileAndOnesThatCannotBeWrittenLeaveItAsItWas) {
+  for (int s = 0; s < 60; ++s)
+    folder.write("Scenarios/project/Database/Soil/m" + std::to_string(s) + ".VD_soil", "[soil]\n");
+  const std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+  const auto before = snapshot(folder.path);
+  std::string errors;
+  ASSERT_EQ(run(words, &errors), 0) << errors;
+  const fs::path out = project / "out";
+  for (int s = 0; s < 60; ++s)
+    for (const char *rotation : {"r1", "r2"}) {
+      const fs::path leaf = out / ("m" + std::to_string(s)) / rotation;
+      SCOPED_TRACE(leaf.string());
+      EXPECT_EQ(read_file((leaf / "run_V5.bat").string()), model_5 + "\r\n");
+      EXPECT_NE(read_file((leaf / "run_V4.sh").string()).find("\n\"$model\" || status=1\nexit \"$status\"\n"),
+                std::string::npos);
+    }
+  const std::string top = read_file((out / "run_V5.sh").string());
+  EXPECT_NE(top.find("(cd -- 'm59/r2' && \"$model\") || status=1\n"), std::string::npos) << top;
+
+  fs::remove_all(out);
+  // Scripts are longer than 200 bytes, the links and batch files shorter.
+  {
+    const test_support::File_size_limit limit(200);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(run(words, &errors), 1);
+  }
+  for (const char *script : {"m0/r1/run_V5.sh", "m31/r2/run_V4.sh", "m59/r2/run_V4.sh", "run_V4.sh"})
+    EXPECT_NE(errors.find("error: cannot write " + (out / script).string() + ": "), std::string::npos) << errors;
+  EXPECT_EQ(snapshot(folder.path), before);
 }
 
 // Outputs get the umask's permission bits (a script the execute bits it

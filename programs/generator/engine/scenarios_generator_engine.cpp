@@ -4,13 +4,18 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "Verdano/databases/context_discovery.h"
 #include "geodesy/coordinate_text_format.h"
@@ -107,8 +112,10 @@ void list_folder(const fs::path &folder, std::vector<fs::path> *files, std::vect
       files->push_back(entry->path());
     }
   }
-  if (files) std::sort(files->begin(), files->end());
-  if (folders) std::sort(folders->begin(), folders->end());
+  // Entries of one folder order as their names do.
+  const auto by_name = [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); };
+  if (files) std::sort(files->begin(), files->end(), by_name);
+  if (folders) std::sort(folders->begin(), folders->end(), by_name);
 }
 
 // Every folder below a folder that the filter passes, parents before children.
@@ -142,6 +149,13 @@ std::string level_name(const fs::path &subfolder) {
   while (std::find(components.begin(), components.end(), "Database") != components.end())
     components.erase(components.begin());
   return components.empty() ? std::string() : components.front();
+}
+
+// (folder / name).native(), for a name of one part.
+std::string joined(const fs::path &folder, std::string_view name) {
+  std::string path = folder.native();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
 }
 
 std::string windows_relative(const fs::path &path) {
@@ -303,7 +317,7 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
       if (!create_folder(destination, cause) || !copy_folder(source, destination, cause)) return false;
     } else if (fs::is_regular_file(status)) {
       if (fs::copy_file(source, destination, fs::copy_options::none, error))
-        made.push_back(destination);
+        made.push_back(destination.native());
       else if (error == std::errc::file_exists)
         error.clear();  // kept as it is
       else
@@ -574,14 +588,15 @@ std::vector<std::string> Scenarios_generator_engine::leaves_below(const fs::path
 }
 
 std::string Scenarios_generator_engine::relative_name(const fs::path &folder, const fs::path &base) {
-  const fs::path relative = folder.lexically_relative(base);
-  return relative.empty() ? std::string(".") : relative.generic_string();
+  std::string relative = relative_generic_name(folder, base);
+  return relative.empty() ? std::string(".") : relative;
 }
 
 void Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
   leaf_folders.push_back(folder);
-  write_run_batch(folder, {}, {"."}, '5');
-  write_run_batch(folder, {}, {"."}, '4');
+  static const std::vector<std::string> no_names, itself{"."};
+  write_run_batch(folder, no_names, itself, '5');
+  write_run_batch(folder, no_names, itself, '4');
 }
 
 bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
@@ -603,7 +618,7 @@ bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
 bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::string &cause) {
   std::error_code error;
   if (fs::create_directory(folder, error)) {
-    made.push_back(folder);
+    made.push_back(folder.native());
     return true;
   }
   if (!error) return true;  // a folder, or a link to one, is there
@@ -611,7 +626,7 @@ bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::stri
     if (!create_folder(folder.parent_path(), cause)) return false;
     error.clear();
     if (fs::create_directory(folder, error)) {
-      made.push_back(folder);
+      made.push_back(folder.native());
       return true;
     }
     if (!error) return true;
@@ -620,24 +635,75 @@ bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::stri
   return false;
 }
 
-Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(const fs::path &file,
+Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(const std::string &file,
                                                                                const std::string &content,
                                                                                bool program) {
   if (arguments.dry_run) {
-    log << "create: " << file.string() << " # disabled for trial" << '\n';
+    log << "create: " << file << " # disabled for trial" << '\n';
     return Written::made;
   }
+  New_file_attempt attempt = attempt_new_file(file, content, program);
+  return note_new_file(file, attempt);
+}
+
+Scenarios_generator_engine::New_file_attempt Scenarios_generator_engine::attempt_new_file(const std::string &file,
+                                                                                          const std::string &content,
+                                                                                          bool program) {
   // Made with its final permissions: no entry already at the name is taken.
-  if (platform::os::write_new_file(file.string(), content, program)) {
-    made.push_back(file);
-    return Written::made;
-  }
-  const std::string cause = platform::os::last_failure().text;
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(file, error))) return Written::existed;
-  errors << "error: cannot write " << file.string() << ": " << cause << std::endl;
+  if (platform::os::write_new_file(file, content, program)) return {Written::made, {}};
+  std::string cause = platform::os::last_failure().text;
+  if (path_exists(file)) return {Written::existed, {}};
+  return {Written::failed, std::move(cause)};
+}
+
+Scenarios_generator_engine::Written Scenarios_generator_engine::note_new_file(const std::string &file,
+                                                                              New_file_attempt &attempt) {
+  if (attempt.written == Written::made) made.push_back(file);
+  if (attempt.written != Written::failed) return attempt.written;
+  errors << "error: cannot write " << file << ": " << attempt.cause << std::endl;
   ++write_failures;
   return Written::failed;
+}
+
+std::vector<Scenarios_generator_engine::New_file_attempt> Scenarios_generator_engine::attempt_held_files() const {
+  std::vector<New_file_attempt> attempts(held_files.size());
+  // Helpers only for a large tree, and only when no name is held twice (the
+  // later one then replaces the earlier, as written one after the other).
+  constexpr std::size_t files_per_helper = 64;
+  constexpr unsigned most_helpers = 3;
+  unsigned helpers = std::min<std::size_t>(most_helpers, held_files.size() / files_per_helper);
+  helpers = std::min(helpers, std::max(1U, std::thread::hardware_concurrency()) - 1);
+  if (helpers > 0) {
+    std::unordered_set<std::string_view> names;
+    for (const Held_file &held : held_files)
+      if (!names.insert(held.file).second) helpers = 0;
+  }
+  // Blocks of consecutive files, which lie in the same folders.
+  constexpr std::size_t block = 32;
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  const auto work = [&] {
+    try {
+      for (std::size_t first; (first = next.fetch_add(block)) < held_files.size();)
+        for (std::size_t i = first; i < std::min(first + block, held_files.size()); ++i)
+          attempts[i] = attempt_new_file(held_files[i].file, held_files[i].content, held_files[i].program);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_lock);
+      if (!failure) failure = std::current_exception();
+      next = held_files.size();
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    while (threads.size() < helpers) threads.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer helpers: the rest is written here.
+  }
+  work();
+  for (std::thread &thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
+  return attempts;
 }
 
 bool Scenarios_generator_engine::write_held_files() {
@@ -645,11 +711,15 @@ bool Scenarios_generator_engine::write_held_files() {
   // written, through a working file beside it.
   std::vector<std::pair<std::string, const Held_file *>> replacements;
   bool written = true;
-  for (const Held_file &held : held_files) {
-    const Written result = write_new_file(held.file, held.content, held.program);
+  std::vector<New_file_attempt> attempts;
+  if (!arguments.dry_run) attempts = attempt_held_files();
+  for (std::size_t i = 0; i < held_files.size(); ++i) {
+    const Held_file &held = held_files[i];
+    const Written result = arguments.dry_run ? write_new_file(held.file, held.content, held.program)
+                                             : note_new_file(held.file, attempts[i]);
     if (result == Written::failed) written = false;
     if (result != Written::existed) continue;
-    const std::optional<std::string> working = platform::os::make_file_beside(held.file.string());
+    const std::optional<std::string> working = platform::os::make_file_beside(held.file);
     bool staged = working.has_value();
     if (staged) {
       std::ofstream out(*working, std::ios::binary | std::ios::trunc);
@@ -661,7 +731,7 @@ bool Scenarios_generator_engine::write_held_files() {
       replacements.emplace_back(*working, &held);
       continue;
     }
-    errors << "error: cannot write " << held.file.string()
+    errors << "error: cannot write " << held.file
            << ": no working file can be made beside it: " << platform::os::last_failure().text << std::endl;
     if (working) platform::os::remove_file(*working);
     ++write_failures;
@@ -670,8 +740,8 @@ bool Scenarios_generator_engine::write_held_files() {
   for (const auto &[working, held] : replacements) {
     if (!written) {
       platform::os::remove_file(working);
-    } else if (!platform::os::put_in_place(working, held->file.string())) {
-      errors << "error: cannot write " << held->file.string() << ": " << platform::os::last_failure().text << std::endl;
+    } else if (!platform::os::put_in_place(working, held->file)) {
+      errors << "error: cannot write " << held->file << ": " << platform::os::last_failure().text << std::endl;
       ++write_failures;
       written = false;
     } else if (held->program) {
@@ -745,7 +815,7 @@ fs::path Scenarios_generator_engine::find_through_tree_root(const fs::path &sour
             ++write_failures;
             return source;
           }
-          made.push_back(link);
+          made.push_back(link.native());
         }
       }
       known = root_links.emplace(folder, link).first;
@@ -758,10 +828,14 @@ fs::path Scenarios_generator_engine::find_through_tree_root(const fs::path &sour
 bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, const fs::path &destination) {
   if (parameter_file(source)) {
     std::error_code error;
-    const std::string reference =
-        arguments.absolute ? fs::absolute(source, error).lexically_normal().make_preferred().string()
-                           : windows_relative(through_tree_root(source).lexically_relative(destination.parent_path()));
-    const Written written = write_new_file(destination, "[inherit]\n1=" + reference + "\n", false);
+    std::string reference;
+    if (arguments.absolute) {
+      reference = fs::absolute(source, error).lexically_normal().make_preferred().string();
+    } else {
+      reference = relative_generic_name(through_tree_root(source), destination.parent_path());
+      std::replace(reference.begin(), reference.end(), '/', '\\');
+    }
+    const Written written = write_new_file(destination.native(), "[inherit]\n1=" + reference + "\n", false);
     if (written != Written::failed) ++links_made;
     return written == Written::made;
   }
@@ -783,7 +857,7 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
     ++write_failures;
     return false;
   }
-  made.push_back(destination);
+  made.push_back(destination.native());
   ++links_made;
   return true;
 }
@@ -815,16 +889,43 @@ fs::path Scenarios_generator_engine::suite_model(char version) {
   return models[version] = model;
 }
 
-void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
-                                                 const std::vector<std::string> &leaves, char version) {
-  const std::string model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version +
-                            "\\Verdano\\Verdano_" + version + ".exe\"";
-  std::string batch;
-  std::string script = std::string("#!/bin/sh\n# Runs the model (version ") + version +
+const Scenarios_generator_engine::Run_texts &Scenarios_generator_engine::run_texts(char version) {
+  if (const auto known = run_texts_by_version.find(version); known != run_texts_by_version.end()) return known->second;
+  Run_texts texts;
+  texts.model = std::string("cmd.exe /c \"C:\\Program Files (x86)\\VD_Suite_") + version + "\\Verdano\\Verdano_" +
+                version + ".exe\"";
+  texts.script_start = std::string("#!/bin/sh\n# Runs the model (version ") + version +
                        ") of the generator's suite in each scenario folder of this tree; the status is 1 when a run "
                        "failed.\n" +
                        "model=" + shell_quoted(suite_model(version).string()) + "\n" +
                        "cd \"$(dirname -- \"$0\")\" || exit 1\nstatus=0\n";
+  texts.leaf_batch = texts.model + "\r\n";
+  texts.leaf_script = texts.script_start + "\"$model\" || status=1\n" + "exit \"$status\"\n";
+  return run_texts_by_version.emplace(version, std::move(texts)).first->second;
+}
+
+void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
+                                                 const std::vector<std::string> &leaves, char version) {
+  const Run_texts &texts = run_texts(version);
+  const std::string stem = std::string("run_V") + version;
+  std::string batch_file = joined(folder, stem + ".bat"), script_file = joined(folder, stem + ".sh");
+  // The target's own files, when the target was also generated as a level
+  // folder, are written once, with the whole tree's names.
+  const bool of_target = folder == arguments.target;
+  if (of_target)
+    std::erase_if(held_files, [&](const Held_file &held) {
+      return held.of_target &&
+             (fs::path(held.file) == fs::path(batch_file) || fs::path(held.file) == fs::path(script_file));
+    });
+  // A scenario folder's files are the same in every one.
+  if (names.empty() && leaves.size() == 1 && leaves.front() == ".") {
+    held_files.push_back({std::move(batch_file), texts.leaf_batch, false, of_target});
+    held_files.push_back({std::move(script_file), texts.leaf_script, true, of_target});
+    return;
+  }
+  const std::string &model = texts.model;
+  std::string batch;
+  std::string script = texts.script_start;
   const auto plain_names = [&](const std::vector<std::string> &listed) {
     std::vector<std::string> plain;
     for (const std::string &name : listed) {
@@ -846,15 +947,6 @@ void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const s
       script += "(cd -- " + shell_quoted(name) + " && \"$model\") || status=1\n";
   }
   script += "exit \"$status\"\n";
-  const std::string stem = std::string("run_V") + version;
-  fs::path batch_file = folder / (stem + ".bat"), script_file = folder / (stem + ".sh");
-  // The target's own files, when the target was also generated as a level
-  // folder, are written once, with the whole tree's names.
-  const bool of_target = folder == arguments.target;
-  if (of_target)
-    std::erase_if(held_files, [&](const Held_file &held) {
-      return held.of_target && (held.file == batch_file || held.file == script_file);
-    });
   held_files.push_back({std::move(batch_file), std::move(batch), false, of_target});
   held_files.push_back({std::move(script_file), std::move(script), true, of_target});
 }

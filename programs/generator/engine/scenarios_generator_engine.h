@@ -31,6 +31,11 @@ namespace VD {
 // any of "%&|^<>.
 bool is_plain_name(std::string_view name);
 
+// path.lexically_relative(base).generic_string(), read from the texts when
+// both name their parts plainly (no doubled or trailing separator, no "."
+// or ".." part).
+std::string relative_generic_name(const std::filesystem::path &path, const std::filesystem::path &base);
+
 // The generator's point list: the weather points of a folder and the base of
 // the predefined scenarios.
 class Geocoordinates : public geodesy::Geocoordinates {
@@ -182,7 +187,7 @@ private:
   enum class Written { made, existed, failed };
   // A batch file or script held for process.
   struct Held_file {
-    std::filesystem::path file;
+    std::string file;
     std::string content;
     bool program = false;
     bool of_target = false;  // written for the target folder itself
@@ -196,7 +201,18 @@ private:
   // A new file with its content (a program also with the execute bits the
   // umask allows), noted as made. An entry already at the name, a link too,
   // is never opened: existed. A failure is named and counted.
-  Written write_new_file(const std::filesystem::path &file, const std::string &content, bool program);
+  Written write_new_file(const std::string &file, const std::string &content, bool program);
+  // write_new_file in two steps: the write, which touches nothing of the
+  // engine (several run side by side), then its note.
+  struct New_file_attempt {
+    Written written = Written::failed;
+    std::string cause;
+  };
+  static New_file_attempt attempt_new_file(const std::string &file, const std::string &content, bool program);
+  Written note_new_file(const std::string &file, New_file_attempt &attempt);
+  // attempt_new_file for each held file, in several threads for a large
+  // tree (its folders are filled side by side); each file's attempt.
+  std::vector<New_file_attempt> attempt_held_files() const;
   bool write_held_files();
   // is_parameter_file, asked once per file.
   bool parameter_file(const std::filesystem::path &file);
@@ -204,9 +220,20 @@ private:
   // The scenario folders from leaf_folders[first] on, relative to the folder.
   std::vector<std::string> leaves_below(const std::filesystem::path &folder, std::size_t first) const;
   static std::string relative_name(const std::filesystem::path &folder, const std::filesystem::path &base);
+  // The texts of a version's batch file and script: the model's command,
+  // the script's start, and both files of a scenario folder (made with the
+  // first script written).
+  struct Run_texts {
+    std::string model;
+    std::string script_start;
+    std::string leaf_batch;
+    std::string leaf_script;
+  };
+  const Run_texts &run_texts(char version);
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
-  std::vector<std::filesystem::path> made;                 // every entry this run made, in order
+  std::vector<std::string> made;                           // every entry this run made, in order
   std::vector<Held_file> held_files;
+  std::map<char, Run_texts> run_texts_by_version;
   std::unordered_map<std::string, bool> parameter_files;                     // by file name as given
   std::unordered_map<std::string, std::filesystem::path> tree_root_answers;  // through_tree_root's, by source
   std::map<char, std::filesystem::path> models;                              // suite_model's answers
