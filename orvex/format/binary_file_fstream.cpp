@@ -68,6 +68,9 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   } else {
     stream->open(file_name, open_mode);
   }
+  // A file that cannot be made (its folder missing, no permission) takes no
+  // write: closing it reports the failure.
+  if (writing && !stream->is_open()) write_failed = true;
   position = 0;
   // The length is kept from here on: every write goes through this object.
   if (stream->good()) {

@@ -132,6 +132,11 @@ TEST(Binary_file_fstream, CloseReportsWritesThatFailed) {
     EXPECT_FALSE(full.close()) << bytes << " bytes";
   }
   Temp_file file("closed");
+  for (const std::int32_t mode : {ORVEX::binary_mode_write, ORVEX::binary_mode_read_write}) {
+    Binary_file_fstream unmade((std::filesystem::path(file.path.string() + " folder") / "file").string(), false, mode);
+    unmade.write_uint32(1);
+    EXPECT_FALSE(unmade.close()) << "a file in a missing folder, mode " << mode;
+  }
   Binary_file_fstream fine(file.path.string(), false, ORVEX::binary_mode_write);
   fine.write_uint32(1);
   EXPECT_TRUE(fine.close());

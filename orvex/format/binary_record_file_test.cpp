@@ -148,6 +148,17 @@ TEST_F(Binary_record_file, AppendsImmediatelyOrAtFinish) {
   EXPECT_EQ(file.append_record(nullptr, true), nullptr);
 }
 
+// A file that cannot be made (its folder is missing) is a failure to finish,
+// not an empty success.
+TEST_F(Binary_record_file, AFileThatCannotBeMadeFailsToFinish) {
+  for (const std::int32_t mode : {binary_mode_write, binary_mode_read_write}) {
+    Blob_file file(path.string() + " folder/file", mode);
+    file.initialize();
+    file.append_record(std::make_unique<Blob_record>(1, "lost"), false);
+    EXPECT_FALSE(file.finish()) << "mode " << mode;
+  }
+}
+
 TEST_F(Binary_record_file, ReadOnlyFileIsNeverWritten) {
   const auto original = join({record(1, "abcd")});
   put(original);
