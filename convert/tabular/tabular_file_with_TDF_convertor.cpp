@@ -476,11 +476,12 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
   return *plain_lines.fits;
 }
 
-inline void Tabular_file_with_TDF_convertor::keep_daily_value(std::size_t i, const Import_column &column, double date) {
-  const Data_record_creation_layout *layout = column.get_layout();
-  if (!layout || (column.quality == ORVEX::quality_missing && !rules.missing_values_stored)) return;
-  Daily_value_run *run = value_runs[i].get();
-  (run ? *run : make_value_run(i, *layout)).store(date, column.value, column.units, column.quality);
+inline void Tabular_file_with_TDF_convertor::keep_daily_value(Daily_values_kept kept, std::size_t i,
+                                                              const Import_column &column, float value,
+                                                              std::uint32_t units, std::uint8_t quality, double date) {
+  if (quality == ORVEX::quality_missing && !kept.missing_stored) return;
+  Daily_value_run *run = kept.runs[i].get();
+  (run ? *run : make_value_run(i, *column.get_layout())).store(date, value, units, quality);
 }
 
 bool Tabular_file_with_TDF_convertor::import_plain_line(
@@ -549,31 +550,39 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
   const bool by_number = row_constants.missing_number.has_value();
   const double missing_number = row_constants.missing_number.value_or(0);
   const std::size_t count = numbers.size();
+  // Each value in locals, stored into its column last: a column's quality
+  // byte could be any object to the compiler.
   const Row_constants::Column *const constants_of = row_constants.columns.data();
   const Plain_lines::Column *const plain_of = plain_lines.columns.data();
   const std::unique_ptr<Import_column> *const columns = import_columns.data();
+  const double *const number_of_column = numbers.data();
+  const std::string_view *const text_of = texts.data();
+  const Daily_values_kept kept{value_runs.data(), rules.missing_values_stored};
   for (std::size_t i = 0; i < count; ++i) {
     Import_column &column = *columns[i];
-    const Row_constants::Column &constants = constants_of[i];
-    const Plain_lines::Column &plain = plain_of[i];
-    column.units = constants.units;
+    const Plain_lines::Column plain = plain_of[i];
+    std::uint32_t units = constants_of[i].units;
     if (plain.stamp) {
-      column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i])));
+      column.units = units;
+      column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(number_of_column[i])));
       column.quality = ORVEX::quality_missing;
       continue;
     }
-    column.value = static_cast<float>(numbers[i]);
-    column.quality = plain.quality;
-    const std::string_view text = texts[i];
+    float value = static_cast<float>(number_of_column[i]);
+    std::uint8_t quality = plain.quality;
+    const std::string_view text = text_of[i];
     const bool is_missing =
         (!missing.empty() && text.size() == missing.size() && text.front() == missing.front() && text == missing) ||
-        (by_number && std::fabs(column.value - missing_number) <= 1e-7 && constants.missing_by_number);
+        (by_number && std::fabs(value - missing_number) <= 1e-7 && constants_of[i].missing_by_number);
     if (is_missing) {
-      column.quality = ORVEX::quality_missing;
-      column.value = 0;
-      column.units = column.get_layout()->preferred_units_code;
+      quality = ORVEX::quality_missing;
+      value = 0;
+      units = column.get_layout()->preferred_units_code;
     }
-    if (keeping) keep_daily_value(i, column, date);
+    if (keeping) keep_daily_value(kept, i, column, value, units, quality, date);
+    column.value = value;
+    column.units = units;
+    column.quality = quality;
   }
   step_line_date();
   if (!keeping) store_row(daily);
@@ -609,7 +618,11 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   if (keeps_daily_values(daily)) {
     prepare_value_runs();
     const double date = current_date_time.get_datetime64();
-    for (std::size_t i = 0; i < import_columns.size(); ++i) keep_daily_value(i, *import_columns[i], date);
+    const Daily_values_kept kept{value_runs.data(), rules.missing_values_stored};
+    for (std::size_t i = 0; i < import_columns.size(); ++i) {
+      const Import_column &column = *import_columns[i];
+      if (column.get_layout()) keep_daily_value(kept, i, column, column.value, column.units, column.quality, date);
+    }
     return;
   }
   flush_value_runs();

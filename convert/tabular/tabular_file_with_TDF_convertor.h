@@ -253,10 +253,17 @@ private:
   std::uint64_t values_kept = 0;
   // Whether store_row keeps the values of a line (daily: as store_row's
   // daily) for their records; the runs made ready for the target database;
-  // the column's value kept (as store_row keeps it) at the date.
+  // a value of the column at the index, which has a layout, kept (as
+  // store_row keeps it) at the date, by the runs and rule that kept names
+  // (taken once for a line).
   bool keeps_daily_values(bool daily) const;
   void prepare_value_runs();
-  void keep_daily_value(std::size_t i, const Import_column &column, double date);
+  struct Daily_values_kept {
+    std::unique_ptr<Daily_value_run> *runs;
+    bool missing_stored;
+  };
+  void keep_daily_value(Daily_values_kept kept, std::size_t i, const Import_column &column, float value,
+                        std::uint32_t units, std::uint8_t quality, double date);
   Daily_value_run &make_value_run(std::size_t i, const Data_record_creation_layout &layout);
   // What every line of a description shares, worked out once.
   struct Row_constants {
