@@ -476,6 +476,19 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
   return *plain_lines.fits;
 }
 
+inline bool Tabular_file_with_TDF_convertor::keeps_daily_values(bool daily) const {
+  const std::uint32_t line_step = row_constants.line_step;
+  return target_database && !daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records;
+}
+
+inline void Tabular_file_with_TDF_convertor::prepare_value_runs() {
+  if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
+    flush_value_runs();
+    value_runs.resize(import_columns.size());
+    value_runs_database = target_database.get();
+  }
+}
+
 inline void Tabular_file_with_TDF_convertor::keep_daily_value(Daily_values_kept kept, std::size_t i,
                                                               const Import_column &column, float value,
                                                               std::uint32_t units, std::uint8_t quality, double date) {
@@ -541,7 +554,7 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
     store_row(daily);
     return;
   }
-  provide_database();
+  if (!target_database) provide_database();
   // Without steps the date stays, so each value is kept for its record as
   // it is read, as store_row keeps it.
   const bool keeping = !(step_years || step_days || step_minutes || step_seconds) && keeps_daily_values(daily);
@@ -636,19 +649,6 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
     bool created = false;
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
     if (daily) value_stored();
-  }
-}
-
-bool Tabular_file_with_TDF_convertor::keeps_daily_values(bool daily) const {
-  const std::uint32_t line_step = row_constants.line_step;
-  return target_database && !daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records;
-}
-
-void Tabular_file_with_TDF_convertor::prepare_value_runs() {
-  if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
-    flush_value_runs();
-    value_runs.resize(import_columns.size());
-    value_runs_database = target_database.get();
   }
 }
 
