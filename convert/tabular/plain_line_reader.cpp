@@ -9,7 +9,8 @@ namespace {
 constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-inline unsigned digit(char c) { return static_cast<unsigned char>(c - '0'); }
+// The digit's value; 10 or more for any other character.
+inline unsigned digit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - 48u; }
 
 }  // namespace
 
