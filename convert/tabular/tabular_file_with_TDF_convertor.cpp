@@ -597,8 +597,11 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
     column.units = units;
     column.quality = quality;
   }
-  step_line_date();
-  if (!keeping) store_row(daily);
+  // Keeping means no steps.
+  if (!keeping) {
+    step_line_date();
+    store_row(daily);
+  }
 }
 
 bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &coordinate) {
