@@ -209,12 +209,13 @@ void Daily_value_run::flush() {
     // The qualities held, each value's own when the record keeps them so.
     const std::span<const std::uint8_t> held_qualities = record->stored_qualities();
     const bool own_qualities = held_qualities.size() == record->get_values().size();
+    const std::uint8_t *const held_of_run = own_qualities ? held_qualities.data() + first : nullptr;
+    const bool always = rule == Day_value_rule::always;
+    const bool or_missing = rule == Day_value_rule::better_or_missing;
     const auto replaces = [&](std::size_t i) {
-      if (rule == Day_value_rule::always) return true;
-      const std::int32_t index = first + static_cast<std::int32_t>(i);
-      const std::uint8_t held =
-          own_qualities ? held_qualities[static_cast<std::size_t>(index)] : record->quality_at(index);
-      return qualities[i] <= held || (rule == Day_value_rule::better_or_missing && held == ORVEX::quality_missing);
+      if (always) return true;
+      const std::uint8_t held = held_of_run ? held_of_run[i] : record->quality_at(first + static_cast<std::int32_t>(i));
+      return qualities[i] <= held || (or_missing && held == ORVEX::quality_missing);
     };
     // The rule for each value kept, in stretches of values that replace.
     std::size_t from = 0;

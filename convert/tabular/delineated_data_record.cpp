@@ -115,6 +115,12 @@ public:
     if (field.size() > sign + 9 || field.find('.') != std::string_view::npos) return std::nullopt;
     return short_decimal(field);
   }
+  // The form in which plain_number reads numbers; none when it reads none.
+  std::optional<Delineated_data_record::Plain_number_form> plain_number_form() const {
+    if (floating) return Delineated_data_record::Plain_number_form::floating;
+    if (integer16 || integer32) return Delineated_data_record::Plain_number_form::integer;
+    return std::nullopt;
+  }
   std::optional<int32_t> plain_number_status() const {
     return floating ? std::optional<int32_t>(floating->number_status) : std::nullopt;
   }
@@ -290,6 +296,20 @@ bool Delineated_data_record::plain_numbers(const std::vector<Tabular_text_file::
     const std::optional<double> read = entry->plain_number({fields[i].text, fields[i].size});
     if (!read) return false;
     numbers[i] = *read;
+  }
+  return true;
+}
+
+bool Delineated_data_record::plain_number_forms(const Tabular_text_file &file, std::vector<Plain_number_form> &forms) {
+  find_entries();
+  forms.clear();
+  const char decimal = file.decimal_mark();
+  if (decimal == '-' || (decimal >= '0' && decimal <= '9') || entries_in_order.size() != columns.size()) return false;
+  for (const Entry_in_order &in_order : entries_in_order) {
+    if (!in_order.field) return false;
+    const std::optional<Plain_number_form> form = in_order.field->plain_number_form();
+    if (!form) return false;
+    forms.push_back(*form);
   }
   return true;
 }

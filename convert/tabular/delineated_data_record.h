@@ -157,6 +157,12 @@ public:
   // The validation status a plain number gives the floating-point column at
   // the index; none for a column of another type.
   std::optional<int32_t> plain_number_status(std::size_t index);
+  // The form in which a column takes a plain number at once: an integer
+  // ([-]digits, at most 9) or a floating-point number.
+  enum class Plain_number_form : uint8_t { integer, floating };
+  // Of each column in order, the form in which plain_numbers reads its field
+  // of the file's lines; false where plain_numbers reads no line of the file.
+  bool plain_number_forms(const Tabular_text_file &file, std::vector<Plain_number_form> &forms);
   int16_t year_offset() const { return year_offset_; }
   const std::vector<Tabular_data_column *> &get_columns() const { return columns; }
 

@@ -17,6 +17,7 @@
 
 #include "convert/tabular/tabular_text_target.h"
 #include "convert/zeb_code_services.h"
+#include "orvex/chronometry/calendar.h"
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/quality/quality.h"
@@ -300,6 +301,8 @@ void Tabular_file_with_TDF_convertor::setup_import_columns() {
   import_columns.clear();
   row_constants.known = false;
   plain_lines.fits.reset();
+  plain_lines.reader_sought = false;
+  plain_lines.reader.reset();
   const auto time_step_units = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
   ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
     auto *tdf_column = dynamic_cast<KD_tabular_file_format::Column *>(item);
@@ -325,10 +328,14 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     // once, as get starts it for every line.
     line.get_start();
     std::vector<ORVEX::Tabular_text_file::Field_in_line> fields;
-    while (text->get_fields_in_place(fields)) {
-      if (!plain_lines_fit(line) || !import_plain_line(fields, line, *text, year)) {
-        if (!line.take_fields_in_place(fields, *text)) break;
-        import_row(line, year);
+    std::string_view line_text;
+    while (text->get_line_in_place(line_text)) {
+      if (!import_plain_text(line_text, line, *text, year)) {
+        text->split_line_in_place(fields);
+        if (!plain_lines_fit(line) || !import_plain_line(fields, line, *text, year)) {
+          if (!line.take_fields_in_place(fields, *text)) break;
+          import_row(line, year);
+        }
       }
       ++count;
     }
@@ -492,61 +499,132 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
   return *plain_lines.fits;
 }
 
+inline bool Tabular_file_with_TDF_convertor::keeps_daily_values(bool daily) const {
+  const std::uint32_t line_step = row_constants.line_step;
+  return target_database && !daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records;
+}
+
+inline void Tabular_file_with_TDF_convertor::prepare_value_runs() {
+  if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
+    flush_value_runs();
+    value_runs.resize(import_columns.size());
+    value_runs_database = target_database.get();
+  }
+}
+
+inline void Tabular_file_with_TDF_convertor::keep_daily_value(Daily_values_kept kept, std::size_t i,
+                                                              const Import_column &column, float value,
+                                                              std::uint32_t units, std::uint8_t quality, double date) {
+  if (quality == ORVEX::quality_missing && !kept.missing_stored) return;
+  Daily_value_run *run = kept.runs[i].get();
+  (run ? *run : make_value_run(i, *column.get_layout())).store(date, value, units, quality);
+}
+
 bool Tabular_file_with_TDF_convertor::import_plain_line(
     const std::vector<ORVEX::Tabular_text_file::Field_in_line> &fields, ORVEX::Delineated_data_record &line,
     const ORVEX::Tabular_text_file &file, std::int16_t year) {
+  if (missing_marker() != row_constants.missing || !line.plain_numbers(fields, file, plain_lines.numbers)) return false;
+  plain_lines.texts.clear();
+  for (const ORVEX::Tabular_text_file::Field_in_line &field : fields)
+    plain_lines.texts.emplace_back(field.text, field.size);
+  import_plain_numbers(plain_lines.numbers, plain_lines.texts, year);
+  return true;
+}
+
+bool Tabular_file_with_TDF_convertor::import_plain_text(std::string_view text, ORVEX::Delineated_data_record &line,
+                                                        const ORVEX::Tabular_text_file &file, std::int16_t year) {
+  if (!plain_lines.fits || !*plain_lines.fits) return false;
+  if (!plain_lines.reader_sought) {
+    plain_lines.reader_sought = true;
+    plain_lines.reader = ORVEX::Plain_line_reader::of(line, file);
+  }
+  if (!plain_lines.reader || missing_marker() != row_constants.missing || !plain_lines.reader->read(text)) return false;
+  import_plain_numbers(plain_lines.reader->numbers(), plain_lines.reader->fields(), year);
+  return true;
+}
+
+void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<double> &numbers,
+                                                           const std::vector<std::string_view> &texts,
+                                                           std::int16_t year) {
   const std::string &missing = missing_marker();
-  if (missing != row_constants.missing || !line.plain_numbers(fields, file, plain_lines.numbers)) return false;
-  const std::vector<double> &numbers = plain_lines.numbers;
-  current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
-  if (year != 0) current_date_time.set_year(year);
-  current_date_time.set_DOY(1);
   // The row's date as establish_row_date takes it of year and day-of-year columns.
   std::int16_t row_year = 0;
   std::uint16_t day_of_year = 0;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (!plain_lines.columns[i].stamp) continue;
+  for (const std::size_t i : row_constants.time_stamp_columns) {
     const auto number = static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i]));
     if (plain_lines.columns[i].year)
       row_year = number;
     else
       day_of_year = static_cast<std::uint16_t>(number);
   }
-  const double time_of_day = current_date_time.get_time64();
-  if (!row_year && day_of_year) row_year = static_cast<std::int16_t>(current_date_time.get_year());
   if (row_year && day_of_year) {
-    current_date_time.set_YD(row_year, day_of_year);
-    current_date_time.set_time64(time_of_day);
+    // What the steps below give then: the date alone, at midnight.
+    current_date_time.set_datetime64(ORVEX::date_number_of(row_year, day_of_year));
+  } else {
+    current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
+    if (year != 0) current_date_time.set_year(year);
+    current_date_time.set_DOY(1);
+    const double time_of_day = current_date_time.get_time64();
+    if (!row_year && day_of_year) row_year = static_cast<std::int16_t>(current_date_time.get_year());
+    if (row_year && day_of_year) {
+      current_date_time.set_YD(row_year, day_of_year);
+      current_date_time.set_time64(time_of_day);
+    }
   }
   row_ends_its_day = false;
-  if (date_of(current_date_time.get_datetime64()) > 0) {
-    provide_database();
-    const std::optional<double> &missing_number = row_constants.missing_number;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      Import_column &column = *import_columns[i];
-      const Row_constants::Column &constants = row_constants.columns[i];
-      const Plain_lines::Column &plain = plain_lines.columns[i];
-      column.units = constants.units;
-      if (plain.stamp) {
-        column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i])));
-        column.quality = ORVEX::quality_missing;
-        continue;
-      }
-      column.value = static_cast<float>(numbers[i]);
-      column.quality = plain.quality;
-      const bool is_missing =
-          (!missing.empty() && std::string_view(fields[i].text, fields[i].size) == missing) ||
-          (missing_number && std::fabs(column.value - *missing_number) <= 1e-7 && constants.missing_by_number);
-      if (is_missing) {
-        column.quality = ORVEX::quality_missing;
-        column.value = 0;
-        column.units = column.get_layout()->preferred_units_code;
-      }
-    }
-    step_line_date();
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
+  if (date_of(current_date_time.get_datetime64()) <= 0) {
+    store_row(daily);
+    return;
   }
-  store_row(arguments.calculate_daily && row_constants.finer_than_day);
-  return true;
+  if (!target_database) provide_database();
+  // Without steps the date stays, so each value is kept for its record as
+  // it is read, as store_row keeps it.
+  const bool keeping = !(step_years || step_days || step_minutes || step_seconds) && keeps_daily_values(daily);
+  if (keeping) prepare_value_runs();
+  const double date = current_date_time.get_datetime64();
+  const bool by_number = row_constants.missing_number.has_value();
+  const double missing_number = row_constants.missing_number.value_or(0);
+  const std::size_t count = numbers.size();
+  // Each value in locals, stored into its column last: a column's quality
+  // byte could be any object to the compiler.
+  const Row_constants::Column *const constants_of = row_constants.columns.data();
+  const Plain_lines::Column *const plain_of = plain_lines.columns.data();
+  const std::unique_ptr<Import_column> *const columns = import_columns.data();
+  const double *const number_of_column = numbers.data();
+  const std::string_view *const text_of = texts.data();
+  const Daily_values_kept kept{value_runs.data(), rules.missing_values_stored};
+  for (std::size_t i = 0; i < count; ++i) {
+    Import_column &column = *columns[i];
+    const Plain_lines::Column plain = plain_of[i];
+    std::uint32_t units = constants_of[i].units;
+    if (plain.stamp) {
+      column.units = units;
+      column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(number_of_column[i])));
+      column.quality = ORVEX::quality_missing;
+      continue;
+    }
+    float value = static_cast<float>(number_of_column[i]);
+    std::uint8_t quality = plain.quality;
+    const std::string_view text = text_of[i];
+    const bool is_missing =
+        (!missing.empty() && text.size() == missing.size() && text.front() == missing.front() && text == missing) ||
+        (by_number && std::fabs(value - missing_number) <= 1e-7 && constants_of[i].missing_by_number);
+    if (is_missing) {
+      quality = ORVEX::quality_missing;
+      value = 0;
+      units = column.get_layout()->preferred_units_code;
+    }
+    if (keeping) keep_daily_value(kept, i, column, value, units, quality, date);
+    column.value = value;
+    column.units = units;
+    column.quality = quality;
+  }
+  // Keeping means no steps.
+  if (!keeping) {
+    step_line_date();
+    store_row(daily);
+  }
 }
 
 bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &coordinate) {
@@ -576,20 +654,13 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
   const std::uint32_t line_step = row_constants.line_step;
   // A daily line's values are kept for their records, each column's run of
   // days stored into its record at once.
-  if (!daily && (line_step == 0 || line_step == time_step::day) && row_constants.distinct_records) {
-    if (value_runs_database != target_database.get() || value_runs.size() != import_columns.size()) {
-      flush_value_runs();
-      value_runs.resize(import_columns.size());
-      value_runs_database = target_database.get();
-    }
+  if (keeps_daily_values(daily)) {
+    prepare_value_runs();
     const double date = current_date_time.get_datetime64();
+    const Daily_values_kept kept{value_runs.data(), rules.missing_values_stored};
     for (std::size_t i = 0; i < import_columns.size(); ++i) {
       const Import_column &column = *import_columns[i];
-      const Data_record_creation_layout *layout = column.get_layout();
-      if (!layout || (column.quality == ORVEX::quality_missing && !rules.missing_values_stored)) continue;
-      std::unique_ptr<Daily_value_run> &run = value_runs[i];
-      if (!run) run = std::make_unique<Daily_value_run>(values_kept, *target_database, *layout, Day_value_rule::better);
-      run->store(date, column.value, column.units, column.quality);
+      if (column.get_layout()) keep_daily_value(kept, i, column, column.value, column.units, column.quality, date);
     }
     return;
   }
@@ -605,6 +676,12 @@ void Tabular_file_with_TDF_convertor::store_row(bool daily) {
     target_database->set_value(column->value, query, column->units, quality, *column->get_layout(), created, false);
     if (daily) value_stored();
   }
+}
+
+Daily_value_run &Tabular_file_with_TDF_convertor::make_value_run(std::size_t i,
+                                                                 const Data_record_creation_layout &layout) {
+  value_runs[i] = std::make_unique<Daily_value_run>(values_kept, *target_database, layout, Day_value_rule::better);
+  return *value_runs[i];
 }
 
 void Tabular_file_with_TDF_convertor::flush_value_runs() {

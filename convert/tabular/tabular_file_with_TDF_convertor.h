@@ -19,6 +19,7 @@
 #include "convert/convertor.h"
 #include "convert/tabular/delineated_data_record.h"
 #include "convert/tabular/kd_tabular_file_format.h"
+#include "convert/tabular/plain_line_reader.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "convert/tabular/tuple_index.h"
 #include "orvex/chronometry/date_time_cowl.h"
@@ -254,6 +255,20 @@ private:
   std::vector<std::unique_ptr<Daily_value_run>> value_runs;
   Database_file_indexed *value_runs_database = nullptr;  // not owned
   std::uint64_t values_kept = 0;
+  // Whether store_row keeps the values of a line (daily: as store_row's
+  // daily) for their records; the runs made ready for the target database;
+  // a value of the column at the index, which has a layout, kept (as
+  // store_row keeps it) at the date, by the runs and rule that kept names
+  // (taken once for a line).
+  bool keeps_daily_values(bool daily) const;
+  void prepare_value_runs();
+  struct Daily_values_kept {
+    std::unique_ptr<Daily_value_run> *runs;
+    bool missing_stored;
+  };
+  void keep_daily_value(Daily_values_kept kept, std::size_t i, const Import_column &column, float value,
+                        std::uint32_t units, std::uint8_t quality, double date);
+  Daily_value_run &make_value_run(std::size_t i, const Data_record_creation_layout &layout);
   // What every line of a description shares, worked out once.
   struct Row_constants {
     bool known = false;
@@ -330,12 +345,22 @@ private:
     };
     std::vector<Column> columns;
     std::vector<double> numbers;
+    std::vector<std::string_view> texts;
+    // The reader of such lines in one pass, looked for once they fit.
+    bool reader_sought = false;
+    std::optional<ORVEX::Plain_line_reader> reader;
   } plain_lines;
   bool plain_lines_fit(ORVEX::Delineated_data_record &line);
   // As import_row imports the line the fields give; false, having done
   // nothing, for a line that is not of plain numbers.
   bool import_plain_line(const std::vector<ORVEX::Tabular_text_file::Field_in_line> &fields,
                          ORVEX::Delineated_data_record &line, const ORVEX::Tabular_text_file &file, std::int16_t year);
+  // The same of a line read but not yet split, read in one pass.
+  bool import_plain_text(std::string_view text, ORVEX::Delineated_data_record &line,
+                         const ORVEX::Tabular_text_file &file, std::int16_t year);
+  // Imports a plain line of those numbers and field texts, one of each a column.
+  void import_plain_numbers(const std::vector<double> &numbers, const std::vector<std::string_view> &texts,
+                            std::int16_t year);
   // Advances current_date_time by the steps of a line.
   void step_line_date();
   bool switch_database_for(const Geocoordinate &coordinate);

@@ -1,6 +1,8 @@
 #include "orvex/tabular/data_stream.h"
 
+#include <cstring>
 #include <iostream>
+#include <istream>
 
 #include "orvex/container/item_string.h"
 #include "platform/os/file_system.h"
@@ -42,29 +44,58 @@ bool File_data_stream::seek_if_good(Position position) {
   return seek(position) == position;
 }
 
+class File_data_istream::Line_buffer : public std::filebuf {
+public:
+  // Appends the characters up to the next newline (taken, not appended) to
+  // text, as getline reads them; whether the end of the file came first.
+  bool take_line(std::string &text) {
+    for (;;) {
+      const char *const begin = gptr();
+      const char *const end = egptr();
+      if (begin == end) {
+        if (traits_type::eq_int_type(sgetc(), traits_type::eof())) return true;
+        continue;
+      }
+      const auto *const newline =
+          static_cast<const char *>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+      const char *const stop = newline ? newline : end;
+      text.append(begin, stop);
+      gbump(static_cast<int>(stop - begin) + (newline ? 1 : 0));
+      if (newline) return false;
+    }
+  }
+};
+
 File_data_istream::File_data_istream(const std::string &file_name_, bool index_lines_)
     : File_data_stream(file_name_, index_lines_),
-      stream(std::make_unique<std::ifstream>(platform::os::native_path(file_name_))) {}
+      buffer(std::make_unique<Line_buffer>()),
+      stream(std::make_unique<std::istream>(buffer.get())) {
+  // As an input file stream opens.
+  if (!buffer->open(platform::os::native_path(file_name_), std::ios::in)) stream->setstate(std::ios::failbit);
+}
 
 File_data_istream::~File_data_istream() = default;
 
 void File_data_istream::read_line(std::string &text) {
   text.clear();
-  if (stream) {
-    if (!std::getline(*stream, text) && stream->eof() && !stream->bad())
-      stream->clear(std::ios::eofbit);  // the end is reached; that is no error
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (!stream) return;
+  // The end is reached; that is no error.
+  if (stream->good()) {
+    if (buffer->take_line(text)) stream->setstate(std::ios::eofbit);
+  } else if (!std::getline(*stream, text) && stream->eof() && !stream->bad()) {
+    stream->clear(std::ios::eofbit);
   }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
 }
 
 bool File_data_istream::write_line(const std::string &) { return false; }
 
 bool File_data_istream::at_eof() const { return stream && stream->eof(); }
 
-bool File_data_istream::good() const { return stream && stream->is_open() && !stream->fail(); }
+bool File_data_istream::good() const { return stream && buffer->is_open() && !stream->fail(); }
 
 bool File_data_istream::is_ready() {
-  if (!stream || !stream->is_open()) return false;
+  if (!stream || !buffer->is_open()) return false;
   clear_state();
   return line_positions.is_empty() || goto_line(0);
 }
@@ -76,7 +107,7 @@ Data_stream::Position File_data_istream::tell() {
 }
 
 Data_stream::Position File_data_istream::seek(Position position) {
-  if (!stream || !stream->is_open()) return -1;
+  if (!stream || !buffer->is_open()) return -1;
   stream->clear();
   stream->seekg(position);
   return stream->fail() ? -1 : position;
@@ -89,6 +120,7 @@ bool File_data_istream::clear_state() {
 
 bool File_data_istream::close() {
   stream.reset();
+  buffer.reset();
   return true;
 }
 

@@ -87,7 +87,11 @@ public:
   bool close() override;
 
 private:
-  std::unique_ptr<std::ifstream> stream;
+  // The file's buffer, which gives a line straight from the bytes it holds,
+  // and the stream over it.
+  class Line_buffer;
+  std::unique_ptr<Line_buffer> buffer;
+  std::unique_ptr<std::istream> stream;
 };
 
 class File_data_ostream : public File_data_stream {

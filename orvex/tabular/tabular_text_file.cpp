@@ -292,10 +292,17 @@ bool Tabular_text_file::read_detail_line(Data_stream &in) {
 }
 
 bool Tabular_text_file::get_fields_in_place(std::vector<Field_in_line> &fields) {
+  std::string_view line;
+  if (!get_line_in_place(line)) return false;
+  split_in_place(fields);
+  return true;
+}
+
+bool Tabular_text_file::get_line_in_place(std::string_view &line) {
   Data_stream &in = provide_stream();
   if (in.at_eof() || !in.good() || !read_detail_line(in)) return false;
-  split_in_place(fields);
   in.mark_line();
+  line = line_text;
   return true;
 }
 

@@ -116,10 +116,18 @@ public:
   // of handing them to a record's entries, which the caller does; false where
   // get answers false for want of a line.
   bool get_fields_in_place(std::vector<Field_in_line> &fields);
+  // The same in two steps: reads the next detail line, giving its text
+  // (which holds until the next read or split, and is followed by a NUL);
+  // then, when the caller wants them, gives its fields as
+  // get_fields_in_place does.
+  bool get_line_in_place(std::string_view &line);
+  void split_line_in_place(std::vector<Field_in_line> &fields) { split_in_place(fields); }
   // Hands a field read in place to the entry as get does.
   void assign_field_in_place(VV_abstract_entry &entry, Field_in_line field) const;
   // The decimal mark of the detail lines' numbers.
   char decimal_mark() const { return format.detail_lines.separation.decimal; }
+  // How the detail lines' fields are separated.
+  const Separation &detail_separation() const { return format.detail_lines.separation; }
 
 protected:
   Data_stream &provide_stream();
