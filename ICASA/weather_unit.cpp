@@ -158,37 +158,18 @@ private:
     std::memcpy(&pair, at, sizeof pair);
     return pair == 0x2020;
   }
-  // Only a digit gives a value below 10.
-  static unsigned digit(char c) { return static_cast<unsigned char>(c - '0'); }
-
   // Takes the element's text from at (a text ending in a NUL at end or
   // before) when it is a decimal that ORVEX::short_decimal reads, and moves
   // at past it (its bit added to given); false, at unmoved, for any other text.
   bool take_plain_decimal(int action, std::size_t column, const char *&at, const char *end, std::uint32_t &given) {
-    static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char *p = at;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits = 0;
-    const char *const whole = p;
-    for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
-    std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
-    if (*p == '.') {
-      const char *const decimals = ++p;
-      for (; digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
-      fraction = static_cast<std::size_t>(p - decimals);
-      if (fraction == 0 || decimals == whole + 1) return false;
-      count += fraction;
-    }
-    if ((!is_blank(*p) && p != end) || count == 0 || count > 15) return false;
-    // Fifteen digits are a whole number that a double holds exactly.
-    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers_of_ten[fraction];
+    const ORVEX::Decimal_scan scan = ORVEX::scan_decimal(at);
+    const char *const p = scan.end;
+    if ((!is_blank(*p) && p != end) || scan.count == 0 || scan.count > 15) return false;
     const std::uint32_t bit = 1u << action;
-    current_record.elements[static_cast<std::size_t>(action)] = static_cast<float>(negative ? -magnitude : magnitude);
+    current_record.elements[static_cast<std::size_t>(action)] = static_cast<float>(scan.value());
     given |= bit;
     // Only a negative decimal can be a missing-value marker.
-    if (negative && is_missing_marker(std::string_view(at, static_cast<std::size_t>(p - at)))) {
+    if (scan.negative && is_missing_marker(std::string_view(at, static_cast<std::size_t>(p - at)))) {
       column_quality[column] = quality_missing;
       current_record.missing |= bit;
     }
@@ -201,7 +182,7 @@ private:
     const char *p = at;
     // Longer runs of digits wrap here and are refused below.
     std::uint64_t number = 0;
-    for (; digit(*p) < 10; ++p) number = number * 10 + digit(*p);
+    for (; ORVEX::decimal_digit(*p) < 10; ++p) number = number * 10 + ORVEX::decimal_digit(*p);
     if (p == at || p - at > 9 || (!is_blank(*p) && p != end)) return false;
     take_date(action, static_cast<long>(number));
     at = p;

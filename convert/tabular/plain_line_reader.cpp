@@ -1,25 +1,17 @@
 #include "convert/tabular/plain_line_reader.h"
 
+#include "orvex/string/short_decimal.h"
+
 #include <utility>
 
 namespace ORVEX {
-
-namespace {
-
-constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The digit's value; 10 or more for any other character.
-inline unsigned digit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - 48u; }
-
-}  // namespace
 
 std::optional<Plain_line_reader> Plain_line_reader::of(Delineated_data_record &record, const Tabular_text_file &file) {
   if (!file.reads_fields_in_place()) return std::nullopt;
   const Separation &separation = file.detail_separation();
   if (separation.delimiter.size() != 1) return std::nullopt;
   const char delimiter = separation.delimiter.front();
-  if (delimiter == '\0' || delimiter == '.' || delimiter == '-' || digit(delimiter) < 10) return std::nullopt;
+  if (delimiter == '\0' || delimiter == '.' || delimiter == '-' || decimal_digit(delimiter) < 10) return std::nullopt;
   std::vector<Form> forms;
   if (!record.plain_number_forms(file, forms) || forms.empty()) return std::nullopt;
   return Plain_line_reader(forms, delimiter, separation.continuous);
@@ -46,26 +38,12 @@ bool Plain_line_reader::read(std::string_view line) {
   for (std::size_t column = 0;;) {
     // [-]digits[.digits], read as short_decimal reads it.
     const char *const first = p;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits = 0;
-    const char *const whole = p;
-    for (unsigned d = 0; (d = digit(*p)) < 10; ++p) digits = digits * 10 + d;
-    std::size_t length = static_cast<std::size_t>(p - whole), fraction = 0;
+    const Decimal_scan scan = scan_decimal(p);
     const std::size_t most = longest_of[column];
-    if (*p == '.') {
-      if (most != 15 || length == 0) return false;
-      const char *const decimals = ++p;
-      for (unsigned d = 0; (d = digit(*p)) < 10; ++p) digits = digits * 10 + d;
-      fraction = static_cast<std::size_t>(p - decimals);
-      if (fraction == 0) return false;
-      length += fraction;
-    }
-    // No digits (the length wraps) or too many.
-    if (length - 1 >= most) return false;
-    // At most 15 digits: exact as a signed integer and as a double.
-    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powers_of_ten[fraction];
-    numbers[column] = negative ? -magnitude : magnitude;
+    // No digits (the count wraps), too many, or a point in an integer column.
+    if (scan.count - 1 >= most || (scan.fraction != 0 && most != 15)) return false;
+    p = scan.end;
+    numbers[column] = scan.value();
     fields[column] = std::string_view(first, static_cast<std::size_t>(p - first));
     // The last field ends the line, every other at the delimiter.
     if (++column == count) return p == end;

@@ -245,8 +245,6 @@ int32_t text_to_int32(const Char *text, uint8_t radix) {
 // exponent, as the whole digits over a power of ten: both are exact, so the
 // one division rounds as a full conversion does. None for other numbers.
 std::optional<double> plain_decimal(const char *p, const char *end) {
-  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::uint64_t digits = 0;
   int count = 0, decimals = 0;
   for (; p < end && is_digit(*p); ++p, ++count) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -254,7 +252,7 @@ std::optional<double> plain_decimal(const char *p, const char *end) {
     for (++p; p < end && is_digit(*p); ++p, ++count, ++decimals)
       digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
   if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E'))) return std::nullopt;
-  return static_cast<double>(digits) / powers_of_ten[decimals];
+  return ORVEX::decimal_value(digits, static_cast<std::size_t>(decimals), false);
 }
 
 // Reads a decimal floating-point number by the atof rules, independent of
