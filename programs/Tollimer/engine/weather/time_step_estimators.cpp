@@ -25,9 +25,19 @@ template <typename Interpolation>
 void fill_steps(const Min_max_to_timestep_estimator &estimator, std::vector<float> &values, Interpolation interpolate) {
   const int32_t intervals = estimator.intervals;
   if (values.size() < static_cast<size_t>(intervals)) values.resize(static_cast<size_t>(intervals), 0.0f);
-  for (int32_t i = 1; i <= intervals; ++i)
-    values[i - 1] = static_cast<float>(
-        interpolate(estimator.diurnal_fraction[i], i <= estimator.morning_step, i > estimator.afternoon_step));
+  // In runs of steps of the same part of the day: up to the first of the
+  // morning's and afternoon's steps, then to the other (both or neither
+  // part), then the rest.
+  const int32_t first = std::clamp(std::min(estimator.morning_step, estimator.afternoon_step), 0, intervals);
+  const int32_t second = std::clamp(std::max(estimator.morning_step, estimator.afternoon_step), 0, intervals);
+  const bool between = estimator.morning_step > estimator.afternoon_step;
+  const float *fraction = estimator.diurnal_fraction.data();
+  float *out = values.data();
+  for (int32_t i = 1; i <= first; ++i) out[i - 1] = static_cast<float>(interpolate(fraction[i], true, false));
+  for (int32_t i = first + 1; i <= second; ++i)
+    out[i - 1] = static_cast<float>(interpolate(fraction[i], between, between));
+  for (int32_t i = second + 1; i <= intervals; ++i)
+    out[i - 1] = static_cast<float>(interpolate(fraction[i], false, true));
 }
 
 }  // namespace

@@ -356,23 +356,25 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
     if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return;
   Dry_state after;
   if (!take_state(after)) return;
-  uint16_t differs = 0;
-  for (size_t i = 0; i < dry_count; ++i)
-    if (after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i))
-      differs |= static_cast<uint16_t>(1u << i);
-  for (size_t i = humidity_count; i < dry_count; ++i)
-    if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
-  dry_outcomes.push_back({step, has_location_geolocation(), before, after, differs, std::move(written)});
+  std::array<Dry_outcome::Change, dry_count> changes{};
+  uint8_t change_count = 0;
+  for (size_t i = 0; i < dry_count; ++i) {
+    const bool differs = after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i);
+    if (i >= humidity_count && (differs || !same_bits(parameters[i]->value, temperatures[i - humidity_count]))) return;
+    if (differs) changes[change_count++] = {static_cast<uint8_t>(i), after.quality(i), after.changed(i)};
+  }
+  dry_outcomes.push_back({step, has_location_geolocation(), before, after, changes, change_count, std::move(written)});
   leave_dry_outcome(dry_outcomes.size() - 1);
 }
 
 void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   const auto parameters = dry_parameters();
   bool changed = false;
-  for (size_t i = 0; i < dry_count; ++i)
-    if ((outcome.differs >> i & 1u) != 0)
-      changed |=
-          parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality(i), outcome.after.changed(i));
+  for (size_t i = 0; i < outcome.change_count; ++i) {
+    const Dry_outcome::Change &change = outcome.changes[i];
+    Weather_parameter &parameter = *parameters[change.place];
+    changed |= parameter.restore_quietly(parameter.value, change.quality, change.changed);
+  }
   if (changed) note_network_change();
   leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }
