@@ -559,6 +559,30 @@ TEST(Sun_hours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
   EXPECT_DOUBLE_EQ(night.get_fraction(11), 0.0);
 }
 
+// The hourly sun table is shared between sun hours of the same inputs; any
+// other latitude, sun days or distance factor gives its own values.
+TEST(Sun_hours, ASharedTableAnswersOnlyTheInputsItWasMadeFrom) {
+  const Sun_days days(0.0, 0.0);
+  const Sun_hours first(days, 45.0);
+  const Sun_hours again(days, 45.0);
+  EXPECT_EQ(first.table, again.table);
+  const Sun_days east(0.0, 15.0);
+  const Sun_hours shifted(east, 45.0);
+  const Sun_hours south(days, -30.0);
+  EXPECT_NE(shifted.table, first.table);
+  EXPECT_NE(shifted.zenith(172, 11), first.zenith(172, 11));
+  EXPECT_NE(south.zenith(172, 11), first.zenith(172, 11));
+  Extraterrestrial_solar_irradiance_hour shared(days, first);
+  shared.update(172);
+  // Sun days changed after the table was made: their distance factor holds.
+  Sun_days farther = days;
+  farther.table[2][172] *= 1.01;
+  Extraterrestrial_solar_irradiance_hour own(farther, first);
+  own.update(172);
+  EXPECT_NEAR(own.get_daily_total(), shared.get_daily_total() * 1.01 * 1.01, 1e-9);
+  for (int e = 0; e < 24; ++e) EXPECT_NEAR(own.get_fraction(e), shared.get_fraction(e), 1e-15) << e;
+}
+
 TEST(Weather_hours, DiffuseShareAndCloudinessFactor) {
   July_weather july;
   Weather &w = *july.weather;
