@@ -230,7 +230,12 @@ public:
   std::vector<float>::const_iterator begin() const { return get().begin(); }
   std::vector<float>::const_iterator end() const { return get().end(); }
   size_t size() const { return get().size(); }
-  float operator[](size_t index) const { return get()[index]; }
+  // A step read before the day's are filled is worked out alone.
+  float operator[](size_t index) const {
+    float value = 0.0f;
+    if (source && index < values.size() && source->step_value(static_cast<int32_t>(index) + 1, value)) return value;
+    return get()[index];
+  }
 
 private:
   mutable const Min_max_to_timestep_estimator *source = nullptr;

@@ -43,6 +43,9 @@ public:
   // location parameters, or null.
   Weather_ZEB_database(const std::string &file_name, int32_t open_mode = 1, int32_t second_value = 0,
                        std::unique_ptr<Weather_location_parameters> location = nullptr);
+  ~Weather_ZEB_database();
+  Weather_ZEB_database(const Weather_ZEB_database &) = delete;
+  Weather_ZEB_database &operator=(const Weather_ZEB_database &) = delete;
 
   // False when the file is missing or not a ZEB database: every read then
   // gives 0 with code 130.
@@ -178,6 +181,11 @@ private:
     int32_t year;
     Day_value days[367];
   };
+  // A year with every day unread: one a closed database left when there is
+  // one (its memory is then touched once per process, not once per run).
+  static std::unique_ptr<Year_values> new_year(int32_t year);
+  static void keep_years(std::vector<std::unique_ptr<Year_values>> &years);
+  static std::vector<std::unique_ptr<Year_values>> &kept_years();
   // A day (of a year 1 to 366) of a year the run holds no days of, which
   // the file has no value of: it reads as missing.
   bool unheld_day_not_in_file(Element element, int32_t date);

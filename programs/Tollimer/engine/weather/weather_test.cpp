@@ -193,6 +193,28 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(q, wq::missing);
 }
 
+// An hour read alone, before the day's hours are filled, is the hour the
+// fill gives, bit for bit.
+TEST(Weather_hours, AnHourReadAloneIsTheHourOfTheFilledDay) {
+  July_weather july;
+  Weather &w = *july.weather;
+  Weather_hours &hours = *w.get_weather_hours();
+  for (const int32_t date : {2023185, 2023186, 2023187}) {
+    w.set_date(date);
+    std::vector<float> temperatures, humidities;
+    w.fill_time_step_temperatures(Weather_base::hour_time_step, temperatures);
+    w.humidity_estimator(Weather_base::hour_time_step)->fill(humidities);
+    for (int e : {0, 4, 5, 12, 13, 14, 23}) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(hours.get_hourly_temperature(e))),
+                std::bit_cast<uint32_t>(temperatures[e]))
+          << date << " " << e;
+      EXPECT_EQ(std::bit_cast<uint32_t>(hours.relative_humidities[e]), std::bit_cast<uint32_t>(humidities[e]))
+          << date << " " << e;
+    }
+    for (size_t e = 0; e < temperatures.size(); ++e) EXPECT_EQ(hours.temperatures[e], temperatures[e]) << e;
+  }
+}
+
 TEST(Weather_hours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
   July_weather july;
   Weather &w = *july.weather;
