@@ -166,6 +166,30 @@ TEST(Weather, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
   EXPECT_EQ(q, wq::missing);
 }
 
+// A database opened after another was closed answers the file, not what the
+// closed one held (its year arrays are reused).
+TEST(Weather, ADatabaseOpenedAfterAnotherAnswersOnlyTheFile) {
+  July_weather july(false);
+  using E = Weather_ZEB_database::Element;
+  std::vector<std::pair<double, int32_t>> stored;
+  for (int32_t date = 2023180; date <= 2023195; ++date) {
+    int32_t q = 0;
+    const double value = july.database->get(E::air_temperature_max, q, date);
+    stored.emplace_back(value, q);
+    july.database->set(E::air_temperature_max, date, value + 7.25, wq::measured);
+    july.database->set(E::dew_point_temperature_avg, date, 9.5, wq::calculated);
+  }
+  july.open(false);
+  for (int32_t date = 2023180; date <= 2023195; ++date) {
+    int32_t q = 0;
+    EXPECT_EQ(july.database->get(E::air_temperature_max, q, date), stored[date - 2023180].first) << date;
+    EXPECT_EQ(q, stored[date - 2023180].second) << date;
+    EXPECT_EQ(july.database->get(E::dew_point_temperature_avg, q, date), 0.0) << date;
+    EXPECT_EQ(q, wq::missing) << date;
+  }
+  EXPECT_EQ(july.database->get_held_count(), 0u);
+}
+
 TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   July_weather july(false);
   Weather_ZEB_database &db = *july.database;
