@@ -113,10 +113,13 @@ bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
     known.spans_known = true;
     known.in_file = false;
     const Element_source source = source_of(element);
-    if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
-    known.spans[0] = span_of(source.variable);
-    if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
-    known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
+    if (file.is_open() && file.get_database() != nullptr && source.variable != 0) {
+      known.spans[0] = span_of(source.variable);
+      if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
+      known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
+    }
+    if (!known.in_file && known.years.empty() && !known.odd_days)
+      missing_everywhere |= 1u << static_cast<unsigned>(element);
   }
   return known.in_file && (known.spans[0].holds(date) || known.spans[1].holds(date));
 }
@@ -227,6 +230,7 @@ Weather_ZEB_database::Day_value *Weather_ZEB_database::day_value(Element element
     for (const auto &held_year : element_years.years)
       if (held_year->year == year) element_years.last = held_year.get();
     if (element_years.last == nullptr) {
+      note_held(element);
       element_years.years.push_back(new_year(year));
       element_years.last = element_years.years.back().get();
     }
@@ -235,6 +239,8 @@ Weather_ZEB_database::Day_value *Weather_ZEB_database::day_value(Element element
 }
 
 Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element element, int32_t date) {
+  note_held(element);
+  values[static_cast<size_t>(element)].odd_days = true;
   return odd_days[key_of(element, date)];
 }
 

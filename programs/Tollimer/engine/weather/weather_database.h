@@ -54,6 +54,10 @@ public:
   // The day's value and its stored code; 0 and a code that is not valid (130
   // missing, 128 for units that cannot be converted) when there is none.
   double get(Element element, int32_t &quality, int32_t date) {
+    if (reads_missing(element)) {
+      quality = weather_quality::missing;
+      return 0.0;
+    }
     // A day of the year used last that is known already (the usual read),
     // or a day of an element the file has no day of, with nothing written
     // back for the day: missing.
@@ -81,6 +85,9 @@ public:
   // Holds the value for the day when its code is the same as or better than
   // the one the day has; answers the value held then.
   double set(Element element, int32_t date, double value, int32_t quality) {
+    // A code worse than missing for an element that reads missing every day
+    // changes nothing.
+    if (quality > weather_quality::missing && reads_missing(element)) return 0.0;
     Element_years &known = values[static_cast<size_t>(element)];
     const int32_t day = date % 1000;
     if (known.last != nullptr && date > 0 && day >= 1 && day <= 366 && known.last->year == date / 1000) {
@@ -272,11 +279,17 @@ private:
     std::vector<std::unique_ptr<Year_values>> years;
     Year_values *last = nullptr;
     bool spans_known = false;
-    Span spans[2];        // of the element's variable and its fallback
-    bool in_file = true;  // false: the file holds no day of the element (once spans_known)
+    Span spans[2];          // of the element's variable and its fallback
+    bool in_file = true;    // false: the file holds no day of the element (once spans_known)
+    bool odd_days = false;  // some of its days are in odd_days
     std::unique_ptr<Conversions> conversions[2];
   };
   Element_years values[element_count];
+  // A bit per element that reads missing on every day: the file holds no
+  // day of it, and the run holds none.
+  uint32_t missing_everywhere = 0;
+  bool reads_missing(Element element) const { return (missing_everywhere >> static_cast<unsigned>(element) & 1u) != 0; }
+  void note_held(Element element) { missing_everywhere &= ~(1u << static_cast<unsigned>(element)); }
   std::unordered_map<uint64_t, Day_value> odd_days;
   size_t held_count = 0;
 

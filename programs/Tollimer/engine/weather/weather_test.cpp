@@ -215,6 +215,14 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(q, wq::calculated);
   EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2025010), 0.0);
   EXPECT_EQ(q, wq::missing);
+  // A day that is no day of a year holds what is written back too.
+  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023186), 0.0);
+  EXPECT_EQ(q, wq::missing);
+  EXPECT_EQ(db.set(E::dew_point_temperature_max, 2023400, 41.0, wq::calculated), 41.0);
+  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023400), 41.0);
+  EXPECT_EQ(q, wq::calculated);
+  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023186), 0.0);
+  EXPECT_EQ(q, wq::missing);
 }
 
 // An hour read alone, before the day's hours are filled, is the hour the
