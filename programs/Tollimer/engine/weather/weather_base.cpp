@@ -237,25 +237,27 @@ double Weather_base::clear_additional_depth() {
 }
 
 void Weather_base::load_day() {
+  // The day's date for its elements' loads.
+  const int32_t date = get_date_value();
   load_precipitation();
-  load_air_temperature_max_of_day();
-  load_air_temperature_min_of_day();
+  load(Element::air_temperature_max, air_temperature_max, date);
+  load(Element::air_temperature_min, air_temperature_min, date);
   load_solar_radiation();
-  load_dew_point_temperature_max_of_day();
+  load(Element::dew_point_temperature_max, dew_point_temperature_max, date);
   dew_point_temperature_max.clear_changed();
-  load_dew_point_temperature_min_of_day();
+  load(Element::dew_point_temperature_min, dew_point_temperature_min, date);
   dew_point_temperature_min.clear_changed();
-  load_dew_point_temperature_avg_of_day();
+  load(Element::dew_point_temperature_avg, dew_point_temperature_avg, date);
   dew_point_temperature_avg.clear_changed();
-  load_relative_humidity_max_of_day();
+  load(Element::relative_humidity_max, relative_humidity_max, date);
   relative_humidity_max.clear_changed();
-  load_relative_humidity_min_of_day();
+  load(Element::relative_humidity_min, relative_humidity_min, date);
   relative_humidity_min.clear_changed();
   load_wind_speed();
   additional_depth = 0.0;
   additional_depth_quality = wq::not_valid;
   vapor_pressure_actual.reset();
-  load_vapor_pressure_deficit_fullday_of_day();
+  load(Element::vapor_pressure_deficit_fullday, vapor_pressure_deficit_fullday, date);
   const double maximum = air_temperature_max.value;
   const double minimum = air_temperature_min.value;
   if (wq::is_valid(air_temperature_max.quality) && wq::is_valid(air_temperature_min.quality) && minimum > maximum) {
@@ -303,21 +305,29 @@ bool Weather_base::location_estimates_deficit() {
 
 bool Weather_base::network_is_dry(Dry_state &state) {
   if (location_estimates_deficit()) return false;
+  // Every parameter taken, then the day judged (few branches: most days
+  // are alike).
   Dry_state taken;
+  bool dry = true;
   size_t place = 0;
   const auto take = [&](const Weather_parameter &parameter, bool humidity) {
     const int32_t quality = parameter.quality;
-    if (parameter.busy || quality < 0 || quality > 0xFF) return false;
-    if (humidity && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
+    dry &= !parameter.busy & (static_cast<uint32_t>(quality) <= 0xFFu);
+    if (humidity) dry &= !wq::is_valid(quality) & same_bits(parameter.value, 0.0);
     taken.take(place++, static_cast<uint8_t>(quality), parameter.changed);
-    return true;
   };
   // In the order of dry_parameters.
-  if (!(take(vapor_pressure_deficit_max, true) && take(vapor_pressure_max, true) && take(vapor_pressure_min, true) &&
-        take(dew_point_temperature_max, true) && take(dew_point_temperature_avg, true) &&
-        take(relative_humidity_max, true) && take(relative_humidity_min, true) &&
-        take(dew_point_temperature_min, true) && take(air_temperature_max, false) && take(air_temperature_min, false)))
-    return false;
+  take(vapor_pressure_deficit_max, true);
+  take(vapor_pressure_max, true);
+  take(vapor_pressure_min, true);
+  take(dew_point_temperature_max, true);
+  take(dew_point_temperature_avg, true);
+  take(relative_humidity_max, true);
+  take(relative_humidity_min, true);
+  take(dew_point_temperature_min, true);
+  take(air_temperature_max, false);
+  take(air_temperature_min, false);
+  if (!dry) return false;
   state = taken;
   return true;
 }
