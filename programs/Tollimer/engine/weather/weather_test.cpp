@@ -195,13 +195,18 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   Weather_ZEB_database &db = *july.database;
   using E = Weather_ZEB_database::Element;
   int32_t q = 0;
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 0.0);
-  EXPECT_EQ(q, wq::missing);
-  EXPECT_EQ(db.set(E::dew_point_temperature_avg, 2023186, 9.5, wq::calculated), 9.5);
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 9.5);
-  EXPECT_EQ(q, wq::calculated);
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023187), 0.0);
-  EXPECT_EQ(q, wq::missing);
+  // Missing on a day read first, the value written back on its day, missing
+  // on another day read after.
+  const auto written_back_alone = [&](E element, int32_t first, int32_t written, double value, int32_t after) {
+    EXPECT_EQ(db.get(element, q, first), 0.0);
+    EXPECT_EQ(q, wq::missing);
+    EXPECT_EQ(db.set(element, written, value, wq::calculated), value);
+    EXPECT_EQ(db.get(element, q, written), value);
+    EXPECT_EQ(q, wq::calculated);
+    EXPECT_EQ(db.get(element, q, after), 0.0);
+    EXPECT_EQ(q, wq::missing);
+  };
+  written_back_alone(E::dew_point_temperature_avg, 2023186, 2023186, 9.5, 2023187);
   // In a year with nothing held, a code worse than missing changes nothing,
   // and a better one is held.
   const size_t held = db.get_held_count();
@@ -216,13 +221,7 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2025010), 0.0);
   EXPECT_EQ(q, wq::missing);
   // A day that is no day of a year holds what is written back too.
-  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023186), 0.0);
-  EXPECT_EQ(q, wq::missing);
-  EXPECT_EQ(db.set(E::dew_point_temperature_max, 2023400, 41.0, wq::calculated), 41.0);
-  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023400), 41.0);
-  EXPECT_EQ(q, wq::calculated);
-  EXPECT_EQ(db.get(E::dew_point_temperature_max, q, 2023186), 0.0);
-  EXPECT_EQ(q, wq::missing);
+  written_back_alone(E::dew_point_temperature_max, 2023186, 2023400, 41.0, 2023186);
 }
 
 // An hour read alone, before the day's hours are filled, is the hour the
