@@ -20,14 +20,19 @@ Min_max_to_timestep_estimator::Min_max_to_timestep_estimator(int32_t minutes_per
 
 namespace {
 
+// The step's value (1 ... n) through an interpolation.
+template <typename Interpolation>
+float step_of(const Min_max_to_timestep_estimator &estimator, int32_t step, Interpolation interpolate) {
+  return static_cast<float>(
+      interpolate(estimator.diurnal_fraction[step], step <= estimator.morning_step, step > estimator.afternoon_step));
+}
+
 // The steps of a day through an interpolation.
 template <typename Interpolation>
 void fill_steps(const Min_max_to_timestep_estimator &estimator, std::vector<float> &values, Interpolation interpolate) {
   const int32_t intervals = estimator.intervals;
   if (values.size() < static_cast<size_t>(intervals)) values.resize(static_cast<size_t>(intervals), 0.0f);
-  for (int32_t i = 1; i <= intervals; ++i)
-    values[i - 1] = static_cast<float>(
-        interpolate(estimator.diurnal_fraction[i], i <= estimator.morning_step, i > estimator.afternoon_step));
+  for (int32_t i = 1; i <= intervals; ++i) values[i - 1] = step_of(estimator, i, interpolate);
 }
 
 }  // namespace
@@ -47,6 +52,20 @@ void Relative_humidity_estimator::fill(std::vector<float> &values) const {
   if (typeid(*this) != typeid(Relative_humidity_estimator)) return Min_max_to_timestep_estimator::fill(values);
   fill_steps(*this, values,
              [this](double f, bool m, bool a) { return Relative_humidity_estimator::interpolate(f, m, a); });
+}
+
+bool Temperature_estimator::step_value(int32_t step, float &value) const {
+  if (typeid(*this) != typeid(Temperature_estimator) || step < 1 || step > intervals) return false;
+  value =
+      step_of(*this, step, [this](double f, bool m, bool a) { return Temperature_estimator::interpolate(f, m, a); });
+  return true;
+}
+
+bool Relative_humidity_estimator::step_value(int32_t step, float &value) const {
+  if (typeid(*this) != typeid(Relative_humidity_estimator) || step < 1 || step > intervals) return false;
+  value = step_of(*this, step,
+                  [this](double f, bool m, bool a) { return Relative_humidity_estimator::interpolate(f, m, a); });
+  return true;
 }
 
 double Temperature_estimator::interpolate(double fraction, bool morning, bool afternoon) const {

@@ -22,6 +22,14 @@ public:
   // The value at diurnal fraction Γ; morning: a step up to 05:00, afternoon:
   // a step after 14:00.
   virtual double interpolate(double fraction, bool morning, bool afternoon) const = 0;
+  // The value fill stores for step i (1 ... n), when it is worked out alone
+  // as fill works it out (the estimators' own interpolations); false
+  // otherwise.
+  virtual bool step_value(int32_t step, float &value) const {
+    (void)step;
+    (void)value;
+    return false;
+  }
 
   int32_t intervals;       // n = 1440 / minutes per step
   int32_t morning_step;    // steps 1 ... morning_step are the morning
@@ -35,6 +43,7 @@ class Temperature_estimator : public Min_max_to_timestep_estimator {
 public:
   using Min_max_to_timestep_estimator::Min_max_to_timestep_estimator;
   void fill(std::vector<float> &values) const override;
+  bool step_value(int32_t step, float &value) const override;
   double interpolate(double fraction, bool morning, bool afternoon) const override;
   // The next day: yesterday's maximum becomes today's, today's minimum
   // tomorrow's.
@@ -51,6 +60,7 @@ class Relative_humidity_estimator : public Min_max_to_timestep_estimator {
 public:
   using Min_max_to_timestep_estimator::Min_max_to_timestep_estimator;
   void fill(std::vector<float> &values) const override;
+  bool step_value(int32_t step, float &value) const override;
   double interpolate(double fraction, bool morning, bool afternoon) const override;
   virtual void initialize(double max_today_, double max_next_, double min_today_, double min_previous_);
   void shift(double min_today_new, double max_next_new);

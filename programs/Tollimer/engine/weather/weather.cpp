@@ -1,7 +1,10 @@
 #include "programs/Tollimer/engine/weather/weather.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 #include "orvex/chronometry/date_clad_32.h"
 
@@ -184,7 +187,16 @@ Sun_days::Sun_days(double reference_longitude, double site_longitude) {
   }
 }
 
-Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees) : sun_days(days), zenith_angle(367) {
+namespace {
+
+// The zenith angles and extraterrestrial hours of a latitude and sun days.
+std::shared_ptr<const Sun_hours::Table> make_sun_hours_table(const Sun_days &days, double latitude_degrees) {
+  auto table = std::make_shared<Sun_hours::Table>();
+  table->latitude_degrees = latitude_degrees;
+  table->declination = days.table[1];
+  table->solar_noon = days.table[3];
+  table->distance_factor = days.table[2];
+  table->zenith_angle = {};
   const double phi = latitude_degrees * 0.017453293;
   for (uint16_t day = 1; day <= 366; ++day) {
     const double delta = days.declination(day);
@@ -193,31 +205,79 @@ Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees) : sun_days(d
       const double hour = e + 1;
       const double cos_psi =
           std::cos((hour - noon) * 0.2618) * std::cos(phi) * std::cos(delta) + std::sin(delta) * std::sin(phi);
-      zenith_angle[day][e] = cos_psi >= 0.0 ? pi / 2.0 - std::asin(std::min(cos_psi, 1.0)) : pi / 2.0;
+      table->zenith_angle[day][e] = cos_psi >= 0.0 ? pi / 2.0 - std::asin(std::min(cos_psi, 1.0)) : pi / 2.0;
     }
   }
+  return table;
+}
+
+bool same_bits(const std::array<double, 367> &a, const std::array<double, 367> &b) {
+  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+// The tables made so far (runs of a process use few sites), each shared by
+// the sun hours made with its inputs.
+std::shared_ptr<const Sun_hours::Table> sun_hours_table(const Sun_days &days, double latitude_degrees) {
+  static std::mutex guard;
+  static std::vector<std::shared_ptr<const Sun_hours::Table>> made;
+  constexpr size_t most_kept = 16;
+  const std::lock_guard lock(guard);
+  for (const auto &table : made)
+    if (std::bit_cast<uint64_t>(table->latitude_degrees) == std::bit_cast<uint64_t>(latitude_degrees) &&
+        same_bits(table->declination, days.table[1]) && same_bits(table->solar_noon, days.table[3]) &&
+        same_bits(table->distance_factor, days.table[2]))
+      return table;
+  std::shared_ptr<const Sun_hours::Table> table = make_sun_hours_table(days, latitude_degrees);
+  // Its extraterrestrial hours, from its zenith angles.
+  const Sun_hours hours{days, table};
+  auto &extraterrestrial = const_cast<Sun_hours::Table &>(*table).extraterrestrial;
+  for (uint16_t day = 1; day <= 366; ++day)
+    extraterrestrial[day] = hours.extraterrestrial_hours(day, days.distance_factor(day));
+  if (made.size() >= most_kept) made.erase(made.begin());
+  made.push_back(table);
+  return table;
+}
+
+}  // namespace
+
+Sun_hours::Sun_hours(const Sun_days &days, double latitude_degrees)
+    : sun_days(days), table(sun_hours_table(days, latitude_degrees)) {}
+
+Sun_hours::Sun_hours(const Sun_days &days, std::shared_ptr<const Table> table_)
+    : sun_days(days), table(std::move(table_)) {}
+
+Sun_hours::Day_hours Sun_hours::extraterrestrial_hours(uint16_t day, double dr) const {
+  Day_hours hours{};
+  double sum = 0.0;
+  for (int32_t e = 0; e < 24; ++e) {
+    const double angle = zenith(day, e);
+    hours.irradiance[e] = angle < pi / 2.0 ? std::max(0.0, 1360.0 * dr * dr * std::cos(angle)) : 0.0;
+    sum += hours.irradiance[e];
+  }
+  for (int32_t e = 0; e < 24; ++e) hours.fraction[e] = sum > 0.0 ? hours.irradiance[e] / sum : 0.0;
+  hours.daily_total = sum / 24.0 * 1e-6 * 86400.0;
+  return hours;
+}
+
+const Sun_hours::Day_hours *Sun_hours::known_extraterrestrial_hours(uint16_t day, double distance_factor) const {
+  return std::bit_cast<uint64_t>(table->distance_factor[day]) == std::bit_cast<uint64_t>(distance_factor)
+             ? &table->extraterrestrial[day]
+             : nullptr;
 }
 
 void Extraterrestrial_solar_irradiance_hour::update(uint16_t day) {
   if (day < 1 || day > 366) day = 1;
-  if (days_computed.empty()) days_computed.resize(367);
-  Day_hours &known = days_computed[day];
-  if (known.computed) {
-    irradiance = known.irradiance;
-    fraction = known.fraction;
-    daily_total = known.daily_total;
-    return;
-  }
   const double dr = sun_days.distance_factor(day);
-  double sum = 0.0;
-  for (int32_t e = 0; e < 24; ++e) {
-    const double zenith = sun_hours.zenith(day, e);
-    irradiance[e] = zenith < pi / 2.0 ? std::max(0.0, 1360.0 * dr * dr * std::cos(zenith)) : 0.0;
-    sum += irradiance[e];
+  const Sun_hours::Day_hours *known = sun_hours.known_extraterrestrial_hours(day, dr);
+  if (known == nullptr) {
+    if (days_computed.empty()) days_computed.resize(367);
+    Day_hours_computed &computed = days_computed[day];
+    if (!computed.computed) computed = {sun_hours.extraterrestrial_hours(day, dr), true};
+    known = &computed.hours;
   }
-  for (int32_t e = 0; e < 24; ++e) fraction[e] = sum > 0.0 ? irradiance[e] / sum : 0.0;
-  daily_total = sum / 24.0 * 1e-6 * 86400.0;
-  known = Day_hours{irradiance, fraction, daily_total, true};
+  irradiance = known->irradiance;
+  fraction = known->fraction;
+  daily_total = known->daily_total;
 }
 
 void Solar_irradiance_hour::update() { compute(weather.get_solar_radiation()); }

@@ -103,10 +103,37 @@ public:
 class Sun_hours {
 public:
   Sun_hours(const Sun_days &days, double latitude_degrees);
-  double zenith(uint16_t day, int32_t hour_index) const { return zenith_angle[day][hour_index]; }
+  // Over a table made for the sun days.
+  struct Table;
+  Sun_hours(const Sun_days &days, std::shared_ptr<const Table> table);
+  double zenith(uint16_t day, int32_t hour_index) const { return table->zenith_angle[day][hour_index]; }
 
-  const Sun_days &sun_days;                          // not owned
-  std::vector<std::array<double, 24>> zenith_angle;  // 367 days
+  // The extraterrestrial radiation of each hour of a day: W/m², the shares
+  // of the day's sum, and the day's total (MJ/m² per day).
+  struct Day_hours {
+    std::array<double, 24> irradiance;
+    std::array<double, 24> fraction;
+    double daily_total;
+  };
+  // Those of a day of year at a distance factor from the zenith angles.
+  Day_hours extraterrestrial_hours(uint16_t day, double distance_factor) const;
+  // The day's hours as computed with the sun days' distance factors when
+  // the zenith angles were; null for another distance factor.
+  const Day_hours *known_extraterrestrial_hours(uint16_t day, double distance_factor) const;
+
+  const Sun_days &sun_days;  // not owned
+
+  // What a latitude and the sun days' declinations, solar noons and
+  // distance factors give, made once for each and shared, never changed.
+  struct Table {
+    double latitude_degrees;
+    std::array<double, 367> declination;
+    std::array<double, 367> solar_noon;
+    std::array<double, 367> distance_factor;
+    std::array<std::array<double, 24>, 367> zenith_angle;  // 367 days
+    std::array<Day_hours, 367> extraterrestrial;
+  };
+  std::shared_ptr<const Table> table;
 };
 
 class Extraterrestrial_solar_irradiance_hour {
@@ -129,14 +156,12 @@ public:
 
 private:
   // The hours of each day of year as computed the first time (they depend on
-  // the day alone).
-  struct Day_hours {
-    std::array<double, 24> irradiance;
-    std::array<double, 24> fraction;
-    double daily_total;
+  // the day alone), when the sun hours' table has them not.
+  struct Day_hours_computed {
+    Sun_hours::Day_hours hours;
     bool computed = false;
   };
-  std::vector<Day_hours> days_computed;
+  std::vector<Day_hours_computed> days_computed;
 };
 
 class Solar_irradiance_hour {
@@ -205,7 +230,12 @@ public:
   std::vector<float>::const_iterator begin() const { return get().begin(); }
   std::vector<float>::const_iterator end() const { return get().end(); }
   size_t size() const { return get().size(); }
-  float operator[](size_t index) const { return get()[index]; }
+  // A step read before the day's are filled is worked out alone.
+  float operator[](size_t index) const {
+    float value = 0.0f;
+    if (source && index < values.size() && source->step_value(static_cast<int32_t>(index) + 1, value)) return value;
+    return get()[index];
+  }
 
 private:
   mutable const Min_max_to_timestep_estimator *source = nullptr;

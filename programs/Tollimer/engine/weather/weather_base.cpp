@@ -237,25 +237,27 @@ double Weather_base::clear_additional_depth() {
 }
 
 void Weather_base::load_day() {
+  // The day's date for its elements' loads.
+  const int32_t date = get_date_value();
   load_precipitation();
-  load_air_temperature_max_of_day();
-  load_air_temperature_min_of_day();
+  load(Element::air_temperature_max, air_temperature_max, date);
+  load(Element::air_temperature_min, air_temperature_min, date);
   load_solar_radiation();
-  load_dew_point_temperature_max_of_day();
+  load(Element::dew_point_temperature_max, dew_point_temperature_max, date);
   dew_point_temperature_max.clear_changed();
-  load_dew_point_temperature_min_of_day();
+  load(Element::dew_point_temperature_min, dew_point_temperature_min, date);
   dew_point_temperature_min.clear_changed();
-  load_dew_point_temperature_avg_of_day();
+  load(Element::dew_point_temperature_avg, dew_point_temperature_avg, date);
   dew_point_temperature_avg.clear_changed();
-  load_relative_humidity_max_of_day();
+  load(Element::relative_humidity_max, relative_humidity_max, date);
   relative_humidity_max.clear_changed();
-  load_relative_humidity_min_of_day();
+  load(Element::relative_humidity_min, relative_humidity_min, date);
   relative_humidity_min.clear_changed();
   load_wind_speed();
   additional_depth = 0.0;
   additional_depth_quality = wq::not_valid;
   vapor_pressure_actual.reset();
-  load_vapor_pressure_deficit_fullday_of_day();
+  load(Element::vapor_pressure_deficit_fullday, vapor_pressure_deficit_fullday, date);
   const double maximum = air_temperature_max.value;
   const double minimum = air_temperature_min.value;
   if (wq::is_valid(air_temperature_max.quality) && wq::is_valid(air_temperature_min.quality) && minimum > maximum) {
@@ -303,21 +305,29 @@ bool Weather_base::location_estimates_deficit() {
 
 bool Weather_base::network_is_dry(Dry_state &state) {
   if (location_estimates_deficit()) return false;
+  // Every parameter taken, then the day judged (few branches: most days
+  // are alike).
   Dry_state taken;
+  bool dry = true;
   size_t place = 0;
   const auto take = [&](const Weather_parameter &parameter, bool humidity) {
     const int32_t quality = parameter.quality;
-    if (parameter.busy || quality < 0 || quality > 0xFF) return false;
-    if (humidity && (wq::is_valid(quality) || !same_bits(parameter.value, 0.0))) return false;
+    dry &= !parameter.busy & (static_cast<uint32_t>(quality) <= 0xFFu);
+    if (humidity) dry &= !wq::is_valid(quality) & same_bits(parameter.value, 0.0);
     taken.take(place++, static_cast<uint8_t>(quality), parameter.changed);
-    return true;
   };
   // In the order of dry_parameters.
-  if (!(take(vapor_pressure_deficit_max, true) && take(vapor_pressure_max, true) && take(vapor_pressure_min, true) &&
-        take(dew_point_temperature_max, true) && take(dew_point_temperature_avg, true) &&
-        take(relative_humidity_max, true) && take(relative_humidity_min, true) &&
-        take(dew_point_temperature_min, true) && take(air_temperature_max, false) && take(air_temperature_min, false)))
-    return false;
+  take(vapor_pressure_deficit_max, true);
+  take(vapor_pressure_max, true);
+  take(vapor_pressure_min, true);
+  take(dew_point_temperature_max, true);
+  take(dew_point_temperature_avg, true);
+  take(relative_humidity_max, true);
+  take(relative_humidity_min, true);
+  take(dew_point_temperature_min, true);
+  take(air_temperature_max, false);
+  take(air_temperature_min, false);
+  if (!dry) return false;
   state = taken;
   return true;
 }
@@ -356,23 +366,25 @@ void Weather_base::keep_dry_outcome(Dry_step step, const Dry_state &before, cons
     if (parameters[i]->is_valid() || !same_bits(parameters[i]->value, 0.0)) return;
   Dry_state after;
   if (!take_state(after)) return;
-  uint16_t differs = 0;
-  for (size_t i = 0; i < dry_count; ++i)
-    if (after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i))
-      differs |= static_cast<uint16_t>(1u << i);
-  for (size_t i = humidity_count; i < dry_count; ++i)
-    if ((differs >> i & 1u) != 0 || !same_bits(parameters[i]->value, temperatures[i - humidity_count])) return;
-  dry_outcomes.push_back({step, has_location_geolocation(), before, after, differs, std::move(written)});
+  std::array<Dry_outcome::Change, dry_count> changes{};
+  uint8_t change_count = 0;
+  for (size_t i = 0; i < dry_count; ++i) {
+    const bool differs = after.quality(i) != before.quality(i) || after.changed(i) != before.changed(i);
+    if (i >= humidity_count && (differs || !same_bits(parameters[i]->value, temperatures[i - humidity_count]))) return;
+    if (differs) changes[change_count++] = {static_cast<uint8_t>(i), after.quality(i), after.changed(i)};
+  }
+  dry_outcomes.push_back({step, has_location_geolocation(), before, after, changes, change_count, std::move(written)});
   leave_dry_outcome(dry_outcomes.size() - 1);
 }
 
 void Weather_base::apply_dry_outcome(const Dry_outcome &outcome) {
   const auto parameters = dry_parameters();
   bool changed = false;
-  for (size_t i = 0; i < dry_count; ++i)
-    if ((outcome.differs >> i & 1u) != 0)
-      changed |=
-          parameters[i]->restore_quietly(parameters[i]->value, outcome.after.quality(i), outcome.after.changed(i));
+  for (size_t i = 0; i < outcome.change_count; ++i) {
+    const Dry_outcome::Change &change = outcome.changes[i];
+    Weather_parameter &parameter = *parameters[change.place];
+    changed |= parameter.restore_quietly(parameter.value, change.quality, change.changed);
+  }
   if (changed) note_network_change();
   leave_dry_outcome(static_cast<size_t>(&outcome - dry_outcomes.data()));
 }

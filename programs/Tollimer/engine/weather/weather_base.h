@@ -307,7 +307,15 @@ private:
     bool geolocation;  // the location had one (the vapour pressure estimate reads it)
     Dry_state before;
     Dry_state after;
-    uint16_t differs;  // a bit per parameter whose code or flag the step changes
+    // The parameters whose code or changed flag the step changes, with
+    // their new ones.
+    struct Change {
+      uint8_t place;
+      uint8_t quality;
+      bool changed;
+    };
+    std::array<Change, dry_count> changes;
+    uint8_t change_count;
     // The write-back's values, in order.
     std::vector<Dry_write> written;
   };

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <mutex>
 
 namespace Tollimer {
 
@@ -64,16 +65,61 @@ Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t
   (void)second_value;
 }
 
+Weather_ZEB_database::~Weather_ZEB_database() {
+  for (Element_years &element_years : values) keep_years(element_years.years);
+}
+
+namespace {
+// At most this many years are kept for later databases (about 2 MiB).
+constexpr size_t most_kept_years = 384;
+std::mutex kept_years_guard;
+}  // namespace
+
+std::vector<std::unique_ptr<Weather_ZEB_database::Year_values>> &Weather_ZEB_database::kept_years() {
+  static std::vector<std::unique_ptr<Year_values>> kept;
+  return kept;
+}
+
+std::unique_ptr<Weather_ZEB_database::Year_values> Weather_ZEB_database::new_year(int32_t year) {
+  static_assert(sizeof(Year_values) < 8192);
+  std::unique_ptr<Year_values> made;
+  {
+    const std::lock_guard lock(kept_years_guard);
+    std::vector<std::unique_ptr<Year_values>> &kept = kept_years();
+    if (!kept.empty()) {
+      made = std::move(kept.back());
+      kept.pop_back();
+    }
+  }
+  if (made)
+    *made = Year_values{};
+  else
+    made = std::make_unique<Year_values>();
+  made->year = year;
+  return made;
+}
+
+void Weather_ZEB_database::keep_years(std::vector<std::unique_ptr<Year_values>> &years) {
+  const std::lock_guard lock(kept_years_guard);
+  std::vector<std::unique_ptr<Year_values>> &kept = kept_years();
+  for (auto &year : years)
+    if (kept.size() < most_kept_years) kept.push_back(std::move(year));
+  years.clear();
+}
+
 bool Weather_ZEB_database::file_may_hold(Element element, int32_t date) {
   Element_years &known = values[static_cast<size_t>(element)];
   if (!known.spans_known) {
     known.spans_known = true;
     known.in_file = false;
     const Element_source source = source_of(element);
-    if (!file.is_open() || file.get_database() == nullptr || source.variable == 0) return false;
-    known.spans[0] = span_of(source.variable);
-    if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
-    known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
+    if (file.is_open() && file.get_database() != nullptr && source.variable != 0) {
+      known.spans[0] = span_of(source.variable);
+      if (source.fallback != 0) known.spans[1] = span_of(source.fallback);
+      known.in_file = known.spans[0].first <= known.spans[0].last || known.spans[1].first <= known.spans[1].last;
+    }
+    if (!known.in_file && known.years.empty() && !known.odd_days)
+      missing_everywhere |= 1u << static_cast<unsigned>(element);
   }
   return known.in_file && (known.spans[0].holds(date) || known.spans[1].holds(date));
 }
@@ -184,15 +230,17 @@ Weather_ZEB_database::Day_value *Weather_ZEB_database::day_value(Element element
     for (const auto &held_year : element_years.years)
       if (held_year->year == year) element_years.last = held_year.get();
     if (element_years.last == nullptr) {
-      element_years.years.push_back(std::make_unique<Year_values>());
+      note_held(element);
+      element_years.years.push_back(new_year(year));
       element_years.last = element_years.years.back().get();
-      element_years.last->year = year;
     }
   }
   return &element_years.last->days[day];
 }
 
 Weather_ZEB_database::Day_value &Weather_ZEB_database::odd_day_value(Element element, int32_t date) {
+  note_held(element);
+  values[static_cast<size_t>(element)].odd_days = true;
   return odd_days[key_of(element, date)];
 }
 

@@ -43,6 +43,9 @@ public:
   // location parameters, or null.
   Weather_ZEB_database(const std::string &file_name, int32_t open_mode = 1, int32_t second_value = 0,
                        std::unique_ptr<Weather_location_parameters> location = nullptr);
+  ~Weather_ZEB_database();
+  Weather_ZEB_database(const Weather_ZEB_database &) = delete;
+  Weather_ZEB_database &operator=(const Weather_ZEB_database &) = delete;
 
   // False when the file is missing or not a ZEB database: every read then
   // gives 0 with code 130.
@@ -51,6 +54,10 @@ public:
   // The day's value and its stored code; 0 and a code that is not valid (130
   // missing, 128 for units that cannot be converted) when there is none.
   double get(Element element, int32_t &quality, int32_t date) {
+    if (reads_missing(element)) {
+      quality = weather_quality::missing;
+      return 0.0;
+    }
     // A day of the year used last that is known already (the usual read),
     // or a day of an element the file has no day of, with nothing written
     // back for the day: missing.
@@ -78,6 +85,9 @@ public:
   // Holds the value for the day when its code is the same as or better than
   // the one the day has; answers the value held then.
   double set(Element element, int32_t date, double value, int32_t quality) {
+    // A code worse than missing for an element that reads missing every day
+    // changes nothing.
+    if (quality > weather_quality::missing && reads_missing(element)) return 0.0;
     Element_years &known = values[static_cast<size_t>(element)];
     const int32_t day = date % 1000;
     if (known.last != nullptr && date > 0 && day >= 1 && day <= 366 && known.last->year == date / 1000) {
@@ -178,6 +188,11 @@ private:
     int32_t year;
     Day_value days[367];
   };
+  // A year with every day unread: one a closed database left when there is
+  // one (its memory is then touched once per process, not once per run).
+  static std::unique_ptr<Year_values> new_year(int32_t year);
+  static void keep_years(std::vector<std::unique_ptr<Year_values>> &years);
+  static std::vector<std::unique_ptr<Year_values>> &kept_years();
   // A day (of a year 1 to 366) of a year the run holds no days of, which
   // the file has no value of: it reads as missing.
   bool unheld_day_not_in_file(Element element, int32_t date);
@@ -264,11 +279,17 @@ private:
     std::vector<std::unique_ptr<Year_values>> years;
     Year_values *last = nullptr;
     bool spans_known = false;
-    Span spans[2];        // of the element's variable and its fallback
-    bool in_file = true;  // false: the file holds no day of the element (once spans_known)
+    Span spans[2];          // of the element's variable and its fallback
+    bool in_file = true;    // false: the file holds no day of the element (once spans_known)
+    bool odd_days = false;  // some of its days are in odd_days
     std::unique_ptr<Conversions> conversions[2];
   };
   Element_years values[element_count];
+  // A bit per element that reads missing on every day: the file holds no
+  // day of it, and the run holds none.
+  uint32_t missing_everywhere = 0;
+  bool reads_missing(Element element) const { return (missing_everywhere >> static_cast<unsigned>(element) & 1u) != 0; }
+  void note_held(Element element) { missing_everywhere &= ~(1u << static_cast<unsigned>(element)); }
   std::unordered_map<uint64_t, Day_value> odd_days;
   size_t held_count = 0;
 

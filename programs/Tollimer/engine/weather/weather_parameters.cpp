@@ -64,16 +64,6 @@ void Weather_parameter::assign(double new_value, int32_t new_quality, bool new_c
   if (restore_quietly(new_value, new_quality, new_changed)) note_network_change();
 }
 
-bool Weather_parameter::restore_quietly(double new_value, int32_t new_quality, bool new_changed) {
-  if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(new_value) && quality == new_quality &&
-      changed == new_changed)
-    return false;
-  value = new_value;
-  quality = new_quality;
-  changed = new_changed;
-  return true;
-}
-
 double Weather_parameter::set(double new_value, int32_t quality_code, bool force) {
   if (!changed || quality_code <= quality || force) assign(new_value, quality_code, true);
   return value;

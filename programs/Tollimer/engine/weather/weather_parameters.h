@@ -5,6 +5,7 @@
 // order; a later result replaces an earlier one only with the same or a
 // better code. Pressures kPa, temperatures °C, relative humidity %.
 
+#include <bit>
 #include <cstdint>
 
 #include "programs/Tollimer/engine/weather/weather_quality.h"
@@ -61,7 +62,15 @@ public:
   // Gives the parameter a state it had or would have (value, code and
   // changed flag), for several parameters at once: true when the state
   // changed, and then note_network_change is owed before any calculation.
-  bool restore_quietly(double new_value, int32_t new_quality, bool new_changed);
+  bool restore_quietly(double new_value, int32_t new_quality, bool new_changed) {
+    if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(new_value) && quality == new_quality &&
+        changed == new_changed)
+      return false;
+    value = new_value;
+    quality = new_quality;
+    changed = new_changed;
+    return true;
+  }
   // Runs the derivations unless one is running already (or, for the dew
   // points and humidities, the value is measured); answers the code.
   virtual int32_t calculate();

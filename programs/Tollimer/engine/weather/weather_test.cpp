@@ -166,18 +166,47 @@ TEST(Weather, ValuesWrittenBackAreHeldForTheirOwnDayOnly) {
   EXPECT_EQ(q, wq::missing);
 }
 
+// A database opened after another was closed answers the file, not what the
+// closed one held (its year arrays are reused).
+TEST(Weather, ADatabaseOpenedAfterAnotherAnswersOnlyTheFile) {
+  July_weather july(false);
+  using E = Weather_ZEB_database::Element;
+  std::vector<std::pair<double, int32_t>> stored;
+  for (int32_t date = 2023180; date <= 2023195; ++date) {
+    int32_t q = 0;
+    const double value = july.database->get(E::air_temperature_max, q, date);
+    stored.emplace_back(value, q);
+    july.database->set(E::air_temperature_max, date, value + 7.25, wq::measured);
+    july.database->set(E::dew_point_temperature_avg, date, 9.5, wq::calculated);
+  }
+  july.open(false);
+  for (int32_t date = 2023180; date <= 2023195; ++date) {
+    int32_t q = 0;
+    EXPECT_EQ(july.database->get(E::air_temperature_max, q, date), stored[date - 2023180].first) << date;
+    EXPECT_EQ(q, stored[date - 2023180].second) << date;
+    EXPECT_EQ(july.database->get(E::dew_point_temperature_avg, q, date), 0.0) << date;
+    EXPECT_EQ(q, wq::missing) << date;
+  }
+  EXPECT_EQ(july.database->get_held_count(), 0u);
+}
+
 TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   July_weather july(false);
   Weather_ZEB_database &db = *july.database;
   using E = Weather_ZEB_database::Element;
   int32_t q = 0;
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 0.0);
-  EXPECT_EQ(q, wq::missing);
-  EXPECT_EQ(db.set(E::dew_point_temperature_avg, 2023186, 9.5, wq::calculated), 9.5);
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023186), 9.5);
-  EXPECT_EQ(q, wq::calculated);
-  EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2023187), 0.0);
-  EXPECT_EQ(q, wq::missing);
+  // Missing on a day read first, the value written back on its day, missing
+  // on another day read after.
+  const auto written_back_alone = [&](E element, int32_t first, int32_t written, double value, int32_t after) {
+    EXPECT_EQ(db.get(element, q, first), 0.0);
+    EXPECT_EQ(q, wq::missing);
+    EXPECT_EQ(db.set(element, written, value, wq::calculated), value);
+    EXPECT_EQ(db.get(element, q, written), value);
+    EXPECT_EQ(q, wq::calculated);
+    EXPECT_EQ(db.get(element, q, after), 0.0);
+    EXPECT_EQ(q, wq::missing);
+  };
+  written_back_alone(E::dew_point_temperature_avg, 2023186, 2023186, 9.5, 2023187);
   // In a year with nothing held, a code worse than missing changes nothing,
   // and a better one is held.
   const size_t held = db.get_held_count();
@@ -191,6 +220,30 @@ TEST(Weather, AnElementTheFileLacksIsMissingUntilAValueIsWrittenBack) {
   EXPECT_EQ(q, wq::calculated);
   EXPECT_EQ(db.get(E::dew_point_temperature_avg, q, 2025010), 0.0);
   EXPECT_EQ(q, wq::missing);
+  // A day that is no day of a year holds what is written back too.
+  written_back_alone(E::dew_point_temperature_max, 2023186, 2023400, 41.0, 2023186);
+}
+
+// An hour read alone, before the day's hours are filled, is the hour the
+// fill gives, bit for bit.
+TEST(Weather_hours, AnHourReadAloneIsTheHourOfTheFilledDay) {
+  July_weather july;
+  Weather &w = *july.weather;
+  Weather_hours &hours = *w.get_weather_hours();
+  for (const int32_t date : {2023185, 2023186, 2023187}) {
+    w.set_date(date);
+    std::vector<float> temperatures, humidities;
+    w.fill_time_step_temperatures(Weather_base::hour_time_step, temperatures);
+    w.humidity_estimator(Weather_base::hour_time_step)->fill(humidities);
+    for (int e : {0, 4, 5, 12, 13, 14, 23}) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(hours.get_hourly_temperature(e))),
+                std::bit_cast<uint32_t>(temperatures[e]))
+          << date << " " << e;
+      EXPECT_EQ(std::bit_cast<uint32_t>(hours.relative_humidities[e]), std::bit_cast<uint32_t>(humidities[e]))
+          << date << " " << e;
+    }
+    for (size_t e = 0; e < temperatures.size(); ++e) EXPECT_EQ(hours.temperatures[e], temperatures[e]) << e;
+  }
 }
 
 TEST(Weather_hours, HoursReadLateAreThoseOfTheDayTheyAreReadOn) {
@@ -557,6 +610,30 @@ TEST(Sun_hours, ZenithAnglesAndExtraterrestrialHoursAt45North) {
   night.update(1);
   EXPECT_DOUBLE_EQ(night.get_daily_total(), 0.0);
   EXPECT_DOUBLE_EQ(night.get_fraction(11), 0.0);
+}
+
+// The hourly sun table is shared between sun hours of the same inputs; any
+// other latitude, sun days or distance factor gives its own values.
+TEST(Sun_hours, ASharedTableAnswersOnlyTheInputsItWasMadeFrom) {
+  const Sun_days days(0.0, 0.0);
+  const Sun_hours first(days, 45.0);
+  const Sun_hours again(days, 45.0);
+  EXPECT_EQ(first.table, again.table);
+  const Sun_days east(0.0, 15.0);
+  const Sun_hours shifted(east, 45.0);
+  const Sun_hours south(days, -30.0);
+  EXPECT_NE(shifted.table, first.table);
+  EXPECT_NE(shifted.zenith(172, 11), first.zenith(172, 11));
+  EXPECT_NE(south.zenith(172, 11), first.zenith(172, 11));
+  Extraterrestrial_solar_irradiance_hour shared(days, first);
+  shared.update(172);
+  // Sun days changed after the table was made: their distance factor holds.
+  Sun_days farther = days;
+  farther.table[2][172] *= 1.01;
+  Extraterrestrial_solar_irradiance_hour own(farther, first);
+  own.update(172);
+  EXPECT_NEAR(own.get_daily_total(), shared.get_daily_total() * 1.01 * 1.01, 1e-9);
+  for (int e = 0; e < 24; ++e) EXPECT_NEAR(own.get_fraction(e), shared.get_fraction(e), 1e-15) << e;
 }
 
 TEST(Weather_hours, DiffuseShareAndCloudinessFactor) {
