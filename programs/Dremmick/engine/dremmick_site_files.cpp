@@ -162,7 +162,8 @@ bool read_other_series_number(const char *first, const char *end, const char *&p
 std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
   float number = 0;
   const char *p = text.data() + std::min(at, text.size());
-  const bool read = read_series_number(p, text.data() + text.size(), number);
+  const char *const end = text.data() + text.size();
+  const bool read = read_series_number(p, end, number, last_series_blank(text));
   at = static_cast<std::size_t>(p - text.data());
   if (!read) return std::nullopt;
   return number;

@@ -113,29 +113,39 @@ inline bool is_series_blank(char c) {
 // exact doubles and their quotient is correctly rounded, so the float it
 // rounds to is the one from_chars reads: a decimal of so few decimals never
 // lies within a double's rounding of a point halfway between two floats.
+// With blank_ahead, a blank lies between first and last: no digit run then
+// reaches last, and the reading tests for it nowhere.
+template <bool blank_ahead = false>
 inline bool read_plain_series_number(const char *&first, const char *last, float &number) {
   static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
+  const auto more = [last](const char *at) { return blank_ahead || at != last; };
   const char *p = first;
-  const bool negative = p != last && *p == '-';
+  const bool negative = more(p) && *p == '-';
   if (negative) ++p;
   const char *const whole = p;
-  std::uint64_t digits = 0;
-  for (; p != last && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+  std::int64_t digits = 0;
+  for (; more(p) && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
   std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
   if (count == 0) return false;
-  if (p != last && *p == '.') {
+  if (more(p) && *p == '.') {
     const char *const decimals = ++p;
-    for (; p != last && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    for (; more(p) && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
     fraction = static_cast<std::size_t>(p - decimals);
     if (fraction == 0 || fraction > 8) return false;
     count += fraction;
   }
-  if ((p != last && !is_series_blank(*p)) || count > 15) return false;
+  if ((more(p) && !is_series_blank(*p)) || count > 15) return false;
   const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
   number = static_cast<float>(negative ? -magnitude : magnitude);
   first = p;
   return true;
+}
+
+// Where the text's last blank lies; its end when it has none.
+inline const char *last_series_blank(std::string_view text) {
+  const std::size_t last = text.find_last_of(" \t\n\v\f\r");
+  return text.data() + (last == std::string_view::npos ? text.size() : last);
 }
 
 // read_series_number for a number that is not plain, from first on (p
@@ -144,14 +154,16 @@ bool read_other_series_number(const char *first, const char *end, const char *&p
 
 // The next number from p on (p then stands after it); false for none.
 // Inline, without an optional that the compiler keeps in memory: it reads
-// every number.
-inline bool read_series_number(const char *&p, const char *end, float &number) {
+// every number. last_blank: where the text's last blank lies (end for
+// none); the usual number before it is read without tests for the end.
+inline bool read_series_number(const char *&p, const char *end, float &number, const char *last_blank) {
   while (p != end && is_series_blank(*p)) ++p;
   if (p == end) return false;
   const char *first = p;
   // The formatted-input rules also take a leading plus sign.
   if (*first == '+' && first + 1 < end && *(first + 1) != '-') ++first;
-  if (read_plain_series_number(first, end, number)) {
+  if (first < last_blank ? read_plain_series_number<true>(first, end, number)
+                         : read_plain_series_number(first, end, number)) {
     p = first;
     return true;
   }
@@ -165,12 +177,13 @@ std::size_t read_series_text(std::string_view text, const Site_description &site
   if (site.column_count == 0) return 0;
   const char *p = text.data();
   const char *const end = p + text.size();
+  const char *const last_blank = last_series_blank(text);
   std::size_t rows = 0;
   for (;;) {
     std::int32_t year = 0, day = 0;
     for (std::size_t i = 0; i < site.column_count; ++i) {
       float number = 0;
-      if (!read_series_number(p, end, number)) {
+      if (!read_series_number(p, end, number, last_blank)) {
         if (i != 0) incomplete_row = rows + 1;
         return rows;
       }
