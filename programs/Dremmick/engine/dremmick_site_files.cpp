@@ -150,13 +150,14 @@ std::string compose_site_text(const Geolocation &location, const std::string &se
   return text;
 }
 
-bool read_other_series_number(const char *first, const char *end, const char *&p, float &number) {
-  const auto [after, failure] = std::from_chars(first, end, number);
-  if (failure == std::errc::invalid_argument) return false;
+Series_number_read read_other_series_number(const char *first, const char *end) {
+  Series_number_read read;
+  const auto [after, failure] = std::from_chars(first, end, read.number);
+  if (failure == std::errc::invalid_argument) return {};
   // Beyond the range of a float: what the C library gives (infinity or 0).
-  if (failure == std::errc::result_out_of_range) number = std::strtof(std::string(first, after).c_str(), nullptr);
-  p = after;
-  return true;
+  if (failure == std::errc::result_out_of_range) read.number = std::strtof(std::string(first, after).c_str(), nullptr);
+  read.after = after;
+  return read;
 }
 
 std::optional<float> next_series_number(std::string_view text, std::size_t &at) {

@@ -148,18 +148,27 @@ inline const char *last_series_blank(std::string_view text) {
   return text.data() + (last == std::string_view::npos ? text.size() : last);
 }
 
-// read_series_number for a number that is not plain, from first on (p
-// then stands after it).
-bool read_other_series_number(const char *first, const char *end, const char *&p, float &number);
+// read_series_number for a number that is not plain, from first on: the
+// number and where it ends, or no end for none. Answered by value, so that
+// the reading's position and number stay out of memory.
+struct Series_number_read {
+  const char *after = nullptr;
+  float number = 0;
+};
+Series_number_read read_other_series_number(const char *first, const char *end);
 
 // The next number from p on (p then stands after it); false for none.
 // Inline, without an optional that the compiler keeps in memory: it reads
 // every number. last_blank: where the text's last blank lies (end for
 // none); the usual number before it is read without tests for the end.
 inline bool read_series_number(const char *&p, const char *end, float &number, const char *last_blank) {
-  while (p != end && is_series_blank(*p)) ++p;
-  if (p == end) return false;
   const char *first = p;
+  while (first != end && is_series_blank(*first)) ++first;
+  if (first == end) {
+    p = first;
+    return false;
+  }
+  const char *const start = first;
   // The formatted-input rules also take a leading plus sign.
   if (*first == '+' && first + 1 < end && *(first + 1) != '-') ++first;
   if (first < last_blank ? read_plain_series_number<true>(first, end, number)
@@ -167,7 +176,10 @@ inline bool read_series_number(const char *&p, const char *end, float &number, c
     p = first;
     return true;
   }
-  return read_other_series_number(first, end, p, number);
+  const Series_number_read other = read_other_series_number(first, end);
+  p = other.after ? other.after : start;
+  if (other.after) number = other.number;
+  return other.after != nullptr;
 }
 
 template <class Store>
