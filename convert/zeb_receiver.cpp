@@ -167,10 +167,13 @@ bool Daily_runs::store_whole(Database_file_indexed &database, const Run &run) {
                        std::span<const std::uint8_t>(run.qualities.data(), run.count), false);
   // The qualities now held: each the offered one where it replaced, else the one kept.
   const std::span<const std::uint8_t> held = record->stored_qualities();
-  if (held.size() >= static_cast<std::size_t>(index) + run.count)
+  if (held.size() >= static_cast<std::size_t>(index) + run.count) {
+    // Counted apart from the member, so that the count runs over many bytes at once.
+    std::uint64_t valid = 0;
     for (const std::uint8_t quality : held.subspan(static_cast<std::size_t>(index), run.count))
-      valid_stored += quality < ORVEX::quality_not_valid;
-  else
+      valid += quality < ORVEX::quality_not_valid;
+    valid_stored += valid;
+  } else
     for (std::int32_t i = 0; i < count; ++i) valid_stored += record->quality_at(index + i) < ORVEX::quality_not_valid;
   return true;
 }

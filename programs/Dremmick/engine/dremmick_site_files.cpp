@@ -1,5 +1,6 @@
 #include "programs/Dremmick/engine/dremmick_site_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,10 +17,6 @@
 namespace dremmick {
 
 namespace {
-
-constexpr std::uint8_t quality_measured = 0;
-constexpr std::uint8_t quality_other_real = 3;
-constexpr std::uint8_t quality_missing = 130;
 
 bool read_line(std::istream &in, std::string &line) {
   if (!std::getline(in, line)) return false;
@@ -153,38 +150,23 @@ std::string compose_site_text(const Geolocation &location, const std::string &se
   return text;
 }
 
-Series_value classify_series_value(std::uint32_t variable_code, float value) {
-  Series_value classified;
-  classified.value = value;
-  if (value > -99.00001f && value < -98.99999f) {
-    classified.quality = quality_missing;
-  } else if (variable_code == variable_solar_radiation && value > -0.000001f && value < 0.000001f) {
-    classified.value = radiation_for_zero;
-    classified.quality = quality_other_real;
-  } else {
-    classified.quality = quality_measured;
-  }
-  return classified;
-}
-
-std::int16_t truncated_16bit(float number) {
-  if (!(std::fabs(number) < 32768.0f)) return 0;
-  return static_cast<std::int16_t>(number);
-}
-
-bool read_other_series_number(std::string_view text, std::size_t &at, const char *first, float &number) {
-  const char *last = text.data() + text.size();
-  const auto [end, failure] = std::from_chars(first, last, number);
-  if (failure == std::errc::invalid_argument) return false;
+Series_number_read read_other_series_number(const char *first, const char *end) {
+  Series_number_read read;
+  const auto [after, failure] = std::from_chars(first, end, read.number);
+  if (failure == std::errc::invalid_argument) return {};
   // Beyond the range of a float: what the C library gives (infinity or 0).
-  if (failure == std::errc::result_out_of_range) number = std::strtof(std::string(first, end).c_str(), nullptr);
-  at = static_cast<std::size_t>(end - text.data());
-  return true;
+  if (failure == std::errc::result_out_of_range) read.number = std::strtof(std::string(first, after).c_str(), nullptr);
+  read.after = after;
+  return read;
 }
 
 std::optional<float> next_series_number(std::string_view text, std::size_t &at) {
   float number = 0;
-  if (!read_series_number(text, at, number)) return std::nullopt;
+  const char *p = text.data() + std::min(at, text.size());
+  const char *const end = text.data() + text.size();
+  const bool read = read_series_number(p, end, number, last_series_blank(text));
+  at = static_cast<std::size_t>(p - text.data());
+  if (!read) return std::nullopt;
   return number;
 }
 

@@ -5,6 +5,7 @@
 // by white space, one row of the labelled columns per day).
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "orvex/geocoordinates/geolocation.h"
-#include "orvex/string/short_decimal.h"
 
 namespace dremmick {
 
@@ -66,7 +66,20 @@ struct Series_value {
 };
 
 // The quality of a series value of a variable and the value to store.
-Series_value classify_series_value(std::uint32_t variable_code, float value);
+inline Series_value classify_series_value(std::uint32_t variable_code, float value) {
+  constexpr std::uint8_t measured = 0, other_real = 3, missing = 130;
+  Series_value classified;
+  classified.value = value;
+  if (value > -99.00001f && value < -98.99999f) {
+    classified.quality = missing;
+  } else if (variable_code == variable_solar_radiation && value > -0.000001f && value < 0.000001f) {
+    classified.value = radiation_for_zero;
+    classified.quality = other_real;
+  } else {
+    classified.quality = measured;
+  }
+  return classified;
+}
 
 // Reads the numbers of a series text row by row (column_count at a time)
 // up to the end or the first text that is no number. Every value column
@@ -78,7 +91,10 @@ std::size_t read_series_text(std::string_view text, const Site_description &site
                              std::size_t &incomplete_row);
 
 // A year or day number truncated toward zero to 16 bits (0 beyond them).
-std::int16_t truncated_16bit(float number);
+inline std::int16_t truncated_16bit(float number) {
+  if (!(std::fabs(number) < 32768.0f)) return 0;
+  return static_cast<std::int16_t>(number);
+}
 
 // The next number of a series text from at (skipping white space); none at
 // the end or at a text that is no number.
@@ -90,41 +106,80 @@ inline bool is_series_blank(char c) {
   return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
 }
 
-// The usual number of a series, [-]digits[.digits] of at most 8 decimals
-// ending at a blank or the end, read as the short decimal it is into number
-// (first then stands after it); false for any other text. That exact double
-// rounds to the float from_chars reads: a decimal of so few decimals never
+// The usual number of a series, [-]digits[.digits] of at most 15 digits,
+// 8 of them decimals, ending at a blank or the end, read in one pass as the
+// short decimal it is into number (first then stands after it); false for
+// any other text. Both the digits as a whole number and the power of ten are
+// exact doubles and their quotient is correctly rounded, so the float it
+// rounds to is the one from_chars reads: a decimal of so few decimals never
 // lies within a double's rounding of a point halfway between two floats.
+// With blank_ahead, a blank lies between first and last: no digit run then
+// reaches last, and the reading tests for it nowhere.
+template <bool blank_ahead = false>
 inline bool read_plain_series_number(const char *&first, const char *last, float &number) {
-  const char *blank = first, *point = nullptr;
-  for (; blank < last && !is_series_blank(*blank); ++blank)
-    if (*blank == '.') point = blank;
-  if (point && blank - point > 9) return false;
-  const std::optional<double> plain =
-      ORVEX::short_decimal(std::string_view(first, static_cast<std::size_t>(blank - first)));
-  if (!plain) return false;
-  number = static_cast<float>(*plain);
-  first = blank;
+  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
+  const auto more = [last](const char *at) { return blank_ahead || at != last; };
+  const char *p = first;
+  const bool negative = more(p) && *p == '-';
+  if (negative) ++p;
+  const char *const whole = p;
+  std::int64_t digits = 0;
+  for (; more(p) && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+  std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
+  if (count == 0) return false;
+  if (more(p) && *p == '.') {
+    const char *const decimals = ++p;
+    for (; more(p) && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
+    fraction = static_cast<std::size_t>(p - decimals);
+    if (fraction == 0 || fraction > 8) return false;
+    count += fraction;
+  }
+  if ((more(p) && !is_series_blank(*p)) || count > 15) return false;
+  const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
+  number = static_cast<float>(negative ? -magnitude : magnitude);
+  first = p;
   return true;
 }
 
-// read_series_number for a number that is not plain, from first on.
-bool read_other_series_number(std::string_view text, std::size_t &at, const char *first, float &number);
+// Where the text's last blank lies; its end when it has none.
+inline const char *last_series_blank(std::string_view text) {
+  const std::size_t last = text.find_last_of(" \t\n\v\f\r");
+  return text.data() + (last == std::string_view::npos ? text.size() : last);
+}
 
-// next_series_number into number; false for none. Inline, without an
-// optional that the compiler keeps in memory: it reads every number.
-inline bool read_series_number(std::string_view text, std::size_t &at, float &number) {
-  while (at < text.size() && is_series_blank(text[at])) ++at;
-  if (at >= text.size()) return false;
-  const char *first = text.data() + at;
-  const char *last = text.data() + text.size();
+// read_series_number for a number that is not plain, from first on: the
+// number and where it ends, or no end for none. Answered by value, so that
+// the reading's position and number stay out of memory.
+struct Series_number_read {
+  const char *after = nullptr;
+  float number = 0;
+};
+Series_number_read read_other_series_number(const char *first, const char *end);
+
+// The next number from p on (p then stands after it); false for none.
+// Inline, without an optional that the compiler keeps in memory: it reads
+// every number. last_blank: where the text's last blank lies (end for
+// none); the usual number before it is read without tests for the end.
+inline bool read_series_number(const char *&p, const char *end, float &number, const char *last_blank) {
+  const char *first = p;
+  while (first != end && is_series_blank(*first)) ++first;
+  if (first == end) {
+    p = first;
+    return false;
+  }
+  const char *const start = first;
   // The formatted-input rules also take a leading plus sign.
-  if (*first == '+' && first + 1 < last && *(first + 1) != '-') ++first;
-  if (read_plain_series_number(first, last, number)) {
-    at = static_cast<std::size_t>(first - text.data());
+  if (*first == '+' && first + 1 < end && *(first + 1) != '-') ++first;
+  if (first < last_blank ? read_plain_series_number<true>(first, end, number)
+                         : read_plain_series_number(first, end, number)) {
+    p = first;
     return true;
   }
-  return read_other_series_number(text, at, first, number);
+  const Series_number_read other = read_other_series_number(first, end);
+  p = other.after ? other.after : start;
+  if (other.after) number = other.number;
+  return other.after != nullptr;
 }
 
 template <class Store>
@@ -132,12 +187,15 @@ std::size_t read_series_text(std::string_view text, const Site_description &site
                              std::size_t &incomplete_row) {
   incomplete_row = 0;
   if (site.column_count == 0) return 0;
-  std::size_t at = 0, rows = 0;
+  const char *p = text.data();
+  const char *const end = p + text.size();
+  const char *const last_blank = last_series_blank(text);
+  std::size_t rows = 0;
   for (;;) {
     std::int32_t year = 0, day = 0;
     for (std::size_t i = 0; i < site.column_count; ++i) {
       float number = 0;
-      if (!read_series_number(text, at, number)) {
+      if (!read_series_number(p, end, number, last_blank)) {
         if (i != 0) incomplete_row = rows + 1;
         return rows;
       }
