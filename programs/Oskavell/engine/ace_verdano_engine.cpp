@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/os/file_system.h"
+#include "platform/os/file_text.h"
 
 namespace AgMIP {
 
@@ -65,13 +66,14 @@ int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std:
   // The data set is checked before anything is written.
   const int type = platform::os::entry_type(source);
   // Read whole, once.
-  const std::optional<std::string> text = platform::os::read_file(source);
-  if (!text) {
+  platform::os::File_text file;
+  if (!file.read(source)) {
     report.error(type == 4 ? "cannot be read: it is a folder" : "cannot be read: " + platform::os::last_failure().text);
     return 1;
   }
-  if (text->find('{') == std::string::npos) {
-    const auto line = static_cast<std::uint32_t>(std::count(text->begin(), text->end(), '\n') + 1);
+  const std::string_view text = file.text();
+  if (text.find('{') == std::string_view::npos) {
+    const auto line = static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n') + 1);
     report.error("line " + std::to_string(line) + ": no JSON object (no \"{\") in the file; nothing translated");
     return 1;
   }
@@ -91,7 +93,7 @@ int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std:
   bool whole = false;
   {
     AgMIP::ACE_Verdano_Engine engine(folder, report, out);
-    whole = engine.run(*text);
+    whole = engine.run(text);
   }
   if (!whole || report.get_errors() != 0) return 1;
   // A data set of nothing the project takes makes no empty project.
