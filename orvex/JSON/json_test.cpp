@@ -267,6 +267,40 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
   }
 }
 
+TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoesWhereverACharacterFalls) {
+  // Flat objects read eight characters at a time: each character that ends
+  // or may seem to end a key, a text or a bare value, at every place in and
+  // past a word, and indentations of every length.
+  const std::string characters[] = {"\"", "\\", "\n", " ", "\t", "\r", ",", "{", "[",    "}",    "]",    ":",
+                                    "!",  "#",  "+",  "-", ".",  "Z",  "^", "e", "\x7f", "\x80", "\xff", "a"};
+  const std::string digits = "12345678901234567890";
+  std::vector<std::string> texts;
+  for (std::size_t n = 0; n <= 17; ++n) {
+    const std::string fill = digits.substr(0, n);
+    for (const std::string &c : characters) {
+      texts.push_back("{\"k" + fill + c + "x\": \"v" + fill + c + "w\", \"b\": 1" + fill + c + "2, \"s\": 3}");
+      texts.push_back("{\"a\":" + fill + c + "}");
+      texts.push_back("{\"s\":\"" + fill + c);
+    }
+    const std::string indent(n, ' ');
+    texts.push_back("{\n" + indent + "\"a\": 1,\n" + indent + "\"s\": \"x\"\n" + indent + "}");
+    texts.push_back("{\n" + indent + "\t\"a\": 1,\n" + indent + "\n \"b\": 2" + indent);
+  }
+  for (const std::string &text : texts) {
+    Floats streamed, in_memory;
+    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
+    in_memory.expect_structure(false);
+    in_memory.read(std::string_view(text));
+    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
+    EXPECT_EQ(outcome.complete, expected.complete) << text;
+    EXPECT_EQ(outcome.line, expected.line) << text;
+    std::ostringstream streamed_text, memory_text;
+    streamed.write(streamed_text);
+    in_memory.write(memory_text);
+    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text;
+  }
+}
+
 TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
   // Read one after the other into the same objects: keys in and out of the
   // declared order, repeated, unknown and of another case.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <typeinfo>
 
@@ -421,7 +422,6 @@ void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element
 void Weather::Daily::clear() {
   w_date.set_date32(0);
   numbers.clear();
-  last_member = members.size();
 }
 
 bool Weather::Daily::expect_structure(bool for_write) {
@@ -441,33 +441,54 @@ bool Weather::Daily::expect_structure(bool for_write) {
       ORVEX::VV_abstract_entry *entry = section->find_entry(key);
       if (entry != item) return;  // a key declared again: its first entry serves
       const bool date = key == "w_date" && dynamic_cast<AgMIP::Compact_date_entry *>(entry);
-      members.push_back({std::move(key), entry, dynamic_cast<Given_number_entry *>(entry), date, 0});
+      // The data model's float entries of the members not stored, which store into the fields of their keys.
+      float *plain_float = nullptr;
+      if (dynamic_cast<ORVEX::VV_float32_entry *>(entry)) {
+        if (key == "pard") plain_float = &pard;
+        if (key == "vprsd") plain_float = &vprsd;
+      }
+      const std::uint64_t word = key_word(key);
+      members.push_back({std::move(key), word, entry, dynamic_cast<Given_number_entry *>(entry), date, plain_float});
     });
-  for (Member &member : members) member.follower = members.size();
-  first_member = 0;
-  last_member = members.size();
+  first_of.fill(0);
+  for (std::size_t i = 0; i < members.size() && i < 255; ++i) {
+    std::uint8_t &slot = first_of[slot_of(members[i].word, members[i].key.size())];
+    if (slot == 0) slot = static_cast<std::uint8_t>(i + 1);
+  }
   return declared;
 }
 
-std::size_t Weather::Daily::member_of(std::string_view key) {
-  // Keys are short: compared in place.
-  const auto is_key = [&](const std::string &member_key) {
-    if (member_key.size() != key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-      if (member_key[i] != key[i]) return false;
-    return true;
-  };
-  const std::size_t none = members.size();
-  std::size_t &follower = last_member == none ? first_member : members[last_member].follower;
-  std::size_t found = follower < none && is_key(members[follower].key) ? follower : none;
-  if (found == none) {
-    for (std::size_t i = 0; i < none && found == none; ++i)
-      if (is_key(members[i].key)) found = i;
-    if (found == none) return none;
-    follower = found;
+std::uint64_t Weather::Daily::key_word(std::string_view key) {
+  const std::size_t size = key.size();
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(key[i])}; };
+  if (size > 8) return 0;
+  if (size >= 4) {
+    // The first four characters and the last four, which overlap below 8.
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, key.data(), 4);
+    std::memcpy(&tail, key.data() + size - 4, 4);
+    return std::uint64_t{head} | std::uint64_t{tail} << 32;
   }
-  last_member = found;
-  return found;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < size; ++i) word |= byte(i) << (8 * i);
+  return word;
+}
+
+std::size_t Weather::Daily::slot_of(std::uint64_t word, std::size_t size) {
+  return static_cast<std::size_t>(((word ^ size) * 0x9E3779B97F4A7C15u) >> 56);
+}
+
+std::size_t Weather::Daily::member_of(std::string_view key) {
+  const std::uint64_t word = key_word(key);
+  const std::size_t first = first_of[slot_of(word, key.size())];
+  if (first != 0) {
+    const Member &member = members[first - 1];
+    if (member.key.size() == key.size() && member.word == word && (word != 0 || member.key == key)) return first - 1;
+  }
+  // A key sharing its slot with another, a longer one, or none declared.
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (members[i].key == key) return i;
+  return members.size();
 }
 
 [[gnu::flatten]] void Weather::Daily::store(std::string_view member_key, std::string_view value) {
@@ -481,6 +502,8 @@ std::size_t Weather::Daily::member_of(std::string_view key) {
     member.number->take(value);
   else if (member.date)
     w_date.set_date32(dates.number_of(value));
+  else if (const std::optional<double> number = member.plain_float ? ORVEX::short_decimal(value) : std::nullopt)
+    *member.plain_float = static_cast<float>(*number);  // as the entry reads a plain decimal
   else
     member.entry->set_string(std::string(value));
   member.entry->set_encountered(true);
