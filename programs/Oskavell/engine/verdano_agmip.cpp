@@ -104,7 +104,7 @@ public:
 private:
   // The number of the text without its blanks around and a leading "+";
   // none when it is no finite number.
-  static std::optional<double> trimmed_number(std::string_view text) {
+  [[gnu::noinline]] static std::optional<double> trimmed_number(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     text = text.substr(0, text.find('\0'));
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -429,8 +429,11 @@ bool Weather::Daily::expect_structure(bool for_write) {
   for (const Element &element : elements()) numbers.expect(*this, element.key, this->*element.member);
   const bool declared = AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
   bind_declared_members();
-  given.clear();
-  for (const Element &element : elements()) given.push_back(numbers.given_flag(this->*element.member));
+  stored.clear();
+  for (std::size_t i = 0; i < elements().size(); ++i) {
+    const float &value = this->*elements()[i].member;
+    if (const bool *flag = numbers.given_flag(value); flag && layouts()[i]) stored.push_back({i, &value, flag});
+  }
   // The members bound: each key with the entry a look-up of it finds.
   members.clear();
   ORVEX::VV_Section *section = get_current_section();
@@ -478,7 +481,7 @@ std::size_t Weather::Daily::slot_of(std::uint64_t word, std::size_t size) {
   return static_cast<std::size_t>(((word ^ size) * 0x9E3779B97F4A7C15u) >> 56);
 }
 
-std::size_t Weather::Daily::member_of(std::string_view key) {
+inline std::size_t Weather::Daily::member_of(std::string_view key) {
   const std::uint64_t word = key_word(key);
   const std::size_t first = first_of[slot_of(word, key.size())];
   if (first != 0) {
@@ -491,7 +494,7 @@ std::size_t Weather::Daily::member_of(std::string_view key) {
   return members.size();
 }
 
-[[gnu::flatten]] void Weather::Daily::store(std::string_view member_key, std::string_view value) {
+void Weather::Daily::store(std::string_view member_key, std::string_view value) {
   const std::size_t at = member_of(member_key);
   if (at == members.size()) {
     Object::store(member_key, value);
@@ -500,13 +503,18 @@ std::size_t Weather::Daily::member_of(std::string_view key) {
   const Member &member = members[at];
   if (member.number)
     member.number->take(value);
-  else if (member.date)
+  else
+    store_other(member, value);
+  member.entry->set_encountered(true);
+}
+
+void Weather::Daily::store_other(const Member &member, std::string_view value) {
+  if (member.date)
     w_date.set_date32(dates.number_of(value));
   else if (const std::optional<double> number = member.plain_float ? ORVEX::short_decimal(value) : std::nullopt)
     *member.plain_float = static_cast<float>(*number);  // as the entry reads a plain decimal
   else
     member.entry->set_string(std::string(value));
-  member.entry->set_encountered(true);
 }
 
 const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
@@ -541,25 +549,20 @@ bool Weather::Daily::commit() {
     return true;
   }
   const std::int32_t date = w_date.get_date32();
-  const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
-  const std::vector<Element> &all = elements();
-  const std::vector<const ZEB::Data_record_creation_layout *> &layout_of = layouts();
-  Yearly_values *yearly = station.yearly_values();
-  if (yearly) yearly->take_date(date);
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const Element &element = all[i];
-    const float value = this->*element.member;
+  if (Yearly_values *yearly = station.yearly_values()) {
+    yearly->take_date(date);
     // Only values given count; the data set's missing markers store nothing.
-    if (!given[i] || !*given[i] || is_missing_marker(value)) continue;
-    const ZEB::Data_record_creation_layout *layout = layout_of[i];
-    if (!layout) continue;
-    if (yearly) {
-      yearly->take_value(i, value);
-      continue;
+    for (const Stored &element : stored)
+      if (*element.given && !is_missing_marker(*element.value)) yearly->take_value(element.element, *element.value);
+  } else {
+    const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
+    for (const Stored &element : stored) {
+      if (!*element.given || is_missing_marker(*element.value)) continue;
+      ORVEX::Quality_clad quality(quality_other_real);
+      bool created = false;
+      database->set_value(*element.value, query, elements()[element.element].units, quality,
+                          *layouts()[element.element], created, true);
     }
-    ORVEX::Quality_clad quality(quality_other_real);
-    bool created = false;
-    database->set_value(value, query, element.units, quality, *layout, created, true);
   }
   ++station.days_stored;
   return true;

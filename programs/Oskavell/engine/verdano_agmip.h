@@ -264,7 +264,9 @@ private:
     float *plain_float;  // the field of a data model's float entry (none: another entry)
   };
   // The declared member of the key; members.size() for none.
-  std::size_t member_of(std::string_view key);
+  [[gnu::always_inline]] std::size_t member_of(std::string_view key);
+  // Stores a member not of an element's number.
+  [[gnu::noinline]] void store_other(const Member &member, std::string_view value);
   // A key of up to 8 characters as one word, which with its length tells
   // it from any other; 0 for a longer key.
   static std::uint64_t key_word(std::string_view key);
@@ -274,8 +276,15 @@ private:
   // Each slot's member (its place plus 1; 0 for none), the first of those
   // whose keys fall in it.
   std::array<std::uint8_t, 256> first_of{};
-  // Where each element's given flag is kept, in the order of elements().
-  std::vector<const bool *> given;
+  // The elements stored (those with a layout and a given flag), in the
+  // order of elements(): the place in it, the field and where whether it
+  // was given is kept.
+  struct Stored {
+    std::size_t element;
+    const float *value;
+    const bool *given;
+  };
+  std::vector<Stored> stored;
   Compact_dates dates;
 };
 
