@@ -232,6 +232,13 @@ bool Reading::take_flat_object(std::span<const Flat_member> &members) {
         if (value.empty()) return false;
         if (value != "null") take(key, value);
       }
+      // The usual end of a member: a comma, a newline and the next line's indentation.
+      if (end - at > 1 && at[0] == ',' && at[1] == '\n') {
+        ++lines;
+        at = after_spaces(at + 2, end);
+        skip_blanks();
+        continue;
+      }
       skip_blanks();
       if (at == end) return false;
       if (*at == '}') {
@@ -396,7 +403,7 @@ void Object::store(std::string_view member_key, std::string_view value) {
 
 bool Object::read_nested(Reading &reading) {
   if (std::span<const Flat_member> members; reading.take_flat_object(members)) {
-    for (const Flat_member &member : members) store(member.key, member.value);
+    store_members(members);
     return true;
   }
   for (int c = reading.get(); c != '{'; c = reading.get())
@@ -421,6 +428,10 @@ bool Object::read_nested(Reading &reading) {
   reading.leave();
   if (!finished) reading.report("the input ends inside an object", false);
   return finished;
+}
+
+void Object::store_members(std::span<const Flat_member> members) {
+  for (const Flat_member &member : members) store(member.key, member.value);
 }
 
 bool Object::read_member_value(Reading &reading, const std::string &member_key) {
@@ -541,7 +552,8 @@ bool Object::Array::read_nested(Reading &reading) {
       break;  // the enclosing object consumes it
     }
     if (c != '{') {
-      reading.get();
+      // What stands between elements (a run of it at once in memory).
+      if (reading.take_run([](unsigned char d) { return d == '{' || d == ']'; }).empty()) reading.get();
       continue;
     }
     std::unique_ptr<Object> element = provide_element();

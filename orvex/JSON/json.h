@@ -23,6 +23,12 @@ namespace ORVEX::JSON {
 
 class Reading;
 
+// A member of a flat object: its key and the text its value stores.
+struct Flat_member {
+  std::string_view key;
+  std::string_view value;
+};
+
 // How the last top-level read ended. Malformed text is skipped; only input
 // that ends inside an object, array or text, or nesting too deep, is reported.
 struct Read_outcome {
@@ -85,6 +91,9 @@ protected:
   // current section's entry of the key (added when missing). A class may take
   // members into fields of its own, stored as their entries would store them.
   virtual void store(std::string_view member_key, std::string_view value);
+  // Stores the members of a flat object read whole, in order; base: each
+  // through store.
+  virtual void store_members(std::span<const Flat_member> members);
   // Binds the key of each entry of the current section to the entry, so that
   // the members read are stored without looking their keys up. For a class
   // whose declared entries stay while it reads: called once its structure is
@@ -122,12 +131,6 @@ public:
 
 private:
   Bidirectional_list elements{false, true};
-};
-
-// A member of a flat object: its key and the text its value stores.
-struct Flat_member {
-  std::string_view key;
-  std::string_view value;
 };
 
 // The state of one reading: the text in memory or the stream, the line, the

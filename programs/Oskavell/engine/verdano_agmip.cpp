@@ -494,7 +494,13 @@ inline std::size_t Weather::Daily::member_of(std::string_view key) {
   return members.size();
 }
 
-void Weather::Daily::store(std::string_view member_key, std::string_view value) {
+void Weather::Daily::store(std::string_view member_key, std::string_view value) { store_member(member_key, value); }
+
+void Weather::Daily::store_members(std::span<const ORVEX::JSON::Flat_member> members_read) {
+  for (const ORVEX::JSON::Flat_member &member : members_read) store_member(member.key, member.value);
+}
+
+inline void Weather::Daily::store_member(std::string_view member_key, std::string_view value) {
   const std::size_t at = member_of(member_key);
   if (at == members.size()) {
     Object::store(member_key, value);

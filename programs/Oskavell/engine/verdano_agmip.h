@@ -251,6 +251,7 @@ protected:
   // The date and the elements' numbers go straight to their fields, as
   // their entries would store them.
   void store(std::string_view member_key, std::string_view value) override;
+  void store_members(std::span<const ORVEX::JSON::Flat_member> members) override;
 
 private:
   // A declared member: its key, its entry and how its value is taken (the
@@ -265,6 +266,8 @@ private:
   };
   // The declared member of the key; members.size() for none.
   [[gnu::always_inline]] std::size_t member_of(std::string_view key);
+  // What store does.
+  [[gnu::always_inline]] void store_member(std::string_view member_key, std::string_view value);
   // Stores a member not of an element's number.
   [[gnu::noinline]] void store_other(const Member &member, std::string_view value);
   // A key of up to 8 characters as one word, which with its length tells
