@@ -213,6 +213,26 @@ TEST(JSON_Object, StructuresCutShortAreNeverCommitted) {
   }
 }
 
+namespace {
+
+// Reads the text from memory and from a stream: the same outcome and members.
+void expect_read_as_streamed(const std::string &text) {
+  Floats streamed, in_memory;
+  const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
+  in_memory.expect_structure(false);
+  in_memory.read(std::string_view(text));
+  const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
+  EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
+  EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
+  EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
+  std::ostringstream streamed_text, memory_text;
+  streamed.write(streamed_text);
+  in_memory.write(memory_text);
+  EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+}
+
+}  // namespace
+
 TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
   const std::string texts[] = {
       "leading text {\"a\":\"1\", \"b\": 2, \"c\": null, \"d\": , \"e\":\"null\", \"f\": 3}",
@@ -251,20 +271,7 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
                   "4}",
                   19),
   };
-  for (const std::string &text : texts) {
-    Floats streamed, in_memory;
-    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
-    in_memory.expect_structure(false);
-    in_memory.read(std::string_view(text));
-    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
-    EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
-    EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
-    EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
-    std::ostringstream streamed_text, memory_text;
-    streamed.write(streamed_text);
-    in_memory.write(memory_text);
-    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
-  }
+  for (const std::string &text : texts) expect_read_as_streamed(text);
 }
 
 TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoesWhereverACharacterFalls) {
@@ -286,19 +293,7 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoesWhereverACharacterFalls) {
     texts.push_back("{\n" + indent + "\"a\": 1,\n" + indent + "\"s\": \"x\"\n" + indent + "}");
     texts.push_back("{\n" + indent + "\t\"a\": 1,\n" + indent + "\n \"b\": 2" + indent);
   }
-  for (const std::string &text : texts) {
-    Floats streamed, in_memory;
-    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
-    in_memory.expect_structure(false);
-    in_memory.read(std::string_view(text));
-    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
-    EXPECT_EQ(outcome.complete, expected.complete) << text;
-    EXPECT_EQ(outcome.line, expected.line) << text;
-    std::ostringstream streamed_text, memory_text;
-    streamed.write(streamed_text);
-    in_memory.write(memory_text);
-    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text;
-  }
+  for (const std::string &text : texts) expect_read_as_streamed(text);
 }
 
 TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
