@@ -72,6 +72,21 @@ Reading::Reading(std::istream &in) : in(&in), buffer(in.good() ? in.rdbuf() : nu
 
 Reading::Reading(std::string_view text) : next(text.data()), end(text.data() + text.size()) {}
 
+Reading::Reading(std::istream &in, std::size_t window)
+    : in(&in), pieces(in.good() ? &in : nullptr), window(window < 32 ? 32 : window) {}
+
+bool Reading::refill() {
+  if (!pieces) return false;
+  const std::size_t kept = next && next != end ? static_cast<std::size_t>(end - next) : 0;
+  if (kept > 0 && next != window.data()) std::memmove(window.data(), next, kept);
+  pieces->read(window.data() + kept, static_cast<std::streamsize>(window.size() - kept));
+  const auto got = static_cast<std::size_t>(pieces->gcount());
+  if (got < window.size() - kept) pieces = nullptr;  // the stream's end (or its failure)
+  next = window.data();
+  end = next + kept + got;
+  return next != end;
+}
+
 int Reading::peek_stream() {
   const int c = buffer->sgetc();
   if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
@@ -175,6 +190,8 @@ const char *after_spaces(const char *at, const char *end) {
 }  // namespace
 
 bool Reading::take_flat_object(std::span<const Flat_member> &members) {
+  // Read by windows: the object whole in the window, when it fits the window.
+  if (pieces && !stopped && static_cast<std::size_t>(end - next) < window.size() / 16) refill();
   if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return false;
   std::size_t count = 0;
   const auto take = [&](std::string_view key, std::string_view value) {
@@ -357,6 +374,12 @@ std::istream &Structure::read(std::istream &in) {
 
 void Structure::read(std::string_view text) {
   Reading reading(text);
+  read_nested(reading);
+  outcome = reading.outcome;
+}
+
+void Structure::read_by_windows(std::istream &in, std::size_t window) {
+  Reading reading(in, window);
   read_nested(reading);
   outcome = reading.outcome;
 }

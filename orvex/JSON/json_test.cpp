@@ -229,6 +229,21 @@ void expect_read_as_streamed(const std::string &text) {
   streamed.write(streamed_text);
   in_memory.write(memory_text);
   EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  // And read by windows, of every size from the smallest on, across every
+  // place a window can end.
+  for (const std::size_t window : {32, 33, 40, 47, 64, 100, 1000}) {
+    Floats by_windows;
+    by_windows.expect_structure(false);
+    std::istringstream in(text);
+    by_windows.read_by_windows(in, window);
+    const ORVEX::JSON::Read_outcome &windowed = by_windows.get_read_outcome();
+    EXPECT_EQ(windowed.complete, expected.complete) << window << " " << text.substr(0, 40);
+    EXPECT_EQ(windowed.line, expected.line) << window << " " << text.substr(0, 40);
+    EXPECT_EQ(windowed.problem, expected.problem) << window << " " << text.substr(0, 40);
+    std::ostringstream windowed_text;
+    by_windows.write(windowed_text);
+    EXPECT_EQ(windowed_text.str(), streamed_text.str()) << window << " " << text.substr(0, 40);
+  }
 }
 
 }  // namespace
@@ -320,6 +335,23 @@ TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
   }
 }
 
+namespace {
+
+// A list of flat objects of several lengths, indented, then a cut text.
+std::string many_elements() {
+  std::string text = "{\"list\": [";
+  for (int i = 0; i < 60; ++i) {
+    text += i ? ",\n  {\n    \"a\": " : "\n  {\n    \"a\": ";
+    text += std::to_string(i * 37 % 1000) + "." + std::to_string(i % 7);
+    if (i % 3 == 0) text += ",\n    \"s\": \"" + std::string(static_cast<std::size_t>(i % 11), 'x') + "\"";
+    if (i % 4 == 1) text += ",\n    \"b\": -" + std::to_string(i);
+    text += "\n  }";
+  }
+  return text + "\n],\n \"after\": \"cut";
+}
+
+}  // namespace
+
 TEST(JSON_Object, ElementsReadWholeFromMemoryKeepTheLinesOfLaterProblems) {
   class Holder final : public Object {
   public:
@@ -337,8 +369,24 @@ TEST(JSON_Object, ElementsReadWholeFromMemoryKeepTheLinesOfLaterProblems) {
       "{\"list\":[{\"a\":1,\n\"b\":2},\n{\"a\":\n3},{\"s\":\"x\ny\"},\n{\"a\":1,\n\"b\":",
       "{\"list\":[{\"a\":1},{\"b\":{\"c\":1}},\n{\"e\":5}\n,{\"s\":\"\\u0041\"},{}],\n\"after\":\"x",
       "{\"list\":[\n {\n  \"a\": 1,\n  \"s\": \"t\"\n },\n {\n  \"b\": 2\n }\n]\n}\n",
+      many_elements(),
   };
   for (const std::string &text : texts) {
+    // Read by windows too, of a few sizes: elements across their ends.
+    for (const std::size_t window : {32, 45, 64, 333}) {
+      Holder streamed, by_windows;
+      std::istringstream in(text), windowed_in(text);
+      streamed.read(in);
+      by_windows.read_by_windows(windowed_in, window);
+      const ORVEX::JSON::Read_outcome &expected = streamed.get_read_outcome(), &outcome = by_windows.get_read_outcome();
+      EXPECT_EQ(outcome.complete, expected.complete) << window << text;
+      EXPECT_EQ(outcome.line, expected.line) << window << text;
+      EXPECT_EQ(outcome.problem, expected.problem) << window << text;
+      std::ostringstream streamed_text, windowed_text;
+      streamed.list.write(streamed_text);
+      by_windows.list.write(windowed_text);
+      EXPECT_EQ(windowed_text.str(), streamed_text.str()) << window << text;
+    }
     Holder streamed, in_memory;
     std::istringstream in(text);
     streamed.read(in);
