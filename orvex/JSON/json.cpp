@@ -1,6 +1,7 @@
 #include "orvex/JSON/json.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -71,6 +72,21 @@ Reading::Reading(std::istream &in) : in(&in), buffer(in.good() ? in.rdbuf() : nu
 
 Reading::Reading(std::string_view text) : next(text.data()), end(text.data() + text.size()) {}
 
+Reading::Reading(std::istream &in, std::size_t window)
+    : in(&in), pieces(in.good() ? &in : nullptr), window(window < 32 ? 32 : window) {}
+
+bool Reading::refill() {
+  if (!pieces) return false;
+  const std::size_t kept = next && next != end ? static_cast<std::size_t>(end - next) : 0;
+  if (kept > 0 && next != window.data()) std::memmove(window.data(), next, kept);
+  pieces->read(window.data() + kept, static_cast<std::streamsize>(window.size() - kept));
+  const auto got = static_cast<std::size_t>(pieces->gcount());
+  if (got < window.size() - kept) pieces = nullptr;  // the stream's end (or its failure)
+  next = window.data();
+  end = next + kept + got;
+  return next != end;
+}
+
 int Reading::peek_stream() {
   const int c = buffer->sgetc();
   if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
@@ -116,9 +132,66 @@ constexpr std::array<std::uint8_t, 256> flat_kinds = [] {
 }();
 bool is_kind(char c, std::uint8_t kinds) { return (flat_kinds[static_cast<unsigned char>(c)] & kinds) != 0; }
 
+// Eight characters at a time: a word's bytes marked by their high bits. The
+// marks of bytes_of, bytes_below and bytes_above miss no byte asked for; a
+// byte above the first one marked may be marked wrongly.
+constexpr std::uint64_t ones = 0x0101010101010101u;
+constexpr std::uint64_t high_bits = 0x8080808080808080u;
+constexpr bool words_in_order = std::endian::native == std::endian::little;
+constexpr std::uint64_t bytes_of(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ (ones * c);
+  return (x - ones) & ~x & high_bits;
+}
+// n up to 128.
+constexpr std::uint64_t bytes_below(std::uint64_t word, unsigned char n) {
+  return (word - ones * n) & ~word & high_bits;
+}
+// n from 64 on (no byte below 128 carries).
+constexpr std::uint64_t bytes_above(std::uint64_t word, unsigned char n) {
+  return ((word + ones * (127 - n)) | word) & high_bits;
+}
+// Every byte that may end a text (a quote, a backslash, a newline): those
+// up to the quote, and backslashes.
+constexpr std::uint64_t may_end_text(std::uint64_t word) { return bytes_below(word, '"' + 1) | bytes_of(word, '\\'); }
+// Every byte that may end a bare value: those up to ',', and from '[' on.
+constexpr std::uint64_t may_end_bare(std::uint64_t word) {
+  return bytes_below(word, ',' + 1) | bytes_above(word, '[' - 1);
+}
+
+// The first character from at on whose kind is one of kinds; end for none.
+template <typename May_be>
+const char *find_kind(const char *at, const char *end, std::uint8_t kinds, May_be may_be) {
+  if constexpr (words_in_order) {
+    for (; end - at >= 8; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      for (std::uint64_t marks = may_be(word); marks != 0; marks &= marks - 1) {
+        const char *const c = at + std::countr_zero(marks) / 8;
+        if (is_kind(*c, kinds)) return c;
+      }
+    }
+  }
+  while (at != end && !is_kind(*at, kinds)) ++at;
+  return at;
+}
+
+// After the spaces from at on, eight at a time (at most seven left).
+const char *after_spaces(const char *at, const char *end) {
+  if constexpr (words_in_order) {
+    for (; end - at >= 8; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if (const std::uint64_t other = word ^ (ones * ' ')) return at + std::countr_zero(other) / 8;
+    }
+  }
+  return at;
+}
+
 }  // namespace
 
 bool Reading::take_flat_object(std::span<const Flat_member> &members) {
+  // Read by windows: the object whole in the window, when it fits the window.
+  if (pieces && !stopped && static_cast<std::size_t>(end - next) < window.size() / 16) refill();
   if (stopped || next == end || *next != '{' || depth >= Structure::max_depth) return false;
   std::size_t count = 0;
   const auto take = [&](std::string_view key, std::string_view value) {
@@ -127,39 +200,27 @@ bool Reading::take_flat_object(std::span<const Flat_member> &members) {
   };
   const char *at = next + 1;
   uint32_t lines = 0;
-  // Whether the next count characters are spaces.
-  const auto spaces = [&](auto count) {
-    using Word = decltype(count);
-    Word word = 0;
-    if (end - at < static_cast<std::ptrdiff_t>(sizeof word)) return false;
-    std::memcpy(&word, at, sizeof word);
-    return word == static_cast<Word>(0x2020202020202020u);
-  };
   const auto skip_blanks = [&] {
     for (; at != end && is_kind(*at, blank | newline); ++at) {
       if (*at != '\n') continue;
       ++lines;
-      // The indentation after it, eight and four spaces at a time.
-      ++at;
-      while (spaces(std::uint64_t{})) at += 8;
-      if (spaces(std::uint32_t{})) at += 4;
-      --at;
+      // The indentation after it at once.
+      at = after_spaces(at + 1, end) - 1;
     }
   };
   // A text from its opening quote on, without escapes; false when it has one or is cut.
   const auto quoted = [&](std::string_view &text) {
     const char *const start = ++at;
-    for (; at != end; ++at) {
-      if (!is_kind(*at, ends_text)) continue;
+    for (;; ++at) {
+      at = find_kind(at, end, ends_text, may_end_text);
+      if (at == end || *at == '\\') return false;
       if (*at == '"') {
         text = {start, static_cast<std::size_t>(at - start)};
         ++at;
         return true;
       }
-      if (*at == '\\') return false;
       ++lines;
     }
-    return false;
   };
   skip_blanks();
   if (at != end && *at == '}') {
@@ -183,10 +244,17 @@ bool Reading::take_flat_object(std::span<const Flat_member> &members) {
       } else {
         // A bare value's characters up to what ends it; a bare null stores nothing.
         const char *const start = at;
-        while (at != end && !is_kind(*at, ends_bare)) ++at;
+        at = find_kind(at, end, ends_bare, may_end_bare);
         value = {start, static_cast<std::size_t>(at - start)};
         if (value.empty()) return false;
         if (value != "null") take(key, value);
+      }
+      // The usual end of a member: a comma, a newline and the next line's indentation.
+      if (end - at > 1 && at[0] == ',' && at[1] == '\n') {
+        ++lines;
+        at = after_spaces(at + 2, end);
+        skip_blanks();
+        continue;
       }
       skip_blanks();
       if (at == end) return false;
@@ -310,6 +378,12 @@ void Structure::read(std::string_view text) {
   outcome = reading.outcome;
 }
 
+void Structure::read_by_windows(std::istream &in, std::size_t window) {
+  Reading reading(in, window);
+  read_nested(reading);
+  outcome = reading.outcome;
+}
+
 // ---- Object --------------------------------------------------------------------
 
 Object::Object(std::string key) : Structure(key), Data_record(key) {}
@@ -352,7 +426,7 @@ void Object::store(std::string_view member_key, std::string_view value) {
 
 bool Object::read_nested(Reading &reading) {
   if (std::span<const Flat_member> members; reading.take_flat_object(members)) {
-    for (const Flat_member &member : members) store(member.key, member.value);
+    store_members(members);
     return true;
   }
   for (int c = reading.get(); c != '{'; c = reading.get())
@@ -377,6 +451,10 @@ bool Object::read_nested(Reading &reading) {
   reading.leave();
   if (!finished) reading.report("the input ends inside an object", false);
   return finished;
+}
+
+void Object::store_members(std::span<const Flat_member> members) {
+  for (const Flat_member &member : members) store(member.key, member.value);
 }
 
 bool Object::read_member_value(Reading &reading, const std::string &member_key) {
@@ -497,7 +575,8 @@ bool Object::Array::read_nested(Reading &reading) {
       break;  // the enclosing object consumes it
     }
     if (c != '{') {
-      reading.get();
+      // What stands between elements (a run of it at once in memory).
+      if (reading.take_run([](unsigned char d) { return d == '{' || d == ']'; }).empty()) reading.get();
       continue;
     }
     std::unique_ptr<Object> element = provide_element();

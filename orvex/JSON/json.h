@@ -23,6 +23,12 @@ namespace ORVEX::JSON {
 
 class Reading;
 
+// A member of a flat object: its key and the text its value stores.
+struct Flat_member {
+  std::string_view key;
+  std::string_view value;
+};
+
 // How the last top-level read ended. Malformed text is skipped; only input
 // that ends inside an object, array or text, or nesting too deep, is reported.
 struct Read_outcome {
@@ -49,6 +55,9 @@ public:
   std::istream &read(std::istream &in);
   // The same from text in memory.
   void read(std::string_view text);
+  // Reads the structure from the stream, which is read to its end a window
+  // of text at a time.
+  void read_by_windows(std::istream &in, std::size_t window = std::size_t{1} << 20);
   const Read_outcome &get_read_outcome() const { return outcome; }
   // Called once the structure has been read completely (never for one that
   // the input cut short). True: the structure has taken care of itself and
@@ -85,6 +94,9 @@ protected:
   // current section's entry of the key (added when missing). A class may take
   // members into fields of its own, stored as their entries would store them.
   virtual void store(std::string_view member_key, std::string_view value);
+  // Stores the members of a flat object read whole, in order; base: each
+  // through store.
+  virtual void store_members(std::span<const Flat_member> members);
   // Binds the key of each entry of the current section to the entry, so that
   // the members read are stored without looking their keys up. For a class
   // whose declared entries stay while it reads: called once its structure is
@@ -124,12 +136,6 @@ private:
   Bidirectional_list elements{false, true};
 };
 
-// A member of a flat object: its key and the text its value stores.
-struct Flat_member {
-  std::string_view key;
-  std::string_view value;
-};
-
 // The state of one reading: the text in memory or the stream, the line, the
 // nesting depth and the first problem met.
 class Reading {
@@ -138,11 +144,16 @@ public:
   explicit Reading(std::istream &in);
   // Reads text in memory (which outlives the reading).
   explicit Reading(std::string_view text);
+  // Reads the stream to its end a window of text at a time (of window
+  // bytes), as text in memory. A flat object is read whole when it lies
+  // within a sixteenth of the window.
+  Reading(std::istream &in, std::size_t window);
   // The next character, or -1 at the end of the input or once stopped.
   int peek() {
     if (stopped) return -1;
     if (next != end) return static_cast<unsigned char>(*next);
-    return buffer ? peek_stream() : -1;
+    if (buffer) return peek_stream();
+    return pieces && refill() ? static_cast<unsigned char>(*next) : -1;
   }
   int get() {
     const int c = peek();
@@ -185,6 +196,9 @@ public:
 private:
   int peek_stream();    // the stream's next character, or -1 at its end
   void at_input_end();  // marks the stream at its end
+  // Read by windows: keeps the text from next on, at the window's start, and
+  // reads more after it; false when nothing is left to read.
+  bool refill();
   std::istream *in = nullptr;
   std::streambuf *buffer = nullptr;  // none for text in memory and when the stream was not good
   const char *next = nullptr;        // text in memory: the next character
@@ -193,6 +207,8 @@ private:
   uint32_t depth = 0;
   bool stopped = false;
   std::vector<Flat_member> flat_members;  // room for the members of the flat object read last
+  std::istream *pieces = nullptr;         // the stream read by windows (none: another reading)
+  std::vector<char> window;
 };
 
 // Appends a code point as UTF-8.

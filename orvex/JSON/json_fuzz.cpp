@@ -81,14 +81,20 @@ std::string read_back(Top &top) {
 
 }  // namespace
 
-// The text read from a stream and from memory: both readings must agree.
+// The text read from a stream, from memory and by windows of a size the
+// text's length picks: the readings must agree.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string text(fuzz_support::text_of(data, size));
   std::istringstream in{text};
   Top streamed;
   streamed.read(in);
+  const std::string expected = read_back(streamed);
   Top in_memory;
   in_memory.read(std::string_view(text));
-  if (read_back(streamed) != read_back(in_memory)) __builtin_trap();
+  if (read_back(in_memory) != expected) __builtin_trap();
+  std::istringstream windowed_in{text};
+  Top by_windows;
+  by_windows.read_by_windows(windowed_in, 32 + text.size() % 61);
+  if (read_back(by_windows) != expected) __builtin_trap();
   return 0;
 }

@@ -213,6 +213,41 @@ TEST(JSON_Object, StructuresCutShortAreNeverCommitted) {
   }
 }
 
+namespace {
+
+// Reads the text from memory and from a stream: the same outcome and members.
+void expect_read_as_streamed(const std::string &text) {
+  Floats streamed, in_memory;
+  const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
+  in_memory.expect_structure(false);
+  in_memory.read(std::string_view(text));
+  const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
+  EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
+  EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
+  EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
+  std::ostringstream streamed_text, memory_text;
+  streamed.write(streamed_text);
+  in_memory.write(memory_text);
+  EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  // And read by windows, of every size from the smallest on, across every
+  // place a window can end.
+  for (const std::size_t window : {32, 33, 40, 47, 64, 100, 1000}) {
+    Floats by_windows;
+    by_windows.expect_structure(false);
+    std::istringstream in(text);
+    by_windows.read_by_windows(in, window);
+    const ORVEX::JSON::Read_outcome &windowed = by_windows.get_read_outcome();
+    EXPECT_EQ(windowed.complete, expected.complete) << window << " " << text.substr(0, 40);
+    EXPECT_EQ(windowed.line, expected.line) << window << " " << text.substr(0, 40);
+    EXPECT_EQ(windowed.problem, expected.problem) << window << " " << text.substr(0, 40);
+    std::ostringstream windowed_text;
+    by_windows.write(windowed_text);
+    EXPECT_EQ(windowed_text.str(), streamed_text.str()) << window << " " << text.substr(0, 40);
+  }
+}
+
+}  // namespace
+
 TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
   const std::string texts[] = {
       "leading text {\"a\":\"1\", \"b\": 2, \"c\": null, \"d\": , \"e\":\"null\", \"f\": 3}",
@@ -251,20 +286,29 @@ TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoes) {
                   "4}",
                   19),
   };
-  for (const std::string &text : texts) {
-    Floats streamed, in_memory;
-    const ORVEX::JSON::Read_outcome expected = read_floats(streamed, text);
-    in_memory.expect_structure(false);
-    in_memory.read(std::string_view(text));
-    const ORVEX::JSON::Read_outcome &outcome = in_memory.get_read_outcome();
-    EXPECT_EQ(outcome.complete, expected.complete) << text.substr(0, 40);
-    EXPECT_EQ(outcome.line, expected.line) << text.substr(0, 40);
-    EXPECT_EQ(outcome.problem, expected.problem) << text.substr(0, 40);
-    std::ostringstream streamed_text, memory_text;
-    streamed.write(streamed_text);
-    in_memory.write(memory_text);
-    EXPECT_EQ(memory_text.str(), streamed_text.str()) << text.substr(0, 40);
+  for (const std::string &text : texts) expect_read_as_streamed(text);
+}
+
+TEST(JSON_Object, TextInMemoryReadsAsTheStreamDoesWhereverACharacterFalls) {
+  // Flat objects read eight characters at a time: each character that ends
+  // or may seem to end a key, a text or a bare value, at every place in and
+  // past a word, and indentations of every length.
+  const std::string characters[] = {"\"", "\\", "\n", " ", "\t", "\r", ",", "{", "[",    "}",    "]",    ":",
+                                    "!",  "#",  "+",  "-", ".",  "Z",  "^", "e", "\x7f", "\x80", "\xff", "a"};
+  const std::string digits = "12345678901234567890";
+  std::vector<std::string> texts;
+  for (std::size_t n = 0; n <= 17; ++n) {
+    const std::string fill = digits.substr(0, n);
+    for (const std::string &c : characters) {
+      texts.push_back("{\"k" + fill + c + "x\": \"v" + fill + c + "w\", \"b\": 1" + fill + c + "2, \"s\": 3}");
+      texts.push_back("{\"a\":" + fill + c + "}");
+      texts.push_back("{\"s\":\"" + fill + c);
+    }
+    const std::string indent(n, ' ');
+    texts.push_back("{\n" + indent + "\"a\": 1,\n" + indent + "\"s\": \"x\"\n" + indent + "}");
+    texts.push_back("{\n" + indent + "\t\"a\": 1,\n" + indent + "\n \"b\": 2" + indent);
   }
+  for (const std::string &text : texts) expect_read_as_streamed(text);
 }
 
 TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
@@ -291,6 +335,23 @@ TEST(JSON_Object, BoundMembersAreStoredAsLookedUpOnes) {
   }
 }
 
+namespace {
+
+// A list of flat objects of several lengths, indented, then a cut text.
+std::string many_elements() {
+  std::string text = "{\"list\": [";
+  for (int i = 0; i < 60; ++i) {
+    text += i ? ",\n  {\n    \"a\": " : "\n  {\n    \"a\": ";
+    text += std::to_string(i * 37 % 1000) + "." + std::to_string(i % 7);
+    if (i % 3 == 0) text += ",\n    \"s\": \"" + std::string(static_cast<std::size_t>(i % 11), 'x') + "\"";
+    if (i % 4 == 1) text += ",\n    \"b\": -" + std::to_string(i);
+    text += "\n  }";
+  }
+  return text + "\n],\n \"after\": \"cut";
+}
+
+}  // namespace
+
 TEST(JSON_Object, ElementsReadWholeFromMemoryKeepTheLinesOfLaterProblems) {
   class Holder final : public Object {
   public:
@@ -308,8 +369,24 @@ TEST(JSON_Object, ElementsReadWholeFromMemoryKeepTheLinesOfLaterProblems) {
       "{\"list\":[{\"a\":1,\n\"b\":2},\n{\"a\":\n3},{\"s\":\"x\ny\"},\n{\"a\":1,\n\"b\":",
       "{\"list\":[{\"a\":1},{\"b\":{\"c\":1}},\n{\"e\":5}\n,{\"s\":\"\\u0041\"},{}],\n\"after\":\"x",
       "{\"list\":[\n {\n  \"a\": 1,\n  \"s\": \"t\"\n },\n {\n  \"b\": 2\n }\n]\n}\n",
+      many_elements(),
   };
   for (const std::string &text : texts) {
+    // Read by windows too, of a few sizes: elements across their ends.
+    for (const std::size_t window : {32, 45, 64, 333}) {
+      Holder streamed, by_windows;
+      std::istringstream in(text), windowed_in(text);
+      streamed.read(in);
+      by_windows.read_by_windows(windowed_in, window);
+      const ORVEX::JSON::Read_outcome &expected = streamed.get_read_outcome(), &outcome = by_windows.get_read_outcome();
+      EXPECT_EQ(outcome.complete, expected.complete) << window << text;
+      EXPECT_EQ(outcome.line, expected.line) << window << text;
+      EXPECT_EQ(outcome.problem, expected.problem) << window << text;
+      std::ostringstream streamed_text, windowed_text;
+      streamed.list.write(streamed_text);
+      by_windows.list.write(windowed_text);
+      EXPECT_EQ(windowed_text.str(), streamed_text.str()) << window << text;
+    }
     Holder streamed, in_memory;
     std::istringstream in(text);
     streamed.read(in);

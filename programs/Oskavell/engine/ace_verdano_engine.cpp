@@ -1,6 +1,8 @@
 #include "programs/Oskavell/engine/ace_verdano_engine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -32,12 +34,51 @@ ACE_Verdano_Engine::~ACE_Verdano_Engine() {
 
 bool ACE_Verdano_Engine::run(std::string_view text) {
   map->read(text);
+  return completed();
+}
+
+bool ACE_Verdano_Engine::run(std::istream &in) {
+  map->read_by_windows(in);
+  return completed();
+}
+
+bool ACE_Verdano_Engine::completed() {
   const ORVEX::JSON::Read_outcome &outcome = map->get_read_outcome();
   if (outcome.complete) return true;
   report.error("line " + std::to_string(outcome.line) + ": " + outcome.problem +
                "; the objects completed before it are translated");
   return false;
 }
+
+namespace {
+
+// Whether the data set holds a "{", read from the stream's start up to it;
+// else reported. The stream is then at its start again.
+bool holds_an_object(std::istream &in, Verdano_AgMIP::Report &report) {
+  std::vector<char> piece(std::size_t{1} << 16);
+  std::size_t lines = 1;
+  for (;;) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto end = piece.begin() + in.gcount();
+    if (std::find(piece.begin(), end, '{') != end) break;
+    lines += static_cast<std::size_t>(std::count(piece.begin(), end, '\n'));
+    if (in.bad()) {
+      report.error("cannot be read: " + platform::os::error_text(errno));
+      return false;
+    }
+    if (!in) {
+      report.error("line " + std::to_string(static_cast<std::uint32_t>(lines)) +
+                   ": no JSON object (no \"{\") in the file; nothing translated");
+      return false;
+    }
+  }
+  // Read again from its start.
+  in.clear();
+  in.seekg(0);
+  return true;
+}
+
+}  // namespace
 
 std::string default_target_folder(const std::string &ace_file) {
   const std::size_t name_start = ace_file.find_last_of("/\\") + 1;  // 0 without a folder
@@ -64,17 +105,13 @@ int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std:
   const std::string source = platform::os::native_path(ace_file);
   // The data set is checked before anything is written.
   const int type = platform::os::entry_type(source);
-  // Read whole, once.
-  const std::optional<std::string> text = platform::os::read_file(source);
-  if (!text) {
+  // Read a window at a time, the first one before anything is written.
+  std::ifstream in;
+  if (!platform::os::open_regular(source, in)) {
     report.error(type == 4 ? "cannot be read: it is a folder" : "cannot be read: " + platform::os::last_failure().text);
     return 1;
   }
-  if (text->find('{') == std::string::npos) {
-    const auto line = static_cast<std::uint32_t>(std::count(text->begin(), text->end(), '\n') + 1);
-    report.error("line " + std::to_string(line) + ": no JSON object (no \"{\") in the file; nothing translated");
-    return 1;
-  }
+  if (!AgMIP::holds_an_object(in, report)) return 1;
   const std::string folder = platform::os::native_path(target);
   // The folder's own fault first: a file in its place, or a folder without write access.
   const int target_type = platform::os::entry_type(folder);
@@ -91,7 +128,11 @@ int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std:
   bool whole = false;
   {
     AgMIP::ACE_Verdano_Engine engine(folder, report, out);
-    whole = engine.run(*text);
+    whole = engine.run(in);
+  }
+  if (in.bad()) {
+    report.error("cannot be read: " + platform::os::error_text(errno));
+    return 1;
   }
   if (!whole || report.get_errors() != 0) return 1;
   // A data set of nothing the project takes makes no empty project.

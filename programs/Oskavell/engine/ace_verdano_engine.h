@@ -23,8 +23,12 @@ public:
   // Reads the data set's text, translating while it reads; whether the text
   // was read whole (else the report holds the line and the cause).
   bool run(std::string_view text);
+  // The same from a stream read to its end a window at a time.
+  bool run(std::istream &in);
 
 private:
+  // Whether the reading ended complete (else reported).
+  bool completed();
   Verdano_AgMIP::Report &report;
   std::unique_ptr<Verdano::Project_directory> project;
   std::unique_ptr<Verdano_AgMIP::Map> map;

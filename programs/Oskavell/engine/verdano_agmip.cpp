@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <typeinfo>
 
@@ -103,7 +104,7 @@ public:
 private:
   // The number of the text without its blanks around and a leading "+";
   // none when it is no finite number.
-  static std::optional<double> trimmed_number(std::string_view text) {
+  [[gnu::noinline]] static std::optional<double> trimmed_number(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     text = text.substr(0, text.find('\0'));
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -421,7 +422,6 @@ void Weather::DailyWeather::release(std::unique_ptr<ORVEX::JSON::Object> element
 void Weather::Daily::clear() {
   w_date.set_date32(0);
   numbers.clear();
-  last_member = members.size();
 }
 
 bool Weather::Daily::expect_structure(bool for_write) {
@@ -429,8 +429,11 @@ bool Weather::Daily::expect_structure(bool for_write) {
   for (const Element &element : elements()) numbers.expect(*this, element.key, this->*element.member);
   const bool declared = AgMIP::Weather::DailyWeather::Daily::expect_structure(for_write);
   bind_declared_members();
-  given.clear();
-  for (const Element &element : elements()) given.push_back(numbers.given_flag(this->*element.member));
+  stored.clear();
+  for (std::size_t i = 0; i < elements().size(); ++i) {
+    const float &value = this->*elements()[i].member;
+    if (const bool *flag = numbers.given_flag(value); flag && layouts()[i]) stored.push_back({i, &value, flag});
+  }
   // The members bound: each key with the entry a look-up of it finds.
   members.clear();
   ORVEX::VV_Section *section = get_current_section();
@@ -441,36 +444,63 @@ bool Weather::Daily::expect_structure(bool for_write) {
       ORVEX::VV_abstract_entry *entry = section->find_entry(key);
       if (entry != item) return;  // a key declared again: its first entry serves
       const bool date = key == "w_date" && dynamic_cast<AgMIP::Compact_date_entry *>(entry);
-      members.push_back({std::move(key), entry, dynamic_cast<Given_number_entry *>(entry), date, 0});
+      // The data model's float entries of the members not stored, which store into the fields of their keys.
+      float *plain_float = nullptr;
+      if (dynamic_cast<ORVEX::VV_float32_entry *>(entry)) {
+        if (key == "pard") plain_float = &pard;
+        if (key == "vprsd") plain_float = &vprsd;
+      }
+      const std::uint64_t word = key_word(key);
+      members.push_back({std::move(key), word, entry, dynamic_cast<Given_number_entry *>(entry), date, plain_float});
     });
-  for (Member &member : members) member.follower = members.size();
-  first_member = 0;
-  last_member = members.size();
+  first_of.fill(0);
+  for (std::size_t i = 0; i < members.size() && i < 255; ++i) {
+    std::uint8_t &slot = first_of[slot_of(members[i].word, members[i].key.size())];
+    if (slot == 0) slot = static_cast<std::uint8_t>(i + 1);
+  }
   return declared;
 }
 
-std::size_t Weather::Daily::member_of(std::string_view key) {
-  // Keys are short: compared in place.
-  const auto is_key = [&](const std::string &member_key) {
-    if (member_key.size() != key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-      if (member_key[i] != key[i]) return false;
-    return true;
-  };
-  const std::size_t none = members.size();
-  std::size_t &follower = last_member == none ? first_member : members[last_member].follower;
-  std::size_t found = follower < none && is_key(members[follower].key) ? follower : none;
-  if (found == none) {
-    for (std::size_t i = 0; i < none && found == none; ++i)
-      if (is_key(members[i].key)) found = i;
-    if (found == none) return none;
-    follower = found;
+std::uint64_t Weather::Daily::key_word(std::string_view key) {
+  const std::size_t size = key.size();
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(key[i])}; };
+  if (size > 8) return 0;
+  if (size >= 4) {
+    // The first four characters and the last four, which overlap below 8.
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, key.data(), 4);
+    std::memcpy(&tail, key.data() + size - 4, 4);
+    return std::uint64_t{head} | std::uint64_t{tail} << 32;
   }
-  last_member = found;
-  return found;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < size; ++i) word |= byte(i) << (8 * i);
+  return word;
 }
 
-[[gnu::flatten]] void Weather::Daily::store(std::string_view member_key, std::string_view value) {
+std::size_t Weather::Daily::slot_of(std::uint64_t word, std::size_t size) {
+  return static_cast<std::size_t>(((word ^ size) * 0x9E3779B97F4A7C15u) >> 56);
+}
+
+inline std::size_t Weather::Daily::member_of(std::string_view key) {
+  const std::uint64_t word = key_word(key);
+  const std::size_t first = first_of[slot_of(word, key.size())];
+  if (first != 0) {
+    const Member &member = members[first - 1];
+    if (member.key.size() == key.size() && member.word == word && (word != 0 || member.key == key)) return first - 1;
+  }
+  // A key sharing its slot with another, a longer one, or none declared.
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (members[i].key == key) return i;
+  return members.size();
+}
+
+void Weather::Daily::store(std::string_view member_key, std::string_view value) { store_member(member_key, value); }
+
+void Weather::Daily::store_members(std::span<const ORVEX::JSON::Flat_member> members_read) {
+  for (const ORVEX::JSON::Flat_member &member : members_read) store_member(member.key, member.value);
+}
+
+inline void Weather::Daily::store_member(std::string_view member_key, std::string_view value) {
   const std::size_t at = member_of(member_key);
   if (at == members.size()) {
     Object::store(member_key, value);
@@ -479,11 +509,18 @@ std::size_t Weather::Daily::member_of(std::string_view key) {
   const Member &member = members[at];
   if (member.number)
     member.number->take(value);
-  else if (member.date)
+  else
+    store_other(member, value);
+  member.entry->set_encountered(true);
+}
+
+void Weather::Daily::store_other(const Member &member, std::string_view value) {
+  if (member.date)
     w_date.set_date32(dates.number_of(value));
+  else if (const std::optional<double> number = member.plain_float ? ORVEX::short_decimal(value) : std::nullopt)
+    *member.plain_float = static_cast<float>(*number);  // as the entry reads a plain decimal
   else
     member.entry->set_string(std::string(value));
-  member.entry->set_encountered(true);
 }
 
 const std::vector<Weather::Daily::Element> &Weather::Daily::elements() {
@@ -518,25 +555,20 @@ bool Weather::Daily::commit() {
     return true;
   }
   const std::int32_t date = w_date.get_date32();
-  const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
-  const std::vector<Element> &all = elements();
-  const std::vector<const ZEB::Data_record_creation_layout *> &layout_of = layouts();
-  Yearly_values *yearly = station.yearly_values();
-  if (yearly) yearly->take_date(date);
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const Element &element = all[i];
-    const float value = this->*element.member;
+  if (Yearly_values *yearly = station.yearly_values()) {
+    yearly->take_date(date);
     // Only values given count; the data set's missing markers store nothing.
-    if (!given[i] || !*given[i] || is_missing_marker(value)) continue;
-    const ZEB::Data_record_creation_layout *layout = layout_of[i];
-    if (!layout) continue;
-    if (yearly) {
-      yearly->take_value(i, value);
-      continue;
+    for (const Stored &element : stored)
+      if (*element.given && !is_missing_marker(*element.value)) yearly->take_value(element.element, *element.value);
+  } else {
+    const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
+    for (const Stored &element : stored) {
+      if (!*element.given || is_missing_marker(*element.value)) continue;
+      ORVEX::Quality_clad quality(quality_other_real);
+      bool created = false;
+      database->set_value(*element.value, query, elements()[element.element].units, quality,
+                          *layouts()[element.element], created, true);
     }
-    ORVEX::Quality_clad quality(quality_other_real);
-    bool created = false;
-    database->set_value(value, query, element.units, quality, *layout, created, true);
   }
   ++station.days_stored;
   return true;

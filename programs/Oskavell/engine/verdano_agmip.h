@@ -251,26 +251,43 @@ protected:
   // The date and the elements' numbers go straight to their fields, as
   // their entries would store them.
   void store(std::string_view member_key, std::string_view value) override;
+  void store_members(std::span<const ORVEX::JSON::Flat_member> members) override;
 
 private:
   // A declared member: its key, its entry and how its value is taken (the
   // element's number, the date, or else through the entry).
   struct Member {
     std::string key;
+    std::uint64_t word;  // key_word of the key
     ORVEX::VV_abstract_entry *entry;
     Given_number_entry *number;
     bool date;
-    std::size_t follower;  // the member that came after it last (none: members.size())
+    float *plain_float;  // the field of a data model's float entry (none: another entry)
   };
-  // The declared member of the key; members.size() for none. Members come
-  // in the order of the record before: the one that followed the last is
-  // tried first.
-  std::size_t member_of(std::string_view key);
+  // The declared member of the key; members.size() for none.
+  [[gnu::always_inline]] std::size_t member_of(std::string_view key);
+  // What store does.
+  [[gnu::always_inline]] void store_member(std::string_view member_key, std::string_view value);
+  // Stores a member not of an element's number.
+  [[gnu::noinline]] void store_other(const Member &member, std::string_view value);
+  // A key of up to 8 characters as one word, which with its length tells
+  // it from any other; 0 for a longer key.
+  static std::uint64_t key_word(std::string_view key);
+  // The slot of a key in first_of, from its word and its length.
+  static std::size_t slot_of(std::uint64_t word, std::size_t size);
   std::vector<Member> members;
-  std::size_t last_member = 0;   // found last; members.size() at a record's start
-  std::size_t first_member = 0;  // the first of the record before
-  // Where each element's given flag is kept, in the order of elements().
-  std::vector<const bool *> given;
+  // Each slot's member (its place plus 1; 0 for none), the first of those
+  // whose keys fall in it.
+  std::array<std::uint8_t, 256> first_of{};
+  // The elements stored (those with a layout and a given flag), in the
+  // order of elements(): the place in it, the field and where whether it
+  // was given is kept.
+  struct Stored {
+    std::size_t element;
+    const float *value;
+    const bool *given;
+  };
+  std::vector<Stored> stored;
   Compact_dates dates;
 };
 

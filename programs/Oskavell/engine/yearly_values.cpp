@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "orvex/chronometry/calendar.h"
 #include "zeb/library/database_file_indexed.h"
@@ -17,7 +18,9 @@ constexpr std::uint8_t quality_other_real = 3;
 }  // namespace
 
 Yearly_values::Yearly_values(ZEB::Database_file_indexed &database, std::vector<Element> elements)
-    : database(database), elements(std::move(elements)), columns(this->elements.size()) {}
+    : database(database), elements(std::move(elements)), columns(this->elements.size()) {
+  run_qualities.fill(quality_other_real);
+}
 
 void Yearly_values::take_date(std::int32_t next) {
   if (next / 1000 != year) {
@@ -79,11 +82,14 @@ void Yearly_values::store_column(const Element &element, Column &column) {
   };
   std::array<Converted, 64> converted{};
   std::int32_t run = 0;  // the day of the run's first value
+  std::size_t held = 0;  // values of the run
   const auto store_run = [&] {
-    if (!run_values.empty()) record->store_values(run, run_values, run_qualities, true);
-    run_values.clear();
-    run_qualities.clear();
+    if (held != 0)
+      record->store_values(run, std::span<const float>(run_values.data(), held),
+                           std::span<const std::uint8_t>(run_qualities.data(), held), true);
+    held = 0;
   };
+  const bool converted_units = element.units != units;
   for (std::int32_t day = 0; day < days_in_year; ++day) {
     const auto at = static_cast<std::size_t>(day);
     if (!column.given[at]) {
@@ -91,7 +97,7 @@ void Yearly_values::store_column(const Element &element, Column &column) {
       continue;
     }
     float value = column.values[at];
-    if (element.units != units) {
+    if (converted_units) {
       const auto bits = std::bit_cast<std::uint32_t>(value);
       Converted &slot = converted[(bits * 0x9E3779B1u) >> 26];
       if (!slot.held || slot.from != bits) {
@@ -106,9 +112,8 @@ void Yearly_values::store_column(const Element &element, Column &column) {
       }
       value = slot.to;
     }
-    if (run_values.empty()) run = day;
-    run_values.push_back(value);
-    run_qualities.push_back(quality_other_real);
+    if (held == 0) run = day;
+    run_values[held++] = value;
   }
   store_run();
 }

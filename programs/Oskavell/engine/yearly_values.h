@@ -61,12 +61,12 @@ private:
   ZEB::Database_file_indexed &database;
   const std::vector<Element> elements;
   std::vector<Column> columns;
-  std::int32_t year = -1;         // none gathered
-  std::int32_t date = 0;          // of the daily record taken last
-  std::size_t day = 0;            // its day of the year, from 0
-  std::uint32_t records = 0;      // daily records taken
-  std::vector<float> run_values;  // a run of days given, in the record's units
-  std::vector<std::uint8_t> run_qualities;
+  std::int32_t year = -1;                          // none gathered
+  std::int32_t date = 0;                           // of the daily record taken last
+  std::size_t day = 0;                             // its day of the year, from 0
+  std::uint32_t records = 0;                       // daily records taken
+  std::array<float, days> run_values{};            // a run of days given, in the record's units
+  std::array<std::uint8_t, days> run_qualities{};  // the quality of each: all the same
 };
 
 }  // namespace Verdano_AgMIP
