@@ -88,6 +88,13 @@ void File_data_istream::read_line(std::string &text) {
   if (!text.empty() && text.back() == '\r') text.pop_back();
 }
 
+bool File_data_istream::read_next_line(std::string &text) {
+  // Neither at the end nor failed (at_eof and good).
+  if (!stream || stream->eof() || !buffer->is_open() || stream->fail()) return false;
+  File_data_istream::read_line(text);
+  return true;
+}
+
 bool File_data_istream::write_line(const std::string &) { return false; }
 
 bool File_data_istream::at_eof() const { return stream && stream->eof(); }

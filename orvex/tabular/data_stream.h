@@ -36,6 +36,15 @@ public:
   virtual bool start_line_index() = 0;
   // Remembers the position of the next line (when line indexing is on).
   virtual bool mark_line() = 0;
+  // As at_eof, good and read_line in turn, for a reader of many lines: false,
+  // with text as it was, at the end or when the stream is not good.
+  virtual bool read_next_line(std::string &text) {
+    if (at_eof() || !good()) return false;
+    read_line(text);
+    return true;
+  }
+  // As mark_line, where its result is not asked for.
+  virtual void mark_line_read() { mark_line(); }
   virtual bool is_ready() = 0;
   // Goes to the remembered line position of that index.
   virtual bool goto_line(uint32_t index) = 0;
@@ -55,6 +64,10 @@ public:
 
   bool start_line_index() override;
   bool mark_line() override;
+  // Nothing to remember without line indexing.
+  void mark_line_read() override {
+    if (index_lines) mark_line();
+  }
   // Without line indexing only index 0 can be remembered.
   bool goto_line(uint32_t index) override;
   bool seek_if_good(Position position) override;
@@ -75,6 +88,7 @@ public:
 
   using Data_stream::read_line;
   void read_line(std::string &text) override;
+  bool read_next_line(std::string &text) override;
   // An input stream writes nothing.
   bool write_line(const std::string &text) override;
   bool at_eof() const override;

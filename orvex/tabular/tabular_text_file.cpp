@@ -283,8 +283,12 @@ void Tabular_text_file::assign_field_in_place(VV_abstract_entry &entry, Field_in
 }
 
 bool Tabular_text_file::read_detail_line(Data_stream &in) {
-  std::string &line = line_text;
-  in.read_line(line);
+  in.read_line(line_text);
+  return takes_detail_line();
+}
+
+bool Tabular_text_file::takes_detail_line() {
+  const std::string &line = line_text;
   const Extent &extent = format.table_delineation.extent;
   if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
   if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
@@ -300,8 +304,8 @@ bool Tabular_text_file::get_fields_in_place(std::vector<Field_in_line> &fields) 
 
 bool Tabular_text_file::get_line_in_place(std::string_view &line) {
   Data_stream &in = provide_stream();
-  if (in.at_eof() || !in.good() || !read_detail_line(in)) return false;
-  in.mark_line();
+  if (!in.read_next_line(line_text) || !takes_detail_line()) return false;
+  in.mark_line_read();
   line = line_text;
   return true;
 }

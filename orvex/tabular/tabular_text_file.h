@@ -151,6 +151,9 @@ private:
   // Reads the next line into line_text; false at the end of the table and
   // for an empty line.
   bool read_detail_line(Data_stream &in);
+  // Whether line_text, just read, is a detail line (as read_detail_line
+  // tells); it may end the table.
+  bool takes_detail_line();
   // The fields of line_text, delimited without quotation, where they lie in it.
   void split_in_place(std::vector<Field_in_line> &fields);
   // Hands one field to the entry (which may change the text); true.

@@ -1,5 +1,8 @@
 #include "orvex/validate/labeled_units_enum.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "orvex/units/units_identify.h"
 
 namespace ORVEX {
@@ -7,6 +10,24 @@ namespace ORVEX {
 namespace {
 // The units library marks a component it does not recognise with 0xFFFF.
 constexpr uint16_t unrecognised_component = 0xFFFF;
+
+// The units library's reading of a label, kept per thread once read: a
+// description names the same few units again and again, and the library
+// compares a label with each of its tables. The reading depends on the
+// label alone.
+Units_code identified_code(std::string_view label) {
+  struct Text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  thread_local std::unordered_map<std::string, Units_code, Text_hash, std::equal_to<>> read;
+  if (const auto found = read.find(label); found != read.end()) return found->second;
+  const Units_code code = U_identify_units_code(label);
+  // Damaged files may hold any number of labels: only a bounded number is kept.
+  if (read.size() >= 1024) read.clear();
+  read.emplace(label, code);
+  return code;
+}
 }  // namespace
 
 Labeled_units_enum::Labeled_units_enum(Units_code code)
@@ -14,7 +35,7 @@ Labeled_units_enum::Labeled_units_enum(Units_code code)
 
 Units_code Labeled_units_enum::units_code_of(const char *text) {
   if (text == nullptr) return 0;
-  const Units_code code = U_identify_units_code(text);
+  const Units_code code = identified_code(text);
   if ((code & 0xFFFF) == unrecognised_component || (code >> 16) == unrecognised_component) return 0;
   return code;
 }
@@ -36,7 +57,7 @@ bool Labeled_units_enum::set_label(const char *label) {
   if (units.get() != 0) {
     unread = false;
   } else if (!blank) {
-    const Units_code identified = U_identify_units_code(text);
+    const Units_code identified = identified_code(text);
     unread = (identified & 0xFFFF) == unrecognised_component || (identified >> 16) == unrecognised_component;
   }
   return units.get() != 0;
