@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/string/short_decimal.h"
 
 namespace dremmick {
 
@@ -117,8 +118,7 @@ inline bool is_series_blank(char c) {
 // reaches last, and the reading tests for it nowhere.
 template <bool blank_ahead = false>
 inline bool read_plain_series_number(const char *&first, const char *last, float &number) {
-  static constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0'); };
+  const auto digit = ORVEX::decimal_digit;
   const auto more = [last](const char *at) { return blank_ahead || at != last; };
   const char *p = first;
   const bool negative = more(p) && *p == '-';
@@ -136,8 +136,7 @@ inline bool read_plain_series_number(const char *&first, const char *last, float
     count += fraction;
   }
   if ((more(p) && !is_series_blank(*p)) || count > 15) return false;
-  const double magnitude = static_cast<double>(digits) / powers_of_ten[fraction];
-  number = static_cast<float>(negative ? -magnitude : magnitude);
+  number = static_cast<float>(ORVEX::decimal_value(static_cast<std::uint64_t>(digits), fraction, negative));
   first = p;
   return true;
 }
