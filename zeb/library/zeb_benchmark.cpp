@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <vector>
 
 namespace {
@@ -35,6 +36,21 @@ std::vector<Data_record_creation_layout> layouts() {
 // each day's values of all elements (as importers store a row), or each
 // element's year as one record.
 enum class Order { element_by_element, day_by_day, whole_records };
+
+// The sum of a record's values and quality codes, every one read. Four
+// partial sums of the values and an integer sum of the codes, so that the
+// adding does not wait on itself value after value (the raw read below
+// touches its bytes at no such cost).
+double record_sum(std::span<const float> values, std::span<const std::uint8_t> qualities) {
+  double partial[4] = {0, 0, 0, 0};
+  std::size_t i = 0;
+  for (; i + 4 <= values.size(); i += 4)
+    for (int lane = 0; lane < 4; ++lane) partial[lane] += values[i + lane];
+  for (; i < values.size(); ++i) partial[0] += values[i];
+  std::uint32_t codes = 0;
+  for (const std::uint8_t code : qualities) codes += code;
+  return partial[0] + partial[1] + partial[2] + partial[3] + codes;
+}
 
 // Every value stored, then every value read back in the same order; seconds.
 // The values read are summed in a local (not through the reference, which
@@ -109,10 +125,9 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
           const Binary_data_record_cowl *record =
               file.locate_data_record(0x20, l.variable_code, Time_query_single_date(first, UT_day, Time_query::at));
           if (!record) continue;
-          for (const float value :
-               record->stored_values().first(std::min<std::size_t>(days, record->stored_values().size())))
-            checksum += value;
-          for (const std::uint8_t code : record->stored_qualities()) checksum += code;
+          checksum +=
+              record_sum(record->stored_values().first(std::min<std::size_t>(days, record->stored_values().size())),
+                         record->stored_qualities());
         } else {
           for (std::uint16_t d = 0; d < days; ++d) {
             const Time_query_single_date query(first + d, UT_day, Time_query::at);
