@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <vector>
 
 namespace {
@@ -37,26 +37,15 @@ std::vector<Data_record_creation_layout> layouts() {
 // element's year as one record.
 enum class Order { element_by_element, day_by_day, whole_records };
 
-// The sum of a record's values and quality codes, every one read. Four
-// partial sums of the values and an integer sum of the codes, so that the
-// adding does not wait on itself value after value (the raw read below
-// touches its bytes at no such cost).
-double record_sum(std::span<const float> values, std::span<const std::uint8_t> qualities) {
-  double partial[4] = {0, 0, 0, 0};
-  std::size_t i = 0;
-  for (; i + 4 <= values.size(); i += 4)
-    for (int lane = 0; lane < 4; ++lane) partial[lane] += values[i + lane];
-  for (; i < values.size(); ++i) partial[0] += values[i];
-  std::uint32_t codes = 0;
-  for (const std::uint8_t code : qualities) codes += code;
-  return partial[0] + partial[1] + partial[2] + partial[3] + codes;
-}
+// Every value read goes into an integer sum of its bits (and of its quality
+// code): a floating-point sum would make each value wait for the adding of
+// the last one (and its spill around every call), a cost of the benchmark
+// that the raw read below does not pay.
+std::uint64_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // Every value stored, then every value read back in the same order; seconds.
-// The values read are summed in a local (not through the reference, which
-// would make every addition wait for the last one's store).
-double zeb_write_read(const std::filesystem::path &path, Order order, double &checksum_out) {
-  double checksum = 0;
+double zeb_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
+  std::uint64_t checksum = 0;
   const bool whole_records = order == Order::whole_records;
   std::filesystem::remove(path);
   const auto layout = layouts();
@@ -115,7 +104,7 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
           const Time_query_single_date query(first + d, UT_day, Time_query::at);
           for (const auto &l : layout) {
             std::uint32_t units = 0;
-            checksum += file.get_value(0x20, l.variable_code, query, units, quality);
+            checksum += bits_of(file.get_value(0x20, l.variable_code, query, units, quality));
           }
         }
         continue;
@@ -125,14 +114,15 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
           const Binary_data_record_cowl *record =
               file.locate_data_record(0x20, l.variable_code, Time_query_single_date(first, UT_day, Time_query::at));
           if (!record) continue;
-          checksum +=
-              record_sum(record->stored_values().first(std::min<std::size_t>(days, record->stored_values().size())),
-                         record->stored_qualities());
+          for (const float value :
+               record->stored_values().first(std::min<std::size_t>(days, record->stored_values().size())))
+            checksum += bits_of(value);
+          for (const std::uint8_t code : record->stored_qualities()) checksum += code;
         } else {
           for (std::uint16_t d = 0; d < days; ++d) {
             const Time_query_single_date query(first + d, UT_day, Time_query::at);
             std::uint32_t units = 0;
-            checksum += file.get_value(0x20, l.variable_code, query, units, quality);
+            checksum += bits_of(file.get_value(0x20, l.variable_code, query, units, quality));
           }
         }
       }
@@ -144,7 +134,7 @@ double zeb_write_read(const std::filesystem::path &path, Order order, double &ch
 }
 
 // The same number of bytes written and read back sequentially in record-sized blocks; seconds.
-double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, double &checksum) {
+double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, std::uint64_t &checksum) {
   std::filesystem::remove(path);
   constexpr std::size_t block_size = 1481;  // about one daily record
   std::vector<char> block(block_size, 'x');
@@ -165,7 +155,8 @@ void run(benchmark::State &state, Order order, const char *name) {
   const test_support::Temporary_folder folder;
   const auto zeb_path = folder.path() / "db.zeb";
   const auto raw_path = folder.path() / "raw.bin";
-  double zeb_seconds = 0, raw_seconds = 0, checksum = 0;
+  double zeb_seconds = 0, raw_seconds = 0;
+  std::uint64_t checksum = 0;
   for (auto _ : state) {
     const double zeb = zeb_write_read(zeb_path, order, checksum);
     const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
