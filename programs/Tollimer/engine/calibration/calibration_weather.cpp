@@ -44,11 +44,11 @@ public:
       // Backwards the model's own days (and those written back) come again.
       bring_model_to_today();
       weather.change_date(wanted);
-      date_time = weather.get_date_time();
+      model_moved();
       return;
     }
     if (wanted == today()) return;  // the model stays on its day
-    steps.push_back(wanted);
+    steps.push_back({false, wanted});
     date_time = static_cast<double>(wanted) + 0.5;
     read_today();
   }
@@ -57,10 +57,10 @@ public:
     if (!deferring || static_cast<int32_t>(next) <= today()) {
       bring_model_to_today();
       weather.advance_time_step();
-      date_time = weather.get_date_time();
+      model_moved();
       return;
     }
-    steps.push_back(advance_step);
+    steps.push_back({true, 0});
     date_time = next;
     read_today();
   }
@@ -119,8 +119,6 @@ public:
   }
 
 private:
-  static constexpr int32_t advance_step = 0;  // a step, else a date moved to
-
   int32_t today() const { return static_cast<int32_t>(date_time); }
   // The date a read of the database asks for (0: the current day). A day
   // the model has not left yet, though the calibrator has, may hold other
@@ -156,13 +154,16 @@ private:
     temperatures.minimum_quality = minimum_quality;
   }
   void bring_model_to_today() {
-    for (const int32_t step : steps) {
-      if (step == advance_step)
+    for (const Step &step : steps) {
+      if (step.advance)
         weather.advance_time_step();
       else
-        weather.change_date(step);
+        weather.change_date(step.date);
     }
     steps.clear();
+    model_moved();
+  }
+  void model_moved() {
     date_time = weather.get_date_time();
     model_date = weather.get_date_value();
   }
@@ -174,8 +175,13 @@ private:
   // The model's day while steps are held (the calibrator's days since then
   // are later ones).
   int32_t model_date = weather.get_date_value();
-  // The calls the model has not had yet, in order.
-  std::vector<int32_t> steps;
+  // The calls the model has not had yet, in order: a time step, or a move
+  // to a date.
+  struct Step {
+    bool advance;
+    int32_t date;
+  };
+  std::vector<Step> steps;
   struct {
     double maximum = 0.0;
     double minimum = 0.0;
