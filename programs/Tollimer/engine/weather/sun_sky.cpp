@@ -26,16 +26,18 @@ int32_t Sun::get_month() const {
   return date.get_month();
 }
 
+double Sun::date_time_after_step(double from) const {
+  // Daily steps from noon: within a year, the next day's number at noon.
+  const auto date = static_cast<int32_t>(from);
+  const int32_t day = date % 1000;
+  if (position.get_time_step() == 86400 && date > 0 && day >= 1 && day < 365 && from == static_cast<double>(date) + 0.5)
+    return static_cast<double>(date + 1) + 0.5;
+  return Sun_date_owning::date_time_after(from, position.get_time_step());
+}
+
 bool Sun::advance_time_step() {
   commit_day(get_date_value());
-  // Daily steps from noon: within a year, the next day's number at noon.
-  const auto date = static_cast<int32_t>(date_time);
-  const int32_t day = date % 1000;
-  if (position.get_time_step() == 86400 && date > 0 && day >= 1 && day < 365 &&
-      date_time == static_cast<double>(date) + 0.5)
-    date_time = static_cast<double>(date + 1) + 0.5;
-  else
-    date_time = Sun_date_owning::date_time_after(date_time, position.get_time_step());
+  date_time = date_time_after_step(date_time);
   position_current = false;
   reset_day();
   return start_day();

@@ -23,6 +23,9 @@ public:
 
   // Date moves: commit the day being left, move, reset, start the new day.
   virtual bool advance_time_step();
+  // The date and time a step after the given one (as advance_time_step
+  // steps the current one).
+  double date_time_after_step(double from) const;
   virtual double get_date_time() const { return date_time; }
   virtual int32_t get_date_value() const { return static_cast<int32_t>(get_date_time()); }
   virtual int32_t get_year() const { return get_date_value() / 1000; }
