@@ -169,16 +169,17 @@ TEST_F(Falvenor_convertor_files, PlainLinesWriteTheDatabaseThatLinesReadThroughT
 // records a stretch at a time; the databases are those of lines read
 // through their entries one by one: random tables of stretches of days
 // across years' ends (with a 366th day of a common year now and then),
-// gaps, repeated and shuffled days, marker texts and
+// gaps, repeated and shuffled days, markers a float holds, does not hold
+// or that are no number, marker texts and
 // numbers, words and odd numbers between plain lines, precipitation in
 // inches (converted), and a second table over the first's database.
 TEST_F(Falvenor_convertor_files, KeptLinesWriteTheDatabaseThatLinesReadThroughTheirEntriesWrite) {
   std::string description = daily_TDF;
   description.replace(description.find("column:count=4"), 14, "column:count=6");
-  write_text(path("daily.TDF"), description +
-                                    "[column:5]\nname=rain\ndata_type=float32\nunits=in\nvariable_code=5820002\n"
-                                    "[column:6]\nname=tmin\ndata_type=float32\nunits=\xB0"
-                                    "C\nvariable_code=2870002\n");
+  const std::string columns = description +
+                              "[column:5]\nname=rain\ndata_type=float32\nunits=in\nvariable_code=5820002\n"
+                              "[column:6]\nname=tmin\ndata_type=float32\nunits=\xB0"
+                              "C\nvariable_code=2870002\n";
   std::mt19937_64 random(20261229);
   const auto field = [&](int line) {
     const std::uint64_t pick = random() % 200;
@@ -186,6 +187,7 @@ TEST_F(Falvenor_convertor_files, KeptLinesWriteTheDatabaseThatLinesReadThroughTh
     if (pick == 1) return std::string("1e1");
     if (pick < 4) return std::string("-99");
     if (pick == 4) return std::string("-99.0");
+    if (pick == 5) return std::string("-99.9");
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 3), (line % 97) * 0.37 - 10.0);
     return std::string(text);
@@ -217,6 +219,15 @@ TEST_F(Falvenor_convertor_files, KeptLinesWriteTheDatabaseThatLinesReadThroughTh
   };
   for (int run = 0; run < 12; ++run) {
     SCOPED_TRACE(testing::Message() << "run " << run);
+    // A marker whose number a float holds, one it does not, a word.
+    std::string marked = columns;
+    marked.replace(marked.find("missing=-99\n"), 12,
+                   std::string("missing=") +
+                       (run % 3 == 0   ? "-99"
+                        : run % 3 == 1 ? "-99.9"
+                                       : "NA") +
+                       "\n");
+    write_text(path("daily.TDF"), marked);
     const int first_year = 1990 + static_cast<int>(random() % 20);
     write_text(path("first.txt"), table(first_year));
     write_text(path("second.txt"), table(first_year + static_cast<int>(random() % 3)));

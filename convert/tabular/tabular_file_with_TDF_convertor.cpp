@@ -21,6 +21,7 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
@@ -409,6 +410,10 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     if (missing != row_constants.missing) {
       row_constants.missing = missing;
       row_constants.missing_number = number_of(missing);
+      const std::optional<double> plain = ORVEX::short_decimal(missing);
+      row_constants.marker_text_read_as_number =
+          plain && row_constants.missing_number &&
+          std::fabs(static_cast<float>(*plain) - *row_constants.missing_number) <= 1e-7;
     }
     const std::optional<double> &missing_number = row_constants.missing_number;
     for (std::size_t i = 0; i < import_columns.size(); ++i) {
@@ -562,9 +567,12 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
     else
       day_of_year = static_cast<std::uint16_t>(number);
   }
+  // The date part of the row's date (as date_of gives it).
+  std::int32_t row_date = 0;
   if (row_year && day_of_year) {
     // What the steps below give then: the date alone, at midnight.
-    current_date_time.set_datetime64(ORVEX::date_number_of(row_year, day_of_year));
+    row_date = ORVEX::date_number_of(row_year, day_of_year);
+    current_date_time.set_datetime64(row_date);
   } else {
     current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
     if (year != 0) current_date_time.set_year(year);
@@ -575,10 +583,11 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
       current_date_time.set_YD(row_year, day_of_year);
       current_date_time.set_time64(time_of_day);
     }
+    row_date = date_of(current_date_time.get_datetime64());
   }
   row_ends_its_day = false;
   const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
-  if (date_of(current_date_time.get_datetime64()) <= 0) {
+  if (row_date <= 0) {
     store_row(daily);
     return;
   }
@@ -596,11 +605,15 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
   const std::unique_ptr<Import_column> *const columns = import_columns.data();
   const double *const number_of_column = numbers.data();
   const std::string_view *const text_of = texts.data();
+  const bool text_read_as_number = row_constants.marker_text_read_as_number;
   // Whether the marker makes the value of column i missing.
-  const auto marked = [&](std::size_t i, float value) {
+  const auto marked = [text_of, marker_size, marker_first, &missing, by_number, missing_number, constants_of,
+                       text_read_as_number](std::size_t i, float value) {
+    const bool by_its_number = constants_of[i].missing_by_number;
+    if (by_number && std::fabs(value - missing_number) <= 1e-7 && by_its_number) return true;
+    if (text_read_as_number && by_its_number) return false;
     const std::string_view text = text_of[i];
-    return (marker_size > 0 && text.size() == marker_size && text.front() == marker_first && text == missing) ||
-           (by_number && std::fabs(value - missing_number) <= 1e-7 && constants_of[i].missing_by_number);
+    return marker_size > 0 && text.size() == marker_size && text.front() == marker_first && text == missing;
   };
   if (keeping && plain_lines.qualities_not_missing) {
     // The line's values kept by column after those of the lines of the days

@@ -295,6 +295,10 @@ private:
     bool finer_than_day = false;
     std::string missing;
     std::optional<double> missing_number;
+    // Whether a field whose text is the marker always reads as a plain
+    // number equal to the marker's number: then a column whose values the
+    // number makes missing needs no look at the text.
+    bool marker_text_read_as_number = false;
     // Of each import column, in order: its units, the coordinate it gives
     // (a column without a creation layout), and whether a value equal to the
     // marker's number is missing.
