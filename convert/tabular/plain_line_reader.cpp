@@ -11,7 +11,9 @@ std::optional<Plain_line_reader> Plain_line_reader::of(Delineated_data_record &r
   const Separation &separation = file.detail_separation();
   if (separation.delimiter.size() != 1) return std::nullopt;
   const char delimiter = separation.delimiter.front();
-  if (delimiter == '\0' || delimiter == '.' || delimiter == '-' || decimal_digit(delimiter) < 10) return std::nullopt;
+  if (delimiter == '\0' || delimiter == '\r' || delimiter == '\n' || delimiter == '.' || delimiter == '-' ||
+      decimal_digit(delimiter) < 10)
+    return std::nullopt;
   std::vector<Form> forms;
   if (!record.plain_number_forms(file, forms) || forms.empty()) return std::nullopt;
   return Plain_line_reader(forms, delimiter, separation.continuous);
@@ -26,8 +28,8 @@ Plain_line_reader::Plain_line_reader(const std::vector<Form> &forms, char delimi
 }
 
 bool Plain_line_reader::read(std::string_view line) {
-  // The NUL after the line ends every scan there: it is no digit, point or
-  // delimiter.
+  // The byte after the line ends every scan there: it is no digit, point,
+  // minus or delimiter.
   const char *p = line.data();
   const char *const end = p + line.size();
   const std::size_t *const longest_of = longest.data();

@@ -330,7 +330,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     line.get_start();
     std::vector<ORVEX::Tabular_text_file::Field_in_line> fields;
     std::string_view line_text;
-    while (text->get_line_in_place(line_text)) {
+    while (text->get_line_in_view(line_text)) {
       if (!import_plain_text(line_text, line, *text, year)) {
         text->split_line_in_place(fields);
         if (!plain_lines_fit(line) || !import_plain_line(fields, line, *text, year)) {
