@@ -312,10 +312,13 @@ bool Tabular_text_file::get_line_in_place(std::string_view &line) {
 }
 
 bool Tabular_text_file::get_line_in_view(std::string_view &line) {
-  Data_stream &in = provide_stream();
+  Data_stream &in = stream ? *stream : provide_stream();
   std::string_view viewed;
   if (!in.next_line_in_buffer(viewed)) return get_line_in_place(line);
-  if (!takes_detail_line(viewed)) {
+  // Without an end marker only an empty line ends the table.
+  const bool detail =
+      format.table_delineation.extent.end_marker.empty() && !viewed.empty() ? !end_reached : takes_detail_line(viewed);
+  if (!detail) {
     // The line that ends the table is kept as get_line_in_place keeps it.
     line_in_view = false;
     line_text.assign(viewed);
