@@ -31,6 +31,9 @@ namespace {
 
 // The fields of the line into numbers and fields, as Plain_line_reader::read
 // reads them, with or without continuous delimiters.
+// A digit's value, below 10 only for a digit (worked out in a full word).
+inline unsigned digit_at(const char *p) { return static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u; }
+
 template <bool continuous>
 bool read_fields(std::string_view line, const std::size_t *longest_of, std::size_t count, char separator,
                  double *numbers, std::string_view *fields) {
@@ -45,20 +48,20 @@ bool read_fields(std::string_view line, const std::size_t *longest_of, std::size
     const char *const first = p;
     const bool negative = *p == '-';
     if (negative) ++p;
-    unsigned d = decimal_digit(*p);
+    unsigned d = digit_at(p);
     if (d >= 10) return false;
     const char *const whole = p;
     std::uint64_t digits = d;
-    while ((d = decimal_digit(*++p)) < 10) digits = digits * 10 + d;
+    while ((d = digit_at(++p)) < 10) digits = digits * 10 + d;
     std::size_t digit_count = static_cast<std::size_t>(p - whole);
     std::size_t fraction = 0;
     const std::size_t most = longest_of[column];
     if (*p == '.') {
       if (most != 15) return false;
       const char *const decimals = ++p;
-      if ((d = decimal_digit(*p)) >= 10) return false;
+      if ((d = digit_at(p)) >= 10) return false;
       do digits = digits * 10 + d;
-      while ((d = decimal_digit(*++p)) < 10);
+      while ((d = digit_at(++p)) < 10);
       fraction = static_cast<std::size_t>(p - decimals);
       digit_count += fraction;
     }
