@@ -170,9 +170,9 @@ TEST_F(Falvenor_convertor_files, PlainLinesWriteTheDatabaseThatLinesReadThroughT
 // through their entries one by one: random tables of stretches of days
 // across years' ends (with a 366th day of a common year now and then),
 // gaps, repeated and shuffled days, markers a float holds, does not hold
-// or that are no number, marker texts and
-// numbers, words and odd numbers between plain lines, precipitation in
-// inches (converted), and a second table over the first's database.
+// or that are no number, marker texts and numbers, words and odd numbers
+// between plain lines, precipitation in inches (converted), and a second
+// table over the first's database.
 TEST_F(Falvenor_convertor_files, KeptLinesWriteTheDatabaseThatLinesReadThroughTheirEntriesWrite) {
   std::string description = daily_TDF;
   description.replace(description.find("column:count=4"), 14, "column:count=6");

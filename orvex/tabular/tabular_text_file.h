@@ -122,8 +122,8 @@ public:
   // get_fields_in_place does.
   bool get_line_in_place(std::string_view &line);
   // As get_line_in_place, the text possibly left where the stream holds it
-  // (it holds until the next read, and is followed by a byte that is neither
-  // a delimiter, a digit nor a point); split_line_in_place splits it.
+  // (it holds until the next read, and is followed by a NUL or its line
+  // end); split_line_in_place splits it as the text read.
   bool get_line_in_view(std::string_view &line);
   void split_line_in_place(std::vector<Field_in_line> &fields) {
     if (line_in_view) line_text.assign(viewed_line);
