@@ -217,8 +217,25 @@ void Daily_value_run::flush() {
       const std::uint8_t held = held_of_run ? held_of_run[i] : record->quality_at(first + static_cast<std::int32_t>(i));
       return qualities[i] <= held || (or_missing && held == ORVEX::quality_missing);
     };
-    // The rule for each value kept, in stretches of values that replace.
+    // Mostly every value replaces the one held (a new record's days are
+    // missing): then the values go in at once.
+    bool all_replace = always;
+    if (!all_replace && held_of_run) {
+      // Without branches, so that the loop takes many qualities at once.
+      unsigned each = 1;
+      const unsigned missing_replaced = or_missing ? 1 : 0;
+      for (std::size_t i = 0; i < count; ++i)
+        each &= static_cast<unsigned>(qualities[i] <= held_of_run[i]) |
+                (missing_replaced & static_cast<unsigned>(held_of_run[i] == ORVEX::quality_missing));
+      all_replace = each != 0;
+    }
+    // Otherwise the rule for each value kept, in stretches of values that replace.
     std::size_t from = 0;
+    if (all_replace) {
+      record->store_values(first, std::span<const float>(values.data(), count),
+                           std::span<const std::uint8_t>(qualities.data(), count), true);
+      from = count;
+    }
     while (from < count) {
       while (from < count && !replaces(from)) ++from;
       std::size_t to = from;

@@ -16,9 +16,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,23 @@ public:
     if (!(date == next_date && units == run_units && static_cast<std::uint32_t>(quality_code) <= 0xFF &&
           keep(date, value, quality_code)))
       start(date, value, units, quality_code);
+  }
+  // Whether store would keep a value of the date in those units for the
+  // run's record as it is (no conversion).
+  bool takes_as_is(double date, std::uint32_t units) const {
+    return date == next_date && units == run_units && units == record_units;
+  }
+  // How many days from that date on the run can still keep (where
+  // takes_as_is): at most as many as store would keep of them one by one.
+  std::size_t room(double date) const { return static_cast<std::size_t>(run_end - date); }
+  // Keeps the values of the days from the date on (at most room(date) of
+  // them, where takes_as_is), as store would keep them one by one.
+  void keep_as_is(double date, std::span<const float> day_values, std::span<const std::uint8_t> day_qualities) {
+    std::memcpy(values.data() + kept, day_values.data(), day_values.size() * sizeof(float));
+    std::memcpy(qualities.data() + kept, day_qualities.data(), day_qualities.size());
+    kept += day_values.size();
+    const double next = date + static_cast<double>(day_values.size());
+    next_date = next < run_end ? next : no_date;
   }
   // Stores the values kept, and ends the run.
   void flush();

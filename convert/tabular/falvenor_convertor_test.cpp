@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,88 @@ TEST_F(Falvenor_convertor_files, PlainLinesWriteTheDatabaseThatLinesReadThroughT
   EXPECT_TRUE(plain == read_text(path("entries.ZEB")));
   EXPECT_FLOAT_EQ(stored_value(path("plain.ZEB"), max_temperature, 2001007).value, 4);
   EXPECT_GE(stored_value(path("plain.ZEB"), precipitation, 2001008).quality, ORVEX::quality_not_valid);
+}
+
+// Plain lines of consecutive days are kept by column and stored into their
+// records a stretch at a time; the databases are those of lines read
+// through their entries one by one: random tables of stretches of days
+// across years' ends (with a 366th day of a common year now and then),
+// gaps, repeated and shuffled days, markers a float holds, does not hold
+// or that are no number, marker texts and numbers, words and odd numbers
+// between plain lines, precipitation in inches (converted), and a second
+// table over the first's database.
+TEST_F(Falvenor_convertor_files, KeptLinesWriteTheDatabaseThatLinesReadThroughTheirEntriesWrite) {
+  std::string description = daily_TDF;
+  description.replace(description.find("column:count=4"), 14, "column:count=6");
+  const std::string columns = description +
+                              "[column:5]\nname=rain\ndata_type=float32\nunits=in\nvariable_code=5820002\n"
+                              "[column:6]\nname=tmin\ndata_type=float32\nunits=\xB0"
+                              "C\nvariable_code=2870002\n";
+  std::mt19937_64 random(20261229);
+  const auto field = [&](int line) {
+    const std::uint64_t pick = random() % 200;
+    if (pick == 0) return std::string("NA");
+    if (pick == 1) return std::string("1e1");
+    if (pick < 4) return std::string("-99");
+    if (pick == 4) return std::string("-99.0");
+    if (pick == 5) return std::string("-99.9");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 3), (line % 97) * 0.37 - 10.0);
+    return std::string(text);
+  };
+  const auto table = [&](int first_year) {
+    std::string text = "year\tdoy\tprecip\ttmax\train\ttmin\n";
+    int year = first_year, day = 1 + static_cast<int>(random() % 300), line = 0;
+    for (int stretch = 0; stretch < 12; ++stretch) {
+      std::vector<std::string> lines;
+      const int days = 1 + static_cast<int>(random() % 400);
+      for (int d = 0; d < days; ++d, ++line) {
+        // Now and then a 366th day of a common year, after its last.
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 || random() % 3 == 0;
+        if (day > (leap ? 366 : 365)) {
+          ++year;
+          day = 1;
+        }
+        std::string fields = std::to_string(year) + "\t" + std::to_string(day++);
+        for (int c = 0; c < 4; ++c) fields += "\t" + field(line);
+        lines.push_back(fields + "\n");
+      }
+      if (random() % 4 == 0) std::shuffle(lines.begin(), lines.begin() + std::min<int>(days, 20), random);
+      if (random() % 4 == 0) lines.push_back(lines[random() % lines.size()]);
+      for (const std::string &l : lines) text += l;
+      // A gap, or a step back.
+      day = std::max(1, day + static_cast<int>(random() % 40) - 10);
+    }
+    return text;
+  };
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    // A marker whose number a float holds, one it does not, a word.
+    std::string marked = columns;
+    marked.replace(marked.find("missing=-99\n"), 12,
+                   std::string("missing=") +
+                       (run % 3 == 0   ? "-99"
+                        : run % 3 == 1 ? "-99.9"
+                                       : "NA") +
+                       "\n");
+    write_text(path("daily.TDF"), marked);
+    const int first_year = 1990 + static_cast<int>(random() % 20);
+    write_text(path("first.txt"), table(first_year));
+    write_text(path("second.txt"), table(first_year + static_cast<int>(random() % 3)));
+    std::filesystem::remove(path("plain.ZEB"));
+    std::filesystem::remove(path("entries.ZEB"));
+    for (const char *database : {"plain.ZEB", "entries.ZEB"})
+      for (const char *source : {"first.txt", "second.txt"}) {
+        const std::vector<std::string> words{"import", path(source), path(database), path("daily.TDF")};
+        const tdf_test::Run done = database == std::string("plain.ZEB")
+                                       ? run_convertor(words)
+                                       : run_convertor<Convertor_seeing_each_line>(words);
+        ASSERT_EQ(done.result, 0) << database << " " << source << ": " << done.errors;
+      }
+    const std::string plain = read_text(path("plain.ZEB"));
+    EXPECT_GT(plain.size(), 10000u);
+    ASSERT_TRUE(plain == read_text(path("entries.ZEB")));
+  }
 }
 
 using tdf_test::rows_by_python_csv;

@@ -19,14 +19,15 @@ public:
 
   // The reader of the record's lines in the file; none where a line could be
   // read otherwise than plain_numbers reads its fields: a delimiter other than
-  // one character that cannot stand in a number, or a column that takes no
-  // plain numbers at once.
+  // one character that cannot stand in a number or end a line, or a column
+  // that takes no plain numbers at once.
   static std::optional<Plain_line_reader> of(Delineated_data_record &record, const Tabular_text_file &file);
 
   // Reads the line: true, with its numbers and fields, where plain_numbers
   // reads the fields that splitting the line gives, and with the same numbers;
-  // false for any other line. The line must be followed by a NUL (a
-  // string's, or Tabular_text_file::get_line_in_place's).
+  // false for any other line. The line must be followed by a byte that is
+  // neither the delimiter, a digit, a point nor a minus (a string's NUL, or
+  // the line end after Tabular_text_file::get_line_in_view's text).
   bool read(std::string_view line);
   const std::vector<double> &numbers() const { return numbers_; }
   const std::vector<std::string_view> &fields() const { return fields_; }

@@ -21,6 +21,7 @@
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/quality/quality.h"
+#include "orvex/string/short_decimal.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/file_system.h"
@@ -329,7 +330,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     line.get_start();
     std::vector<ORVEX::Tabular_text_file::Field_in_line> fields;
     std::string_view line_text;
-    while (text->get_line_in_place(line_text)) {
+    while (text->get_line_in_view(line_text)) {
       if (!import_plain_text(line_text, line, *text, year)) {
         text->split_line_in_place(fields);
         if (!plain_lines_fit(line) || !import_plain_line(fields, line, *text, year)) {
@@ -363,6 +364,7 @@ void Tabular_file_with_TDF_convertor::apply_missing_is_0() {
 }
 
 bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &line, std::int16_t year) {
+  store_kept_lines();
   const auto line_step = static_cast<std::uint32_t>(TDF.detail_lines.time_step_units.get_int32());
   if (line_step != row_constants.line_step || !row_constants.known ||
       row_constants.columns.size() != import_columns.size()) {
@@ -408,6 +410,10 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
     if (missing != row_constants.missing) {
       row_constants.missing = missing;
       row_constants.missing_number = number_of(missing);
+      const std::optional<double> plain = ORVEX::short_decimal(missing);
+      row_constants.marker_text_read_as_number =
+          plain && row_constants.missing_number &&
+          std::fabs(static_cast<float>(*plain) - *row_constants.missing_number) <= 1e-7;
     }
     const std::optional<double> &missing_number = row_constants.missing_number;
     for (std::size_t i = 0; i < import_columns.size(); ++i) {
@@ -475,6 +481,8 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
     const std::uint32_t step = row_constants.line_step;
     if (hooks_see_each_line() || (step != 0 && step != time_step::day) || !row_constants.distinct_records) return false;
     plain_lines.columns.assign(import_columns.size(), {});
+    plain_lines.value_columns.clear();
+    plain_lines.qualities_not_missing = true;
     for (std::size_t i = 0; i < import_columns.size(); ++i) {
       const Import_column &column = *import_columns[i];
       const KD_tabular_file_format::Column &tdf = column.tdf_column;
@@ -492,6 +500,8 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
       if (type != Data_type_clad::float32 || !column.get_layout() || column.own_missing_marker() || !status)
         return false;
       plain.quality = quality_for_status(static_cast<std::uint32_t>(*status));
+      plain_lines.value_columns.push_back(i);
+      if (plain.quality == ORVEX::quality_missing) plain_lines.qualities_not_missing = false;
     }
     return true;
   };
@@ -557,9 +567,12 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
     else
       day_of_year = static_cast<std::uint16_t>(number);
   }
+  // The date part of the row's date (as date_of gives it).
+  std::int32_t row_date = 0;
   if (row_year && day_of_year) {
     // What the steps below give then: the date alone, at midnight.
-    current_date_time.set_datetime64(ORVEX::date_number_of(row_year, day_of_year));
+    row_date = ORVEX::date_number_of(row_year, day_of_year);
+    current_date_time.set_datetime64(row_date);
   } else {
     current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
     if (year != 0) current_date_time.set_year(year);
@@ -570,10 +583,11 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
       current_date_time.set_YD(row_year, day_of_year);
       current_date_time.set_time64(time_of_day);
     }
+    row_date = date_of(current_date_time.get_datetime64());
   }
   row_ends_its_day = false;
   const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
-  if (date_of(current_date_time.get_datetime64()) <= 0) {
+  if (row_date <= 0) {
     store_row(daily);
     return;
   }
@@ -581,36 +595,73 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
   // Without steps the date stays, so each value is kept for its record as
   // it is read, as store_row keeps it.
   const bool keeping = !(step_years || step_days || step_minutes || step_seconds) && keeps_daily_values(daily);
-  if (keeping) prepare_value_runs();
   const double date = current_date_time.get_datetime64();
   const bool by_number = row_constants.missing_number.has_value();
   const double missing_number = row_constants.missing_number.value_or(0);
-  const std::size_t count = numbers.size();
-  // Each value in locals, stored into its column last: a column's quality
-  // byte could be any object to the compiler.
+  const std::size_t marker_size = missing.size();
+  const char marker_first = marker_size > 0 ? missing.front() : '\0';
   const Row_constants::Column *const constants_of = row_constants.columns.data();
   const Plain_lines::Column *const plain_of = plain_lines.columns.data();
   const std::unique_ptr<Import_column> *const columns = import_columns.data();
   const double *const number_of_column = numbers.data();
   const std::string_view *const text_of = texts.data();
+  const bool text_read_as_number = row_constants.marker_text_read_as_number;
+  // Whether the marker makes the value of column i missing.
+  const auto marked = [text_of, marker_size, marker_first, &missing, by_number, missing_number, constants_of,
+                       text_read_as_number](std::size_t i, float value) {
+    const bool by_its_number = constants_of[i].missing_by_number;
+    if (by_number && std::fabs(value - missing_number) <= 1e-7 && by_its_number) return true;
+    if (text_read_as_number && by_its_number) return false;
+    const std::string_view text = text_of[i];
+    return marker_size > 0 && text.size() == marker_size && text.front() == marker_first && text == missing;
+  };
+  if (keeping && plain_lines.qualities_not_missing) {
+    // The line's values kept by column after those of the lines of the days
+    // before it; a value the marker makes missing is kept as 0 of the
+    // quality missing (its units are then the layout's).
+    Kept_lines &lines = kept_lines;
+    const std::vector<std::size_t> &value_columns = plain_lines.value_columns;
+    if (lines.count > 0 && (date != lines.first + static_cast<double>(lines.count) || lines.count == Kept_lines::most ||
+                            lines.columns != value_columns.size() || lines.database != target_database.get()))
+      store_kept_lines();
+    if (lines.count == 0) start_kept_lines(date);
+    const std::size_t k = lines.count;
+    float *const value_of = lines.values.data() + k;
+    std::uint8_t *const quality_of = lines.qualities.data() + k;
+    const std::size_t *const value_column = value_columns.data();
+    const std::size_t value_count = value_columns.size();
+    bool any_missing = false;
+    for (std::size_t c = 0; c < value_count; ++c) {
+      const std::size_t i = value_column[c];
+      float value = static_cast<float>(number_of_column[i]);
+      std::uint8_t quality = plain_of[i].quality;
+      if (marked(i, value)) {
+        quality = ORVEX::quality_missing;
+        value = 0;
+        any_missing = true;
+      }
+      value_of[c * Kept_lines::most] = value;
+      quality_of[c * Kept_lines::most] = quality;
+    }
+    lines.missing[k] = any_missing;
+    lines.count = k + 1;
+    return;
+  }
+  if (keeping) prepare_value_runs();
   const Daily_values_kept kept{value_runs.data(), rules.missing_values_stored};
+  const std::size_t count = numbers.size();
   for (std::size_t i = 0; i < count; ++i) {
     Import_column &column = *columns[i];
-    const Plain_lines::Column plain = plain_of[i];
     std::uint32_t units = constants_of[i].units;
-    if (plain.stamp) {
+    if (plain_of[i].stamp) {
       column.units = units;
       column.value = static_cast<float>(static_cast<std::int16_t>(static_cast<std::int32_t>(number_of_column[i])));
       column.quality = ORVEX::quality_missing;
       continue;
     }
     float value = static_cast<float>(number_of_column[i]);
-    std::uint8_t quality = plain.quality;
-    const std::string_view text = text_of[i];
-    const bool is_missing =
-        (!missing.empty() && text.size() == missing.size() && text.front() == missing.front() && text == missing) ||
-        (by_number && std::fabs(value - missing_number) <= 1e-7 && constants_of[i].missing_by_number);
-    if (is_missing) {
+    std::uint8_t quality = plain_of[i].quality;
+    if (marked(i, value)) {
       quality = ORVEX::quality_missing;
       value = 0;
       units = column.get_layout()->preferred_units_code;
@@ -684,7 +735,72 @@ Daily_value_run &Tabular_file_with_TDF_convertor::make_value_run(std::size_t i,
   return *value_runs[i];
 }
 
+void Tabular_file_with_TDF_convertor::start_kept_lines(double date) {
+  // The runs made ready as store_row makes them, and a run for each column.
+  prepare_value_runs();
+  for (const std::size_t i : plain_lines.value_columns)
+    if (!value_runs[i]) make_value_run(i, *import_columns[i]->get_layout());
+  Kept_lines &lines = kept_lines;
+  lines.database = target_database.get();
+  lines.first = date;
+  lines.columns = plain_lines.value_columns.size();
+  const std::size_t size = lines.columns * Kept_lines::most;
+  if (lines.values.size() < size) {
+    lines.values.resize(size);
+    lines.qualities.resize(size);
+  }
+  lines.missing.resize(Kept_lines::most);
+}
+
+void Tabular_file_with_TDF_convertor::store_kept_lines() {
+  Kept_lines &lines = kept_lines;
+  const std::size_t count = lines.count;
+  if (count == 0) return;
+  lines.count = 0;
+  const std::vector<std::size_t> &value_columns = plain_lines.value_columns;
+  const std::size_t columns = lines.columns;
+  const bool missing_stored = rules.missing_values_stored;
+  const std::unique_ptr<Daily_value_run> *const runs = value_runs.data();
+  const Row_constants::Column *const constants_of = row_constants.columns.data();
+  constexpr std::size_t most = Kept_lines::most;
+  for (std::size_t k = 0; k < count;) {
+    const double date = lines.first + static_cast<double>(k);
+    // The lines from k on that every run keeps as they are, up to a line
+    // with a missing value.
+    std::size_t end = k;
+    while (end < count && !lines.missing[end]) ++end;
+    for (std::size_t c = 0; c < columns && end > k; ++c) {
+      const Daily_value_run *const run = runs[value_columns[c]].get();
+      if (!run || !run->takes_as_is(date, constants_of[value_columns[c]].units))
+        end = k;
+      else
+        end = std::min(end, k + run->room(date));
+    }
+    if (end > k) {
+      for (std::size_t c = 0; c < columns; ++c)
+        runs[value_columns[c]]->keep_as_is(
+            date, std::span<const float>(lines.values.data() + c * most + k, end - k),
+            std::span<const std::uint8_t>(lines.qualities.data() + c * most + k, end - k));
+      k = end;
+      continue;
+    }
+    // Line k value by value, as store_row keeps it.
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t i = value_columns[c];
+      const float value = lines.values[c * most + k];
+      const std::uint8_t quality = lines.qualities[c * most + k];
+      if (quality == ORVEX::quality_missing && !missing_stored) continue;
+      const std::uint32_t units = quality == ORVEX::quality_missing
+                                      ? import_columns[i]->get_layout()->preferred_units_code
+                                      : constants_of[i].units;
+      runs[i]->store(date, value, units, quality);
+    }
+    ++k;
+  }
+}
+
 void Tabular_file_with_TDF_convertor::flush_value_runs() {
+  store_kept_lines();
   for (const auto &run : value_runs)
     if (run) run->flush();
   value_runs.clear();

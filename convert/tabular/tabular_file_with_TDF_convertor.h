@@ -269,6 +269,25 @@ private:
   void keep_daily_value(Daily_values_kept kept, std::size_t i, const Import_column &column, float value,
                         std::uint32_t units, std::uint8_t quality, double date);
   Daily_value_run &make_value_run(std::size_t i, const Data_record_creation_layout &layout);
+  // The values of plain lines of consecutive days, kept by column before
+  // they go to their runs: stored (store_kept_lines) before anything else
+  // stores or reads a run, as they would have been stored line by line.
+  struct Kept_lines {
+    static constexpr std::size_t most = 366;
+    const Database_file_indexed *database = nullptr;  // not owned
+    double first = 0;                                 // the date of the first line
+    std::size_t count = 0;
+    std::size_t columns = 0;
+    // Of value column c (of plain_lines.value_columns), line k at c * most + k.
+    std::vector<float> values;
+    std::vector<std::uint8_t> qualities;
+    // Of each line, whether a value of it is missing.
+    std::vector<std::uint8_t> missing;
+  } kept_lines;
+  // Starts keeping lines at the first one's date; stores the lines kept
+  // into their runs (and keeps none).
+  void start_kept_lines(double date);
+  void store_kept_lines();
   // What every line of a description shares, worked out once.
   struct Row_constants {
     bool known = false;
@@ -276,6 +295,10 @@ private:
     bool finer_than_day = false;
     std::string missing;
     std::optional<double> missing_number;
+    // Whether a field whose text is the marker always reads as a plain
+    // number equal to the marker's number: then a column whose values the
+    // number makes missing needs no look at the text.
+    bool marker_text_read_as_number = false;
     // Of each import column, in order: its units, the coordinate it gives
     // (a column without a creation layout), and whether a value equal to the
     // marker's number is missing.
@@ -344,6 +367,11 @@ private:
       std::uint8_t quality = 0;
     };
     std::vector<Column> columns;
+    // The value columns (not stamps), by index, in order; whether the
+    // quality of none of them is missing (a value of the quality missing is
+    // then one the marker made missing).
+    std::vector<std::size_t> value_columns;
+    bool qualities_not_missing = true;
     std::vector<double> numbers;
     std::vector<std::string_view> texts;
     // The reader of such lines in one pass, looked for once they fit.

@@ -48,6 +48,19 @@ class File_data_istream::Line_buffer : public std::filebuf {
 public:
   // Appends the characters up to the next newline (taken, not appended) to
   // text, as getline reads them; whether the end of the file came first.
+  // The characters up to the next newline (taken), as take_line appends
+  // them, where the newline is in the buffer; false (nothing taken) where not.
+  bool line_in_buffer(std::string_view &line) {
+    const char *const begin = gptr();
+    const char *const end = egptr();
+    if (begin == end) return false;
+    const auto *const newline =
+        static_cast<const char *>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    if (!newline) return false;
+    line = std::string_view(begin, static_cast<std::size_t>(newline - begin));
+    gbump(static_cast<int>(newline - begin) + 1);
+    return true;
+  }
   bool take_line(std::string &text) {
     for (;;) {
       const char *const begin = gptr();
@@ -92,6 +105,14 @@ bool File_data_istream::read_next_line(std::string &text) {
   // Neither at the end nor failed (at_eof and good).
   if (!stream || stream->eof() || !buffer->is_open() || stream->fail()) return false;
   File_data_istream::read_line(text);
+  return true;
+}
+
+bool File_data_istream::next_line_in_buffer(std::string_view &line) {
+  // Where read_next_line would take the line from the buffer (a good stream).
+  if (!stream || !buffer->is_open() || stream->rdstate() != std::ios::goodbit || !buffer->line_in_buffer(line))
+    return false;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "orvex/container/dynamic_array.h"
 #include "orvex/container/text_list.h"
@@ -43,6 +44,12 @@ public:
     read_line(text);
     return true;
   }
+  // As read_next_line, where the next line lies whole in the stream's own
+  // buffer: its text there (without its line end, followed by the line end's
+  // bytes), which lasts until the stream is read, moved or closed. False,
+  // having read nothing, where it does not lie there (read_next_line reads
+  // it then).
+  virtual bool next_line_in_buffer(std::string_view &) { return false; }
   // As mark_line, where its result is not asked for.
   virtual void mark_line_read() { mark_line(); }
   virtual bool is_ready() = 0;
@@ -89,6 +96,7 @@ public:
   using Data_stream::read_line;
   void read_line(std::string &text) override;
   bool read_next_line(std::string &text) override;
+  bool next_line_in_buffer(std::string_view &line) override;
   // An input stream writes nothing.
   bool write_line(const std::string &text) override;
   bool at_eof() const override;

@@ -13,7 +13,9 @@ namespace {
 
 // A file's lines come as a file stream's getline gives them (without a CR
 // before the LF), with the same end state and positions, whatever the line
-// ends, line lengths (across the buffer's refills), NUL bytes or last line.
+// ends, line lengths (across the buffer's refills), NUL bytes or last line;
+// also where each line is taken from the buffer when it lies whole there
+// (followed by its line end), and read otherwise.
 TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
   const test_support::Temporary_folder folder;
   std::string long_line(20000, 'x');
@@ -31,40 +33,49 @@ TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
       std::string(8191, 'y') + "\n" + std::string(8192, 'z') + "\nlast\n",
   };
   int file_number = 0;
-  for (const std::string &content : contents) {
-    const std::string name = (folder.path() / ("lines" + std::to_string(++file_number) + ".txt")).string();
-    std::ofstream(name, std::ios::binary) << content;
-    File_data_istream lines(name, true);
-    std::ifstream expected(name, std::ios::binary);
-    lines.start_line_index();
-    std::vector<Data_stream::Position> positions;
-    for (int read = 0; read < 12; ++read) {
-      std::string line, wanted;
-      lines.read_line(line);
-      if (!std::getline(expected, wanted) && expected.eof() && !expected.bad()) expected.clear(std::ios::eofbit);
-      if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
-      const std::string what = "file " + std::to_string(file_number) + ", line " + std::to_string(read + 1);
-      ASSERT_EQ(line, wanted) << what;
-      EXPECT_EQ(lines.at_eof(), expected.eof()) << what;
-      EXPECT_EQ(lines.good(), !expected.fail()) << what;
-      const auto at = static_cast<Data_stream::Position>(expected.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
-      EXPECT_EQ(lines.tell(), at) << what;
-      lines.mark_line();
-      positions.push_back(at);
+  for (const bool from_buffer : {false, true})
+    for (const std::string &content : contents) {
+      const std::string name = (folder.path() / ("lines" + std::to_string(++file_number) + ".txt")).string();
+      std::ofstream(name, std::ios::binary) << content;
+      File_data_istream lines(name, true);
+      std::ifstream expected(name, std::ios::binary);
+      lines.start_line_index();
+      std::vector<Data_stream::Position> positions;
+      for (int read = 0; read < 12; ++read) {
+        std::string line, wanted;
+        std::string_view in_buffer;
+        if (from_buffer && lines.next_line_in_buffer(in_buffer)) {
+          line = in_buffer;
+          const char after = in_buffer.data()[in_buffer.size()];
+          EXPECT_TRUE(after == '\n' || after == '\r') << "file " << file_number;
+        } else {
+          lines.read_line(line);
+        }
+        if (!std::getline(expected, wanted) && expected.eof() && !expected.bad()) expected.clear(std::ios::eofbit);
+        if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
+        const std::string what = "file " + std::to_string(file_number) + ", line " + std::to_string(read + 1);
+        ASSERT_EQ(line, wanted) << what;
+        EXPECT_EQ(lines.at_eof(), expected.eof()) << what;
+        EXPECT_EQ(lines.good(), !expected.fail()) << what;
+        const auto at =
+            static_cast<Data_stream::Position>(expected.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+        EXPECT_EQ(lines.tell(), at) << what;
+        lines.mark_line();
+        positions.push_back(at);
+      }
+      // Back to a remembered line: the lines from there are read again.
+      if (positions.size() > 2 && positions[1] > 0 && !lines.at_eof()) {
+        ASSERT_TRUE(lines.goto_line(2));
+        std::string line;
+        lines.read_line(line);
+        expected.clear();
+        expected.seekg(positions[1]);
+        std::string wanted;
+        std::getline(expected, wanted);
+        if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
+        EXPECT_EQ(line, wanted) << "file " << file_number;
+      }
     }
-    // Back to a remembered line: the lines from there are read again.
-    if (positions.size() > 2 && positions[1] > 0 && !lines.at_eof()) {
-      ASSERT_TRUE(lines.goto_line(2));
-      std::string line;
-      lines.read_line(line);
-      expected.clear();
-      expected.seekg(positions[1]);
-      std::string wanted;
-      std::getline(expected, wanted);
-      if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
-      EXPECT_EQ(line, wanted) << "file " << file_number;
-    }
-  }
   // A file that cannot be opened reads nothing and is not good.
   File_data_istream missing((folder.path() / "none.txt").string(), false);
   std::string line = "kept";

@@ -283,12 +283,12 @@ void Tabular_text_file::assign_field_in_place(VV_abstract_entry &entry, Field_in
 }
 
 bool Tabular_text_file::read_detail_line(Data_stream &in) {
+  line_in_view = false;
   in.read_line(line_text);
   return takes_detail_line();
 }
 
-bool Tabular_text_file::takes_detail_line() {
-  const std::string &line = line_text;
+bool Tabular_text_file::takes_detail_line(std::string_view line) {
   const Extent &extent = format.table_delineation.extent;
   if (!extent.end_marker.empty() && line.find(extent.end_marker) != std::string::npos) end_reached = true;
   if (line.empty() && (extent.end_marker.empty() || extent.end_marker == "{blankline}")) end_reached = true;
@@ -303,10 +303,31 @@ bool Tabular_text_file::get_fields_in_place(std::vector<Field_in_line> &fields) 
 }
 
 bool Tabular_text_file::get_line_in_place(std::string_view &line) {
+  line_in_view = false;
   Data_stream &in = provide_stream();
   if (!in.read_next_line(line_text) || !takes_detail_line()) return false;
   in.mark_line_read();
   line = line_text;
+  return true;
+}
+
+bool Tabular_text_file::get_line_in_view(std::string_view &line) {
+  Data_stream &in = stream ? *stream : provide_stream();
+  std::string_view viewed;
+  if (!in.next_line_in_buffer(viewed)) return get_line_in_place(line);
+  // Without an end marker only an empty line ends the table.
+  const bool detail =
+      format.table_delineation.extent.end_marker.empty() && !viewed.empty() ? !end_reached : takes_detail_line(viewed);
+  if (!detail) {
+    // The line that ends the table is kept as get_line_in_place keeps it.
+    line_in_view = false;
+    line_text.assign(viewed);
+    return false;
+  }
+  in.mark_line_read();
+  line_in_view = true;
+  viewed_line = viewed;
+  line = viewed;
   return true;
 }
 

@@ -121,7 +121,15 @@ public:
   // then, when the caller wants them, gives its fields as
   // get_fields_in_place does.
   bool get_line_in_place(std::string_view &line);
-  void split_line_in_place(std::vector<Field_in_line> &fields) { split_in_place(fields); }
+  // As get_line_in_place, the text possibly left where the stream holds it
+  // (it holds until the next read, and is followed by a NUL or its line
+  // end); split_line_in_place splits it as the text read.
+  bool get_line_in_view(std::string_view &line);
+  void split_line_in_place(std::vector<Field_in_line> &fields) {
+    if (line_in_view) line_text.assign(viewed_line);
+    line_in_view = false;
+    split_in_place(fields);
+  }
   // Hands a field read in place to the entry as get does.
   void assign_field_in_place(VV_abstract_entry &entry, Field_in_line field) const;
   // The decimal mark of the detail lines' numbers.
@@ -144,8 +152,11 @@ protected:
   std::string pending_line;
 
 private:
-  // The line being read and its fields, kept from line to line.
+  // The line being read and its fields, kept from line to line; whether the
+  // line is the one in the stream's buffer instead.
   std::string line_text;
+  bool line_in_view = false;
+  std::string_view viewed_line;
   std::vector<std::string> line_fields;
   std::vector<Field_in_line> fields_in_line;
   // Reads the next line into line_text; false at the end of the table and
@@ -153,7 +164,8 @@ private:
   bool read_detail_line(Data_stream &in);
   // Whether line_text, just read, is a detail line (as read_detail_line
   // tells); it may end the table.
-  bool takes_detail_line();
+  bool takes_detail_line() { return takes_detail_line(line_text); }
+  bool takes_detail_line(std::string_view line);
   // The fields of line_text, delimited without quotation, where they lie in it.
   void split_in_place(std::vector<Field_in_line> &fields);
   // Hands one field to the entry (which may change the text); true.
