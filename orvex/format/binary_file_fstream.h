@@ -81,6 +81,7 @@ public:
     position += count;
     return bytes;
   }
+  char *take_room_to_write(std::size_t count) override;
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the

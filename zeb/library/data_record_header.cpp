@@ -190,26 +190,18 @@ bool Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, st
   return read_header_fields(Fields_from_file{file}, count);
 }
 
+bool Data_record_header::read_header_part_from(const char *bytes, std::uint16_t &count) {
+  return read_header_fields(Fields_from_bytes{bytes}, count);
+}
+
 bool Data_record_header::read_body(ORVEX::Binary_file_interface &file) {
   std::uint16_t count = 0;
   return read_header_part(file, count);
 }
 
 void Data_record_header::write_body(ORVEX::Binary_file_interface &file) {
-  if (has_num_values) file.write_uint16(static_cast<std::uint16_t>(get_num_values()));
-  if (has_year_stamp) {
-    file.write_uint16(static_cast<std::uint16_t>(year_of(time_stamp)));
-  } else if (has_date_stamp && has_time_stamp) {
-    file.write_float64(time_stamp);
-  } else {
-    if (has_date_stamp) file.write_uint32(static_cast<std::uint32_t>(date_part(time_stamp)));
-    if (has_time_stamp) {
-      const std::uint32_t seconds = seconds_of_day(time_stamp);
-      file.write_uint32(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
-    }
-  }
-  if (has_time_step) file.write_uint32(time_step);
-  if (has_variable) file.write_uint32(variable_code);
+  Fields_to_file fields{file};
+  put_header_part(fields);
 }
 
 double Data_record_header::get_final_time_series_date() const {
