@@ -445,7 +445,16 @@ void replace_where_better(float *__restrict stored, std::uint8_t *__restrict hel
         in_block |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
       worse |= in_block;
     }
-    for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+    if (i < count && count >= block) {
+      // The rest within one more block, ending with the last index (some indexes compared twice).
+      const std::size_t last = count - block;
+      std::uint8_t in_block = 0;
+      for (std::size_t j = 0; j < block; ++j)
+        in_block |= static_cast<std::uint8_t>(offered_qualities[last + j] > held[last + j]);
+      worse |= in_block;
+    } else {
+      for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+    }
   }
   if (worse == 0) {
     std::copy_n(offered_values, count, stored);

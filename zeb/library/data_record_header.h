@@ -86,11 +86,12 @@ struct Record_span {
     return !stepped || covers_step(date_time);
   }
   // The date-time of the last value (a daily series: its final date).
-  double last_date_time() const;
+  double last_date_time() const { return last; }
   // A series of steps counted by an index rule (not days, which span their year).
   bool is_stepped() const { return stepped; }
 
 private:
+  double last = 0;  // last_date_time, found with the end
   bool steps_by_index() const;
   bool covers_step(double date_time) const;
 };
@@ -166,6 +167,10 @@ private:
   template <typename Fields>
   bool read_header_fields(Fields fields, std::uint16_t &count);
 };
+
+// The time stamp of a new record from the layout for the date-time (a
+// record spanning a year, say, is stamped on 1 January of its year).
+double layout_time_stamp(const Data_record_creation_layout &layout, double first_date_time);
 
 // Values a new record from a layout is prepared for (0: none).
 std::uint16_t presized_value_count(std::uint32_t time_step, std::uint32_t record_span, double first_date_time);
