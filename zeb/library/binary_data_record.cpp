@@ -436,25 +436,24 @@ void replace_where_better(float *__restrict stored, std::uint8_t *__restrict hel
                           std::size_t count, bool override_safety) {
   std::uint8_t worse = 0;  // whether any offered quality is worse than the held one
   if (!override_safety) {
-    // In blocks of a fixed length, which the compiler compares many at a time.
+    // In blocks of a fixed length, each index of a block into its own flag,
+    // which the compiler compares and keeps many at a time; the flags
+    // gathered once at the end.
     constexpr std::size_t block = 32;
+    std::uint8_t any[block] = {};
     std::size_t i = 0;
-    for (; i + block <= count; i += block) {
-      std::uint8_t in_block = 0;
+    for (; i + block <= count; i += block)
       for (std::size_t j = 0; j < block; ++j)
-        in_block |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
-      worse |= in_block;
-    }
+        any[j] |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
     if (i < count && count >= block) {
       // The rest within one more block, ending with the last index (some indexes compared twice).
       const std::size_t last = count - block;
-      std::uint8_t in_block = 0;
       for (std::size_t j = 0; j < block; ++j)
-        in_block |= static_cast<std::uint8_t>(offered_qualities[last + j] > held[last + j]);
-      worse |= in_block;
+        any[j] |= static_cast<std::uint8_t>(offered_qualities[last + j] > held[last + j]);
     } else {
       for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
     }
+    for (const std::uint8_t flag : any) worse |= flag;
   }
   if (worse == 0) {
     std::copy_n(offered_values, count, stored);
