@@ -131,11 +131,6 @@ void Data_record_header::identify_IO() {
   has_variable = !has_no_variable_code();
 }
 
-std::uint32_t Data_record_header::header_part_size() const {
-  return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
-         (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
-}
-
 std::uint32_t Data_record_header::compute_record_body_size() { return header_part_size(); }
 
 namespace {

@@ -142,7 +142,10 @@ protected:
   // read_header_part's fields from bytes already taken from the file
   // (header_part_size of them), once identify_IO has set the fields' flags.
   bool read_header_part_from(const char *bytes, std::uint16_t &count);
-  std::uint32_t header_part_size() const;
+  std::uint32_t header_part_size() const {
+    return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
+           (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
+  }
   // The header part's fields in file order (header_part_size bytes).
   template <typename Fields>
   void put_header_part(Fields &fields) const {
