@@ -144,6 +144,29 @@ void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count) {
   if (pending.size() >= pending_batch_size) flush_pending();
 }
 
+char *Binary_file_fstream::take_room_to_write(std::size_t count) {
+  if (endian_swapping || count == 0 || !(mode & binary_mode_write)) return nullptr;
+  open_stream();
+  if (!stream->is_open() || !stream->good()) return nullptr;
+  const std::uint64_t end = position + count;
+  // Bytes read ahead would have to take the new values (note_written).
+  if (!(end <= cache_start || position >= cache_start + cache.size())) return nullptr;
+  // As put_bytes: after the bytes waiting when they lead here, else a batch
+  // of its own; a batch that would overflow is handed on first.
+  if (!pending.empty() && (position != pending_start + pending.size() || pending.size() + count > pending_batch_size))
+    flush_pending();
+  if (!stream->good()) return nullptr;
+  if (pending.empty()) {
+    pending_start = position;
+    pending.reserve(std::max(count, pending_batch_size));
+  }
+  const std::size_t at = pending.size();
+  pending.resize(at + count);
+  position = end;
+  if (position > known_length) known_length = position;
+  return pending.data() + at;
+}
+
 void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
   // Bytes read ahead that were just overwritten take the new values.
   const std::uint64_t cache_end = cache_start + cache.size(), end = position + count;

@@ -8,11 +8,34 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ORVEX {
 
+// An allocator whose elements made by resize are left as they are: for
+// buffers that are filled right after they grow.
+template <typename T>
+struct Uninitialized_growth_allocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = Uninitialized_growth_allocator<U>;
+  };
+  Uninitialized_growth_allocator() = default;
+  template <typename U>
+  Uninitialized_growth_allocator(const Uninitialized_growth_allocator<U> &) noexcept {}
+  template <typename U>
+  void construct(U *at) noexcept {
+    ::new (static_cast<void *>(at)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U *at, Arguments &&...arguments) {
+    ::new (static_cast<void *>(at)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
 class Binary_file_fstream : public Binary_file_abstract {
+  using Buffer = std::vector<char, Uninitialized_growth_allocator<char>>;
   std::unique_ptr<std::fstream> stream;
   std::uint64_t position = 0;      // the one position shared by reads and writes
   std::uint64_t known_length = 0;  // the file's length
@@ -24,10 +47,10 @@ class Binary_file_fstream : public Binary_file_abstract {
   static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
   std::uint64_t stream_at = unknown_position;
   // Bytes of the file read ahead: reads inside them need no stream access.
-  std::vector<char> cache;
+  Buffer cache;
   std::uint64_t cache_start = 0;
   // Bytes written back to back, handed to the stream in one write.
-  std::vector<char> pending;
+  Buffer pending;
   std::uint64_t pending_start = 0;
   // A write to the file failed (a full disk, say) since the file was opened.
   bool write_failed = false;
@@ -81,6 +104,7 @@ public:
     position += count;
     return bytes;
   }
+  char *take_room_to_write(std::size_t count) override;
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the

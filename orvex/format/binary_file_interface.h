@@ -97,6 +97,12 @@ public:
   // the file in the machine's byte order); otherwise null, nothing moved,
   // and the caller reads them as usual.
   virtual const char *take_bytes_ahead(std::size_t) { return nullptr; }
+  // Room for the next count bytes to be written, moved past, when they can
+  // go straight among the bytes waiting to be written (no byte swapping, no
+  // byte read ahead overwritten); otherwise null, nothing moved, and the
+  // caller writes them as usual. The caller fills all count bytes before
+  // the file's next transfer.
+  virtual char *take_room_to_write(std::size_t) { return nullptr; }
 };
 
 }  // namespace ORVEX

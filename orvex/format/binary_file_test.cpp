@@ -268,9 +268,9 @@ void read_bytes(Binary_file_fstream &binary, unsigned char *bytes, std::size_t s
 
 // Reads ahead and batched writes must never show stale bytes: random seeks,
 // writes and reads of sizes around the read-ahead window, and of scalars,
-// against a model.
-TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
-  Temp_file file("coherent");
+// against a model; with room, writes also into room taken where the file gives it.
+void expect_coherent_with_the_file(bool room) {
+  Temp_file file(room ? "coherent_room" : "coherent");
   std::vector<unsigned char> model;
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t bound) {
@@ -294,7 +294,11 @@ TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
         std::vector<unsigned char> bytes(size);
         for (auto &byte : bytes) byte = static_cast<unsigned char>(next(256));
         ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(at)));
-        write_bytes(binary, bytes.data(), size, scalar);
+        char *into = room && next(2) ? binary.take_room_to_write(size) : nullptr;
+        if (into)
+          std::memcpy(into, bytes.data(), size);
+        else
+          write_bytes(binary, bytes.data(), size, scalar);
         if (model.size() < at + size) model.resize(at + size);
         std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
         ASSERT_EQ(binary.tell(), at + size);
@@ -329,6 +333,38 @@ TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) {
     model.push_back(0x5A);
   }
   EXPECT_EQ(file.bytes(), model);
+}
+
+TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) { expect_coherent_with_the_file(false); }
+
+TEST(Binary_file_fstream, RoomTakenToWriteStaysCoherentWithTheFile) { expect_coherent_with_the_file(true); }
+
+TEST(Binary_file_fstream, GivesRoomToWriteOnlyWhereAPlainWriteWouldGoAmongTheBytesWaiting) {
+  Temp_file file("room");
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+    char *room = binary.take_room_to_write(4);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "abcd", 4);
+    EXPECT_EQ(binary.tell(), 4u);
+    EXPECT_EQ(binary.get_file_length(), 4u);
+    EXPECT_EQ(binary.take_room_to_write(0), nullptr);
+    binary.write_uint8('e');
+    binary.seek(1);
+    EXPECT_EQ(binary.read_uint8(), 'b');  // reads the file ahead
+    binary.seek(2);
+    EXPECT_EQ(binary.take_room_to_write(2), nullptr);  // over bytes read ahead
+    binary.goto_EOF();
+    room = binary.take_room_to_write(2);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "fg", 2);
+  }
+  EXPECT_EQ(file.bytes(), (std::vector<unsigned char>{'a', 'b', 'c', 'd', 'e', 'f', 'g'}));
+  Temp_file swapped_file("room_swapped");
+  Binary_file_fstream swapped(swapped_file.path.string(), true, ORVEX::binary_mode_write);
+  EXPECT_EQ(swapped.take_room_to_write(4), nullptr);  // the fields must be swapped one by one
+  Binary_file_fstream reading(file.path.string(), false, ORVEX::binary_mode_read);
+  EXPECT_EQ(reading.take_room_to_write(1), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orvex/format/binary_record.h"
 
+#include <cstring>
 #include <ostream>
 
 namespace ORVEX {
@@ -7,6 +8,18 @@ namespace ORVEX {
 bool Binary_record_header::read_header(Binary_file_interface &file, bool big_body_sizes) {
   rec_length = 0;
   if (file.at_eof()) return false;
+  // Code and length read ahead: read as below, without a file access.
+  if (const char *bytes = file.take_bytes_ahead(header_size(big_body_sizes))) {
+    std::memcpy(&rec_code, bytes, sizeof rec_code);
+    if (big_body_sizes) {
+      std::memcpy(&rec_length, bytes + 2, sizeof rec_length);
+    } else {
+      std::uint16_t length = 0;
+      std::memcpy(&length, bytes + 2, sizeof length);
+      rec_length = length;
+    }
+    return true;
+  }
   const std::uint16_t code = file.read_uint16();
   if (file.at_eof()) return false;
   rec_code = code;

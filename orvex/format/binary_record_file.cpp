@@ -69,6 +69,16 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_r
     record = std::make_unique<Binary_record_without_body>(free_code, old_size);
     return nullptr;
   }
+  if (!positioned && binary_file && record->is_modified() && record->has_valid_values()) {
+    // A record new to the file goes at its end; writing settles its encoding
+    // and size itself (whether it holds valid values does not depend on them).
+    binary_file->goto_EOF();
+    position = binary_file->tell();
+    record->write(*binary_file, big);
+    positioned = true;
+    record = std::make_unique<Binary_record_without_body>(record->get_code(), record->rec_length);
+    return nullptr;
+  }
   record->identify_IO();
   const std::uint32_t new_size = record->compute_record_body_size();
   // A stored record is always written back when changed, even when none of

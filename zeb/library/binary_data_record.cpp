@@ -236,8 +236,64 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
   return needed + (per_value_qualities ? count : 0) == rec_length;
 }
 
+bool Binary_data_record_cowl::read_body_bytes(const char *body) {
+  // As read_body_start and read_body read the fields from the file.
+  identify_IO();
+  // A body too short for its header part: the reading field by field decides.
+  if (header_part_size() > rec_length) return false;
+  std::uint16_t count = 0;
+  if (!read_header_part_from(body, count)) return false;
+  const char *at = body + header_part_size();
+  const std::uint8_t kind = value_kind();
+  std::uint64_t needed = header_part_size() + (has_units ? 4 : 0) + 1;
+  needed += kind == kind_single_value ? 4 : std::uint64_t(count) * (kind == kind_data_set_float16 ? 2 : 4);
+  if (needed > rec_length) return false;
+  if (has_units) {
+    std::memcpy(&units_code, at, sizeof units_code);
+    at += sizeof units_code;
+  }
+  std::memcpy(&attribute, at, sizeof attribute);
+  at += sizeof attribute;
+  attributes.clear();
+  const bool per_value_qualities = kind != kind_single_value && (attribute & attribute_markers);
+  if (needed + (per_value_qualities ? count : 0) != rec_length) return false;
+  if (kind == kind_single_value) {
+    std::memcpy(&value, at, sizeof value);
+    return true;
+  }
+  if (kind == kind_data_set_float16) {
+    read_as_float16 = float16_decided = float16_chosen = true;
+    values->resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint16_t word = 0;
+      std::memcpy(&word, at + 2 * i, sizeof word);
+      (*values)[i] = ORVEX::float16_to_float32(word);
+    }
+    at += std::size_t(count) * 2;
+  } else {
+    values->resize(count);
+    if (count > 0) std::memcpy(values->data(), at, std::size_t(count) * sizeof(float));
+    at += std::size_t(count) * sizeof(float);
+  }
+  if (per_value_qualities) {
+    attributes_consolidatable = false;
+    const auto *codes = reinterpret_cast<const std::uint8_t *>(at);
+    attributes.assign(codes, codes + count);
+    if (attributes.empty()) attribute = quality_missing;
+  }
+  return true;
+}
+
 bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
   const Window_keeper keeper{*this};
+  // The whole body read ahead (the usual case): read from its bytes; where
+  // that fails, the reading field by field below decides, as it always did.
+  if (values->empty() && attributes.empty() && rec_length > 0) {
+    if (const char *body = file.take_bytes_ahead(rec_length)) {
+      if (read_body_bytes(body)) return true;
+      file.seek(file.tell() - rec_length);
+    }
+  }
   std::uint16_t count = 0;
   std::uint64_t needed = 0;
   if (!read_body_start(file, count, needed)) return false;
@@ -290,6 +346,68 @@ void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
   }
 }
 
+std::uint64_t Binary_data_record_cowl::body_bytes_to_write() const {
+  std::uint64_t size = std::uint64_t(header_part_size()) + (has_units ? 4 : 0) + 1;
+  const std::uint8_t kind = value_kind();
+  if (kind == kind_single_value) return size + 4;
+  const std::uint64_t n = get_num_values();
+  size += std::min<std::uint64_t>(n, values->size()) * (kind == kind_data_set_float16 ? 2 : 4);
+  if (has_attribute_markers()) size += n;
+  return size;
+}
+
+char *Binary_data_record_cowl::put_body(char *at) {
+  if (is_series()) rec_code = get_code_for_writing();
+  Fields_to_bytes fields{at};
+  put_header_part(fields);
+  if (has_units) fields.uint32(units_code);
+  const bool markers = value_kind() != kind_single_value && has_attribute_markers();
+  fields.uint8(markers ? attribute_markers : attribute);
+  if (value_kind() == kind_single_value) {
+    fields.float32(value);
+    return fields.at;
+  }
+  const std::uint32_t n = get_num_values();
+  const std::size_t stored = std::min<std::size_t>(n, values->size());
+  if (value_kind() == kind_data_set_float16) {
+    for (std::size_t i = 0; i < stored; ++i) fields.uint16(ORVEX::float32_to_float16((*values)[i]));
+  } else if (stored > 0) {
+    std::memcpy(fields.at, values->data(), stored * sizeof(float));
+    fields.at += stored * sizeof(float);
+  }
+  if (markers) {
+    // Every quality as quality_at answers it: the stored ones, missing beyond them.
+    const std::size_t held = std::min<std::size_t>({n, values->size(), attributes.size()});
+    if (held > 0) std::memcpy(fields.at, attributes.data(), held);
+    if (n > held) std::memset(fields.at + held, quality_missing, n - held);
+    fields.at += n;
+  }
+  return fields.at;
+}
+
+void Binary_data_record_cowl::write(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
+  // As Binary_record::write.
+  identify_IO();
+  rec_length = compute_record_body_size();
+  const std::uint16_t code = get_code_for_writing();
+  if (is_series()) rec_code = code;
+  const std::uint32_t header = header_size(big_body_sizes);
+  char *at = body_bytes_to_write() == rec_length ? file.take_room_to_write(std::size_t(header) + rec_length) : nullptr;
+  if (at) {
+    Fields_to_bytes fields{at};
+    fields.uint16(code);
+    if (big_body_sizes)
+      fields.uint32(rec_length);
+    else
+      fields.uint16(static_cast<std::uint16_t>(rec_length));
+    put_body(fields.at);
+  } else {
+    write_header(file, big_body_sizes, code);
+    write_body(file);
+  }
+  Binary_record::set_modified(false);
+}
+
 // ---- value access -----------------------------------------------------------
 
 float Binary_data_record_cowl::get_value(ORVEX::Quality &quality, double date_time) const {
@@ -318,16 +436,24 @@ void replace_where_better(float *__restrict stored, std::uint8_t *__restrict hel
                           std::size_t count, bool override_safety) {
   std::uint8_t worse = 0;  // whether any offered quality is worse than the held one
   if (!override_safety) {
-    // In blocks of a fixed length, which the compiler compares many at a time.
+    // In blocks of a fixed length, each index of a block into its own flag,
+    // which the compiler compares and keeps many at a time; the flags
+    // gathered once at the end.
     constexpr std::size_t block = 32;
+    std::uint8_t any[block] = {};
     std::size_t i = 0;
-    for (; i + block <= count; i += block) {
-      std::uint8_t in_block = 0;
+    for (; i + block <= count; i += block)
       for (std::size_t j = 0; j < block; ++j)
-        in_block |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
-      worse |= in_block;
+        any[j] |= static_cast<std::uint8_t>(offered_qualities[i + j] > held[i + j]);
+    if (i < count && count >= block) {
+      // The rest within one more block, ending with the last index (some indexes compared twice).
+      const std::size_t last = count - block;
+      for (std::size_t j = 0; j < block; ++j)
+        any[j] |= static_cast<std::uint8_t>(offered_qualities[last + j] > held[last + j]);
+    } else {
+      for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
     }
-    for (; i < count; ++i) worse |= static_cast<std::uint8_t>(offered_qualities[i] > held[i]);
+    for (const std::uint8_t flag : any) worse |= flag;
   }
   if (worse == 0) {
     std::copy_n(offered_values, count, stored);

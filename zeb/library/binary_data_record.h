@@ -71,6 +71,9 @@ public:
 
   bool read_body(ORVEX::Binary_file_interface &file) override;
   void write_body(ORVEX::Binary_file_interface &file) override;
+  // As every record writes itself; the whole record in one piece where the
+  // file takes it so (take_room_to_write), with the same bytes.
+  void write(ORVEX::Binary_file_interface &file, bool big_body_sizes) override;
   void write(std::ostream &stream, std::uint16_t indent);
   void identify_IO() override;
   std::uint32_t compute_record_body_size() override;
@@ -194,6 +197,14 @@ protected:
   void keep_window();
 
 private:
+  // read_body from the whole body's bytes (rec_length of them), for a
+  // record that holds no values yet (so that identify_IO changes nothing
+  // of them); false where read_body would fail.
+  bool read_body_bytes(const char *body);
+  // The bytes write_body writes, once its code is the one for writing.
+  std::uint64_t body_bytes_to_write() const;
+  // write_body into bytes: the body's end.
+  char *put_body(char *at);
   // Renews the window when it leaves the scope (every way out of a member that changes the arrays).
   struct Window_keeper {
     Binary_data_record_cowl &record;

@@ -3,8 +3,11 @@
 #include "zeb/library/database_file.h"
 #include "zeb/library/zeb_test_support.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -290,3 +293,169 @@ TEST_F(Binary_data_record_file, CountBeyondTheBodyIsRefused) {
 }
 
 }  // namespace
+
+namespace whole_record {
+
+// A file that takes and gives every field one at a time: the reading and
+// writing of records field by field, as a file without bytes read ahead or
+// waiting to be written would have them.
+class Field_by_field_file : public ORVEX::Binary_file_fstream {
+public:
+  using ORVEX::Binary_file_fstream::Binary_file_fstream;
+  const char *take_bytes_ahead(std::size_t) override { return nullptr; }
+  char *take_room_to_write(std::size_t) override { return nullptr; }
+};
+
+// A record of a random kind, stamp form, time step, units, count and
+// qualities (the same record for the same seed).
+std::unique_ptr<Binary_data_record_clad> random_record(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  const auto kind = static_cast<std::uint16_t>(pick(4));
+  const auto stamp = static_cast<std::uint16_t>(pick(4));
+  const auto code = static_cast<std::uint16_t>(kind << 4 | stamp << 2 | (pick(5) == 0 ? record_code_no_variable : 0) |
+                                               (pick(4) == 0 ? record_code_no_units : 0));
+  const bool allow_float16 = pick(2) == 0;
+  std::unique_ptr<Binary_data_record_clad> record;
+  const std::uint32_t steps[] = {UT_day, UT_month, UT_week, UT_year, UT_one_hour + 2};
+  const std::uint32_t time_step = steps[pick(5)];
+  const std::int32_t year = 1900 + static_cast<std::int32_t>(pick(200));
+  const std::int32_t date = year * 1000 + 1 + static_cast<std::int32_t>(pick(365));
+  const double time_stamp = stamp == stamp_year   ? year * 1000.0 + 1
+                            : stamp == stamp_date ? double(date)
+                            : stamp == stamp_time ? make_date_time(0, pick(86400))
+                                                  : make_date_time(date, pick(86400));
+  const Data_record_creation_layout layout(code, 0x01870001u + pick(3), 0x0100 + pick(3), time_step, 0, 0);
+  if (kind == kind_vector)
+    record = std::make_unique<Vector_data_record>(layout, time_stamp, allow_float16);
+  else
+    record = std::make_unique<Binary_data_record_clad>(layout, time_stamp, allow_float16);
+  record->time_stamp = time_stamp;
+  const std::uint8_t qualities[] = {0, 1, 2, 65, 128, 130, quality_missing};
+  const bool one_quality = pick(3) == 0;
+  const std::uint8_t common = qualities[pick(7)];
+  const bool halves = pick(2) == 0;  // values that 16 bits hold exactly
+  const auto value_of = [&](std::uint32_t i) {
+    return halves ? static_cast<float>(static_cast<int>(pick(200)) - 100) * 0.5f
+                  : static_cast<float>(random()) / 1e6f + static_cast<float>(i);
+  };
+  if (kind == kind_single_value) {
+    record->value = value_of(0);
+    record->attribute = common;
+    record->set_modified(true);
+    return record;
+  }
+  const std::uint32_t count = pick(6) == 0 ? 0 : 1 + pick(pick(2) ? 40 : 400);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ORVEX::Quality_clad quality(one_quality ? common : qualities[pick(7)]);
+    // Now and then an index skipped, never stored.
+    const std::uint32_t at = pick(10) == 0 ? i + 1 : i;
+    if (kind == kind_vector)
+      static_cast<Vector_data_record &>(*record).set(static_cast<std::uint16_t>(at), value_of(i), quality);
+    else
+      record->set_at(static_cast<std::int32_t>(at), value_of(i), quality, true);
+  }
+  record->set_modified(true);
+  return record;
+}
+
+constexpr std::uint32_t records = 1500;
+
+// The records of the seeds from first written one after another through the file.
+template <typename File>
+std::vector<unsigned char> written(const std::filesystem::path &path, std::uint32_t first) {
+  {
+    File file(path.string(), false, ORVEX::binary_mode_write);
+    ::testing::internal::CaptureStderr();  // 16-bit storage refused now and then, with a message
+    for (std::uint32_t seed = first; seed < first + records; ++seed) random_record(seed)->write(file, true);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file.close());
+  }
+  return zeb_test::file_bytes(path);
+}
+
+// What reading a record from the position left: outcome, fields, values,
+// qualities, where the file stands, and the record as written back, as read
+// and with every quality made one.
+template <typename File>
+std::string read_back(File &file, std::uint32_t position, std::uint32_t &next, const std::filesystem::path *again) {
+  std::ostringstream seen;
+  file.seek(position);
+  Binary_data_record_clad record(0);
+  record.read(file, true);
+  next = position + ORVEX::Binary_record_header::header_size(true) + record.rec_length;
+  seen << record.in_memory() << ' ' << record.get_code() << ' ' << record.rec_length << ' ' << file.tell() << ' '
+       << std::bit_cast<std::uint64_t>(record.time_stamp) << ' ' << record.time_step << ' ' << record.variable_code
+       << ' ' << record.units_code << ' ' << record.has_units << ' ' << int(record.attribute) << ' '
+       << std::bit_cast<std::uint32_t>(record.value) << " |";
+  for (const float value : record.get_values()) seen << ' ' << std::bit_cast<std::uint32_t>(value);
+  seen << " |";
+  for (const std::uint8_t quality : record.stored_qualities()) seen << ' ' << int(quality);
+  seen << " | " << record.window().reads << ' ' << record.window().stores;
+  if (again && record.in_memory()) {
+    record.set_modified(true);
+    Field_by_field_file out(again->string(), false, ORVEX::binary_mode_write);
+    ::testing::internal::CaptureStderr();
+    record.write(out, true);
+    // Again with every quality made one (per value, unless a record read so keeps them apart).
+    const ORVEX::Quality_clad one(1);
+    for (std::size_t i = 0; i < record.get_values().size(); ++i)
+      record.set_quality_at(static_cast<std::int32_t>(i), one);
+    record.set_modified(true);
+    record.write(out, true);
+    ::testing::internal::GetCapturedStderr();
+    out.close();
+    for (const unsigned char byte : zeb_test::file_bytes(*again)) seen << ' ' << int(byte);
+  }
+  return seen.str();
+}
+
+// Every record of the file read both ways from its start, each read where the
+// last one's stated length ends (as the indexing pass reads), and written back
+// through again when given.
+void expect_same_reading(const std::filesystem::path &path, const std::filesystem::path *again) {
+  ORVEX::Binary_file_fstream in_pieces(path.string(), false, ORVEX::binary_mode_read);
+  Field_by_field_file by_fields(path.string(), false, ORVEX::binary_mode_read);
+  const std::uint64_t length = std::filesystem::file_size(path);
+  std::uint32_t position = 0;
+  for (std::uint32_t n = 0; position + 6 <= length && n < 2 * records; ++n) {
+    std::uint32_t next = 0, next_by_fields = 0;
+    const std::string seen = read_back(in_pieces, position, next, again);
+    ASSERT_EQ(seen, read_back(by_fields, position, next_by_fields, again)) << "record at byte " << position;
+    position = next;
+  }
+}
+
+TEST(Binary_data_record_whole, WrittenInOnePieceAsFieldByField) {
+  Temp_path pieces("pieces"), fields("fields");
+  const std::vector<unsigned char> bytes = written<ORVEX::Binary_file_fstream>(pieces.path, 1);
+  ASSERT_GT(bytes.size(), std::size_t(3) << 16);  // several batches of bytes waiting to be written
+  EXPECT_TRUE(bytes == written<Field_by_field_file>(fields.path, 1));
+}
+
+TEST(Binary_data_record_whole, ReadFromItsBytesAsFieldByFieldWhateverTheDamage) {
+  Temp_path path("records"), again("again");
+  const std::vector<unsigned char> bytes = written<ORVEX::Binary_file_fstream>(path.path, 5001);
+  expect_same_reading(path.path, &again.path);
+  // Bytes of a header or the start of a body changed: counts, lengths, codes and stamps that disagree.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at + 6 <= bytes.size();) {
+    starts.push_back(at);
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 2, sizeof length);
+    at += 6 + length;
+  }
+  ASSERT_EQ(starts.size(), records);
+  std::mt19937 random(20261229);
+  for (int trial = 0; trial < 80; ++trial) {
+    std::vector<unsigned char> damaged = bytes;
+    const std::size_t at = starts[random() % (starts.size() / 4)];
+    for (int n = 0; n < 3; ++n)
+      damaged[std::min(damaged.size() - 1, at + random() % 24)] = static_cast<unsigned char>(random());
+    zeb_test::write_bytes(path.path, damaged);
+    expect_same_reading(path.path, nullptr);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace whole_record

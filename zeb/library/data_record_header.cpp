@@ -114,8 +114,11 @@ Data_record_header::Data_record_header(const Data_record_creation_layout &layout
     : Record_base(layout.get_code()),
       time_step(layout.time_step_units_code),
       variable_code(layout.variable_code),
-      time_stamp(
-          normalised_time_stamp(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time)) {}
+      time_stamp(layout_time_stamp(layout, first_date_time)) {}
+
+double layout_time_stamp(const Data_record_creation_layout &layout, double first_date_time) {
+  return normalised_time_stamp(layout.time_step_units_code, layout.time_stamp_step_units_code, first_date_time);
+}
 
 void Data_record_header::identify_IO() {
   const std::uint8_t kind = value_kind();
@@ -126,11 +129,6 @@ void Data_record_header::identify_IO() {
   has_time_stamp = form == stamp_time || form == stamp_date_time;
   has_date_stamp = form == stamp_date || form == stamp_date_time;
   has_variable = !has_no_variable_code();
-}
-
-std::uint32_t Data_record_header::header_part_size() const {
-  return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
-         (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
 }
 
 std::uint32_t Data_record_header::compute_record_body_size() { return header_part_size(); }
@@ -190,26 +188,18 @@ bool Data_record_header::read_header_part(ORVEX::Binary_file_interface &file, st
   return read_header_fields(Fields_from_file{file}, count);
 }
 
+bool Data_record_header::read_header_part_from(const char *bytes, std::uint16_t &count) {
+  return read_header_fields(Fields_from_bytes{bytes}, count);
+}
+
 bool Data_record_header::read_body(ORVEX::Binary_file_interface &file) {
   std::uint16_t count = 0;
   return read_header_part(file, count);
 }
 
 void Data_record_header::write_body(ORVEX::Binary_file_interface &file) {
-  if (has_num_values) file.write_uint16(static_cast<std::uint16_t>(get_num_values()));
-  if (has_year_stamp) {
-    file.write_uint16(static_cast<std::uint16_t>(year_of(time_stamp)));
-  } else if (has_date_stamp && has_time_stamp) {
-    file.write_float64(time_stamp);
-  } else {
-    if (has_date_stamp) file.write_uint32(static_cast<std::uint32_t>(date_part(time_stamp)));
-    if (has_time_stamp) {
-      const std::uint32_t seconds = seconds_of_day(time_stamp);
-      file.write_uint32(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
-    }
-  }
-  if (has_time_step) file.write_uint32(time_step);
-  if (has_variable) file.write_uint32(variable_code);
+  Fields_to_file fields{file};
+  put_header_part(fields);
 }
 
 double Data_record_header::get_final_time_series_date() const {
@@ -336,14 +326,19 @@ double daily_final_date(double time_stamp) { return add_days(time_stamp, days_in
 Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double time_stamp_, std::uint32_t count_)
     : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_), stepped(steps_by_index()) {
   if (is_data_set_kind(value_kind_of(code)) && time_step == UT_day) {
-    end = std::floor(daily_final_date(time_stamp)) + 1.0;
+    last = daily_final_date(time_stamp);
+    end = std::floor(last) + 1.0;
   } else if (is_stepped()) {
     end =
         date_time_for_index(time_stamp, time_step, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
     // A year stamp holds no other year (but a series of years).
     const bool year_stamped = time_stamp_form_of(code) == stamp_year;
     if (year_stamped && time_step != UT_year) end = std::min(end, (year_of(time_stamp) + 1) * 1000.0 + 1);
+    last = count > 0 ? date_time_for_index(time_stamp, time_step,
+                                           static_cast<std::uint16_t>(std::min<std::uint32_t>(count - 1, 0xFFFF)))
+                     : time_stamp;
   } else {
+    last = time_stamp;
     end = std::floor(time_stamp) + 1.0;
   }
 }
@@ -367,14 +362,6 @@ bool Record_span::covers_step(double t) const {
   // index rule rounds (minutes) may still fall on that index just before it.
   const std::int32_t index = time_step_index(time_stamp, time_step, t);
   return index != no_index && static_cast<std::uint32_t>(index) < count;
-}
-
-double Record_span::last_date_time() const {
-  if (is_data_set_kind(value_kind_of(code)) && time_step == UT_day) return daily_final_date(time_stamp);
-  if (is_stepped() && count > 0)
-    return date_time_for_index(time_stamp, time_step,
-                               static_cast<std::uint16_t>(std::min<std::uint32_t>(count - 1, 0xFFFF)));
-  return time_stamp;
 }
 
 }  // namespace ZEB

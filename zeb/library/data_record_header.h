@@ -7,8 +7,33 @@
 #include "zeb/library/zeb_date_time.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ZEB {
+
+// Where the fields of a record being written go: to the file field by field,
+// or into bytes taken from it at once (in the machine's byte order).
+struct Fields_to_file {
+  ORVEX::Binary_file_interface &file;
+  void uint8(std::uint8_t value) { file.write_uint8(value); }
+  void uint16(std::uint16_t value) { file.write_uint16(value); }
+  void uint32(std::uint32_t value) { file.write_uint32(value); }
+  void float32(float value) { file.write_float32(value); }
+  void float64(double value) { file.write_float64(value); }
+};
+struct Fields_to_bytes {
+  char *at;
+  template <typename T>
+  void put(T value) {
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+  }
+  void uint8(std::uint8_t value) { put(value); }
+  void uint16(std::uint16_t value) { put(value); }
+  void uint32(std::uint32_t value) { put(value); }
+  void float32(float value) { put(value); }
+  void float64(double value) { put(value); }
+};
 
 // Index returned for a date-time that has no index in the record.
 constexpr std::int32_t no_index = -1;
@@ -61,11 +86,12 @@ struct Record_span {
     return !stepped || covers_step(date_time);
   }
   // The date-time of the last value (a daily series: its final date).
-  double last_date_time() const;
+  double last_date_time() const { return last; }
   // A series of steps counted by an index rule (not days, which span their year).
   bool is_stepped() const { return stepped; }
 
 private:
+  double last = 0;  // last_date_time, found with the end
   bool steps_by_index() const;
   bool covers_step(double date_time) const;
 };
@@ -113,13 +139,41 @@ protected:
   // Reads the header fields; count receives the value count (1 without one).
   // False when the time stamp is no date-time (NaN, or beyond a 16-bit year).
   bool read_header_part(ORVEX::Binary_file_interface &file, std::uint16_t &count);
-  std::uint32_t header_part_size() const;
+  // read_header_part's fields from bytes already taken from the file
+  // (header_part_size of them), once identify_IO has set the fields' flags.
+  bool read_header_part_from(const char *bytes, std::uint16_t &count);
+  std::uint32_t header_part_size() const {
+    return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
+           (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
+  }
+  // The header part's fields in file order (header_part_size bytes).
+  template <typename Fields>
+  void put_header_part(Fields &fields) const {
+    if (has_num_values) fields.uint16(static_cast<std::uint16_t>(get_num_values()));
+    if (has_year_stamp) {
+      fields.uint16(static_cast<std::uint16_t>(year_of(time_stamp)));
+    } else if (has_date_stamp && has_time_stamp) {
+      fields.float64(time_stamp);
+    } else {
+      if (has_date_stamp) fields.uint32(static_cast<std::uint32_t>(date_part(time_stamp)));
+      if (has_time_stamp) {
+        const std::uint32_t seconds = seconds_of_day(time_stamp);
+        fields.uint32(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
+      }
+    }
+    if (has_time_step) fields.uint32(time_step);
+    if (has_variable) fields.uint32(variable_code);
+  }
 
 private:
   // read_header_part's fields, from the file or from its bytes read ahead.
   template <typename Fields>
   bool read_header_fields(Fields fields, std::uint16_t &count);
 };
+
+// The time stamp of a new record from the layout for the date-time (a
+// record spanning a year, say, is stamped on 1 January of its year).
+double layout_time_stamp(const Data_record_creation_layout &layout, double first_date_time);
 
 // Values a new record from a layout is prepared for (0: none).
 std::uint16_t presized_value_count(std::uint32_t time_step, std::uint32_t record_span, double first_date_time);

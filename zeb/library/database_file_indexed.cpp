@@ -11,7 +11,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 
 namespace ZEB {
 
@@ -68,6 +70,9 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
     return (time_step == 0 || entry.time_step == time_step) && entry.covers(date_time);
   };
   if (Xlatest && fits(*Xlatest)) return Xlatest;
+  // Every record earlier than the widest span before the date-time (the
+  // usual case of a record about to be made after the last): none holds it.
+  if (records.empty() || std::prev(records.end())->first < date_time - widest_span) return nullptr;
   for (auto at = first_candidate(date_time); at != records.end() && at->first <= date_time; ++at)
     if (fits(at->second)) return &at->second;
   return nullptr;
@@ -218,9 +223,12 @@ bool Database_file_indexed::initialize() {
 
 void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node,
                                                   bool on_file) {
-  const auto [entry, added] =
-      indexes.try_emplace({span.code, variable_code}, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
-  if (added) forget_found();
+  const std::pair<std::uint16_t, std::uint32_t> key{span.code, variable_code};
+  auto entry = indexes.lower_bound(key);
+  if (entry == indexes.end() || entry->first != key) {
+    entry = indexes.emplace_hint(entry, key, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
+    forget_found();
+  }
   Variable_index_item &item = entry->second;
   const double earliest = span.time_stamp;
   // A record on file already indexed for this time and time step hides a
@@ -236,9 +244,10 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  Time_stamped_record_item made(earliest, span.time_step, node, span);
-  const auto inserted = last ? item.records.emplace_hint(item.records.end(), earliest, std::move(made))
-                             : item.records.emplace(earliest, std::move(made));
+  const auto made = std::forward_as_tuple(earliest, span.time_step, node, span);
+  const auto inserted = last ? item.records.emplace_hint(item.records.end(), std::piecewise_construct,
+                                                         std::forward_as_tuple(earliest), made)
+                             : item.records.emplace(std::piecewise_construct, std::forward_as_tuple(earliest), made);
   item.Xlatest = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
@@ -351,12 +360,15 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
                                                                        const Data_record_creation_layout &layout,
                                                                        double first_date_time) {
-  const double start = Data_record_header(layout, first_date_time).get_time_stamp();
+  const double start = layout_time_stamp(layout, first_date_time);
   for (Variable_index_item *item : {items.first, items.second}) {
     if (!item) continue;
-    const auto [from, to] = item->records.equal_range(start);
-    for (auto at = from; at != to; ++at)
-      if (at->second.time_step == layout.time_step_units_code) return &at->second;
+    // No record starts there when every record starts before (the usual case of a record to be made next).
+    if (!item->records.empty() && std::prev(item->records.end())->first >= start) {
+      const auto [from, to] = item->records.equal_range(start);
+      for (auto at = from; at != to; ++at)
+        if (at->second.time_step == layout.time_step_units_code) return &at->second;
+    }
     // A record of a layout without a span grows by the step after its last value.
     if (layout.time_stamp_step_units_code == 0 && item->Xlatest &&
         item->Xlatest->time_step == layout.time_step_units_code) {

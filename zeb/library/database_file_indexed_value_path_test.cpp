@@ -534,4 +534,32 @@ INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Val
                            return name;
                          });
 
+// A whole run stored at once refuses, as set_at does, a value whose quality is
+// worse than the one held, wherever the one such value lies in the run (the
+// run's qualities are compared a block at a time, the last block overlapping).
+TEST(Binary_data_record_cowl, StoreValuesRefusesAWorseQualityAtEveryPlaceOfTheRun) {
+  for (const std::size_t count : {1, 2, 31, 32, 33, 47, 63, 64, 65, 100, 365, 366}) {
+    for (std::size_t worse_at = 0; worse_at < count; ++worse_at) {
+      Binary_data_record_clad by_run(daily.layout, 2020001.0, false), by_value(daily.layout, 2020001.0, false);
+      std::vector<float> values(count);
+      std::vector<std::uint8_t> qualities(count, 1), later(count, 0);
+      for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<float>(i);
+      by_run.store_values(0, values, qualities, false);
+      later[worse_at] = 2;
+      for (float &value : values) value += 1000.0f;
+      by_run.store_values(0, values, later, false);
+      for (const auto *offered : {&qualities, &later})
+        for (std::size_t i = 0; i < count; ++i) {
+          ORVEX::Quality_clad quality((*offered)[i]);
+          by_value.set_at(static_cast<std::int32_t>(i), values[i] - (offered == &qualities ? 1000.0f : 0.0f), quality,
+                          false);
+        }
+      ASSERT_TRUE(std::ranges::equal(by_run.stored_values(), by_value.stored_values()))
+          << count << " values, the worse at " << worse_at;
+      ASSERT_TRUE(std::ranges::equal(by_run.stored_qualities(), by_value.stored_qualities()))
+          << count << " values, the worse at " << worse_at;
+    }
+  }
+}
+
 }  // namespace
