@@ -4,9 +4,11 @@
 # Included from the top-level CMakeLists.txt after the programs are added.
 
 # suite_install_programs(<suite folder> <targets>...)
+# Each program also joins the target suite_programs (below).
 function(suite_install_programs folder)
   string(REPLACE "/" "_" component "${folder}")
   install(TARGETS ${ARGN} RUNTIME DESTINATION "${folder}" COMPONENT "${component}")
+  set_property(GLOBAL APPEND PROPERTY SUITE_INSTALLED_PROGRAMS ${ARGN})
 endfunction()
 
 # The model's folder: the editors, run controllers and tools of the model.
@@ -84,6 +86,13 @@ add_test(NAME installed_suite.MainJobChain
           sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\" && rm -rf \"$1/suite\""
           journey "${CMAKE_BINARY_DIR}/main_job_test" "${CMAKE_SOURCE_DIR}")
 set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install)
+
+# What the main job runs (scripts/example) and nothing more: the installed programs,
+# the project templates and the journey driver, without the tests, benchmarks and
+# fuzz replays.
+get_property(suite_installed_programs GLOBAL PROPERTY SUITE_INSTALLED_PROGRAMS)
+add_custom_target(suite_programs)
+add_dependencies(suite_programs ${suite_installed_programs} project_templates journey_driver)
 add_test(NAME installed_suite.LinkedProgramsFindTheirSuite
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/testdata/linked_programs.sh ${suite_test_install}/suite
           ${CMAKE_BINARY_DIR}/linked_programs_test)

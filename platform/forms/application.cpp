@@ -15,6 +15,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/forms/program_wait.h"
 #include "platform/forms/text.h"
 
 namespace platform::forms {
@@ -95,6 +96,12 @@ void run_after(int milliseconds, std::function<void()> function) {
   QTimer::singleShot(milliseconds, QApplication::instance(), std::move(function));
 }
 void quit_application(int code) { QApplication::exit(code); }
+void resume_application() {
+  // The application's own loop clears a quit that outlived the loops it ended.
+  QTimer::singleShot(0, QApplication::instance(), [] { QApplication::exit(0); });
+  QApplication::exec();
+  forget_program_wait_quit();
+}
 namespace {
 // The windows minimise_application minimised, shown again by restore_application.
 std::vector<QPointer<QWidget>> minimized_windows;

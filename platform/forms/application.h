@@ -22,8 +22,13 @@ void process_messages();
 int run_application();
 // Runs a function once from the event loop after a delay.
 void run_after(int milliseconds, std::function<void()> function);
-// Ends the event loop with an exit code.
+// Ends the event loop with an exit code. A quit told outside the application's
+// own loop (from a modal dialog's, say) also ends every loop started later, and
+// no program is waited for after a quit told during a wait.
 void quit_application(int code);
+// Ends such a quit: loops run and programs are waited for again. For a process
+// that runs the application's life more than once, as a test program does.
+void resume_application();
 // The command line of a graphical program (word 0 is the program): its
 // documents (the words that are no option, at most as many as it takes) and
 // the first of them, the file named by its --screenshot option, whether

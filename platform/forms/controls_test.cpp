@@ -33,6 +33,8 @@ namespace {
 class Forms : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ensure_application(); }
+  // A test that quits leaves the later ones an application that runs again.
+  void TearDown() override { resume_application(); }
 };
 
 // The event rule of each control for changes made in code, and for the
@@ -477,8 +479,11 @@ TEST_F(Forms, AWaitMayLeaveTheWindowsEnabledAndAQuitEndsIt) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_TRUE(enabled_meanwhile);
   EXPECT_TRUE(program_wait_quit());
-  // After a quit no program is started.
+  // After a quit no program is started, until the application is resumed.
   EXPECT_EQ(run_program_waiting({"true"}), std::nullopt);
+  resume_application();
+  EXPECT_FALSE(program_wait_quit());
+  EXPECT_EQ(run_program_waiting({"true"}), 0);
   form.hide();
 }
 

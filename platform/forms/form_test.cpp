@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/forms/application.h"
+#include "platform/forms/program_wait.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace platform::forms {
@@ -17,7 +18,10 @@ protected:
     ensure_application();
     set_program_messages("Ambrovel", errors);
   }
-  void TearDown() override { set_program_messages("", nowhere); }
+  void TearDown() override {
+    set_program_messages("", nowhere);
+    resume_application();
+  }
   test_support::Temporary_folder folder;
   std::ostringstream errors;
   std::ostringstream nowhere;
@@ -48,6 +52,10 @@ TEST_F(Screenshot, WhileAMessageBoxOfTheLoadingWaitsTheWholeScreenIsSaved) {
   EXPECT_EQ(host.screenshot_status(), 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "screen.png"));
   EXPECT_FALSE(host.visible());
+  // That quit ended the loops started after it too, until the application is resumed.
+  EXPECT_EQ(run_program_waiting({"true"}), std::nullopt);
+  resume_application();
+  EXPECT_EQ(run_program_waiting({"true"}), 0);
 }
 
 TEST_F(Screenshot, AShotThatCannotBeSavedIsNamedAndTheLoopEndsWithOne) {

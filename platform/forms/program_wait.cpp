@@ -87,5 +87,6 @@ void cancel_program_wait() {
 bool program_wait_under_way() { return current_wait != nullptr; }
 
 bool program_wait_quit() { return quit; }
+void forget_program_wait_quit() { quit = false; }
 
 }  // namespace platform::forms

@@ -25,5 +25,7 @@ void cancel_program_wait();
 bool program_wait_under_way();
 // Whether the application was told to quit while a wait ran.
 bool program_wait_quit();
+// Lets waits start programs again after such a quit (resume_application).
+void forget_program_wait_quit();
 
 }  // namespace platform::forms
