@@ -28,6 +28,12 @@ protected:
     form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
     form->bind_scenario(scenario);
   }
+  // A test that quits leaves the later ones an application that runs again.
+  void TearDown() override {
+    form.reset();
+    forms::resume_application();
+    Suite_fixture::TearDown();
+  }
   // The model is started through the platform, and after each run the test
   // does what a person would have done meanwhile (the click is seen once the
   // model run has ended).
