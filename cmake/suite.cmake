@@ -82,6 +82,30 @@ function(suite_component name)
   endforeach()
 endfunction()
 
+# Without xvfb-run a test of a virtual X display fails, naming the packages it needs.
+function(suite_xvfb_missing_test name)
+  add_test(NAME ${name} COMMAND sh -c "echo 'xvfb-run is missing: install the packages xvfb and xauth' >&2; exit 1")
+endfunction()
+
+# suite_xvfb_test(NAME <test> SCREEN <width>x<height> COMMAND <words>... [ENV <NAME=value>...]
+#   [TIMEOUT <seconds>])
+# The words run under a virtual X display of that size, with the ENV values set.
+function(suite_xvfb_test)
+  cmake_parse_arguments(ARG "" "NAME;SCREEN;TIMEOUT" "COMMAND;ENV" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    suite_xvfb_missing_test(${ARG_NAME})
+  else()
+    add_test(NAME ${ARG_NAME}
+      COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV} ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24" ${ARG_COMMAND})
+  endif()
+  # xvfb-run -a picks a display number racily: one virtual display at a time.
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK xvfb)
+endfunction()
+
 # suite_xvfb_screenshot_test(<program target> NAME <test> SCREEN <width>x<height>
 #   [SHOT <png under screenshots/>] [FIXTURE <files or folders>...] [SETUP <sh>]
 #   [ENV <NAME=value>...] [ARGUMENTS <words>...] [RUN <words>...] [UNCHANGED]
@@ -106,8 +130,7 @@ function(suite_xvfb_screenshot_test program)
   endif()
   find_program(XVFB_RUN xvfb-run)
   if(NOT XVFB_RUN)
-    add_test(NAME ${ARG_NAME}
-      COMMAND sh -c "echo 'xvfb-run is missing: install the packages xvfb and xauth' >&2; exit 1")
+    suite_xvfb_missing_test(${ARG_NAME})
   else()
     set(script "xvfb=$1 shot=$2 && shift 2 && rm -f \"$shot\" && folder=$(mktemp -d) && cd \"$folder\" && \
 mkdir home data config")
