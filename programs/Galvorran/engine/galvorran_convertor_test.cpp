@@ -207,6 +207,42 @@ TEST_F(Galvorran_import, StationsOfEveryStateKeepTheirOwnDatabaseAndLocation) {
     EXPECT_NEAR(read(db, ZEB_STD_VC_max_temperature, 0x100, 2000001, quality), (station.fahrenheit - 32) / 1.8f, 1e-4f);
     EXPECT_EQ(quality, ZEB_measured);
   }
+  // An independent reader of the files: each location record's name and
+  // coordinates, and day 1 of the data record.
+  const test_support::Program_output independent =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import struct, sys\n"
+                                 "for name in sys.argv[1:]:\n"
+                                 "    d, i = open(name, 'rb').read(), 0\n"
+                                 "    while i < len(d):\n"
+                                 "        code, n = struct.unpack_from('<HI', d, i)\n"
+                                 "        if code == 0x5C:\n"
+                                 "            print(d[i + 6:i + 6 + n].split(b'\\0')[-2].decode(), '%.2f %.2f' % "
+                                 "struct.unpack_from('<ff', d, i + "
+                                 "10))\n"
+                                 "        if code == 0x20:\n"
+                                 "            print('day 1: %.2f' % struct.unpack_from('<f', d, i + 23))\n"
+                                 "        i += 6 + n\n",
+                                 (folder.path() / "340017.zeb").string(), (folder.path() / "350017.zeb").string(),
+                                 (folder.path() / "010017.zeb").string(), (folder.path() / "140017.zeb").string()});
+  EXPECT_EQ(independent.output,
+            "OKLAHOMA STN 35.50 -97.50\nday 1: 21.11\nOREGON STN 45.00 -123.00\nday 1: 10.00\n"
+            "ALABAMA STN 33.00 -86.75\nday 1: 26.67\nKANSAS STN 39.00 -98.00\nday 1: 15.56\n");
+  // The interpolation engine serves a point in Oklahoma from the Oklahoma
+  // station alone (the others lie over 300 km away).
+  std::ofstream(folder.path() / "point.rsp")
+      << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=100\ntarget_mode=1\n"
+         "source_mode=0\nsource_directory=.\ntarget_ZEB_filename=out/point.ZEB\n[geolocation]\nstation_name=Point\n"
+         "latitude=35.6\nlongitude=-97.4\nelevation=0\n";
+  const test_support::Program_output interpolated =
+      test_support::run_program({TARQUILLAN_PROGRAM, (folder.path() / "point.rsp").string()}, {true, {}});
+  ASSERT_EQ(interpolated.status, 0) << interpolated.output;
+  {
+    ZEB_indexed_database db((folder.path() / "out/point.ZEB").c_str(), true);
+    ASSERT_TRUE(db.initialize());
+    std::uint8_t quality = 0;
+    EXPECT_NEAR(read(db, ZEB_STD_VC_max_temperature, 0x100, 2000001, quality), (70 - 32) / 1.8f, 1e-3f);
+  }
   // A code that is no state is named, its station stored under 99.
   std::ofstream(source, std::ios::binary) << vendor_record(3, "NOWHERE", "3000", "09000", 40);
   run();
