@@ -1,6 +1,7 @@
 #include "programs/Galvorran/engine/galvorran_convertor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,20 @@ TEST_F(Galvorran_import, EachStationOfEachStateGetsOneDatabaseWithOneLocationRec
                                  "print(settings['options']['language'], settings['recent']['database'])\n",
                                  settings.string()});
   EXPECT_EQ(parsed.output, "en " + (folder.path() / "040123.zeb").string() + "\n");  // the last made
+}
+
+// A station's database that cannot be opened is named once and fails the
+// run; the other station is stored.
+TEST_F(Galvorran_import, AStationDatabaseThatCannotBeOpenedFailsTheRun) {
+  const fs::path fifo = folder.path() / "050123.zeb";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  run();
+  EXPECT_EQ(result.status, 1);
+  const std::string said = fifo.string() + ": not a regular file: a FIFO; the station's records are skipped";
+  const std::size_t first = errors.find(said);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
+  EXPECT_TRUE(fs::exists(folder.path() / "040123.zeb"));
 }
 
 TEST_F(Galvorran_import, ExportAndAMissingOrEmptySourceFailWithTheCause) {

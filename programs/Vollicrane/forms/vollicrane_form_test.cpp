@@ -143,6 +143,8 @@ TEST_F(TZEB_Vollicrane_form, TheCanadianImportOfAllStationsWritesIntoTheTargetFo
   EXPECT_EQ(form->output_filelistview.directory(), out);
   ASSERT_EQ(form->output_filelistview.count(), 1);
   EXPECT_EQ(form->output_filelistview.item(0), "3012345.zeb");
+  form->Vollicrane_pages.set_active_page_index(5);
+  shoot("geolocation_canadian");
   const auto values =
       test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values",
                                  folder / "out/3012345.zeb"});
