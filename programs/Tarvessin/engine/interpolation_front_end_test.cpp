@@ -42,6 +42,12 @@ struct Harness {
     fs::create_directories(temporary.path() / name);
     return temporary.path() / name;
   }
+  // Create mode into the folder of the name, which it answers.
+  fs::path create_into(const std::string &name) {
+    record.target_directory = folder(name).string();
+    record.target_mode = 1;
+    return folder(name);
+  }
   test_support::Temporary_folder temporary;
   ZEB_database_interpolate_data_record record;
   std::string engine;
@@ -242,9 +248,7 @@ TEST(Front_end, MidpointOfTwoStationDatabases) {
 // target in the target folder; a name the response file gives comes first.
 TEST(Front_end, TheMidpointsTargetIsTheNameOnItsPage) {
   Harness h;
-  const fs::path out = h.folder("out");
-  h.record.target_directory = out.string();
-  h.record.target_mode = 1;
+  const fs::path out = h.create_into("out");
   h.record.single_point_mode = 1;
   h.record.geolocation.station_ID = "Midpoint between:one and two";
   const struct {
@@ -348,9 +352,7 @@ TEST(Front_end, UsesTheTargetNameGiven) {
 // other rows run; a wholly empty row says nothing.
 TEST(Front_end, GridRowsNotRunAreNamed) {
   Harness h;
-  const fs::path out = h.folder("out");
-  h.record.target_directory = out.string();
-  h.record.target_mode = 1;
+  const fs::path out = h.create_into("out");
   h.record.generate_points_mode = 1;
   Front_end front_end = h.make();
   front_end.grid_rows = {{"ID", "Latitude", "Longitude", "Elevation(m)", "Description"},
