@@ -183,17 +183,23 @@ void TXexport_form::set_database(const std::string &database) {
   shown_database = choices.database;
   database_filename_output.set_text(choices.database);
   database_typed();
-  if (choices.database.empty()) return;
-  directoryedit_multiple_ZEB.set_text(fs::path(choices.database).parent_path().string());
-  verdano_prefix_edit.set_text(default_prefix(choices.database));
+  if (!choices.database.empty()) show_database_folder();
 }
 
 void TXexport_form::database_typed() {
   const std::string typed = database_filename_output.text();
   // The edit showing the database set is no typed change.
-  if (typed != shown_database) choices.database = database_name(typed);
+  const bool changed = typed != shown_database;
+  if (changed) choices.database = database_name(typed);
   const bool exists = !choices.database.empty() && platform::os::is_regular_file(choices.database);
   for (forms::Button *button : export_buttons()) button->set_enabled(exists);
+  // A name browsed, dropped or typed to its end shows its folder at once.
+  if (changed && exists) show_database_folder();
+}
+
+void TXexport_form::show_database_folder() {
+  directoryedit_multiple_ZEB.set_text(fs::path(choices.database).parent_path().string());
+  verdano_prefix_edit.set_text(default_prefix(choices.database));
 }
 
 void TXexport_form::commit_typed_database() {

@@ -52,6 +52,8 @@ public:
   // rule is applied when the edit is left or an export starts.
   void database_typed();
   void commit_typed_database();
+  // The database's folder in the list of databases, its prefix as the prefix.
+  void show_database_folder();
   // The database name set_database last showed in the edit.
   std::string shown_database;
 

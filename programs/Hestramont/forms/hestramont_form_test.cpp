@@ -108,6 +108,12 @@ TEST_F(TXexport_form, ATypedDatabaseNameIsTakenAsTyped) {
     EXPECT_EQ(form->choices.database, c.left);
     EXPECT_EQ(form->NOAA_export_button.enabled(), c.exists);
   }
+  // A whole name dropped shows its folder's databases and its prefix at once.
+  form->set_database({});
+  form->database_filename_output.drop_files({lower});
+  EXPECT_EQ(form->database_filename_output.text(), lower);
+  EXPECT_EQ(form->verdano_prefix_edit.text(), "typed_");
+  EXPECT_EQ(form->directoryedit_multiple_ZEB.text(), folder / "data");
   // An export started from the edit takes the name with its extension rule.
   form->set_database({});
   for (const char character : folder / "data/site")
