@@ -159,6 +159,7 @@ bool Station_database::open(std::string &cause) {
   // An existing entry that is no regular file (a folder, FIFO, device) is
   // never copied from or replaced.
   const bool existing = platform::os::exists(file_name);
+  existed = existing;
   if (existing && !platform::os::is_regular_file(file_name)) {
     cause = platform::os::last_failure().text;
     return false;
@@ -274,7 +275,7 @@ ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string
   if (!station->open(cause)) {
     errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
     press_return_before_exit = true;
-    unopened_stations.insert(station_ID);
+    station_not_written(station_ID);
     return nullptr;
   }
   std::error_code ec;
@@ -290,13 +291,34 @@ std::string ZEB_convertor::station_file_name(const std::string &station_ID) cons
   return found == station_databases.end() ? std::string() : found->second->get_file_name();
 }
 
-bool ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const std::string &database_file) {
+void ZEB_convertor::generate_nimbrel_location(const Geolocation &location, const std::string &database_file) {
   const std::string location_file = fs::path(database_file).replace_extension("loc").string();
   std::error_code ec;
   nimbrel_options.location = fs::absolute(location_file, ec).string();
-  if (write_nimbrel_location(location, location_file, database_file)) return true;
-  errors << "error: " << location_file << ": cannot be written: " << platform::os::last_failure().text << std::endl;
-  return false;
+  for (Location_file &asked : location_files)
+    if (asked.database_file == database_file) {
+      asked.location = location;
+      return;
+    }
+  location_files.push_back({location, database_file});
+}
+
+void ZEB_convertor::station_not_written(const std::string &station_ID) {
+  station_databases.erase(station_ID);
+  unopened_stations.insert(station_ID);
+  stations_unwritten = true;
+}
+
+bool ZEB_convertor::write_location_files() {
+  bool written = true;
+  for (const Location_file &asked : location_files) {
+    const std::string location_file = fs::path(asked.database_file).replace_extension("loc").string();
+    if (write_nimbrel_location(asked.location, location_file, asked.database_file)) continue;
+    errors << "error: " << location_file << ": cannot be written: " << platform::os::last_failure().text << std::endl;
+    written = false;
+  }
+  location_files.clear();
+  return written;
 }
 
 bool ZEB_convertor::finish(bool keep) {
@@ -306,9 +328,18 @@ bool ZEB_convertor::finish(bool keep) {
   }
   if (!keep || !response_read) {
     station_databases.clear();
+    location_files.clear();
     return true;
   }
   bool written = commit_all(station_databases, errors);
+  if (written) written = write_location_files();
+  location_files.clear();
+  if (stations_unwritten) {
+    errors << "error: the records of a station were not stored (named above); the response file and the settings "
+              "are not written"
+           << std::endl;
+    written = false;
+  }
   if (written) {
     // Written back whole: the sections and keys the record does not declare
     // are read again from the file and kept.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "convert/convert_response_data_record.h"
 #include "zeb/library/legacy_database.h"
@@ -109,6 +110,8 @@ public:
   ZEB::ZEB_indexed_database &database() { return *zeb_file; }
   const std::string &get_key() const { return station_ID; }
   const std::string &get_file_name() const { return file_name; }
+  // Whether the file was there before this run opened it.
+  bool existed_before() const { return existed; }
   // Writes the database and renames the copy over the file; false with the
   // cause otherwise (the file is then left as it was).
   bool commit(std::string &cause);
@@ -117,6 +120,7 @@ private:
   std::string station_ID;
   std::string file_name;
   std::string working_name;
+  bool existed = false;
   ZEB::Database_profile profile;
   std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
 };
@@ -145,18 +149,24 @@ public:
   virtual int import() = 0;
   virtual int export_() = 0;
   // The key wait after warnings (only at a terminal); for a run kept, the
-  // station databases put in place, then the response file written back and
-  // the settings written. A run not kept (it failed) writes nothing: its
-  // working copies are removed. False when a database or a file could not be
-  // written.
+  // station databases put in place, their location files written, then the
+  // response file written back and the settings written. A run not kept (it
+  // failed) writes nothing: its working copies are removed. False when a
+  // database or a file could not be written, or a station's database could
+  // not be opened (the others are put in place; the response file and the
+  // settings are then not written).
   bool finish(bool keep);
 
   // The station's database, created on first use (created set) as
   // "<station ID>.zeb" in the station folder; none, with a message, when the
   // identifier is no plain file name or the database cannot be opened.
   ZEB::ZEB_indexed_database *get_station_ZEB_file(const std::string &station_ID, bool &created);
-  // The location file beside the database ("loc" extension).
-  bool generate_nimbrel_location(const Geolocation &location, const std::string &database_file);
+  // The location file beside the database ("loc" extension), written by
+  // finish once the databases are in place.
+  void generate_nimbrel_location(const Geolocation &location, const std::string &database_file);
+  // A station's records are not stored: its database could not be opened or
+  // may not take them (named on errors by the caller); the run fails.
+  void station_not_written(const std::string &station_ID);
   // The database file of a station opened before.
   std::string station_file_name(const std::string &station_ID) const;
 
@@ -177,6 +187,16 @@ protected:
   std::ostream &errors;
   std::map<std::string, std::unique_ptr<Station_database>> station_databases;
   std::set<std::string> unopened_stations;  // named once; their records are skipped
+
+private:
+  // Writes the location files asked for; false when one cannot be written.
+  bool write_location_files();
+  struct Location_file {
+    Geolocation location;
+    std::string database_file;
+  };
+  std::vector<Location_file> location_files;
+  bool stations_unwritten = false;
 };
 
 }  // namespace legacy

@@ -14,9 +14,13 @@ namespace Galvorran {
 
 namespace {
 
-constexpr std::uint8_t state_numbers[57] = {99, 99, 1,  99, 2,  3,  4,  99, 5,  6,  7,  99, 8,  9,  99, 99, 10, 11, 12,
-                                            13, 99, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 99, 26, 27, 28, 29, 30, 31,
-                                            32, 33, 34, 34, 36, 99, 37, 38, 40, 41, 42, 43, 44, 67, 99, 45, 46, 47, 48};
+// The station identifiers' two-digit state numbers by FIPS state code; 99
+// for a code that is no state. No two states share a number: the number
+// names the station's database.
+constexpr std::uint8_t state_numbers[57] = {99, 1,  50, 99, 2,  3,  4,  99, 5,  6,  7,  99, 8,  9,  99, 51, 10, 11, 12,
+                                            13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                                            32, 33, 34, 35, 36, 99, 37, 38, 39, 40, 41, 42, 43, 44, 99, 45, 46, 47, 48};
+constexpr std::uint8_t no_state = 99;
 
 constexpr std::uint16_t missing_word_1 = 0xDFFE;
 constexpr std::uint16_t missing_word_2 = 0xDFFF;
@@ -66,7 +70,7 @@ Galvorran_record parse_record(std::string_view bytes) {
 }
 
 std::uint8_t FIPS_to_NCDC_state_number(std::uint8_t FIPS) {
-  return FIPS < std::size(state_numbers) ? state_numbers[FIPS] : 99;
+  return FIPS < std::size(state_numbers) ? state_numbers[FIPS] : no_state;
 }
 
 std::string station_ID_code(const Galvorran_record &record) {
@@ -112,10 +116,17 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
     return 1;
   }
   const std::string code = station_ID_code(record);
+  if (FIPS_to_NCDC_state_number(record.state_FIPS) == no_state && warned_states.insert(record.state_FIPS).second) {
+    errors << "warning: " << parameters.target_filename << ": record " << number << ": the state code "
+           << unsigned(record.state_FIPS) << " is no state; station " << record.ID << " is stored as " << code
+           << std::endl;
+    press_return_before_exit = true;
+  }
   bool created = false;
   // Named by the state and number: equal numbers of two states are two stations.
   legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(code, created);
   if (!database) return 0;
+  if (created && !same_station(*database, code, record)) return 0;
   if (created) {
     auto location = std::make_unique<legacy::ZEB::ZEB_location_record>();
     Geolocation &where = location->ref_geolocation();
@@ -129,7 +140,9 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
       press_return_before_exit = true;
     }
     where.latitude = latitude.value_or(0.0f);
-    where.longitude = longitude.value_or(0.0f);
+    // The vendor's stations lie west of Greenwich, its longitudes without a
+    // sign: stored west negative (0 - x keeps 0 positive).
+    where.longitude = 0.0f - longitude.value_or(0.0f);
     where.elevation = record.elevation * feet_factor;
     if (where.latitude != 0 || where.longitude != 0 || where.elevation != 0)
       where.presence |= Geolocation::geocoordinate_present;
@@ -161,6 +174,27 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
     }
   }
   return 1;
+}
+
+bool Galvorran_ZEB_convertor::same_station(legacy::ZEB::ZEB_indexed_database &database, const std::string &code,
+                                           const Galvorran_record &record) {
+  if (!station_databases.at(code)->existed_before()) return true;
+  const std::string file_name = station_file_name(code);
+  const legacy::ZEB::ZEB_location_record *location = database.get_location_record();
+  if (location) {
+    const Geolocation &held = location->get_geolocation();
+    if (held.state_code == record.state_FIPS && held.station_number == record.ID) return true;
+    errors << "error: " << file_name << ": holds station " << held.station_number << " of the state code "
+           << held.state_code << " (" << held.station_name << "), not station " << record.ID << " of the state code "
+           << unsigned(record.state_FIPS) << " (" << ORVEX::ascii::trimmed(record.station_name, " ")
+           << "); nothing is stored there" << std::endl;
+  } else {
+    errors << "error: " << file_name << ": holds no location record to show that it is station " << record.ID
+           << " of the state code " << unsigned(record.state_FIPS) << "; nothing is stored there" << std::endl;
+  }
+  press_return_before_exit = true;
+  station_not_written(code);
+  return false;
 }
 
 int Galvorran_ZEB_convertor::export_() {

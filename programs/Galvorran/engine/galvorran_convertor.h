@@ -2,12 +2,14 @@
 // The vendor's daily binary file: fixed records of 819 bytes, little-endian,
 // each one station, one element and one year of daily values (12 months of
 // 31 slots). Daily maximum temperature (element 4, whole degrees Fahrenheit)
-// is stored, one ZEB database per station with its location record.
+// is stored, one ZEB database per station with its location record (the
+// longitude west, negative).
 
 #include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,7 @@ struct Galvorran_record {
 // The record of 819 bytes.
 Galvorran_record parse_record(std::string_view bytes);
 
-// The two-digit state number of a FIPS state code (99: none).
+// The two-digit state number of a FIPS state code (99: no state).
 std::uint8_t FIPS_to_NCDC_state_number(std::uint8_t FIPS);
 // The 6-character station code: state number and the number in 4 digits.
 std::string station_ID_code(const Galvorran_record &record);
@@ -55,6 +57,15 @@ public:
   // Stores one record (the number of the record in the file for messages).
   int import_Galvorran_record(const Galvorran_record &record, std::size_t number);
   std::size_t values_stored = 0;
+
+private:
+  // Whether the station's database, opened for the first time in this run,
+  // may take the record: a database that was there before holds the same
+  // state and station in its location record. Otherwise it is named on
+  // errors and left as it was.
+  bool same_station(legacy::ZEB::ZEB_indexed_database &database, const std::string &code,
+                    const Galvorran_record &record);
+  std::set<std::uint8_t> warned_states;  // the codes of no state named
 };
 
 // The program: the response file as the one argument; 0 after an import

@@ -156,9 +156,8 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
   bottom_panel.add(close_button);
   add(bottom_panel);
 
-  database_filename_output.on_change = [this] {
-    if (database_filename_output.text() != choices.database) set_database(database_filename_output.text());
-  };
+  database_filename_output.on_change = [this] { database_typed(); };
+  database_filename_output.edit().on_exit = [this] { commit_typed_database(); };
   directoryedit_multiple_ZEB.on_change = [this] { directoryedit_multiple_ZEBChange(); };
   TDF_filelistbox.on_change = [this] { TDF_filelistboxItemSelected(); };
   TDF_filebar.on_change = [this] { choices.TDF_filename = TDF_filebar.text(); };
@@ -181,11 +180,31 @@ std::vector<forms::Button *> TXexport_form::export_buttons() {
 
 void TXexport_form::set_database(const std::string &database) {
   choices.database = database_name(database);
+  shown_database = choices.database;
   database_filename_output.set_text(choices.database);
-  for (forms::Button *button : export_buttons()) button->set_enabled(!choices.database.empty());
-  if (choices.database.empty()) return;
+  database_typed();
+  if (!choices.database.empty()) show_database_folder();
+}
+
+void TXexport_form::database_typed() {
+  const std::string typed = database_filename_output.text();
+  // The edit showing the database set is no typed change.
+  const bool changed = typed != shown_database;
+  if (changed) choices.database = database_name(typed);
+  const bool exists = !choices.database.empty() && platform::os::is_regular_file(choices.database);
+  for (forms::Button *button : export_buttons()) button->set_enabled(exists);
+  // A name browsed, dropped or typed to its end shows its folder at once.
+  if (changed && exists) show_database_folder();
+}
+
+void TXexport_form::show_database_folder() {
   directoryedit_multiple_ZEB.set_text(fs::path(choices.database).parent_path().string());
   verdano_prefix_edit.set_text(default_prefix(choices.database));
+}
+
+void TXexport_form::commit_typed_database() {
+  const std::string typed = database_filename_output.text();
+  if (typed != shown_database) set_database(typed);
 }
 
 void TXexport_form::directoryedit_multiple_ZEBChange() {
@@ -201,7 +220,13 @@ void TXexport_form::TDF_filelistboxItemSelected() {
 }
 
 void TXexport_form::export_click(Export_format format) {
+  commit_typed_database();
   if (choices.database.empty()) return;
+  if (!platform::os::is_regular_file(choices.database)) {
+    forms::message_box("The database " + choices.database + " cannot be exported: " + platform::os::last_failure().text,
+                       "Export failed");
+    return;
+  }
   if (format == Export_format::tabular && !platform::os::is_regular_file(choices.TDF_filename)) {
     const int row = TDF_filelistbox.item_index();
     if (row < 0) {

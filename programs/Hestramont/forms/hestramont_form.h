@@ -31,8 +31,8 @@ public:
   explicit TXexport_form(const ZEB::Application_directory *ZEB_folder);
   ~TXexport_form() override;
 
-  // The database to export (its extension made the ZEB extension); the
-  // exports are enabled once there is one.
+  // The database to export (its extension made the ZEB extension), shown
+  // in the edit; the exports are enabled while that database exists.
   void set_database(const std::string &database);
 
   // Runs a convertor and waits (tests replace it): its exit status, or none.
@@ -48,6 +48,14 @@ public:
   void export_click(Export_format format);
   void directoryedit_multiple_ZEBChange();
   void TDF_filelistboxItemSelected();
+  // A name typed into the database edit is taken as typed: the extension
+  // rule is applied when the edit is left or an export starts.
+  void database_typed();
+  void commit_typed_database();
+  // The database's folder in the list of databases, its prefix as the prefix.
+  void show_database_folder();
+  // The database name set_database last showed in the edit.
+  std::string shown_database;
 
   Export_choices choices;
   Export_run run;

@@ -85,6 +85,48 @@ TEST_F(TXexport_form, ExportsStayDisabledUntilADatabaseIsChosen) {
   EXPECT_EQ(form->checkfilelistbox_ZEB_filenames.count(), 2);
 }
 
+// A name typed into the edit is taken as typed, character by character;
+// the extension rule is applied when the edit is left or an export starts,
+// and the exports are enabled only while the database exists.
+TEST_F(TXexport_form, ATypedDatabaseNameIsTakenAsTyped) {
+  const std::string lower = folder.write("data/typed.zeb", "db");
+  const struct {
+    std::string typed, left;  // as typed, and as shown once the edit is left
+    bool exists;
+  } cases[] = {{"site.zeb", "site.zeb", false},
+               {folder / "data/typed.zeb", folder / "data/typed.zeb", true},
+               {folder / "data/site", folder / "data/site.ZEB", true},
+               {folder / "data/nosuch.ZEB", folder / "data/nosuch.ZEB", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    form->set_database({});
+    for (const char character : c.typed) form->database_filename_output.edit().type(std::string(1, character));
+    EXPECT_EQ(form->database_filename_output.text(), c.typed);
+    EXPECT_EQ(form->NOAA_export_button.enabled(), c.exists);
+    form->database_filename_output.edit().on_exit.raise();
+    EXPECT_EQ(form->database_filename_output.text(), c.left);
+    EXPECT_EQ(form->choices.database, c.left);
+    EXPECT_EQ(form->NOAA_export_button.enabled(), c.exists);
+  }
+  // A whole name dropped shows its folder's databases and its prefix at once.
+  form->set_database({});
+  form->database_filename_output.drop_files({lower});
+  EXPECT_EQ(form->database_filename_output.text(), lower);
+  EXPECT_EQ(form->verdano_prefix_edit.text(), "typed_");
+  EXPECT_EQ(form->directoryedit_multiple_ZEB.text(), folder / "data");
+  // An export started from the edit takes the name with its extension rule.
+  form->set_database({});
+  for (const char character : folder / "data/site")
+    form->database_filename_output.edit().type(std::string(1, character));
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  dialogs.expect_message(forms::Modal_result::no);
+  form->NOAA_export_button.click();
+  EXPECT_EQ(form->database_filename_output.text(), folder / "data/site.ZEB");
+  EXPECT_NE(test_support::read_file(folder / "log").value_or("").find("\n" + (folder / "data/site.ZEB") + "\n"),
+            std::string::npos);
+}
+
 TEST_F(TXexport_form, EachPressRunsTheConvertorAndSaysTheOutcome) {
   form->set_database(database);
   form->navbar_ZEB_export.set_active_panel_index(3);

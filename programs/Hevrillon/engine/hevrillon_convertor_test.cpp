@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "convert/testdata/entry_cases.h"
@@ -126,6 +127,7 @@ TEST_F(Hevrillon_import, WhatCannotBeReadOrWrittenIsNamedOnceWithItsCause) {
   const fs::path station = folder.path() / "0201.zeb";
   ASSERT_EQ(::mkfifo(station.c_str(), 0600), 0);
   run();
+  EXPECT_EQ(result.status, 1) << "a station not stored fails the run";
   const std::string said = station.string() + ": not a regular file: a FIFO; the station's records are skipped";
   const std::size_t first = errors.find(said);
   EXPECT_NE(first, std::string::npos) << errors;
@@ -149,6 +151,33 @@ TEST_F(Hevrillon_import, WhatCannotBeReadOrWrittenIsNamedOnceWithItsCause) {
         << kind << ": " << errors;
   }
   source = kept;
+}
+
+// A location file that cannot be written fails the run (the databases are
+// put in place); a run that stores nothing leaves neither a database nor a
+// location file.
+TEST_F(Hevrillon_import, ALocationFileNotWrittenFailsAndARunStoringNothingLeavesNone) {
+  const fs::path location = folder.path() / "0201.loc";
+  fs::create_directory(location);
+  run();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(errors.find("error: " + location.string() + ": cannot be written: "), std::string::npos) << errors;
+  EXPECT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1998001).first, 10.0f, 1e-5f);
+  fs::remove_all(folder.path());
+  fs::create_directories(folder.path());
+  // The station line alone stores no value.
+  ASSERT_TRUE(make_format_file("spanish", folder.path() / "all.txt"));
+  {
+    std::ifstream all(folder.path() / "all.txt");
+    std::ofstream stations(source);
+    for (std::string line; std::getline(all, line);)
+      if (Hevrillon::identify_record_format(line) == Hevrillon::OSTREL_DTS_STATIONS) stations << line << '\n';
+  }
+  run();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(errors.find("error: nothing was imported from " + source.string()), std::string::npos) << errors;
+  for (const auto &entry : fs::directory_iterator(folder.path()))
+    EXPECT_TRUE(entry.path().extension() != ".zeb" && entry.path().extension() != ".loc") << entry.path();
 }
 
 TEST(Hevrillon, FormatsAndDecadeDates) {

@@ -378,11 +378,11 @@ Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB
            << cause << "); the stations before the damage are used" << std::endl;
 }
 
-void Nordavell_format_convertor::export_location_parameters(const std::string &station_ID,
-                                                            const std::string &ZEB_filename) {
-  if (!station_catalogue || !station_catalogue->find_record(station_ID, true)) return;
+bool Nordavell_format_convertor::export_location_parameters(const std::string &station_ID,
+                                                            const std::string &ZEB_filename, std::string &failure) {
+  if (!station_catalogue || !station_catalogue->find_record(station_ID, true)) return true;
   Nordavell_station_record row;
-  if (!station_catalogue->get(row)) return;
+  if (!station_catalogue->get(row)) return true;
   Location_parameters location(true);
   location.use_version_4_3_0_keys();
   Geolocation &geolocation = *location.geolocation;
@@ -410,11 +410,11 @@ void Nordavell_format_convertor::export_location_parameters(const std::string &s
   ::ORVEX::VV_File file(location_file.c_str(), true);
   file.use_legacy_tools_rules(true);
   if (!file.set(location, false)) {
-    errors << "error: " << location_file
-           << ": the location file cannot be written: " << platform::os::last_failure().text << std::endl;
-    return;
+    failure = "error: " + location_file + ": the location file cannot be written: " + platform::os::last_failure().text;
+    return false;
   }
   nimbrel_options.location = location_file;
+  return true;
 }
 
 Nordavell_format_convertor::~Nordavell_format_convertor() = default;
@@ -437,7 +437,11 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
       refused_stations[station_ID] = true;
       return nullptr;
     }
-    file_name = (fs::path(target_filename).parent_path() / (station_ID + ".zeb")).string();
+    // Into the folder of the database named, when the name has one; a bare
+    // name leaves them beside the source.
+    const fs::path named_folder = fs::path(preferred_ZEB_filename).parent_path();
+    const fs::path folder = named_folder.empty() ? fs::path(target_filename).parent_path() : named_folder;
+    file_name = (folder / (station_ID + ".zeb")).string();
   }
   auto station = std::make_unique<legacy::Station_database>(station_ID, file_name);
   out << "Openning and indexing database...\r" << std::flush;
@@ -445,13 +449,13 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
   if (!station->open(cause)) {
     errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
     refused_stations[station_ID] = true;
+    stations_not_stored = true;
     return nullptr;
   }
   std::error_code ec;
   nimbrel_options.database = fs::absolute(file_name, ec).string();
   ZEB_indexed_database &database = station->database();
   encountered_station_databases.emplace(station_ID, std::move(station));
-  export_location_parameters(station_ID, file_name);
   return &database;
 }
 
@@ -482,6 +486,7 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
       annual->older_time_step_index(first_day + last) == last) {
     annual->store_values(0, values, qualities, true);
     values_stored += values.size();
+    stations_with_values.insert(station);
     return;
   }
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -490,6 +495,7 @@ void Nordavell_format_convertor::write_annual_record(const std::string &station,
     database->set_value(values[i], query, units, quality, layout, created, true);
     ++values_stored;
   }
+  stations_with_values.insert(station);
 }
 
 bool Nordavell_format_convertor::accept_record(ZEB_indexed_database &database, const std::string &station,
@@ -604,6 +610,7 @@ void Nordavell_format_convertor::import_line(const Element_line &line, const std
         database->set_value(line.values[i], query, row.units_code, quality, layout, created, true);
         ++values_stored;
       }
+      stations_with_values.insert(line.station_ID);
       return;
     }
   }
@@ -647,15 +654,24 @@ bool Nordavell_format_convertor::import(const std::string &station_filter) {
     errors << "error: nothing was imported from " << target_filename << std::endl;
     return false;
   }
-  return !records_refused;
+  return !records_refused && !stations_not_stored;
 }
 
 void Nordavell_format_convertor::commit_station(const std::string &station_ID) {
   const auto found = encountered_station_databases.find(station_ID);
   if (found == encountered_station_databases.end()) return;
-  std::string cause;
-  committed_stations[station_ID] =
-      found->second->commit(cause) ? std::string() : "error: " + found->second->get_file_name() + ": " + cause;
+  // A station that stored no value leaves nothing: its working copy goes.
+  if (!stations_with_values.count(station_ID)) {
+    encountered_station_databases.erase(found);
+    return;
+  }
+  const std::string file_name = found->second->get_file_name();
+  std::string cause, failure;
+  if (!found->second->commit(cause))
+    failure = "error: " + file_name + ": " + cause;
+  else
+    export_location_parameters(station_ID, file_name, failure);
+  committed_stations[station_ID] = failure;
   encountered_station_databases.erase(found);
 }
 

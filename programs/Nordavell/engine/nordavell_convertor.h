@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -78,7 +79,10 @@ public:
   Nordavell_format_convertor &operator=(const Nordavell_format_convertor &) = delete;
 
   // Imports the source file; false when it cannot be read, nothing was
-  // stored or a record was refused.
+  // stored, a record was refused or a station's database could not be
+  // opened. With a station filter "all" (or none) each station's database
+  // is "<station>.zeb" in the folder of the named database, or beside the
+  // source when that name has no folder.
   bool import(const std::string &station_filter);
   // Exports the database; false when it cannot be read or nothing was written.
   bool export_(const std::string &ZEB_filename);
@@ -92,12 +96,15 @@ public:
   std::size_t values_stored = 0;
 
   // The station's location file beside its database ("loc"), written from
-  // its catalogue row; nothing when the catalogue has no row for it.
-  void export_location_parameters(const std::string &station_ID, const std::string &ZEB_filename);
+  // its catalogue row; nothing when the catalogue has no row for it. False,
+  // with the failure's message, when it cannot be written.
+  bool export_location_parameters(const std::string &station_ID, const std::string &ZEB_filename, std::string &failure);
 
 private:
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
-  // Puts the station's database in place now, keeping the failure for finish.
+  // Puts the station's database in place now and writes its location file,
+  // keeping the failure for finish; a station that stored no value is
+  // dropped.
   void commit_station(const std::string &station_ID);
   void import_line(const Element_line &line, const std::string &filter);
   // Whether the element's record, of the station and the first date, may
@@ -129,6 +136,9 @@ private:
   // date, time step, variable code): elements sharing a code never mix.
   std::map<std::tuple<std::string, double, std::uint32_t, std::uint32_t>, std::uint16_t> record_elements;
   bool records_refused = false;
+  // A station's database could not be opened: its records were not stored.
+  bool stations_not_stored = false;
+  std::set<std::string> stations_with_values;
   std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> station_catalogue;
   std::ostream &out;
   std::ostream &errors;

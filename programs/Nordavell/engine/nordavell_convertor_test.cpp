@@ -1,6 +1,7 @@
 #include "programs/Nordavell/engine/nordavell_convertor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +156,29 @@ TEST_F(Nordavell_tool, TheFilterChoosesTheStationsAndTheirFiles) {
   EXPECT_TRUE(fs::exists(folder.path() / "3012346.zeb"));
 }
 
+// Every station goes into the folder of the database named; a bare name
+// leaves them beside the source.
+TEST_F(Nordavell_tool, EveryStationGoesIntoTheFolderOfTheNamedDatabase) {
+  const fs::path in = folder.make_folder("in"), out = folder.make_folder("out");
+  fs::copy_file(source, in / "climate.txt");
+  run({"import", (out / "daily.zeb").string(), (in / "climate.txt").string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  for (const char *station : {"3012345.zeb", "3012346.zeb"}) {
+    EXPECT_TRUE(fs::exists(out / station)) << station;
+    EXPECT_FALSE(fs::exists(in / station)) << station;
+  }
+  EXPECT_FALSE(fs::exists(out / "daily.zeb"));
+  EXPECT_NEAR(value(out / "3012346.zeb", ZEB_STD_VC_max_temperature, 0x100, 2000060).first, 22.9f, 1e-4f);
+  run({"export", (out / "3012345.zeb").string()});
+  ASSERT_EQ(result.status, 0) << errors;
+  EXPECT_TRUE(fs::exists(out / "3012345.windspeed"));
+  // A bare name, from another working folder.
+  const test_support::Program_output bare = test_support::run_program(
+      {NORDAVELL_PROGRAM, "import", "daily.zeb", (in / "climate.txt").string()}, {}, out.string(), "/dev/null");
+  ASSERT_EQ(bare.status, 0) << bare.output;
+  EXPECT_TRUE(fs::exists(in / "3012345.zeb"));
+}
+
 TEST_F(Nordavell_tool, FailuresExitNonZeroWithTheCause) {
   const struct {
     std::vector<std::string> words;
@@ -242,19 +266,19 @@ std::string daily_lines(int element, int (*value)(int day)) {
   return text;
 }
 
-TEST_F(Nordavell_tool, ElementsOnceSharingACodeAreEachStoredAndAConflictIsNamed) {
+TEST_F(Nordavell_tool, ElementsOnceSharingACodeAreEachStored) {
   const fs::path database = folder.path() / "3012345.zeb";
   const std::uint32_t precipitation = ZEB_STD_VC_precipitation;
   const auto code = [](int element) { return Nordavell::element_conversion(std::uint16_t(element)).var_code; };
   const struct {
     int first, second;
-    int status;
     float first_day1, second_day1;  // day 1 of each as stored (mm or degrees Celsius)
   } cases[] = {
-      {6, 134, 0, 10.1f, -4.9f},     // "Precipitation ending: 1200 GMT" and "Soil temperature 1 cm"
-      {12, 128, 0, 10.1f, -4.9f},    // total precipitation and "Rainfall rate 1 Hours"
-      {151, 23, 0, 10.1f, -490.0f},  // pan evaporation and the gust direction (tens of degrees)
-      {12, 125, 1, 10.1f, 10.1f},    // both precipitation: the second is refused, the first kept
+      {6, 134, 10.1f, -4.9f},     // "Precipitation ending: 1200 GMT" and "Soil temperature 1 cm"
+      {12, 128, 10.1f, -4.9f},    // total precipitation and "Rainfall rate 1 Hours"
+      {151, 23, 10.1f, -490.0f},  // pan evaporation and the gust direction (tens of degrees)
+      {12, 125, 10.1f, -4.9f},    // total precipitation and "Rainfall rate 5 Minutes"
+      {12, 126, 10.1f, -4.9f},   {127, 12, 10.1f, -4.9f},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " with " + std::to_string(c.second));
@@ -262,31 +286,32 @@ TEST_F(Nordavell_tool, ElementsOnceSharingACodeAreEachStoredAndAConflictIsNamed)
     std::ofstream(source, std::ios::binary)
         << daily_lines(c.first, [](int d) { return 100 + d; }) << daily_lines(c.second, [](int d) { return d - 50; });
     run({"import", "x.zeb", source.string(), "all"});
-    EXPECT_EQ(result.status, c.status) << errors;
+    EXPECT_EQ(result.status, 0) << errors;
+    EXPECT_EQ(errors, "");
     const std::uint32_t first_units = Nordavell::element_conversion(std::uint16_t(c.first)).units_code;
     const std::uint32_t second_units = Nordavell::element_conversion(std::uint16_t(c.second)).units_code;
     EXPECT_NEAR(value(database, code(c.first), first_units, 2001001).first, c.first_day1, 1e-3f);
     EXPECT_NEAR(value(database, code(c.second), second_units, 2001001).first, c.second_day1, 1e-3f);
-    if (c.status == 0) {
-      EXPECT_EQ(errors, "");
+    // Only the total precipitation is the day's precipitation.
+    const auto [rain, rain_quality] = value(database, precipitation, 0x2043, 2001001);
+    if (c.first == 12 || c.second == 12) {
+      EXPECT_NEAR(rain, c.first == 12 ? c.first_day1 : c.second_day1, 1e-3f);
     } else {
-      EXPECT_EQ(code(c.second), precipitation);
-      EXPECT_NE(errors.find("station 3012345, 2001: Rainfall rate 5 Minutes (element 125) has the variable of "
-                            "Precipitation ending: Total Precipitation (element 12), which this run stored first; "
-                            "it is not stored"),
-                std::string::npos)
-          << errors;
+      EXPECT_EQ(rain_quality, ZEB_missing);
     }
   }
-  // An element from 128 on exports as itself.
-  fs::remove(database);
-  std::ofstream(source, std::ios::binary) << daily_lines(134, [](int d) { return d - 50; });
-  run({"import", "x.zeb", source.string(), "all"});
-  ASSERT_EQ(result.status, 0) << errors;
-  run({"export", database.string()});
-  ASSERT_EQ(result.status, 0) << errors;
-  const std::string daily = file_text(folder.path() / "3012345.DLY04");
-  EXPECT_EQ(daily, daily_lines(134, [](int d) { return d - 50; }));
+  // Elements from 128 on and the rainfall rates export as themselves.
+  for (const int element : {134, 125, 126, 127}) {
+    SCOPED_TRACE(element);
+    fs::remove(database);
+    std::ofstream(source, std::ios::binary) << daily_lines(element, [](int d) { return d + 5; });
+    run({"import", "x.zeb", source.string(), "all"});
+    ASSERT_EQ(result.status, 0) << errors;
+    EXPECT_EQ(value(database, precipitation, 0x2043, 2001001).second, ZEB_missing) << "no daily precipitation";
+    run({"export", database.string()});
+    ASSERT_EQ(result.status, 0) << errors;
+    EXPECT_EQ(file_text(folder.path() / "3012345.DLY04"), daily_lines(element, [](int d) { return d + 5; }));
+  }
 }
 
 // The station catalogue where the tool looks for it, made by
@@ -341,6 +366,29 @@ TEST_F(Nordavell_tool, CatalogueStationsGetVersion430LocationFiles) {
   EXPECT_NE(text.find("\ndatabase=" + named.string() + "\n"), std::string::npos) << text;
 }
 
+// A station's database or location file that cannot be written fails the
+// run, named with its cause; the other stations are stored.
+TEST_F(Nordavell_tool, AStationDatabaseOrLocationFileNotWrittenFailsTheRun) {
+  make_catalogue(folder.path() / "c");
+  const fs::path fifo = folder.path() / "3012346.zeb";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  run({"import", "x.zeb", source.string(), "all"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(errors.find("error: " + fifo.string() + ": not a regular file: a FIFO; the station's records are skipped"),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(fs::exists(folder.path() / "3012345.zeb"));
+  fs::remove(fifo);
+  fs::remove(folder.path() / "3012345.loc");
+  fs::create_directory(folder.path() / "3012345.loc");
+  run({"import", "x.zeb", source.string(), "all"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(errors.find("error: " + (folder.path() / "3012345.loc").string() + ": the location file cannot be written"),
+            std::string::npos)
+      << errors;
+  EXPECT_NEAR(value(folder.path() / "3012346.zeb", ZEB_STD_VC_max_temperature, 0x100, 2000060).first, 22.9f, 1e-4f);
+}
+
 TEST_F(Nordavell_tool, TheCatalogueLiesInTheSuitesMasterSimulationFolder) {
   fs::create_directories(folder.path() / "data/VD_suite");
   std::ofstream(folder.path() / "data/VD_suite/VD_suite.ini")
@@ -388,21 +436,23 @@ TEST_F(Nordavell_tool, AMissingOrDamagedCatalogueIsNamedAndTheImportStillRuns) {
   }
 }
 
-TEST(Nordavell, EveryElementHasACodeOfItsOwnExceptTheStandardPrecipitation) {
+TEST(Nordavell, EveryElementHasACodeOfItsOwn) {
   std::map<std::uint32_t, std::vector<int>> elements_of_code;
-  for (int n = 1; n <= Nordavell::last_element; ++n) {
+  for (int n = 0; n <= Nordavell::last_element; ++n) {
     const std::uint32_t code = Nordavell::element_conversion(std::uint16_t(n)).var_code;
     elements_of_code[code].push_back(n);
-    // Export finds the element again (the shared code gives the first, 12).
-    const int expected = (n >= 125 && n <= 127) ? 12 : n;
-    EXPECT_EQ(Nordavell::element_of_variable(code).element_number, expected) << n;
-  }
-  for (const auto &[code, elements] : elements_of_code)
-    if (elements.size() > 1) {
-      EXPECT_EQ(elements, (std::vector<int>{12, 125, 126, 127})) << std::hex << code;
+    // Export finds the element again.
+    if (n > 0) {
+      EXPECT_EQ(Nordavell::element_of_variable(code).element_number, n) << n;
     }
+  }
+  for (const auto &[code, elements] : elements_of_code) EXPECT_EQ(elements.size(), 1u) << std::hex << code;
+  EXPECT_EQ(Nordavell::element_conversion(12).var_code, ZEB_STD_VC_precipitation);
+  // The rainfall rates of 5, 10 and 15 minutes by the rule of the elements below 128.
+  EXPECT_EQ(Nordavell::element_conversion(125).var_code, 0xFD000000u);
+  EXPECT_EQ(Nordavell::element_conversion(126).var_code, 0xFE000000u);
+  EXPECT_EQ(Nordavell::element_conversion(127).var_code, 0xFF000000u);
   // Below 128 the codes stored databases hold stay as they were.
-  EXPECT_EQ(Nordavell::element_conversion(127).var_code, ZEB_STD_VC_precipitation);
   EXPECT_EQ(Nordavell::element_conversion(6).var_code, 0x86000000u);
   EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0x80000000u | (124u << 24));
 }

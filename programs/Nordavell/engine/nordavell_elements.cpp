@@ -192,7 +192,6 @@ std::uint32_t standard_variable(std::uint16_t element) {
     default:
       break;
   }
-  if (element >= 125 && element <= 127) return ZEB_STD_VC_precipitation;
   // (element << 24) in 32 bits would give element n + 128 the code of n: the
   // elements from 128 on carry their number in the property bits instead.
   if (element >= 128) return 0x80000000u | (static_cast<std::uint32_t>(element) << 8);

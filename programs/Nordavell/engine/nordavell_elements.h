@@ -2,8 +2,9 @@
 // The element table of the Canadian climate files: for each element number
 // 0 to 172 its ZEB variable code, units code, the factor from the file's
 // magnitudes to those units, its description and the flags that apply.
-// Every element has a variable code of its own, except the precipitation
-// elements 12 and 125 to 127, which share the standard one.
+// Every element has a variable code of its own; the total precipitation
+// (element 12) has the standard one. The rainfall rates (123 to 132) are
+// never stored as the daily precipitation.
 
 #include <cstdint>
 #include <string>

@@ -35,7 +35,8 @@ TEST(Tarquillan, FillsTheTargetOfTheResponseFile) {
   test_support::Temporary_folder temporary;
   const fs::path folder = temporary.path() / "stations";
   fs::create_directories(folder);
-  const Geolocation target = target_point(), near = north_of_target(10), far = north_of_target(20);
+  const Geolocation target = target_point(), near = north_of_target(10, 100.0f, "station \"A\""),
+                    far = north_of_target(20);
   write_database(folder / "target.ZEB", &target, {{2000100, tmax, 5, 0}});
   write_database(folder / "a.ZEB", &near, {{2000100, tmax, 99}, {2000101, tmax, 10}});
   write_database(folder / "b.zeb", &far, {{2000101, tmax, 20}});
@@ -52,8 +53,18 @@ TEST(Tarquillan, FillsTheTargetOfTheResponseFile) {
   EXPECT_EQ(read_back(folder / "target.ZEB", tmax, 2000100).quality, 0);
   EXPECT_NEAR(read_back(folder / "target.ZEB", tmax, 2000101).value, 12.0f, 1e-3);
   EXPECT_EQ(read_back(folder / "target.ZEB", tmax, 2000101).quality, 2);
-  const std::string log = read_text(folder / "target.ZEB.stations_log");
-  EXPECT_NE(log.find("\"" + (folder / "a.ZEB").string() + "\"\"\t\"station\"\t10"), std::string::npos) << log;
+  // Each station line of the log is three tab-separated fields, as a
+  // tab-separated reader takes them.
+  const test_support::Program_output fields =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import csv, sys\n"
+                                 "for row in csv.reader(open(sys.argv[1], newline=''), delimiter='\\t'):\n"
+                                 "    if len(row) == 3: print(repr(row[0]), repr(row[1]), round(float(row[2])))\n",
+                                 (folder / "target.ZEB.stations_log").string()});
+  ASSERT_EQ(fields.status, 0) << fields.output;
+  EXPECT_EQ(fields.output, "'" + (folder / "a.ZEB").string() + "' 'station \"A\"' 10\n" + "'" +
+                               (folder / "b.zeb").string() + "' 'station' 20\n")
+      << read_text(folder / "target.ZEB.stations_log");
 }
 
 // Relative names in the response file are names in its folder, wherever

@@ -45,6 +45,17 @@ std::string hexadecimal(std::uint32_t code) {
 
 std::int32_t year_of(double date_time) { return static_cast<std::int32_t>(std::trunc(date_time)) / 1000; }
 
+// A field of the stations log in double quotes, a quote inside doubled, so
+// that a tab-separated reader takes it back as it was.
+std::string quoted_field(const std::string &text) {
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + '"';
+}
+
 }  // namespace
 
 bool is_air_temperature(std::uint32_t variable_code) {
@@ -550,8 +561,8 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   for (const Ranked &each : ranked) {
     const Station_database_point &station = *each.station;
     out << "add :" << station.get_key() << "     " << std::endl;
-    log << '"' << station.get_key() << "\"\"\t\"" << station.geolocation()->station_name << "\"\t" << each.distance
-        << '\n';
+    log << quoted_field(station.get_key()) << '\t' << quoted_field(station.geolocation()->station_name) << '\t'
+        << each.distance << '\n';
     locations.push_back(*station.geolocation());
     stations.push_back(each.station);
   }

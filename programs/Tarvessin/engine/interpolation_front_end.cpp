@@ -93,13 +93,30 @@ bool is_unset_point(double latitude, double longitude) {
   return (latitude > -0.00001 && latitude < 0.00001) || (longitude > -0.00001 && longitude < 0.00001);
 }
 
-std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows) {
+std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows,
+                                    std::vector<std::string> *skipped) {
   std::vector<Grid_point> points;
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const std::vector<std::string> &row = rows[r];
     const auto cell = [&row](std::size_t column) { return column < row.size() ? row[column] : std::string(); };
     const std::optional<double> latitude = number_of(cell(1)), longitude = number_of(cell(2));
-    if (!latitude || !longitude || is_unset_point(*latitude, *longitude)) continue;
+    if (!latitude || !longitude || is_unset_point(*latitude, *longitude)) {
+      const bool empty = std::all_of(
+          row.begin(), row.end(), [](const std::string &text) { return ORVEX::ascii::trimmed(text, " \t").empty(); });
+      if (skipped && !empty) {
+        std::string cause;
+        const auto not_a_number = [&](const char *what, const std::string &text) {
+          if (!cause.empty()) cause += "; ";
+          const std::string field(ORVEX::ascii::trimmed(text, " \t"));
+          cause += field.empty() ? std::string("no ") + what : std::string(what) + " \"" + field + "\" is no number";
+        };
+        if (!latitude) not_a_number("latitude", cell(1));
+        if (!longitude) not_a_number("longitude", cell(2));
+        if (cause.empty()) cause = "a latitude or longitude of 0 marks no point";
+        skipped->push_back("row " + std::to_string(r) + ": " + cause + "; not run");
+      }
+      continue;
+    }
     Grid_point point{std::string(ORVEX::ascii::trimmed(cell(0), " \t")), *latitude, *longitude,
                      number_of(cell(3)).value_or(0.0), std::string(ORVEX::ascii::trimmed(cell(4), " \t"))};
     points.push_back(std::move(point));
@@ -225,7 +242,13 @@ bool Front_end::run_for_point(bool ask) {
 }
 
 void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) {
-  for (const Grid_point &point : grid_points(rows)) {
+  std::vector<std::string> skipped;
+  const std::vector<Grid_point> points = grid_points(rows, &skipped);
+  for (const std::string &line : skipped) {
+    if (services.note) services.note(line);
+    failed.push_back(line);
+  }
+  for (const Grid_point &point : points) {
     record.geolocation.station_name = point.description;
     record.geolocation.station_ID = point.identifier;
     record.geolocation.latitude = static_cast<float>(point.latitude);
@@ -278,6 +301,13 @@ bool Front_end::between_location_update(const std::string &first, const std::str
   return true;
 }
 
+std::optional<std::string> Front_end::midpoint_target() const {
+  std::string name(ORVEX::ascii::trimmed(midpoint_target_name, " \t"));
+  if (has_ZEB_extension(name)) name.resize(name.size() - 4);
+  if (name.empty() || !ZEB::is_plain_file_name(name)) return std::nullopt;
+  return joined(record.target_directory, name + ".ZEB");
+}
+
 void Front_end::start_interpolation() {
   failed.clear();
   succeeded.clear();
@@ -290,6 +320,16 @@ void Front_end::start_interpolation() {
     else
       update_targets();
   } else if (record.generate_points_mode == 0) {
+    // The midpoint's target is the name its page shows, unless the
+    // response file names one.
+    if (given.empty() && record.single_point_mode == 1 && !midpoint_target_name.empty()) {
+      const std::optional<std::string> target = midpoint_target();
+      if (!target) {
+        services.inform("The target name \"" + midpoint_target_name + "\" cannot name a file", "Target name refused");
+        return;
+      }
+      record.target_ZEB_filename = *target;
+    }
     run_for_point(true);
     record.target_ZEB_filename = given;
     return;

@@ -41,8 +41,10 @@ struct Grid_point {
   std::string description;
 };
 // The points of grid rows after the header row; rows whose numbers do not
-// read or that are unset are left out.
-std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows);
+// read or that are unset are left out, each named in skipped ("row N: …",
+// N counted from the first row after the header) unless wholly empty.
+std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> &rows,
+                                    std::vector<std::string> *skipped = nullptr);
 
 // The column names of a dBase table, in table order; none when it cannot be read.
 std::optional<std::vector<std::string>> dBase_column_names(const std::string &file_name);
@@ -70,6 +72,8 @@ public:
     // The progress through a dBase table's points: (0, count) before the
     // first, then (done, count) after each.
     std::function<void(std::size_t done, std::size_t count)> progress;
+    // A line for the status (a row of the points grid that is not run).
+    std::function<void(const std::string &line)> note;
   };
 
   Front_end(ZEB_database_interpolate_data_record &record, std::string engine, Services services)
@@ -79,6 +83,10 @@ public:
   std::string response_file;
   // The rows of the points grid (header row first), for the grid mode.
   std::vector<std::vector<std::string>> grid_rows;
+  // The name of the midpoint's target (the midpoint page's edit): in
+  // midpoint mode, when the record names no target, the target is
+  // "<target folder>/<name>.ZEB".
+  std::string midpoint_target_name;
 
   // One engine run for the record's target; true when it succeeded (the
   // engine ran and exited with 0). A missing engine is reported.
@@ -95,8 +103,12 @@ public:
   // names one, else into the composed name; with ask, asks before updating
   // an existing target and reports the outcome. True when it succeeded.
   bool run_for_point(bool ask);
-  // The points of the grid rows, each run without asking into its composed name.
+  // The points of the grid rows, each run without asking into its composed
+  // name; a row left out is noted and counted among the failed.
   void run_for_grid(const std::vector<std::vector<std::string>> &rows);
+  // The target of the midpoint's name (a ".ZEB" of its own is not doubled);
+  // none when the name cannot name a file.
+  std::optional<std::string> midpoint_target() const;
   // The points of the record's dBase table, each into its composed name;
   // progress (0, count) first, then (done, count) as it goes.
   void run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress = {});

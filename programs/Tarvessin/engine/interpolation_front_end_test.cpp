@@ -42,10 +42,16 @@ struct Harness {
     fs::create_directories(temporary.path() / name);
     return temporary.path() / name;
   }
+  // Create mode into the folder of the name, which it answers.
+  fs::path create_into(const std::string &name) {
+    record.target_directory = folder(name).string();
+    record.target_mode = 1;
+    return folder(name);
+  }
   test_support::Temporary_folder temporary;
   ZEB_database_interpolate_data_record record;
   std::string engine;
-  std::vector<std::string> targets, messages, progress;
+  std::vector<std::string> targets, messages, progress, notes;
   std::vector<std::vector<std::string>> argvs;
   bool answer = true;
   Front_end front_end{record, "", {}};
@@ -59,6 +65,7 @@ struct Harness {
       return answer;
     };
     services.save_response = [] { return true; };
+    services.note = [this](const std::string &line) { notes.push_back(line); };
     services.progress = [this](std::size_t done, std::size_t count) {
       progress.push_back(std::to_string(done) + "/" + std::to_string(count));
     };
@@ -134,8 +141,13 @@ TEST(Front_end, GridRowsBecomePoints) {
       {"e", "10", "-0.000001", "", "skipped"},
       {"f", "-10.5", "30.25"},
   };
-  const std::vector<Grid_point> points = grid_points(rows);
+  std::vector<std::string> skipped;
+  const std::vector<Grid_point> points = grid_points(rows, &skipped);
   ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{"row 1: a latitude or longitude of 0 marks no point; not run",
+                                      "row 3: no latitude; not run", "row 4: latitude \"x\" is no number; not run",
+                                      "row 5: a latitude or longitude of 0 marks no point; not run"}));
   EXPECT_EQ(points[0].identifier, "b");
   EXPECT_EQ(points[0].description, "used");
   EXPECT_DOUBLE_EQ(points[0].latitude, 0.0001);
@@ -224,14 +236,52 @@ TEST(Front_end, MidpointOfTwoStationDatabases) {
   EXPECT_NEAR(h.record.geolocation.latitude, 11, 1e-5);
   EXPECT_NEAR(h.record.geolocation.longitude, 21, 1e-5);
   EXPECT_EQ(h.record.geolocation.station_ID, "Midpoint between:one and two");
-  h.record.target_directory = folder.string();
-  EXPECT_EQ(compose_target_name(h.record).value_or(""), (folder / "Midpoint between_one and two.ZEB").string());
   for (const char *other : {"none.ZEB", "text.ZEB"}) {
     h.messages.clear();
     EXPECT_FALSE(front_end.between_location_update((folder / "one.ZEB").string(), (folder / other).string(), name));
     EXPECT_EQ(h.messages, std::vector<std::string>{"Geolocation data required: The second station ZEB database file "
                                                    "does not have geolocation information"});
   }
+}
+
+// In midpoint mode the name the page shows or the user typed names the
+// target in the target folder; a name the response file gives comes first.
+TEST(Front_end, TheMidpointsTargetIsTheNameOnItsPage) {
+  Harness h;
+  const fs::path out = h.create_into("out");
+  h.record.single_point_mode = 1;
+  h.record.geolocation.station_ID = "Midpoint between:one and two";
+  const struct {
+    const char *typed;
+    std::string target;  // empty: refused
+  } cases[] = {{"one_two", (out / "one_two.ZEB").string()},
+               {" mymid ", (out / "mymid.ZEB").string()},
+               {"mymid.zeb", (out / "mymid.ZEB").string()},
+               {"sub/mymid", ""},
+               {"..", ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    h.targets.clear();
+    h.messages.clear();
+    Front_end front_end = h.make();
+    front_end.midpoint_target_name = c.typed;
+    front_end.start_interpolation();
+    if (c.target.empty()) {
+      EXPECT_TRUE(h.targets.empty());
+      EXPECT_EQ(h.messages, std::vector<std::string>{"Target name refused: The target name \"" + std::string(c.typed) +
+                                                     "\" cannot name a file"});
+    } else {
+      EXPECT_EQ(h.targets, std::vector<std::string>{c.target});
+    }
+    EXPECT_EQ(h.record.target_ZEB_filename, "");
+  }
+  // The response file's name is used as given.
+  h.targets.clear();
+  h.record.target_ZEB_filename = (h.folder("named") / "given.ZEB").string();
+  Front_end front_end = h.make();
+  front_end.midpoint_target_name = "mymid";
+  front_end.start_interpolation();
+  EXPECT_EQ(h.targets, std::vector<std::string>{h.record.target_ZEB_filename});
 }
 
 // Points of a dBase table made by an outside writer (python3-dbf).
@@ -296,4 +346,31 @@ TEST(Front_end, UsesTheTargetNameGiven) {
                                                  (out / "-28.64000_31.95000.ZEB").string(),
                                                  (out / "1.00000_2.00000.ZEB").string(), (out / "g2.ZEB").string()}));
   EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
+}
+
+// A grid row that is not run is noted and named at the end of the run, the
+// other rows run; a wholly empty row says nothing.
+TEST(Front_end, GridRowsNotRunAreNamed) {
+  Harness h;
+  const fs::path out = h.create_into("out");
+  h.record.generate_points_mode = 1;
+  Front_end front_end = h.make();
+  front_end.grid_rows = {{"ID", "Latitude", "Longitude", "Elevation(m)", "Description"},
+                         {"P1", "46.75", "-117.15", "", ""},
+                         {"", "46.70", "-117.20", "", ""},
+                         {"P3", "abc", "-117.1", "", ""},
+                         {"P4", "46.6", "abc", "", ""},
+                         {"", " ", "", "", ""},
+                         {"P6", "0", "-117.1", "", ""}};
+  front_end.start_interpolation();
+  EXPECT_EQ(h.targets,
+            (std::vector<std::string>{(out / "P1.ZEB").string(), (out / "46.70000_-117.20000.ZEB").string()}));
+  const std::string named =
+      "The interpolation failed for:\nrow 3: latitude \"abc\" is no number; not run\n"
+      "row 4: longitude \"abc\" is no number; not run\n"
+      "row 6: a latitude or longitude of 0 marks no point; not run";
+  EXPECT_EQ(h.messages, std::vector<std::string>{"Interpolation completed: " + named});
+  EXPECT_EQ(h.notes, (std::vector<std::string>{"row 3: latitude \"abc\" is no number; not run",
+                                               "row 4: longitude \"abc\" is no number; not run",
+                                               "row 6: a latitude or longitude of 0 marks no point; not run"}));
 }

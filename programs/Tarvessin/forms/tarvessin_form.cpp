@@ -444,6 +444,10 @@ Front_end TTarvessin_form::make_front_end() {
     return status;
   };
   services.process_events = [] { platform::forms::process_messages(); };
+  services.note = [this](const std::string &line) {
+    host->status_memo.add_line(line);
+    host->show_status();
+  };
   services.progress = [this](std::size_t done, std::size_t count) {
     if (done == 0) progress_bar.set_range(0, static_cast<int>(count));
     progress_bar.set_position(static_cast<int>(done));
@@ -456,6 +460,7 @@ Front_end TTarvessin_form::make_front_end() {
 
 void TTarvessin_form::start_interpolation_button_onclick() {
   Front_end front_end = make_front_end();
+  front_end.midpoint_target_name = edit_single_target_name.text();
   for (int row = 0; row < generate_points_grid.row_count(); ++row) {
     std::vector<std::string> cells;
     for (int column = 0; column < 5; ++column) cells.push_back(generate_points_grid.cell(column, row));

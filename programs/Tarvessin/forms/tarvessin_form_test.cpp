@@ -14,6 +14,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
 
 namespace Tarvessin {
 namespace {
@@ -184,19 +185,64 @@ TEST_F(TTarvessin_form, CreatesTargetsForGridPoints) {
   editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
   editor.pagecontrol_target_multiple_location.choose_page(0);
   record.target_ZEB_filename_prefix = "p";
-  const std::vector<std::vector<std::string>> rows{
-      {"", "10.5", "20.25", "100", "first"}, {"skip", "0.000005", "20", "0", ""}, {"X/1", "-1", "2", "0", "second"}};
+  const std::vector<std::vector<std::string>> rows{{"", "10.5", "20.25", "100", "first"},
+                                                   {"skip", "0.000005", "20", "0", ""},
+                                                   {"X/1", "-1", "2", "0", "second"},
+                                                   {"P3", "abc", "2", "", ""}};
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (int c = 0; c < 5; ++c) editor.generate_points_grid.set_cell(c, int(r) + 1, rows[r][std::size_t(c)]);
   editor.show_interpolation_checkbox.set_checked(true);
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.text,
+              "The interpolation failed for:\n"
+              "row 2: a latitude or longitude of 0 marks no point; not run\n"
+              "row 4: latitude \"abc\" is no number; not run");
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
   editor.start_interpolation_button.click();
   EXPECT_TRUE(fs::exists(folder / "targets/p10.50000_20.25000.ZEB"));
   EXPECT_TRUE(fs::exists(folder / "targets/X_1.ZEB"));
   EXPECT_EQ(arguments().size(), 4u);
+  // The rows not run are named on the status page too.
+  EXPECT_NE(host.status_memo.text().find("row 4: latitude \"abc\" is no number; not run"), std::string::npos)
+      << host.status_memo.text();
   // "Show interpolation run": the run's outcome on the status page.
   EXPECT_NE(host.status_memo.text().find("Exit status: 0"), std::string::npos);
   EXPECT_NE(host.command_history_memo.text().find("\"" + std::string(STAND_IN_ENGINE) + "\" \"" + response_file),
             std::string::npos);
+}
+
+// The midpoint page's target name, as shown or as typed, names the target.
+TEST_F(TTarvessin_form, TheMidpointTargetIsTheNameOnItsPage) {
+  for (const auto &[name, latitude] : {std::pair{"s00.ZEB", 46.0f}, std::pair{"s01.ZEB", 47.0f}}) {
+    ZEB::Database_file_indexed file((folder / name).c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    Geolocation location;
+    location.latitude = latitude;
+    location.longitude = -117.0f;
+    location.presence = Geolocation::geocoordinate_present;
+    file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+    file.finish();
+  }
+  bind();
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(1);
+  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
+  editor.pagecontrol_target_point_creation_mode.choose_page(1);
+  editor.show_interpolation_checkbox.set_checked(false);
+  editor.edit_between_1.set_text(folder / "s00.ZEB");
+  editor.edit_between_2.set_text(folder / "s01.ZEB");
+  EXPECT_EQ(editor.edit_single_target_name.text(), "s00_s01");
+  for (const char *typed : {"", "mymid"}) {
+    SCOPED_TRACE(typed);
+    if (*typed) editor.edit_single_target_name.set_text(typed);
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(forms::Modal_result::ok);  // "Success"
+    editor.start_interpolation_button.click();
+    EXPECT_TRUE(fs::exists(fs::path(folder / "targets") / (std::string(*typed ? typed : "s00_s01") + ".ZEB")));
+  }
+  EXPECT_FALSE(fs::exists(folder / "targets/Midpoint between_s00 and s01.ZEB"));
 }
 
 TEST_F(TTarvessin_form, ReportsAMissingEngine) {

@@ -157,8 +157,7 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
                                              const Import_choices &choices) {
   response_file = (fs::path(source_file).parent_path() / "convert.rsp").string();
   Convert_response_data_record record;
-  fill_import_record(record, choices,
-                     import_database_name(settings.database, source_file, choices.target_output_folder), source_file);
+  fill_import_record(record, choices, database_of_run(source_file, choices), source_file);
   bool written = false;
   {
     ORVEX::VV_File file(response_file.c_str(), true);
@@ -175,10 +174,14 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
 
 bool Import_run::run_legacy_import(const std::string &convertor, const std::string &source_file,
                                    const Import_choices &choices) {
-  return run(legacy_import_arguments(convertor,
-                                     import_database_name(settings.database, source_file, choices.target_output_folder),
-                                     source_file, choices.station_ID),
+  return run(legacy_import_arguments(convertor, database_of_run(source_file, choices), source_file, choices.station_ID),
              source_file);
+}
+
+std::string Import_run::database_of_run(const std::string &source_file, const Import_choices &choices) {
+  const std::string database = import_database_name(settings.database, source_file, choices.target_output_folder);
+  output_folder = fs::path(database).parent_path().string();
+  return database;
 }
 
 bool Import_run::write_location_file(const std::string &location_file, const std::string &daily_file,
@@ -189,6 +192,7 @@ bool Import_run::write_location_file(const std::string &location_file, const std
 
 bool Import_run::import_files(int format, const std::vector<std::string> &files, const Import_choices &choices) {
   failures.clear();
+  output_folder.clear();
   if (!choices.target_output_folder.empty() && !platform::os::folder_is_writable(choices.target_output_folder)) {
     if (services.inform)
       services.inform("The target ZEB output directory " + choices.target_output_folder +

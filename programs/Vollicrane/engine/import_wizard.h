@@ -148,9 +148,14 @@ public:
   std::string response_file;
   // The lines that end a run: each failure "<file>: <cause>".
   std::vector<std::string> failures;
+  // The folder of the database the last convertor run was given; empty when
+  // none was run or its name has no folder.
+  std::string output_folder;
 
 private:
   bool run(const std::vector<std::string> &argv, const std::string &source_file);
+  // The database a run of the source file is given, its folder kept.
+  std::string database_of_run(const std::string &source_file, const Import_choices &choices);
 
   std::string ZEB_folder;
   std::string tabular_convertor;

@@ -502,9 +502,11 @@ void TZEB_Vollicrane_form::select_and_import_button_click() {
     if (ran) {
       import_complete_message.set_visible(true);
       if (save_settings) save_settings();
-      // The folder the databases were written to.
-      output_filelistview.set_directory(choices.target_output_folder.empty() ? settings.import_directory
-                                                                             : choices.target_output_folder);
+      // The folder the databases were written to: that of the database
+      // named, else the target folder, else the sources' folder.
+      output_filelistview.set_directory(!run.output_folder.empty()              ? run.output_folder
+                                        : !choices.target_output_folder.empty() ? choices.target_output_folder
+                                                                                : settings.import_directory);
       imported_files_listbox.add_item("Import complete.");
       if (!run.failures.empty())
         imported_files_listbox.add_item(std::to_string(run.failures.size()) + " of " + std::to_string(files->size()) +

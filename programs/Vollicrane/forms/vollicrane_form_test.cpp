@@ -14,6 +14,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/process.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Vollicrane {
@@ -85,14 +86,18 @@ TEST_F(TZEB_Vollicrane_form, ImportsTheSelectedFilesAndListsTheOutcome) {
 }
 
 // The tabular route writes into the database named on its page, new or
-// not; without a target folder the Geolocation page lists the sources' folder.
+// not; the Geolocation page lists the folder it was written to.
 TEST_F(TZEB_Vollicrane_form, TheTabularRouteImportsIntoTheDatabaseNamed) {
   fs::create_symlink(STAND_IN_CONVERTOR, folder / "suite/ZEB/convert/Falvenor");
   form->formats_pagecontrol.choose_page(1);
   form->TDF_filelistbox.click_item(0);
-  for (const bool into_target : {true, false}) {
-    const std::string out = folder.make_folder(into_target ? "out" : "in");
-    form->editdir_target_ZEB_output.set_text(into_target ? out : "");
+  const struct {
+    const char *target, *database;  // the target folder ("" for none) and the database's folder
+  } cases[] = {{"out", "out"}, {"", "in"}, {"", "elsewhere"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + c.database);
+    const std::string out = folder.make_folder(c.database);
+    form->editdir_target_ZEB_output.set_text(*c.target ? folder.make_folder(c.target) : "");
     form->ZEB_file_bar.set_text(out + "/mydb.zeb");
     const std::string data = folder.write("in/data.csv", "x");
     forms::Dialog_script dialogs;
@@ -104,6 +109,47 @@ TEST_F(TZEB_Vollicrane_form, TheTabularRouteImportsIntoTheDatabaseNamed) {
     EXPECT_FALSE(fs::exists(out + "/data.zeb"));
     EXPECT_EQ(form->output_filelistview.directory(), out);
   }
+}
+
+// The Canadian route of all stations puts each station's database into the
+// target folder, where the Geolocation page lists it, the values as the
+// climate file gives them.
+TEST_F(TZEB_Vollicrane_form, TheCanadianImportOfAllStationsWritesIntoTheTargetFolder) {
+  environment.set("XDG_DATA_HOME", folder.make_folder("data"));
+  environment.set("VD_DRIVE_C", folder.make_folder("c"));
+  fs::create_symlink(NORDAVELL_PROGRAM, folder / "suite/ZEB/convert/Nordavell");
+  // Station 3012345, 2001, total precipitation (element 12): 5.5 mm every day.
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::string lines;
+  for (int month = 1; month <= 12; ++month) {
+    char head[32];
+    std::snprintf(head, sizeof head, "30123452001%02d012", month);
+    lines += head;
+    for (int day = 1; day <= 31; ++day) lines += day <= days[month - 1] ? "000055 " : "000000 ";
+    lines += '\n';
+  }
+  const std::string source = folder.write("in/daily.txt", lines);
+  const std::string out = folder.make_folder("out");
+  form->editdir_target_ZEB_output.set_text(out);
+  form->complex_format_list_box.click_item(1);
+  forms::Dialog_script dialogs;
+  dialogs.expect_open({source});
+  form->select_and_import_button.click();
+  const std::vector<std::string> items = listed();
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[1], "Import complete.") << items[0];
+  EXPECT_TRUE(fs::exists(folder / "out/3012345.zeb"));
+  EXPECT_FALSE(fs::exists(folder / "in/3012345.zeb"));
+  EXPECT_EQ(form->output_filelistview.directory(), out);
+  ASSERT_EQ(form->output_filelistview.count(), 1);
+  EXPECT_EQ(form->output_filelistview.item(0), "3012345.zeb");
+  form->Vollicrane_pages.set_active_page_index(5);
+  shoot("geolocation_canadian");
+  const auto values =
+      test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values",
+                                 folder / "out/3012345.zeb"});
+  ASSERT_EQ(values.status, 0) << values.output;
+  EXPECT_EQ(values.output.substr(0, values.output.find('\n')), "05820001 1900 2001001 0 40b00000 0");
 }
 
 TEST_F(TZEB_Vollicrane_form, AMissingConvertorIsListedAndCounted) {
