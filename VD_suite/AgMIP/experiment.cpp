@@ -170,10 +170,12 @@ bool Experiment::expect_structure(bool for_write) {
   expect_float32("ir_tot", acmo.ir_tot);
   expect_string("irop_text", acmo.irop_text, 0xFFFF);
   expect_nat16("fe_count", acmo.fe_count);
+  // Declared again on purpose: a key already in the section finds its first entry (above), so a
+  // written experiment holds fen_tot and om_tot once, in their first places.
   expect_float32("fen_tot", acmo.fen_tot);
   expect_float32("fep_tot", acmo.fep_tot);
   expect_float32("fek_tot", acmo.fek_tot);
-  expect_float32("om_tot", acmo.om_tot);
+  expect_float32("om_tot", acmo.om_tot);  // declared again: finds its first entry
   expect_nat16("ti_#", acmo.tillage_count);
   expect_string("tiimp_text", acmo.tiimp_text, 0xFFFF);
   expect_string("eid", acmo.eid, 0xFFFF);
