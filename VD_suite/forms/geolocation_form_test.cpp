@@ -122,11 +122,25 @@ TEST_F(Geolocation_form, TheMapButtonOpensTheWebMapOfThePosition) {
 
 TEST_F(Geolocation_form, AnUnboundFormDoesNothing) {
   Nestrival::Geolocation_form unbound;
+  unbound.latitude_decdeg_edit.set_text("12.5");
+  unbound.longitude_decdeg_edit.set_text("-45.25");
+  // The fields the handlers fill keep the texts the form was built with.
+  const std::vector<forms::Edit *> filled = {
+      &unbound.lat_deg_edit,     &unbound.lat_min_edit,      &unbound.lat_sec_edit,  &unbound.long_deg_edit,
+      &unbound.long_min_edit,    &unbound.long_sec_edit,     &unbound.utm_zone_edit, &unbound.utm_northing_edit,
+      &unbound.utm_easting_edit, &unbound.utm_zone_desg_edit};
+  std::vector<std::string> built;
+  for (const forms::Edit *edit : filled) built.push_back(edit->text());
+  const std::string state_shown = unbound.US_state_FIPS_combobox.text();
   unbound.latitude_decdeg_onexit();
+  unbound.longitude_decdeg_onexit();
   unbound.utm_onexit();
   unbound.country_ISO3166_code_combobox.choose(1);
   unbound.Update();
-  SUCCEED();
+  std::vector<std::string> after;
+  for (const forms::Edit *edit : filled) after.push_back(edit->text());
+  EXPECT_EQ(after, built);
+  EXPECT_EQ(unbound.US_state_FIPS_combobox.text(), state_shown);
 }
 
 TEST_F(Geolocation_form, FloatEditFiltersTypingAndKeepsAClearedTextEmpty) {
