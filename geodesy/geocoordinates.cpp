@@ -147,7 +147,7 @@ bool Geocoordinates::Extent::is_degenerate() const {
 
 // ---- Geocoordinates ----------------------------------------------------------
 
-Geocoordinates::Geocoordinates(Arguments *arguments_) : arguments(arguments_) {}
+Geocoordinates::Geocoordinates(Arguments *arguments_) : arguments(arguments_), errors_without_arguments(&std::cerr) {}
 
 Geocoordinates::~Geocoordinates() = default;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "geodesy/coordinates.h"
@@ -115,10 +116,17 @@ public:
   uint32_t load_geocoordinate_files();
 
   Arguments *get_arguments() const { return arguments; }
+  // Where the loading's failures go: the errors stream of the arguments'
+  // options record, else the stream set here (standard error until one is).
+  std::ostream &errors() const;
+  void set_errors(std::ostream &errors) { errors_without_arguments = &errors; }
 
 protected:
   Arguments *arguments;  // not owned
   std::unique_ptr<Extent> extent;
+
+private:
+  std::ostream *errors_without_arguments;
 };
 
 // The geocoordinate of a point item; none for other items.

@@ -67,12 +67,6 @@ void drop_carriage_return(std::string &line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-// Where the loading's failures go: the errors stream of the tool's options
-// record (ORVEX::errors_of); standard error for points without arguments.
-std::ostream &errors_of(const Geocoordinates::Arguments *arguments) {
-  return arguments ? ORVEX::errors_of(arguments->record) : std::cerr;
-}
-
 bool is_dBase_file_name(std::string_view name) { return name.ends_with(".DBF") || name.ends_with(".dbf"); }
 
 // Whether the points table is used beside a grid: only a person at a
@@ -95,6 +89,10 @@ bool confirm_table_beside_grid(const std::string &file_name) {
 }
 
 }  // namespace
+
+std::ostream &Geocoordinates::errors() const {
+  return arguments ? ORVEX::errors_of(arguments->record) : *errors_without_arguments;
+}
 
 uint32_t Geocoordinates::load() {
   if (!arguments) return 0;
@@ -125,14 +123,13 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   std::clog << "geocoord file:" << file_name << '\n';
   std::ifstream file;
   if (!platform::os::open_regular(file_name, file)) {
-    errors_of(arguments) << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text
-                         << '\n';
+    errors() << "error: unable to find open: " << file_name << ": " << platform::os::last_failure().text << '\n';
     return count();
   }
   // A file without line ends is no points table: it is never gathered whole.
   if (const std::uint64_t long_line = ORVEX::first_line_longer_than(file); long_line != 0) {
-    errors_of(arguments) << "error: unable to read " << file_name << ": line " << long_line << " is longer than "
-                         << ORVEX::longest_text_line << " bytes" << '\n';
+    errors() << "error: unable to read " << file_name << ": line " << long_line << " is longer than "
+             << ORVEX::longest_text_line << " bytes" << '\n';
     return count();
   }
   std::string header;
@@ -165,7 +162,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
     if (is_position(geocoordinate))
       append(point.release());
     else
-      errors_of(arguments) << "invalid geocoord" << '\n';
+      errors() << "invalid geocoord" << '\n';
   }
   return count();
 }
@@ -176,13 +173,13 @@ uint32_t Geocoordinates::load_dBase_file(const std::string &file_name) {
   // A table that cannot be read, or whose data does not hold the records its
   // header counts, is named; the whole records it holds are still read.
   if (!table.initialize())
-    errors_of(arguments) << "error: " << file_name << ": it is empty, or no dBase table" << '\n';
+    errors() << "error: " << file_name << ": it is empty, or no dBase table" << '\n';
   else if (!table.damage().empty())
-    errors_of(arguments) << "error: " << file_name << " is damaged: " << table.damage() << '\n';
+    errors() << "error: " << file_name << " is damaged: " << table.damage() << '\n';
   if (!has_geocoordinate_fields())
-    errors_of(arguments)
-        << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
-        << "info: not an error because each records could simply represent a point by ID or UTM coordinate." << '\n';
+    errors() << "warn: no geocoordinate field(s) found in:" << file_name << '\n'
+             << "info: not an error because each records could simply represent a point by ID or UTM coordinate."
+             << '\n';
   uint32_t record_count = 0;
   uint32_t valid_count = 0;
   return load_from_data_source(table, record_count, valid_count);
@@ -229,7 +226,7 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
     if (!file_name) continue;
     std::unique_ptr<Geocoordinate_record> record = new_geocoordinate_record();
     ORVEX::VV_File file(file_name->c_str());
-    file.set_errors(errors_of(arguments));
+    file.set_errors(errors());
     const bool read = file.get(*record);
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
     if (!read || !point) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "geodesy/great_circle.h"
@@ -205,33 +206,31 @@ TEST(Geocoordinates, LoadTextFileKeepsPointsOnTheEquatorAndThePrimeMeridian) {
                                         "greenwich,51.48,0\n"
                                         "no longitude,0,\n");
   Geocoordinates set;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  set.set_errors(errors);
   EXPECT_EQ(set.load_text_file(path), 2u);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find("invalid geocoord\n") != std::string::npos, true);
+  EXPECT_EQ(errors.str(), "invalid geocoord\n");
 }
 
 TEST(Geocoordinates, LoadTextFileDropsInvalidAndDuplicatePoints) {
   Geocoordinates set;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  set.set_errors(errors);
   const uint32_t count = set.load_text_file(TESTDATA_DIR "/points_named.csv");
-  const std::string errors = testing::internal::GetCapturedStderr();
   // The comma wins although names hold blanks; the latitude-only line and the
   // line without a number are invalid, the repeated position a duplicate.
   EXPECT_EQ(count, 1u);
   ASSERT_EQ(set.count(), 1u);
   EXPECT_FLOAT_EQ(point_of(set.get_at(0)).elevation, 766.0f);
-  // Standard error carries the log stream too.
-  EXPECT_EQ(errors, "geocoord file:" TESTDATA_DIR "/points_named.csv\ninvalid geocoord\ninvalid geocoord\n");
+  EXPECT_EQ(errors.str(), "invalid geocoord\ninvalid geocoord\n");
 }
 
 TEST(Geocoordinates, LoadTextFileReportsAMissingFile) {
   Geocoordinates set;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  set.set_errors(errors);
   EXPECT_EQ(set.load_text_file(TESTDATA_DIR "/no such file.csv"), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "geocoord file:" TESTDATA_DIR
-            "/no such file.csv\n"
-            "error: unable to find open: " TESTDATA_DIR "/no such file.csv: No such file or directory\n");
+  EXPECT_EQ(errors.str(), "error: unable to find open: " TESTDATA_DIR "/no such file.csv: No such file or directory\n");
 }
 
 TEST(Geocoordinates, LoadTextFileRefusesALineWithoutEnd) {
@@ -239,10 +238,10 @@ TEST(Geocoordinates, LoadTextFileRefusesALineWithoutEnd) {
   const std::string file =
       folder.write("points.csv", "ID,lat,lon\n1,-15,-48\n2,-15," + std::string((1u << 20) + 1, '4') + "\n");
   Geocoordinates set;
-  testing::internal::CaptureStderr();
+  std::ostringstream errors;
+  set.set_errors(errors);
   EXPECT_EQ(set.load_text_file(file), 0u);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error: unable to read " + file +
-                                                        ": line 3 is longer than 1048576 bytes"),
+  EXPECT_NE(errors.str().find("error: unable to read " + file + ": line 3 is longer than 1048576 bytes"),
             std::string::npos);
 }
 

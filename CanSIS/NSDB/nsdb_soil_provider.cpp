@@ -105,7 +105,7 @@ std::unique_ptr<Mapunit_composition> Soil_provider::compose_mapunit(const std::s
     mapunit->add_component(std::move(component));
   }
   if (!mapunit->determine_predominate_component()) {
-    std::clog << "warning: no soil components for polygon " << POLY_ID << " (key \"" << key << "\")" << std::endl;
+    *warnings << "warning: no soil components for polygon " << POLY_ID << " (key \"" << key << "\")" << std::endl;
     return nullptr;
   }
   return mapunit;

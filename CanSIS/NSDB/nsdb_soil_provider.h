@@ -3,6 +3,7 @@
 // components with their soil layers, and the predominant agricultural one.
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -38,13 +39,18 @@ float steepness_of_slope_class(const std::string &slope);
 
 class Soil_provider : public VD::Soil_provider {
 public:
-  explicit Soil_provider(std::string folder) : database(std::move(folder), 1) {}
+  // Warnings go to the stream given (std::clog when none is).
+  explicit Soil_provider(std::string folder, std::ostream &warnings = std::clog)
+      : database(std::move(folder), 1), warnings(&warnings) {}
   // The tables have no geocoordinates: none.
   std::unique_ptr<VD::Mapunit_composition> compose_mapunit_at(const Geocoordinate &) override { return nullptr; }
   // The polygon of the key (its leading decimal digits; 0 without digits),
   // possibly without components.
   virtual std::unique_ptr<Mapunit_composition> compose_mapunit(const std::string &key);
   Database database;
+
+private:
+  std::ostream *warnings;
 };
 
 }  // namespace CanSIS::NSDB

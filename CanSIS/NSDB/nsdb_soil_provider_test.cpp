@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/os/testdata/run_program.h"
@@ -47,11 +48,11 @@ TEST_F(NSDB_Soil_provider, ComposesEveryComponentAndPlacesLayersBelowTheSurface)
 }
 
 TEST_F(NSDB_Soil_provider, PolygonsWithoutComponentsAnswerNoneAndUnknownProvincesUseIndexZero) {
-  Soil_provider provider(folder.path().string());
-  testing::internal::CaptureStderr();
+  std::ostringstream warnings;
+  Soil_provider provider(folder.path().string(), warnings);
   EXPECT_EQ(provider.compose_mapunit("abc"), nullptr);  // POLY_ID 0
   EXPECT_EQ(provider.compose_mapunit("2"), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no soil components for polygon 2"), std::string::npos);
+  EXPECT_NE(warnings.str().find("no soil components for polygon 2"), std::string::npos);
   const auto no_layers = provider.compose_mapunit("3");  // province XX: folder "__", no table
   ASSERT_NE(no_layers, nullptr);
   EXPECT_EQ(no_layers->get_predominate_soil_parameters()->number_layers, 0);
