@@ -39,34 +39,19 @@ uint32_t scale_list(Common_event_list &events, F &&f) {
 
 }  // namespace
 
-const Enum_abstract::Label_description operation_kinds[] = {
-    {"UNKNOWN", "Unknown"},
-    {"SOWING", "Sowing"},
-    {"HARVEST", "Harvest"},
-    {"TILLAGE", "Tillage"},
-    {"RESIDUE", "Residue"},
-    {"IRRIGATION", "Irrigation"},
-    {"INORGANIC_NITROGEN", "Inorganic nitrogen"},
-    {"ORGANIC_NITROGEN", "Organic nitrogen"},
-    {"CHEMICAL", "Chemical application"},
-    {"AUTO_IRRIGATION", "Auto irrigation mode"},
-    {"AUTO_N_OPTIMAL", "Auto nitrogen mode: optimal"},
-    {"AUTO_NO3", "Auto nitrogen mode: NO3"},
-    {"AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based"},
-    {"AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration"},
-    {"AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application"},
-    {"SOIL_N_SAMPLING", "Soil N sampling"},
-    {"AUTO_CLIP_BIOMASS", "Auto clip biomass mode"},
-    {"RECALIBRATION", "Recalibration"},
-    {"PROFILE_PRINT", "Profile print"},
-    {nullptr, nullptr}};
+namespace {
+// The 4.14 table without biomatter applications.
+const std::vector<Enum_abstract::Label_description> &kinds() {
+  static const std::vector<Enum_abstract::Label_description> table =
+      Verdano::labels_differing(Verdano_Op_labeled::V4_14_table(), {{}, {}, {"BIOMATTER_APPLICATION"}});
+  return table;
+}
+}  // namespace
+
+const Enum_abstract::Label_description *const operation_kinds = kinds().data();
 
 int32_t kind_of_newest(int32_t newest_kind) {
-  if (newest_kind < Verdano_Op_labeled::BIOMATTER_APPLICATION) return newest_kind;
-  if (newest_kind == Verdano_Op_labeled::BIOMATTER_APPLICATION) return -1;
-  // Up to the balanced kind one lower; the split application keeps its code
-  // (the local calibration kind stands before it here).
-  return newest_kind <= Verdano_Op_labeled::AUTO_N_BALANCED ? newest_kind - 1 : newest_kind;
+  return Verdano_Op_labeled::code_in(operation_kinds, Verdano_Op_labeled::label_V4_14(newest_kind));
 }
 
 void adopt(Common_event &event) {

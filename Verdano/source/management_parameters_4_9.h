@@ -17,11 +17,11 @@ namespace version4_9 {
 
 inline constexpr Verdano::Version_number management_version{4, 9, 2};
 
-// The operation kinds of this build (codes 0 to 18): no biomatter
-// application, so every kind from CHEMICAL on is one code lower than in the
-// newest table.
-extern const Enum_abstract::Label_description operation_kinds[];
-// The kind of this build of a kind of the newest table (-1 for biomatter).
+// The operation kinds of this build (codes 0 to 18): the 4.14 table without
+// biomatter application, so every kind from CHEMICAL on is one code lower.
+extern const Enum_abstract::Label_description *const operation_kinds;
+// The kind of this build of a kind of the newest table: the place of its
+// (4.14) label here; -1 for biomatter and for codes beyond the newest table.
 int32_t kind_of_newest(int32_t newest_kind);
 
 // Gives an event this build's declarations and its operation this build's

@@ -197,3 +197,59 @@ TEST_F(Management_4_9, AnOperationFileOfANewerBuildGivesNoBiomatterEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind of the newest table with its label and code in the 4.14 build and
+// its code in the 4.9 build: one table over all three builds.
+TEST(Operation_kind_builds, EachNewestKindHasItsLabelAndCodeInEveryBuild) {
+  const struct {
+    const char *newest;
+    int32_t V4_14_code;
+    const char *V4_14_label;
+    int32_t V4_9_code;
+  } rows[] = {
+      {"UNKNOWN", 0, "UNKNOWN", 0},
+      {"SOWING", 1, "SOWING", 1},
+      {"HARVEST", 2, "HARVEST", 2},
+      {"TILLAGE", 3, "TILLAGE", 3},
+      {"RESIDUE", 4, "RESIDUE", 4},
+      {"IRRIGATION", 5, "IRRIGATION", 5},
+      {"INORGANIC_NITROGEN", 6, "INORGANIC_NITROGEN", 6},
+      {"ORGANIC_NITROGEN", 7, "ORGANIC_NITROGEN", 7},
+      {"BIOMATTER_APPLICATION", 8, "BIOMATTER_APPLICATION", -1},
+      {"CHEMICAL", 9, "CHEMICAL", 8},
+      {"AUTO_IRRIGATION", 10, "AUTO_IRRIGATION", 9},
+      {"AUTO_N_OPTIMAL", 11, "AUTO_N_OPTIMAL", 10},
+      {"AUTO_N", 12, "AUTO_NO3", 11},
+      {"AUTO_N_BALANCED", 13, "AUTO_NO3_BALANCED", 12},
+      {"AUTO_N_APPL", 15, "AUTO_NO3_APPL", 14},
+      {"SOIL_N_SAMPLING", 16, "SOIL_N_SAMPLING", 15},
+      {"AUTO_CLIP_BIOMASS", 17, "AUTO_CLIP_BIOMASS", 16},
+      {"RECALIBRATION", 18, "RECALIBRATION", 17},
+      {"PROFILE_PRINT", 19, "PROFILE_PRINT", 18},
+  };
+  ASSERT_EQ(Verdano_Op_labeled::types_V4_17[std::size(rows)].label, nullptr);
+  for (int32_t code = 0; code < int32_t(std::size(rows)); ++code) {
+    const auto &row = rows[code];
+    SCOPED_TRACE(row.newest);
+    EXPECT_STREQ(Verdano_Op_labeled::types_V4_17[code].label, row.newest);
+    EXPECT_STREQ(Verdano_Op_labeled::label_V4_14(code), row.V4_14_label);
+    EXPECT_EQ(Verdano_Op_labeled::V4_14_code(code), row.V4_14_code);
+    EXPECT_STREQ(Verdano_Op_labeled::types_V4_14[row.V4_14_code].label, row.V4_14_label);
+    EXPECT_EQ(version4_9::kind_of_newest(code), row.V4_9_code);
+    if (row.V4_9_code >= 0) {
+      EXPECT_STREQ(version4_9::operation_kinds[row.V4_9_code].label, row.V4_14_label);
+    }
+  }
+  // The rows of the older builds that the newest lacks, and the ends of the tables.
+  EXPECT_STREQ(Verdano_Op_labeled::types_V4_14[14].label, "AUTO_NO3_CALIBRATED");
+  EXPECT_STREQ(Verdano_Op_labeled::types_V4_14[14].description, "Auto nitrogen mode: NO3 local calibration");
+  EXPECT_STREQ(version4_9::operation_kinds[13].label, "AUTO_NO3_CALIBRATED");
+  EXPECT_EQ(Verdano_Op_labeled::types_V4_14[20].label, nullptr);
+  EXPECT_EQ(version4_9::operation_kinds[19].label, nullptr);
+  EXPECT_EQ(version4_9::kind_of_newest(-1), -1);
+  EXPECT_EQ(version4_9::kind_of_newest(19), -1);
+}
+
+}  // namespace

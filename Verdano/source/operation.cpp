@@ -1,5 +1,7 @@
 #include "Verdano/source/operation.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "Verdano/source/field_operation.h"
@@ -89,31 +91,66 @@ const Enum_abstract::Label_description Verdano_Op_labeled::types_V4_17[] = {
     {"PROFILE_PRINT", "Profile print"},
     {nullptr, nullptr}};
 
-const Enum_abstract::Label_description Verdano_Op_labeled::types_V4_14[] = {
-    {"UNKNOWN", "Unknown"},
-    {"SOWING", "Sowing"},
-    {"HARVEST", "Harvest"},
-    {"TILLAGE", "Tillage"},
-    {"RESIDUE", "Residue"},
-    {"IRRIGATION", "Irrigation"},
-    {"INORGANIC_NITROGEN", "Inorganic nitrogen"},
-    {"ORGANIC_NITROGEN", "Organic nitrogen"},
-    {"BIOMATTER_APPLICATION", "Biomatter (manure) application"},
-    {"CHEMICAL", "Chemical application"},
-    {"AUTO_IRRIGATION", "Auto irrigation mode"},
-    {"AUTO_N_OPTIMAL", "Auto nitrogen mode: optimal"},
-    {"AUTO_NO3", "Auto nitrogen mode: NO3"},
-    {"AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based"},
-    {"AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration"},
-    {"AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application"},
-    {"SOIL_N_SAMPLING", "Soil N sampling"},
-    {"AUTO_CLIP_BIOMASS", "Auto clip biomass mode"},
-    {"RECALIBRATION", "Recalibration"},
-    {"PROFILE_PRINT", "Profile print"},
-    {nullptr, nullptr}};
+namespace {
+
+// The 4.14 table: the 4.17 one with the automatic nitrogen kinds by their NO3
+// names and the local calibration kind before the split application. Made on
+// first use, so that static objects of other files may use it.
+const Verdano::Label_table_differences &V4_14_differences() {
+  static const Verdano::Label_table_differences differences{
+      {{"AUTO_N", {"AUTO_NO3", "Auto nitrogen mode: NO3"}},
+       {"AUTO_N_BALANCED", {"AUTO_NO3_BALANCED", "Auto nitrogen mode: NO3 balanced based"}},
+       {"AUTO_N_APPL", {"AUTO_NO3_APPL", "Auto nitrogen mode: NO3 split application"}}},
+      {{"AUTO_N_APPL", {"AUTO_NO3_CALIBRATED", "Auto nitrogen mode: NO3 local calibration"}}},
+      {}};
+  return differences;
+}
+
+}  // namespace
+
+const Enum_abstract::Label_description *Verdano_Op_labeled::V4_14_table() {
+  static const std::vector<Enum_abstract::Label_description> table =
+      Verdano::labels_differing(types_V4_17, V4_14_differences());
+  return table.data();
+}
+
+const Enum_abstract::Label_description *const Verdano_Op_labeled::types_V4_14 = V4_14_table();
+
+std::vector<Enum_abstract::Label_description> Verdano::labels_differing(const Enum_abstract::Label_description *base,
+                                                                        const Label_table_differences &differences) {
+  std::vector<Enum_abstract::Label_description> table;
+  for (const Enum_abstract::Label_description *row = base; row->label; ++row) {
+    const std::string_view label = row->label;
+    for (const auto &[before, inserted] : differences.inserted)
+      if (label == before) table.push_back(inserted);
+    if (std::find(differences.absent.begin(), differences.absent.end(), label) != differences.absent.end()) continue;
+    const auto renamed = std::find_if(differences.renamed.begin(), differences.renamed.end(),
+                                      [&](const auto &rename) { return rename.first == label; });
+    table.push_back(renamed == differences.renamed.end() ? *row : renamed->second);
+  }
+  table.push_back({nullptr, nullptr});
+  return table;
+}
+
+const char *Verdano_Op_labeled::label_V4_14(int32_t V4_17_code) {
+  const int32_t count = int32_t(std::size(types_V4_17)) - 1;
+  if (V4_17_code < 0 || V4_17_code >= count) return nullptr;
+  const std::string_view label = types_V4_17[V4_17_code].label;
+  for (const auto &[newest, older] : V4_14_differences().renamed)
+    if (newest == label) return older.label;
+  return types_V4_17[V4_17_code].label;
+}
+
+int32_t Verdano_Op_labeled::code_in(const Label_description *table, const char *label) {
+  if (!label) return -1;
+  for (int32_t code = 0; table[code].label; ++code)
+    if (std::string_view(table[code].label) == label) return code;
+  return -1;
+}
 
 int32_t Verdano_Op_labeled::V4_14_code(int32_t V4_17_code) {
-  return V4_17_code >= AUTO_N_APPL ? V4_17_code + 1 : V4_17_code;
+  const char *label = label_V4_14(V4_17_code);
+  return label ? code_in(types_V4_14, label) : V4_17_code;
 }
 
 void Verdano_Op_labeled::use_V4_14() {

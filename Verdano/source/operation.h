@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Verdano/source/labeled_enum_clad.h"
@@ -60,6 +61,18 @@ private:
   std::vector<std::unique_ptr<ORVEX::Valid_number>> numbers;
 };
 
+// A table of labels of an older build written as its differences from a newer
+// table: rows renamed (the newer label, the row in its place), rows inserted
+// (before the newer label), rows left out (their newer labels).
+struct Label_table_differences {
+  std::vector<std::pair<std::string_view, Enum_abstract::Label_description>> renamed;
+  std::vector<std::pair<std::string_view, Enum_abstract::Label_description>> inserted;
+  std::vector<std::string_view> absent;
+};
+// The older table, ended by a row without label as the newer one is.
+std::vector<Enum_abstract::Label_description> labels_differing(const Enum_abstract::Label_description *newer,
+                                                               const Label_table_differences &differences);
+
 }  // namespace Verdano
 
 // The operation types: code, label (written) and caption (described). Older
@@ -103,14 +116,22 @@ public:
   };
   // The table of version 4.17 (codes 0 to 18).
   static const Label_description types_V4_17[];
-  // The table of version 4.14 (codes 0 to 19): from 12 up the automatic
-  // nitrogen kinds by their NO3 names with a local calibration kind at 14,
-  // so the kinds after it are one code higher.
-  static const Label_description types_V4_14[];
+  // The table of version 4.14 (codes 0 to 19), written as its differences
+  // from the 4.17 table: from 12 up the automatic nitrogen kinds by their NO3
+  // names with a local calibration kind at 14, so the kinds after it are one
+  // code higher.
+  static const Label_description *const types_V4_14;
+  // The same table, also while static objects are being made.
+  static const Label_description *V4_14_table();
+  // The label a kind of the 4.17 table has in the 4.14 table.
+  static const char *label_V4_14(int32_t V4_17_code);
+  // The code of a label in a table; -1 when the table has no such label.
+  static int32_t code_in(const Label_description *table, const char *label);
   explicit Verdano_Op_labeled(int32_t initial = UNKNOWN, const Label_description *table = types_V4_17)
       : Labeled_enum_clad(table, initial) {}
-  // The 4.14 code of a kind of the 4.17 table (the same up to 13, one
-  // higher from the split application on).
+  // The 4.14 code of a kind of the 4.17 table: the place of its label there
+  // (the same up to 13, one higher from the split application on). A code
+  // beyond the 4.17 table stays as it is.
   static int32_t V4_14_code(int32_t V4_17_code);
   // This kind by the 4.14 table and code; nothing when it is already.
   void use_V4_14();
