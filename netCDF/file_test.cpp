@@ -12,6 +12,7 @@
 
 #include "netCDF/file.h"
 #include "netCDF/file_georeferenced.h"
+#include "netCDF/testdata/calendar_cases.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/run_program.h"
@@ -311,6 +312,45 @@ TEST(File_georeferenced_time_series, DayNumbersOfTheCalendars) {
       Series::date_of_day_number(n, calendar, y, m, d);
       EXPECT_EQ(Series::day_number(y, m, d, calendar), n) << "calendar " << calendar;
     }
+}
+
+// Each step on the Gregorian date that cftime gives its time value in the
+// file's calendar; a Gregorian day the calendar lacks is missing, and a
+// model day the Gregorian calendar lacks is never asked for.
+TEST_F(NetCDFReader, EachDayOfACalendarIsOnTheDateItsTimeGives) {
+  const std::string units = "days since 1900-01-01 00:00:00";
+  for (const netCDF_test::Calendar_case &c : netCDF_test::calendar_cases()) {
+    SCOPED_TRACE(testing::Message() << "calendar \"" << c.calendar << "\" from " << c.first);
+    const std::string file = folder / "grid.nc";
+    const std::vector<netCDF_test::Step> steps =
+        netCDF_test::write_calendar_grids(std::string(TESTDATA_DIR) + "/calendar_grid.py", "NETCDF3_CLASSIC", c, 5,
+                                          "lat", "lon", {{file, "Tmax", "K", 300}});
+    ASSERT_EQ(steps.size(), 5u);
+    netCDF::File_georeferenced_time_series series(file, 1, 0x200, "Tmax", "lat", "lon", 1900001, 0x1900, false,
+                                                  std::cerr);
+    std::vector<double> by_date(400, NAN);
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+      const std::optional<int32_t> date =
+          netCDF::File_georeferenced_time_series::gregorian_date_of(steps[n].time, units, c.calendar);
+      EXPECT_EQ(date.value_or(0), steps[n].date) << "step " << n;
+      if (steps[n].date) by_date[steps[n].date % 1000] = 300.0 + static_cast<double>(n);
+    }
+    const int32_t year = std::stoi(std::string(c.first).substr(0, 4)) * 1000;
+    for (int32_t day = 57; day <= 63; ++day) {
+      SCOPED_TRACE(year + day);
+      ORVEX::Quality_clad quality(0);
+      const double value = series.get_value_at(-15.4f, -47.6f, ORVEX::Date_clad_32(year + day), 0x200, quality);
+      if (std::isnan(by_date[day])) {
+        EXPECT_EQ(quality.get_code(), netCDF::quality_missing);
+      } else {
+        EXPECT_EQ(quality.get_code(), 0);
+        EXPECT_NEAR(value, by_date[day], 1e-4);
+      }
+    }
+  }
+  // Units that are no "days since" text, and a calendar the reader does not take, date nothing.
+  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, "hours since 2000-01-01", ""));
+  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, units, "lunar"));
 }
 
 }  // namespace
