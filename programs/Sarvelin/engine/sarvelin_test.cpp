@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "netCDF/testdata/calendar_cases.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/testdata/entry_cases.h"
@@ -21,6 +25,7 @@
 #include "programs/Sarvelin/engine/sarvelin_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/independent_values.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -116,6 +121,82 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980001).has_value());
   EXPECT_TRUE(stored(database, 0x02870001, 0x100, 1980002).has_value());
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
+}
+
+// YYYYMMDD of a YYYYDDD date.
+std::string digits_of(int32_t date) {
+  int16_t year = 0;
+  uint8_t month = 0, day = 0;
+  ORVEX::Date_clad_32(date).gregorian(year, month, day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+  return text;
+}
+
+// Grids of every calendar, written by python3-netCDF4: each value is stored
+// on the date cftime gives its time step, nothing on a day the calendar
+// lacks; a time axis unlike the name's period is named.
+TEST_F(Sarvelin_run, EachValueIsStoredOnTheDateItsCalendarGives) {
+  const std::string script = std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/calendar_grid.py";
+  int n = 0;
+  for (const netCDF_test::Calendar_case &c : netCDF_test::calendar_cases()) {
+    SCOPED_TRACE(testing::Message() << "calendar \"" << c.calendar << "\" from " << c.first);
+    const fs::path where = folder.path() / ("case" + std::to_string(n++));
+    fs::create_directories(where / "grids");
+    std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    const std::string file = (where / "grids" / "grid.nc").string();
+    const std::vector<netCDF_test::Step> steps = netCDF_test::write_calendar_grids(
+        script, "NETCDF3_CLASSIC", c, 5, "latitude", "longitude", {{file, "Tmax", "degC", 20}});
+    ASSERT_EQ(steps.size(), 5u);
+    std::map<int32_t, float> expected;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+      if (steps[k].date) expected[steps[k].date] = 20.0f + static_cast<float>(k);
+    // The name's period: the first and last dates of the axis.
+    fs::rename(file,
+               where / "grids" /
+                   ("Tmax_" + digits_of(expected.begin()->first) + "_" + digits_of(expected.rbegin()->first) + ".nc"));
+    ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+    EXPECT_EQ(output.find("does not match the period"), std::string::npos) << output;
+    const zeb_test::Independent_values values =
+        zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB" / "-15.40-047.60.ZEB").string());
+    const int32_t year = std::stoi(std::string(c.first).substr(0, 4)) * 1000;
+    for (int32_t date = year + 57; date <= year + 63; ++date) {
+      SCOPED_TRACE(date);
+      const auto found = values.find({0x02870001, date});
+      const auto wanted = expected.find(date);
+      if (wanted == expected.end()) {
+        EXPECT_TRUE(found == values.end() || found->second.quality >= 128);
+        continue;
+      }
+      ASSERT_NE(found, values.end());
+      EXPECT_EQ(found->second.quality, 0);
+      EXPECT_FLOAT_EQ(found->second.value, wanted->second);
+    }
+  }
+  // A name whose period begins a day before the axis: the axis's days are
+  // stored where they fall, and the file is named.
+  const fs::path where = folder.path() / "shifted";
+  fs::create_directories(where / "grids");
+  std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+  netCDF_test::write_calendar_grids(script, "NETCDF3_CLASSIC", {"noleap", "2004-02-27"}, 5, "latitude", "longitude",
+                                    {{(where / "grids" / "Tmax_20040226_20040302.nc").string(), "Tmax", "degC", 20}});
+  ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+  EXPECT_NE(output.find("Tmax_20040226_20040302.nc: its time axis (2004058 to 2004063) does not match the period in "
+                        "its name (2004057 to 2004062)"),
+            std::string::npos)
+      << output;
+  const zeb_test::Independent_values values =
+      zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB" / "-15.40-047.60.ZEB").string());
+  const auto value_on = [&](int32_t date) {
+    const auto found = values.find({0x02870001, date});
+    return found == values.end() || found->second.quality >= 128 ? std::optional<float>() : found->second.value;
+  };
+  EXPECT_EQ(value_on(2004057), std::nullopt);
+  EXPECT_EQ(value_on(2004058), std::optional<float>(20.0f));
+  EXPECT_EQ(value_on(2004060), std::nullopt);
+  EXPECT_EQ(value_on(2004061), std::optional<float>(22.0f));
+  EXPECT_EQ(value_on(2004062), std::optional<float>(23.0f));
+  EXPECT_EQ(value_on(2004063), std::nullopt);  // after the name's period
 }
 
 TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
