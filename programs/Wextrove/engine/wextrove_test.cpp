@@ -699,6 +699,32 @@ TEST_F(Wextrove_cached_model, EachDayIsStoredOnTheDateItsCalendarGives) {
   }
 }
 
+// Grids that are all refused, each by name, end the run with one line that
+// says so; the points, which were read, are not blamed.
+TEST_F(Wextrove_cached_model, ARunWhoseGridsAreAllRefusedSaysSo) {
+  struct Case {
+    const char *what;
+    const char *format;
+    bool cut;
+  } cases[] = {{"netCDF-4", "NETCDF4", false}, {"cut short", "NETCDF3_CLASSIC", true}};
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = prepare("refused" + std::to_string(n++));
+    write_grids(work, {"noleap", "2004-02-27"}, c.format, 2004, 58, 62, 5);
+    if (c.cut)
+      for (const auto &entry : fs::recursive_directory_iterator(work / "historical"))
+        if (entry.path().extension() == ".nc") fs::resize_file(entry.path(), 300);
+    EXPECT_EQ(run(work, "2004058", "2004062"), 1);
+    EXPECT_EQ(output.find("programmer:"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no points imported"), std::string::npos) << output;
+    const std::string last = "error: no point was exported: none of the 8 grids could be read\n";
+    ASSERT_GE(output.size(), last.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - last.size()), last) << output;
+    EXPECT_NE(output.find((work / cluster / "pr" / "2004" / "58_62.nc").string()), std::string::npos) << output;
+  }
+}
+
 // The entry hands its words to the run and its streams to what the run says.
 TEST(Wextrove_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErrorStream) {
   test_support::expect_entry_cases(
