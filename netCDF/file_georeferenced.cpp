@@ -20,6 +20,16 @@ float default_fill(int32_t type) {
       return -32767.0f;
     case type_int:
       return -2147483647.0f;
+    case type_ubyte:
+      return 255.0f;
+    case type_ushort:
+      return 65535.0f;
+    case type_uint:
+      return 4294967295.0f;
+    case type_int64:
+      return -9223372036854775806.0f;
+    case type_uint64:
+      return 18446744073709551614.0f;
     default:
       return 9.9692099683868690e+36f;
   }

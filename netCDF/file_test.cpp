@@ -58,13 +58,13 @@ protected:
   test_support::Temporary_folder folder;
 };
 
-TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
-  for (const std::string flag : {"-3", "-6"}) {
+TEST_F(NetCDFReader, ClassicOffset64And64BitDataFilesGiveThePythonReadersValues) {
+  for (const std::string flag : {"-3", "-6", "-5"}) {
     SCOPED_TRACE(flag);
     const std::string file = make_netcdf(folder, flag);
     netCDF::File_georeferenced grid(file, 1, 0x200, "air_temperature", "lat", "lon", false, std::cerr);
     ASSERT_TRUE(grid.is_readable()) << grid.get_error();
-    EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : 2);
+    EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : flag == "-6" ? 2 : 5);
     EXPECT_EQ(grid.get_record_count(), 3u);
     for (const std::string variable : {"air_temperature", "precipitation_amount"}) {
       netCDF::File_georeferenced values(file, 1, 0x200, variable, "lat", "lon", false, std::cerr);
@@ -191,7 +191,9 @@ TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
 
 TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   std::vector<std::string> refused;
-  for (const std::string flag : {"-4", "-5"}) refused.push_back(make_netcdf(folder, flag));
+  // netCDF-4 files, of either data model.
+  for (const std::string flag : {"-4", "-7"}) refused.push_back(make_netcdf(folder, flag));
+  for (const std::string &file : refused) EXPECT_TRUE(netCDF::is_netCDF4_file(file)) << file;
   const std::string good = make_netcdf(folder, "-3");
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -228,8 +230,12 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   cdl.replace(cdl.find(unlimited), unlimited.size(), "3 ;");
   std::ifstream fixed_in(make_netcdf(folder, "-3", folder.write("fixed.cdl", cdl)), std::ios::binary);
   const std::string fixed((std::istreambuf_iterator<char>(fixed_in)), std::istreambuf_iterator<char>());
+  std::ifstream data64_in(make_netcdf(folder, "-5"), std::ios::binary);
+  const std::string data64((std::istreambuf_iterator<char>(data64_in)), std::istreambuf_iterator<char>());
   const std::vector<std::string> data_cut = {folder.write("records_cut.nc", bytes.substr(0, bytes.size() - 4)),
-                                             folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4))};
+                                             folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4)),
+                                             folder.write("data64_cut.nc", data64.substr(0, data64.size() - 4))};
+  EXPECT_FALSE(netCDF::is_netCDF4_file(good));
   refused.insert(refused.end(), data_cut.begin(), data_cut.end());
   for (const std::string &file : data_cut)
     EXPECT_EQ(netCDF::File(file, std::cerr).get_error().rfind("the data part is cut short", 0), 0u) << file;
