@@ -171,7 +171,7 @@ TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
 }
 
 TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
-  for (const std::string flag : {"-3", "-6"}) {
+  for (const std::string flag : {"-3", "-6", "-5"}) {
     const std::string name = make_netcdf(folder, flag);
     netCDF::File file(name, std::cerr);
     ASSERT_TRUE(file.is_readable());

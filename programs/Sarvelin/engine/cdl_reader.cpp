@@ -111,8 +111,10 @@ std::optional<Text_attribute> text_attribute_of(const std::string &line) {
   const std::size_t open = text.find('"', equals);
   const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
   if (close == std::string::npos) return std::nullopt;
-  return Text_attribute{text.substr(0, colon),
-                        std::string(ORVEX::ascii::trimmed(text.substr(colon + 1, equals - colon - 1), " \t")),
+  // A netCDF-4 text attribute is written after its type ("string time:units").
+  std::string variable = text.substr(0, colon);
+  if (const std::size_t blank = variable.find_last_of(" \t"); blank != std::string::npos) variable.erase(0, blank + 1);
+  return Text_attribute{variable, std::string(ORVEX::ascii::trimmed(text.substr(colon + 1, equals - colon - 1), " \t")),
                         text.substr(open + 1, close - open - 1)};
 }
 

@@ -177,9 +177,11 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
       (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
   std::error_code failed;
   if (!fs::exists(CDL_file, failed)) {
-    // ncdump prints zeros for the values of a cut file: the grid's header
-    // and size are checked first (the reader names the fault).
-    if (!netCDF::File(series.filename, errors).is_readable()) {
+    // ncdump prints zeros for the values of a cut file of the classic
+    // formats: their header and size are checked first (the reader names the
+    // fault). A netCDF-4 file cut or damaged makes ncdump fail, which is
+    // taken below.
+    if (!netCDF::is_netCDF4_file(series.filename) && !netCDF::File(series.filename, errors).is_readable()) {
       errors << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
       return false;
     }

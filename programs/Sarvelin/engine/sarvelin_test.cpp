@@ -284,6 +284,90 @@ TEST_F(Sarvelin_run, AMissingValueOfOneOrTwoValuesStoresNothing) {
   }
 }
 
+// Grids of the netCDF-4 and 64-bit data formats (by ncgen, and by
+// python3-netCDF4: chunked, deflated, packed shorts with a fill value on an
+// unlimited time) give the database of their classic twin; any of them cut
+// short is refused by name with nothing imported.
+TEST_F(Sarvelin_run, NetCDF4And64BitDataGridsGiveTheDatabaseOfTheirClassicTwin) {
+  const std::string cdl = folder.write(
+      "t.cdl",
+      "netcdf Tmax {\ndimensions: time = UNLIMITED ; latitude = 2 ; longitude = 2 ;\nvariables:\n"
+      "  double time(time) ; time:units = \"days since 1900-01-01 00:00:00\" ; time:calendar = \"standard\" ;\n"
+      "  float latitude(latitude) ; float longitude(longitude) ; float Tmax(time, latitude, longitude) ;\n"
+      "  Tmax:_FillValue = -999.f ;\ndata:\n  time = 37982, 37983, 37984 ;\n"
+      "  latitude = -15.125, -15.375 ; longitude = -47.875, -47.625 ;\n"
+      "  Tmax = 29.1,29.2,29.3,29.4, _,30.2,30.3,_, 31.1,31.2,31.3,31.4 ;\n}\n");
+  const std::string packed =
+      "import sys, netCDF4\n"
+      "form, out = sys.argv[1], sys.argv[2]\n"
+      "with netCDF4.Dataset(out, 'w', format=form) as d:\n"
+      "    d.createDimension('time', None); d.createDimension('latitude', 2); d.createDimension('longitude', 2)\n"
+      "    t = d.createVariable('time', 'f8', ('time',)); t.units = 'days since 1900-01-01 00:00:00'\n"
+      "    t.calendar = 'standard'\n"
+      "    d.createVariable('latitude', 'f4', ('latitude',))[:] = [-15.125, -15.375]\n"
+      "    d.createVariable('longitude', 'f4', ('longitude',))[:] = [-47.875, -47.625]\n"
+      "    extra = dict(zlib=True, complevel=4, chunksizes=(1, 2, 2)) if form == 'NETCDF4' else {}\n"
+      "    v = d.createVariable('Tmax', 'i2', ('time', 'latitude', 'longitude'), fill_value=-32767, **extra)\n"
+      "    v.scale_factor = 0.01; v.add_offset = 20.0\n"
+      "    t[:] = [37982, 37983, 37984]\n"
+      "    import numpy.ma as ma\n"
+      "    v[:] = ma.masked_values([[[29.1, 29.2], [29.3, 29.4]], [[-999, 30.2], [30.3, -999]],\n"
+      "                             [[31.1, 31.2], [31.3, 31.4]]], -999)\n";
+  struct Kind {
+    const char *name;
+    std::vector<std::string> make;  // the command writing the grid given last
+    const char *twin;               // the kind whose database it gives
+  };
+  const Kind kinds[] = {
+      {"classic", {"ncgen", "-k", "classic", "-o"}, "classic"},
+      {"nc4", {"ncgen", "-k", "nc4", "-o"}, "classic"},
+      {"nc7", {"ncgen", "-k", "nc7", "-o"}, "classic"},
+      {"nc5", {"ncgen", "-k", "nc5", "-o"}, "classic"},
+      {"packed_classic", {"/usr/bin/python3", "-c", packed, "NETCDF3_CLASSIC"}, "packed_classic"},
+      {"packed_nc4", {"/usr/bin/python3", "-c", packed, "NETCDF4"}, "packed_classic"},
+  };
+  const std::string name = "Tmax_20031229_20031231.nc";
+  const auto make = [&](const Kind &kind, const fs::path &where) {
+    fs::create_directories(where / "grids");
+    std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    std::vector<std::string> argv = kind.make;
+    argv.push_back((where / "grids" / name).string());
+    if (argv.front() == "ncgen") argv.push_back(cdl);
+    EXPECT_EQ(test_support::run_program(argv).status, 0) << kind.name << " (packages netcdf-bin, python3-netcdf4)";
+    return (where / "grids" / name).string();
+  };
+  std::map<std::string, zeb_test::Independent_values> databases;
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path where = folder.path() / kind.name;
+    make(kind, where);
+    ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+    databases[kind.name] = zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB/-15.40-047.60.ZEB").string());
+    const zeb_test::Independent_values &values = databases[kind.name];
+    ASSERT_EQ(values.size(), databases[kind.twin].size());
+    for (const auto &[key, value] : values) {
+      const zeb_test::Independent_value &twin = databases[kind.twin].at(key);
+      EXPECT_EQ(value.quality, twin.quality) << key.second;
+      EXPECT_NEAR(value.value, twin.value, 1e-5) << key.second;
+    }
+    // The cell nearest the point: (-15.375, -47.625); its fill value of 30 December stores nothing.
+    EXPECT_NEAR(values.at({0x02870001, 2003363}).value, 29.4f, 1e-4);
+    EXPECT_NEAR(values.at({0x02870001, 2003365}).value, 31.4f, 1e-4);
+    EXPECT_GE(values.at({0x02870001, 2003364}).quality, 128);
+  }
+  // Each kind cut short: refused by name, nothing imported.
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(std::string(kind.name) + " cut");
+    const fs::path where = folder.path() / (std::string(kind.name) + "_cut");
+    const std::string grid = make(kind, where);
+    fs::resize_file(grid, fs::file_size(grid) - 8);
+    EXPECT_EQ(run(where, {"points.txt"}), 1) << output;
+    EXPECT_NE(output.find(grid), std::string::npos) << output;
+    EXPECT_NE(output.find("nothing imported from it"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(where / "ZEB/-15.40-047.60.ZEB")) << output;
+  }
+}
+
 TEST_F(Sarvelin_run, AnOptionNothingDeclaresIsRefusedByNameBeforeAnythingIsMade) {
   fs::create_directories(work);
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n";
