@@ -38,8 +38,7 @@ void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
     if (entry.name.empty() || entry.name.front() == '.') continue;
     if (entry.is_directory && !entry.is_link)
       subfolders.push_back(entry.name);
-    else if (!entry.is_directory && is_vdn_scenario_name(entry.name) &&
-             platform::os::entry_type((folder / entry.name).string()) == 8)
+    else if (!entry.is_directory && is_scenario_entry(folder / entry.name))
       vdn_files.push_back(entry.name);
   }
   // The same order on every file system.
