@@ -31,11 +31,13 @@ inline const std::vector<Calendar_case> &calendar_cases() {
   return cases;
 }
 
-// The steps of a grid: time value and the Gregorian date (YYYYDDD) cftime
-// gives it, 0 when the Gregorian calendar has no such date.
+// The steps of a grid: time value and the Gregorian date cftime gives it
+// (YYYYDDD, and as YYYYMMDD), 0 and "" when the Gregorian calendar has no
+// such date.
 struct Step {
   double time = 0;
   std::int32_t date = 0;
+  std::string digits;
 };
 
 // A grid file to write: its name, variable, units and the value of step 0
@@ -66,8 +68,9 @@ inline std::vector<Step> write_calendar_grids(const std::string &script, const s
   std::vector<Step> result;
   std::istringstream lines(made.output);
   int n = 0;
-  std::string time, date;
-  while (lines >> n >> time >> date) result.push_back({std::stod(time), date == "-" ? 0 : std::stoi(date)});
+  std::string time, date, digits;
+  while (lines >> n >> time >> date >> digits)
+    result.push_back({std::stod(time), date == "-" ? 0 : std::stoi(date), digits == "-" ? "" : digits});
   EXPECT_EQ(result.size(), static_cast<std::size_t>(steps)) << made.output;
   return result;
 }

@@ -7,8 +7,8 @@ Each OUT is a netCDF file of FORMAT (NETCDF3_CLASSIC, NETCDF4_CLASSIC,
 NETCDF4 ...) with COUNT time steps, "days since 1900-01-01 00:00:00" from
 the date FIRST (YYYY-MM-DD) of CALENDAR (empty: no calendar attribute), a 2 x 2 grid around
 latitude -15.4 / longitude -47.6 and the values BASE + n at step n. Printed:
-one line per step, "n time YYYYDDD" (the Gregorian day of year of the date
-cftime gives), or "n time -" when the Gregorian calendar has no such date.
+one line per step, "n time YYYYDDD YYYYMMDD" (the Gregorian date cftime
+gives), or "n time - -" when the Gregorian calendar has no such date.
 """
 import datetime
 import sys
@@ -47,9 +47,9 @@ def main(argv):
         date = cftime.num2date(t, UNITS, calendar=calendar or 'standard')
         try:
             day = datetime.date(date.year, date.month, date.day)
-            print(n, t, date.year * 1000 + day.timetuple().tm_yday)
+            print(n, t, date.year * 1000 + day.timetuple().tm_yday, day.strftime('%Y%m%d'))
         except ValueError:
-            print(n, t, '-')
+            print(n, t, '-', '-')
 
 
 if __name__ == '__main__':

@@ -123,16 +123,6 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
 }
 
-// YYYYMMDD of a YYYYDDD date.
-std::string digits_of(int32_t date) {
-  int16_t year = 0;
-  uint8_t month = 0, day = 0;
-  ORVEX::Date_clad_32(date).gregorian(year, month, day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-  return text;
-}
-
 // Grids of every calendar, written by python3-netCDF4: each value is stored
 // on the date cftime gives its time step, nothing on a day the calendar
 // lacks; a time axis unlike the name's period is named.
@@ -149,12 +139,15 @@ TEST_F(Sarvelin_run, EachValueIsStoredOnTheDateItsCalendarGives) {
         script, "NETCDF3_CLASSIC", c, 5, "latitude", "longitude", {{file, "Tmax", "degC", 20}});
     ASSERT_EQ(steps.size(), 5u);
     std::map<int32_t, float> expected;
+    std::string first_digits, last_digits;
     for (std::size_t k = 0; k < steps.size(); ++k)
-      if (steps[k].date) expected[steps[k].date] = 20.0f + static_cast<float>(k);
+      if (steps[k].date) {
+        expected[steps[k].date] = 20.0f + static_cast<float>(k);
+        if (first_digits.empty()) first_digits = steps[k].digits;
+        last_digits = steps[k].digits;
+      }
     // The name's period: the first and last dates of the axis.
-    fs::rename(file,
-               where / "grids" /
-                   ("Tmax_" + digits_of(expected.begin()->first) + "_" + digits_of(expected.rbegin()->first) + ".nc"));
+    fs::rename(file, where / "grids" / ("Tmax_" + first_digits + "_" + last_digits + ".nc"));
     ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
     EXPECT_EQ(output.find("does not match the period"), std::string::npos) << output;
     const zeb_test::Independent_values values =
