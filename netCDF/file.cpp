@@ -21,12 +21,34 @@ uint32_t value_size(int32_t type) {
       return 2;
     case type_int:
     case type_float:
+    case type_uint:
       return 4;
     case type_double:
+    case type_int64:
+    case type_uint64:
       return 8;
+    case type_ubyte:
+      return 1;
+    case type_ushort:
+      return 2;
     default:
       return 0;
   }
+}
+
+namespace {
+
+// The first bytes of an HDF5 file, as netCDF-4 files begin.
+constexpr unsigned char hdf5_signature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1A, '\n'};
+
+}  // namespace
+
+bool is_netCDF4_file(const std::string &file_name) {
+  std::ifstream in;
+  if (!platform::os::open_regular(file_name, in)) return false;
+  unsigned char first[8] = {};
+  in.read(reinterpret_cast<char *>(first), sizeof first);
+  return in.gcount() == sizeof first && std::memcmp(first, hdf5_signature, sizeof first) == 0;
 }
 
 namespace {
@@ -51,6 +73,16 @@ double decode(const unsigned char *bytes, int32_t type) {
       return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(big_endian(bytes, 4))));
     case type_double:
       return std::bit_cast<double>(big_endian(bytes, 8));
+    case type_ubyte:
+      return static_cast<double>(bytes[0]);
+    case type_ushort:
+      return static_cast<double>(big_endian(bytes, 2));
+    case type_uint:
+      return static_cast<double>(big_endian(bytes, 4));
+    case type_int64:
+      return static_cast<double>(static_cast<int64_t>(big_endian(bytes, 8)));
+    case type_uint64:
+      return static_cast<double>(big_endian(bytes, 8));
     default:
       return 0.0;
   }
@@ -105,6 +137,24 @@ public:
     value = static_cast<uint32_t>(big_endian(b, 4));
     return true;
   }
+  // A count or length: 64 bits in the 64-bit data format, else 32.
+  bool count(uint64_t &value) {
+    if (!wide_counts) {
+      uint32_t narrow = 0;
+      if (!word(narrow)) return false;
+      value = narrow;
+      return true;
+    }
+    return offset(value, true);
+  }
+  // The same where the reader holds 32 bits: a larger value is refused.
+  bool count32(uint32_t &value, const char *what) {
+    uint64_t wide = 0;
+    if (!count(wide)) return false;
+    if (wide > 0xFFFFFFFFu) return fail(std::string(what) + " is larger than this reader takes");
+    value = static_cast<uint32_t>(wide);
+    return true;
+  }
   bool offset(uint64_t &value, bool wide) {
     unsigned char b[8];
     if (!bytes(b, wide ? 8 : 4)) return false;
@@ -113,7 +163,7 @@ public:
   }
   bool name(std::string &text) {
     uint32_t length = 0;
-    if (!word(length)) return false;
+    if (!count32(length, "a name's length")) return false;
     if (static_cast<uint64_t>(length) + padding_of(length) > remaining()) return fail("a name is longer than the file");
     text.assign(length, '\0');
     if (!bytes(reinterpret_cast<unsigned char *>(text.data()), length)) return false;
@@ -123,7 +173,7 @@ public:
   // The tag and count of a list; an absent list is tag 0 and count 0.
   bool list_head(uint32_t expected_tag, uint32_t &count, uint64_t smallest_element) {
     uint32_t tag = 0;
-    if (!word(tag) || !word(count)) return false;
+    if (!word(tag) || !count32(count, "a header list's count")) return false;
     if (tag == 0 && count == 0) return true;
     if (tag != expected_tag) return fail("a header list has tag " + std::to_string(tag));
     if (count > remaining() / smallest_element) return fail("a header list counts more elements than the file holds");
@@ -132,9 +182,9 @@ public:
   bool attribute(Attribute &attribute) {
     uint32_t type = 0;
     uint32_t count = 0;
-    if (!name(attribute.name) || !word(type) || !word(count)) return false;
+    if (!name(attribute.name) || !word(type) || !count32(count, "an attribute's count")) return false;
     attribute.type = static_cast<int32_t>(type);
-    const uint32_t size = value_size(attribute.type);
+    const uint32_t size = known_type(attribute.type) ? value_size(attribute.type) : 0;
     if (size == 0) return fail("attribute \"" + attribute.name + "\" has the unknown type " + std::to_string(type));
     const uint64_t length = static_cast<uint64_t>(count) * size;
     if (length + padding_of(length) > remaining())
@@ -158,10 +208,15 @@ public:
     return true;
   }
 
+  // Whether the format has the type: the types from type_ubyte on only
+  // the 64-bit data format.
+  bool known_type(int32_t type) const { return value_size(type) != 0 && (wide_counts || type <= type_double); }
+
   std::ifstream &stream;
   uint64_t file_size;
   uint64_t position = 0;
   std::string reason;
+  bool wide_counts = false;  // the 64-bit data format (version 5)
 };
 
 File::File(const std::string &file_name_, std::ostream &errors_) : errors(errors_), file_name(file_name_) {
@@ -199,7 +254,7 @@ bool File::read_header() {
     error = in.reason;
     return false;
   }
-  if (magic[0] == 0x89 && magic[1] == 'H' && magic[2] == 'D' && magic[3] == 'F') {
+  if (std::memcmp(magic, hdf5_signature, 4) == 0) {
     error = "it is a netCDF-4 (HDF5) file";
     return false;
   }
@@ -207,21 +262,22 @@ bool File::read_header() {
     error = "it does not begin with \"CDF\"";
     return false;
   }
-  if (magic[3] != 1 && magic[3] != 2) {
-    error = "its format version " + std::to_string(magic[3]) + " is not read (versions 1 and 2 are)";
+  if (magic[3] != 1 && magic[3] != 2 && magic[3] != 5) {
+    error = "its format version " + std::to_string(magic[3]) + " is not read (versions 1, 2 and 5 are)";
     return false;
   }
   version = magic[3];
-  const bool wide = version == 2;
-  uint32_t records = 0;
-  bool ok = in.word(records);
+  const bool wide = version != 1;
+  in.wide_counts = version == 5;
+  uint64_t records = 0;
+  bool ok = in.count(records);
   uint32_t count = 0;
   ok = ok && in.list_head(tag_dimensions, count, 8);
   if (ok) {
     dimensions.resize(count);
     bool unlimited_seen = false;
     for (Dimension &dimension : dimensions) {
-      if (!in.name(dimension.name) || !in.word(dimension.length)) {
+      if (!in.name(dimension.name) || !in.count32(dimension.length, "a dimension's length")) {
         ok = false;
         break;
       }
@@ -240,7 +296,7 @@ bool File::read_header() {
     variables.resize(count);
     for (Variable &variable : variables) {
       uint32_t rank = 0;
-      if (!in.name(variable.name) || !in.word(rank)) {
+      if (!in.name(variable.name) || !in.count32(rank, "a variable's rank")) {
         ok = false;
         break;
       }
@@ -250,7 +306,7 @@ bool File::read_header() {
       }
       for (uint32_t k = 0; ok && k < rank; ++k) {
         uint32_t id = 0;
-        ok = in.word(id);
+        ok = in.count32(id, "a dimension id");
         if (ok && id >= dimensions.size())
           ok = in.fail("variable \"" + variable.name + "\" names dimension " + std::to_string(id) + " of " +
                        std::to_string(dimensions.size()));
@@ -259,11 +315,11 @@ bool File::read_header() {
         variable.dimension_ids.push_back(id);
       }
       uint32_t type = 0;
-      ok = ok && in.attributes(variable.attributes) && in.word(type) && in.word(variable.data_size) &&
-           in.offset(variable.begin, wide);
+      ok = ok && in.attributes(variable.attributes) && in.word(type) &&
+           in.count32(variable.data_size, "a variable's size") && in.offset(variable.begin, wide);
       if (!ok) break;
       variable.type = static_cast<int32_t>(type);
-      if (value_size(variable.type) == 0) {
+      if (!in.known_type(variable.type)) {
         ok = in.fail("variable \"" + variable.name + "\" has the unknown type " + std::to_string(type));
         break;
       }
@@ -290,7 +346,7 @@ bool File::read_header() {
   } else {
     for (const Variable *variable : record_variables) record_size += variable->data_size;
   }
-  if (records == 0xFFFFFFFFu) {
+  if (records == (version == 5 ? ~uint64_t{0} : uint64_t{0xFFFFFFFFu})) {
     // Streaming: the records that the file holds.
     uint64_t first = file_size;
     for (const Variable *variable : record_variables) first = std::min(first, variable->begin);
@@ -336,7 +392,7 @@ namespace {
 // Big-endian writes of the header's fields.
 class Header_writer {
 public:
-  explicit Header_writer(std::ostream &out_) : out(out_) {}
+  Header_writer(std::ostream &out_, bool wide_counts_) : out(out_), wide_counts(wide_counts_) {}
   void bytes(const void *data, std::size_t count) {
     out.write(static_cast<const char *>(data), static_cast<std::streamsize>(count));
     written += count;
@@ -347,12 +403,14 @@ public:
     bytes(b, size);
   }
   void word(uint32_t value) { number(value, 4); }
+  // A count or length in the width of the format.
+  void count(uint64_t value) { number(value, wide_counts ? 8 : 4); }
   void padding(uint64_t length) {
     static const char zeros[4] = {0, 0, 0, 0};
     bytes(zeros, padding_of(length));
   }
   void name(const std::string &text) {
-    word(static_cast<uint32_t>(text.size()));
+    count(text.size());
     bytes(text.data(), text.size());
     padding(text.size());
   }
@@ -362,11 +420,26 @@ public:
       case type_char:
         number(static_cast<uint8_t>(static_cast<int8_t>(v)), 1);
         break;
+      case type_ubyte:
+        number(static_cast<uint8_t>(v), 1);
+        break;
       case type_short:
         number(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
         break;
+      case type_ushort:
+        number(static_cast<uint16_t>(v), 2);
+        break;
       case type_int:
         number(static_cast<uint32_t>(static_cast<int32_t>(v)), 4);
+        break;
+      case type_uint:
+        number(static_cast<uint32_t>(v), 4);
+        break;
+      case type_int64:
+        number(static_cast<uint64_t>(static_cast<int64_t>(v)), 8);
+        break;
+      case type_uint64:
+        number(static_cast<uint64_t>(v), 8);
         break;
       case type_float:
         number(std::bit_cast<uint32_t>(static_cast<float>(v)), 4);
@@ -378,44 +451,47 @@ public:
   }
   void attributes(const std::vector<File::Attribute> &list) {
     word(list.empty() ? 0 : File::tag_attributes);
-    word(static_cast<uint32_t>(list.size()));
+    count(list.size());
     for (const File::Attribute &attribute : list) {
       name(attribute.name);
       word(static_cast<uint32_t>(attribute.type));
-      word(static_cast<uint32_t>(attribute.values.size()));
+      count(attribute.values.size());
       for (double v : attribute.values) value(v, attribute.type);
       padding(attribute.values.size() * value_size(attribute.type));
     }
   }
 
   std::ostream &out;
+  bool wide_counts;
   uint64_t written = 0;
 };
 
 }  // namespace
 
 uint64_t File::write_header(std::ostream &out) const {
-  Header_writer writer(out);
-  const unsigned char magic[4] = {'C', 'D', 'F', static_cast<unsigned char>(version == 2 ? 2 : 1)};
+  const bool wide_counts = version == 5;
+  Header_writer writer(out, wide_counts);
+  const unsigned char magic[4] = {'C', 'D', 'F',
+                                  static_cast<unsigned char>(version == 2 || version == 5 ? version : 1)};
   writer.bytes(magic, 4);
-  writer.word(static_cast<uint32_t>(record_count));
+  writer.count(record_count);
   writer.word(dimensions.empty() ? 0 : tag_dimensions);
-  writer.word(static_cast<uint32_t>(dimensions.size()));
+  writer.count(dimensions.size());
   for (const Dimension &dimension : dimensions) {
     writer.name(dimension.name);
-    writer.word(dimension.length);
+    writer.count(dimension.length);
   }
   writer.attributes(attributes);
   writer.word(variables.empty() ? 0 : tag_variables);
-  writer.word(static_cast<uint32_t>(variables.size()));
+  writer.count(variables.size());
   for (const Variable &variable : variables) {
     writer.name(variable.name);
-    writer.word(static_cast<uint32_t>(variable.dimension_ids.size()));
-    for (std::size_t id : variable.dimension_ids) writer.word(static_cast<uint32_t>(id));
+    writer.count(variable.dimension_ids.size());
+    for (std::size_t id : variable.dimension_ids) writer.count(id);
     writer.attributes(variable.attributes);
     writer.word(static_cast<uint32_t>(variable.type));
-    writer.word(variable.data_size);
-    writer.number(variable.begin, version == 2 ? 8 : 4);
+    writer.count(variable.data_size);
+    writer.number(variable.begin, version == 1 ? 4 : 8);
   }
   return writer.written;
 }

@@ -1,16 +1,18 @@
 #pragma once
 // Reader of netCDF classic files (format versions 1 and 2, the latter with
-// 64-bit data offsets): the header (dimensions, global attributes, variables
-// with their attributes) is read when the file is opened, and single values
-// are then read on demand by index, straight from the file (a series of
-// values from the file mapped into memory).
+// 64-bit data offsets, and version 5, the 64-bit data format with 64-bit
+// counts and the unsigned and 64-bit integer types): the header
+// (dimensions, global attributes, variables with their attributes) is read
+// when the file is opened, and single values are then read on demand by
+// index, straight from the file (a series of values from the file mapped
+// into memory).
 //
 // Every count, length and offset of the header is checked against the size
 // of the file and against the dimension list; a header that does not hold
 // is refused as a whole (the file then has no variables and every read is
 // missing), and so is a file whose data part does not hold every value and
-// record the header declares (a download cut short). Other formats (the 64-bit data format, HDF5-based files) are
-// refused by their magic word.
+// record the header declares (a download cut short). HDF5-based (netCDF-4)
+// files are refused by their magic word (is_netCDF4_file tells them).
 
 #include <array>
 #include <cstdint>
@@ -25,11 +27,28 @@
 
 namespace netCDF {
 
-// Value types of the classic format.
-enum Type : int32_t { type_byte = 1, type_char = 2, type_short = 3, type_int = 4, type_float = 5, type_double = 6 };
+// Value types of the classic format; those from type_ubyte on are only in
+// the 64-bit data format (version 5).
+enum Type : int32_t {
+  type_byte = 1,
+  type_char = 2,
+  type_short = 3,
+  type_int = 4,
+  type_float = 5,
+  type_double = 6,
+  type_ubyte = 7,
+  type_ushort = 8,
+  type_uint = 9,
+  type_int64 = 10,
+  type_uint64 = 11,
+};
 
 // Bytes of one value of the type; 0 for a type the format does not have.
 uint32_t value_size(int32_t type);
+
+// Whether the file begins with the HDF5 signature of a netCDF-4 file (a
+// regular file only; nothing is waited on).
+bool is_netCDF4_file(const std::string &file_name);
 
 class File {
 public:
@@ -122,7 +141,7 @@ public:
   // Why the header was refused; empty when it was read.
   const std::string &get_error() const { return error; }
   const std::string &get_file_name() const { return file_name; }
-  // 1 (classic) or 2 (64-bit offsets); 0 when no header was read.
+  // 1 (classic), 2 (64-bit offsets) or 5 (64-bit data); 0 when no header was read.
   uint8_t get_version() const { return version; }
   uint64_t get_record_count() const { return record_count; }
 

@@ -20,6 +20,16 @@ float default_fill(int32_t type) {
       return -32767.0f;
     case type_int:
       return -2147483647.0f;
+    case type_ubyte:
+      return 255.0f;
+    case type_ushort:
+      return 65535.0f;
+    case type_uint:
+      return 4294967295.0f;
+    case type_int64:
+      return -9223372036854775806.0f;
+    case type_uint64:
+      return 18446744073709551614.0f;
     default:
       return 9.9692099683868690e+36f;
   }
@@ -197,6 +207,29 @@ void File_georeferenced_time_series::date_of_day_number(int64_t number, int32_t 
   }
 }
 
+bool File_georeferenced_time_series::has_day(int32_t year, int32_t month, int32_t day, int32_t calendar) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int length = lengths[month - 1];
+  if (month == 2) {
+    switch (calendar) {
+      case ORVEX::Date_unconventional::calendar_365_day:
+        break;
+      case ORVEX::Date_unconventional::calendar_366_day:
+        length = 29;
+        break;
+      case ORVEX::Date_unconventional::calendar_julian:
+        if (year % 4 == 0) length = 29;
+        break;
+      default:
+        if (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) length = 29;
+        break;
+    }
+  }
+  if (calendar == ORVEX::Date_unconventional::calendar_360_day) length = 30;
+  return day <= length;
+}
+
 namespace {
 
 // The origin of a "days since Y-M-D ..." units text.
@@ -208,6 +241,29 @@ bool origin_of_units(const std::string &units, int32_t &year, int32_t &month, in
 }
 
 }  // namespace
+
+std::optional<int32_t> File_georeferenced_time_series::gregorian_date_of(double time_value, const std::string &units,
+                                                                         const std::string &calendar_name) {
+  int32_t calendar = ORVEX::Date_unconventional::calendar_gregorian;
+  if (!calendar_name.empty()) {
+    const auto code = ORVEX::Date_unconventional::calendar_of(calendar_name);
+    if (!code) return std::nullopt;
+    calendar = *code;
+  }
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  if (!std::isfinite(time_value) || std::fabs(time_value) > 1e8 || !origin_of_units(units, year, month, day) ||
+      !has_day(year, month, day, calendar))
+    return std::nullopt;
+  const int64_t number = day_number(year, month, day, calendar) + static_cast<int64_t>(std::floor(time_value));
+  date_of_day_number(number, calendar, year, month, day);
+  if (!has_day(year, month, day, ORVEX::Date_unconventional::calendar_proleptic_gregorian) || year < 1 || year > 9999)
+    return std::nullopt;
+  const int64_t first = day_number(year, 1, 1, ORVEX::Date_unconventional::calendar_proleptic_gregorian);
+  const int64_t of_year = day_number(year, month, day, ORVEX::Date_unconventional::calendar_proleptic_gregorian);
+  return static_cast<int32_t>(int64_t{year} * 1000 + (of_year - first) + 1);
+}
 
 File_georeferenced_time_series::File_georeferenced_time_series(const std::string &file_name, int32_t open_mode,
                                                                ORVEX::Units_code units_,
@@ -294,6 +350,10 @@ int64_t File_georeferenced_time_series::asked_day(const ORVEX::Date_const &date)
   uint8_t month = 0;
   uint8_t day = 0;
   date.gregorian(year, month, day);
+  if (!has_day(year, month, day, calendar)) {
+    if (kept) year_days[day_of_year] = day_not_in_calendar;
+    return day_not_in_calendar;
+  }
   int64_t asked = day_number(year, month, day, calendar);
   // Thirty years of 365.25 days, rounded down.
   const int64_t thirty_years = day_number(year + 30, month, day, calendar) - asked;
@@ -310,7 +370,7 @@ double File_georeferenced_time_series::get_value_at(float latitude, float longit
   cached_latitude = latitude;
   cached_longitude = longitude;
   const int64_t asked = asked_day(date);
-  if (asked > last_day || asked < first_day) {
+  if (asked == day_not_in_calendar || asked > last_day || asked < first_day) {
     quality.set_code(quality_missing);
     return 0.0;
   }

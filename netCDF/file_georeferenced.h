@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,10 @@ public:
   ~File_georeferenced_time_series() override;
 
   // The value of the grid cell nearest to the position on the date, in the
-  // requested units. A date before first_date is read 10957 days (30 years)
-  // later, as many times as needed; a date after last_date is missing.
+  // requested units: the value of the day the calendar names as the date. A
+  // date before first_date is read 10957 days (30 years) later, as many
+  // times as needed; a date after last_date, and one the calendar lacks (29
+  // February of a calendar without leap days), is missing.
   double get_value_at(float latitude, float longitude, const ORVEX::Date_const &date, ORVEX::Units_code requested_units,
                       ORVEX::Quality &quality);
 
@@ -81,15 +84,27 @@ public:
   ORVEX::Date_unconventional last_date;
 
   // Days from year 0 of the date in the calendar (a day the calendar lacks
-  // counts as the one after it).
+  // counts as the one after it: ask has_day first).
   static int64_t day_number(int32_t year, int32_t month, int32_t day, int32_t calendar);
   // The year, month and day of a day number in the calendar.
   static void date_of_day_number(int64_t number, int32_t calendar, int32_t &year, int32_t &month, int32_t &day);
+  // Whether the calendar has the date (29 February of a calendar without
+  // leap days, the 31st of a 360-day calendar have none).
+  static bool has_day(int32_t year, int32_t month, int32_t day, int32_t calendar);
+  // The Gregorian date (YYYYDDD) that a time value of the units ("days since
+  // Y-M-D ...") gives in the calendar (a CF calendar name, empty for the
+  // standard one): the date the calendar names, none when the units are no
+  // such text or when the Gregorian calendar has no such date (30 February
+  // of a 360-day calendar).
+  static std::optional<int32_t> gregorian_date_of(double time_value, const std::string &units,
+                                                  const std::string &calendar_name);
 
 private:
   // The day number asked for by the date (a date before the first day
   // carried on by thirty years).
+  // day_not_in_calendar when the calendar lacks the date.
   int64_t asked_day(const ORVEX::Date_const &date);
+  static constexpr int64_t day_not_in_calendar = INT64_MIN + 1;
 
   int64_t origin_day = 0;  // day number of time value 0
   int64_t first_day = 0;   // day number of time index 0

@@ -12,6 +12,7 @@
 
 #include "netCDF/file.h"
 #include "netCDF/file_georeferenced.h"
+#include "netCDF/testdata/calendar_cases.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/run_program.h"
@@ -57,13 +58,13 @@ protected:
   test_support::Temporary_folder folder;
 };
 
-TEST_F(NetCDFReader, ClassicAndOffset64FilesGiveThePythonReadersValues) {
-  for (const std::string flag : {"-3", "-6"}) {
+TEST_F(NetCDFReader, ClassicOffset64And64BitDataFilesGiveThePythonReadersValues) {
+  for (const std::string flag : {"-3", "-6", "-5"}) {
     SCOPED_TRACE(flag);
     const std::string file = make_netcdf(folder, flag);
     netCDF::File_georeferenced grid(file, 1, 0x200, "air_temperature", "lat", "lon", false, std::cerr);
     ASSERT_TRUE(grid.is_readable()) << grid.get_error();
-    EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : 2);
+    EXPECT_EQ(grid.get_version(), flag == "-3" ? 1 : flag == "-6" ? 2 : 5);
     EXPECT_EQ(grid.get_record_count(), 3u);
     for (const std::string variable : {"air_temperature", "precipitation_amount"}) {
       netCDF::File_georeferenced values(file, 1, 0x200, variable, "lat", "lon", false, std::cerr);
@@ -170,7 +171,7 @@ TEST_F(NetCDFReader, HeaderListsAttributesOfEveryTypeAndTheCoordinates) {
 }
 
 TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
-  for (const std::string flag : {"-3", "-6"}) {
+  for (const std::string flag : {"-3", "-6", "-5"}) {
     const std::string name = make_netcdf(folder, flag);
     netCDF::File file(name, std::cerr);
     ASSERT_TRUE(file.is_readable());
@@ -190,7 +191,9 @@ TEST_F(NetCDFReader, HeaderWrittenBackIsTheFilesOwn) {
 
 TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   std::vector<std::string> refused;
-  for (const std::string flag : {"-4", "-5"}) refused.push_back(make_netcdf(folder, flag));
+  // netCDF-4 files, of either data model.
+  for (const std::string flag : {"-4", "-7"}) refused.push_back(make_netcdf(folder, flag));
+  for (const std::string &file : refused) EXPECT_TRUE(netCDF::is_netCDF4_file(file)) << file;
   const std::string good = make_netcdf(folder, "-3");
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -227,8 +230,12 @@ TEST_F(NetCDFReader, OtherFormatsAndDamagedHeadersAreRefusedWithoutValues) {
   cdl.replace(cdl.find(unlimited), unlimited.size(), "3 ;");
   std::ifstream fixed_in(make_netcdf(folder, "-3", folder.write("fixed.cdl", cdl)), std::ios::binary);
   const std::string fixed((std::istreambuf_iterator<char>(fixed_in)), std::istreambuf_iterator<char>());
+  std::ifstream data64_in(make_netcdf(folder, "-5"), std::ios::binary);
+  const std::string data64((std::istreambuf_iterator<char>(data64_in)), std::istreambuf_iterator<char>());
   const std::vector<std::string> data_cut = {folder.write("records_cut.nc", bytes.substr(0, bytes.size() - 4)),
-                                             folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4))};
+                                             folder.write("fixed_cut.nc", fixed.substr(0, fixed.size() - 4)),
+                                             folder.write("data64_cut.nc", data64.substr(0, data64.size() - 4))};
+  EXPECT_FALSE(netCDF::is_netCDF4_file(good));
   refused.insert(refused.end(), data_cut.begin(), data_cut.end());
   for (const std::string &file : data_cut)
     EXPECT_EQ(netCDF::File(file, std::cerr).get_error().rfind("the data part is cut short", 0), 0u) << file;
@@ -311,6 +318,45 @@ TEST(File_georeferenced_time_series, DayNumbersOfTheCalendars) {
       Series::date_of_day_number(n, calendar, y, m, d);
       EXPECT_EQ(Series::day_number(y, m, d, calendar), n) << "calendar " << calendar;
     }
+}
+
+// Each step on the Gregorian date that cftime gives its time value in the
+// file's calendar; a Gregorian day the calendar lacks is missing, and a
+// model day the Gregorian calendar lacks is never asked for.
+TEST_F(NetCDFReader, EachDayOfACalendarIsOnTheDateItsTimeGives) {
+  const std::string units = "days since 1900-01-01 00:00:00";
+  for (const netCDF_test::Calendar_case &c : netCDF_test::calendar_cases()) {
+    SCOPED_TRACE(testing::Message() << "calendar \"" << c.calendar << "\" from " << c.first);
+    const std::string file = folder / "grid.nc";
+    const std::vector<netCDF_test::Step> steps =
+        netCDF_test::write_calendar_grids(std::string(TESTDATA_DIR) + "/calendar_grid.py", "NETCDF3_CLASSIC", c, 5,
+                                          "lat", "lon", {{file, "Tmax", "K", 300}});
+    ASSERT_EQ(steps.size(), 5u);
+    netCDF::File_georeferenced_time_series series(file, 1, 0x200, "Tmax", "lat", "lon", 1900001, 0x1900, false,
+                                                  std::cerr);
+    std::vector<double> by_date(400, NAN);
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+      const std::optional<int32_t> date =
+          netCDF::File_georeferenced_time_series::gregorian_date_of(steps[n].time, units, c.calendar);
+      EXPECT_EQ(date.value_or(0), steps[n].date) << "step " << n;
+      if (steps[n].date) by_date[steps[n].date % 1000] = 300.0 + static_cast<double>(n);
+    }
+    const int32_t year = std::stoi(std::string(c.first).substr(0, 4)) * 1000;
+    for (int32_t day = 57; day <= 63; ++day) {
+      SCOPED_TRACE(year + day);
+      ORVEX::Quality_clad quality(0);
+      const double value = series.get_value_at(-15.4f, -47.6f, ORVEX::Date_clad_32(year + day), 0x200, quality);
+      if (std::isnan(by_date[day])) {
+        EXPECT_EQ(quality.get_code(), netCDF::quality_missing);
+      } else {
+        EXPECT_EQ(quality.get_code(), 0);
+        EXPECT_NEAR(value, by_date[day], 1e-4);
+      }
+    }
+  }
+  // Units that are no "days since" text, and a calendar the reader does not take, date nothing.
+  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, "hours since 2000-01-01", ""));
+  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, units, "lunar"));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
              "2001\t1\t0.5\t12.5\n"
              "2001\t2\t-99\t13.0\n"     // the marker's text: missing also for precipitation
              "2001\t3\t0\tNA\n"         // a word in a number column: missing
-             "2001\t4\t-99.0\t-99\n");  // precipitation keeps a value equal to the marker only by number
+             "2001\t4\t-99.0\t-99\n");  // the marker's number: missing in every column
   const tdf_test::Run run = run_convertor({"import", path("station.txt"), path("station.ZEB"), path("daily.TDF")});
   ASSERT_EQ(run.result, 0) << run.errors;
   EXPECT_FALSE(run.error) << run.errors;
@@ -60,10 +60,10 @@ TEST_F(Falvenor_convertor_files, ImportsATableThroughItsDescriptionWithValuesAnd
     float value;
   };
   const Expected expected[] = {
-      {precipitation, 2001001, true, 0.5f},   {max_temperature, 2001001, true, 12.5f},
-      {precipitation, 2001002, false, 0},     {max_temperature, 2001002, true, 13.0f},
-      {precipitation, 2001003, true, 0.0f},   {max_temperature, 2001003, false, 0},
-      {precipitation, 2001004, true, -99.0f}, {max_temperature, 2001004, false, 0},
+      {precipitation, 2001001, true, 0.5f}, {max_temperature, 2001001, true, 12.5f},
+      {precipitation, 2001002, false, 0},   {max_temperature, 2001002, true, 13.0f},
+      {precipitation, 2001003, true, 0.0f}, {max_temperature, 2001003, false, 0},
+      {precipitation, 2001004, false, 0},   {max_temperature, 2001004, false, 0},
   };
   for (const Expected &e : expected) {
     SCOPED_TRACE(testing::Message() << std::hex << e.variable << std::dec << " on " << e.date);
@@ -579,7 +579,7 @@ TEST_F(Falvenor_convertor_files, ImportsAWorkbookOfTheOutsideWriterInTwoPasses) 
   // Serial 36891 of the 1904 system is 1 January 2005.
   EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005001).value, 0.5f);
   EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005002).value, 7.25f);
-  EXPECT_FLOAT_EQ(stored_value(path("book.ZEB"), precipitation, 2005003).value, -99.0f);  // precipitation keeps it
+  EXPECT_GE(stored_value(path("book.ZEB"), precipitation, 2005003).quality, ORVEX::quality_not_valid);  // the marker
   ZEB::Database_file_indexed database(path("book.ZEB").c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);

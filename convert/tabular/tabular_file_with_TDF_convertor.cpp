@@ -48,8 +48,6 @@ constexpr std::uint32_t units_second = 0x1600;
 constexpr std::uint32_t units_metre = 0x2000;
 constexpr std::uint32_t units_longitude = 0x4003;
 constexpr std::uint32_t units_latitude = 0x4004;
-// The one variable whose values may equal the missing marker numerically.
-constexpr std::uint32_t variable_not_missing_by_number = 0x05820001;
 constexpr std::uint16_t code_season = 0x1A;
 
 // Whether the whole text is a number; its value.
@@ -384,7 +382,6 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
         constants.coordinate = Coordinate::longitude;
       else if (constants.units == units_latitude)
         constants.coordinate = Coordinate::latitude;
-      constants.missing_by_number = tdf.variable_code != variable_not_missing_by_number;
       row_constants.columns.push_back(constants);
     }
     std::vector<std::pair<std::uint16_t, std::uint32_t>> records;
@@ -441,13 +438,14 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
       }
       column.quality = quality_for_status(static_cast<std::uint32_t>(column.status_code));
       // A marker that is no number never makes a number missing (a marker
-      // "NA" would otherwise make every 0 missing).
+      // "NA" would otherwise make every 0 missing); a number marker makes
+      // missing every field of its number, whatever decimals, exponent or
+      // blanks the field writes it with, in every column.
       const bool own = column.own_missing_marker().has_value();
       const std::string &marker = own ? *column.own_missing_marker() : missing;
       const std::optional<double> &marker_number = own ? column.own_missing_number() : missing_number;
-      const bool is_missing =
-          column.holds_no_value() || (!marker.empty() && column.text == marker) ||
-          (marker_number && std::fabs(column.value - *marker_number) <= 1e-7 && constants.missing_by_number);
+      const bool is_missing = column.holds_no_value() || (!marker.empty() && column.text == marker) ||
+                              (marker_number && std::fabs(column.value - *marker_number) <= 1e-7);
       if (is_missing) {
         column.quality = ORVEX::quality_missing;
         column.value = 0;
@@ -607,11 +605,10 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
   const std::string_view *const text_of = texts.data();
   const bool text_read_as_number = row_constants.marker_text_read_as_number;
   // Whether the marker makes the value of column i missing.
-  const auto marked = [text_of, marker_size, marker_first, &missing, by_number, missing_number, constants_of,
-                       text_read_as_number](std::size_t i, float value) {
-    const bool by_its_number = constants_of[i].missing_by_number;
-    if (by_number && std::fabs(value - missing_number) <= 1e-7 && by_its_number) return true;
-    if (text_read_as_number && by_its_number) return false;
+  const auto marked = [text_of, marker_size, marker_first, &missing, by_number, missing_number, text_read_as_number](
+                          std::size_t i, float value) {
+    if (by_number && std::fabs(value - missing_number) <= 1e-7) return true;
+    if (text_read_as_number) return false;
     const std::string_view text = text_of[i];
     return marker_size > 0 && text.size() == marker_size && text.front() == marker_first && text == missing;
   };

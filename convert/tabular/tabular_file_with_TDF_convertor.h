@@ -296,17 +296,15 @@ private:
     std::string missing;
     std::optional<double> missing_number;
     // Whether a field whose text is the marker always reads as a plain
-    // number equal to the marker's number: then a column whose values the
-    // number makes missing needs no look at the text.
+    // number equal to the marker's number: then a column needs no look at
+    // the text.
     bool marker_text_read_as_number = false;
-    // Of each import column, in order: its units, the coordinate it gives
-    // (a column without a creation layout), and whether a value equal to the
-    // marker's number is missing.
+    // Of each import column, in order: its units and the coordinate it gives
+    // (a column without a creation layout).
     enum class Coordinate : std::uint8_t { none, elevation, longitude, latitude };
     struct Column {
       std::uint32_t units = 0;
       Coordinate coordinate = Coordinate::none;
-      bool missing_by_number = true;
     };
     std::vector<Column> columns;
     // The import columns that are time stamps, by index, in order.

@@ -164,13 +164,13 @@ def main(out):
     # Fenwarrow: the ACMO row holds the season values the model wrote.
     acmo = os.path.join(out, 'acmo.csv')
     if check(os.path.isfile(acmo), 'the ACMO table'):
-        rows = [line for line in open(acmo).read().splitlines() if line.startswith('#,') and 'Verdano' in line]
+        rows = [line for line in open(acmo).read().splitlines() if line.startswith('*,') and 'Verdano' in line]
         check(len(rows) == 2, 'one ACMO row for each scenario, of either form (%d)' % len(rows))
         for row in rows:
             cells = row.split(',')
             if season_yield is not None:
                 check(('%g' % season_yield) in cells, 'the ACMO row holds the yield %g' % season_yield)
-            check('2021/1/31' in cells and '2021/1/16' in cells, 'the ACMO row holds anthesis and maturity')
+            check('2021-01-31' in cells and '2021-01-16' in cells, 'the ACMO row holds anthesis and maturity')
 
     # Falvenor_debug: the database's daily values.
     table = os.path.join(out, 'run_export', 'perrindal_sample.csv')

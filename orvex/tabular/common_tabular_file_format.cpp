@@ -17,10 +17,11 @@ Format_file_type_clad::Format_file_type_clad(int32_t initial) : Tabular_code_cla
 Common_tabular_file_format::Variable_order_clad::Variable_order_clad(int32_t initial)
     : Tabular_code_clad(variable_order_labels, initial) {}
 
-bool Common_tabular_file_format::Column::setup_spread_structure(Data_record &record, bool) {
+bool Common_tabular_file_format::Column::setup_spread_structure(Data_record &record, bool for_write) {
   record.expect_bool("spread", spreads, VV_bool_entry::form_true_false);
   record.expect_int16("columns", columns);
-  record.expect_string("missing", missing, 255);
+  const VV_entry_item *entry = record.expect_string("missing", missing, 255);
+  if (!for_write) missing_entry = entry;
   return true;
 }
 
@@ -72,7 +73,18 @@ void Common_tabular_file_format::apply_layouts() {
 
 bool Common_tabular_file_format::get_end() {
   apply_layouts();
+  for_each_item(columns, [](Item *item) {
+    if (auto *column = dynamic_cast<Column *>(item))
+      column->missing_given = column->missing_entry && column->missing_entry->is_encountered();
+  });
   return Tabular_format::get_end();
+}
+
+void Common_tabular_file_format::delete_structure() {
+  for_each_item(columns, [](Item *item) {
+    if (auto *column = dynamic_cast<Column *>(item)) column->missing_entry = nullptr;
+  });
+  Tabular_format::delete_structure();
 }
 
 bool Common_tabular_file_format::reset() {

@@ -44,6 +44,14 @@ public:
 
     int16_t columns = 0;
     std::string missing{"missing"};
+    // Whether the last file read gave the column a "missing" key of its own
+    // (a column without one takes the table's marker, where it has one).
+    bool missing_given = false;
+
+  private:
+    friend class Common_tabular_file_format;
+    // The entry of "missing" while a file is read (owned by the record).
+    const VV_entry_item *missing_entry = nullptr;
   };
 
   Common_tabular_file_format();
@@ -51,8 +59,10 @@ public:
   std::string get_document_type_label() const { return "Tabular data file format"; }
   bool setup_parameters(Data_record &record, bool for_write) override;
   Table_definition::Column *make_column() const override { return new Column; }
-  // Projects the layouts and spreads, then numbers the columns. True.
+  // Projects the layouts and spreads, notes which columns the file gave a
+  // missing text, then numbers the columns. True.
   bool get_end() override;
+  void delete_structure() override;
 
   // The description of a new tab-delimited text table: one header line, the
   // detail lines from line 2; the values the field table gives. True when

@@ -103,9 +103,15 @@ void Convertor_2019::setup_import_columns() {
   std::unique_ptr<ORVEX::Container::Iterator> read;
   if (older_keys) read = older_keys->columns.iterator();
   ORVEX::Item *older = read ? read->first() : nullptr;
+  // A column that names no marker of its own takes the table's, where the
+  // table has one; else the default text.
+  const bool table_marker = !missing_marker().empty();
   for (const auto &column : import_columns) {
     const auto *own = dynamic_cast<const ORVEX::Common_tabular_file_format::Column *>(older);
-    column->set_own_missing_marker(own ? own->missing : default_column.missing);
+    if (own && own->missing_given)
+      column->set_own_missing_marker(own->missing);
+    else if (!table_marker)
+      column->set_own_missing_marker(default_column.missing);
     if (older) older = read->next();
   }
 }

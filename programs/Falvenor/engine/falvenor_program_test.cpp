@@ -20,6 +20,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/independent_values.h"
 
 namespace {
 
@@ -214,13 +215,70 @@ TEST_F(Falvenor_debug_program, CommaSeparatedTableWithColumnMarkers) {
   EXPECT_EQ(stored(precipitation, 2004001), std::nullopt);
   EXPECT_EQ(stored(max_temperature, 2004001), std::nullopt);
   EXPECT_EQ(stored(min_temperature, 2004001), std::optional<float>(0.0f));
-  // Precipitation treats only its marker's text as missing.
-  EXPECT_EQ(stored(precipitation, 2004002), std::optional<float>(-99.0f));
+  // The marker's number makes precipitation missing too.
+  EXPECT_EQ(stored(precipitation, 2004002), std::nullopt);
   EXPECT_EQ(stored(max_temperature, 2004002), std::optional<float>(-98.5f));
   EXPECT_EQ(stored(min_temperature, 2004002), std::nullopt);
   EXPECT_NE(stored(precipitation, 2004003), std::optional<float>(0.0f));
   EXPECT_EQ(stored(max_temperature, 2004003), std::optional<float>(7.5f));
   EXPECT_EQ(stored(min_temperature, 2004003), std::optional<float>(-1.5f));
+}
+
+// A table as data services write it (by Python's csv module): the marker
+// -999 with the decimals, exponent or blanks of its column. The marker is
+// each column's own, or only the table's: a column naming none takes it.
+TEST_F(Falvenor_debug_program, AMarkerIsMissingHoweverItsNumberIsWritten) {
+  const std::string columns =
+      "[column_headers]\nrows=1\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+      "[detail_lines]\ntime_step_units=d\ndelimit_mode=character\ndelimiter_comma=true\ndelimiter_tab=false\n"
+      "[column:1]\nname=YEAR\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\nname=DOY\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\nname=T2M_MAX\ndata_type=float32\nunits=\xB0"
+      "C\nvariable_code=2870001\n{own}"
+      "[column:4]\nname=PRECTOTCORR\ndata_type=float32\nunits=mm\nvariable_code=5820001\n{own}";
+  const auto described = [&](const std::string &own) {
+    std::string text = "[format]\nformat_file_type=text\ncolumn:count=4\n[data_markers]\nmissing=-999\n" + columns;
+    for (std::size_t at; (at = text.find("{own}")) != std::string::npos;) text.replace(at, 5, own);
+    return text;
+  };
+  write_text(path("own.TDF"), described("missing=-999\n"));
+  write_text(path("table.TDF"), described(""));
+  struct Row {
+    int day;
+    const char *cell;  // in both value columns
+    bool missing;
+  };
+  const Row rows[] = {{1, "1.5", false},    {2, "-999.0", true},  {3, "-999", true},
+                      {4, "-999.00", true}, {5, "-9.99e2", true}, {6, " -999", true},
+                      {7, "-999 ", true},   {8, "0", false},      {9, "-999.5", false}};
+  std::string script =
+      "import csv, sys\nw = csv.writer(open(sys.argv[1], 'w', newline=''))\n"
+      "w.writerow(['YEAR', 'DOY', 'T2M_MAX', 'PRECTOTCORR'])\n";
+  for (const Row &row : rows)
+    script += "w.writerow([2020, " + std::to_string(row.day) + ", '" + row.cell + "', '" + row.cell + "'])\n";
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", "-c", script, path("power.csv")}).status, 0);
+  for (const char *format : {"own.TDF", "table.TDF"}) {
+    SCOPED_TRACE(format);
+    const std::string zeb = std::string(format) + ".ZEB";
+    ASSERT_EQ(
+        run({"import", std::string("format_filename=") + format, "target_filename=power.csv", "ZEB_filename=" + zeb})
+            .status,
+        0)
+        << errors();
+    const zeb_test::Independent_values values = zeb_test::independent_values(SUITE_SOURCE_DIR, path(zeb));
+    for (const Row &row : rows)
+      for (const std::uint32_t variable : {max_temperature, precipitation}) {
+        SCOPED_TRACE(testing::Message() << std::hex << variable << std::dec << " on day " << row.day);
+        const auto found = values.find({variable, 2020000 + row.day});
+        ASSERT_NE(found, values.end());
+        if (row.missing) {
+          EXPECT_GE(found->second.quality, 128);
+          continue;
+        }
+        EXPECT_EQ(found->second.quality, 0);
+        EXPECT_FLOAT_EQ(found->second.value, static_cast<float>(std::atof(row.cell)));
+      }
+  }
 }
 
 TEST_F(Falvenor_debug_program, WorkbookFieldsOnTheirOwnWorksheet) {

@@ -59,8 +59,8 @@ public:
     else
       cells.emplace_back();
   }
-  // Year/month/day without leading zeros.
-  void season_date(int32_t date) {
+  // A date as the table's units row gives it: yyyy-mm-dd.
+  void date(int32_t date) {
     if (date == 0) {
       cells.emplace_back("Date omitted");
       return;
@@ -68,13 +68,13 @@ public:
     int16_t year = 0;
     uint8_t month = 0, day = 0;
     ORVEX::Date_clad_32(date).gregorian(year, month, day);
-    cells.push_back(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    cells.push_back(text);
   }
-  void compact_date(int32_t date) {
-    cells.push_back(date == 0 ? std::string("Date omitted") : compact_date_text(date));
-  }
+  // A data row: its first field "*", as the ACMO tools read a simulation's row.
   std::string line() const {
-    std::string text = "#";
+    std::string text = "*";
     for (const std::string &cell : cells) text += "," + cell;
     return text;
   }
@@ -83,13 +83,20 @@ private:
   std::vector<std::string> cells;
 };
 
-// Whether the file is text a parameter file can be: no zero byte.
-bool is_text_file(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+// Whether the file is a regular file of text a parameter file can be (no
+// zero byte); the cause otherwise. A FIFO or device is not waited on.
+bool is_text_file(const fs::path &path, std::string &cause) {
+  std::ifstream in;
+  if (!platform::os::open_regular(path.string(), in)) {
+    cause = platform::os::last_failure().text;
+    return false;
+  }
   char buffer[4096];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    if (std::memchr(buffer, 0, static_cast<std::size_t>(in.gcount()))) return false;
+    if (std::memchr(buffer, 0, static_cast<std::size_t>(in.gcount()))) {
+      cause = "it is not a parameter file";
+      return false;
+    }
   return true;
 }
 
@@ -116,8 +123,8 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
         << std::endl;
     return false;
   }
-  if (!is_text_file(scenario_file)) {
-    log << "warn: " << scenario_file.string() << ": skipped, it is not a parameter file" << std::endl;
+  if (std::string cause; !is_text_file(scenario_file, cause)) {
+    log << "warn: " << scenario_file.string() << ": skipped, " << cause << std::endl;
     return false;
   }
   if (const std::optional<std::string> fault = ZEB::database_fault(season_path->string())) {
@@ -146,7 +153,9 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   const Experiment::ACMO_Metadata &m = experiment.acmo;
   Row row;
   row.bare(experiment.suite_id);
-  row.quoted(experiment.exname);
+  // A scenario without ACE metadata is named by its own name, so that its
+  // row can be told from the others.
+  row.quoted(experiment.exname.empty() ? Verdano::scenario_name_of(scenario_file) : experiment.exname);
   row.quoted(m.field_overlay);
   row.quoted(m.seasonal_strategy);
   row.quoted(m.rotational_analysis);
@@ -167,7 +176,7 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   row.quoted("");
   row.quoted(m.cul_id);
   row.quoted(m.cul_name);
-  row.compact_date(experiment.sdat.get_date32());
+  row.date(experiment.sdat.get_date32());
   row.bare(m.pdate);
   row.real(static_cast<double>(m.hwah));
   row.real(static_cast<double>(m.cwah));
@@ -193,9 +202,9 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
              std::to_string(experiment.version.minor));
   row.real(season->hwah);
   row.real(season->cwah);
-  row.season_date(season->adat);
-  row.season_date(season->mdat);
-  row.season_date(season->hadat);
+  row.date(season->adat);
+  row.date(season->mdat);
+  row.date(season->hadat);
   row.real(season->laix);
   row.real(season->prcp);
   row.real(season->etcp);

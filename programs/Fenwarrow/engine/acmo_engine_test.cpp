@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,8 @@ protected:
       const std::size_t equals = line.find('=');
       if (line.rfind("rows ", 0) == 0 || line.rfind("fields ", 0) == 0)
         shape += line + "\n";
+      else if (line.rfind("unmarked ", 0) == 0 || line.rfind("not a date ", 0) == 0)
+        ADD_FAILURE() << "the ACMO tools read " << table << " so: " << line;
       else if (equals != std::string::npos)
         found[line.substr(0, equals)] = line.substr(equals + 1);
     }
@@ -163,7 +166,7 @@ TEST_F(Fenwarrow_tree, WritesOneRowPerScenarioWithSeasonResults) {
       {"2:RUN#", "7"},
       {"2:ROTATION", "3"},
       {"2:FE_#", "2"},
-      {"2:SDAT", "20100507"},
+      {"2:SDAT", "2010-05-07"},
       {"2:PDATE", "2010-05-08"},
       {"2:HWAH", "12345.7"},
       {"2:CWAH", "1.23457e+06"},
@@ -173,9 +176,9 @@ TEST_F(Fenwarrow_tree, WritesOneRowPerScenarioWithSeasonResults) {
       {"2:MODEL_VER", "4.17.2"},
       {"2:HWAH_S", "12345.7"},
       {"2:CWAH_S", "1.23457e+06"},
-      {"2:ADAT_S", "2005/5/3"},
+      {"2:ADAT_S", "2005-05-03"},
       {"2:MDAT_S", "Date omitted"},
-      {"2:HADAT_S", "2005/6/9"},
+      {"2:HADAT_S", "2005-06-09"},
       {"2:LAIX_S", "3.5"},
       {"2:PRCP_S", ""},
       {"2:ETCP_S", "321.5"},
@@ -243,7 +246,7 @@ TEST_F(Fenwarrow_tree, AOneElementVectorIsExportedAsItsValue) {
   std::string shape;
   std::map<std::string, std::string> cell = cells(table, shape);
   EXPECT_EQ(cell["2:PRCP_S"], "156");
-  EXPECT_EQ(cell["2:ADAT_S"], "2021/7/19");
+  EXPECT_EQ(cell["2:ADAT_S"], "2021-07-19");
 }
 
 // A scenario file <name>.vdn has its results in <name>/Output beside it; a
@@ -266,6 +269,8 @@ TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed
       {{project / "Scenarios"}, {"from the vdn", "from the folder"}},
       {{project / "Scenarios/k2"}, {"from the vdn"}},
       {{project / "Scenarios/k2.vdn"}, {"from the vdn"}},
+      // The folder's name split as the system takes it: its file beside it.
+      {{project / "Scenarios\\k2"}, {"from the vdn"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.sources.front());
@@ -283,6 +288,52 @@ TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed
     if (c.sources.front() == project / "Scenarios") {
       EXPECT_NE(log.str().find("warn: " + (project / "Scenarios/both") + ": skipped"), std::string::npos) << log.str();
     }
+  }
+}
+
+// A scenario whose file names no experiment is named by its own name: the
+// folder's for a folder scenario, the file's without ".vdn" for a file.
+TEST(Fenwarrow_rows, AScenarioWithoutMetadataIsNamedByItsOwnName) {
+  test_support::Temporary_folder project;
+  project.write("Scenarios/base/.Verdano_scenario", "[scenario]\n");
+  project.write("Scenarios/rainfed.vdn", "[scenario]\n");
+  project.write("Scenarios/named/.Verdano_scenario", "[experiment]\nexname=trial\n");
+  for (const char *folder : {"Scenarios/base", "Scenarios/rainfed", "Scenarios/named"}) {
+    Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  const std::string table = project / "t.csv";
+  std::ostringstream out, log;
+  ASSERT_EQ(Fenwarrow::run({table, project / "Scenarios"}, out, log), 0) << log.str();
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
+  for (const char *cell : {"2:EXNAME=rainfed\n", "3:EXNAME=base\n", "4:EXNAME=trial\n"})
+    EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
+}
+
+// A ".vdn" entry that is no regular file is passed over with its kind
+// named, and never waited on (the program runs under a time limit).
+TEST(Fenwarrow_entries, AVdnThatIsNoRegularFileIsPassedOverWithItsKind) {
+  test_support::Temporary_folder project;
+  project.write("p/k2/Output/season.ZEB", "");
+  ASSERT_EQ(::mkfifo((project / "p/k2.vdn").c_str(), 0600), 0);
+  struct Case {
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {project / "p/k2", "warn: " + (project / "p/k2.vdn") + ": skipped, not a regular file: a FIFO"},
+      {project / "p/k2.vdn", "error: " + (project / "p/k2.vdn") + ": not a regular file: a FIFO"},
+      {project / "p", "error: no scenario"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.source);
+    const test_support::Program_output ran = test_support::run_program(
+        {"/usr/bin/timeout", "20", FENWARROW_PROGRAM, project / "x.csv", c.source}, {true, {}});
+    EXPECT_EQ(ran.status, 1) << ran.output;  // 124 when killed waiting
+    EXPECT_NE(ran.output.find(c.message), std::string::npos) << ran.output;
+    EXPECT_EQ(ran.output.find("source directory defaults"), std::string::npos) << ran.output;
+    EXPECT_FALSE(fs::exists(project / "x.csv"));
   }
 }
 
@@ -324,6 +375,20 @@ TEST_F(Fenwarrow_tree, FaultsAreNamedAndLeaveFilesAlone) {
       << log.str();
   std::ifstream kept(tree / "a/.Verdano_scenario");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), full_scenario);
+  // A named scenario is exported alone, and no folder is said to be searched.
+  log.str("");
+  EXPECT_EQ(Fenwarrow::run({tree / "named.csv", tree / "b"}, out, log), 0) << log.str();
+  EXPECT_EQ(log.str().find("source directory defaults"), std::string::npos) << log.str();
+  // A target whose folder is missing is refused before any scenario is read,
+  // its folder split from its name as the writer splits it ("x\\a.csv" lies in "x").
+  for (const char *name : {"y/a.csv", "x\\a.csv"}) {
+    log.str("");
+    EXPECT_EQ(Fenwarrow::run({tree / name, tree / "b"}, out, log), 1) << name;
+    EXPECT_EQ(log.str(), "error: cannot write " + (tree / name) + ": its folder does not exist\n") << name;
+  }
+  fs::create_directories(tree.path() / "x");
+  EXPECT_EQ(Fenwarrow::run({tree / "x\\a.csv", tree / "b"}, out, log), 0) << log.str();
+  EXPECT_TRUE(fs::is_regular_file(tree.path() / "x/a.csv"));
   // An unwritable target.
   log.str("");
   EXPECT_EQ(Fenwarrow::run({tree / "no/such/folder/out.csv", tree.path().string()}, out, log), 1);

@@ -38,8 +38,7 @@ void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
     if (entry.name.empty() || entry.name.front() == '.') continue;
     if (entry.is_directory && !entry.is_link)
       subfolders.push_back(entry.name);
-    else if (!entry.is_directory && is_vdn_scenario_name(entry.name) &&
-             platform::os::entry_type((folder / entry.name).string()) == 8)
+    else if (!entry.is_directory && is_scenario_entry(folder / entry.name))
       vdn_files.push_back(entry.name);
   }
   // The same order on every file system.
@@ -49,15 +48,40 @@ void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
   for (const std::string &name : subfolders) find_scenarios(folder / name, found);
 }
 
-// The ".vdn" file whose folder the folder is, or none.
-std::optional<fs::path> vdn_of_folder(const fs::path &folder) {
-  const fs::path name = folder.filename().empty() ? folder.parent_path() : folder;
-  const auto entries =
-      platform::os::list_directory(name.parent_path().empty() ? "." : name.parent_path().string(), false);
+// A name split by this program's rule (a slash separates before a later
+// backslash), as the system takes it (both separators, see native_path): the
+// folder part ("" when none, "/" for the root) and the last component.
+struct Split_name {
+  std::string folder;
+  std::string last;
+};
+Split_name split_name(const std::string &given) {
+  std::string text = platform::os::native_path(given);
+  // A folder named with a separator at its end is the folder itself.
+  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  ORVEX::OS::Directory_entry_name_concrete entry(text);
+  entry.set_split_rule(ORVEX::OS::Directory_entry_name_abstract::Split_rule::slash_first);
+  const std::wstring &full = entry.full_name();
+  const std::wstring::size_type separator = entry.find_last_separator();
+  if (separator == std::wstring::npos) return {"", ORVEX::OS::narrowed(full)};
+  return {ORVEX::OS::narrowed(separator == 0 ? full.substr(0, 1) : full.substr(0, separator)),
+          ORVEX::OS::narrowed(full.substr(separator + 1))};
+}
+
+// The entry "<folder>.vdn" (any case of the extension) beside the folder
+// whose scenario file it would be, or none.
+std::optional<fs::path> vdn_of_folder(const std::string &folder) {
+  const Split_name name = split_name(folder);
+  if (name.last.empty() || name.last == "." || name.last == "..") return std::nullopt;
+  const std::string parent = name.folder.empty() ? "." : name.folder;
+  const auto entries = platform::os::list_directory(parent, false);
   if (!entries) return std::nullopt;
-  for (const platform::os::Directory_entry &entry : *entries)
-    if (!entry.is_directory && is_vdn_scenario_name(entry.name) && fs::path(entry.name).stem() == name.filename())
-      return name.parent_path() / entry.name;
+  for (const platform::os::Directory_entry &entry : *entries) {
+    const std::string &candidate = entry.name;
+    if (candidate.size() == name.last.size() + 4 && candidate.compare(0, name.last.size(), name.last) == 0 &&
+        has_extension(candidate, "vdn"))
+      return name.folder.empty() ? fs::path(candidate) : fs::path(name.folder) / candidate;
+  }
   return std::nullopt;
 }
 
@@ -68,11 +92,11 @@ std::optional<fs::path> vdn_of_folder(const fs::path &folder) {
 Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &words, std::string target_extension,
                                              std::ostream &log)
     : target_extension(std::move(target_extension)) {
-  for (const std::string &word : words) take(word);
+  for (const std::string &word : words) take(word, log);
   if (fault.empty()) resolve_source_directory(log);
 }
 
-void Scenario_export_engine::Arguments::take(const std::string &word) {
+void Scenario_export_engine::Arguments::take(const std::string &word, std::ostream &log) {
   if (word.empty()) return;
   const fs::path name(word);
   if (has_extension(word, target_extension)) {
@@ -82,13 +106,23 @@ void Scenario_export_engine::Arguments::take(const std::string &word) {
   const int kind = platform::os::entry_type(word);
   if (kind == 4) {
     const fs::path scenario = name / scenario_file_name;
-    const std::optional<fs::path> vdn = vdn_of_folder(name);
+    std::optional<fs::path> vdn = vdn_of_folder(word);
+    // A ".vdn" entry that is no regular file (a FIFO, a device, a dangling
+    // link) is passed over, as the search passes it over.
+    if (vdn && !is_scenario_entry(*vdn)) {
+      platform::os::is_regular_file(vdn->string());
+      log << "warn: " << vdn->string() << ": skipped, " << platform::os::last_failure().text << std::endl;
+      vdn.reset();
+    }
     const bool folder_form = platform::os::entry_type(scenario.string()) == 8;
     if (folder_form) scenario_files.push_back(scenario);
     if (vdn) scenario_files.push_back(*vdn);
     if (!folder_form && !vdn) source_directory = name;
-  } else if (kind == 8 && is_vdn_scenario_name(name)) {
+  } else if (kind == 8 && has_extension(word, "vdn")) {
     scenario_files.push_back(name);
+  } else if (kind != 0 && has_extension(word, "vdn") && fault.empty()) {
+    platform::os::is_regular_file(word);
+    fault = word + ": " + platform::os::last_failure().text;
   } else if (kind != 0 && fault.empty()) {
     // Only a table is ever replaced: another file named by mistake stays.
     fault = word + ": not a ." + target_extension + " table, refusing to replace it";
@@ -100,6 +134,8 @@ void Scenario_export_engine::Arguments::take(const std::string &word) {
 void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &log) {
   if (source_directory && platform::os::entry_type(source_directory->string()) == 4) return;
   source_directory.reset();
+  // Named scenarios are exported alone: no folder is searched.
+  if (!scenario_files.empty()) return;
   const std::optional<std::string> working = platform::os::current_directory();
   source_directory = fs::path(working ? *working : ".");
   log << "source directory defaults to CWD:" << source_directory->string() << '\n';
@@ -141,12 +177,13 @@ fs::path Scenario_export_engine::get_target_file_name() const {
 bool Scenario_export_engine::initialize() {
   target_path = get_target_file_name();
   const int kind = platform::os::entry_type(target_path.string());
-  fs::path folder = target_path.parent_path();
+  // The folder as the writer takes the name apart ("x\\a.csv" is written in "x").
+  std::string folder = split_name(target_path.string()).folder;
   if (folder.empty()) folder = ".";
   std::string why;
   if (kind != 0 && kind != 8)
     why = "it is not a regular file";
-  else if (platform::os::entry_type(folder.string()) != 4)
+  else if (platform::os::entry_type(folder) != 4)
     why = "its folder does not exist";
   if (why.empty()) return true;
   log << "error: cannot write " << target_path.string() << ": " << why << std::endl;

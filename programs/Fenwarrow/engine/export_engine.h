@@ -29,7 +29,8 @@ public:
     std::string fault;  // why the command line cannot be run; empty when it can
 
   private:
-    void take(const std::string &word);
+    // Passed-over entries are named on log.
+    void take(const std::string &word, std::ostream &log);
     void resolve_source_directory(std::ostream &log);
   };
 

@@ -98,6 +98,26 @@ std::optional<std::pair<std::string, std::size_t>> declaration_of(const std::str
   return std::make_pair(name, rank);
 }
 
+// A text attribute of the header ("\t\ttime:units = \"days since ...\" ;"):
+// the variable, the attribute and the text; none for any other line.
+struct Text_attribute {
+  std::string variable, attribute, text;
+};
+std::optional<Text_attribute> text_attribute_of(const std::string &line) {
+  const std::string text(ORVEX::ascii::trimmed(line, " \t\r"));
+  const std::size_t colon = text.find(':');
+  const std::size_t equals = text.find('=');
+  if (colon == std::string::npos || colon == 0 || equals == std::string::npos || equals < colon) return std::nullopt;
+  const std::size_t open = text.find('"', equals);
+  const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+  if (close == std::string::npos) return std::nullopt;
+  // A netCDF-4 text attribute is written after its type ("string time:units").
+  std::string variable = text.substr(0, colon);
+  if (const std::size_t blank = variable.find_last_of(" \t"); blank != std::string::npos) variable.erase(0, blank + 1);
+  return Text_attribute{variable, std::string(ORVEX::ascii::trimmed(text.substr(colon + 1, equals - colon - 1), " \t")),
+                        text.substr(open + 1, close - open - 1)};
+}
+
 }  // namespace
 
 bool Sarvelin_engine_CDL::is_missing_value(double packed) const {
@@ -159,6 +179,10 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
   longitudes.clear();
   times.clear();
   time_count = 0;
+  time_units.clear();
+  time_calendar.clear();
+  // The text attributes of the variables, by variable and attribute.
+  std::map<std::pair<std::string, std::string>, std::string> attributes;
   scale_factor = 1.0f;
   add_offset = 0.0f;
   missing_values.clear();
@@ -194,6 +218,9 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     if (line == "variables:") in_dimensions = false;
     if (!in_dimensions)
       if (const auto declared = declaration_of(line)) ranks[declared->first] = declared->second;
+    if (!in_dimensions)
+      if (const auto attribute = text_attribute_of(line))
+        attributes[{attribute->variable, attribute->attribute}] = attribute->text;
     if (in_dimensions && line.find("longitude =") != std::string::npos) longitude_dimension = number_after_equals(line);
     if (in_dimensions && line.find("latitude =") != std::string::npos) latitude_dimension = number_after_equals(line);
     double value = 0.0;
@@ -246,6 +273,9 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       longitude_read_count = read_coordinate_values(stream, text, longitudes);
     } else if (is_axis(name, "time")) {
       time_count = read_coordinate_values(stream, text, times);
+      if (const auto units = attributes.find({name, "units"}); units != attributes.end()) time_units = units->second;
+      if (const auto calendar = attributes.find({name, "calendar"}); calendar != attributes.end())
+        time_calendar = calendar->second;
     } else if (ranks.count(name) &&
                (name.find("latitude") != std::string::npos || name.find("longitude") != std::string::npos ||
                 name.find("time") != std::string::npos)) {

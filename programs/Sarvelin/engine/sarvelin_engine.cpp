@@ -10,6 +10,7 @@
 #include "geodesy/geocoordinate_record.h"
 #include "geodesy/great_circle.h"
 #include "netCDF/file.h"
+#include "netCDF/file_georeferenced.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/quality/quality.h"
 #include "orvex/string/ascii.h"
@@ -176,9 +177,11 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
       (fs::path(CDL_directory) / (fs::path(series.filename).stem().string() + ".CDL")).string();
   std::error_code failed;
   if (!fs::exists(CDL_file, failed)) {
-    // ncdump prints zeros for the values of a cut file: the grid's header
-    // and size are checked first (the reader names the fault).
-    if (!netCDF::File(series.filename, errors).is_readable()) {
+    // ncdump prints zeros for the values of a cut file of the classic
+    // formats: their header and size are checked first (the reader names the
+    // fault). A netCDF-4 file cut or damaged makes ncdump fail, which is
+    // taken below.
+    if (!netCDF::is_netCDF4_file(series.filename) && !netCDF::File(series.filename, errors).is_readable()) {
       errors << "error: " << series.filename << " is no whole netCDF grid; nothing imported from it" << std::endl;
       return false;
     }
@@ -265,6 +268,42 @@ bool Sarvelin_engine_CDL_direct::take_value(float value) {
   return true;
 }
 
+std::vector<int32_t> Sarvelin_engine_CDL_direct::value_dates(const NC_Time_series &series) const {
+  std::size_t count = 0;
+  for (const auto &[index, cell] : cells) count = std::max(count, cell.values.size());
+  count = std::max<std::size_t>(count, times.size());
+  std::vector<int32_t> dates(count, 0);
+  // Dated by the time coordinate, read with its units and calendar, where
+  // the text gives "days since ..." and a calendar the reader takes.
+  const bool by_time =
+      !times.empty() && times.size() == time_count &&
+      netCDF::File_georeferenced_time_series::gregorian_date_of(times.front(), time_units, time_calendar).has_value();
+  if (!by_time) {
+    // Else by position from the first day of the name's period.
+    ORVEX::Date_clad_32 day(series.start_date.get_date32());
+    for (int32_t &date : dates) {
+      date = day.get_date32();
+      day.inc_day(1);
+    }
+    return dates;
+  }
+  for (std::size_t n = 0; n < times.size(); ++n)
+    dates[n] =
+        netCDF::File_georeferenced_time_series::gregorian_date_of(times[n], time_units, time_calendar).value_or(0);
+  int32_t first = 0;
+  int32_t last = 0;
+  for (const int32_t date : dates)
+    if (date != 0) {
+      if (first == 0) first = date;
+      last = date;
+    }
+  if (first != series.start_date.get_date32() || last != series.end_date.get_date32())
+    errors << "warning: " << series.filename << ": its time axis (" << first << " to " << last
+           << ") does not match the period in its name (" << series.start_date.get_date32() << " to "
+           << series.end_date.get_date32() << "); only the days of the period are imported" << std::endl;
+  return dates;
+}
+
 bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
   cells.clear();
   cell_longitudes = 0;
@@ -279,6 +318,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
     const int32_t last = arguments.end_given ? arguments.end_date.get_date32() : ORVEX::Date_clad_32().get_date32();
     end = std::min(end, last);
   }
+  const std::vector<int32_t> dates = value_dates(series);
   log << std::endl;
   std::vector<std::string> written_labels;
   bool with_elevation = false;
@@ -305,10 +345,11 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       if (location.elevation > 0.00001f) with_elevation = true;
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
       const std::vector<float> &values = cell.values;
-      ORVEX::Date_clad_32 day(series.start_date.get_date32());
-      for (std::size_t n = 0; day.get_date32() <= series.end_date.get_date32(); ++n, day.inc_day(1)) {
-        const int32_t date = day.get_date32();
-        if (date < begin || date > end || n >= values.size() || std::isnan(values[n])) continue;
+      for (std::size_t n = 0; n < values.size() && n < dates.size(); ++n) {
+        const int32_t date = dates[n];
+        if (date == 0 || date < series.start_date.get_date32() || date > series.end_date.get_date32() || date < begin ||
+            date > end || std::isnan(values[n]))
+          continue;
         ORVEX::Quality_clad quality(0);
         bool created = false;
         database.set_value(values[n], ZEB::Time_query_single_date(static_cast<double>(date), 0x1900, 0),

@@ -88,6 +88,10 @@ public:
   std::vector<float> longitudes;
   std::vector<float> times;
   uint32_t time_count = 0;
+  // The time variable's "units" and "calendar" attributes (empty when the
+  // text gives none).
+  std::string time_units;
+  std::string time_calendar;
   uint32_t databases_written = 0;
 };
 
@@ -141,6 +145,12 @@ public:
   ~Sarvelin_engine_CDL_direct() override;
 
   bool process_series(NC_Time_series &series) override;
+  // The date (YYYYDDD) of each time index of the text read: the date its
+  // time coordinate gives in the file's calendar (0: a day the Gregorian
+  // calendar lacks), or, when the time variable gives no "days since"
+  // units, the name's first day and those after it. A time axis that does
+  // not match the name's period is named in a warning.
+  std::vector<int32_t> value_dates(const NC_Time_series &series) const;
   bool take_value(float value) override;
   uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) override;
 

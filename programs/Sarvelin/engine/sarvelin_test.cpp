@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "netCDF/testdata/calendar_cases.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/testdata/entry_cases.h"
@@ -21,6 +25,7 @@
 #include "programs/Sarvelin/engine/sarvelin_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/independent_values.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -118,6 +123,75 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
 }
 
+// Grids of every calendar, written by python3-netCDF4: each value is stored
+// on the date cftime gives its time step, nothing on a day the calendar
+// lacks; a time axis unlike the name's period is named.
+TEST_F(Sarvelin_run, EachValueIsStoredOnTheDateItsCalendarGives) {
+  const std::string script = std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/calendar_grid.py";
+  int n = 0;
+  for (const netCDF_test::Calendar_case &c : netCDF_test::calendar_cases()) {
+    SCOPED_TRACE(testing::Message() << "calendar \"" << c.calendar << "\" from " << c.first);
+    const fs::path where = folder.path() / ("case" + std::to_string(n++));
+    fs::create_directories(where / "grids");
+    std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    const std::string file = (where / "grids" / "grid.nc").string();
+    const std::vector<netCDF_test::Step> steps = netCDF_test::write_calendar_grids(
+        script, "NETCDF3_CLASSIC", c, 5, "latitude", "longitude", {{file, "Tmax", "degC", 20}});
+    ASSERT_EQ(steps.size(), 5u);
+    std::map<int32_t, float> expected;
+    std::string first_digits, last_digits;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+      if (steps[k].date) {
+        expected[steps[k].date] = 20.0f + static_cast<float>(k);
+        if (first_digits.empty()) first_digits = steps[k].digits;
+        last_digits = steps[k].digits;
+      }
+    // The name's period: the first and last dates of the axis.
+    fs::rename(file, where / "grids" / ("Tmax_" + first_digits + "_" + last_digits + ".nc"));
+    ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+    EXPECT_EQ(output.find("does not match the period"), std::string::npos) << output;
+    const zeb_test::Independent_values values =
+        zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB" / "-15.40-047.60.ZEB").string());
+    const int32_t year = std::stoi(std::string(c.first).substr(0, 4)) * 1000;
+    for (int32_t date = year + 57; date <= year + 63; ++date) {
+      SCOPED_TRACE(date);
+      const auto found = values.find({0x02870001, date});
+      const auto wanted = expected.find(date);
+      if (wanted == expected.end()) {
+        EXPECT_TRUE(found == values.end() || found->second.quality >= 128);
+        continue;
+      }
+      ASSERT_NE(found, values.end());
+      EXPECT_EQ(found->second.quality, 0);
+      EXPECT_FLOAT_EQ(found->second.value, wanted->second);
+    }
+  }
+  // A name whose period begins a day before the axis: the axis's days are
+  // stored where they fall, and the file is named.
+  const fs::path where = folder.path() / "shifted";
+  fs::create_directories(where / "grids");
+  std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+  netCDF_test::write_calendar_grids(script, "NETCDF3_CLASSIC", {"noleap", "2004-02-27"}, 5, "latitude", "longitude",
+                                    {{(where / "grids" / "Tmax_20040226_20040302.nc").string(), "Tmax", "degC", 20}});
+  ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+  EXPECT_NE(output.find("Tmax_20040226_20040302.nc: its time axis (2004058 to 2004063) does not match the period in "
+                        "its name (2004057 to 2004062)"),
+            std::string::npos)
+      << output;
+  const zeb_test::Independent_values values =
+      zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB" / "-15.40-047.60.ZEB").string());
+  const auto value_on = [&](int32_t date) {
+    const auto found = values.find({0x02870001, date});
+    return found == values.end() || found->second.quality >= 128 ? std::optional<float>() : found->second.value;
+  };
+  EXPECT_EQ(value_on(2004057), std::nullopt);
+  EXPECT_EQ(value_on(2004058), std::optional<float>(20.0f));
+  EXPECT_EQ(value_on(2004060), std::nullopt);
+  EXPECT_EQ(value_on(2004061), std::optional<float>(22.0f));
+  EXPECT_EQ(value_on(2004062), std::optional<float>(23.0f));
+  EXPECT_EQ(value_on(2004063), std::nullopt);  // after the name's period
+}
+
 TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
   struct Case {
     const char *points;  // the points file
@@ -200,6 +274,90 @@ TEST_F(Sarvelin_run, AMissingValueOfOneOrTwoValuesStoresNothing) {
       else
         EXPECT_NEAR(rain.value_or(-1e9f), masked[static_cast<std::size_t>(t)], 0.002) << "day " << t;
     }
+  }
+}
+
+// Grids of the netCDF-4 and 64-bit data formats (by ncgen, and by
+// python3-netCDF4: chunked, deflated, packed shorts with a fill value on an
+// unlimited time) give the database of their classic twin; any of them cut
+// short is refused by name with nothing imported.
+TEST_F(Sarvelin_run, NetCDF4And64BitDataGridsGiveTheDatabaseOfTheirClassicTwin) {
+  const std::string cdl = folder.write(
+      "t.cdl",
+      "netcdf Tmax {\ndimensions: time = UNLIMITED ; latitude = 2 ; longitude = 2 ;\nvariables:\n"
+      "  double time(time) ; time:units = \"days since 1900-01-01 00:00:00\" ; time:calendar = \"standard\" ;\n"
+      "  float latitude(latitude) ; float longitude(longitude) ; float Tmax(time, latitude, longitude) ;\n"
+      "  Tmax:_FillValue = -999.f ;\ndata:\n  time = 37982, 37983, 37984 ;\n"
+      "  latitude = -15.125, -15.375 ; longitude = -47.875, -47.625 ;\n"
+      "  Tmax = 29.1,29.2,29.3,29.4, _,30.2,30.3,_, 31.1,31.2,31.3,31.4 ;\n}\n");
+  const std::string packed =
+      "import sys, netCDF4\n"
+      "form, out = sys.argv[1], sys.argv[2]\n"
+      "with netCDF4.Dataset(out, 'w', format=form) as d:\n"
+      "    d.createDimension('time', None); d.createDimension('latitude', 2); d.createDimension('longitude', 2)\n"
+      "    t = d.createVariable('time', 'f8', ('time',)); t.units = 'days since 1900-01-01 00:00:00'\n"
+      "    t.calendar = 'standard'\n"
+      "    d.createVariable('latitude', 'f4', ('latitude',))[:] = [-15.125, -15.375]\n"
+      "    d.createVariable('longitude', 'f4', ('longitude',))[:] = [-47.875, -47.625]\n"
+      "    extra = dict(zlib=True, complevel=4, chunksizes=(1, 2, 2)) if form == 'NETCDF4' else {}\n"
+      "    v = d.createVariable('Tmax', 'i2', ('time', 'latitude', 'longitude'), fill_value=-32767, **extra)\n"
+      "    v.scale_factor = 0.01; v.add_offset = 20.0\n"
+      "    t[:] = [37982, 37983, 37984]\n"
+      "    import numpy.ma as ma\n"
+      "    v[:] = ma.masked_values([[[29.1, 29.2], [29.3, 29.4]], [[-999, 30.2], [30.3, -999]],\n"
+      "                             [[31.1, 31.2], [31.3, 31.4]]], -999)\n";
+  struct Kind {
+    const char *name;
+    std::vector<std::string> make;  // the command writing the grid given last
+    const char *twin;               // the kind whose database it gives
+  };
+  const Kind kinds[] = {
+      {"classic", {"ncgen", "-k", "classic", "-o"}, "classic"},
+      {"nc4", {"ncgen", "-k", "nc4", "-o"}, "classic"},
+      {"nc7", {"ncgen", "-k", "nc7", "-o"}, "classic"},
+      {"nc5", {"ncgen", "-k", "nc5", "-o"}, "classic"},
+      {"packed_classic", {"/usr/bin/python3", "-c", packed, "NETCDF3_CLASSIC"}, "packed_classic"},
+      {"packed_nc4", {"/usr/bin/python3", "-c", packed, "NETCDF4"}, "packed_classic"},
+  };
+  const std::string name = "Tmax_20031229_20031231.nc";
+  const auto make = [&](const Kind &kind, const fs::path &where) {
+    fs::create_directories(where / "grids");
+    std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    std::vector<std::string> argv = kind.make;
+    argv.push_back((where / "grids" / name).string());
+    if (argv.front() == "ncgen") argv.push_back(cdl);
+    EXPECT_EQ(test_support::run_program(argv).status, 0) << kind.name << " (packages netcdf-bin, python3-netcdf4)";
+    return (where / "grids" / name).string();
+  };
+  std::map<std::string, zeb_test::Independent_values> databases;
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path where = folder.path() / kind.name;
+    make(kind, where);
+    ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+    databases[kind.name] = zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB/-15.40-047.60.ZEB").string());
+    const zeb_test::Independent_values &values = databases[kind.name];
+    ASSERT_EQ(values.size(), databases[kind.twin].size());
+    for (const auto &[key, value] : values) {
+      const zeb_test::Independent_value &twin = databases[kind.twin].at(key);
+      EXPECT_EQ(value.quality, twin.quality) << key.second;
+      EXPECT_NEAR(value.value, twin.value, 1e-5) << key.second;
+    }
+    // The cell nearest the point: (-15.375, -47.625); its fill value of 30 December stores nothing.
+    EXPECT_NEAR(values.at({0x02870001, 2003363}).value, 29.4f, 1e-4);
+    EXPECT_NEAR(values.at({0x02870001, 2003365}).value, 31.4f, 1e-4);
+    EXPECT_GE(values.at({0x02870001, 2003364}).quality, 128);
+  }
+  // Each kind cut short: refused by name, nothing imported.
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(std::string(kind.name) + " cut");
+    const fs::path where = folder.path() / (std::string(kind.name) + "_cut");
+    const std::string grid = make(kind, where);
+    fs::resize_file(grid, fs::file_size(grid) - 8);
+    EXPECT_EQ(run(where, {"points.txt"}), 1) << output;
+    EXPECT_NE(output.find(grid), std::string::npos) << output;
+    EXPECT_NE(output.find("nothing imported from it"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(where / "ZEB/-15.40-047.60.ZEB")) << output;
   }
 }
 

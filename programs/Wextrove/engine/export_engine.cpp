@@ -222,7 +222,9 @@ uint32_t netCDF_Export_engine::download_clusters(int32_t from, int32_t to, std::
   return count;
 }
 
-std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster, const Date_range &range) {
+std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster &cluster, const Date_range &range,
+                                                                  uint32_t &present) {
+  present = 0;
   auto opened = std::make_unique<netCDF_TS>();
   const uint8_t source = arguments.get_source();
   for (std::size_t element = 0; element < element_count; ++element) {
@@ -231,6 +233,7 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     const std::string file_name = compose(cluster.provider.base_folder, variable, range, false);
     std::error_code failed;
     if (!fs::exists(fs::symlink_status(file_name, failed))) continue;
+    ++present;
     if (!platform::os::is_regular_file(file_name)) {
       errors << "error: the cached grid " << file_name << " cannot be read: " << platform::os::last_failure().text
              << std::endl;
@@ -273,11 +276,19 @@ uint32_t netCDF_Export_engine::export_clusters() {
       log << '\n' << "Cluster: " << name << std::endl;
     }
     for (const Date_range &range : export_ranges(from, to)) {
-      std::unique_ptr<netCDF_TS> series = open_time_series(cluster, range);
+      uint32_t present = 0;
+      std::unique_ptr<netCDF_TS> series = open_time_series(cluster, range, present);
       if (arguments.is_verbose(1))
         log << '\n'
             << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
             << std::endl;
+      // Grids that were there but none of which could be read (each named
+      // above): the points are not to blame.
+      if (present != 0 &&
+          std::all_of(series->series.begin(), series->series.end(), [](const auto &grid) { return grid == nullptr; })) {
+        grids_none_read += present;
+        continue;
+      }
       export_cluster_points(*series, range, cluster);
     }
     ++count;

@@ -101,8 +101,9 @@ public:
   bool download_elevation();
   uint32_t download_clusters(int32_t from, int32_t to, std::vector<Date_range> &ranges_provided);
   uint32_t export_clusters();
-  // A file that cannot be read as a netCDF classic file is counted as failed and left out.
-  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range);
+  // A file that cannot be read as a netCDF classic file is counted as failed
+  // and left out; present counts the grid files found, readable or not.
+  std::unique_ptr<netCDF_TS> open_time_series(const Cluster &cluster, const Date_range &range, uint32_t &present);
   virtual uint32_t export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) = 0;
 
   std::ostream &log;     // not owned
@@ -115,6 +116,9 @@ public:
   uint32_t databases_written = 0;
   uint32_t values_stored = 0;  // from the grids, in every database
   uint32_t failures = 0;
+  // The grids of the clusters' periods of which none could be read: the
+  // points of those periods were not exported.
+  uint32_t grids_none_read = 0;
 
 protected:
   ORVEX::OS::Directory_entry_name_concrete source_folder;

@@ -58,11 +58,17 @@ int run(const std::vector<std::string> &words, std::ostream &, std::ostream &err
     const uint32_t failures = engine.failures + engine.downloader.failures;
     const bool stored = engine.databases_written != 0 && engine.values_stored != 0;
     if (N != 0 && failures == 0 && (arguments.dry_run || stored)) exit_code = 0;
-    if (N != 0 && !arguments.dry_run && engine.databases_written == 0)
-      err << "error: no database was written" << std::endl;
-    else if (N != 0 && !arguments.dry_run && !stored)
-      err << "error: no value was stored (the grids hold none of the days asked)" << std::endl;
-    if (failures != 0) err << "error: " << failures << " files or points failed" << std::endl;
+    if (N != 0 && !arguments.dry_run && !stored && engine.grids_none_read != 0) {
+      // The grids were refused, each by name: the run ends saying so.
+      err << "error: no point was exported: none of the " << engine.grids_none_read << " grids could be read"
+          << std::endl;
+    } else {
+      if (N != 0 && !arguments.dry_run && engine.databases_written == 0)
+        err << "error: no database was written" << std::endl;
+      else if (N != 0 && !arguments.dry_run && !stored)
+        err << "error: no value was stored (the grids hold none of the days asked)" << std::endl;
+      if (failures != 0) err << "error: " << failures << " files or points failed" << std::endl;
+    }
   }
   err.flush();
   ORVEX::global_arguments = nullptr;

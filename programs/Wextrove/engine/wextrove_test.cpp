@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "netCDF/testdata/calendar_cases.h"
 #include "orvex/command/testdata/entry_cases.h"
 #include "orvex/quality/quality.h"
 #include "platform/http/testdata/local_http_server.h"
@@ -23,6 +26,7 @@
 #include "programs/Wextrove/engine/wextrove_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/independent_values.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -601,6 +605,124 @@ TEST_F(Wextrove_run, ClimateModelGridsGiveWindFromItsComponentsAndReferenceET) {
   }
   // Tmax of the noleap grid, day 2 of 2040.
   EXPECT_NEAR(stored(database, 0x2870001, 2040002, 0x100, quality), grid_value(280.0, 1, 1, 0) - 273.15, 0.02);
+}
+
+// A climate model's grids as they lie in the folder of a run without
+// download: one file per element of the days asked, for a cluster of one
+// point, with the elevation grid beside the points.
+class Wextrove_cached_model : public ::testing::Test {
+protected:
+  const std::string cluster = "historical/CanESM2/15.40S047.60W_15.40S047.60W";
+  struct Element {
+    const char *folder, *variable, *units;
+    double base;
+  };
+  static constexpr Element elements[] = {
+      {"tasmax", "air_temperature", "K", 300},  {"tasmin", "air_temperature", "K", 280},
+      {"pr", "precipitation", "mm", 1},         {"rsds", "surface_downwelling_shortwave_flux_in_air", "W m-2", 120},
+      {"rhsmax", "relative_humidity", "%", 90}, {"rhsmin", "relative_humidity", "%", 40},
+      {"uas", "eastward_wind", "m s-1", 1},     {"vas", "northward_wind", "m s-1", 1},
+  };
+  // The work folder of a case, with its points and elevation grid.
+  fs::path prepare(const std::string &name) {
+    const fs::path work = folder.path() / name;
+    fs::create_directories(work);
+    std::ofstream(work / "points.csv") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    const std::string cdl = (work / "e.cdl").string();
+    std::ofstream(cdl) << "netcdf e { dimensions: lat = 2 ; lon = 2 ;\n"
+                          "variables: double lat(lat) ; double lon(lon) ; float elevation(lat, lon) ;\n"
+                          "data: lat = -15.375, -15.125 ; lon = -47.625, -47.875 ; elevation = 15, 15, 15, 15 ; }\n";
+    EXPECT_EQ(test_support::run_program({"ncgen", "-k", "classic", "-o", (work / "elevation.nc").string(), cdl}).status,
+              0)
+        << "ncgen (package netcdf-bin)";
+    return work;
+  }
+  // The grids of the days asked (year, days of year from first to last),
+  // in the given format, on the calendar of the case.
+  std::vector<netCDF_test::Step> write_grids(const fs::path &work, const netCDF_test::Calendar_case &c,
+                                             const std::string &format, int year, int first, int last, int steps) {
+    std::vector<netCDF_test::Grid_output> outputs;
+    for (const Element &element : elements) {
+      const fs::path at = work / cluster / element.folder / std::to_string(year);
+      fs::create_directories(at);
+      outputs.push_back({(at / (std::to_string(first) + "_" + std::to_string(last) + ".nc")).string(), element.variable,
+                         element.units, element.base});
+    }
+    return netCDF_test::write_calendar_grids(std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/calendar_grid.py",
+                                             format, c, steps, "lat", "lon", outputs);
+  }
+  int run(const fs::path &work, const std::string &first, const std::string &last) {
+    const test_support::Program_output ran =
+        test_support::run_program({"/usr/bin/env", "-C", work.string(), "HOME=" + work.string(), WEXTROVE_PROGRAM,
+                                   first, last, "--cluster=25km", "points.csv", "--download=false", "--GCM=CanESM2"},
+                                  {true, {}});
+    output = ran.output;
+    return ran.status;
+  }
+  test_support::Temporary_folder folder;
+  std::string output;
+};
+
+// Every calendar the reader takes, across the end of February of a leap
+// year and of a common year: each value on the date cftime gives its step,
+// a Gregorian day the calendar lacks missing and never a copy of another.
+TEST_F(Wextrove_cached_model, EachDayIsStoredOnTheDateItsCalendarGives) {
+  int n = 0;
+  for (const netCDF_test::Calendar_case &c : netCDF_test::calendar_cases()) {
+    SCOPED_TRACE(testing::Message() << "calendar \"" << c.calendar << "\" from " << c.first);
+    const fs::path work = prepare("case" + std::to_string(n++));
+    const int year = std::stoi(std::string(c.first).substr(0, 4));
+    const std::vector<netCDF_test::Step> steps = write_grids(work, c, "NETCDF3_CLASSIC", year, 58, 62, 5);
+    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(run(work, std::to_string(year * 1000 + 58), std::to_string(year * 1000 + 62)), 0) << output;
+    const zeb_test::Independent_values values = zeb_test::independent_values(
+        SUITE_SOURCE_DIR, (work / "historical" / "CanESM2" / "15.40S047.60W.ZEB").string());
+    for (int day = 58; day <= 62; ++day) {
+      const int32_t date = year * 1000 + day;
+      SCOPED_TRACE(date);
+      std::optional<double> wanted;
+      for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].date == date) wanted = static_cast<double>(k);
+      const auto rain = values.find({0x05820001, date});
+      const auto tmax = values.find({0x02870001, date});
+      if (!wanted) {
+        EXPECT_TRUE(rain == values.end() || rain->second.quality >= 128);
+        EXPECT_TRUE(tmax == values.end() || tmax->second.quality >= 128);
+        continue;
+      }
+      ASSERT_NE(rain, values.end());
+      ASSERT_NE(tmax, values.end());
+      EXPECT_LT(rain->second.quality, 128);
+      EXPECT_NEAR(rain->second.value, 1 + *wanted, 1e-4);
+      EXPECT_NEAR(tmax->second.value, 300 + *wanted - 273.15, 1e-3);
+    }
+  }
+}
+
+// Grids that are all refused, each by name, end the run with one line that
+// says so; the points, which were read, are not blamed.
+TEST_F(Wextrove_cached_model, ARunWhoseGridsAreAllRefusedSaysSo) {
+  struct Case {
+    const char *what;
+    const char *format;
+    bool cut;
+  } cases[] = {{"netCDF-4", "NETCDF4", false}, {"cut short", "NETCDF3_CLASSIC", true}};
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = prepare("refused" + std::to_string(n++));
+    write_grids(work, {"noleap", "2004-02-27"}, c.format, 2004, 58, 62, 5);
+    if (c.cut)
+      for (const auto &entry : fs::recursive_directory_iterator(work / "historical"))
+        if (entry.path().extension() == ".nc") fs::resize_file(entry.path(), 300);
+    EXPECT_EQ(run(work, "2004058", "2004062"), 1);
+    EXPECT_EQ(output.find("programmer:"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no points imported"), std::string::npos) << output;
+    const std::string last = "error: no point was exported: none of the 8 grids could be read\n";
+    ASSERT_GE(output.size(), last.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - last.size()), last) << output;
+    EXPECT_NE(output.find((work / cluster / "pr" / "2004" / "58_62.nc").string()), std::string::npos) << output;
+  }
 }
 
 // The entry hands its words to the run and its streams to what the run says.
