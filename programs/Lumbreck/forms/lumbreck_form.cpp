@@ -46,23 +46,6 @@ std::string output_folder_of(const std::string &entry) {
   return Verdano::scenario_output_folder_of(Verdano::scenario_file_of_entry(entry)).string();
 }
 
-// What an entry that is no folder is, by its entry type.
-std::string entry_kind(int type) {
-  switch (type) {
-    case 8:
-      return "a regular file";
-    case 1:
-      return "a FIFO";
-    case 2:
-    case 6:
-      return "a device";
-    case 12:
-      return "a socket";
-    default:
-      return "not a folder";
-  }
-}
-
 std::string unquoted(std::string text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
   return text;
@@ -344,7 +327,7 @@ void TForm_Lumbreck::diredit_projectsChange() {
     if (type == 0)
       problem = "The projects folder " + folder + " does not exist.";
     else if (type != 4)
-      problem = "The projects folder " + folder + " is not a folder: " + entry_kind(type) + ".";
+      problem = "The projects folder " + folder + " is not a folder: " + VD_suite::entry_kind_text(type) + ".";
   }
   label_projects_missing.set_caption(problem);
   label_projects_missing.set_visible(!problem.empty());
