@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "VD_suite/explorer/project_creation.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/vd_suite_directory.h"
@@ -496,57 +497,78 @@ TEST_F(TVerdano_project_form, RelativeNamesOfTheProjectFileAreTakenFromItsFolder
 }
 
 // Save as moves the editor to the new project file: its folder, its lists,
-// its runs; the new file keeps every entry the editor does not know.
+// its runs; the new file keeps every entry the editor does not know. For a
+// project file written by hand with entries of its own, and for the marker
+// of a project the wizard made from its skeleton.
 TEST_F(TVerdano_project_form, AfterSaveAsEveryCommandActsOnTheNewProjectFile) {
-  project = folder.write("demo.vdp",
-                         "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ndescription=Demo\ntype=Verdano\n"
-                         "surveyor=R. Vale\n\n[recent]\nactive=demo/Scenarios/a.vdn\n\n[field_notes]\nplot=north "
-                         "field\nrows=12\n");
-  editor.bind_to(parameters, 0, false, host);
-  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", project, editor.get_page_control(), true,
-                              nullptr, "en"));
-  // Page switches change nothing.
-  for (int page = 0; page < editor.project_pagecontrol.page_count(); ++page)
-    editor.project_pagecontrol.set_active_page_index(page);
-  for (int page = 0; page < editor.edit_run_pagecontrol.page_count(); ++page)
-    editor.edit_run_pagecontrol.set_active_page_index(page);
-  for (int page = host.page_control_parameters_etc.page_count() - 1; page >= 0; --page)
-    host.page_control_parameters_etc.set_active_page_index(page);
-  editor.project_pagecontrol.set_active_page_index(0);
-  editor.edit_run_pagecontrol.set_active_page_index(0);
-  const std::string moved = in("Q.vdp");
-  {
-    forms::Dialog_script script;
-    script.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
-      return forms::Dialog_answer{forms::Modal_result::ok, {moved}};
-    });
-    host.button_save_as.click();
-  }
-  EXPECT_EQ(host.file_name(), moved);
-  const std::string saved = read_file(moved).value_or("");
-  for (const char *kept : {"surveyor=R. Vale", "[field_notes]", "plot=north field", "rows=12", "description=Demo"})
-    EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+  folder.write("skeleton/.VD_project", "[project]\n");
+  folder.make_folder("skeleton/Scenarios");
+  folder.make_folder("skeleton/Database/Soil");
+  ASSERT_EQ(VD_suite::create_project(in("Projects"), "valley", in("skeleton")), std::nullopt);
+  struct Case {
+    std::string document, text, saved_as, new_folder;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {in("demo.vdp"),
+       "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ndescription=Demo\ntype=Verdano\nsurveyor=R. "
+       "Vale\n\n[recent]\nactive=demo/Scenarios/a.vdn\n\n[field_notes]\nplot=north field\nrows=12\n",
+       in("Q.vdp"),
+       in("Q"),
+       {"surveyor=R. Vale", "[field_notes]", "plot=north field", "rows=12", "description=Demo"}},
+      {in("Projects/valley/.VD_project"), "", in("Projects/valley.vdp"), in("Projects/valley"), {"[project]"}},
+  };
+  std::size_t runs = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.document);
+    if (!c.text.empty()) folder.write(fs::path(c.document).lexically_relative(folder.path()).string(), c.text);
+    editor.bind_to(parameters, 0, false, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", c.document, editor.get_page_control(),
+                                true, nullptr, "en"));
+    // Page switches change nothing.
+    for (int page = 0; page < editor.project_pagecontrol.page_count(); ++page)
+      editor.project_pagecontrol.set_active_page_index(page);
+    for (int page = 0; page < editor.edit_run_pagecontrol.page_count(); ++page)
+      editor.edit_run_pagecontrol.set_active_page_index(page);
+    for (int page = host.page_control_parameters_etc.page_count() - 1; page >= 0; --page)
+      host.page_control_parameters_etc.set_active_page_index(page);
+    editor.project_pagecontrol.set_active_page_index(0);
+    editor.pagecontrol_scenarios.set_active_page_index(0);
+    editor.edit_run_pagecontrol.set_active_page_index(0);
+    {
+      forms::Dialog_script script;
+      script.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+        return forms::Dialog_answer{forms::Modal_result::ok, {c.saved_as}};
+      });
+      host.button_save_as.click();
+    }
+    EXPECT_EQ(host.file_name(), c.saved_as);
+    const std::string saved = read_file(c.saved_as).value_or("");
+    for (const std::string &kept : c.kept) EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
 
-  // Relist: the new project's folder.
-  folder.write("Q/Scenarios/only_new.vdn", "[scenario]\n");
-  folder.write("demo/Scenarios/only_old.vdn", "[scenario]\n");
-  editor.relist_scenarios_button.click();
-  const std::vector<std::string> listed = items_of(editor.created_scenarios_filelistbox);
-  EXPECT_NE(std::find(listed.begin(), listed.end(), "only_new.vdn"), listed.end());
-  EXPECT_EQ(std::find(listed.begin(), listed.end(), "only_old.vdn"), listed.end());
-  // "<- New", Run, Explore and the optimisation results: the new file and folder.
-  editor.edit_new_scenario_name.set_text("fresh");
-  editor.scenario_create_button.click();
-  EXPECT_TRUE(fs::is_regular_file(in("Q/Scenarios/fresh.vdn")));
-  EXPECT_FALSE(fs::exists(in("demo/Scenarios/fresh.vdn")));
-  EXPECT_EQ(started_eventually(1).back(), "Ambrovel [" + in("Q/Scenarios/fresh.vdn") + "]");
-  editor.senerios_run_button.click();
-  EXPECT_EQ(started_eventually(2).back(), "Verdano_5 [" + moved + "] [" + in("Q/Scenarios/fresh.vdn") + "]");
-  editor.explore_scenarios_button.click();
-  EXPECT_EQ(started_eventually(3).back(), "VD_explorer [" + in("Q/Scenarios") + "]");
-  editor.opt_C_seq_view_results_buttonClick();
-  EXPECT_EQ(started_eventually(4).back(), "Corbellane [" + moved + "]");
-  EXPECT_TRUE(messages.empty()) << messages.front();
+    // Relist: the new project's folder.
+    folder.write(fs::path(c.new_folder + "/Scenarios/only_new.vdn").lexically_relative(folder.path()).string(),
+                 "[scenario]\n");
+    folder.write("demo/Scenarios/only_old.vdn", "[scenario]\n");
+    editor.relist_scenarios_button.click();
+    const std::vector<std::string> listed = items_of(editor.created_scenarios_filelistbox);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "only_new.vdn"), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "only_old.vdn"), listed.end());
+    // "<- New", Run, Explore and the optimisation results: the new file and folder.
+    const std::string fresh = c.new_folder + "/Scenarios/fresh.vdn";
+    editor.edit_new_scenario_name.set_text("fresh");
+    editor.scenario_create_button.click();
+    EXPECT_TRUE(fs::is_regular_file(fresh));
+    EXPECT_FALSE(fs::exists(in("demo/Scenarios/fresh.vdn")));
+    EXPECT_EQ(started_eventually(++runs).back(), "Ambrovel [" + fresh + "]");
+    editor.senerios_run_button.click();
+    EXPECT_EQ(started_eventually(++runs).back(), "Verdano_5 [" + c.saved_as + "] [" + fresh + "]");
+    editor.explore_scenarios_button.click();
+    EXPECT_EQ(started_eventually(++runs).back(), "VD_explorer [" + c.new_folder + "/Scenarios]");
+    editor.opt_C_seq_view_results_buttonClick();
+    EXPECT_EQ(started_eventually(++runs).back(), "Corbellane [" + c.saved_as + "]");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
 }
 
 // Opening reads only: no project folder, no backup, for a project file
