@@ -95,6 +95,9 @@ TVerdano_project_form::TVerdano_project_form() {
 TVerdano_project_form::~TVerdano_project_form() {
   project_pagecontrol.on_change = [] {};
   pagecontrol_scenarios.on_change = [] {};
+  // Lists emptied while the form goes choose no scenario.
+  created_scenarios_filelistbox.on_change = [] {};
+  generated_scenarios_filelistbox.on_change = [] {};
   // Pages destroyed after the form's own members show no other page.
   STATSGO_tabsheet.on_show = [] {};
   parameters = nullptr;
