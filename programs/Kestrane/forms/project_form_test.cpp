@@ -576,17 +576,26 @@ TEST_F(TVerdano_project_form, AfterSaveAsEveryCommandActsOnTheNewProjectFile) {
 // the first scenario.
 TEST_F(TVerdano_project_form, OpeningAProjectMakesNothing) {
   const std::string plain = folder.write("doc.vdp", "[project]\ndescription=Plain\n");
-  const std::string text = *read_file(plain);
-  for (const std::string &file : {plain, in("nosuch.vdp")}) {
+  const std::string empty = folder.write("empty.vdp", "");
+  const std::string prose = folder.write("prose.vdp", "Shopping list\nmilk\n");
+  const std::string damaged = folder.write("damaged.vdp", std::string("\0\x01[proj", 7));
+  std::vector<std::string> said;  // the host names the files it cannot read
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    said.push_back(request.text);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  for (const std::string &file : {plain, in("nosuch.vdp"), empty, prose, damaged}) {
     SCOPED_TRACE(file);
+    const std::optional<std::string> before = read_file(file);
     editor.bind_to(parameters, 0, true, host);
     ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
                                 nullptr, "en"));
     editor.relist_scenarios_button.click();
+    editor.update_view();
     EXPECT_FALSE(fs::exists(fs::path(file).replace_extension()));
+    EXPECT_EQ(read_file(file), before);
   }
-  EXPECT_FALSE(fs::exists(in("nosuch.vdp")));
-  EXPECT_EQ(*read_file(plain), text);
+  EXPECT_EQ(said.size(), 3u);
   editor.bind_to(parameters, 0, true, host);
   ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", plain, editor.get_page_control(), true,
                               nullptr, "en"));
