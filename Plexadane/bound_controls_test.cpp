@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item_string.h"
@@ -125,6 +127,15 @@ TEST_F(Bound, StringEditWritesBackOnLeavingMemoOnEveryChange) {
   EXPECT_EQ(edit.color(), focus_color);
   edit.simulate_exit();
   EXPECT_EQ(name, "wheat");
+  // The form's enter and exit handlers run after the edit's own work: on
+  // leaving, the value is stored already.
+  std::vector<std::string> seen;
+  edit.on_enter = [&] { seen.push_back("enter " + name + (edit.color() == focus_color ? " lit" : "")); };
+  edit.on_exit = [&] { seen.push_back("exit " + name); };
+  edit.simulate_enter();
+  edit.set_text("barley");
+  edit.simulate_exit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"enter wheat lit", "exit barley"}));
   memo.set_text("new notes");
   EXPECT_EQ(notes, "new notes");
   notes = "changed behind";

@@ -24,17 +24,19 @@ void TAutoStringEdit::Update() {
 void TAutoStringEdit::update_value() {
   if (value_) *value_ = text();
 }
-// Entering and leaving replace the platform's processing: the enter and exit
-// events are not raised.
+// Entering and leaving do the edit's own work first (highlight; store the
+// text), then raise the enter and exit events.
 void TAutoStringEdit::focus_entered() {
   saved_color_ = color();
   forms::Control::set_color(focus_color);
   select_all();
+  raise(on_enter);
 }
 void TAutoStringEdit::focus_left() {
   forms::Control::set_color(saved_color_);
   update_value();
   update_parent(*this);
+  raise(on_exit);
 }
 
 TAutoMemo::TAutoMemo() {

@@ -1,5 +1,7 @@
 #include "VD_suite/explorer/project_creation.h"
 
+#include <vector>
+
 #include "VD_suite/explorer/vd_explorer_engine.h"
 #include "orvex/application/simulation_paths.h"
 #include "platform/os/file_system.h"
@@ -9,6 +11,52 @@ namespace VD_suite {
 std::string default_projects_folder() { return in_master_simulation_folder("Projects"); }
 std::string skeleton_project_template() { return in_master_simulation_folder("Projects/skeleton"); }
 std::string example_project_template() { return in_master_simulation_folder("Projects/example"); }
+
+std::string entry_kind_text(int type) {
+  switch (type) {
+    case 4:
+      return "a folder";
+    case 8:
+      return "a regular file";
+    case 1:
+      return "a FIFO";
+    case 2:
+    case 6:
+      return "a device";
+    case 12:
+      return "a socket";
+    default:
+      return "neither a folder nor a file";
+  }
+}
+
+namespace {
+
+// The first entry below the folder that a project cannot hold (neither a
+// folder, a regular file nor a link), with what it is; links are copied as
+// links and not followed.
+std::optional<std::string> unfit_entry(const std::string &folder) {
+  std::vector<std::string> pending{folder};
+  while (!pending.empty()) {
+    const std::string current = pending.back();
+    pending.pop_back();
+    const auto entries = platform::os::list_directory(current, false);
+    if (!entries) continue;  // the copy names a folder it cannot read
+    for (const platform::os::Directory_entry &entry : *entries) {
+      const std::string path = current + "/" + entry.name;
+      if (entry.is_link) continue;
+      if (entry.is_directory) {
+        pending.push_back(path);
+        continue;
+      }
+      const int type = platform::os::entry_type(path);
+      if (type != 8 && type != 0) return path + " is " + entry_kind_text(type);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::string project_folder_path(const std::string &projects_folder, const std::string &name) {
   std::string folder = platform::os::native_path(projects_folder);
@@ -28,8 +76,11 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
   if (projects_folder.empty()) return Creation_message{unable, "A projects folder must be chosen to create a project."};
   const std::string source =
       platform::os::native_path(template_folder.empty() ? skeleton_project_template() : template_folder);
-  if (platform::os::entry_type(source) != 4)
-    return Creation_message{unable, "The project template " + source + " does not exist."};
+  const int source_type = platform::os::entry_type(source);
+  if (source_type == 0) return Creation_message{unable, "The project template " + source + " does not exist."};
+  if (source_type != 4)
+    return Creation_message{
+        unable, "The project template " + source + " is not a folder: it is " + entry_kind_text(source_type) + "."};
   const std::string target = project_folder_path(projects_folder, name);
   if (platform::os::exists(target) || platform::os::is_symbolic_link(target))
     return Creation_message{unable, "A project with this name already exists in the target directory."};
@@ -40,6 +91,9 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
       (*target_real == *source_real || target_real->rfind(*source_real + "/", 0) == 0 || *source_real == "/"))
     return Creation_message{unable, "The project template " + source + " holds the new project folder " + target +
                                         ": choose another template or projects folder."};
+  if (const std::optional<std::string> unfit = unfit_entry(source))
+    return Creation_message{
+        unable, "The project template " + source + " cannot be copied: " + *unfit + ", which a project cannot hold."};
   const std::string projects = platform::os::native_path(projects_folder);
   if (!projects.empty() && !platform::os::make_directories(projects)) {
     const std::string cause = platform::os::last_failure().text;
@@ -49,7 +103,8 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
     const std::string cause = platform::os::last_failure().text;
     return Creation_message{unable, "The project folder " + target + " cannot be made: " + cause + "."};
   }
-  if (!platform::os::copy_tree(source, target, false)) {
+  // A template that is a link is copied as the folder it names.
+  if (!platform::os::copy_tree(source_real.value_or(source), target, false)) {
     const std::string cause = platform::os::last_failure().text;
     platform::os::remove_tree(target);
     return Creation_message{unable,

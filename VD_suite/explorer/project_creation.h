@@ -20,6 +20,10 @@ struct Creation_message {
   std::string text;
 };
 
+// What an entry that is no folder is, by its entry type (see
+// platform::os::entry_type): "a regular file", "a FIFO", "a device" ...
+std::string entry_kind_text(int type);
+
 // The full path of <projects folder>/<name>.
 std::string project_folder_path(const std::string &projects_folder, const std::string &name);
 
@@ -27,8 +31,11 @@ std::string project_folder_path(const std::string &projects_folder, const std::s
 // <projects folder>/<name>, making the projects folder when missing.
 // Refused, with the message to show, for an empty name or one that is not one
 // plain name, no projects folder, a missing template, an existing target and
-// a template that is or holds the target; a copy that fails is removed again,
-// and its message says which folder and why. None when the project was made.
+// a template that is or holds the target, is no folder (said so) or holds an
+// entry a project cannot hold (a FIFO, a device or a socket: named with what
+// it is); a template that is a link to a folder is that folder. A copy that
+// fails is removed again, and its message says which folder and why. None
+// when the project was made.
 std::optional<Creation_message> create_project(const std::string &projects_folder, const std::string &name,
                                                const std::string &template_folder);
 

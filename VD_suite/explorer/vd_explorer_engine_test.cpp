@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <string>
@@ -358,6 +359,54 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
   EXPECT_EQ(test_support::read_file(folder / "projects/valley/.VD_project"), "[project]\n");
 }
 
+// A template that is no folder is called so; one that holds what a project
+// cannot hold names that entry and what it is, and nothing is made; a link
+// to a template folder copies that folder.
+TEST_F(create_project, ATemplateIsAFolderOfFilesAndFoldersOrIsRefusedByWhatItHolds) {
+  folder.write("templates/file", "a file");
+  ASSERT_EQ(::mkfifo((folder / "templates/fifo").c_str(), 0600), 0);
+  folder.write("templates/with_fifo/Scenarios/notes.txt", "n");
+  ASSERT_EQ(::mkfifo((folder / "templates/with_fifo/Scenarios/pipe").c_str(), 0600), 0);
+  folder.make_folder("templates/with_device");
+  fs::create_symlink("/dev/null", folder / "templates/with_device/null_link");  // a link: copied as a link
+  struct Case {
+    std::string template_folder, text;
+  };
+  const Case cases[] = {
+      {folder / "templates/file",
+       "The project template " + (folder / "templates/file") + " is not a folder: it is a regular file."},
+      {folder / "templates/fifo",
+       "The project template " + (folder / "templates/fifo") + " is not a folder: it is a FIFO."},
+      {folder / "templates/with_fifo", "The project template " + (folder / "templates/with_fifo") +
+                                           " cannot be copied: " + (folder / "templates/with_fifo/Scenarios/pipe") +
+                                           " is a FIFO, which a project cannot hold."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.template_folder);
+    const auto refused = VD_suite::create_project(folder / "projects", "p1", c.template_folder);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->caption, "Unable to create project");
+    EXPECT_EQ(refused->text, c.text);
+    EXPECT_FALSE(fs::exists(folder / "projects/p1"));
+  }
+  if (fs::exists("/dev/null")) {
+    folder.make_folder("templates/device_holder");
+    const fs::path device = folder / "templates/device_holder/null";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) {
+      const auto refused = VD_suite::create_project(folder / "projects", "p1", folder / "templates/device_holder");
+      ASSERT_TRUE(refused);
+      EXPECT_NE(refused->text.find(device.string() + " is a device"), std::string::npos) << refused->text;
+    }
+  }
+  fs::create_directory_symlink(folder / "C/Simulation/Projects/skeleton", folder / "templates/linked");
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "p2", folder / "templates/linked"), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(folder / "projects/p2/Scenarios"));
+  EXPECT_FALSE(fs::is_symlink(folder / "projects/p2"));
+  EXPECT_EQ(test_support::read_file(folder / "projects/p2/.VD_project"), "[project]\n");
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "p3", folder / "templates/with_device"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(folder / "projects/p3/null_link"));
+}
+
 TEST_F(create_project, MakesAProjectsFolderThatDoesNotExistYet) {
   EXPECT_EQ(VD_suite::create_project(folder / "elsewhere/Projects", "river", ""), std::nullopt);
   EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Scenarios"));
@@ -413,18 +462,20 @@ TEST_F(create_project, RefusedNamesMissingTemplatesAndUnwritableFolders) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->text, "The project template " + (folder / "nowhere") + " does not exist.");
   EXPECT_FALSE(fs::exists(folder / "projects/valley"));
-  // A copy that fails part way leaves no project behind (a FIFO cannot be copied).
-  folder.write("broken/.VD_project", "[project]\n");
-  ASSERT_EQ(::mkfifo((folder / "broken/pipe").c_str(), 0600), 0);
-  const auto broken = VD_suite::create_project(folder / "projects", "valley", folder / "broken");
-  ASSERT_TRUE(broken);
-  EXPECT_EQ(broken->text.rfind("The project template " + (folder / "broken") + " cannot be copied to " +
-                                   (folder / "projects/valley") + ": ",
-                               0),
-            0u)
-      << broken->text;
-  EXPECT_FALSE(fs::exists(folder / "projects/valley"));
   if (!test_support::running_as_superuser()) {
+    // A copy that fails part way leaves no project behind (a file it may not read).
+    folder.write("broken/.VD_project", "[project]\n");
+    folder.write("broken/secret.txt", "s");
+    fs::permissions(folder / "broken/secret.txt", fs::perms::none);
+    const auto broken = VD_suite::create_project(folder / "projects", "valley", folder / "broken");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->text.rfind("The project template " + (folder / "broken") + " cannot be copied to " +
+                                     (folder / "projects/valley") + ": ",
+                                 0),
+              0u)
+        << broken->text;
+    EXPECT_FALSE(fs::exists(folder / "projects/valley"));
+
     fs::permissions(folder / "projects", fs::perms::owner_read | fs::perms::owner_exec);
     const auto unwritable = VD_suite::create_project(folder / "projects", "valley", "");
     ASSERT_TRUE(unwritable);

@@ -388,6 +388,10 @@ bool Tparameter_file_form::write_document(const std::string &name) {
     ORVEX::OS::file_system_engine->provide_directory(folder_name);
   }
   ORVEX::VV_File file(name.c_str());
+  // Saved under a new name, the document keeps the entries no editor
+  // declares of the file it was read from, not of the file it replaces.
+  if (absolute(name) != file_name_ && file_name_ != foreign_file_ && platform::os::entry_type(file_name_) == 8)
+    file.keep_unexpected_entries_of(file_name_);
   return file.set(*parameters, false);
 }
 
@@ -462,6 +466,11 @@ bool Tparameter_file_form::save_as() {
       forms::message_box("Unable to copy the document folder " + old_folder + " to " + new_folder.c_str(),
                          "Unable to save");
   }
+  // From now on the editor works on the new document: its folder, its runs
+  // and the names relative to it.
+  file_name_ = absolute(*chosen);
+  document_folder.reset();
+  button_save_close.set_hint(name_with_extension(file_name_));
   return true;
 }
 

@@ -297,14 +297,19 @@ TEST_F(Tparameter_file_form, SaveAsTakesTheDocumentFolderAlongForRecordsWithOne)
   ASSERT_TRUE(bind(with_folder, folder / "a/doc.tst"));
   ASSERT_TRUE(save_as(folder / "b/doc.tst"));
   EXPECT_EQ(read(folder / "b/notes.txt"), "notes");
+  // From then on the form works on the new document and its folder.
+  EXPECT_EQ(host.file_name(), folder / "b/doc.tst");
+  std::ofstream(folder / "b/added.txt") << "added in b";
   // The document just saved is kept, not replaced by the old folder's copy.
   with_folder.rate = 9;
   ASSERT_TRUE(save_as(folder / "c/doc.tst"));
   EXPECT_NE(read(folder / "c/doc.tst").find("rate=9"), std::string::npos);
   EXPECT_EQ(read(folder / "c/notes.txt"), "notes");
+  EXPECT_EQ(read(folder / "c/added.txt"), "added in b");
+  EXPECT_EQ(host.file_name(), folder / "c/doc.tst");
   // Never into a folder of its own.
-  ASSERT_TRUE(save_as(folder / "a/inner/doc.tst"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "a/inner/notes.txt"));
+  ASSERT_TRUE(save_as(folder / "c/inner/doc.tst"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "c/inner/notes.txt"));
 }
 
 TEST_F(Tparameter_file_form, SaveAsCopiesNoFolderForRecordsWithout) {

@@ -240,12 +240,14 @@ bool VV_File::write_record(Data_record &record, bool append) {
                   [&](Item *entry) { apply_date_time_form(static_cast<VV_abstract_entry *>(entry)); });
   });
   const std::string native = platform::os::native_path(file_name->c_str());
-  if (record.preserve_unexpected_entries() && !append && exists()) {
+  const bool other_source = !unexpected_entries_source.empty();
+  const std::string source = other_source ? platform::os::native_path(unexpected_entries_source) : native;
+  if (record.preserve_unexpected_entries() && !append && (other_source ? platform::os::exists(source) : exists())) {
     // The old file's lines that nothing declares survive the rewrite;
     // declared entries keep the values being saved. Inherited files are
     // not read here, so their lines are not copied into this file.
     Flag_restorer inheritance(resolve_inheritance, false);
-    read_file(native, record, true);
+    read_file(source, record, true);
   }
   const bool written = write_file(native, record, append);
   record.delete_structure();

@@ -62,6 +62,10 @@ public:
   // and success once the file opens. The earlier build (the Canadian
   // importer's) reads a date-time as its whole days.
   void use_legacy_tools_rules(bool earlier_build = false);
+  // A record that keeps unexpected entries takes them, when written, from
+  // this file instead of the file being replaced (the document a "Save as"
+  // started from); empty: from the file itself.
+  void keep_unexpected_entries_of(const std::string &document) { unexpected_entries_source = document; }
 
 protected:
   // Between writing the temporary file and renaming it over the file;
@@ -75,6 +79,7 @@ private:
   std::unique_ptr<OS::Directory_entry_name> file_name;
   std::ostream *errors;  // not owned, never null
   bool keep_structure;
+  std::string unexpected_entries_source;
   bool success_once_open = false;
   bool report_resolved_names = false;
   // The no-assign flag of the read in progress, for the files it inherits.

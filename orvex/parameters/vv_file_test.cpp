@@ -345,6 +345,28 @@ TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
   EXPECT_EQ(test_support::read_file(path).value_or("").find("other_program"), std::string::npos);
 }
 
+// Saved under another name, the entries nobody declares come from the
+// document read, and none from the file the new one replaces.
+TEST(VV_File, WritingUnderANewNameKeepsTheUnexpectedEntriesOfTheDocumentRead) {
+  test_support::Temporary_folder folder;
+  const std::string read_from = folder.write("old.VD_soil", "[soil]\nname=old\nforeign=keep me\n[mine]\nx=1\n");
+  const std::string replaced = folder.write("replaced.VD_soil", "[soil]\nstale=drop me\n[theirs]\ny=2\n");
+  for (const std::string &target : {folder / "new.VD_soil", replaced}) {
+    SCOPED_TRACE(target);
+    Soil_record record;
+    record.with_layers = false;
+    record.set_preserve_unexpected_entries(true);
+    VV_File file(target.c_str());
+    file.keep_unexpected_entries_of(read_from);
+    ASSERT_TRUE(file.set(record, false));
+    const std::string written = test_support::read_file(target).value_or("");
+    EXPECT_NE(written.find("foreign=keep me\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[mine]\nx=1\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("stale"), std::string::npos) << written;
+    EXPECT_EQ(written.find("theirs"), std::string::npos) << written;
+  }
+}
+
 TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {
   test_support::Temporary_folder folder;
   folder.write("base.VD_soil", "[soil]\nsecret=from base\n[base_only]\nx=1\n");

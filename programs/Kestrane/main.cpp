@@ -4,6 +4,10 @@
 //
 //   Kestrane [project file or folder [project type]] [--screenshot <file.png>]
 //
+// A project the wizard made opens as <projects>/<name>.vdp; a folder that
+// holds .VD_project opens that marker in the template mode, any other folder
+// names <folder>.vdp.
+//
 // Without a project the recent-file selector asks for one; cancelling it
 // ends the program with status 1 (with --screenshot the selector is saved,
 // and the program ends). A project type that is no label is refused, and so

@@ -6,6 +6,7 @@
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
+#include "platform/os/process.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 
 namespace Kestrane {
@@ -90,6 +91,22 @@ std::optional<Model_run> prepare_model_run(const std::string &project_file, cons
   if (!place) return std::nullopt;
   std::error_code error;
   return Model_run{fs::absolute(project_file, error).lexically_normal().string(), place->file, place->folder};
+}
+
+std::optional<std::string> project_model_program(const std::string &named, const std::string &project_file,
+                                                 const std::string &suite_model, std::string &failure) {
+  const std::string name = platform::os::native_path(named);
+  if (name.empty() || name == "Verdano_5" || name == "Verdano_5.exe") return suite_model;
+  fs::path program(name);
+  std::error_code error;
+  if (program.is_relative()) program = fs::absolute(project_file, error).parent_path() / program;
+  const std::string path = program.lexically_normal().string();
+  if (!platform::os::find_executable(path)) {
+    failure = "The simulation model program " + path + " that the project names (Model selection) is not on this " +
+              "machine, or cannot be run: choose the model program there.";
+    return std::nullopt;
+  }
+  return path;
 }
 
 std::string model_run_options(bool one_format_for_all_runs, const std::string &report_format) {

@@ -45,6 +45,14 @@ struct Model_run {
 std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &scenario_file,
                                            std::string &failure);
 
+// The model program a project runs: the one its "cropping_system_model"
+// names, a relative name taken from the project file's folder; the suite's
+// model (suite_model) when the project names none or names the model by its
+// bare default name ("Verdano_5", with or without ".exe"). None when the
+// named program is not on this machine; failure then names it.
+std::optional<std::string> project_model_program(const std::string &named, const std::string &project_file,
+                                                 const std::string &suite_model, std::string &failure);
+
 // The model's options before the project file: none, or with one report
 // format for all runs a blank and the quoted format file.
 std::string model_run_options(bool one_format_for_all_runs, const std::string &report_format);

@@ -19,7 +19,9 @@ namespace Kestrane {
 
 namespace {
 
-const char *const usage = "Kestrane [project file or folder [project type]] [--screenshot <file.png>]";
+const char *const usage =
+    "Kestrane [<project>.vdp, or a project folder: its .VD_project as a template, else <folder>.vdp [project type]] "
+    "[--screenshot <file.png>]";
 
 Program_locations locate_programs(VD::Suite_Directory *suite, const std::string &program_folder) {
   Program_locations programs;

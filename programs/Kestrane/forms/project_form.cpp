@@ -95,6 +95,9 @@ TVerdano_project_form::TVerdano_project_form() {
 TVerdano_project_form::~TVerdano_project_form() {
   project_pagecontrol.on_change = [] {};
   pagecontrol_scenarios.on_change = [] {};
+  // Lists emptied while the form goes choose no scenario.
+  created_scenarios_filelistbox.on_change = [] {};
+  generated_scenarios_filelistbox.on_change = [] {};
   // Pages destroyed after the form's own members show no other page.
   STATSGO_tabsheet.on_show = [] {};
   parameters = nullptr;
@@ -115,17 +118,22 @@ void TVerdano_project_form::build() {
   generated_scenarios_filelistbox.set_name("generated_scenarios_filelistbox");
   tabsheet_created_scenarios.add(created_scenarios_filelistbox, 1);
   tabsheet_generated_scenarios.add(generated_scenarios_filelistbox, 1);
-  // A clicked row becomes the active scenario; Delete deletes, a double
-  // click opens the active scenario.
+  // A row the user clicks or moves to with the arrow keys becomes the active
+  // scenario (rows the program selects itself are chosen under an event
+  // guard); Delete deletes, a double click opens the active scenario.
   created_scenarios_filelistbox.on_click = [this] { created_scenarios_listbox_onchange(); };
   generated_scenarios_filelistbox.on_click = [this] { generated_scenarios_listbox_onchange(); };
+  created_scenarios_filelistbox.on_change = [this] { created_scenarios_listbox_onchange(); };
+  generated_scenarios_filelistbox.on_change = [this] { generated_scenarios_listbox_onchange(); };
   for (forms::Check_list_box *list : {&created_scenarios_filelistbox, &generated_scenarios_filelistbox}) {
     list->on_key_down = [this](int &key, forms::Shift_state) { scenarios_filelistbox_onkeydown(key); };
     list->on_dbl_click = [this] { scenario_open_active_button_onclick(); };
   }
-  // A name chosen, dropped or typed and confirmed with Enter in the active
-  // scenario bar lands in the active list's folder.
+  // A name chosen, dropped or typed (the field entered or left, or Enter
+  // pressed) in the active scenario bar lands in the active list's folder.
   active_scenario_editbar.OnChange = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
+  active_scenario_editbar.filename_edit.on_enter = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
+  active_scenario_editbar.filename_edit.on_exit = [this] { active_scenario_editbar_set_to_scenarios_dir(); };
   active_scenario_editbar.filename_edit.on_key_press = [this](char &key) {
     if (key != 13) return;
     active_scenario_editbar.filename_edit.update_value();
@@ -286,7 +294,8 @@ void TVerdano_project_form::bind_to(Verdano_Kestrane_parameters &bound, std::uin
 }
 
 bool TVerdano_project_form::template_mode() const {
-  return host && ORVEX::ascii::to_lower(fs::path(host->file_name()).filename().string()) == ".vd_project";
+  // Any file with the extension, ".VD_project" itself and "x.VD_project" alike.
+  return host && ORVEX::ascii::to_lower(fs::path(host->file_name()).filename().string()).ends_with(".vd_project");
 }
 
 void TVerdano_project_form::Update() {
@@ -375,12 +384,20 @@ legacy::Verdano_project_directory &TVerdano_project_form::provide_project_direct
   if (!project_directory || document != project_directory_document) {
     project_directory = std::make_unique<legacy::Verdano_project_directory>(document, project_type);
     project_directory_document = document;
-    if (!document.empty()) {
-      project_directory->create();
-      if (project_directory->exists()) project_directory->write_folder_icon();
-    }
+    folder_icon_written = false;
+  }
+  // Opening a project makes nothing: its folder comes into being when a
+  // scenario is made or run; from then on it shows the project's icon.
+  if (!folder_icon_written && !document.empty() && project_directory->exists()) {
+    project_directory->write_folder_icon();  // none when the suite has no icon for it
+    folder_icon_written = true;
   }
   return *project_directory;
+}
+
+void TVerdano_project_form::select_row(forms::Check_list_box &list, int item) {
+  forms::Event_guard quiet(list);
+  list.set_item_index(item);
 }
 
 bool TVerdano_project_form::generated_page_shown() const { return pagecontrol_scenarios.active_page_index() == 1; }
@@ -444,6 +461,7 @@ void TVerdano_project_form::relist_scenarios_button_onclick() {
   if (!parameters) return;
   legacy::Verdano_project_directory &project = provide_project_directory();
   const auto fill = [](forms::Check_list_box &list, const std::string &folder) {
+    forms::Event_guard quiet(list);  // a relist chooses no scenario
     list.set_items(Verdano::list_scenarios(folder));
     for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
   };
@@ -487,11 +505,20 @@ void TVerdano_project_form::scenerios_select_none_button_onclick() {
   for (int item = 0; item < list.count(); ++item) list.set_checked(item, false);
 }
 
+std::optional<std::string> TVerdano_project_form::model_program(std::string &failure) const {
+  if (!parameters || !host) return std::nullopt;
+  return project_model_program(parameters->cropping_system_model.text(), native(host->file_name()), programs.model,
+                               failure);
+}
+
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
   const std::string options = model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text()));
   std::string failure;
-  const std::optional<Model_run> run = prepare_model_run(native(host->file_name()), scenario, failure);
+  // The model is found before the scenario's folder is made for its run.
+  const std::optional<std::string> model = model_program(failure);
+  const std::optional<Model_run> run =
+      model ? prepare_model_run(native(host->file_name()), scenario, failure) : std::nullopt;
   if (!run) {
     if (unstarted_runs)
       unstarted_runs->push_back(scenario);
@@ -499,7 +526,7 @@ bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait)
       report(failure, "Program not started");
     return false;
   }
-  return run_program(programs.model, run->project, run->scenario, wait, options, false, run->folder);
+  return run_program(*model, run->project, run->scenario, wait, options, false, run->folder);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {
@@ -525,7 +552,7 @@ void TVerdano_project_form::senerios_run_button_onclick() {
   const std::string folder = active_list_folder();
   for (int item = 0; item < list.count(); ++item) {
     if (list.checked(item)) {
-      list.set_item_index(item);
+      select_row(list, item);
       run_scenario(scenario_file_of_item(folder, list.item(item)), batch);
       list.set_checked(item, false);
     }
@@ -542,7 +569,9 @@ void TVerdano_project_form::senerios_run_button_onclick() {
   sim_run_progressbar.set_visible(false);
   if (batch && set_minimized) set_minimized(false);
   if (!unstarted.empty()) {
-    std::string text = "The program " + programs.model + " could not be started for these scenarios:";
+    std::string failure;
+    const std::string model = model_program(failure).value_or(parameters->cropping_system_model.text());
+    std::string text = "The program " + native(model) + " could not be started for these scenarios:";
     for (const std::string &scenario : unstarted) text += "\n" + scenario;
     report(text, "Program not started");
   }
@@ -568,7 +597,7 @@ void TVerdano_project_form::scenario_delete_button_onclick() {
   for (int item = 0; item < list.count(); ++item) {
     if (!list.checked(item)) continue;
     any_checked = true;
-    list.set_item_index(item);
+    select_row(list, item);
     // A .vdn scenario goes with its folder, unless that folder is a folder
     // scenario of the same name; a folder scenario is its folder.
     const std::string scenario = scenario_file_of_item(folder, list.item(item));
@@ -688,6 +717,7 @@ void TVerdano_project_form::combinatorial_scenario_generation_buttonClick() {
   request.generated_folder = native(project.Generated_scenarios(true).text());
   Generation_progress progress;
   progress.written = [this](const std::string &name, std::uint32_t number) {
+    forms::Event_guard quiet(generated_scenarios_filelistbox);
     generated_scenarios_filelistbox.add_item(name);
     generated_scenarios_filelistbox.set_top_index(int(number) - 1);
     forms::process_messages();
@@ -721,7 +751,7 @@ void TVerdano_project_form::button_compare_project_scenariosClick() {
   const std::string folder = list.count() > 0 ? active_list_folder() : std::string();
   for (int item = 0; item < list.count(); ++item) {
     if (list.checked(item) && outputs) {
-      list.set_item_index(item);
+      select_row(list, item);
       if (compare_scenario_outputs(scenario_file_of_item(folder, list.item(item)), outputs)) ++count;
       list.set_checked(item, false);
     }

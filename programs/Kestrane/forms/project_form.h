@@ -92,6 +92,9 @@ public:
   void scenerios_select_none_button_onclick();
   void senerios_run_button_onclick();
   bool run_scenario(const std::string &scenario, bool wait);
+  // The model the project runs (see project_model_program); none, with the
+  // reason, when the program it names is not on this machine.
+  std::optional<std::string> model_program(std::string &failure) const;
   void scenario_delete_button_onclick();
   void scenario_create_button_onclick();
   void scenario_open_active_button_onclick();
@@ -241,6 +244,8 @@ private:
   void build_scenario_commands();
   void report(const std::string &text, const std::string &caption);
   void scenarios_listbox_onchange(bool generated);
+  // Shows the row as the list's current one without making it the active scenario.
+  static void select_row(forms::Check_list_box &list, int item);
   // Makes the scenario the active one and refreshes what follows it.
   void set_active_scenario(const std::string &file);
   std::uint32_t reset_groups() const;
@@ -260,6 +265,7 @@ private:
   bool viewing = false;
   bool following_active_bar = false;
   std::unique_ptr<legacy::Verdano_project_directory> project_directory;
+  bool folder_icon_written = false;
   std::unique_ptr<legacy::Verdano::Database_directory> master_database;
   // While a batch runs: the scenarios whose run could not be started.
   std::vector<std::string> *unstarted_runs = nullptr;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "VD_suite/explorer/project_creation.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/vd_suite_directory.h"
@@ -105,6 +106,9 @@ protected:
   }
 
   test_support::Temporary_folder folder;
+  // A list click makes the project's parent the working folder: each test
+  // returns to the one it started in before its folder is removed.
+  test_support::Working_folder stay{fs::current_path()};
   std::string log, project;
   VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
   Kestrane::TVerdano_project_form editor;
@@ -153,9 +157,13 @@ TEST_F(TVerdano_project_form, PagesFollowTheProjectType) {
 }
 
 TEST_F(TVerdano_project_form, ATemplateProjectOpensOnItsOptionsAndShowsScenariosUnlessGIS) {
-  for (const std::uint8_t type : {std::uint8_t{0}, std::uint8_t{1}}) {
-    SCOPED_TRACE(int(type));
-    const std::string file = folder.write("template/.VD_project", "[project]\ndescription=Template\n");
+  const struct {
+    std::uint8_t type;
+    const char *file;
+  } cases[] = {{0, "template/.VD_project"}, {1, "template/.VD_project"}, {0, "other/x.VD_project"}};
+  for (const auto &[type, name] : cases) {
+    SCOPED_TRACE(std::to_string(type) + " " + name);
+    const std::string file = folder.write(name, "[project]\ndescription=Template\n");
     editor.bind_to(parameters, type, true, host);
     ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
                                 nullptr, "en"));
@@ -486,6 +494,174 @@ TEST_F(TVerdano_project_form, RelativeNamesOfTheProjectFileAreTakenFromItsFolder
   EXPECT_NE(messages.back().find("The template scenario " + in("demo/Scenarios/gone.vdn") + " was not found"),
             std::string::npos)
       << messages.back();
+}
+
+// Save as moves the editor to the new project file: its folder, its lists,
+// its runs; the new file keeps every entry the editor does not know. For a
+// project file written by hand with entries of its own, and for the marker
+// of a project the wizard made from its skeleton.
+TEST_F(TVerdano_project_form, AfterSaveAsEveryCommandActsOnTheNewProjectFile) {
+  folder.write("skeleton/.VD_project", "[project]\n");
+  folder.make_folder("skeleton/Scenarios");
+  folder.make_folder("skeleton/Database/Soil");
+  ASSERT_EQ(VD_suite::create_project(in("Projects"), "valley", in("skeleton")), std::nullopt);
+  struct Case {
+    std::string document, text, saved_as, new_folder;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {in("demo.vdp"),
+       "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ndescription=Demo\ntype=Verdano\nsurveyor=R. "
+       "Vale\n\n[recent]\nactive=demo/Scenarios/a.vdn\n\n[field_notes]\nplot=north field\nrows=12\n",
+       in("Q.vdp"),
+       in("Q"),
+       {"surveyor=R. Vale", "[field_notes]", "plot=north field", "rows=12", "description=Demo"}},
+      {in("Projects/valley/.VD_project"), "", in("Projects/valley.vdp"), in("Projects/valley"), {"[project]"}},
+  };
+  std::size_t runs = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.document);
+    if (!c.text.empty()) folder.write(fs::path(c.document).lexically_relative(folder.path()).string(), c.text);
+    editor.bind_to(parameters, 0, false, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", c.document, editor.get_page_control(),
+                                true, nullptr, "en"));
+    // Page switches change nothing.
+    for (int page = 0; page < editor.project_pagecontrol.page_count(); ++page)
+      editor.project_pagecontrol.set_active_page_index(page);
+    for (int page = 0; page < editor.edit_run_pagecontrol.page_count(); ++page)
+      editor.edit_run_pagecontrol.set_active_page_index(page);
+    for (int page = host.page_control_parameters_etc.page_count() - 1; page >= 0; --page)
+      host.page_control_parameters_etc.set_active_page_index(page);
+    editor.project_pagecontrol.set_active_page_index(0);
+    editor.pagecontrol_scenarios.set_active_page_index(0);
+    editor.edit_run_pagecontrol.set_active_page_index(0);
+    {
+      forms::Dialog_script script;
+      script.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+        return forms::Dialog_answer{forms::Modal_result::ok, {c.saved_as}};
+      });
+      host.button_save_as.click();
+    }
+    EXPECT_EQ(host.file_name(), c.saved_as);
+    const std::string saved = read_file(c.saved_as).value_or("");
+    for (const std::string &kept : c.kept) EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+
+    // Relist: the new project's folder.
+    folder.write(fs::path(c.new_folder + "/Scenarios/only_new.vdn").lexically_relative(folder.path()).string(),
+                 "[scenario]\n");
+    folder.write("demo/Scenarios/only_old.vdn", "[scenario]\n");
+    editor.relist_scenarios_button.click();
+    const std::vector<std::string> listed = items_of(editor.created_scenarios_filelistbox);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "only_new.vdn"), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "only_old.vdn"), listed.end());
+    // "<- New", Run, Explore and the optimisation results: the new file and folder.
+    const std::string fresh = c.new_folder + "/Scenarios/fresh.vdn";
+    editor.edit_new_scenario_name.set_text("fresh");
+    editor.scenario_create_button.click();
+    EXPECT_TRUE(fs::is_regular_file(fresh));
+    EXPECT_FALSE(fs::exists(in("demo/Scenarios/fresh.vdn")));
+    EXPECT_EQ(started_eventually(++runs).back(), "Ambrovel [" + fresh + "]");
+    editor.senerios_run_button.click();
+    EXPECT_EQ(started_eventually(++runs).back(), "Verdano_5 [" + c.saved_as + "] [" + fresh + "]");
+    editor.explore_scenarios_button.click();
+    EXPECT_EQ(started_eventually(++runs).back(), "VD_explorer [" + c.new_folder + "/Scenarios]");
+    editor.opt_C_seq_view_results_buttonClick();
+    EXPECT_EQ(started_eventually(++runs).back(), "Corbellane [" + c.saved_as + "]");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+}
+
+// Opening reads only: no project folder, no backup, for a project file
+// without a folder and for one that does not exist; the folder comes with
+// the first scenario.
+TEST_F(TVerdano_project_form, OpeningAProjectMakesNothing) {
+  const std::string plain = folder.write("doc.vdp", "[project]\ndescription=Plain\n");
+  const std::string empty = folder.write("empty.vdp", "");
+  const std::string prose = folder.write("prose.vdp", "Shopping list\nmilk\n");
+  const std::string damaged = folder.write("damaged.vdp", std::string("\0\x01[proj", 7));
+  std::vector<std::string> said;  // the host names the files it cannot read
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    said.push_back(request.text);
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  for (const std::string &file : {plain, in("nosuch.vdp"), empty, prose, damaged}) {
+    SCOPED_TRACE(file);
+    const std::optional<std::string> before = read_file(file);
+    editor.bind_to(parameters, 0, true, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
+                                nullptr, "en"));
+    editor.relist_scenarios_button.click();
+    editor.update_view();
+    EXPECT_FALSE(fs::exists(fs::path(file).replace_extension()));
+    EXPECT_EQ(read_file(file), before);
+  }
+  EXPECT_EQ(said.size(), 3u);
+  editor.bind_to(parameters, 0, true, host);
+  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", plain, editor.get_page_control(), true,
+                              nullptr, "en"));
+  editor.edit_new_scenario_name.set_text("first");
+  editor.scenario_create_button.click();
+  EXPECT_TRUE(fs::is_regular_file(in("doc/Scenarios/first.vdn")));
+  EXPECT_FALSE(fs::exists(in("doc/backup.vdp")));
+}
+
+// Run starts the model the project names on its Model selection page.
+TEST_F(TVerdano_project_form, RunStartsTheModelTheProjectNames) {
+  fs::create_directories(in("tools"));
+  fs::create_symlink(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/stand_in", in("tools/my_model"));
+  struct Case {
+    std::string named, logged_program, message;
+  };
+  const Case cases[] = {
+      {in("Corbellane"), "Corbellane", ""},
+      {"tools/my_model", "my_model", ""},  // from the project file's folder
+      {"", "Verdano_5", ""},
+      {"Verdano_5.exe", "Verdano_5", ""},  // the default name: the suite's model
+      {in("gone/model"), "",
+       "Program not started: The simulation model program " + in("gone/model") +
+           " that the project names (Model selection) is not on this machine, or cannot be run: choose the model "
+           "program there."},
+  };
+  std::size_t runs = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.named);
+    messages.clear();
+    open("type=Verdano\ncropping_system_model=" + c.named, 0, true);
+    editor.senerios_run_button.click();
+    if (c.message.empty()) {
+      EXPECT_EQ(started_eventually(++runs).back(),
+                c.logged_program + " [" + project + "] [" + in("demo/Scenarios/a.vdn") + "]");
+      EXPECT_TRUE(messages.empty()) << messages.front();
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(started().size(), runs);  // nothing else is run
+    }
+  }
+}
+
+// The arrow keys choose the active scenario as a click does; a relist or a
+// run, which move the current row themselves, choose none.
+TEST_F(TVerdano_project_form, ARowReachedByTheKeysIsTheActiveScenarioARelistChoosesNone) {
+  open("type=Verdano", 0, true);
+  forms::Check_list_box &list = editor.created_scenarios_filelistbox;
+  list.set_item_index(2);  // c.vdn, as the arrow keys move the current row
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/c.vdn"));
+  list.set_item_index(1);
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/b.vdn"));
+  parameters.active_scenario.set_cstr(in("demo/Scenarios/a.vdn").c_str());
+  editor.relist_scenarios_button.click();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/a.vdn"));
+  // A batch moves the current row to each scenario it runs.
+  answer = true;
+  check(list, {"b.vdn", "c.vdn"});
+  editor.senerios_run_button.click();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/a.vdn"));
+  // A name typed into the active scenario bar lands in the list's folder
+  // when the field is left.
+  editor.active_scenario_editbar.filename_edit.simulate_enter();
+  editor.active_scenario_editbar.filename_edit.set_text("typed");
+  editor.active_scenario_editbar.filename_edit.simulate_exit();
+  EXPECT_EQ(parameters.active_scenario.text(), in("demo/Scenarios/typed.vdn"));
 }
 
 TEST_F(TVerdano_project_form, ViewOutputOpensTheScenariosOwnOutputOptions) {

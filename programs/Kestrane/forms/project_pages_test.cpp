@@ -65,6 +65,7 @@ protected:
   }
 
   test_support::Temporary_folder folder;
+  test_support::Working_folder stay{fs::current_path()};  // the form may move it into the project's parent
   std::string log, project, scenario, table;
   VD_suite::Older_parameter_file_form host{{"Kestrane"}, VD_suite::project_editor_host_features};
   TVerdano_project_form editor;

@@ -314,26 +314,53 @@ std::optional<std::string> TForm_Lumbreck::designated_folder(const std::string &
 }
 
 void TForm_Lumbreck::diredit_projectsChange() {
-  const std::string folder = platform::os::native_path(designated_folder(diredit_projects.text()).value_or(""));
+  const std::string typed = diredit_projects.text();
+  const std::optional<std::string> designated = designated_folder(typed);
+  const std::string folder = designated ? platform::os::native_path(*designated) : std::string();
+  // Only a folder lists its projects; anything else lists nothing and is said.
   shelllist_projects.set_root(folder);
-  const bool missing = platform::os::entry_type(folder) != 4;
-  label_projects_missing.set_caption(missing ? "The projects folder " + folder + " does not exist." : std::string());
-  label_projects_missing.set_visible(missing);
+  std::string problem;
+  if (!designated) {
+    problem = "The folder " + typed + " cannot be found: its leading designator names no folder.";
+  } else {
+    const int type = platform::os::entry_type(folder);
+    if (type == 0)
+      problem = "The projects folder " + folder + " does not exist.";
+    else if (type != 4)
+      problem = "The projects folder " + folder + " is not a folder: " + VD_suite::entry_kind_text(type) + ".";
+  }
+  label_projects_missing.set_caption(problem);
+  label_projects_missing.set_visible(!problem.empty());
 }
 
 void TForm_Lumbreck::show_project(const std::string &project) {
   shelllist_project_scenarios.set_root(project + "/Scenarios");
 }
 
+bool TForm_Lumbreck::is_project(const std::string &folder) {
+  return !folder.empty() && platform::os::entry_type(folder) == 4 &&
+         engine.identify_context(folder_name(folder)) == VD_suite::context_project;
+}
+
+bool TForm_Lumbreck::select_project_folder(const std::string &folder) {
+  // A folder that is no project is never worked in: nothing is made in it.
+  if (!is_project(folder)) {
+    selected_project.clear();
+    return false;
+  }
+  selected_project = folder;
+  engine.set_current_folder(selected_project);
+  show_project(selected_project);
+  groupbox_project_selected.set_caption("Select project :" + name_of(selected_project));
+  return true;
+}
+
 void TForm_Lumbreck::shelllist_projectsClick() {
   const std::vector<std::string> selected = shelllist_projects.selected_paths();
   bool recognised = false;
   if (!selected.empty()) {
-    selected_project = selected.front();
-    engine.set_current_folder(selected_project);
-    recognised = engine.get_context() == VD_suite::context_project;
+    recognised = select_project_folder(selected.front());
     if (recognised) {
-      show_project(selected_project);
       const std::string database = selected_project + "/Database";
       shelltree_database.set_root(database);
       shelltree_database.select(database);
@@ -349,13 +376,8 @@ void TForm_Lumbreck::shelllist_projectsClick() {
 void TForm_Lumbreck::shelllist_projectsChange() {
   const std::vector<std::string> selected = shelllist_projects.selected_paths();
   if (selected.empty()) return;
-  selected_project = selected.front();
-  engine.set_current_folder(selected_project);
-  const bool recognised = engine.get_context() == VD_suite::context_project;
-  if (recognised) show_project(selected_project);
-  show_selected_group(recognised);
+  show_selected_group(select_project_folder(selected.front()));
   panel_scenario_functions.set_visible(false);
-  groupbox_project_selected.set_caption("Select project :" + name_of(selected_project));
 }
 
 void TForm_Lumbreck::button_project_addClick() {
@@ -367,7 +389,8 @@ void TForm_Lumbreck::button_project_addClick() {
 void TForm_Lumbreck::button_project_create_cancelClick() {
   button_project_add.set_visible(true);
   panel_creation.set_collapsed(true);
-  show_selected_group(true);
+  // Back to the project selected before, else to the project panel.
+  show_selected_group(is_project(selected_project));
 }
 
 void TForm_Lumbreck::button_close_projectClick() { show_selected_group(false); }
@@ -407,7 +430,7 @@ void TForm_Lumbreck::button_project_createClick() {
 }
 
 bool TForm_Lumbreck::project_chosen() {
-  if (!selected_project.empty()) return true;
+  if (is_project(selected_project)) return true;
   forms::message_box("A project must be selected first: choose one in the project list or create one.",
                      "No project selected");
   return false;

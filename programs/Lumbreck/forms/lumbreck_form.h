@@ -142,6 +142,12 @@ private:
   // A folder name with its leading designator resolved (the name itself
   // without one); none when the designator names no folder.
   std::optional<std::string> designated_folder(const std::string &text) const;
+  // Whether the folder is a project folder (a folder the explorer engine
+  // recognises as one).
+  bool is_project(const std::string &folder);
+  // Makes a project folder the selected project and the engine's folder
+  // (true); a folder that is no project clears the selection (false).
+  bool select_project_folder(const std::string &folder);
   // Whether a project is selected; when none is, says so.
   bool project_chosen();
   void open_document(std::uint8_t kind);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "orvex/application/profile_strings.h"
 #include "orvex/application/testdata/stand_in_log.h"
 #include "platform/forms/application.h"
@@ -292,20 +294,86 @@ TEST_F(TForm_Lumbreck, WithoutASelectedProjectNothingIsCreatedOrStarted) {
     messages.push_back(request.caption + ": " + request.text);
     return forms::Dialog_answer{forms::Modal_result::ok, {}};
   });
+  // Nothing selected, or a folder that is no project: Cancel goes back to
+  // the project panel, and every project action makes nothing.
+  for (const char *clicked : {"", "notes"}) {
+    SCOPED_TRACE(clicked);
+    messages.clear();
+    if (*clicked) select_project(clicked);
+    EXPECT_EQ(form->selected_project, "");
+    form->button_project_addClick();
+    form->button_project_create_cancelClick();
+    EXPECT_TRUE(form->panel_project.visible());
+    EXPECT_FALSE(form->groupbox_project_selected.visible());
+    form->edit_add_filename.set_text("loam");
+    form->panel_database_add_soilClick();
+    form->panel_database_add_weatherClick();
+    form->panel_database_add_rotationClick();
+    form->button_project_exploreClick();
+    form->edit_scenario_name.set_text("S1");
+    form->button_scenario_createClick();
+    EXPECT_FALSE(fs::exists(log));
+    ASSERT_EQ(messages.size(), 5u);
+    for (const std::string &message : messages)
+      EXPECT_EQ(message,
+                "No project selected: A project must be selected first: choose one in the project list or create one.");
+  }
+  EXPECT_TRUE(fs::is_empty(projects("notes")));
+  EXPECT_FALSE(fs::exists("/Scenarios/S1"));
+  // A project selected, then a plain folder clicked: that project is left.
+  select_project("valley");
+  EXPECT_EQ(form->selected_project, projects("valley"));
+  select_project("notes");
+  EXPECT_EQ(form->selected_project, "");
+  EXPECT_EQ(fs::current_path(), fs::path(projects("valley")));  // the engine stays where it was
+}
+
+// A project the project editor saved, with a section the wizard does not
+// know: selecting it, Add project and Cancel change nothing, and Create
+// makes the scenario in that project only.
+TEST_F(TForm_Lumbreck, ASelectedProjectIsKeptAsItIsAndGetsTheNewScenario) {
+  const std::string marker = projects("valley/.VD_project");
+  const std::string text =
+      "[version]\nmajor=4\nrelease=14\nminor=4\n\n[project]\ndescription=Valley\ntype=Verdano\n\n[recent]\nactive="
+      "Scenarios/dry/.Verdano_scenario\n\n[field_notes]\nplot=north\n";
+  folder.write("C/Simulation/Projects/valley/.VD_project", text);
+  select_project("valley");
   form->button_project_addClick();
   form->button_project_create_cancelClick();
-  ASSERT_TRUE(form->groupbox_project_selected.visible());
-  form->edit_add_filename.set_text("loam");
-  form->panel_database_add_soilClick();
-  form->panel_database_add_rotationClick();
-  form->button_project_exploreClick();
-  // (The scenario Create takes the same check; on a build without it, it
-  // would make /Scenarios when run as the superuser, so it is not pressed.)
-  EXPECT_FALSE(fs::exists(log));
-  ASSERT_EQ(messages.size(), 3u);
-  for (const std::string &message : messages)
-    EXPECT_EQ(message,
-              "No project selected: A project must be selected first: choose one in the project list or create one.");
+  EXPECT_TRUE(form->groupbox_project_selected.visible());
+  EXPECT_EQ(form->groupbox_project_selected.caption(), "Select project :valley");
+  form->edit_scenario_name.set_text("S1");
+  form->button_scenario_createClick();
+  EXPECT_TRUE(fs::is_regular_file(projects("valley/Scenarios/S1/.Verdano_scenario")));
+  EXPECT_EQ(logged(1), "Ambrovel [" + projects("valley/Scenarios/S1/.Verdano_scenario") + "] end\n");
+  EXPECT_EQ(test_support::read_file(marker), text);
+  EXPECT_TRUE(fs::is_empty(projects("notes")));
+  EXPECT_FALSE(fs::exists(projects("skeleton/Scenarios/S1")));
+}
+
+// What stands where the projects folder should be is said, the name as
+// typed when its designator names no folder; nothing is listed.
+TEST_F(TForm_Lumbreck, AProjectsFolderThatIsNoFolderIsSaidWithItsCause) {
+  folder.write("file/Projects", "a file");
+  ASSERT_EQ(::mkfifo((folder / "Projects.fifo").c_str(), 0600), 0);
+  environment.set("NOSUCHVAR", std::nullopt);
+  const struct {
+    std::string typed, said;
+  } cases[] = {
+      {"$NOSUCHVAR:/x", "The folder $NOSUCHVAR:/x cannot be found: its leading designator names no folder."},
+      {folder / "missing", "The projects folder " + (folder / "missing") + " does not exist."},
+      {folder / "file/Projects",
+       "The projects folder " + (folder / "file/Projects") + " is not a folder: a regular file."},
+      {folder / "Projects.fifo", "The projects folder " + (folder / "Projects.fifo") + " is not a folder: a FIFO."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    form->diredit_projects.set_text(c.typed);
+    EXPECT_TRUE(form->label_projects_missing.visible());
+    EXPECT_EQ(form->label_projects_missing.caption(), c.said);
+    EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>());
+  }
+  render("TForm_Lumbreck_projects_folder_is_a_FIFO.png");
 }
 
 TEST_F(TForm_Lumbreck, AProjectIsCreatedInAProjectsFolderThatDoesNotExistYet) {

@@ -159,8 +159,16 @@ void log_unrecognized(std::ostream &log, std::uint32_t code) {
   log << "info:Unrecognized varible code:" << code << '\t' << ZEB::variable_code_label(code, description) << std::endl;
 }
 
+// Why a name that names nothing yet cannot become a new database, or nothing:
+// its folder must exist and take a new file; a link to nothing is refused.
+std::optional<std::string> creation_problem(const std::string &path) {
+  if (platform::os::is_symbolic_link(path)) return std::string("it is a link to a file that does not exist");
+  return platform::os::probe_output(path);
+}
+
 // Why the file cannot be edited, or nothing.
 std::optional<std::string> editing_problem(const std::string &path) {
+  if (!platform::os::exists(path)) return creation_problem(path);
   if (std::optional<std::string> cause = platform::os::probe_input(path)) return cause;
   // A file marked read-only is left alone, whoever runs the editor.
   std::error_code error;
@@ -191,8 +199,14 @@ ZEB::Time_query_single_date day_query(std::int32_t date) {
 
 Weather_document::Weather_document(const std::string &path, std::ostream &log) : path_(path) {
   if (const auto fault = editing_problem(path)) throw Document_error("Cannot open " + path + ": " + *fault);
+  // A name that names nothing yet is a new database: the read-write open makes it.
+  const bool made = !platform::os::exists(path);
   database_ = std::make_unique<Weather_ZEB_database>(path.c_str(), ORVEX::binary_mode_read_write, 0, nullptr);
-  if (!database_->is_open()) throw Document_error("Cannot open " + path + ": it cannot be indexed");
+  if (!database_->is_open()) {
+    database_.reset();
+    if (made && platform::os::file_size(path).value_or(1) == 0) platform::os::remove_file(path);
+    throw Document_error("Cannot open " + path + (made ? ": it cannot be made" : ": it cannot be indexed"));
+  }
   VD_ZEB::Database_file_indexed &indexed = file();
   if (const ZEB::Geolocation_record *stored = indexed.get_geolocation_record()) {
     // Copies: every change is written at once, which unloads the file's records.

@@ -74,9 +74,11 @@ struct Reading {
 
 class Weather_document {
 public:
-  // Opens the file read/write; a file that is missing, read-only, not a ZEB
-  // database, damaged or without weather elements is refused. Lines about
-  // variables the editor does not know go to the log.
+  // Opens the file read/write; a name that names nothing yet, in a folder
+  // that can take a new file, is made a new, empty database. A file that is
+  // read-only, not a ZEB database, damaged or without weather elements is
+  // refused, and so is a name in a missing folder or a link to nothing.
+  // Lines about variables the editor does not know go to the log.
   Weather_document(const std::string &path, std::ostream &log);
   // Writes the modified records and closes the file.
   ~Weather_document();

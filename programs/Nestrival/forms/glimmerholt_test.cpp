@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -674,9 +675,13 @@ TEST_F(Glimmerholt, OkWithCondenseStartsTheCondenseProgramOnTheClosedFile) {
   EXPECT_EQ(started[0], (std::vector<std::string>{condense, database.string()}));
 }
 
-TEST_F(Glimmerholt, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
+// A database without values, and a name that names nothing yet (the
+// wizard's Weather button): a new file of the current year.
+class Glimmerholt_new_file : public Glimmerholt, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Glimmerholt_new_file, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
   const auto empty = folder.path() / "new.ZEB";
-  {
+  if (GetParam()) {
     ZEB::Database_file_indexed file(empty.c_str(), ORVEX::binary_mode_read_write, false);
     file.initialize();
     file.write_database_description("empty");
@@ -700,6 +705,8 @@ TEST_F(Glimmerholt, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
   EXPECT_FLOAT_EQ(stored.value, 4.25f);
   EXPECT_EQ(stored.quality, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeOrNamedOnly, Glimmerholt_new_file, ::testing::Bool());
 
 TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
   const std::string fixture_bytes = file_bytes(database);
@@ -731,11 +738,17 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
       // Found only by the letter-case rule, and described as what it is.
       {(write("Cased.ZEB", ""), folder.path() / "cased.zeb"), "the file is empty"},
       {read_only, "it is marked read-only"},
-      {folder.path() / "missing.ZEB", "No such file or directory"},
+      {folder.path() / "no_such_folder/missing.ZEB", "No such file or directory"},
+      {(std::filesystem::create_directory(folder.path() / "folder.ZEB"), folder.path() / "folder.ZEB"),
+       "Is a directory"},
+      {(::mkfifo((folder.path() / "fifo.ZEB").c_str(), 0600), folder.path() / "fifo.ZEB"), "a FIFO"},
+      {(std::filesystem::create_symlink(folder.path() / "nothing.ZEB", folder.path() / "dangling.ZEB"),
+        folder.path() / "dangling.ZEB"),
+       "it is a link to a file that does not exist"},
       {no_weather, "it holds no weather elements"},
   };
   for (const auto &bad : cases) {
-    const bool existed = std::filesystem::exists(bad.path);
+    const bool existed = std::filesystem::is_regular_file(bad.path);
     const std::string bytes = existed ? file_bytes(bad.path) : std::string();
     forms::Dialog_script dialogs;
     dialogs.expect_message(Modal_result::ok);
@@ -749,6 +762,8 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
       EXPECT_EQ(file_bytes(bad.path), bytes) << bad.path;
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "no_such_folder"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "nothing.ZEB"));
   EXPECT_NE(log.str().find("info:Unrecognized varible code:16716340\t"), std::string::npos) << log.str();
 }
 
