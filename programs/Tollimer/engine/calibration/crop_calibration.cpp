@@ -149,8 +149,12 @@ bool Crop_calibration::Season_production::setup_structure(ORVEX::Data_record &re
 
 // ---- Parameters ----------------------------------------------------------------------
 
-Crop_calibration::Parameters::Parameters()
-    : Crop_parameters(true, true, true, true), typical_season(true, &phenology) {}
+Crop_calibration::Parameters::Parameters() : Crop_parameters(true, true, true, true), typical_season(true, &phenology) {
+  // A calibration file is a crop file that the crop editor, the model and
+  // people write too: the sections and keys the calibrator does not know
+  // are written back as they were.
+  set_preserve_unexpected_entries(true);
+}
 
 Crop_calibration::Parameters::~Parameters() = default;
 
@@ -229,9 +233,34 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
 
 bool Crop_calibration::Parameters::write_file(const std::string &path) {
   set_file_folder_of(path);
+  // The keys of an older file that reading moved to their new names are
+  // written under those only, not kept beside them.
+  std::vector<std::pair<std::string, std::string>> ignored;
+  for (const auto &[section, key] : moved_keys)
+    if (!ignores_key(section, key)) {
+      ignore_key(section, key);
+      ignored.emplace_back(section, key);
+    }
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  return file.set(*this, false);
+  const bool written = file.set(*this, false);
+  for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
+  return written;
+}
+
+bool Crop_calibration::Parameters::get_end() {
+  // The older keys whose values the key changes move into declared entries.
+  moved_keys.clear();
+  for (const ORVEX::Section_entry_change &change : get_section_entry_changes()) {
+    if (!change.old_section || file_version.code() >= change.version) continue;
+    const ORVEX::VV_Section *old_section = find_section(change.old_section);
+    const ORVEX::VV_Section *new_section = find_section(change.new_section);
+    const ORVEX::VV_abstract_entry *old_entry = old_section ? old_section->find_entry(change.old_key) : nullptr;
+    const ORVEX::VV_abstract_entry *new_entry = new_section ? new_section->find_entry(change.new_key) : nullptr;
+    if (old_entry && old_entry->is_encountered() && new_entry && new_entry->get_type() != ORVEX::VV_type::unexpected)
+      moved_keys.emplace_back(change.old_section, change.old_key);
+  }
+  return Crop_parameters::get_end();
 }
 
 // ---- Crop_calibration ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvex/OS/smart_file_name.h"
@@ -149,9 +150,12 @@ public:
       explicit Biomass_LAI_calibration_mode_labeled(int32_t initial = both_SLA_SLP);
     };
 
+    // The sections and keys the record does not declare are kept: a save
+    // writes them back as the file being replaced holds them.
     Parameters();
     ~Parameters() override;
     bool expect_structure(bool for_write) override;
+    bool get_end() override;
 
     // How calibration files are read: the newest rules, with "name_count"
     // and "[name_i]" taken for "name:count" and "[name:i]".
@@ -174,6 +178,11 @@ public:
     ORVEX::Enumeration_list active_growth_observations{false, true};
     ORVEX::Enumeration_list production{false, true};
     std::string file_folder;  // the calibration file's folder; empty: the working folder
+
+  private:
+    // (section, key) of an older file's entries that the last read moved to
+    // their new keys.
+    std::vector<std::pair<std::string, std::string>> moved_keys;
   };
 
   explicit Crop_calibration(Parameters &parameters);
