@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
@@ -891,9 +892,15 @@ std::string calibration_file_fault(const std::string &name, Crop_calibration::Pa
   if (const std::optional<std::string> cause = platform::os::probe_input(name)) return *cause;
   const std::optional<std::string> bytes = platform::os::read_file(name);
   if (!bytes) return platform::os::last_failure().text;
-  if (bytes->empty()) return {};  // an empty file holds nothing to keep
+  // An empty file (or one of blank lines) holds nothing to keep.
+  if (bytes->find_first_not_of(" \t\r\n") == std::string::npos) return {};
   if (bytes->find('\0') != std::string::npos)
     return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
+  // The reader takes any text (prose reads as a file without entries): a
+  // letter or a table is no crop file, and would be replaced by one.
+  if (const std::optional<std::string> foreign =
+          ORVEX::foreign_document_reason(name, record.get_primary_section_name()))
+    return *foreign;
   if (!record.read_file(name)) return "it holds no line a crop parameter file has";
   return {};
 }

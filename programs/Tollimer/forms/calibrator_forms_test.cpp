@@ -927,6 +927,12 @@ TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
       {"a ZEB database", folder.write("weather.zeb", slurp(folder / "station.zeb")), "NUL bytes"},
       {"a file with a NUL byte", folder.write("nul.crp", std::string("[crop]\ndescription=a\0b\n", 23)), "NUL bytes"},
       {"a folder", folder / "folder.crp", "could not be read: Is a directory."},
+      // Text the parameter reader takes as a file without entries.
+      {"a text file", folder.write("notes.txt", "Shopping list\nmilk\neggs\n"), "no [section] lines"},
+      {"a CSV file with dates", folder.write("obs.csv", "date,biomass\r\n2001150,1200\r\n"), "no [section] lines"},
+      {"a CSV file without dates", folder.write("gai.csv", "biomass;GAI\n1200;0.8\n"), "no [section] lines"},
+      {"another kind's parameter file", folder.write("loam.VD_soil", "[soil]\ndescription=loam\n"),
+       "no [crop] section"},
   };
   const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
   for (const Case &c : cases) {
