@@ -196,7 +196,10 @@ Tdegree_days_form::Tdegree_days_form()
       output.set_visible(false);
       add(output, stage, 3);
     }
+    // Leaving a button, or a calendar closed without a change, changes
+    // nothing and writes nothing.
     auto stage_exit = [this, stage] {
+      if (!dates_changed()) return;
       store_dates();
       if (stage == stage_count - 1)
         maturity_datebutton_onexit();
@@ -343,13 +346,25 @@ void Tdegree_days_form::store_dates() {
   for (int stage = 0; stage < stage_count; ++stage) season_date(stage)->set_date32(dates[stage].code());
 }
 
+bool Tdegree_days_form::dates_changed() const {
+  if (!season) return false;
+  for (int stage = 0; stage < stage_count; ++stage)
+    if (dates[stage].code() != season_date(stage)->get_date32()) return true;
+  return false;
+}
+
 void Tdegree_days_form::update_successive_dates() {
   if (!season) return;
   store_dates();
   for (int stage = 1; stage < stage_count; ++stage) {
     Plexadane::Date &date = dates[stage];
-    const Plexadane::Date &reference = dates[reference_stage[stage]];
-    if (date.code() == 0 || date.get_year() < reference.get_year()) date = reference;
+    // A stage nobody observed stays unset: it is no observation.
+    if (date.code() == 0) continue;
+    // The nearest earlier stage of the chain that has a date.
+    int reference = reference_stage[stage];
+    while (reference > 0 && dates[reference].code() == 0) reference = reference_stage[reference];
+    if (reference < 0 || dates[reference].code() == 0) continue;
+    if (date.get_year() < dates[reference].get_year()) date = dates[reference];
     date_buttons[stage].Update();
   }
   store_dates();

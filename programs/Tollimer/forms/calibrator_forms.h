@@ -76,7 +76,11 @@ public:
   Tdegree_days_form();
   void bind_to_season(Crop_calibration::Season_phenology *season, uint8_t harvested_part, forms::Tab_sheet *tab);
   void update_layout();
+  // A set date whose year lies before that of the nearest earlier stage
+  // with a date takes that date; an unset date stays unset.
   void update_successive_dates();
+  // Whether the dates shown differ from the season's.
+  bool dates_changed() const;
   void maturity_datebutton_onexit();
   void delete_season_buttonClick();
   // The dates shown, back into the season.

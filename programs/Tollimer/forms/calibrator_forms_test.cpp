@@ -629,10 +629,14 @@ TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) 
   days.dates[4] = Plexadane::Date(2004200);
   days.update_successive_dates();
   EXPECT_EQ(season.emergence_date.get_date32(), 2005110);  // same year: kept
-  EXPECT_EQ(season.tuber_initiation_date.get_date32(), 2005110);
-  EXPECT_EQ(season.begin_flowering_date.get_date32(), 2005110);  // an earlier year: the reference
-  EXPECT_EQ(season.begin_rapid_fruit_growth_date.get_date32(), 2005110);
-  EXPECT_EQ(season.maturity_date.get_date32(), 2005110);
+  // An earlier year than the nearest earlier stage with a date (emergence,
+  // past the unset end of new leaf growth): that stage's date.
+  EXPECT_EQ(season.begin_flowering_date.get_date32(), 2005110);
+  // Stages nobody observed stay unset.
+  for (const ORVEX::Date_clad_32 *unset :
+       {&season.tuber_initiation_date, &season.peak_LAI_date, &season.begin_grain_filling_date,
+        &season.begin_rapid_fruit_growth_date, &season.maturity_date})
+    EXPECT_EQ(unset->get_date32(), 0);
   days.dates[7] = Plexadane::Date(2007100);
   days.maturity_datebutton_onexit();
   EXPECT_EQ(tab.caption(), "2007");
@@ -661,6 +665,119 @@ TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) 
   form.add_season_buttonClick();
   EXPECT_EQ(form.parameters->phenology_observed.count(), 2u);
   EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
+}
+
+// Date buttons on a season whose unobserved stages are unset: a calendar
+// closed without a change, a button left, and a planting date set give no
+// stage a date nobody observed.
+TEST_F(Tcrop_calibration_form, DateButtonsGiveNoUnsetStageADate) {
+  write_weather();
+  enum class Action { calendar_cancelled, button_left, planting_set };
+  struct Case {
+    const char *name;
+    bool added;  // a season of "Add season", else the file's first
+    Action action;
+  } cases[] = {
+      {"file season, calendar cancelled", false, Action::calendar_cancelled},
+      {"file season, button left", false, Action::button_left},
+      {"file season, planting set", false, Action::planting_set},
+      {"added season, calendar cancelled", true, Action::calendar_cancelled},
+      {"added season, button left", true, Action::button_left},
+      {"added season, planting set", true, Action::planting_set},
+  };
+  for (const Case &c : cases) {
+    const std::string file = folder.write("dates.crp", two_seasons_over("station.zeb"));
+    Tollimer::Tcrop_calibration_form form;
+    forms::Dialog_script script;
+    form.open_calibration_file(file);
+    if (c.added) form.add_season_buttonClick();
+    Tdegree_days_form &days = c.added ? *form.season_forms().back() : *form.season_forms().at(1);
+    Crop_calibration::Season_phenology &season = *days.season;
+    std::vector<int32_t> before;
+    for (const Plexadane::Date &date : days.dates) before.push_back(date.code());
+    if (c.added)
+      for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage) {
+        EXPECT_EQ(before[std::size_t(stage)], 0) << c.name << ", stage " << stage;
+        EXPECT_EQ(days.date_buttons[stage].caption(), "Date omitted") << c.name << ", stage " << stage;
+      }
+    std::vector<int32_t> expected = before;
+    if (c.action == Action::planting_set) {
+      script.expect_form([&](forms::Form &calendar) {
+        days.dates[0] = Plexadane::Date(2001115);  // the calendar edits the date in place
+        dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).ok_button.click();
+      });
+      days.date_buttons[0].click();
+      expected[0] = 2001115;
+    } else {
+      for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage) {
+        if (c.action == Action::calendar_cancelled) {
+          script.expect_form([](forms::Form &) {});
+          days.date_buttons[stage].click();
+        } else {
+          days.date_buttons[stage].simulate_exit();
+        }
+      }
+    }
+    const ORVEX::Date_clad_32 *stages[] = {&season.planting_date,
+                                           &season.emergence_date,
+                                           &season.tuber_initiation_date,
+                                           &season.peak_LAI_date,
+                                           &season.begin_flowering_date,
+                                           &season.begin_grain_filling_date,
+                                           &season.begin_rapid_fruit_growth_date,
+                                           &season.maturity_date};
+    for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage)
+      EXPECT_EQ(stages[stage]->get_date32(), expected[std::size_t(stage)]) << c.name << ", stage " << stage;
+    form.show();
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing()) << c.name;
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file)) << c.name;
+    ASSERT_EQ(saved.phenology_observed.count(), c.added ? 3u : 2u) << c.name;
+    auto *stored = dynamic_cast<Crop_calibration::Season_phenology *>(saved.phenology_observed.get_at(c.added ? 2 : 0));
+    for (const auto date : {&Crop_calibration::Season_phenology::tuber_initiation_date,
+                            &Crop_calibration::Season_phenology::peak_LAI_date,
+                            &Crop_calibration::Season_phenology::begin_grain_filling_date,
+                            &Crop_calibration::Season_phenology::begin_rapid_fruit_growth_date})
+      EXPECT_EQ((stored->*date).get_date32(), 0) << c.name;
+    if (c.added) continue;
+    // Calibrate still names the stages that no season has a date for.
+    Tollimer::Tcrop_calibration_form again;
+    again.open_calibration_file(file);
+    again.calibrate_phenology_button_onclick();
+    const std::string notes = again.calibration_notes.caption();
+    EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002; no season has one"),
+              std::string::npos)
+        << c.name << ": " << notes;
+    EXPECT_NE(notes.find("Begin grain filling: no observed date in 2001, 2002"), std::string::npos)
+        << c.name << ": " << notes;
+  }
+}
+
+// A season of "Add season" dated at planting, emergence, flowering and
+// maturity: its other stages have no error and no date of today.
+TEST_F(Tcrop_calibration_form, AnAddedSeasonsUnsetStagesEnterNoTest) {
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "station.zeb",
+                                                     calibration_test::constant_days(2001001, 2003365, 22, 10)));
+  const std::string file = folder.write("add.crp", two_seasons_over("station.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.add_season_buttonClick();
+  Tdegree_days_form &days = *form.season_forms().back();
+  days.dates[0] = Plexadane::Date(2003095);
+  days.dates[1] = Plexadane::Date(2003108);
+  days.dates[4] = Plexadane::Date(2003172);
+  days.dates[7] = Plexadane::Date(2003215);
+  days.store_dates();
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  // End of new leaf growth and filling: no season has a date, so no error.
+  EXPECT_EQ(form.calibration->statistics[16].get_count(), 0u);
+  EXPECT_EQ(form.calibration->statistics[18].get_count(), 0u);
+  for (int row = 0; row < 7; ++row)
+    EXPECT_LT(std::fabs(form.summary_rows[row].shown[0]), 400) << form.summary_rows[row].label.caption();
+  const std::string notes = form.calibration_notes.caption();
+  EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002, 2003"), std::string::npos) << notes;
 }
 
 TEST_F(Tcrop_calibration_form, PhenologyCalibrationShowsTheRequirementsAndMinimises) {

@@ -89,6 +89,9 @@ Crop_calibration::Season_phenology::Season_phenology(bool typical_, Phenology_pa
     typical = false;
     phenology = new Phenology_parameters();
   }
+  // An observed season's stages start unset: a date is an observation.
+  if (!typical)
+    for (ORVEX::Date_clad_32 *date : stage_dates_of(*this)) date->set_date32(0);
 }
 
 Crop_calibration::Season_phenology::Season_phenology(const Season_phenology &other)

@@ -71,7 +71,8 @@ public:
     // and a stage date the file does not give stays empty.
     Season_phenology();
     // The typical season passes true and the crop's own phenology (not
-    // owned); an observed season false and a new phenology it then owns.
+    // owned), and starts at today's date; an observed season false and a
+    // new phenology it then owns, and starts with every date empty.
     Season_phenology(bool typical, Phenology_parameters *phenology);
     // A copy owns a copy of the other's phenology unless it is typical.
     Season_phenology(const Season_phenology &other);
