@@ -1329,15 +1329,19 @@ void Tcrop_calibration_form::calibrate_phenology_button_onclick() {
   show_working(false);
 }
 
-void Tcrop_calibration_form::show_DOY_errors() {
+bool Tcrop_calibration_form::show_DOY_errors() {
+  // Without weather the test runs on no day: the summary stays as it was.
+  if (!calibration) return false;
   show_working(true);
-  if (calibration) calibration->test_phenology();
-  refresh_phenology_summary(true);
+  const bool tested = calibration->test_phenology();
+  if (tested) refresh_phenology_summary(true);
   show_working(false);
+  return tested;
 }
 
 void Tcrop_calibration_form::phenology_test_button_onclick() {
-  if (calibration) calibration->clear_DOY_errors();
+  if (!calibration || !weather_available()) return;
+  calibration->clear_DOY_errors();
   show_DOY_errors();
   for (auto &form : season_forms_) form->update_layout();
   label_phenology_DOY_error_minimized.set_visible(false);
@@ -1353,6 +1357,35 @@ int set_of_row(int row) {
   return sets[row];
 }
 }  // namespace
+
+namespace {
+// "no maximum temperature on 2002140–2002144".
+std::string weather_gap_text(const Crop_calibration::Season_phenology::Weather_gap &gap) {
+  std::string text = gap.no_maximum && gap.no_minimum ? "no maximum or minimum temperature"
+                     : gap.no_maximum                 ? "no maximum temperature"
+                                                      : "no minimum temperature";
+  text += " on " + std::to_string(gap.first);
+  if (gap.last != gap.first) text += "\xE2\x80\x93" + std::to_string(gap.last);
+  return text;
+}
+}  // namespace
+
+std::string Tcrop_calibration_form::stages_after(const Crop_calibration::Season_phenology &season) const {
+  // The stage of the latest observed date before the gap: the run recorded
+  // the stages up to it.
+  int last = -1;
+  int32_t last_date = 0;
+  for (int row = 0; row < 7; ++row) {
+    const int32_t date = (season.*calibration_stages[row].date).get_date32();
+    if (!stage_shown(row) || date == 0 || date >= season.calibration_gap.first || date < last_date) continue;
+    last = row;
+    last_date = date;
+  }
+  if (last < 0) return "every stage";
+  std::string stage = summary_rows[last].label.caption();
+  if (!stage.empty()) stage[0] = ORVEX::ascii::to_lower(stage[0]);
+  return "the stages after " + stage;
+}
 
 void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
   if (!calibration) return;
@@ -1387,16 +1420,30 @@ void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
                   ? "; no season has one, so its requirement is not calibrated.\n"
                   : "; left out of this stage.\n");
   }
+  // Seasons that days without temperatures left out, with the days.
+  const auto left_out = [&](const Crop_calibration::Season_phenology &season, const std::string &name) {
+    if (season.calibration_gap.first != 0) {
+      notes += name + ": " + weather_gap_text(season.calibration_gap) + "; left out of " + stages_after(season) + ".\n";
+      return true;
+    }
+    if (season.test_gap.first != 0 && !season.tested) {
+      notes += name + ": " + weather_gap_text(season.test_gap) + "; not tested.\n";
+      return true;
+    }
+    return false;
+  };
   if (parameters->observed_data_mode.get() != 1) {
     std::string untested;
-    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i)
-      if (auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
-          season && season->enabled && season->matured && !season->tested)
-        untested += (untested.empty() ? "" : ", ") + std::to_string(season->maturity_date.get_year());
-    if (!untested.empty())
-      notes +=
-          "Not tested (no simulated maturity within a year of planting, or a day without temperatures): " + untested +
-          ".\n";
+    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i) {
+      auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
+      if (!season || !season->enabled) continue;
+      const std::string year = std::to_string(season->maturity_date.get_year());
+      if (!left_out(*season, year) && season->matured && !season->tested)
+        untested += (untested.empty() ? "" : ", ") + year;
+    }
+    if (!untested.empty()) notes += "Not tested (no simulated maturity within a year of planting): " + untested + ".\n";
+  } else {
+    left_out(parameters->typical_season, "Typical season");
   }
   if (!notes.empty()) notes.pop_back();
   calibration_notes.set_caption(notes);
@@ -1446,7 +1493,8 @@ void Tcrop_calibration_form::minimize_stage_float32(float &requirement, int32_t 
 }
 
 void Tcrop_calibration_form::minimize_DOY_error_button_onclick() {
-  if (!calibration) return;
+  // Every candidate is retested over the weather: without it nothing is searched.
+  if (!calibration || !weather_available()) return;
   // The controls stay disabled while the search runs (it processes pending
   // messages once per candidate).
   for (forms::Control *control : std::initializer_list<forms::Control *>{

@@ -188,7 +188,9 @@ public:
   void calibrate_phenology_button_onclick();
   void phenology_test_button_onclick();
   void minimize_DOY_error_button_onclick();
-  void show_DOY_errors();
+  // Retests the phenology and shows the errors; false (the summary kept)
+  // without weather.
+  bool show_DOY_errors();
   void refresh_phenology_summary(bool recompute);
 
   // Biomass and GAI.
@@ -324,6 +326,9 @@ private:
   void minimize_stage_int16(int16_t &requirement, int32_t low, int32_t high, ORVEX::Statistical_data_set &errors);
   void minimize_stage_float32(float &requirement, int32_t low, int32_t high, ORVEX::Statistical_data_set &errors);
   bool stage_shown(int row) const;
+  // "the stages after emergence": what a gap in the weather left out of a
+  // season's calibration.
+  std::string stages_after(const Crop_calibration::Season_phenology &season) const;
   void show_working(bool shown);
   const char *help(const char *page);
   void copy_ZEB_name_to_record();

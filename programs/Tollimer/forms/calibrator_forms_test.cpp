@@ -1173,6 +1173,81 @@ TEST_F(Tcrop_calibration_form, EverySeasonIsTestedAndStagesWithoutDatesAreNamed)
   EXPECT_TRUE(form.calibration_notes.visible());
 }
 
+// A season whose weather lacks temperatures for some days is left out of
+// the stages after them, and the summary names it with the days.
+TEST_F(Tcrop_calibration_form, ASeasonLeftOutForMissingTemperaturesIsNamed) {
+  std::string csv = calibration_test::constant_days(2001001, 2003365, 22, 10);
+  for (int day = 140; day <= 144; ++day) {
+    const std::string whole = "2002" + std::to_string(day) + ",22,10\n";
+    csv.replace(csv.find(whole), whole.size(), "2002" + std::to_string(day) + ",,10\n");
+  }
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "gap.zeb", csv));
+  const std::string file = folder.write("gap.crp", two_seasons_over("gap.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  const std::string named =
+      "2002: no maximum temperature on 2002140\xE2\x80\x93"
+      "2002144; left out of the stages after emergence.";
+  EXPECT_NE(form.calibration_notes.caption().find(named), std::string::npos) << form.calibration_notes.caption();
+  EXPECT_EQ(form.calibration_notes.caption().find("2001:"), std::string::npos) << form.calibration_notes.caption();
+  // Emergence counts both seasons, flowering and maturity 2001's alone.
+  EXPECT_EQ(form.calibration->statistics[0].get_count(), 2u);
+  EXPECT_EQ(form.calibration->statistics[3].get_count(), 1u);
+  form.phenology_test_button_onclick();
+  EXPECT_NE(form.calibration_notes.caption().find(named), std::string::npos) << form.calibration_notes.caption();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+  fs::create_directories(shots);
+  form.calibrator_page_control.set_active_page_index(2);
+  form.PageControl1.set_active_page_index(1);
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_summary_left_out.png").string()));
+}
+
+// Weather that cannot be read, named after a calibration: Retest, the
+// search, Calibrate and Test refuse it by name and leave the summary.
+TEST_F(Tcrop_calibration_form, UnreadableWeatherIsRefusedByEveryTestAndKeepsTheSummary) {
+  write_weather();
+  const std::string whole = slurp(folder / "station.zeb");
+  folder.write("cut.zeb", whole.substr(0, 3000));
+  const std::string file = folder.write("re.crp", two_seasons_over("station.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  const auto shown = [&] {
+    std::vector<float> values;
+    for (const auto &row : form.summary_rows) values.insert(values.end(), std::begin(row.shown), std::end(row.shown));
+    for (const auto &row : form.summary_rows) values.push_back(cell_decimal(row.DOY_error.text()));
+    return values;
+  };
+  const std::vector<float> before = shown();
+  ASSERT_NE(before[6 * 5 + 1], 0.0f);  // the mean thermal time of maturity
+  const std::string notes = form.calibration_notes.caption();
+  form.ZEB_file_name.set("cut.zeb");
+  form.ZEB_filebar.OnChange.raise();
+  struct Action {
+    const char *name;
+    void (Tollimer::Tcrop_calibration_form::*press)();
+  } actions[] = {
+      {"Retest", &Tollimer::Tcrop_calibration_form::phenology_test_button_onclick},
+      {"Minimize DOY error", &Tollimer::Tcrop_calibration_form::minimize_DOY_error_button_onclick},
+      {"Calibrate", &Tollimer::Tcrop_calibration_form::calibrate_phenology_button_onclick},
+      {"Test", &Tollimer::Tcrop_calibration_form::test_production_button_onclick},
+  };
+  for (const Action &action : actions) {
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    (form.*action.press)();
+    ASSERT_EQ(script.seen.size(), 1u) << action.name;
+    EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded") << action.name;
+    EXPECT_NE(script.seen[0].text.find(folder / "cut.zeb"), std::string::npos) << action.name;
+    EXPECT_NE(script.seen[0].text.find("cut short"), std::string::npos) << action.name;
+    EXPECT_EQ(shown(), before) << action.name;
+    EXPECT_EQ(form.calibration_notes.caption(), notes) << action.name;
+  }
+}
+
 TEST_F(Tcrop_calibration_form, ProductionWithoutAUsableYearIsRefusedAndChangesNothing) {
   write_weather();
   struct Case {

@@ -110,7 +110,9 @@ Crop_calibration::Season_phenology::Season_phenology(const Season_phenology &oth
       maturity_date(other.maturity_date),
       complete_senescence_date(other.complete_senescence_date),
       phenology(other.typical ? other.phenology : new Phenology_parameters(*other.phenology)),
-      valid(other.valid) {
+      valid(other.valid),
+      calibration_gap(other.calibration_gap),
+      test_gap(other.test_gap) {
   for (int i = 0; i < 7; ++i) DOY_error[i] = other.DOY_error[i];
 }
 

@@ -97,6 +97,17 @@ public:
     // growth, maturity.
     float DOY_error[7] = {0, 0, 0, 0, 0, 0, 0};
     bool valid = true;
+
+    // The days without a valid maximum or minimum temperature on which a
+    // run left the season out: the first of them and the last one in a
+    // row; first 0 when no such day ended the season.
+    struct Weather_gap {
+      int32_t first = 0, last = 0;  // YYYYDDD
+      bool no_maximum = false, no_minimum = false;
+      bool operator==(const Weather_gap &) const = default;
+    };
+    Weather_gap calibration_gap;  // of the last phenology calibration
+    Weather_gap test_gap;         // of the last phenology test
   };
 
   class Biomass_GAI_point : public ORVEX::Item {
