@@ -1589,7 +1589,8 @@ namespace {
 // The numbers of a row's cells; a cell that is no number is named, and
 // then the row is not stored. The first whole_columns take only whole
 // numbers; the first zero_when_empty read an empty cell as 0 (the row is
-// then skipped), the others name it: it holds no measured value.
+// then skipped), the others name it: it holds no measured value. The
+// columns from whole_columns on are amounts, which are never below 0.
 struct Row_numbers {
   std::vector<double> values;
   bool empty = true;  // nothing in any cell
@@ -1605,13 +1606,15 @@ Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<c
     if (!blank) numbers.empty = false;
     const std::optional<double> value = cell_number(text);
     numbers.values.push_back(value.value_or(0));
-    if (value && (column >= whole_columns || *value == std::trunc(*value))) continue;
+    const bool amount = column >= whole_columns;
+    if (value && (amount ? *value >= 0 : *value == std::trunc(*value))) continue;
     if (blank && column < zero_when_empty) continue;
     numbers.read = false;
     problems.push_back("row " + std::to_string(row + 1) + ", " + columns[column] + ": " +
-                       (blank   ? std::string("empty")
-                        : value ? "\"" + text + "\" is no whole number"
-                                : "\"" + text + "\" is no number"));
+                       (blank    ? std::string("empty")
+                        : !value ? "\"" + text + "\" is no number"
+                        : amount ? "\"" + text + "\" is below 0"
+                                 : "\"" + text + "\" is no whole number"));
   }
   if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
   return numbers;

@@ -42,8 +42,9 @@ float cell_decimal(const std::string &text);
 // day of year, biomass, GAI) into all and active-growth ones, and
 // productions (year, biomass at maturity, yield). Rows without a year or a
 // day, or productions without biomass or yield, are not stored; nor is a
-// row with a cell that is no number (or an observation without biomass or
-// GAI), which unread names by row, column and text.
+// row with a cell that is no number or a biomass, yield or GAI below 0 (or
+// an observation without biomass or GAI), which unread names by row, column
+// and text.
 using Cell_rows = std::vector<std::vector<std::string>>;
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
                             ORVEX::Enumeration_list &active_growth_observations,

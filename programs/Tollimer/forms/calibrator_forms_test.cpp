@@ -191,6 +191,25 @@ TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
+TEST(productions_from_rows, AnAmountBelowZeroIsNamedAndItsRowNotStored) {
+  const Cell_rows productions = {{"2001", "-14,000", "9000"}, {"2002", "11000", "-1"}, {"2003", "12000", "9000"}};
+  ORVEX::Enumeration_list production{false, true};
+  std::vector<std::string> unread;
+  productions_from_rows(productions, production, &unread);
+  ASSERT_EQ(production.count(), 1u);
+  EXPECT_EQ(dynamic_cast<Crop_calibration::Season_production *>(production.get_at(0))->year, 2003);
+  EXPECT_EQ(unread, (std::vector<std::string>{"row 1, Biomass at maturity (kg/ha): \"-14,000\" is below 0",
+                                              "row 2, Yield (kg/ha): \"-1\" is below 0"}));
+  const Cell_rows observations = {
+      {"2005", "150", "-1,200", "0.8"}, {"2005", "160", "1500", "-0.5"}, {"2005", "170", "1800", "1.1"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  unread.clear();
+  observations_from_rows(observations, all, active, &unread);
+  ASSERT_EQ(all.count(), 1u);
+  EXPECT_EQ(unread, (std::vector<std::string>{"row 1, biomass (kg/ha): \"-1,200\" is below 0",
+                                              "row 2, GAI: \"-0.5\" is below 0"}));
+}
+
 TEST(minimize_stage, KeepsTheFirstSmallestErrorAndStopsNearZero) {
   // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
   std::vector<int32_t> tried;
@@ -353,7 +372,7 @@ TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigpars
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
     form.new_production_grid.set_cell(0, 3, "2004");
-    form.new_production_grid.set_cell(1, 3, "-5");
+    form.new_production_grid.set_cell(1, 3, "5");
     form.new_production_grid.set_cell(2, 3, "3");
     form.OK_buttonClick();
   }
@@ -363,7 +382,7 @@ TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigpars
   ASSERT_EQ(again.production.count(), 3u);
   auto *third = dynamic_cast<Crop_calibration::Season_production *>(again.production.get_at(2));
   EXPECT_EQ(third->year, 2004);
-  EXPECT_FLOAT_EQ(third->biomass_at_maturity, -5);
+  EXPECT_FLOAT_EQ(third->biomass_at_maturity, 5);
   EXPECT_EQ(again.observations.count(), 4u);
   EXPECT_EQ(again.phenology_observed.count(), 2u);
   const auto parsed = test_support::read_with_configparser(document);
