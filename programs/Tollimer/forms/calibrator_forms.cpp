@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "orvex/application/outside_programs.h"
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
@@ -41,7 +42,13 @@ std::string html_text(const std::string &text) {
   return escaped;
 }
 
-std::string program_name_of(const std::string &path) { return std::filesystem::path(path).filename().string(); }
+// A program's path as the user finds it: without the ".exe" of the name
+// the suite's tables give it.
+std::string program_path_shown(std::string path) {
+  if (path.size() > 4 && ORVEX::ascii::equal_ignoring_case(std::string_view(path).substr(path.size() - 4), ".exe"))
+    path.resize(path.size() - 4);
+  return path;
+}
 
 }  // namespace
 
@@ -887,16 +894,28 @@ void Tcrop_calibration_form::check_master_simulation_directory() {
   Simulation_paths *paths = simulation_paths();
   if (!paths || !suite_paths) return;
   if (platform::os::exists(paths->Canadian_station_catalogue)) return;
+  // The creator is not part of this suite: without it nothing is started
+  // and nothing is said (the station catalogue is not bundled, so this
+  // would come at every start).
+  const std::string creator = suite_paths->simulation_directory_creator();
+  if (VD::missing_outside_program(creator)) return;
   std::ostream *errors = paths->errors;
-  stop_simulation_paths();
-  run_program({suite_paths->simulation_directory_creator()}, true);
-  start_simulation_paths(4, 12, 18, "VD_suite").errors = errors;
+  std::string reported;
+  stop_simulation_paths(&reported);
+  run_program({creator}, true);
+  Simulation_paths &restarted = start_simulation_paths(4, 12, 18, "VD_suite");
+  restarted.errors = errors;
+  restarted.reported_failure = reported;
 }
 
 bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, bool wait) {
+  if (const std::optional<std::string> missing = VD::missing_outside_program(argv.front())) {
+    forms::message_box(*missing, "Program not started");
+    return false;
+  }
   if (program_runner(argv, wait)) return true;
-  forms::message_box("The program " + program_name_of(argv.front()) + " (" + argv.front() +
-                         ") could not be started or did not end normally.",
+  forms::message_box("The program " + VD::outside_program_title(argv.front()) + " (" +
+                         program_path_shown(argv.front()) + ") could not be started or did not end normally.",
                      "Program not started");
   return false;
 }
@@ -1186,10 +1205,16 @@ void Tcrop_calibration_form::check_default_type() {
         close();
     } else {
       const std::string creator = suite_paths ? suite_paths->simulation_directory_creator() : "Yambrothel";
-      forms::message_box(
-          "Crop calibration requires default crop parameter files.  To create this database, run the program " +
-              creator,
-          "Simulation\\Database\\Crop\\Default not found");
+      const std::string folder = paths ? paths->default_crop_directory : std::string("Database/Crop/default");
+      std::string text = "Crop calibration requires default crop parameter files in the folder " + folder +
+                         ", which does not exist. To create this database, run " + VD::outside_program_title(creator);
+      if (creator.find('/') == std::string::npos)
+        text += ".";
+      else if (VD::missing_outside_program(creator))
+        text += ", which is not part of this suite: it is not installed as " + program_path_shown(creator) + ".";
+      else
+        text += " (" + program_path_shown(creator) + ").";
+      forms::message_box(text, "Simulation\\Database\\Crop\\Default not found");
       close();
     }
   }

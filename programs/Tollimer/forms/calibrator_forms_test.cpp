@@ -953,7 +953,9 @@ TEST_F(Tcrop_calibration_form, ProgramsThatCannotStartAreNamed) {
   script.expect_message(forms::Modal_result::ok);
   form.edit_crop_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_NE(script.seen[0].text.find("Quorvane"), std::string::npos);
+  EXPECT_NE(script.seen[0].text.find("The crop editor Quorvane is not part of this suite"), std::string::npos)
+      << script.seen[0].text;
+  EXPECT_EQ(script.seen[0].text.find(".exe"), std::string::npos) << script.seen[0].text;
 }
 
 TEST_F(Tcrop_calibration_form, TheRealStandInEditorRecordsItsArguments) {
@@ -1023,8 +1025,23 @@ TEST_F(Tcrop_calibration_form, StandaloneWithoutDefaultCropsTellsAndCloses) {
   form.check_default_type();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].caption, "Simulation\\Database\\Crop\\Default not found");
-  EXPECT_NE(script.seen[0].text.find("Yambrothel"), std::string::npos);
+  const std::string &text = script.seen[0].text;
+  EXPECT_NE(text.find(simulation_paths()->default_crop_directory), std::string::npos) << text;
+  EXPECT_NE(text.find("run the simulation folder creator Yambrothel ("), std::string::npos) << text;
+  EXPECT_EQ(text.find(".exe"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_FALSE(form.showing());
+  // Without the creator the message says it is not part of this suite.
+  fs::remove(suite_paths->simulation_directory_creator());
+  Tollimer::Tcrop_calibration_form again;
+  again.show();
+  script.expect_message(forms::Modal_result::ok);
+  again.check_default_type();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_NE(script.seen[1].text.find("Yambrothel, which is not part of this suite: it is not installed as " + suite +
+                                     "/Yambrothel."),
+            std::string::npos)
+      << script.seen[1].text;
 }
 
 TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram) {
@@ -1033,6 +1050,38 @@ TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram)
   const auto words = recorded_arguments(record);
   EXPECT_TRUE(words.empty());  // run without arguments
   EXPECT_TRUE(fs::exists(record));
+}
+
+// The creator is not part of this suite: a start without it starts nothing
+// and says nothing.
+TEST_F(Tcrop_calibration_form, WithoutTheCreationProgramNothingIsStartedOrSaid) {
+  fs::remove(simulation_paths()->Canadian_station_catalogue);
+  fs::remove(suite_paths->simulation_directory_creator());
+  forms::Dialog_script script;  // fails the test on any message
+  Tollimer::Tcrop_calibration_form form;
+  EXPECT_TRUE(script.seen.empty());
+  EXPECT_FALSE(fs::exists(record));
+  ASSERT_TRUE(simulation_paths());
+}
+
+// Settings that cannot be written are said once, though the start stores
+// them before the creator runs and the end stores them again.
+TEST_F(Tcrop_calibration_form, SettingsThatCannotBeWrittenAreSaidOnce) {
+  test_support::Environment_override environment;
+  stop_simulation_paths();
+  folder.write("blocker", "a file where the settings folder would go\n");
+  environment.set("XDG_DATA_HOME", folder / "blocker/data");
+  environment.set("VD_DRIVE_C", folder.make_folder("c"));
+  std::ostringstream errors;
+  start_simulation_paths(4, 12, 18, "VD_suite").errors = &errors;
+  ASSERT_FALSE(fs::exists(simulation_paths()->Canadian_station_catalogue));
+  { Tollimer::Tcrop_calibration_form form; }
+  EXPECT_TRUE(fs::exists(record));  // the creator ran
+  EXPECT_FALSE(stop_simulation_paths());
+  const std::string said = errors.str();
+  const std::size_t first = said.find("could not write " + (folder / "blocker/data/VD_suite/VD_suite.ini"));
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("could not write", first + 1), std::string::npos) << said;
 }
 
 TEST_F(Tcrop_calibration_form, DamagedAndMissingFilesOpenWithDefaults) {
