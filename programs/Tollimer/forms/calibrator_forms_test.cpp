@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Verdano/source/crop_parameters.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/configparser_values.h"
@@ -1313,6 +1315,77 @@ TEST_F(Tcrop_calibration_form, UnreadableWeatherIsRefusedByEveryTestAndKeepsTheS
     EXPECT_NE(script.seen[0].text.find("cut short"), std::string::npos) << action.name;
     EXPECT_EQ(shown(), before) << action.name;
     EXPECT_EQ(form.calibration_notes.caption(), notes) << action.name;
+  }
+}
+
+// A save after only what changes nothing (every page and season tab, each
+// date button with its calendar cancelled) keeps every section and key of a
+// crop file the model's record wrote and of one written by hand, fills in no
+// date, and Calibrate then acts on that file and the weather beside it.
+TEST_F(Tcrop_calibration_form, AnUntouchedSaveKeepsEverySectionAndKey) {
+  write_weather();
+  fs::create_directories(folder / "trial");
+  fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
+  Verdano::Crop_parameters model_crop;
+  model_crop.description = "Written by the model's crop record";
+  const std::string model_file = folder / "trial/model.crp";
+  ASSERT_TRUE(ORVEX::VV_File(model_file.c_str()).set(model_crop, false));
+  const std::string calibration_sections = two_seasons_over("station.zeb");
+  std::ofstream(model_file, std::ios::app) << calibration_sections;
+  // By hand: keys of crop files the calibrator does not declare, comments
+  // and CRLF line ends.
+  std::string by_hand = "# a potato of the north plot\n" + calibration_sections +
+                        "[residue]\nRUSLE2_name=Wheat, winter\n[grain_stress_period]\n"
+                        "cold_stress_no_stress_threshold_temp=5\n[nitrogen]\nbiomass_to_start_dilution_max_N_conc=1.5\n"
+                        "dilution_curve_slope=0.45\n[growth]\nTUE_stress_sensitivity=1.2\n"
+                        "# notes of ours\n[my_notes]\nfield=north plot\n";
+  for (std::size_t at = by_hand.find('\n'); at != std::string::npos; at = by_hand.find('\n', at + 2))
+    by_hand.insert(at, "\r");
+  const std::string hand_file = folder.write("trial/hand.crp", by_hand);
+  for (const std::string &file : {model_file, hand_file}) {
+    const auto before = test_support::read_with_configparser(file);
+    ASSERT_EQ(before.status, 0) << file;
+    {
+      Tollimer::Tcrop_calibration_form form;
+      forms::Dialog_script script;
+      form.open_calibration_file(file);
+      for (int page = 0; page < 5; ++page) form.calibrator_page_control.set_active_page_index(page);
+      form.PageControl1.set_active_page_index(1);
+      for (int tab = 1; tab < 3; ++tab) form.phenology_pagecontrol->set_active_page_index(tab);
+      for (std::size_t season = 1; season < form.season_forms().size(); ++season)
+        for (auto &button : form.season_forms()[season]->date_buttons) {
+          script.expect_form([](forms::Form &) {});
+          button.click();
+        }
+      form.show();
+      form.OK_buttonClick();
+      EXPECT_FALSE(form.showing()) << file;
+    }
+    const auto after = test_support::read_with_configparser(file);
+    ASSERT_EQ(after.status, 0) << file;
+    for (const auto &[key, value] : before.values) EXPECT_EQ(after.values.count(key), 1u) << file << ": " << key;
+    for (const char *key : {"residue/RUSLE2_name", "grain_stress_period/cold_stress_no_stress_threshold_temp",
+                            "nitrogen/biomass_to_start_dilution_max_N_conc", "nitrogen/dilution_curve_slope",
+                            "growth/TUE_stress_sensitivity", "my_notes/field"})
+      if (before.values.count(key)) {
+        EXPECT_EQ(after.values.at(key), before.values.at(key)) << file << ": " << key;
+      }
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file));
+    for (uint32_t i = 0; i < saved.phenology_observed.count(); ++i) {
+      auto *season = dynamic_cast<Crop_calibration::Season_phenology *>(saved.phenology_observed.get_at(i));
+      EXPECT_EQ(season->peak_LAI_date.get_date32(), 0) << file;
+      EXPECT_EQ(season->begin_grain_filling_date.get_date32(), 0) << file;
+    }
+    // Calibrate acts on the saved file, the weather named beside it.
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    form.calibrate_phenology_button_onclick();
+    EXPECT_TRUE(form.summary_text_tabsheet->tab_visible()) << file;
+    EXPECT_EQ(form.calibration->statistics[5].get_count(), 2u) << file;
+    EXPECT_NE(form.calibration_notes.caption().find("End of new leaf growth: no observed date in 2001, 2002"),
+              std::string::npos)
+        << file;
   }
 }
 
