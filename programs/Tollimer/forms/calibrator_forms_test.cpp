@@ -1535,6 +1535,9 @@ TEST_F(Tcrop_calibration_form, EveryFormIsRenderedToAScreenshot) {
   form.PageControl1.set_active_page_index(1);
   form.phenology_pagecontrol->set_active_page_index(1);
   ASSERT_TRUE(form.render_png((shots / "main_phenology_season.png").string()));
+  // A season of "Add season": its stages wait for dates.
+  form.add_season_buttonClick();
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_new_season.png").string()));
   // The summary as a real Calibrate leaves it, on the form as shown.
   write_weather();
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");
