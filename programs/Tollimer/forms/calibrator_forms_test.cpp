@@ -1386,6 +1386,10 @@ TEST_F(Tcrop_calibration_form, AnUntouchedSaveKeepsEverySectionAndKey) {
     EXPECT_NE(form.calibration_notes.caption().find("End of new leaf growth: no observed date in 2001, 2002"),
               std::string::npos)
         << file;
+    // Calibrate stored the file first: still every section and key.
+    const auto calibrated = test_support::read_with_configparser(file);
+    for (const auto &[key, value] : before.values)
+      EXPECT_EQ(calibrated.values.count(key), 1u) << file << " after Calibrate: " << key;
   }
 }
 

@@ -337,6 +337,19 @@ TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnd
   }
 }
 
+TEST_F(Calibration_file, AFileWrittenUnderAnotherNameIsReplacedNotMergedWith) {
+  const std::string source = file("source.crp", "[crop]\ndescription=mine\n[my_notes]\nfield=north plot\n");
+  const std::string other = file("other.crp", "[crop]\ndescription=theirs\n[their_notes]\nfield=south plot\n");
+  Parameters record;
+  ASSERT_TRUE(record.read_file(source));
+  ASSERT_TRUE(record.write_file(source));  // the file read keeps its own
+  EXPECT_NE(text_of(source).find("[my_notes]\nfield=north plot"), std::string::npos);
+  ASSERT_TRUE(record.write_file(other));
+  const std::string written = text_of(other);
+  EXPECT_EQ(written.find("their_notes"), std::string::npos) << written;
+  EXPECT_NE(written.find("description=mine"), std::string::npos) << written;
+}
+
 TEST_F(Calibration_file, ARemovedElementIsNotBroughtBackUnderItsOlderName) {
   const std::string path = file("removed.crp", text_of(fixture()));
   Parameters record;

@@ -215,8 +215,20 @@ std::string Crop_calibration::Parameters::ZEB_path() const {
   return (std::filesystem::path(file_folder) / name).string();
 }
 
+namespace {
+// The same file, however named (a relative or a linked name).
+bool same_file(const std::string &a, const std::string &b) {
+  std::error_code error;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+  if (error) return a == b;
+  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+  return error ? a == b : first == second;
+}
+}  // namespace
+
 bool Crop_calibration::Parameters::read_file(const std::string &path) {
   set_file_folder_of(path);
+  read_from = path;
   // A typical-season date the file does not give stays empty; a file
   // without that section keeps the dates of the day the record was built.
   std::vector<int32_t> built;
@@ -246,10 +258,16 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
       ignore_key(section, key);
       ignored.emplace_back(section, key);
     }
+  // What another file holds is no part of this record: a file written
+  // under a new name is replaced, not merged with.
+  const bool keep_unexpected = preserve_unexpected_entries();
+  if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
   const bool written = file.set(*this, false);
+  set_preserve_unexpected_entries(keep_unexpected);
   for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
+  if (written) read_from = path;  // its entries are this record's from now on
   return written;
 }
 

@@ -162,8 +162,8 @@ public:
       explicit Biomass_LAI_calibration_mode_labeled(int32_t initial = both_SLA_SLP);
     };
 
-    // The sections and keys the record does not declare are kept: a save
-    // writes them back as the file being replaced holds them.
+    // The sections and keys the record does not declare are kept: a save to
+    // the file read last writes them back as it holds them.
     Parameters();
     ~Parameters() override;
     bool expect_structure(bool for_write) override;
@@ -195,6 +195,9 @@ public:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
     std::vector<std::pair<std::string, std::string>> moved_keys;
+    // The file read or written last: a save keeps the entries of this file
+    // that the record does not declare.
+    std::string read_from;
   };
 
   explicit Crop_calibration(Parameters &parameters);
