@@ -330,6 +330,7 @@ TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnd
       EXPECT_EQ(parsed.values.count(older), 0u) << older << " CRLF " << crlf;
     // A second save changes nothing.
     const std::string once = text_of(path);
+    EXPECT_EQ(once.find('\r'), std::string::npos);  // the line ends go, not into the values
     Parameters again;
     ASSERT_TRUE(again.read_file(path));
     ASSERT_TRUE(again.write_file(path));
