@@ -324,12 +324,13 @@ bool Crop_calibration::test_phenology() {
     const bool min_valid = daily->is_air_temperature_min_valid();
     if (max_valid && min_valid) {
       left_out = nullptr;
-    } else if (left_out) {
-      note_weather_gap(left_out->test_gap, previous, max_valid, min_valid);
-    } else if (thermal_time) {
-      left_out = running;
-      note_weather_gap(left_out->test_gap, previous, max_valid, min_valid);
-      end_season();
+    } else {
+      if (thermal_time) {
+        left_out = running;
+        end_season();
+      }
+      // The days in a row that ended it.
+      if (left_out) note_weather_gap(left_out->test_gap, previous, max_valid, min_valid);
     }
     if (thermal_time) {
       const double t = advance_thermal_time(*thermal_time, *daily, daily->get_air_temperature_max(),
