@@ -9,8 +9,9 @@
 namespace VD {
 namespace {
 
-constexpr std::array<Outside_program, 16> outside_programs{{
+constexpr std::array<Outside_program, 17> outside_programs{{
     {"Ostravine", "the output manager"},
+    {"Yambrothel", "the simulation folder creator"},
     {"VD_explorer", "the explorer program"},
     {"VD_suite", "the suite launcher"},
     {"Quorvane", "the crop editor"},

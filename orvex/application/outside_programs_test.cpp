@@ -17,6 +17,7 @@ TEST(Outside_program, EachIsNamedWithWhatItIsAndSaysItIsNotPartOfThisSuite) {
     const char *title;
   } cases[] = {
       {"/s/Verdano/Ostravine.exe", "the output manager Ostravine"},
+      {"/s/Yambrothel.exe", "the simulation folder creator Yambrothel"},
       {"/s/VD_explorer.exe", "the explorer program VD_explorer"},
       {"/s/VD_suite.exe", "the suite launcher VD_suite"},
       {"/s/Verdano/Quorvane.exe", "the crop editor Quorvane"},

@@ -94,6 +94,10 @@ void Data_record::ignore_key(std::string_view section, std::string_view key) {
   if (!ignores_key(section, key)) ignored_keys.emplace_back(section, key);
 }
 
+void Data_record::stop_ignoring_key(std::string_view section, std::string_view key) {
+  std::erase_if(ignored_keys, [&](const auto &ignored) { return ignored.first == section && ignored.second == key; });
+}
+
 bool Data_record::ignores_key(std::string_view section, std::string_view key) const {
   return std::any_of(ignored_keys.begin(), ignored_keys.end(),
                      [&](const auto &ignored) { return ignored.first == section && ignored.second == key; });

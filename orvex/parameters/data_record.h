@@ -138,6 +138,8 @@ public:
   // written back.
   void ignore_key(std::string_view section, std::string_view key);
   bool ignores_key(std::string_view section, std::string_view key) const;
+  // Takes an ignore_key back: the key is read (and kept) again.
+  void stop_ignoring_key(std::string_view section, std::string_view key);
 
   // ---- Entry declarations --------------------------------------------------
   // Each declares one entry in the current section and returns it; when the

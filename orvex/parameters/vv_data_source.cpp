@@ -30,8 +30,9 @@ bool names_stale_element(const Data_record &record, std::string_view name) {
          }) != nullptr;
 }
 
-// The older element name "name_i" of a declared element "name:i".
-std::string declared_element_name(const Data_record &record, std::string_view name) {
+// The element "name:i" of a registered family that the older name "name_i"
+// stands for, declared or not.
+std::string older_element_name(const Data_record &record, std::string_view name) {
   const std::size_t underscore = name.rfind('_');
   if (underscore == std::string_view::npos || underscore + 1 == name.size()) return {};
   const std::string_view digits = name.substr(underscore + 1);
@@ -40,7 +41,13 @@ std::string declared_element_name(const Data_record &record, std::string_view na
   if (!record.find_enumerated_section(label)) return {};
   std::string element(label);
   (element += ':') += digits;
-  return record.find_section(element) ? element : std::string();
+  return element;
+}
+
+// The older element name "name_i" of a declared element "name:i".
+std::string declared_element_name(const Data_record &record, std::string_view name) {
+  std::string element = older_element_name(record, name);
+  return !element.empty() && record.find_section(element) ? element : std::string();
 }
 
 // The family that an older count key names: "name:count", else
@@ -75,7 +82,15 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
       std::string element_name;
       if (line_rules.older_count_keys && !record.find_section(name)) {
         element_name = declared_element_name(record, name);
-        if (!element_name.empty()) name = element_name;
+        if (!element_name.empty()) {
+          name = element_name;
+        } else if (no_assign && names_stale_element(record, older_element_name(record, name))) {
+          // An element removed since, under its older name, is not brought
+          // back either.
+          current_section = nullptr;
+          dropping_section = true;
+          return line_header_dropped;
+        }
       }
       if (name == "inherit" && line_rules.inheritance) {
         in_inherit_block = true;

@@ -1,5 +1,7 @@
 #include "programs/Tollimer/engine/simulation_paths.h"
 
+#include <sstream>
+
 #include "platform/os/file_system.h"
 
 namespace Tollimer {
@@ -38,6 +40,16 @@ Simulation_paths &start_simulation_paths(uint8_t major, uint8_t release, uint8_t
   return *object;
 }
 
-bool stop_simulation_paths() { return setdown_simulation_paths(); }
+bool stop_simulation_paths(std::string *reported) {
+  Simulation_paths *paths = simulation_paths();
+  if (!paths) return setdown_simulation_paths();
+  std::ostream *errors = paths->errors;
+  const std::string already = paths->reported_failure;
+  std::ostringstream said;
+  const bool written = setdown_simulation_paths(said);
+  if (errors && said.str() != already) *errors << said.str();
+  if (reported) *reported = said.str();
+  return written;
+}
 
 }  // namespace Tollimer

@@ -26,6 +26,9 @@ public:
   std::string NCDC_directory, NCDC_station_list, NCDC_global_station_list;
   std::string UCAR_directory, UCAR_station_list;
   std::string Canadian_directory, Canadian_station_catalogue;
+  // The failure to write the settings file that this run has reported
+  // already (a stop and start in between): it is not said again.
+  std::string reported_failure;
 
 private:
   void place();
@@ -39,8 +42,9 @@ Simulation_paths *simulation_paths();
 // "VD_suite".
 Simulation_paths &start_simulation_paths(uint8_t major, uint8_t release, uint8_t minor, const std::string &suite_name);
 // Writes the settings file (replaced only by a complete one; a failure is
-// reported on the error stream) and releases the object; whether it was
-// written.
-bool stop_simulation_paths();
+// reported on the error stream once, as reported_failure says) and releases
+// the object; whether it was written. reported: the failure's text, empty
+// when it was written.
+bool stop_simulation_paths(std::string *reported = nullptr);
 
 }  // namespace Tollimer

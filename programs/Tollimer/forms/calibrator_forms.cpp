@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "orvex/application/outside_programs.h"
+#include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
@@ -40,7 +42,13 @@ std::string html_text(const std::string &text) {
   return escaped;
 }
 
-std::string program_name_of(const std::string &path) { return std::filesystem::path(path).filename().string(); }
+// A program's path as the user finds it: without the ".exe" of the name
+// the suite's tables give it.
+std::string program_path_shown(std::string path) {
+  if (path.size() > 4 && ORVEX::ascii::equal_ignoring_case(std::string_view(path).substr(path.size() - 4), ".exe"))
+    path.resize(path.size() - 4);
+  return path;
+}
 
 }  // namespace
 
@@ -195,7 +203,10 @@ Tdegree_days_form::Tdegree_days_form()
       output.set_visible(false);
       add(output, stage, 3);
     }
+    // Leaving a button, or a calendar closed without a change, changes
+    // nothing and writes nothing.
     auto stage_exit = [this, stage] {
+      if (!dates_changed()) return;
       store_dates();
       if (stage == stage_count - 1)
         maturity_datebutton_onexit();
@@ -342,13 +353,25 @@ void Tdegree_days_form::store_dates() {
   for (int stage = 0; stage < stage_count; ++stage) season_date(stage)->set_date32(dates[stage].code());
 }
 
+bool Tdegree_days_form::dates_changed() const {
+  if (!season) return false;
+  for (int stage = 0; stage < stage_count; ++stage)
+    if (dates[stage].code() != season_date(stage)->get_date32()) return true;
+  return false;
+}
+
 void Tdegree_days_form::update_successive_dates() {
   if (!season) return;
   store_dates();
   for (int stage = 1; stage < stage_count; ++stage) {
     Plexadane::Date &date = dates[stage];
-    const Plexadane::Date &reference = dates[reference_stage[stage]];
-    if (date.code() == 0 || date.get_year() < reference.get_year()) date = reference;
+    // A stage nobody observed stays unset: it is no observation.
+    if (date.code() == 0) continue;
+    // The nearest earlier stage of the chain that has a date.
+    int reference = reference_stage[stage];
+    while (reference > 0 && dates[reference].code() == 0) reference = reference_stage[reference];
+    if (reference < 0 || dates[reference].code() == 0) continue;
+    if (date.get_year() < dates[reference].get_year()) date = dates[reference];
     date_buttons[stage].Update();
   }
   store_dates();
@@ -871,16 +894,28 @@ void Tcrop_calibration_form::check_master_simulation_directory() {
   Simulation_paths *paths = simulation_paths();
   if (!paths || !suite_paths) return;
   if (platform::os::exists(paths->Canadian_station_catalogue)) return;
+  // The creator is not part of this suite: without it nothing is started
+  // and nothing is said (the station catalogue is not bundled, so this
+  // would come at every start).
+  const std::string creator = suite_paths->simulation_directory_creator();
+  if (VD::missing_outside_program(creator)) return;
   std::ostream *errors = paths->errors;
-  stop_simulation_paths();
-  run_program({suite_paths->simulation_directory_creator()}, true);
-  start_simulation_paths(4, 12, 18, "VD_suite").errors = errors;
+  std::string reported;
+  stop_simulation_paths(&reported);
+  run_program({creator}, true);
+  Simulation_paths &restarted = start_simulation_paths(4, 12, 18, "VD_suite");
+  restarted.errors = errors;
+  restarted.reported_failure = reported;
 }
 
 bool Tcrop_calibration_form::run_program(const std::vector<std::string> &argv, bool wait) {
+  if (const std::optional<std::string> missing = VD::missing_outside_program(argv.front())) {
+    forms::message_box(*missing, "Program not started");
+    return false;
+  }
   if (program_runner(argv, wait)) return true;
-  forms::message_box("The program " + program_name_of(argv.front()) + " (" + argv.front() +
-                         ") could not be started or did not end normally.",
+  forms::message_box("The program " + VD::outside_program_title(argv.front()) + " (" +
+                         program_path_shown(argv.front()) + ") could not be started or did not end normally.",
                      "Program not started");
   return false;
 }
@@ -891,9 +926,15 @@ std::string calibration_file_fault(const std::string &name, Crop_calibration::Pa
   if (const std::optional<std::string> cause = platform::os::probe_input(name)) return *cause;
   const std::optional<std::string> bytes = platform::os::read_file(name);
   if (!bytes) return platform::os::last_failure().text;
-  if (bytes->empty()) return {};  // an empty file holds nothing to keep
+  // An empty file (or one of blank lines) holds nothing to keep.
+  if (bytes->find_first_not_of(" \t\r\n") == std::string::npos) return {};
   if (bytes->find('\0') != std::string::npos)
     return "it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather database";
+  // The reader takes any text (prose reads as a file without entries): a
+  // letter or a table is no crop file, and would be replaced by one.
+  if (const std::optional<std::string> foreign =
+          ORVEX::foreign_document_reason(name, record.get_primary_section_name()))
+    return *foreign;
   if (!record.read_file(name)) return "it holds no line a crop parameter file has";
   return {};
 }
@@ -1164,10 +1205,16 @@ void Tcrop_calibration_form::check_default_type() {
         close();
     } else {
       const std::string creator = suite_paths ? suite_paths->simulation_directory_creator() : "Yambrothel";
-      forms::message_box(
-          "Crop calibration requires default crop parameter files.  To create this database, run the program " +
-              creator,
-          "Simulation\\Database\\Crop\\Default not found");
+      const std::string folder = paths ? paths->default_crop_directory : std::string("Database/Crop/default");
+      std::string text = "Crop calibration requires default crop parameter files in the folder " + folder +
+                         ", which does not exist. To create this database, run " + VD::outside_program_title(creator);
+      if (creator.find('/') == std::string::npos)
+        text += ".";
+      else if (VD::missing_outside_program(creator))
+        text += ", which is not part of this suite: it is not installed as " + program_path_shown(creator) + ".";
+      else
+        text += " (" + program_path_shown(creator) + ").";
+      forms::message_box(text, "Simulation\\Database\\Crop\\Default not found");
       close();
     }
   }
@@ -1307,15 +1354,19 @@ void Tcrop_calibration_form::calibrate_phenology_button_onclick() {
   show_working(false);
 }
 
-void Tcrop_calibration_form::show_DOY_errors() {
+bool Tcrop_calibration_form::show_DOY_errors() {
+  // Without weather the test runs on no day: the summary stays as it was.
+  if (!calibration) return false;
   show_working(true);
-  if (calibration) calibration->test_phenology();
-  refresh_phenology_summary(true);
+  const bool tested = calibration->test_phenology();
+  if (tested) refresh_phenology_summary(true);
   show_working(false);
+  return tested;
 }
 
 void Tcrop_calibration_form::phenology_test_button_onclick() {
-  if (calibration) calibration->clear_DOY_errors();
+  if (!calibration || !weather_available()) return;
+  calibration->clear_DOY_errors();
   show_DOY_errors();
   for (auto &form : season_forms_) form->update_layout();
   label_phenology_DOY_error_minimized.set_visible(false);
@@ -1331,6 +1382,35 @@ int set_of_row(int row) {
   return sets[row];
 }
 }  // namespace
+
+namespace {
+// "no maximum temperature on 2002140–2002144".
+std::string weather_gap_text(const Crop_calibration::Season_phenology::Weather_gap &gap) {
+  std::string text = gap.no_maximum && gap.no_minimum ? "no maximum or minimum temperature"
+                     : gap.no_maximum                 ? "no maximum temperature"
+                                                      : "no minimum temperature";
+  text += " on " + std::to_string(gap.first);
+  if (gap.last != gap.first) text += "\xE2\x80\x93" + std::to_string(gap.last);
+  return text;
+}
+}  // namespace
+
+std::string Tcrop_calibration_form::stages_after(const Crop_calibration::Season_phenology &season) const {
+  // The stage of the latest observed date before the gap: the run recorded
+  // the stages up to it.
+  int last = -1;
+  int32_t last_date = 0;
+  for (int row = 0; row < 7; ++row) {
+    const int32_t date = (season.*calibration_stages[row].date).get_date32();
+    if (!stage_shown(row) || date == 0 || date >= season.calibration_gap.first || date < last_date) continue;
+    last = row;
+    last_date = date;
+  }
+  if (last < 0) return "every stage";
+  std::string stage = summary_rows[last].label.caption();
+  if (!stage.empty()) stage[0] = ORVEX::ascii::to_lower(stage[0]);
+  return "the stages after " + stage;
+}
 
 void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
   if (!calibration) return;
@@ -1365,16 +1445,30 @@ void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
                   ? "; no season has one, so its requirement is not calibrated.\n"
                   : "; left out of this stage.\n");
   }
+  // Seasons that days without temperatures left out, with the days.
+  const auto left_out = [&](const Crop_calibration::Season_phenology &season, const std::string &name) {
+    if (season.calibration_gap.first != 0) {
+      notes += name + ": " + weather_gap_text(season.calibration_gap) + "; left out of " + stages_after(season) + ".\n";
+      return true;
+    }
+    if (season.test_gap.first != 0 && !season.tested) {
+      notes += name + ": " + weather_gap_text(season.test_gap) + "; not tested.\n";
+      return true;
+    }
+    return false;
+  };
   if (parameters->observed_data_mode.get() != 1) {
     std::string untested;
-    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i)
-      if (auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
-          season && season->enabled && season->matured && !season->tested)
-        untested += (untested.empty() ? "" : ", ") + std::to_string(season->maturity_date.get_year());
-    if (!untested.empty())
-      notes +=
-          "Not tested (no simulated maturity within a year of planting, or a day without temperatures): " + untested +
-          ".\n";
+    for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i) {
+      auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
+      if (!season || !season->enabled) continue;
+      const std::string year = std::to_string(season->maturity_date.get_year());
+      if (!left_out(*season, year) && season->matured && !season->tested)
+        untested += (untested.empty() ? "" : ", ") + year;
+    }
+    if (!untested.empty()) notes += "Not tested (no simulated maturity within a year of planting): " + untested + ".\n";
+  } else {
+    left_out(parameters->typical_season, "Typical season");
   }
   if (!notes.empty()) notes.pop_back();
   calibration_notes.set_caption(notes);
@@ -1424,7 +1518,8 @@ void Tcrop_calibration_form::minimize_stage_float32(float &requirement, int32_t 
 }
 
 void Tcrop_calibration_form::minimize_DOY_error_button_onclick() {
-  if (!calibration) return;
+  // Every candidate is retested over the weather: without it nothing is searched.
+  if (!calibration || !weather_available()) return;
   // The controls stay disabled while the search runs (it processes pending
   // messages once per candidate).
   for (forms::Control *control : std::initializer_list<forms::Control *>{
@@ -1519,7 +1614,8 @@ namespace {
 // The numbers of a row's cells; a cell that is no number is named, and
 // then the row is not stored. The first whole_columns take only whole
 // numbers; the first zero_when_empty read an empty cell as 0 (the row is
-// then skipped), the others name it: it holds no measured value.
+// then skipped), the others name it: it holds no measured value. The
+// columns from whole_columns on are amounts, which are never below 0.
 struct Row_numbers {
   std::vector<double> values;
   bool empty = true;  // nothing in any cell
@@ -1535,13 +1631,15 @@ Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<c
     if (!blank) numbers.empty = false;
     const std::optional<double> value = cell_number(text);
     numbers.values.push_back(value.value_or(0));
-    if (value && (column >= whole_columns || *value == std::trunc(*value))) continue;
+    const bool amount = column >= whole_columns;
+    if (value && (amount ? *value >= 0 : *value == std::trunc(*value))) continue;
     if (blank && column < zero_when_empty) continue;
     numbers.read = false;
     problems.push_back("row " + std::to_string(row + 1) + ", " + columns[column] + ": " +
-                       (blank   ? std::string("empty")
-                        : value ? "\"" + text + "\" is no whole number"
-                                : "\"" + text + "\" is no number"));
+                       (blank    ? std::string("empty")
+                        : !value ? "\"" + text + "\" is no number"
+                        : amount ? "\"" + text + "\" is below 0"
+                                 : "\"" + text + "\" is no whole number"));
   }
   if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
   return numbers;

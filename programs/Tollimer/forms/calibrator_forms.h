@@ -42,8 +42,9 @@ float cell_decimal(const std::string &text);
 // day of year, biomass, GAI) into all and active-growth ones, and
 // productions (year, biomass at maturity, yield). Rows without a year or a
 // day, or productions without biomass or yield, are not stored; nor is a
-// row with a cell that is no number (or an observation without biomass or
-// GAI), which unread names by row, column and text.
+// row with a cell that is no number or a biomass, yield or GAI below 0 (or
+// an observation without biomass or GAI), which unread names by row, column
+// and text.
 using Cell_rows = std::vector<std::vector<std::string>>;
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
                             ORVEX::Enumeration_list &active_growth_observations,
@@ -76,7 +77,11 @@ public:
   Tdegree_days_form();
   void bind_to_season(Crop_calibration::Season_phenology *season, uint8_t harvested_part, forms::Tab_sheet *tab);
   void update_layout();
+  // A set date whose year lies before that of the nearest earlier stage
+  // with a date takes that date; an unset date stays unset.
   void update_successive_dates();
+  // Whether the dates shown differ from the season's.
+  bool dates_changed() const;
   void maturity_datebutton_onexit();
   void delete_season_buttonClick();
   // The dates shown, back into the season.
@@ -184,7 +189,9 @@ public:
   void calibrate_phenology_button_onclick();
   void phenology_test_button_onclick();
   void minimize_DOY_error_button_onclick();
-  void show_DOY_errors();
+  // Retests the phenology and shows the errors; false (the summary kept)
+  // without weather.
+  bool show_DOY_errors();
   void refresh_phenology_summary(bool recompute);
 
   // Biomass and GAI.
@@ -320,6 +327,9 @@ private:
   void minimize_stage_int16(int16_t &requirement, int32_t low, int32_t high, ORVEX::Statistical_data_set &errors);
   void minimize_stage_float32(float &requirement, int32_t low, int32_t high, ORVEX::Statistical_data_set &errors);
   bool stage_shown(int row) const;
+  // "the stages after emergence": what a gap in the weather left out of a
+  // season's calibration.
+  std::string stages_after(const Crop_calibration::Season_phenology &season) const;
   void show_working(bool shown);
   const char *help(const char *page);
   void copy_ZEB_name_to_record();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Verdano/source/crop_parameters.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/configparser_values.h"
@@ -191,6 +193,25 @@ TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
+TEST(productions_from_rows, AnAmountBelowZeroIsNamedAndItsRowNotStored) {
+  const Cell_rows productions = {{"2001", "-14,000", "9000"}, {"2002", "11000", "-1"}, {"2003", "12000", "9000"}};
+  ORVEX::Enumeration_list production{false, true};
+  std::vector<std::string> unread;
+  productions_from_rows(productions, production, &unread);
+  ASSERT_EQ(production.count(), 1u);
+  EXPECT_EQ(dynamic_cast<Crop_calibration::Season_production *>(production.get_at(0))->year, 2003);
+  EXPECT_EQ(unread, (std::vector<std::string>{"row 1, Biomass at maturity (kg/ha): \"-14,000\" is below 0",
+                                              "row 2, Yield (kg/ha): \"-1\" is below 0"}));
+  const Cell_rows observations = {
+      {"2005", "150", "-1,200", "0.8"}, {"2005", "160", "1500", "-0.5"}, {"2005", "170", "1800", "1.1"}};
+  ORVEX::Enumeration_list all{false, true}, active{false, true};
+  unread.clear();
+  observations_from_rows(observations, all, active, &unread);
+  ASSERT_EQ(all.count(), 1u);
+  EXPECT_EQ(unread, (std::vector<std::string>{"row 1, biomass (kg/ha): \"-1,200\" is below 0",
+                                              "row 2, GAI: \"-0.5\" is below 0"}));
+}
+
 TEST(minimize_stage, KeepsTheFirstSmallestErrorAndStopsNearZero) {
   // Thermal times 95.6, 110.2 and 103.0 give the range 95 to 110.
   std::vector<int32_t> tried;
@@ -353,7 +374,7 @@ TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigpars
     form.open_calibration_file(document);
     form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
     form.new_production_grid.set_cell(0, 3, "2004");
-    form.new_production_grid.set_cell(1, 3, "-5");
+    form.new_production_grid.set_cell(1, 3, "5");
     form.new_production_grid.set_cell(2, 3, "3");
     form.OK_buttonClick();
   }
@@ -363,7 +384,7 @@ TEST_F(Tcrop_calibration_form, OKWritesAFileThatReadsBackAndParsesWithConfigpars
   ASSERT_EQ(again.production.count(), 3u);
   auto *third = dynamic_cast<Crop_calibration::Season_production *>(again.production.get_at(2));
   EXPECT_EQ(third->year, 2004);
-  EXPECT_FLOAT_EQ(third->biomass_at_maturity, -5);
+  EXPECT_FLOAT_EQ(third->biomass_at_maturity, 5);
   EXPECT_EQ(again.observations.count(), 4u);
   EXPECT_EQ(again.phenology_observed.count(), 2u);
   const auto parsed = test_support::read_with_configparser(document);
@@ -629,10 +650,14 @@ TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) 
   days.dates[4] = Plexadane::Date(2004200);
   days.update_successive_dates();
   EXPECT_EQ(season.emergence_date.get_date32(), 2005110);  // same year: kept
-  EXPECT_EQ(season.tuber_initiation_date.get_date32(), 2005110);
-  EXPECT_EQ(season.begin_flowering_date.get_date32(), 2005110);  // an earlier year: the reference
-  EXPECT_EQ(season.begin_rapid_fruit_growth_date.get_date32(), 2005110);
-  EXPECT_EQ(season.maturity_date.get_date32(), 2005110);
+  // An earlier year than the nearest earlier stage with a date (emergence,
+  // past the unset end of new leaf growth): that stage's date.
+  EXPECT_EQ(season.begin_flowering_date.get_date32(), 2005110);
+  // Stages nobody observed stay unset.
+  for (const ORVEX::Date_clad_32 *unset :
+       {&season.tuber_initiation_date, &season.peak_LAI_date, &season.begin_grain_filling_date,
+        &season.begin_rapid_fruit_growth_date, &season.maturity_date})
+    EXPECT_EQ(unset->get_date32(), 0);
   days.dates[7] = Plexadane::Date(2007100);
   days.maturity_datebutton_onexit();
   EXPECT_EQ(tab.caption(), "2007");
@@ -661,6 +686,119 @@ TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) 
   form.add_season_buttonClick();
   EXPECT_EQ(form.parameters->phenology_observed.count(), 2u);
   EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
+}
+
+// Date buttons on a season whose unobserved stages are unset: a calendar
+// closed without a change, a button left, and a planting date set give no
+// stage a date nobody observed.
+TEST_F(Tcrop_calibration_form, DateButtonsGiveNoUnsetStageADate) {
+  write_weather();
+  enum class Action { calendar_cancelled, button_left, planting_set };
+  struct Case {
+    const char *name;
+    bool added;  // a season of "Add season", else the file's first
+    Action action;
+  } cases[] = {
+      {"file season, calendar cancelled", false, Action::calendar_cancelled},
+      {"file season, button left", false, Action::button_left},
+      {"file season, planting set", false, Action::planting_set},
+      {"added season, calendar cancelled", true, Action::calendar_cancelled},
+      {"added season, button left", true, Action::button_left},
+      {"added season, planting set", true, Action::planting_set},
+  };
+  for (const Case &c : cases) {
+    const std::string file = folder.write("dates.crp", two_seasons_over("station.zeb"));
+    Tollimer::Tcrop_calibration_form form;
+    forms::Dialog_script script;
+    form.open_calibration_file(file);
+    if (c.added) form.add_season_buttonClick();
+    Tdegree_days_form &days = c.added ? *form.season_forms().back() : *form.season_forms().at(1);
+    Crop_calibration::Season_phenology &season = *days.season;
+    std::vector<int32_t> before;
+    for (const Plexadane::Date &date : days.dates) before.push_back(date.code());
+    if (c.added)
+      for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage) {
+        EXPECT_EQ(before[std::size_t(stage)], 0) << c.name << ", stage " << stage;
+        EXPECT_EQ(days.date_buttons[stage].caption(), "Date omitted") << c.name << ", stage " << stage;
+      }
+    std::vector<int32_t> expected = before;
+    if (c.action == Action::planting_set) {
+      script.expect_form([&](forms::Form &calendar) {
+        days.dates[0] = Plexadane::Date(2001115);  // the calendar edits the date in place
+        dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).ok_button.click();
+      });
+      days.date_buttons[0].click();
+      expected[0] = 2001115;
+    } else {
+      for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage) {
+        if (c.action == Action::calendar_cancelled) {
+          script.expect_form([](forms::Form &) {});
+          days.date_buttons[stage].click();
+        } else {
+          days.date_buttons[stage].simulate_exit();
+        }
+      }
+    }
+    const ORVEX::Date_clad_32 *stages[] = {&season.planting_date,
+                                           &season.emergence_date,
+                                           &season.tuber_initiation_date,
+                                           &season.peak_LAI_date,
+                                           &season.begin_flowering_date,
+                                           &season.begin_grain_filling_date,
+                                           &season.begin_rapid_fruit_growth_date,
+                                           &season.maturity_date};
+    for (int stage = 0; stage < Tdegree_days_form::stage_count; ++stage)
+      EXPECT_EQ(stages[stage]->get_date32(), expected[std::size_t(stage)]) << c.name << ", stage " << stage;
+    form.show();
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing()) << c.name;
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file)) << c.name;
+    ASSERT_EQ(saved.phenology_observed.count(), c.added ? 3u : 2u) << c.name;
+    auto *stored = dynamic_cast<Crop_calibration::Season_phenology *>(saved.phenology_observed.get_at(c.added ? 2 : 0));
+    for (const auto date : {&Crop_calibration::Season_phenology::tuber_initiation_date,
+                            &Crop_calibration::Season_phenology::peak_LAI_date,
+                            &Crop_calibration::Season_phenology::begin_grain_filling_date,
+                            &Crop_calibration::Season_phenology::begin_rapid_fruit_growth_date})
+      EXPECT_EQ((stored->*date).get_date32(), 0) << c.name;
+    if (c.added) continue;
+    // Calibrate still names the stages that no season has a date for.
+    Tollimer::Tcrop_calibration_form again;
+    again.open_calibration_file(file);
+    again.calibrate_phenology_button_onclick();
+    const std::string notes = again.calibration_notes.caption();
+    EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002; no season has one"),
+              std::string::npos)
+        << c.name << ": " << notes;
+    EXPECT_NE(notes.find("Begin grain filling: no observed date in 2001, 2002"), std::string::npos)
+        << c.name << ": " << notes;
+  }
+}
+
+// A season of "Add season" dated at planting, emergence, flowering and
+// maturity: its other stages have no error and no date of today.
+TEST_F(Tcrop_calibration_form, AnAddedSeasonsUnsetStagesEnterNoTest) {
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "station.zeb",
+                                                     calibration_test::constant_days(2001001, 2003365, 22, 10)));
+  const std::string file = folder.write("add.crp", two_seasons_over("station.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.add_season_buttonClick();
+  Tdegree_days_form &days = *form.season_forms().back();
+  days.dates[0] = Plexadane::Date(2003095);
+  days.dates[1] = Plexadane::Date(2003108);
+  days.dates[4] = Plexadane::Date(2003172);
+  days.dates[7] = Plexadane::Date(2003215);
+  days.store_dates();
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  // End of new leaf growth and filling: no season has a date, so no error.
+  EXPECT_EQ(form.calibration->statistics[16].get_count(), 0u);
+  EXPECT_EQ(form.calibration->statistics[18].get_count(), 0u);
+  for (int row = 0; row < 7; ++row)
+    EXPECT_LT(std::fabs(form.summary_rows[row].shown[0]), 400) << form.summary_rows[row].label.caption();
+  const std::string notes = form.calibration_notes.caption();
+  EXPECT_NE(notes.find("End of new leaf growth: no observed date in 2001, 2002, 2003"), std::string::npos) << notes;
 }
 
 TEST_F(Tcrop_calibration_form, PhenologyCalibrationShowsTheRequirementsAndMinimises) {
@@ -817,7 +955,9 @@ TEST_F(Tcrop_calibration_form, ProgramsThatCannotStartAreNamed) {
   script.expect_message(forms::Modal_result::ok);
   form.edit_crop_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_NE(script.seen[0].text.find("Quorvane"), std::string::npos);
+  EXPECT_NE(script.seen[0].text.find("The crop editor Quorvane is not part of this suite"), std::string::npos)
+      << script.seen[0].text;
+  EXPECT_EQ(script.seen[0].text.find(".exe"), std::string::npos) << script.seen[0].text;
 }
 
 TEST_F(Tcrop_calibration_form, TheRealStandInEditorRecordsItsArguments) {
@@ -887,8 +1027,23 @@ TEST_F(Tcrop_calibration_form, StandaloneWithoutDefaultCropsTellsAndCloses) {
   form.check_default_type();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].caption, "Simulation\\Database\\Crop\\Default not found");
-  EXPECT_NE(script.seen[0].text.find("Yambrothel"), std::string::npos);
+  const std::string &text = script.seen[0].text;
+  EXPECT_NE(text.find(simulation_paths()->default_crop_directory), std::string::npos) << text;
+  EXPECT_NE(text.find("run the simulation folder creator Yambrothel ("), std::string::npos) << text;
+  EXPECT_EQ(text.find(".exe"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_FALSE(form.showing());
+  // Without the creator the message says it is not part of this suite.
+  fs::remove(suite_paths->simulation_directory_creator());
+  Tollimer::Tcrop_calibration_form again;
+  again.show();
+  script.expect_message(forms::Modal_result::ok);
+  again.check_default_type();
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_NE(script.seen[1].text.find("Yambrothel, which is not part of this suite: it is not installed as " + suite +
+                                     "/Yambrothel."),
+            std::string::npos)
+      << script.seen[1].text;
 }
 
 TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram) {
@@ -897,6 +1052,38 @@ TEST_F(Tcrop_calibration_form, AMissingSimulationDatabaseRunsTheCreationProgram)
   const auto words = recorded_arguments(record);
   EXPECT_TRUE(words.empty());  // run without arguments
   EXPECT_TRUE(fs::exists(record));
+}
+
+// The creator is not part of this suite: a start without it starts nothing
+// and says nothing.
+TEST_F(Tcrop_calibration_form, WithoutTheCreationProgramNothingIsStartedOrSaid) {
+  fs::remove(simulation_paths()->Canadian_station_catalogue);
+  fs::remove(suite_paths->simulation_directory_creator());
+  forms::Dialog_script script;  // fails the test on any message
+  Tollimer::Tcrop_calibration_form form;
+  EXPECT_TRUE(script.seen.empty());
+  EXPECT_FALSE(fs::exists(record));
+  ASSERT_TRUE(simulation_paths());
+}
+
+// Settings that cannot be written are said once, though the start stores
+// them before the creator runs and the end stores them again.
+TEST_F(Tcrop_calibration_form, SettingsThatCannotBeWrittenAreSaidOnce) {
+  test_support::Environment_override environment;
+  stop_simulation_paths();
+  folder.write("blocker", "a file where the settings folder would go\n");
+  environment.set("XDG_DATA_HOME", folder / "blocker/data");
+  environment.set("VD_DRIVE_C", folder.make_folder("c"));
+  std::ostringstream errors;
+  start_simulation_paths(4, 12, 18, "VD_suite").errors = &errors;
+  ASSERT_FALSE(fs::exists(simulation_paths()->Canadian_station_catalogue));
+  { Tollimer::Tcrop_calibration_form form; }
+  EXPECT_TRUE(fs::exists(record));  // the creator ran
+  EXPECT_FALSE(stop_simulation_paths());
+  const std::string said = errors.str();
+  const std::size_t first = said.find("could not write " + (folder / "blocker/data/VD_suite/VD_suite.ini"));
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("could not write", first + 1), std::string::npos) << said;
 }
 
 TEST_F(Tcrop_calibration_form, DamagedAndMissingFilesOpenWithDefaults) {
@@ -927,6 +1114,12 @@ TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
       {"a ZEB database", folder.write("weather.zeb", slurp(folder / "station.zeb")), "NUL bytes"},
       {"a file with a NUL byte", folder.write("nul.crp", std::string("[crop]\ndescription=a\0b\n", 23)), "NUL bytes"},
       {"a folder", folder / "folder.crp", "could not be read: Is a directory."},
+      // Text the parameter reader takes as a file without entries.
+      {"a text file", folder.write("notes.txt", "Shopping list\nmilk\neggs\n"), "no [section] lines"},
+      {"a CSV file with dates", folder.write("obs.csv", "date,biomass\r\n2001150,1200\r\n"), "no [section] lines"},
+      {"a CSV file without dates", folder.write("gai.csv", "biomass;GAI\n1200;0.8\n"), "no [section] lines"},
+      {"another kind's parameter file", folder.write("loam.VD_soil", "[soil]\ndescription=loam\n"),
+       "no [crop] section"},
   };
   const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
   for (const Case &c : cases) {
@@ -1048,6 +1241,156 @@ TEST_F(Tcrop_calibration_form, EverySeasonIsTestedAndStagesWithoutDatesAreNamed)
   EXPECT_NE(notes.find("not calibrated"), std::string::npos) << notes;
   EXPECT_EQ(notes.find("Tuber initiation"), std::string::npos) << notes;  // a seed crop has none
   EXPECT_TRUE(form.calibration_notes.visible());
+}
+
+// A season whose weather lacks temperatures for some days is left out of
+// the stages after them, and the summary names it with the days.
+TEST_F(Tcrop_calibration_form, ASeasonLeftOutForMissingTemperaturesIsNamed) {
+  std::string csv = calibration_test::constant_days(2001001, 2003365, 22, 10);
+  for (int day = 140; day <= 144; ++day) {
+    const std::string whole = "2002" + std::to_string(day) + ",22,10\n";
+    csv.replace(csv.find(whole), whole.size(), "2002" + std::to_string(day) + ",,10\n");
+  }
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "gap.zeb", csv));
+  const std::string file = folder.write("gap.crp", two_seasons_over("gap.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  const std::string named =
+      "2002: no maximum temperature on 2002140\xE2\x80\x93"
+      "2002144; left out of the stages after emergence.";
+  EXPECT_NE(form.calibration_notes.caption().find(named), std::string::npos) << form.calibration_notes.caption();
+  EXPECT_EQ(form.calibration_notes.caption().find("2001:"), std::string::npos) << form.calibration_notes.caption();
+  // Emergence counts both seasons, flowering and maturity 2001's alone.
+  EXPECT_EQ(form.calibration->statistics[0].get_count(), 2u);
+  EXPECT_EQ(form.calibration->statistics[3].get_count(), 1u);
+  form.phenology_test_button_onclick();
+  EXPECT_NE(form.calibration_notes.caption().find(named), std::string::npos) << form.calibration_notes.caption();
+  const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+  fs::create_directories(shots);
+  form.calibrator_page_control.set_active_page_index(2);
+  form.PageControl1.set_active_page_index(1);
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_summary_left_out.png").string()));
+}
+
+// Weather that cannot be read, named after a calibration: Retest, the
+// search, Calibrate and Test refuse it by name and leave the summary.
+TEST_F(Tcrop_calibration_form, UnreadableWeatherIsRefusedByEveryTestAndKeepsTheSummary) {
+  write_weather();
+  const std::string whole = slurp(folder / "station.zeb");
+  folder.write("cut.zeb", whole.substr(0, 3000));
+  const std::string file = folder.write("re.crp", two_seasons_over("station.zeb"));
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible());
+  const auto shown = [&] {
+    std::vector<float> values;
+    for (const auto &row : form.summary_rows) values.insert(values.end(), std::begin(row.shown), std::end(row.shown));
+    for (const auto &row : form.summary_rows) values.push_back(cell_decimal(row.DOY_error.text()));
+    return values;
+  };
+  const std::vector<float> before = shown();
+  ASSERT_NE(before[6 * 5 + 1], 0.0f);  // the mean thermal time of maturity
+  const std::string notes = form.calibration_notes.caption();
+  form.ZEB_file_name.set("cut.zeb");
+  form.ZEB_filebar.OnChange.raise();
+  struct Action {
+    const char *name;
+    void (Tollimer::Tcrop_calibration_form::*press)();
+  } actions[] = {
+      {"Retest", &Tollimer::Tcrop_calibration_form::phenology_test_button_onclick},
+      {"Minimize DOY error", &Tollimer::Tcrop_calibration_form::minimize_DOY_error_button_onclick},
+      {"Calibrate", &Tollimer::Tcrop_calibration_form::calibrate_phenology_button_onclick},
+      {"Test", &Tollimer::Tcrop_calibration_form::test_production_button_onclick},
+  };
+  for (const Action &action : actions) {
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    (form.*action.press)();
+    ASSERT_EQ(script.seen.size(), 1u) << action.name;
+    EXPECT_EQ(script.seen[0].caption, "Weather could not be loaded") << action.name;
+    EXPECT_NE(script.seen[0].text.find(folder / "cut.zeb"), std::string::npos) << action.name;
+    EXPECT_NE(script.seen[0].text.find("cut short"), std::string::npos) << action.name;
+    EXPECT_EQ(shown(), before) << action.name;
+    EXPECT_EQ(form.calibration_notes.caption(), notes) << action.name;
+  }
+}
+
+// A save after only what changes nothing (every page and season tab, each
+// date button with its calendar cancelled) keeps every section and key of a
+// crop file the model's record wrote and of one written by hand, fills in no
+// date, and Calibrate then acts on that file and the weather beside it.
+TEST_F(Tcrop_calibration_form, AnUntouchedSaveKeepsEverySectionAndKey) {
+  write_weather();
+  fs::create_directories(folder / "trial");
+  fs::rename(folder / "station.zeb", folder / "trial/station.zeb");
+  Verdano::Crop_parameters model_crop;
+  model_crop.description = "Written by the model's crop record";
+  const std::string model_file = folder / "trial/model.crp";
+  ASSERT_TRUE(ORVEX::VV_File(model_file.c_str()).set(model_crop, false));
+  const std::string calibration_sections = two_seasons_over("station.zeb");
+  std::ofstream(model_file, std::ios::app) << calibration_sections;
+  // By hand: keys of crop files the calibrator does not declare, comments
+  // and CRLF line ends.
+  std::string by_hand = "# a potato of the north plot\n" + calibration_sections +
+                        "[residue]\nRUSLE2_name=Wheat, winter\n[grain_stress_period]\n"
+                        "cold_stress_no_stress_threshold_temp=5\n[nitrogen]\nbiomass_to_start_dilution_max_N_conc=1.5\n"
+                        "dilution_curve_slope=0.45\n[growth]\nTUE_stress_sensitivity=1.2\n"
+                        "# notes of ours\n[my_notes]\nfield=north plot\n";
+  for (std::size_t at = by_hand.find('\n'); at != std::string::npos; at = by_hand.find('\n', at + 2))
+    by_hand.insert(at, "\r");
+  const std::string hand_file = folder.write("trial/hand.crp", by_hand);
+  for (const std::string &file : {model_file, hand_file}) {
+    const auto before = test_support::read_with_configparser(file);
+    ASSERT_EQ(before.status, 0) << file;
+    {
+      Tollimer::Tcrop_calibration_form form;
+      forms::Dialog_script script;
+      form.open_calibration_file(file);
+      for (int page = 0; page < 5; ++page) form.calibrator_page_control.set_active_page_index(page);
+      form.PageControl1.set_active_page_index(1);
+      for (int tab = 1; tab < 3; ++tab) form.phenology_pagecontrol->set_active_page_index(tab);
+      for (std::size_t season = 1; season < form.season_forms().size(); ++season)
+        for (auto &button : form.season_forms()[season]->date_buttons) {
+          script.expect_form([](forms::Form &) {});
+          button.click();
+        }
+      form.show();
+      form.OK_buttonClick();
+      EXPECT_FALSE(form.showing()) << file;
+    }
+    const auto after = test_support::read_with_configparser(file);
+    ASSERT_EQ(after.status, 0) << file;
+    for (const auto &[key, value] : before.values) EXPECT_EQ(after.values.count(key), 1u) << file << ": " << key;
+    for (const char *key : {"residue/RUSLE2_name", "grain_stress_period/cold_stress_no_stress_threshold_temp",
+                            "nitrogen/biomass_to_start_dilution_max_N_conc", "nitrogen/dilution_curve_slope",
+                            "growth/TUE_stress_sensitivity", "my_notes/field"})
+      if (before.values.count(key)) {
+        EXPECT_EQ(after.values.at(key), before.values.at(key)) << file << ": " << key;
+      }
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file));
+    for (uint32_t i = 0; i < saved.phenology_observed.count(); ++i) {
+      auto *season = dynamic_cast<Crop_calibration::Season_phenology *>(saved.phenology_observed.get_at(i));
+      EXPECT_EQ(season->peak_LAI_date.get_date32(), 0) << file;
+      EXPECT_EQ(season->begin_grain_filling_date.get_date32(), 0) << file;
+    }
+    // Calibrate acts on the saved file, the weather named beside it.
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    form.calibrate_phenology_button_onclick();
+    EXPECT_TRUE(form.summary_text_tabsheet->tab_visible()) << file;
+    EXPECT_EQ(form.calibration->statistics[5].get_count(), 2u) << file;
+    EXPECT_NE(form.calibration_notes.caption().find("End of new leaf growth: no observed date in 2001, 2002"),
+              std::string::npos)
+        << file;
+    // Calibrate stored the file first: still every section and key.
+    const auto calibrated = test_support::read_with_configparser(file);
+    for (const auto &[key, value] : before.values)
+      EXPECT_EQ(calibrated.values.count(key), 1u) << file << " after Calibrate: " << key;
+  }
 }
 
 TEST_F(Tcrop_calibration_form, ProductionWithoutAUsableYearIsRefusedAndChangesNothing) {
@@ -1196,6 +1539,9 @@ TEST_F(Tcrop_calibration_form, EveryFormIsRenderedToAScreenshot) {
   form.PageControl1.set_active_page_index(1);
   form.phenology_pagecontrol->set_active_page_index(1);
   ASSERT_TRUE(form.render_png((shots / "main_phenology_season.png").string()));
+  // A season of "Add season": its stages wait for dates.
+  form.add_season_buttonClick();
+  ASSERT_TRUE(form.render_png((shots / "main_phenology_new_season.png").string()));
   // The summary as a real Calibrate leaves it, on the form as shown.
   write_weather();
   form.calibration->daily_weather = std::make_unique<calibration_test::Zeb_daily_weather>(folder / "station.zeb");

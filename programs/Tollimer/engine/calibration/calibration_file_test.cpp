@@ -292,4 +292,98 @@ TEST_F(Calibration_file, TheCalibrationLogIsReplacedEmpty) {
   EXPECT_EQ(fs::file_size("calibration.log"), 0u);
 }
 
+// Sections and keys the calibrator does not declare, as the crop editor,
+// the model and people write them.
+constexpr const char *undeclared_entries[][3] = {
+    {"residue", "RUSLE2_name", "Wheat, winter"},
+    {"grain_stress_period", "cold_stress_no_stress_threshold_temp", "5"},
+    {"nitrogen", "biomass_to_start_dilution_max_N_conc", "1.5"},
+    {"growth", "TUE_stress_sensitivity", "1.2"},
+    {"phenology_observed:0", "rapid_fruit_growth_date", "2001205"},
+    {"my_notes", "field", "north plot"},
+};
+
+TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnds) {
+  std::string added;
+  for (const auto &entry : undeclared_entries)
+    added += std::string("[") + entry[0] + "]\n" + entry[1] + "=" + entry[2] + "\n";
+  for (const bool crlf : {false, true}) {
+    std::string text = text_of(fixture()) + added;
+    if (crlf)
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, "\r");
+    const std::string path = file("kept.crp", text);
+    Parameters record;
+    ASSERT_TRUE(record.read_file(path));
+    record.phenology.emergence = 155;  // an edit, and the rest untouched
+    ASSERT_TRUE(record.write_file(path));
+    const auto parsed = read_with_configparser(path);
+    ASSERT_EQ(parsed.status, 0) << text_of(path);
+    for (const auto &entry : undeclared_entries)
+      EXPECT_EQ(at(parsed.values, std::string(entry[0]) + "/" + entry[1]), entry[2]) << "CRLF " << crlf;
+    EXPECT_EQ(at(parsed.values, "phenology/emergence").rfind("155 ", 0), 0u);
+    // Sections and counts under their older names are the record's own:
+    // written once, under the new name.
+    EXPECT_EQ(at(parsed.values, "phenology_observed:1/enabled"), "false");
+    EXPECT_EQ(at(parsed.values, "observation:2/biomass").rfind("6000", 0), 0u);
+    for (const char *older : {"phenology_observed_1/enabled", "observation_2/biomass", "crop/observation_count"})
+      EXPECT_EQ(parsed.values.count(older), 0u) << older << " CRLF " << crlf;
+    // A second save changes nothing.
+    const std::string once = text_of(path);
+    EXPECT_EQ(once.find('\r'), std::string::npos);  // the line ends go, not into the values
+    Parameters again;
+    ASSERT_TRUE(again.read_file(path));
+    ASSERT_TRUE(again.write_file(path));
+    EXPECT_EQ(text_of(path), once);
+  }
+}
+
+TEST_F(Calibration_file, AFileWrittenUnderAnotherNameIsReplacedNotMergedWith) {
+  const std::string source = file("source.crp", "[crop]\ndescription=mine\n[my_notes]\nfield=north plot\n");
+  const std::string other = file("other.crp", "[crop]\ndescription=theirs\n[their_notes]\nfield=south plot\n");
+  Parameters record;
+  ASSERT_TRUE(record.read_file(source));
+  ASSERT_TRUE(record.write_file(source));  // the file read keeps its own
+  EXPECT_NE(text_of(source).find("[my_notes]\nfield=north plot"), std::string::npos);
+  ASSERT_TRUE(record.write_file(other));
+  const std::string written = text_of(other);
+  EXPECT_EQ(written.find("their_notes"), std::string::npos) << written;
+  EXPECT_NE(written.find("description=mine"), std::string::npos) << written;
+}
+
+TEST_F(Calibration_file, ARemovedElementIsNotBroughtBackUnderItsOlderName) {
+  const std::string path = file("removed.crp", text_of(fixture()));
+  Parameters record;
+  ASSERT_TRUE(record.read_file(path));
+  record.phenology_observed.remove(record.phenology_observed.get_at(1));  // read from [phenology_observed_1]
+  record.observations.remove(record.observations.get_at(3));
+  record.observations.remove(record.observations.get_at(2));  // read from [observation_2]
+  ASSERT_TRUE(record.write_file(path));
+  const std::string written = text_of(path);
+  for (const char *gone : {"[phenology_observed_1]", "[phenology_observed:1]", "[observation_2]", "[observation:2]",
+                           "2002125", "biomass=6000"})
+    EXPECT_EQ(written.find(gone), std::string::npos) << gone;
+  Parameters again;
+  ASSERT_TRUE(again.read_file(path));
+  EXPECT_EQ(again.phenology_observed.count(), 1u);
+  EXPECT_EQ(again.observations.count(), 2u);
+}
+
+TEST_F(Calibration_file, AnOlderFilesKeysAreWrittenUnderTheirNewNamesOnly) {
+  // An older file: [crop] kc moves to the declared [transpiration] kc;
+  // at_pt_limit moves to a key this record does not declare, so it stays.
+  const std::string path =
+      file("older.crp", "[version]\nmajor=3\nrelease=0\nminor=0\n[crop]\nkc=0.77\nat_pt_limit=0.91\n");
+  Parameters record;
+  ASSERT_TRUE(record.read_file(path));
+  EXPECT_FLOAT_EQ(record.kc, 0.77f);
+  ASSERT_TRUE(record.write_file(path));
+  const auto parsed = read_with_configparser(path);
+  ASSERT_EQ(parsed.status, 0);
+  EXPECT_EQ(at(parsed.values, "transpiration/kc").rfind("0.7", 0), 0u);
+  EXPECT_EQ(parsed.values.count("crop/kc"), 0u);
+  EXPECT_EQ(at(parsed.values, "crop/at_pt_limit"), "0.91");
+  EXPECT_EQ(at(parsed.values, "version/major"), "4");
+}
+
 }  // namespace

@@ -74,6 +74,13 @@ ORVEX::Date_clad_32 year_after(const ORVEX::Date_clad_32 &date) {
 }
 }  // namespace
 
+void note_weather_gap(Season::Weather_gap &gap, int32_t day, bool max_valid, bool min_valid) {
+  if (gap.first == 0) gap.first = day;
+  gap.last = day;
+  gap.no_maximum = gap.no_maximum || !max_valid;
+  gap.no_minimum = gap.no_minimum || !min_valid;
+}
+
 // ---- Calibrator ------------------------------------------------------------------------
 
 Calibrator::Calibrator(Crop_calibration &calibration_, Calibration_weather &weather_,
@@ -95,6 +102,7 @@ void Calibrator::run() {
   weather->change_date_to(start_date);
   int32_t current = start_date.get_date32();
   bool first = true;
+  Season *left_out = nullptr;  // the season a run of days without temperatures ended
   while (current <= end_date.get_date32() && !terminated) {
     const int32_t today_value = weather->get_date_value();
     // A weather that stands still (or goes back) ends the run.
@@ -102,17 +110,35 @@ void Calibrator::run() {
     first = false;
     current = today_value;
     const ORVEX::Date_clad_32 today(today_value);
-    const bool valid_day = weather->is_air_temperature_max_valid() && weather->is_air_temperature_min_valid();
+    const bool max_valid = weather->is_air_temperature_max_valid();
+    const bool min_valid = weather->is_air_temperature_min_valid();
+    const bool valid_day = max_valid && min_valid;
+    if (valid_day) {
+      left_out = nullptr;
+    } else if (left_out) {
+      // The gap that ended the season goes on.
+      note_weather_gap(left_out->calibration_gap, today_value, max_valid, min_valid);
+    } else if (season) {
+      left_out = season;
+      left_out->calibration_gap = {};
+      note_weather_gap(left_out->calibration_gap, today_value, max_valid, min_valid);
+    }
     if (!valid_day) abandon_season();
     if (!season) {
       if (Season *planted = season_starting_on(today)) {
         if (valid_day) {
           plantings.append(today.get_DOY());
           season = planted;
+          season->valid = true;  // until a day of this run lacks temperatures
           start_season(today);
         } else {
           // A season planted on a day without valid temperatures is not run.
           planted->valid = false;
+          if (left_out != planted) {
+            left_out = planted;
+            left_out->calibration_gap = {};
+            note_weather_gap(left_out->calibration_gap, today_value, max_valid, min_valid);
+          }
         }
       }
     }
@@ -201,6 +227,9 @@ void Crop_calibration::clear_DOY_errors() {
 bool Crop_calibration::calibrate_phenology() {
   clear_DOY_errors();
   for (int set = 0; set <= 13; ++set) statistics[set].clear();
+  parameters->typical_season.calibration_gap = {};
+  ORVEX::for_each_item(parameters->phenology_observed,
+                       [](ORVEX::Item *item) { static_cast<Season *>(item)->calibration_gap = {}; });
   ORVEX::Date_clad_32 start, end;
   get_calibration_period(start, end);
   Calibration_weather *daily = get_daily_weather();
@@ -261,8 +290,12 @@ bool Crop_calibration::test_phenology() {
   };
   // A season is tested by this run or not at all (no errors of an earlier one).
   parameters->typical_season.tested = false;
-  ORVEX::for_each_item(parameters->phenology_observed,
-                       [](ORVEX::Item *item) { static_cast<Season *>(item)->tested = false; });
+  parameters->typical_season.test_gap = {};
+  ORVEX::for_each_item(parameters->phenology_observed, [](ORVEX::Item *item) {
+    static_cast<Season *>(item)->tested = false;
+    static_cast<Season *>(item)->test_gap = {};
+  });
+  Season *left_out = nullptr;  // the season a run of days without temperatures ended
   int32_t previous = 0;
   // The period ends a day after the latest observed maturity; a season
   // still running then goes on to its own simulated maturity.
@@ -287,7 +320,18 @@ bool Crop_calibration::test_phenology() {
       for (int32_t &day : simulated) day = 0;
     }
     // A day without valid temperatures ends the season untested.
-    if (thermal_time && !(daily->is_air_temperature_max_valid() && daily->is_air_temperature_min_valid())) end_season();
+    const bool max_valid = daily->is_air_temperature_max_valid();
+    const bool min_valid = daily->is_air_temperature_min_valid();
+    if (max_valid && min_valid) {
+      left_out = nullptr;
+    } else {
+      if (thermal_time) {
+        left_out = running;
+        end_season();
+      }
+      // The days in a row that ended it.
+      if (left_out) note_weather_gap(left_out->test_gap, previous, max_valid, min_valid);
+    }
     if (thermal_time) {
       const double t = advance_thermal_time(*thermal_time, *daily, daily->get_air_temperature_max(),
                                             daily->get_air_temperature_min(), parameters->thermal_time.is_hourly());

@@ -62,6 +62,10 @@ inline constexpr std::size_t maturity_stage = 6;  // its position in calibration
 double get_requirement(const Phenology_parameters &phenology, const Calibration_stage &stage);
 void set_requirement(Phenology_parameters &phenology, const Calibration_stage &stage, double value);
 
+// Adds a day without a valid maximum or minimum temperature to a gap.
+void note_weather_gap(Crop_calibration::Season_phenology::Weather_gap &gap, int32_t day, bool max_valid,
+                      bool min_valid);
+
 class Calibrator {
 public:
   Calibrator(Crop_calibration &calibration, Calibration_weather &weather, const ORVEX::Date_clad_32 &start_date,

@@ -89,6 +89,9 @@ Crop_calibration::Season_phenology::Season_phenology(bool typical_, Phenology_pa
     typical = false;
     phenology = new Phenology_parameters();
   }
+  // An observed season's stages start unset: a date is an observation.
+  if (!typical)
+    for (ORVEX::Date_clad_32 *date : stage_dates_of(*this)) date->set_date32(0);
 }
 
 Crop_calibration::Season_phenology::Season_phenology(const Season_phenology &other)
@@ -107,7 +110,9 @@ Crop_calibration::Season_phenology::Season_phenology(const Season_phenology &oth
       maturity_date(other.maturity_date),
       complete_senescence_date(other.complete_senescence_date),
       phenology(other.typical ? other.phenology : new Phenology_parameters(*other.phenology)),
-      valid(other.valid) {
+      valid(other.valid),
+      calibration_gap(other.calibration_gap),
+      test_gap(other.test_gap) {
   for (int i = 0; i < 7; ++i) DOY_error[i] = other.DOY_error[i];
 }
 
@@ -149,8 +154,12 @@ bool Crop_calibration::Season_production::setup_structure(ORVEX::Data_record &re
 
 // ---- Parameters ----------------------------------------------------------------------
 
-Crop_calibration::Parameters::Parameters()
-    : Crop_parameters(true, true, true, true), typical_season(true, &phenology) {}
+Crop_calibration::Parameters::Parameters() : Crop_parameters(true, true, true, true), typical_season(true, &phenology) {
+  // A calibration file is a crop file that the crop editor, the model and
+  // people write too: the sections and keys the calibrator does not know
+  // are written back as they were.
+  set_preserve_unexpected_entries(true);
+}
 
 Crop_calibration::Parameters::~Parameters() = default;
 
@@ -206,8 +215,20 @@ std::string Crop_calibration::Parameters::ZEB_path() const {
   return (std::filesystem::path(file_folder) / name).string();
 }
 
+namespace {
+// The same file, however named (a relative or a linked name).
+bool same_file(const std::string &a, const std::string &b) {
+  std::error_code error;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+  if (error) return a == b;
+  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+  return error ? a == b : first == second;
+}
+}  // namespace
+
 bool Crop_calibration::Parameters::read_file(const std::string &path) {
   set_file_folder_of(path);
+  read_from = path;
   // A typical-season date the file does not give stays empty; a file
   // without that section keeps the dates of the day the record was built.
   std::vector<int32_t> built;
@@ -229,9 +250,40 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
 
 bool Crop_calibration::Parameters::write_file(const std::string &path) {
   set_file_folder_of(path);
+  // The keys of an older file that reading moved to their new names are
+  // written under those only, not kept beside them.
+  std::vector<std::pair<std::string, std::string>> ignored;
+  for (const auto &[section, key] : moved_keys)
+    if (!ignores_key(section, key)) {
+      ignore_key(section, key);
+      ignored.emplace_back(section, key);
+    }
+  // What another file holds is no part of this record: a file written
+  // under a new name is replaced, not merged with.
+  const bool keep_unexpected = preserve_unexpected_entries();
+  if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  return file.set(*this, false);
+  const bool written = file.set(*this, false);
+  set_preserve_unexpected_entries(keep_unexpected);
+  for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
+  if (written) read_from = path;  // its entries are this record's from now on
+  return written;
+}
+
+bool Crop_calibration::Parameters::get_end() {
+  // The older keys whose values the key changes move into declared entries.
+  moved_keys.clear();
+  for (const ORVEX::Section_entry_change &change : get_section_entry_changes()) {
+    if (!change.old_section || file_version.code() >= change.version) continue;
+    const ORVEX::VV_Section *old_section = find_section(change.old_section);
+    const ORVEX::VV_Section *new_section = find_section(change.new_section);
+    const ORVEX::VV_abstract_entry *old_entry = old_section ? old_section->find_entry(change.old_key) : nullptr;
+    const ORVEX::VV_abstract_entry *new_entry = new_section ? new_section->find_entry(change.new_key) : nullptr;
+    if (old_entry && old_entry->is_encountered() && new_entry && new_entry->get_type() != ORVEX::VV_type::unexpected)
+      moved_keys.emplace_back(change.old_section, change.old_key);
+  }
+  return Crop_parameters::get_end();
 }
 
 // ---- Crop_calibration ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvex/OS/smart_file_name.h"
@@ -70,7 +71,8 @@ public:
     // and a stage date the file does not give stays empty.
     Season_phenology();
     // The typical season passes true and the crop's own phenology (not
-    // owned); an observed season false and a new phenology it then owns.
+    // owned), and starts at today's date; an observed season false and a
+    // new phenology it then owns, and starts with every date empty.
     Season_phenology(bool typical, Phenology_parameters *phenology);
     // A copy owns a copy of the other's phenology unless it is typical.
     Season_phenology(const Season_phenology &other);
@@ -95,6 +97,17 @@ public:
     // growth, maturity.
     float DOY_error[7] = {0, 0, 0, 0, 0, 0, 0};
     bool valid = true;
+
+    // The days without a valid maximum or minimum temperature on which a
+    // run left the season out: the first of them and the last one in a
+    // row; first 0 when no such day ended the season.
+    struct Weather_gap {
+      int32_t first = 0, last = 0;  // YYYYDDD
+      bool no_maximum = false, no_minimum = false;
+      bool operator==(const Weather_gap &) const = default;
+    };
+    Weather_gap calibration_gap;  // of the last phenology calibration
+    Weather_gap test_gap;         // of the last phenology test
   };
 
   class Biomass_GAI_point : public ORVEX::Item {
@@ -149,9 +162,12 @@ public:
       explicit Biomass_LAI_calibration_mode_labeled(int32_t initial = both_SLA_SLP);
     };
 
+    // The sections and keys the record does not declare are kept: a save to
+    // the file read last writes them back as it holds them.
     Parameters();
     ~Parameters() override;
     bool expect_structure(bool for_write) override;
+    bool get_end() override;
 
     // How calibration files are read: the newest rules, with "name_count"
     // and "[name_i]" taken for "name:count" and "[name:i]".
@@ -174,6 +190,14 @@ public:
     ORVEX::Enumeration_list active_growth_observations{false, true};
     ORVEX::Enumeration_list production{false, true};
     std::string file_folder;  // the calibration file's folder; empty: the working folder
+
+  private:
+    // (section, key) of an older file's entries that the last read moved to
+    // their new keys.
+    std::vector<std::pair<std::string, std::string>> moved_keys;
+    // The file read or written last: a save keeps the entries of this file
+    // that the record does not declare.
+    std::string read_from;
   };
 
   explicit Crop_calibration(Parameters &parameters);

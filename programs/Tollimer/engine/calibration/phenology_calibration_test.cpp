@@ -74,6 +74,13 @@ protected:
     return seen;
   }
 
+  static std::vector<Season *> items_of(const Crop_calibration::Parameters &record) {
+    std::vector<Season *> seasons;
+    ORVEX::for_each_item(record.phenology_observed,
+                         [&](ORVEX::Item *item) { seasons.push_back(static_cast<Season *>(item)); });
+    return seasons;
+  }
+
   test_support::Temporary_folder folder;
   fs::path previous;
   std::string database;
@@ -121,6 +128,44 @@ TEST_F(Phenology_calibration, ADayWithoutTemperaturesAbandonsItsSeason) {
   EXPECT_EQ(calibration.statistics[5].get_count(), 1u);
   EXPECT_FLOAT_EQ(record.phenology.maturity, static_cast<float>(recorded(131)));
   EXPECT_EQ(calibration.statistics[0].get_count(), 2u);
+  // The day that left it out is kept for the summary to name.
+  EXPECT_EQ(gap->calibration_gap, (Season::Weather_gap{2002300, 2002300, true, false}));
+  EXPECT_EQ(items_of(record)[0]->calibration_gap, Season::Weather_gap{});
+}
+
+// Days in a row without a minimum temperature: the season is left out from
+// the first of them, in the calibration and in the test, and both keep the
+// whole gap; over weather without the gap the season counts again.
+TEST_F(Phenology_calibration, AGapOfDaysIsKeptWhole) {
+  std::string csv = calibration_test::constant_days(2001001, 2002365, 22, 10);
+  for (int day = 140; day <= 144; ++day) {
+    const std::string whole = "2002" + std::to_string(day) + ",22,10\n";
+    csv.replace(csv.find(whole), whole.size(), "2002" + std::to_string(day) + ",22,\n");
+  }
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "gap.zeb", csv));
+  database = folder / "gap.zeb";
+  observe(2001120, 2001130, 2001180, 2001250);
+  Season *gap = observe(2002110, 2002122, 2002160, 2002200);
+  Crop_calibration calibration(record);
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_phenology());
+  const Season::Weather_gap days{2002140, 2002144, false, true};
+  EXPECT_EQ(gap->calibration_gap, days);
+  EXPECT_FALSE(gap->valid);
+  EXPECT_EQ(calibration.statistics[0].get_count(), 2u);  // emergence on day 122 counts
+  EXPECT_EQ(calibration.statistics[3].get_count(), 1u);
+  calibration.clear_DOY_errors();
+  ASSERT_TRUE(calibration.test_phenology());
+  EXPECT_FALSE(gap->tested);
+  EXPECT_EQ(gap->test_gap, days);
+
+  database = folder / "station.zeb";  // its one gap lies after 2002's maturity
+  use_weather(calibration);
+  ASSERT_TRUE(calibration.calibrate_phenology());
+  EXPECT_TRUE(gap->valid);
+  EXPECT_TRUE(gap->matured);
+  EXPECT_EQ(gap->calibration_gap, Season::Weather_gap{});
+  EXPECT_EQ(calibration.statistics[3].get_count(), 2u);
 }
 
 TEST_F(Phenology_calibration, TheRunCoversThePeriodAndOneDayMore) {
