@@ -98,3 +98,9 @@ add_test(NAME installed_suite.LinkedProgramsFindTheirSuite
           ${CMAKE_BINARY_DIR}/linked_programs_test)
 set_tests_properties(installed_suite.LinkedProgramsFindTheirSuite PROPERTIES FIXTURES_REQUIRED installed_suite
   TIMEOUT 120 ENVIRONMENT "HOME=${suite_test_install}/home;XDG_DATA_HOME=${suite_test_install}/home/.local/share")
+# scripts/install over a small build of its own: every place is checked
+# before anything is written, and nothing hangs or nests.
+add_test(NAME installed_suite.InstallScriptChecksEveryPlaceFirst
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/testdata/install_script.sh ${CMAKE_SOURCE_DIR}
+          ${CMAKE_BINARY_DIR}/install_script_test)
+set_tests_properties(installed_suite.InstallScriptChecksEveryPlaceFirst PROPERTIES TIMEOUT 300)
