@@ -152,7 +152,7 @@ TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   EXPECT_TRUE(fs::exists(settings.layout.installation_folder() / control));
   EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
   // The registration without a run finds the installed files through the control file.
-  const Path_table paths = installed_paths(settings.layout, control);
+  const Path_table paths = installed_paths(settings.layout);
   EXPECT_EQ(paths[Ambrovel_path], (settings.layout.suite_folder() / "Verdano" / "Ambrovel").string());
   EXPECT_EQ(paths[scenario_icon_path], (settings.layout.suite_folder() / "Verdano/icons/scenario.png").string());
   EXPECT_EQ(paths[Kestrane_path], "");
