@@ -30,6 +30,11 @@ suite_install_programs(installation Panterre)
 install(FILES "${CMAKE_SOURCE_DIR}/programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf"
         DESTINATION ZEB/convert/formats COMPONENT ZEB_convert_formats)
 
+# The folder icons that the wizard's and the project editor's folder entries
+# (desktop.ini, .directory) name, in the suite's Icons folder.
+file(GLOB suite_folder_icons "${CMAKE_SOURCE_DIR}/VD_suite/icons/*.ico")
+install(FILES ${suite_folder_icons} DESTINATION Icons COMPONENT Icons)
+
 # The weather database editor under its second name, where the project
 # wizard and the parameter editors start it: a link to ZEB/Nestrival.
 install(CODE [[

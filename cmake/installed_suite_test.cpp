@@ -64,6 +64,11 @@ protected:
 
 TEST_F(Installed_suite, HoldsEveryProgramAndDataFileInItsFolderAndNothingElse) {
   std::set<std::string> expected{"ZEB/convert/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf"};
+  // The folder icons of the explorer's context table.
+  for (const char *icon : {"folder_project", "database", "folder_scenarios", "folder_enterpises", "folder_scenario",
+                           "output", "folder_weather", "folder_soil", "folder_rotation", "folder_crop",
+                           "folder_management", "folder_biomatter", "XXX"})
+    expected.insert(std::string("Icons/") + icon + ".ico");
   for (const Folder_row &row : layout())
     for (const char *program : row.programs) expected.insert(std::string(row.folder) + "/" + program);
   std::set<std::string> installed;

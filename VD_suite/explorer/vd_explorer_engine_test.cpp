@@ -227,10 +227,10 @@ TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorSt
   const std::string ini = folder / "p/Scenarios/irrigated/desktop.ini";
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "InfoTip"), "Verdano scenario");
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconFile"),
-            folder / "suite/Verdano/folder_scenario.ico");
+            folder / "suite/Icons/folder_scenario.ico");
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconIndex"), "0");
   EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/irrigated/.directory", "Desktop Entry", "Icon"),
-            folder / "suite/Verdano/folder_scenario.ico");
+            folder / "suite/Icons/folder_scenario.ico");
   EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/desktop.ini", ".ShellClassInfo", "InfoTip"),
             "Verdano project scenarios");
   EXPECT_EQ(logged(1), "Ambrovel [" + scenario + "] end\n");
@@ -274,11 +274,23 @@ TEST_F(VD_Explorer_engine, AFolderOtherThanTheCurrentOneGetsItsOwnIconAndTip) {
   const std::string ini = folder / "p/Database/Weather/desktop.ini";
   EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "InfoTip"), "ZEB weather");
   EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "IconFile"),
-            folder / "suite/Verdano/folder_weather.ico");
+            folder / "suite/Icons/folder_weather.ico");
   // Number 1 also marks the folder as a project.
   folder.make_folder("fresh");
   EXPECT_TRUE(engine->decorate_folder(at("fresh"), 1));
   EXPECT_EQ(test_support::read_file(folder / "fresh/.VD_project"), "[project]\r\n");
+}
+
+// The suite installs every folder icon the context table names, from
+// VD_suite/icons into its Icons folder (the forms' tests read each file as an
+// icon).
+TEST(VD_Explorer_engine_context_table, EveryIconItNamesIsBundledInTheIconsFolder) {
+  for (const VD_suite::Context_row &row : VD_suite::VD_Explorer_engine::context_table) {
+    if (*row.icon_file == '\0') continue;
+    EXPECT_EQ(row.icon_location, 2) << row.icon_file;
+    EXPECT_TRUE(fs::is_regular_file(std::string(SUITE_SOURCE_DIR) + "/VD_suite/icons/" + row.icon_file))
+        << row.icon_file;
+  }
 }
 
 TEST_F(VD_Explorer_engine, TheSoilButtonStartsTheSoilEditorOnTheNewFile) {
