@@ -57,6 +57,8 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/examples/projects/example/scenario.Verdano_scenario
           ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_soil
           ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_rotation
+          ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_crop
+          ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_management
   COMMENT "Making the project templates skeleton and example")
 add_custom_target(project_templates ALL DEPENDS "${suite_templates}/example/.VD_project")
 install(DIRECTORY "${suite_templates}/skeleton" "${suite_templates}/example" DESTINATION common/projects

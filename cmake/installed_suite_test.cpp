@@ -132,6 +132,13 @@ TEST_F(Installed_suite, HoldsTheProjectTemplatesSkeletonAndExample) {
   EXPECT_GT(fs::file_size(example / "Database/Weather/perrindal_sample.ZEB"), 0u);
   EXPECT_TRUE(fs::is_regular_file(example / "Database/Soil/example.VD_soil"));
   EXPECT_TRUE(fs::is_regular_file(example / "Database/Rotation/example.VD_rotation"));
+  // The rotation sows the template's own crop with its own management, named
+  // from the rotation's folder.
+  const std::string rotation = read(example / "Database/Rotation/example.VD_rotation");
+  for (const char *name : {"../Crop/example.VD_crop", "../Management/example.VD_management"}) {
+    EXPECT_NE(rotation.find(std::string("=") + name + "\n"), std::string::npos) << name;
+    EXPECT_TRUE(fs::is_regular_file(example / "Database/Rotation" / name)) << name;
+  }
 }
 
 }  // namespace
