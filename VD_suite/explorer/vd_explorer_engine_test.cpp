@@ -363,11 +363,43 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
   folder.write("data/VD_suite/VD_suite.ini", "[VD_suite]\nmaster_simulation_directory=" + (folder / "sim") + "\n");
   const auto missing = VD_suite::create_project(folder / "projects", "valley", "");
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->text, "The project template " + (folder / "sim/Projects/skeleton") + " does not exist.");
+  EXPECT_EQ(missing->text, "The project template " + (folder / "sim/Projects/skeleton") +
+                               " does not exist, nor does the suite's own copy (no installed suite was found): run "
+                               "scripts/install to put the templates in place.");
   fs::create_directories(folder / "sim/Projects");
   fs::copy(folder / "C/Simulation/Projects/skeleton", folder / "sim/Projects/skeleton", fs::copy_options::recursive);
   EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", ""), std::nullopt);
   EXPECT_EQ(test_support::read_file(folder / "projects/valley/.VD_project"), "[project]\n");
+}
+
+// A master simulation folder set after the install holds no templates: the
+// suite's own copies serve, and nothing is put into its Projects folder.
+TEST_F(create_project, AMissingTemplateOfTheMasterFolderIsTakenFromTheSuitesOwnCopy) {
+  folder.write("data/VD_suite/VD_suite.ini", "[VD_suite]\nmaster_simulation_directory=" + (folder / "new") + "\n");
+  folder.write("suite/common/projects/example/.VD_project", "[project]\n");
+  folder.write("suite/common/projects/example/Database/Crop/example.VD_crop", "[crop]\n");
+  VD::Suite_Directory suite(Directory_entry_name_concrete(folder / "suite", 4));
+  struct Found_suite {
+    ORVEX::OS_FS::Suite_directory *const before = ORVEX::OS_FS::suite_directory;
+    ~Found_suite() { ORVEX::OS_FS::suite_directory = before; }
+  } restored;
+  ORVEX::OS_FS::suite_directory = &suite;
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", VD_suite::example_project_template()),
+            std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/valley/Database/Crop/example.VD_crop"), "[crop]\n");
+  EXPECT_FALSE(fs::exists(folder / "new/Projects/example"));
+  // Neither the master folder's template nor the suite's copy: both named.
+  const auto neither = VD_suite::create_project(folder / "projects", "hill", "");
+  ASSERT_TRUE(neither);
+  EXPECT_EQ(neither->text, "The project template " + (folder / "new/Projects/skeleton") +
+                               " does not exist, nor does the suite's own copy " +
+                               (folder / "suite/common/projects/skeleton") +
+                               ": run scripts/install to put the templates in place.");
+  // One the user has is used as it is.
+  folder.write("new/Projects/example/.VD_project", "[project]\nmine=1\n");
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "river", VD_suite::example_project_template()), std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/river/.VD_project"), "[project]\nmine=1\n");
+  EXPECT_FALSE(fs::exists(folder / "projects/river/Database/Crop/example.VD_crop"));
 }
 
 TEST_F(create_project, MakesAProjectsFolderThatDoesNotExistYet) {
