@@ -350,6 +350,8 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
       {"[VD_suite]\nmaster_simulation_directory=C:\\Sims\\Main\n", folder / "C/Sims/Main"},
       {"[VD_suite]\r\nmaster_simulation_directory=/srv/sim/\r\n", "/srv/sim"},
       {"[VD_suite]\ndescription=no folder named\n", folder / "C/Simulation"},
+      // A relative name lies in the settings file's folder, not the working folder.
+      {"[VD_suite]\nmaster_simulation_directory=Sims\n", folder / "data/VD_suite/Sims"},
   };
   for (const Case &c : cases) {
     fs::remove_all(folder / "data");

@@ -118,6 +118,10 @@ std::string master_simulation_folder() {
   }
   if (master.empty()) master = Simulation_paths::default_root;
   std::string native = platform::os::native_path(master);
+  // A relative name is a name in the settings file's folder, never one of
+  // the working folder (scripts/install reads it so too).
+  if (!native.empty() && native.front() != '/')
+    native = platform::os::data_home() + "/" + suite_settings + "/" + native;
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   return native;
 }

@@ -95,8 +95,8 @@ bool setdown_simulation_paths();
 // The master simulation folder the suite's programs share, as this platform
 // names it: the folder of the running program's simulation paths when they
 // are set up with the suite's settings, else "master_simulation_directory"
-// of $XDG_DATA_HOME/VD_suite/VD_suite.ini, else ~/Simulation. Nothing is
-// written or made.
+// of $XDG_DATA_HOME/VD_suite/VD_suite.ini (a relative name there taken in
+// that file's folder), else ~/Simulation. Nothing is written or made.
 std::string master_simulation_folder();
 // A folder or file below it: <master>/<relative> ("/" separators).
 std::string in_master_simulation_folder(const std::string &relative);
