@@ -66,6 +66,9 @@ public:
   // Why the per-user settings folder could not be made ("cannot make the
   // folder F: Permission denied"); empty when it was made or was there.
   std::string settings_folder_failure;
+  // Whether the settings file named the master folder; when it did not, the
+  // folder in force is written in this platform's form.
+  bool master_named_in_settings = false;
   // Where setdown_simulation_paths() reports a failed write; nowhere when null.
   std::ostream *errors = nullptr;
 
