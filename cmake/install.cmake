@@ -30,6 +30,11 @@ suite_install_programs(installation Panterre)
 install(FILES "${CMAKE_SOURCE_DIR}/programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf"
         DESTINATION ZEB/convert/formats COMPONENT ZEB_convert_formats)
 
+# The folder icons that the wizard's and the project editor's folder entries
+# (desktop.ini, .directory) name, in the suite's Icons folder.
+file(GLOB suite_folder_icons "${CMAKE_SOURCE_DIR}/VD_suite/icons/*.ico")
+install(FILES ${suite_folder_icons} DESTINATION Icons COMPONENT Icons)
+
 # The weather database editor under its second name, where the project
 # wizard and the parameter editors start it: a link to ZEB/Nestrival.
 install(CODE [[
@@ -52,6 +57,8 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/examples/projects/example/scenario.Verdano_scenario
           ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_soil
           ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_rotation
+          ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_crop
+          ${CMAKE_SOURCE_DIR}/examples/projects/example/example.VD_management
   COMMENT "Making the project templates skeleton and example")
 add_custom_target(project_templates ALL DEPENDS "${suite_templates}/example/.VD_project")
 install(DIRECTORY "${suite_templates}/skeleton" "${suite_templates}/example" DESTINATION common/projects
@@ -98,3 +105,9 @@ add_test(NAME installed_suite.LinkedProgramsFindTheirSuite
           ${CMAKE_BINARY_DIR}/linked_programs_test)
 set_tests_properties(installed_suite.LinkedProgramsFindTheirSuite PROPERTIES FIXTURES_REQUIRED installed_suite
   TIMEOUT 120 ENVIRONMENT "HOME=${suite_test_install}/home;XDG_DATA_HOME=${suite_test_install}/home/.local/share")
+# scripts/install over a small build of its own: every place is checked
+# before anything is written, and nothing hangs or nests.
+add_test(NAME installed_suite.InstallScriptChecksEveryPlaceFirst
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/testdata/install_script.sh ${CMAKE_SOURCE_DIR}
+          ${CMAKE_BINARY_DIR}/install_script_test)
+set_tests_properties(installed_suite.InstallScriptChecksEveryPlaceFirst PROPERTIES TIMEOUT 300)

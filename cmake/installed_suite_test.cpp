@@ -64,6 +64,11 @@ protected:
 
 TEST_F(Installed_suite, HoldsEveryProgramAndDataFileInItsFolderAndNothingElse) {
   std::set<std::string> expected{"ZEB/convert/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf"};
+  // The folder icons of the explorer's context table.
+  for (const char *icon : {"folder_project", "database", "folder_scenarios", "folder_enterpises", "folder_scenario",
+                           "output", "folder_weather", "folder_soil", "folder_rotation", "folder_crop",
+                           "folder_management", "folder_biomatter", "XXX"})
+    expected.insert(std::string("Icons/") + icon + ".ico");
   for (const Folder_row &row : layout())
     for (const char *program : row.programs) expected.insert(std::string(row.folder) + "/" + program);
   std::set<std::string> installed;
@@ -127,6 +132,13 @@ TEST_F(Installed_suite, HoldsTheProjectTemplatesSkeletonAndExample) {
   EXPECT_GT(fs::file_size(example / "Database/Weather/perrindal_sample.ZEB"), 0u);
   EXPECT_TRUE(fs::is_regular_file(example / "Database/Soil/example.VD_soil"));
   EXPECT_TRUE(fs::is_regular_file(example / "Database/Rotation/example.VD_rotation"));
+  // The rotation sows the template's own crop with its own management, named
+  // from the rotation's folder.
+  const std::string rotation = read(example / "Database/Rotation/example.VD_rotation");
+  for (const char *name : {"../Crop/example.VD_crop", "../Management/example.VD_management"}) {
+    EXPECT_NE(rotation.find(std::string("=") + name + "\n"), std::string::npos) << name;
+    EXPECT_TRUE(fs::is_regular_file(example / "Database/Rotation" / name)) << name;
+  }
 }
 
 }  // namespace

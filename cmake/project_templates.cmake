@@ -1,9 +1,10 @@
 # Makes the project wizard's two templates in OUTPUT (cmake -P):
 #   skeleton: the project marker .VD_project, Scenarios/ and the Database
 #             folders a project holds;
-#   example:  the skeleton with one scenario, its soil and rotation files and
-#             a weather database that PERRINDAL imports from the bundled
-#             DSSAT sample.
+#   example:  the skeleton with one scenario, its soil, crop, management and
+#             rotation files (the rotation sows that crop with that
+#             management) and a weather database that PERRINDAL imports from
+#             the bundled DSSAT sample.
 # SOURCE is the source tree.
 foreach(variable OUTPUT SOURCE PERRINDAL)
   if(NOT DEFINED ${variable})
@@ -27,6 +28,8 @@ file(MAKE_DIRECTORY "${example}/Scenarios/example")
 file(COPY_FILE "${bundled}/scenario.Verdano_scenario" "${example}/Scenarios/example/.Verdano_scenario")
 file(COPY_FILE "${bundled}/example.VD_soil" "${example}/Database/Soil/example.VD_soil")
 file(COPY_FILE "${bundled}/example.VD_rotation" "${example}/Database/Rotation/example.VD_rotation")
+file(COPY_FILE "${bundled}/example.VD_crop" "${example}/Database/Crop/example.VD_crop")
+file(COPY_FILE "${bundled}/example.VD_management" "${example}/Database/Management/example.VD_management")
 
 # The weather: Perrindal's import of the sample, its two-digit years in 2000+.
 set(import "${staging}/import")

@@ -4,9 +4,26 @@
 
 #include "VD_suite/explorer/vd_explorer_engine.h"
 #include "orvex/application/simulation_paths.h"
+#include "orvex/application/suite_directory.h"
 #include "platform/os/file_system.h"
 
 namespace VD_suite {
+namespace {
+
+// For one of the two templates of the master simulation folder, the suite's
+// own copy, <suite>/common/projects/<name>, from which scripts/install copies
+// them (empty when no suite was found); none for any other folder.
+std::optional<std::string> suite_copy_of_template(const std::string &source) {
+  for (const char *name : {"skeleton", "example"}) {
+    if (source != platform::os::native_path(in_master_simulation_folder(std::string("Projects/") + name))) continue;
+    const ORVEX::OS_FS::Suite_directory *suite = ORVEX::OS_FS::suite_directory;
+    if (!suite) return std::string();
+    return platform::os::native_path(suite->common().c_str()) + "/projects/" + name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::string default_projects_folder() { return in_master_simulation_folder("Projects"); }
 std::string skeleton_project_template() { return in_master_simulation_folder("Projects/skeleton"); }
@@ -74,8 +91,19 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
                                 "\" is not a folder name: enter one name without \"/\" or \"\\\", other than \".\" "
                                 "and \"..\"."};
   if (projects_folder.empty()) return Creation_message{unable, "A projects folder must be chosen to create a project."};
-  const std::string source =
+  std::string source =
       platform::os::native_path(template_folder.empty() ? skeleton_project_template() : template_folder);
+  // A master simulation folder named after the install has no templates yet:
+  // the suite's own copy serves (nothing is put into the projects folder).
+  if (!platform::os::exists(source) && !platform::os::is_symbolic_link(source))
+    if (const std::optional<std::string> copy = suite_copy_of_template(source)) {
+      if (copy->empty() || platform::os::entry_type(*copy) != 4)
+        return Creation_message{unable, "The project template " + source +
+                                            " does not exist, nor does the suite's own copy " +
+                                            (copy->empty() ? std::string("(no installed suite was found)") : *copy) +
+                                            ": run scripts/install to put the templates in place."};
+      source = *copy;
+    }
   const int source_type = platform::os::entry_type(source);
   if (source_type == 0) return Creation_message{unable, "The project template " + source + " does not exist."};
   if (source_type != 4)

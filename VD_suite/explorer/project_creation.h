@@ -29,6 +29,8 @@ std::string project_folder_path(const std::string &projects_folder, const std::s
 
 // Copies the template folder (the skeleton when empty) with all it holds as
 // <projects folder>/<name>, making the projects folder when missing.
+// The master simulation folder's skeleton or example, when it is not there,
+// is taken from the suite's own copy (common/projects/<name>).
 // Refused, with the message to show, for an empty name or one that is not one
 // plain name, no projects folder, a missing template, an existing target and
 // a template that is or holds the target, is no folder (said so) or holds an

@@ -38,26 +38,28 @@ bool is_plain_name(const std::string &name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+// Every folder icon lies in the suite's icons folder, where the suite
+// installs them and where the project editor names its project icon too.
 const std::array<Context_row, context_count> VD_Explorer_engine::context_table{{
     {"arbitrary", 0, "", "VD_explorer.exe", "", "", "Arbitrary directory (not a Verdano context)"},
-    {"project", 3, "folder_project.ico", "Verdano\\Kestrane.exe", ".VD_project", "vdp", "Verdano project"},
+    {"project", 2, "folder_project.ico", "Verdano\\Kestrane.exe", ".VD_project", "vdp", "Verdano project"},
     {"database", 2, "database.ico", "Verdano\\Carnwell.exe", "", "", "Verdano parameter database"},
-    {"scenarios", 3, "folder_scenarios.ico", "VD_explorer.exe", nullptr, nullptr, "Verdano project scenarios"},
-    {"enterprises", 3, "folder_enterpises.ico", "Pelorin\\Ambrovel.exe", ".Pelorin_enterprise", nullptr,
+    {"scenarios", 2, "folder_scenarios.ico", "VD_explorer.exe", nullptr, nullptr, "Verdano project scenarios"},
+    {"enterprises", 2, "folder_enterpises.ico", "Pelorin\\Ambrovel.exe", ".Pelorin_enterprise", nullptr,
      "Pelorin enterprise"},
-    {"scenario", 3, "folder_scenario.ico", "Verdano\\Ambrovel.exe", ".Verdano_scenario", "Verdano_scenario",
+    {"scenario", 2, "folder_scenario.ico", "Verdano\\Ambrovel.exe", ".Verdano_scenario", "Verdano_scenario",
      "Verdano scenario"},
-    {"scenario_output", 3, "output.ico", "Verdano\\Ostravine.exe", nullptr, "VD_output_options",
+    {"scenario_output", 2, "output.ico", "Verdano\\Ostravine.exe", nullptr, "VD_output_options",
      "Verdano scenario output"},
-    {"weather", 3, "folder_weather.ico", "common\\weather\\Glimmerholt.exe", "ZEB", "ZEB", "ZEB weather"},
-    {"soil", 3, "folder_soil.ico", "Verdano\\Brunnick.exe", "VD_soil", "VD_soil", "Verdano soil"},
-    {"rotation", 3, "folder_rotation.ico", "Verdano\\Cadrillon.exe", "VD_rotation", "VD_rotation", "Verdano rotation"},
-    {"crop", 3, "folder_crop.ico", "Verdano\\Quorvane.exe", "VD_crop", "VD_crop", "Verdano crop"},
-    {"management", 3, "folder_management.ico", "Verdano\\Vellamour.exe", "VD_management", "VD_management",
+    {"weather", 2, "folder_weather.ico", "common\\weather\\Glimmerholt.exe", "ZEB", "ZEB", "ZEB weather"},
+    {"soil", 2, "folder_soil.ico", "Verdano\\Brunnick.exe", "VD_soil", "VD_soil", "Verdano soil"},
+    {"rotation", 2, "folder_rotation.ico", "Verdano\\Cadrillon.exe", "VD_rotation", "VD_rotation", "Verdano rotation"},
+    {"crop", 2, "folder_crop.ico", "Verdano\\Quorvane.exe", "VD_crop", "VD_crop", "Verdano crop"},
+    {"management", 2, "folder_management.ico", "Verdano\\Vellamour.exe", "VD_management", "VD_management",
      "Verdano management"},
-    {"biomatter", 3, "folder_biomatter.ico", "Verdano\\Malquarrie.exe", "VD_biomatter", "VD_biomatter",
+    {"biomatter", 2, "folder_biomatter.ico", "Verdano\\Malquarrie.exe", "VD_biomatter", "VD_biomatter",
      "Verdano biomatter"},
-    {"initial", 3, "XXX.ico", "Verdano\\XXX.exe", "", "", "Verdano initialization"},
+    {"initial", 2, "XXX.ico", "Verdano\\XXX.exe", "", "", "Verdano initialization"},
 }};
 
 VD_Explorer_engine::VD_Explorer_engine(VD::Suite_Directory &suite_)

@@ -228,10 +228,10 @@ TEST_F(VD_Explorer_engine, AScenarioIsMadeWithItsFileAndFolderIconAndItsEditorSt
   const std::string ini = folder / "p/Scenarios/irrigated/desktop.ini";
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "InfoTip"), "Verdano scenario");
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconFile"),
-            folder / "suite/Verdano/folder_scenario.ico");
+            folder / "suite/Icons/folder_scenario.ico");
   EXPECT_EQ(test_support::outside_ini_value(ini, ".ShellClassInfo", "IconIndex"), "0");
   EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/irrigated/.directory", "Desktop Entry", "Icon"),
-            folder / "suite/Verdano/folder_scenario.ico");
+            folder / "suite/Icons/folder_scenario.ico");
   EXPECT_EQ(test_support::outside_ini_value(folder / "p/Scenarios/desktop.ini", ".ShellClassInfo", "InfoTip"),
             "Verdano project scenarios");
   EXPECT_EQ(logged(1), "Ambrovel [" + scenario + "] end\n");
@@ -275,11 +275,23 @@ TEST_F(VD_Explorer_engine, AFolderOtherThanTheCurrentOneGetsItsOwnIconAndTip) {
   const std::string ini = folder / "p/Database/Weather/desktop.ini";
   EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "InfoTip"), "ZEB weather");
   EXPECT_EQ(ORVEX::OS_FS::read_profile_string(ini, ".ShellClassInfo", "IconFile"),
-            folder / "suite/Verdano/folder_weather.ico");
+            folder / "suite/Icons/folder_weather.ico");
   // Number 1 also marks the folder as a project.
   folder.make_folder("fresh");
   EXPECT_TRUE(engine->decorate_folder(at("fresh"), 1));
   EXPECT_EQ(test_support::read_file(folder / "fresh/.VD_project"), "[project]\r\n");
+}
+
+// The suite installs every folder icon the context table names, from
+// VD_suite/icons into its Icons folder (the forms' tests read each file as an
+// icon).
+TEST(VD_Explorer_engine_context_table, EveryIconItNamesIsBundledInTheIconsFolder) {
+  for (const VD_suite::Context_row &row : VD_suite::VD_Explorer_engine::context_table) {
+    if (*row.icon_file == '\0') continue;
+    EXPECT_EQ(row.icon_location, 2) << row.icon_file;
+    EXPECT_TRUE(fs::is_regular_file(std::string(SUITE_SOURCE_DIR) + "/VD_suite/icons/" + row.icon_file))
+        << row.icon_file;
+  }
 }
 
 TEST_F(VD_Explorer_engine, TheSoilButtonStartsTheSoilEditorOnTheNewFile) {
@@ -339,6 +351,8 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
       {"[VD_suite]\nmaster_simulation_directory=C:\\Sims\\Main\n", folder / "C/Sims/Main"},
       {"[VD_suite]\r\nmaster_simulation_directory=/srv/sim/\r\n", "/srv/sim"},
       {"[VD_suite]\ndescription=no folder named\n", folder / "C/Simulation"},
+      // A relative name lies in the settings file's folder, not the working folder.
+      {"[VD_suite]\nmaster_simulation_directory=Sims\n", folder / "data/VD_suite/Sims"},
   };
   for (const Case &c : cases) {
     fs::remove_all(folder / "data");
@@ -352,7 +366,9 @@ TEST_F(create_project, ProjectsFolderAndTemplatesLieInTheMasterSimulationFolder)
   folder.write("data/VD_suite/VD_suite.ini", "[VD_suite]\nmaster_simulation_directory=" + (folder / "sim") + "\n");
   const auto missing = VD_suite::create_project(folder / "projects", "valley", "");
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->text, "The project template " + (folder / "sim/Projects/skeleton") + " does not exist.");
+  EXPECT_EQ(missing->text, "The project template " + (folder / "sim/Projects/skeleton") +
+                               " does not exist, nor does the suite's own copy (no installed suite was found): run "
+                               "scripts/install to put the templates in place.");
   fs::create_directories(folder / "sim/Projects");
   fs::copy(folder / "C/Simulation/Projects/skeleton", folder / "sim/Projects/skeleton", fs::copy_options::recursive);
   EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", ""), std::nullopt);
@@ -405,6 +421,36 @@ TEST_F(create_project, ATemplateIsAFolderOfFilesAndFoldersOrIsRefusedByWhatItHol
   EXPECT_EQ(test_support::read_file(folder / "projects/p2/.VD_project"), "[project]\n");
   EXPECT_EQ(VD_suite::create_project(folder / "projects", "p3", folder / "templates/with_device"), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(folder / "projects/p3/null_link"));
+}
+
+// A master simulation folder set after the install holds no templates: the
+// suite's own copies serve, and nothing is put into its Projects folder.
+TEST_F(create_project, AMissingTemplateOfTheMasterFolderIsTakenFromTheSuitesOwnCopy) {
+  folder.write("data/VD_suite/VD_suite.ini", "[VD_suite]\nmaster_simulation_directory=" + (folder / "new") + "\n");
+  folder.write("suite/common/projects/example/.VD_project", "[project]\n");
+  folder.write("suite/common/projects/example/Database/Crop/example.VD_crop", "[crop]\n");
+  VD::Suite_Directory suite(Directory_entry_name_concrete(folder / "suite", 4));
+  struct Found_suite {
+    ORVEX::OS_FS::Suite_directory *const before = ORVEX::OS_FS::suite_directory;
+    ~Found_suite() { ORVEX::OS_FS::suite_directory = before; }
+  } restored;
+  ORVEX::OS_FS::suite_directory = &suite;
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "valley", VD_suite::example_project_template()),
+            std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/valley/Database/Crop/example.VD_crop"), "[crop]\n");
+  EXPECT_FALSE(fs::exists(folder / "new/Projects/example"));
+  // Neither the master folder's template nor the suite's copy: both named.
+  const auto neither = VD_suite::create_project(folder / "projects", "hill", "");
+  ASSERT_TRUE(neither);
+  EXPECT_EQ(neither->text, "The project template " + (folder / "new/Projects/skeleton") +
+                               " does not exist, nor does the suite's own copy " +
+                               (folder / "suite/common/projects/skeleton") +
+                               ": run scripts/install to put the templates in place.");
+  // One the user has is used as it is.
+  folder.write("new/Projects/example/.VD_project", "[project]\nmine=1\n");
+  EXPECT_EQ(VD_suite::create_project(folder / "projects", "river", VD_suite::example_project_template()), std::nullopt);
+  EXPECT_EQ(test_support::read_file(folder / "projects/river/.VD_project"), "[project]\nmine=1\n");
+  EXPECT_FALSE(fs::exists(folder / "projects/river/Database/Crop/example.VD_crop"));
 }
 
 TEST_F(create_project, MakesAProjectsFolderThatDoesNotExistYet) {

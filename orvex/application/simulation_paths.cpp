@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 
+#include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_checked_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -74,14 +75,21 @@ void setup_simulation_paths(Simulation_paths *object, const std::string &setting
     simulation_paths->settings_folder_failure =
         "cannot make the folder " + failed + ": " + platform::os::last_failure().text;
   simulation_paths->application_ini_filename.set_path(own_folder);
-  ORVEX::VV_File(simulation_paths->application_ini_filename.c_str())
-      .get(simulation_paths->master_simulation_parameters);
+  const std::string file = simulation_paths->application_ini_filename.text();
+  simulation_paths->master_named_in_settings =
+      platform::os::is_regular_file(file) &&
+      ORVEX::OS_FS::read_profile_string(file, settings_name, "master_simulation_directory").has_value();
+  ORVEX::VV_File(file.c_str()).get(simulation_paths->master_simulation_parameters);
   simulation_paths->set_simulation_root(simulation_paths->get_simulation_dir().text());
 }
 
 bool setdown_simulation_paths(std::ostream &errors) {
   if (!simulation_paths) return false;
   const std::string file = simulation_paths->application_ini_filename.text();
+  // A folder the user named is written as named (a Windows form included);
+  // the default in force is written as the folder this platform uses.
+  ORVEX::Smart_directory_name &master = simulation_paths->master_simulation_parameters.master_simulation_dir;
+  if (!simulation_paths->master_named_in_settings) master.set(platform::os::native_path(master.text()));
   const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
   if (!written) {
     std::string cause = simulation_paths->settings_folder_failure;
@@ -118,6 +126,10 @@ std::string master_simulation_folder() {
   }
   if (master.empty()) master = Simulation_paths::default_root;
   std::string native = platform::os::native_path(master);
+  // A relative name is a name in the settings file's folder, never one of
+  // the working folder (scripts/install reads it so too).
+  if (!native.empty() && native.front() != '/')
+    native = platform::os::data_home() + "/" + suite_settings + "/" + native;
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   return native;
 }

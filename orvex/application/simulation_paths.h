@@ -66,6 +66,9 @@ public:
   // Why the per-user settings folder could not be made ("cannot make the
   // folder F: Permission denied"); empty when it was made or was there.
   std::string settings_folder_failure;
+  // Whether the settings file named the master folder; when it did not, the
+  // folder in force is written in this platform's form.
+  bool master_named_in_settings = false;
   // Where setdown_simulation_paths() reports a failed write; nowhere when null.
   std::ostream *errors = nullptr;
 
@@ -95,8 +98,8 @@ bool setdown_simulation_paths();
 // The master simulation folder the suite's programs share, as this platform
 // names it: the folder of the running program's simulation paths when they
 // are set up with the suite's settings, else "master_simulation_directory"
-// of $XDG_DATA_HOME/VD_suite/VD_suite.ini, else ~/Simulation. Nothing is
-// written or made.
+// of $XDG_DATA_HOME/VD_suite/VD_suite.ini (a relative name there taken in
+// that file's folder), else ~/Simulation. Nothing is written or made.
 std::string master_simulation_folder();
 // A folder or file below it: <master>/<relative> ("/" separators).
 std::string in_master_simulation_folder(const std::string &relative);

@@ -48,19 +48,24 @@ protected:
   test_support::Environment_override environment;
 };
 
-TEST_F(Simulation_paths, FirstStartWritesTheDefaultRootAndTheProgramsVersion) {
+TEST_F(Simulation_paths, FirstStartWritesTheFolderInUseAndTheProgramsVersion) {
   fs::create_directories(drive('c') / "Simulation");
   std::string master;
   const auto values = run_and_read_settings(&master);
   EXPECT_EQ(master, "C:\\Simulation");
   EXPECT_TRUE(fs::is_directory(folder.path() / "data/VD_suite"));
   EXPECT_TRUE(fs::is_directory(drive('c') / "Simulation/Projects"));
-  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "C:\\Simulation");
+  // Named by no settings file: written as the folder this platform uses.
+  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), (drive('c') / "Simulation").string());
   EXPECT_EQ(values.at("version/major"), "4");
   EXPECT_EQ(values.at("version/release"), "14");
   EXPECT_EQ(values.at("version/minor"), "4");
   EXPECT_EQ(values.at("VD_suite/details_URL"), "");
   EXPECT_EQ(values.at("VD_suite/description"), "");
+  // The next start reads that folder back and writes it unchanged.
+  const auto again = run_and_read_settings(&master);
+  EXPECT_EQ(master, (drive('c') / "Simulation").string());
+  EXPECT_EQ(again.at("VD_suite/master_simulation_directory"), (drive('c') / "Simulation").string());
 }
 
 // The import and export wizards' profile: version 4.6.8 of the same file.
@@ -70,7 +75,7 @@ TEST_F(Simulation_paths, WizardsProfileFindsTheMasterFolderOnDriveDAndMakesItsPr
   const auto values = run_and_read_settings(&master, 6, 8);
   EXPECT_EQ(master, "D:\\Simulation");
   EXPECT_TRUE(fs::is_directory(drive('d') / "Simulation/Projects"));
-  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "D:\\Simulation");
+  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), (drive('d') / "Simulation").string());
   EXPECT_EQ(values.at("version/release"), "6");
   EXPECT_EQ(values.at("version/minor"), "8");
 }
@@ -85,7 +90,7 @@ TEST_F(Simulation_paths, DriveScanFindsTheFolderOnTheFirstDriveThatHoldsIt) {
   EXPECT_FALSE(fs::exists(drive('f') / "Simulation/Projects"));
   // Nothing is made on C: for a root found elsewhere.
   EXPECT_FALSE(fs::exists(drive('c') / "Simulation"));
-  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "D:\\Simulation");
+  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), (drive('d') / "Simulation").string());
 }
 
 TEST_F(Simulation_paths, UnmappedDrivesAreNotTried) {
@@ -104,7 +109,8 @@ TEST_F(Simulation_paths, NoDriveHoldingTheFolderMakesItOnC) {
   const auto values = run_and_read_settings(&master);
   EXPECT_EQ(master, "C:\\Simulation");
   EXPECT_TRUE(fs::is_directory(drive('c') / "Simulation/Projects"));
-  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "C:\\Simulation");
+  // Named by no settings file: written as the folder this platform uses.
+  EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), (drive('c') / "Simulation").string());
 }
 
 TEST_F(Simulation_paths, StoredRootIsTheOnlyOneWhoseProjectsFolderIsMade) {

@@ -302,6 +302,8 @@ TEST_P(Newer_program_inputs, EndsRefusesWithTheCauseAndChangesNothingOnFailure) 
                                      (row.form == Form::missing && required));
   if (taken || row.form == Form::as_given || row.form == Form::non_ASCII || row.form == Form::dot_dot) {
     EXPECT_EQ(outcome.status, program.status) << errors;
+  } else if (row.form == Form::home_unwritable && program.works_on_home_files) {
+    EXPECT_EQ(outcome.status, 1) << errors;
   } else if (row.form == Form::read_only || row.form == Form::home_unwritable) {
     // A folder that may not be written is told as such, never as missing.
     EXPECT_EQ(errors.find("does not exist"), std::string::npos) << errors;

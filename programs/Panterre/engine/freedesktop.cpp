@@ -1,5 +1,6 @@
 #include "programs/Panterre/engine/freedesktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -283,7 +284,8 @@ Desktop_result add_menu_launchers(const Path_table &paths, const std::string &ve
   const std::string id = "vd-suite-" + version;
   const std::string category = "X-VD-Suite-" + version;
   Desktop_result result = write_launchers(paths, folders.data_home / "applications", 5, id + "-", category);
-  if (!result.error.empty()) return result;
+  // A menu with no launcher in it is not made.
+  if (!result.error.empty() || result.written.empty()) return result;
   std::string error =
       write_file(folders.data_home / "desktop-directories" / (id + ".directory"),
                  "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=VD Suite " + version + "\n", result);
@@ -300,50 +302,69 @@ Desktop_result add_menu_launchers(const Path_table &paths, const std::string &ve
   return result;
 }
 
-Path_table installed_paths(const Layout &layout, const std::string &control_file) {
+Path_table installed_paths(const Layout &layout) {
   Path_table paths;
   paths[suite_folder_slot] = layout.suite_folder().string();
   paths[base_folder_slot] = layout.base_folder.string();
   paths[program_files_folder_slot] = program_files_folder().string();
   paths[system_folder_slot] = (layout.suite_folder() / "lib").string();
   const fs::path release = current_release(layout);
-  if (release.empty() || control_file.empty()) return paths;
-  std::vector<Listed_file> listed;
-  try {
-    listed = read_control_file((release / "installation" / control_file).string());
-  } catch (const Control_file_error &) {
-    return paths;
+  if (release.empty()) return paths;
+  // In name order, so that of two files of one slot's name the same one wins
+  // on every run.
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(release, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(release);
+    std::error_code kind;
+    if (it->is_symlink(kind)) {
+      // Only a link to a file inside the suite: never one that leads out.
+      const fs::path target = fs::canonical(it->path(), kind);
+      if (kind || !fs::is_regular_file(target, kind)) continue;
+      const fs::path inside = target.lexically_relative(release);
+      if (inside.empty() || *inside.begin() == "..") continue;
+    } else if (!it->is_regular_file(kind)) {
+      continue;
+    }
+    files.push_back(relative);
   }
-  for (const Listed_file &file : listed) {
-    std::string why;
-    const auto relative = relative_target(file, layout.suite_name(), why);
-    if (!relative || passes_through_link(release, *relative)) continue;
-    std::error_code ec;
-    if (fs::is_regular_file(release / *relative, ec)) paths.match(layout.suite_folder() / *relative);
-  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path &relative : files) paths.match(layout.suite_folder() / relative);
   return paths;
 }
 
+bool wrote_an_entry(const Desktop_result &result) {
+  for (const fs::path &file : result.written)
+    if (file.extension() == ".desktop") return true;
+  return false;
+}
+
 int register_installed_file_types(const Settings &settings, std::ostream &out, std::ostream &errors) {
+  std::vector<std::string> looked;
   for (const auto &base : {settings.program_files_folder, settings.home_folder}) {
     Layout layout;
     layout.base_folder = base;
+    looked.push_back(layout.suite_folder().string());
     if (current_release(layout).empty()) continue;
-    for (const std::string &control : control_file_names()) {
-      if (!std::filesystem::exists(layout.installation_folder() / control)) continue;
-      const auto result =
-          register_file_types(installed_paths(layout, control), layout.version, Desktop_folders::current_user());
-      for (const std::string &skipped : result.skipped) out << "Skipped: " << skipped << "\n";
-      if (!result.error.empty()) {
-        errors << "Panterre: " << result.error << "\n";
-        return 1;
-      }
-      out << "File type registration complete\n";
-      return 0;
+    const auto result = register_file_types(installed_paths(layout), layout.version, Desktop_folders::current_user());
+    for (const std::string &skipped : result.skipped) out << "Skipped: " << skipped << "\n";
+    if (!result.error.empty()) {
+      errors << "Panterre: " << result.error << "\n";
+      return 1;
     }
+    if (!wrote_an_entry(result)) {
+      errors << "Panterre: nothing was registered: " << layout.suite_folder().string()
+             << " holds no program of the suite's file types\n";
+      return 1;
+    }
+    out << "File type registration complete\n";
+    return 0;
   }
-  out << "File type registration complete (no installed suite was found; nothing was registered)\n";
-  return 0;
+  errors << "Panterre: nothing was registered: no suite is installed in " << looked.front();
+  if (looked.back() != looked.front()) errors << " or " << looked.back();
+  errors << " (install it with scripts/install, or with an update)\n";
+  return 1;
 }
 
 }  // namespace panterre

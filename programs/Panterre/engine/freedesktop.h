@@ -54,8 +54,8 @@ struct Desktop_result {
 Desktop_result register_file_types(const Path_table &paths, const std::string &version, const Desktop_folders &folders);
 
 // The launchers of the desktop set (four) or the menu set (five, with the
-// directory entry and the merged menu file). One without a target is skipped
-// and listed.
+// directory entry and the merged menu file, written only when a launcher
+// is). One without a target is skipped and listed.
 Desktop_result add_desktop_launchers(const Path_table &paths, const Desktop_folders &folders);
 Desktop_result add_menu_launchers(const Path_table &paths, const std::string &version, const Desktop_folders &folders);
 
@@ -64,14 +64,21 @@ std::string desktop_entry_text(const std::string &name, const std::string &comme
                                const std::string &icon, const std::vector<std::string> &mime_types,
                                const std::string &category);
 
-// The path table of the installed release, read from its control file:
-// every listed file that exists in the suite folder.
-Path_table installed_paths(const Layout &layout, const std::string &control_file);
+// The path table of the suite installed in the layout's suite folder (a
+// release that an update made, or a plain folder that scripts/install made):
+// every program and icon file the suite folder holds, found by its name
+// wherever it lies in the folder, whatever control file was read last. A
+// link counts when it leads to a file inside the suite folder.
+Path_table installed_paths(const Layout &layout);
+
+// Whether a result made a launcher or a program's entry (a ".desktop" file).
+bool wrote_an_entry(const Desktop_result &result);
 
 // Registration without a window (the command "reg_file_types"): the file
-// types of the release installed in the settings' program-files folder, else
+// types of the suite installed in the settings' program-files folder, else
 // in its home folder, for the current user. What it did goes to `out`, a
-// failure to `errors`; the exit status.
+// failure to `errors`; the exit status, 1 also when nothing was registered
+// (no suite, or none of its file types' programs installed).
 int register_installed_file_types(const Settings &settings, std::ostream &out, std::ostream &errors);
 
 }  // namespace panterre

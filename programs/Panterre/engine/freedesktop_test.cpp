@@ -100,15 +100,73 @@ TEST_F(Desktop, FileTypesAreRegisteredAndDefault) {
             (std::vector<std::string>{paths[Kestrane_path], document}));
 }
 
-TEST_F(Desktop, RegistrationWithoutAWindowSaysWhenNoSuiteIsInstalled) {
+TEST_F(Desktop, RegistrationWithoutAWindowFailsWhenNothingIsRegistered) {
   Settings settings;
   settings.program_files_folder = folder.make_folder("programs");
   settings.home_folder = folder.path() / "absent";
   std::ostringstream out, errors;
-  EXPECT_EQ(register_installed_file_types(settings, out, errors), 0);
-  EXPECT_EQ(out.str(), "File type registration complete (no installed suite was found; nothing was registered)\n");
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(register_installed_file_types(settings, out, errors), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(errors.str(), "Panterre: nothing was registered: no suite is installed in " +
+                              (folder.path() / "programs/VD_suite_4").string() + " or " +
+                              (folder.path() / "absent/VD_suite_4").string() +
+                              " (install it with scripts/install, or with an update)\n");
+  // A suite folder without any of the file types' programs.
+  folder.write("programs/VD_suite_4/ZEB/convert/Perrindal", "#!/bin/sh\n");
+  out.str("");
+  errors.str("");
+  EXPECT_EQ(register_installed_file_types(settings, out, errors), 1);
+  EXPECT_NE(errors.str().find("nothing was registered: " + (folder.path() / "programs/VD_suite_4").string() +
+                              " holds no program of the suite's file types"),
+            std::string::npos)
+      << errors.str();
+  EXPECT_EQ(out.str().find("complete"), std::string::npos) << out.str();
   EXPECT_FALSE(fs::exists(folder.path() / "data/mime"));
+}
+
+// A suite folder as scripts/install lays it out (no release, no control file
+// of its own), and one an update made whose last control file listed only the
+// scenario editor: the registration finds every program the folder holds.
+TEST_F(Desktop, RegistrationFindsEveryProgramOfTheInstalledSuite) {
+  const fs::path outside = folder.write("elsewhere/Malquarrie", "#!/bin/sh\n");
+  const auto lay_out = [&](const std::string &suite) {
+    for (const char *program : {"Ambrovel", "Kestrane", "Sorrivane", "Brunnick", "Cadrillon"})
+      folder.write(suite + "/Verdano/" + program, "#!/bin/sh\n");
+    folder.write(suite + "/ZEB/Nestrival", "#!/bin/sh\n");
+    folder.make_folder(suite + "/common/weather");
+    fs::create_symlink("../../ZEB/Nestrival", folder.path() / suite / "common/weather/Glimmerholt");
+    // A link that leads out of the suite is not taken for its program.
+    fs::create_symlink(outside, folder.path() / suite / "Verdano/Malquarrie");
+  };
+  lay_out("plain/VD_suite_4");
+  lay_out("updated/VD_suite_4.releases/release-1");
+  folder.write("updated/VD_suite_4.releases/release-1/installation/update_control_Verdano_complete.inf",
+               "[files]\nfile:count=1\n[file:1]\ntargetdir={PF}\\VD_suite_4\\Verdano\nlocalversion=Ambrovel\n"
+               "date=2024/3/1\nurl=https://example.invalid/Ambrovel\nsize=10\nsha256=" +
+                   std::string(64, '0') + "\n");
+  fs::create_directory_symlink("VD_suite_4.releases/release-1", folder.path() / "updated/VD_suite_4");
+  for (const char *base : {"plain", "updated"}) {
+    SCOPED_TRACE(base);
+    fs::remove_all(folder.path() / "data/mime");
+    Settings settings;
+    settings.program_files_folder = folder.path() / base;
+    settings.home_folder = folder.path() / "absent";
+    std::ostringstream out, errors;
+    EXPECT_EQ(register_installed_file_types(settings, out, errors), 0) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_NE(out.str().find("File type registration complete\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Skipped: .vdp"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Skipped: .VD_biomatter"), std::string::npos) << out.str();
+    const std::string package = read(folder.path() / "data/mime/packages/verdano-suite-4.xml");
+    for (const char *type : {"vdp", "fmt", "vdn", "sil", "rot", "zeb"})
+      EXPECT_NE(package.find("application/x-verdano-" + std::string(type) + "\""), std::string::npos) << type;
+    EXPECT_EQ(package.find("x-verdano-vd-biomatter"), std::string::npos);
+    const Layout layout{folder.path() / base};
+    const Path_table paths = installed_paths(layout);
+    EXPECT_EQ(paths[Kestrane_path], (layout.suite_folder() / "Verdano/Kestrane").string());
+    EXPECT_EQ(paths[Glimmerholt_path], (layout.suite_folder() / "common/weather/Glimmerholt").string());
+    EXPECT_EQ(paths[Malquarrie_path], "");
+  }
 }
 
 TEST_F(Desktop, LauncherSetsSkipWhatHasNoProgram) {

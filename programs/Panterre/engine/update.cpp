@@ -132,6 +132,47 @@ std::string release_name() {
   return std::string("release-") + text;
 }
 
+// What stands at a path, for a message.
+std::string kind_of(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return "a regular file";
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::symlink:
+      return "a symbolic link";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "something other than a folder";
+  }
+}
+
+// Why the suite folder's place cannot take the suite; none when it holds
+// nothing, a folder (an installation made without releases) or a link (the
+// release installed now). Anything else is the user's and is never replaced.
+std::optional<std::string> suite_place_fault(const Layout &layout) {
+  std::error_code ec;
+  const fs::path suite = layout.suite_folder();
+  const auto status = fs::symlink_status(suite, ec);
+  if (ec && status.type() != fs::file_type::not_found)
+    return "Cannot install into " + suite.string() + ": " + ec.message() + "; nothing was installed.";
+  switch (status.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::directory:
+    case fs::file_type::symlink:
+      return std::nullopt;
+    default:
+      return "Cannot install into " + suite.string() + ": " + kind_of(status.type()) +
+             " stands where the suite folder goes; nothing was installed and it was left as it is.";
+  }
+}
+
 // Moves the staging folder to a release of its own and points the suite
 // folder at it with one rename of a new link.
 void switch_to(const Layout &layout) {
@@ -181,6 +222,7 @@ fs::path current_release(const Layout &layout) {
 Update_result run_update(const Update_settings &settings, const Progress &progress) {
   const Layout &layout = settings.layout;
   const fs::path staging = layout.staging_folder();
+  if (const auto fault = suite_place_fault(layout)) return failed(progress, *fault);
   const fs::path current = current_release(layout);
   say(progress, retrieving_text, true);
   try {
@@ -317,6 +359,8 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   if (failures)
     return failed(progress, std::to_string(failures) + " of " + std::to_string(to_fetch.size()) +
                                 " files could not be downloaded; the installation is unchanged. " + first_failure);
+  // Checked again: something may have been put there during the downloads.
+  if (const auto fault = suite_place_fault(layout)) return failed(progress, *fault);
   try {
     switch_to(layout);
   } catch (const fs::filesystem_error &e) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -150,7 +152,7 @@ TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   EXPECT_TRUE(fs::exists(settings.layout.installation_folder() / control));
   EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
   // The registration without a run finds the installed files through the control file.
-  const Path_table paths = installed_paths(settings.layout, control);
+  const Path_table paths = installed_paths(settings.layout);
   EXPECT_EQ(paths[Ambrovel_path], (settings.layout.suite_folder() / "Verdano" / "Ambrovel").string());
   EXPECT_EQ(paths[scenario_icon_path], (settings.layout.suite_folder() / "Verdano/icons/scenario.png").string());
   EXPECT_EQ(paths[Kestrane_path], "");
@@ -210,6 +212,37 @@ TEST_F(Update, FaultsLeaveTheInstallationByteForByte) {
     EXPECT_EQ(fs::canonical(settings.layout.suite_folder()), release) << c.what;
     EXPECT_EQ(installed(), before) << c.what;
     EXPECT_FALSE(fs::exists(folder.path() / "opt" / "elsewhere")) << c.what;
+  }
+}
+
+TEST_F(Update, WhatStandsWhereTheSuiteFolderGoesIsRefusedAndKept) {
+  publish(release_one);
+  const fs::path suite = settings.layout.suite_folder();
+  struct Case {
+    const char *kind;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a regular file", [&] { std::ofstream(suite, std::ios::binary) << "my notes\n"; }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(suite.c_str(), 0644), 0); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::create_directories(suite.parent_path());
+    c.make();
+    const auto result = run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(suite.string() + ": " + c.kind + " stands where the suite folder goes"),
+              std::string::npos)
+        << result.error;
+    EXPECT_NE(labels.back(), complete_text);
+    EXPECT_FALSE(fs::is_symlink(suite));
+    const auto type = fs::symlink_status(suite).type();
+    if (std::string(c.kind) == "a FIFO")
+      EXPECT_EQ(type, fs::file_type::fifo);
+    else
+      EXPECT_EQ(read(suite), "my notes\n");
+    fs::remove(suite);
   }
 }
 

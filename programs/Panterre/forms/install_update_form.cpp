@@ -193,8 +193,9 @@ void Tform_install_update::add_line(const std::string &line) {
   forms::process_messages();
 }
 
-void Tform_install_update::list_skipped(const Desktop_result &result) {
-  for (const std::string &skipped : result.skipped) add_line("Skipped: " + skipped);
+void Tform_install_update::list_skipped(const Desktop_result &result, std::set<std::string> &said) {
+  for (const std::string &skipped : result.skipped)
+    if (said.insert(skipped).second) add_line("Skipped: " + skipped);
   if (!result.error.empty()) add_line(result.error);
 }
 
@@ -254,19 +255,28 @@ void Tform_install_update::button_updateClick() {
     failure(result.error);
     return;
   }
-  for (const fs::path &path : result.local_paths) paths_.match(path);
+  // The programs and icons of the release now installed, whatever this
+  // run's control file listed.
+  const Path_table installed = installed_paths(where);
+  for (int slot = VD_explorer_path; slot < slot_count; ++slot)
+    if (!installed.slots[slot].empty()) paths_.slots[slot] = installed.slots[slot];
 
+  std::set<std::string> said;
   status("Adding icons to desktop...", true);
   const Desktop_folders user = Desktop_folders::current_user();
   const auto desktop = add_desktop_launchers(paths_, user);
-  list_skipped(desktop);
+  list_skipped(desktop, said);
   if (!desktop.error.empty()) return failure(desktop.error);
-  status("Desktop updated.", false);
+  status(wrote_an_entry(desktop) ? "Desktop updated."
+                                 : "Nothing was added to the desktop: none of its programs is installed.",
+         false);
   status("Adding programs to Start menu...", true);
   const auto menu = add_menu_launchers(paths_, version(), user);
-  list_skipped(menu);
+  list_skipped(menu, said);
   if (!menu.error.empty()) return failure(menu.error);
-  status("Start menu updated.", false);
+  status(wrote_an_entry(menu) ? "Start menu updated."
+                              : "Nothing was added to the menu: none of its programs is installed.",
+         false);
   PageControl1.set_active_page_index(1);
 }
 
@@ -274,12 +284,16 @@ Path_table Tform_install_update::known_paths() const {
   // Before a run of this session, the paths of the installed release.
   for (int slot = VD_explorer_path; slot < slot_count; ++slot)
     if (!paths_.slots[slot].empty()) return paths_;
-  return installed_paths(layout(), control_file());
+  return installed_paths(layout());
 }
 
 void Tform_install_update::button_register_file_typesClick() {
   const auto result = register_file_types(known_paths(), version(), Desktop_folders::current_user());
-  std::string text = result.error.empty() ? "File type registration complete" : result.error;
+  std::string text = !result.error.empty() ? result.error
+                     : wrote_an_entry(result)
+                         ? "File type registration complete"
+                         : "Nothing was registered: none of the file types' programs is installed in " +
+                               layout().suite_folder().string();
   for (const std::string &skipped : result.skipped) text += "\nSkipped: " + skipped;
   forms::message_box(text, "File type registration");
 }
@@ -298,9 +312,12 @@ void Tform_install_update::button_add_icons_all_startClick() {
   }
   status("Adding programs to Start menu...", true);
   const auto menu = add_menu_launchers(known_paths(), version(), *all);
-  list_skipped(menu);
+  std::set<std::string> said;
+  list_skipped(menu, said);
   if (!menu.error.empty()) return failure(menu.error);
-  status("Start menu updated.", false);
+  status(wrote_an_entry(menu) ? "Start menu updated."
+                              : "Nothing was added to the menu: none of its programs is installed.",
+         false);
 }
 
 }  // namespace panterre

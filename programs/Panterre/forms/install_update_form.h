@@ -3,6 +3,7 @@
 // folder, the run (backup offer, checked update, launchers), the desktop setup
 // page and the status list.
 
+#include <set>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -73,7 +74,9 @@ private:
   void status(const std::string &text, bool working);
   void failure(const std::string &text);
   void add_line(const std::string &line);
-  void list_skipped(const Desktop_result &result);
+  // Lists the result's skipped entries, each only once in a run (the menu
+  // set repeats the desktop set's), and its error.
+  void list_skipped(const Desktop_result &result, std::set<std::string> &said);
   std::string control_file() const;
   Path_table known_paths() const;
   std::string version() const { return radio_group_version.item_index() == 0 ? "4" : "5"; }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -163,6 +164,38 @@ TEST_F(Tform_install_update, RunsOfferBackupAndRefuseASecondStart) {
   EXPECT_TRUE(fs::exists(settings.program_files_folder / "VD_suite_4_2024-3-5" / "Verdano" / "Kestrane"));
   form.PageControl1.set_active_page_index(2);
   ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update_status.png").string()));
+}
+
+// An update over a suite folder that scripts/install made: the new release
+// keeps its programs, and the desktop steps and the registration find them
+// whatever the control file listed; what is skipped is said once.
+TEST_F(Tform_install_update, AnUpdateRegistersEveryInstalledProgramAndSaysEachSkipOnce) {
+  folder.write("home/.local/opt/VD_suite_4/Verdano/Sorrivane", "#!/bin/sh\n");
+  panterre::Tform_install_update form(settings);
+  std::vector<std::string> dialogs;
+  forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+    dialogs.push_back(request.text);
+    return forms::Dialog_answer{forms::Modal_result::no, {}};
+  });
+  form.button_update.click();
+  const fs::path suite = settings.program_files_folder / "VD_suite_4";
+  EXPECT_EQ(form.paths()[Sorrivane_path], (suite / "Verdano" / "Sorrivane").string());
+  std::map<std::string, int> said;
+  for (int i = 0; i < form.listbox_installation_status.count(); ++i) {
+    const std::string line = form.listbox_installation_status.item(i);
+    if (line.rfind("Skipped: ", 0) == 0) ++said[line];
+  }
+  EXPECT_EQ(said["Skipped: Nimbrel: no program installed for it"], 1);
+  for (const auto &[line, times] : said) EXPECT_EQ(times, 1) << line;
+
+  dialogs.clear();
+  form.button_register_file_types.click();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].rfind("File type registration complete", 0), 0u) << dialogs[0];
+  EXPECT_EQ(dialogs[0].find("Skipped: .fmt"), std::string::npos) << dialogs[0];
+  const std::string package = read_text(folder.path() / "home/data/mime/packages/verdano-suite-4.xml");
+  EXPECT_NE(package.find("application/x-verdano-fmt\""), std::string::npos);
+  EXPECT_NE(package.find("application/x-verdano-vdp\""), std::string::npos);
 }
 
 TEST_F(Tform_install_update, AFailedRunSaysWhyAndKeepsTheStatusList) {

@@ -54,7 +54,7 @@ TEST_F(Simulation_paths, WithoutSettingsTheFolderIsFoundOnDriveE) {
   EXPECT_TRUE(fs::is_directory(drive('e') / "Simulation/Projects"));
   // Nothing made on C: for a folder found elsewhere.
   EXPECT_FALSE(fs::exists(drive('c') / "Simulation"));
-  EXPECT_EQ(written_master(), "E:\\Simulation");
+  EXPECT_EQ(written_master(), master);  // named by no settings file: the folder in use
 }
 
 TEST_F(Simulation_paths, NoneFoundEndsOnDriveCWithItsProjectsFolder) {
@@ -62,7 +62,7 @@ TEST_F(Simulation_paths, NoneFoundEndsOnDriveCWithItsProjectsFolder) {
   EXPECT_EQ(paths.master_simulation_directory(), "C:\\Simulation");
   EXPECT_TRUE(fs::is_directory(drive('c') / "Simulation/Projects"));
   EXPECT_EQ(paths.NCDC_station_list, (drive('c') / "Simulation/Database/Weather/NCDC/sodstn.txt").string());
-  EXPECT_EQ(written_master(), "C:\\Simulation");
+  EXPECT_EQ(written_master(), (drive('c') / "Simulation").string());
 }
 
 TEST_F(Simulation_paths, TheSettingsFileNamesTheFolderAndNothingIsMadeUnderTheDefault) {

@@ -146,9 +146,14 @@ inline std::vector<Program> newer_programs() {
   // The installer's window, and its registration of the file types.
   for (const bool window : {true, false}) {
     Program panterre{window ? "Panterre" : "Panterre_reg_file_types", PROGRAM_Panterre, window, ""};
-    if (!window) panterre.before = {"reg_file_types"};
-    panterre.setup = [](const fs::path &, const fs::path &home) {
+    if (!window) {
+      panterre.before = {"reg_file_types"};
+      panterre.works_on_home_files = true;  // the installed suite
+    }
+    panterre.setup = [window](const fs::path &, const fs::path &home) {
       write_bytes(home / ".config/VD_suite_4/Panterre.conf", "[settings]\n");
+      // A suite as scripts/install lays it out, whose file types it registers.
+      if (!window) write_bytes(home / ".local/share/VD_suite_4/Verdano/Kestrane", "#!/bin/sh\n");
     };
     panterre.beside = {"home/.config/VD_suite_4/Panterre.conf"};
     programs.push_back(panterre);

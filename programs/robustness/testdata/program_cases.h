@@ -107,6 +107,9 @@ struct Program {
   // folder of the document's name (without its extension) and these below it.
   std::vector<std::string> made_on_failure = {};
   bool takes_other_words = false;  // words that name no document are passed over, as its command line is defined
+  // What it works on lies in the home folder (set up there): in an emptied
+  // home it has nothing to work on, and fails saying so.
+  bool works_on_home_files = false;
 };
 
 struct Outcome {
