@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "platform/forms/application.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Skellimar/engine/daily_output_fixture.h"
 
@@ -262,6 +266,100 @@ TEST(TSkellimar_form_damaged, ShowsWhatReadsOfACutOrDamagedDatabase) {
     }
     EXPECT_EQ(bytes_of(damaged), copy) << cut;
   }
+}
+
+}  // namespace
+}  // namespace Skellimar
+
+namespace Skellimar {
+namespace {
+
+// {variable: {date: value}} of the valid daily values of a database, as the
+// tests' independent ZEB reader prints them.
+std::map<std::uint32_t, std::map<int, float>> valid_values(const fs::path &database) {
+  const test_support::Program_output read = test_support::run_program(
+      {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values", database.string()});
+  EXPECT_EQ(read.status, 0);
+  std::map<std::uint32_t, std::map<int, float>> values;
+  std::istringstream lines(read.output);
+  std::string variable, step, bits;
+  int date = 0, seconds = 0, quality = 0;
+  while (lines >> variable >> step >> date >> seconds >> bits >> quality) {
+    if (quality >= 128 || step != "1900") continue;
+    const std::uint32_t word = std::uint32_t(std::stoul(bits, nullptr, 16));
+    float value = 0;
+    std::memcpy(&value, &word, sizeof value);
+    values[std::uint32_t(std::stoul(variable, nullptr, 16))][date] = value;
+  }
+  return values;
+}
+
+// The run's daily output as the viewer charts it: the stand-in model run on
+// a year of weather, its database opened by the viewer, each chart's value
+// of each day compared with what the model wrote.
+TEST(Handover, TheViewerChartsTheStandInModelsDailyOutputValueByValue) {
+  ensure_application();
+  test_support::Temporary_folder folder;
+  const fs::path scenario = folder.path() / "P" / "Scenarios" / "base";
+  fs::create_directories(scenario);
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py",
+                                       "year", (folder.path() / "P" / "w.ZEB").string()})
+                .status,
+            0);
+  std::ofstream(scenario / ".Verdano_scenario") << "[parameter_filenames]\nweather_database=../../w.ZEB\n";
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/model/Verdano_5"}, {},
+                                      scenario.string())
+                .status,
+            0);
+  const fs::path daily = scenario / "Output" / "daily.ZEB";
+  const auto written = valid_values(daily);
+  ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  Skellimar::TSkellimar_form form;
+  form.bind_to_database(database);
+  EXPECT_EQ(form.shown_year(), 2021);
+  EXPECT_GT(form.charted_values(), 0u);
+  const auto *band = plot_of(form.weather_plotter, 0x000003);
+  ASSERT_NE(band, nullptr);
+  const struct {
+    std::uint32_t variable;
+    const std::vector<float> *charted;
+  } series[] = {{0x83000003, &band->values},
+                {0x82000003, &static_cast<const TAutoTimeSeriesPlotter::Range_plot *>(band)->values2},
+                {0x80250021, &plot_of(form.crop_plotter, 0x80250021)->values},
+                {0x80210004, &plot_of(form.crop_plotter, 0x80210004)->values}};
+  std::size_t compared = 0;
+  for (const auto &[variable, charted] : series) {
+    const auto found = written.find(variable);
+    ASSERT_NE(found, written.end()) << std::hex << variable;
+    EXPECT_EQ(found->second.size(), 365u) << std::hex << variable;
+    for (const auto &[date, value] : found->second) {
+      ASSERT_EQ(date / 1000, 2021);
+      EXPECT_EQ((*charted)[std::size_t(date % 1000)], value) << std::hex << variable << std::dec << " " << date;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 4u * 365u);
+  database.finish();
+}
+
+// A database whose daily series are not of the form the viewer reads (the
+// same values stamped with a date-time, record 0x2C) charts nothing, which
+// the viewer can tell.
+TEST(Handover, ADatabaseOfDateTimeSeriesChartsNothing) {
+  ensure_application();
+  test_support::Temporary_folder folder;
+  const fs::path daily = folder.path() / "steps.ZEB";
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "steps", daily.string()})
+                .status,
+            0);
+  ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  Skellimar::TSkellimar_form form;
+  form.bind_to_database(database);
+  EXPECT_EQ(form.charted_values(), 0u);
+  database.finish();
 }
 
 }  // namespace
