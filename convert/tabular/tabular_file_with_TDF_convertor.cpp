@@ -1019,9 +1019,9 @@ bool Tabular_file_with_TDF_convertor::tuplize_database(Tuple_index &index) {
 }
 
 std::optional<std::string> Tabular_file_with_TDF_convertor::unmatched_export() const {
-  const auto hex = [](std::uint32_t value, int digits) {
+  const auto hex = [](std::uint32_t value, int digits, bool upper = false) {
     char text[16];
-    std::snprintf(text, sizeof text, "%0*x", digits, static_cast<unsigned>(value));
+    std::snprintf(text, sizeof text, upper ? "%0*X" : "%0*x", digits, static_cast<unsigned>(value));
     return std::string(text);
   };
   std::string said;
@@ -1030,13 +1030,13 @@ std::optional<std::string> Tabular_file_with_TDF_convertor::unmatched_export() c
     if (tdf.timestamp || tdf.variable_code == 0) continue;
     if (column->matched) return std::nullopt;
     said += "\n  " + hex(tdf.variable_code, 8) + ": ";
-    said += tdf.ZEB_record_code != 0 ? "no record 0x" + hex(tdf.ZEB_record_code, 2) : std::string("no record");
+    said += tdf.ZEB_record_code != 0 ? "no record 0x" + hex(tdf.ZEB_record_code, 2, true) : std::string("no record");
     if (column->held_as.empty()) {
       said += "; the database holds no record of it";
     } else {
       said += "; the database holds it as";
       for (std::size_t k = 0; k < column->held_as.size(); ++k)
-        said += (k == 0 ? " 0x" : ", 0x") + hex(column->held_as[k], 2);
+        said += (k == 0 ? " 0x" : ", 0x") + hex(column->held_as[k], 2, true);
     }
   }
   if (said.empty()) return std::nullopt;
