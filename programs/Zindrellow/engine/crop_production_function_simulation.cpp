@@ -41,9 +41,31 @@ constexpr int level_count = 16;
 // smaller one as "refill plant available water".
 constexpr float least_irrigation_mm = 0.00001f;
 
-bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file) {
+// Reads the scenario; false, with the cause when asked, when it or a file it
+// inherits cannot be read (the model options of a run may lie in that file).
+bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file, std::string *cause = nullptr) {
   ORVEX::VV_File reader(file.c_str());
-  return reader.get(scenario);
+  // The reader's own messages are said once, as the cause.
+  std::ostringstream said;
+  reader.set_errors(said);
+  if (!reader.get(scenario)) {
+    if (cause) *cause = "the file cannot be read as a scenario (parameter) file";
+    return false;
+  }
+  if (!reader.inherited_not_read().empty()) {
+    if (cause) {
+      *cause = "the file it inherits, " + reader.inherited_not_read().front();
+      const std::string text = said.str();
+      const std::size_t resolved = text.find(" resolved to=");
+      if (resolved != std::string::npos) {
+        const std::size_t start = resolved + 13;
+        *cause += " (" + text.substr(start, text.find('\n', start) - start) + ")";
+      }
+      *cause += ", cannot be read";
+    }
+    return false;
+  }
+  return true;
 }
 
 // The scenario's text without its [inherit] block (the variant names the
@@ -66,13 +88,15 @@ bool is_absolute_name(const std::string &name) {
          name.starts_with('<');
 }
 
-// The name from the working folder made full, so that names resolved against
-// the scenario's folder stay right from every variant's folder.
+// The name from the working folder made full and without "." and ".."
+// components (taken lexically, as the parameter reader takes them), so that
+// names resolved against the scenario's folder stay right from every
+// variant's folder and read back.
 std::string full_name(const std::string &name) {
   if (name.empty()) return name;
   std::error_code error;
   const fs::path path = fs::absolute(fs::path(platform::os::native_path(name)), error);
-  return error ? name : path.string();
+  return error ? name : path.lexically_normal().string();
 }
 
 // The entries of the folder that bear the file's name in any letter case.
@@ -156,7 +180,8 @@ std::optional<std::string> scenario_fault(const std::string &scenario_file) {
   version4_14::Verdano_scenario scenario;
   if (const auto reason = ORVEX::foreign_document_reason(scenario_file, scenario.get_primary_section_name()))
     return "the file cannot be read as a scenario (parameter) file: " + *reason;
-  if (!read_scenario(scenario, scenario_file)) return "the file cannot be read as a scenario (parameter) file";
+  std::string cause;
+  if (!read_scenario(scenario, scenario_file, &cause)) return cause;
   return std::nullopt;
 }
 
@@ -222,8 +247,11 @@ void Crop_production_function_simulation::notify(const std::string &message) {
 }
 
 std::string Crop_production_function_simulation::resolved_against_scenario(const std::string &name) const {
-  if (is_absolute_name(name)) return platform::os::native_path(name);
-  return platform::os::native_path((fs::path(text()).parent_path() / name).string());
+  const std::string native =
+      platform::os::native_path(is_absolute_name(name) ? name : (fs::path(text()).parent_path() / name).string());
+  // Without "." and "..": the parameter reader takes an absolute name that
+  // holds them for a relative one.
+  return native.starts_with('/') ? fs::path(native).lexically_normal().string() : native;
 }
 
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
@@ -401,12 +429,35 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
   failed = false;
   version4_14::Verdano_scenario scenario;
   if (const std::optional<std::string> fault = scenario_fault(text())) {
-    report(text() + ": " + *fault);
+    report(text() + ": " + *fault + ": nothing is run");
     return false;
   }
   read_scenario(scenario, text());
-  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
+  // The model is found before anything is made.
+  if (!model) model = model_program(suite);
+  if (!model) {
+    report(model_not_installed(suite));
+    return false;
+  }
+  // What the base run is for: the variants of the fixed adjustment file, or
+  // the levels of the mask.
+  const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
+  const std::string adjustment_file = resolved_against_scenario(adjustment_name);
+  const bool adjustment_named =
+      !adjustment_name.empty() && adjustment_name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
   std::error_code error;
+  const bool adjusted = adjustment_named && fs::is_regular_file(adjustment_file, error);
+  const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
+  if (!adjusted && !scenario.CPF_water_percents_unread.empty()) {
+    report(text() + ": water_percents=" + scenario.CPF_water_percents_unread +
+           " of [crop_production_function] is not a hexadecimal mask of levels: nothing is run");
+    return false;
+  }
+  if (!adjusted && mask == 0) {
+    report(text() + ": water_percents of [crop_production_function] selects no irrigation level: nothing is run");
+    return false;
+  }
+  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
   if (!fs::is_directory(scenario_directory->output.text(), error)) {
     report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");
     return false;
@@ -431,15 +482,11 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
       std::find(written.begin(), written.end(), daily_name) != written.end() ? daily_name : written[0];
   if (!read_optimal_irrigation(daily.string())) return false;
 
-  const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
-  const std::string adjustment_file = resolved_against_scenario(adjustment_name);
-  const bool adjustment_named =
-      !adjustment_name.empty() && adjustment_name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
-  if (adjustment_named && !fs::is_regular_file(adjustment_file, error))
+  if (adjustment_named && !adjusted)
     notify(adjustment_file + ": the irrigation adjustment file the scenario names " +
            (fs::exists(adjustment_file, error) ? "is no file" : "was not found") +
            "; the irrigation levels are run instead");
-  if (adjustment_named && fs::is_regular_file(adjustment_file, error)) {
+  if (adjusted) {
     std::ifstream in(adjustment_file, std::ios::binary);
     const Irrigation_adjustments adjustments = read_irrigation_adjustments(in);
     if (adjustments.unreadable_line != 0)
@@ -450,7 +497,6 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
     return !failed;
   }
 
-  const uint32_t mask = scenario.CPF_water_percents;
   int selected = 0;
   for (int i = 0; i < level_count; ++i) selected += (mask >> i) & 1u;
   progress.set_maximum(selected);
