@@ -425,38 +425,47 @@ bool Crop_production_function_simulation::run_variant(const Variant &variant) {
   return ran;
 }
 
+std::optional<std::string> Crop_production_function_simulation::refusal() {
+  version4_14::Verdano_scenario scenario;
+  if (const std::optional<std::string> fault = scenario_fault(text()))
+    return text() + ": " + *fault + ": nothing is run";
+  read_scenario(scenario, text());
+  if (!model) model = model_program(suite);
+  if (!model) return model_not_installed(suite);
+  if (uses_adjustment_file(scenario)) return std::nullopt;
+  if (!scenario.CPF_water_percents_unread.empty())
+    return text() + ": water_percents=" + scenario.CPF_water_percents_unread +
+           " of [crop_production_function] is not a hexadecimal mask of levels: nothing is run";
+  if ((scenario.CPF_water_percents & ((1u << level_count) - 1u)) == 0)
+    return text() + ": water_percents of [crop_production_function] selects no irrigation level: nothing is run";
+  return std::nullopt;
+}
+
+bool Crop_production_function_simulation::uses_adjustment_file(const version4_14::Verdano_scenario &scenario) const {
+  const std::string name = scenario.CPF_irrigation_adjustment.c_str();
+  std::error_code error;
+  return is_adjustment_named(scenario) && fs::is_regular_file(resolved_against_scenario(name), error);
+}
+
+bool Crop_production_function_simulation::is_adjustment_named(const version4_14::Verdano_scenario &scenario) const {
+  const std::string name = scenario.CPF_irrigation_adjustment.c_str();
+  return !name.empty() && name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
+}
+
 bool Crop_production_function_simulation::run(bool &abort_requested, Progress &progress) {
   failed = false;
+  // Nothing is made before the scenario, the model and what to run are known.
+  if (const std::optional<std::string> refused = refusal()) {
+    report(*refused);
+    return false;
+  }
   version4_14::Verdano_scenario scenario;
-  if (const std::optional<std::string> fault = scenario_fault(text())) {
-    report(text() + ": " + *fault + ": nothing is run");
-    return false;
-  }
   read_scenario(scenario, text());
-  // The model is found before anything is made.
-  if (!model) model = model_program(suite);
-  if (!model) {
-    report(model_not_installed(suite));
-    return false;
-  }
-  // What the base run is for: the variants of the fixed adjustment file, or
-  // the levels of the mask.
-  const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
-  const std::string adjustment_file = resolved_against_scenario(adjustment_name);
-  const bool adjustment_named =
-      !adjustment_name.empty() && adjustment_name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
-  std::error_code error;
-  const bool adjusted = adjustment_named && fs::is_regular_file(adjustment_file, error);
+  const std::string adjustment_file = resolved_against_scenario(scenario.CPF_irrigation_adjustment.c_str());
+  const bool adjustment_named = is_adjustment_named(scenario);
+  const bool adjusted = uses_adjustment_file(scenario);
   const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
-  if (!adjusted && !scenario.CPF_water_percents_unread.empty()) {
-    report(text() + ": water_percents=" + scenario.CPF_water_percents_unread +
-           " of [crop_production_function] is not a hexadecimal mask of levels: nothing is run");
-    return false;
-  }
-  if (!adjusted && mask == 0) {
-    report(text() + ": water_percents of [crop_production_function] selects no irrigation level: nothing is run");
-    return false;
-  }
+  std::error_code error;
   scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
   if (!fs::is_directory(scenario_directory->output.text(), error)) {
     report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");

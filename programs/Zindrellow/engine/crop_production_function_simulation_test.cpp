@@ -332,8 +332,8 @@ TEST_F(Crop_production_function_simulation, VariantsNameInheritedFilesAbsoluteAn
   const std::string base = root / "project/base.vdn";
   std::ofstream(base) << "[scenario]\ndescription=base\n[own_base]\nkey=inherited\n";
   const std::string farm = root / "project/farm";
-  const std::string lines[] = {
-      "../base.vdn", "./../base.vdn", farm + "/../base.vdn", root / "project/./base.vdn", base};
+  const std::string lines[] = {"../base.vdn", "./../base.vdn", farm + "/../base.vdn", root / "project/./base.vdn",
+                               base};
   for (const std::string &line : lines) {
     SCOPED_TRACE(line);
     fs::remove(log_file);

@@ -79,9 +79,9 @@ protected:
   std::unique_ptr<zindrellow_test::Environment_setting> hold;
 };
 
-TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesItsOutputFolder) {
+TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesNothing) {
   EXPECT_EQ(form->caption(), "Crop production function:" + scenario);
-  EXPECT_TRUE(fs::is_directory(root.path() / "project/maize/Output"));
+  EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
   EXPECT_FALSE(form->run_CPF_button.visible());
   EXPECT_TRUE(form->close_button.visible());
   EXPECT_FALSE(form->CPF_abort_button.visible());
@@ -227,6 +227,7 @@ TEST_F(TCPF_form, TheFileListShowsOnlyWorkbooksAndPages) {
 TEST_F(TCPF_form, FailuresAreShownAndNothingGoesThroughALink) {
   // A CPF folder that is a link to another folder: nothing is trashed or run.
   fs::create_directories(root.path() / "elsewhere/water");
+  fs::create_directories(root.path() / "project/maize");
   fs::create_symlink(root.path() / "elsewhere", root.path() / "project/maize/CPF");
   form->run_CPF_buttonClick();
   EXPECT_TRUE(form->failed());
@@ -271,11 +272,29 @@ TEST_F(TCPF_form, ARunThatCannotStartMakesNothingAndSaysWhy) {
     std::function<void()> make;
     std::string said;
   } cases[] = {
-      {"no model program", [&] { fs::remove(root.path() / "suite/Verdano/verdano_5"); },
+      {"no model program",
+       [&] {
+         fs::remove(root.path() / "suite/Verdano/verdano_5");
+         fs::remove_all(maize);
+       },
        "the model program (Verdano_5 or Verdano_4) is not installed there"},
-      {"a file where the scenario's folder goes",
+      {"a mask that cannot be read",
        [&] {
          install_model("verdano_5");
+         fs::remove_all(maize);
+         std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[crop_production_function]\nwater=true\n"
+                                    "water_percents=zz\n";
+       },
+       scenario + ": water_percents=zz of [crop_production_function] is not a hexadecimal mask of levels"},
+      {"an inherited file that cannot be read",
+       [&] {
+         std::ofstream(scenario) << "[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=Maize\n"
+                                    "[crop_production_function]\nwater=true\nwater_percents=3\n";
+       },
+       scenario + ": the file it inherits, nosuch.vdn"},
+      {"a file where the scenario's folder goes",
+       [&] {
+         write_scenario(0x7FF);
          fs::remove_all(maize);
          std::ofstream(maize) << "notes";
        },
