@@ -272,6 +272,11 @@ bool Crop_production_function_simulation::run_model(const std::string &scenario_
     }
   }
   const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"}, folder.string());
+  if (!status && stop_requested && *stop_requested) {
+    report(scenario + ": the model run was stopped before it ended: what it wrote in " + (folder / "Output").string() +
+           " is not finished");
+    return false;
+  }
   if (!status) {
     report(*model + ": the model could not be started, or did not end normally, on " + scenario);
     return false;
@@ -454,6 +459,7 @@ bool Crop_production_function_simulation::is_adjustment_named(const version4_14:
 
 bool Crop_production_function_simulation::run(bool &abort_requested, Progress &progress) {
   failed = false;
+  stop_requested = &abort_requested;
   // Nothing is made before the scenario, the model and what to run are known.
   if (const std::optional<std::string> refused = refusal()) {
     report(*refused);

@@ -138,6 +138,9 @@ private:
   std::ostream &log;
   std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory;
   std::optional<std::string> model;  // fixed on first use
+  // The run's abort flag while it runs (not owned): a model run that ends
+  // without a status then was stopped, and its output is named unfinished.
+  const bool *stop_requested = nullptr;
   bool failed = false;
 };
 

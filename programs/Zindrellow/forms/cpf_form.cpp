@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 
@@ -129,6 +130,21 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
     CPF_abort_button_onclick();
   };
   on_show = [this] { FormActivate(); };
+  // Escape and the close box ask before they stop a model run under way.
+  on_close_query = [this](bool &allow) { allow = stop_asked(); };
+}
+
+bool TCPF_form::stop_asked() {
+  if (!running_) return true;
+  if (forms::message_box("A model run is under way: stop it?", caption(), forms::Message_buttons::yes_no) !=
+      forms::Modal_result::yes)
+    return false;
+  // The run under way ends at once, no further run starts, and the form
+  // closes once the runs have unwound.
+  close_requested_ = true;
+  CPF_abort_button_onclick();
+  forms::cancel_program_wait();
+  return false;
 }
 
 TCPF_form::~TCPF_form() = default;
