@@ -254,6 +254,27 @@ std::string Crop_production_function_simulation::resolved_against_scenario(const
   return native.starts_with('/') ? fs::path(native).lexically_normal().string() : native;
 }
 
+std::string Crop_production_function_simulation::with_full_parameter_filenames(const std::string &text) const {
+  std::istringstream in(text);
+  std::string line, result;
+  bool file_names = false;
+  while (std::getline(in, line)) {
+    const bool carriage_return = !line.empty() && line.back() == '\r';
+    if (carriage_return) line.pop_back();
+    if (line.starts_with('[')) {
+      std::string_view header = line;
+      while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+      file_names = header == "[parameter_filenames]";
+    } else if (const std::size_t equals = line.find('='); file_names && equals != std::string::npos) {
+      const std::string value = line.substr(equals + 1);
+      if (!value.empty() && !is_absolute_name(value))
+        line = line.substr(0, equals + 1) + resolved_against_scenario(value);
+    }
+    result += line + (carriage_return ? "\r\n" : "\n");
+  }
+  return result;
+}
+
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
   if (!model) model = model_program(suite);
   if (!model) {
@@ -383,8 +404,11 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   // Written over the base's own lines, so that what the record does not
   // declare stays as the base has it.
   const std::optional<std::string> base_text = platform::os::read_file(text());
+  std::optional<std::string> written;
   if (!base_text || !platform::os::write_file(variant.scenario_file, without_inherit_block(*base_text)) ||
-      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false)) {
+      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false) ||
+      !(written = platform::os::read_file(variant.scenario_file)) ||
+      !platform::os::write_file(variant.scenario_file, with_full_parameter_filenames(*written))) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
   }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -386,6 +388,69 @@ TEST_F(Crop_production_function_simulation, WithoutTheModelNothingIsMade) {
   EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
 }
 
+// The suite's own stand-in model (the one the main job installs) run by the
+// level mode end to end: its daily irrigation, read by the run controller,
+// gives each level's management file that share of each irrigated day, and
+// every variant runs on the base's weather.
+TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
+  test_support::Temporary_folder root;
+  // The variants' management files go to this trash after their runs.
+  const Environment_setting trash_home("XDG_DATA_HOME", root / "share");
+  fs::create_directories(root.path() / "suite/Verdano");
+  fs::create_directories(root.path() / "project");
+  fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
+  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py",
+                                       "year", root / "project/w.ZEB"})
+                .status,
+            0);
+  const std::string scenario = root / "project/maize.vdn";
+  std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nweather_database=w.ZEB\n"
+                             "[crop_production_function]\nwater=true\nwater_percents=6\n";  // levels 10 and 20
+  const VD::Suite_Directory suite(
+      ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
+  std::ostringstream log;
+  bool abort_requested = false;
+  Recorded_progress progress;
+  Simulation simulation(scenario, suite, log);
+  ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
+  EXPECT_EQ(log.str(), "");
+  // What the stand-in wrote: its irrigated days, by the tests' own ZEB reader.
+  const test_support::Program_output values =
+      test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values",
+                                 root / "project/maize/Output/daily.ZEB"});
+  std::map<int, float> irrigated;
+  std::istringstream lines(values.output);
+  std::string variable, step, bits;
+  int date = 0, seconds = 0, quality = 0;
+  while (lines >> variable >> step >> date >> seconds >> bits >> quality) {
+    const uint32_t word = uint32_t(std::stoul(bits, nullptr, 16));
+    float value = 0;
+    std::memcpy(&value, &word, sizeof value);
+    if (variable == "85510001" && quality < 128 && value > 0) irrigated[date] = value;
+  }
+  ASSERT_EQ(irrigated.size(), 36u);
+  for (const int level : {10, 20}) {
+    SCOPED_TRACE(level);
+    const std::string folder = root / ("project/maize/CPF/water/" + std::to_string(level));
+    std::string dump;
+    for (const fs::directory_entry &trashed : fs::directory_iterator(root.path() / "share/Trash/files")) {
+      const std::string read = zindrellow_test::configparser_dump(trashed.path() / "Management/irrigation.mgs");
+      if (read.find(" simulation " + std::to_string(level) + "% of") != std::string::npos) dump = read;
+    }
+    EXPECT_NE(dump.find("management/irrigation:count=36\n"), std::string::npos) << dump;
+    std::size_t index = 0;
+    for (const auto &[day, amount] : irrigated) {
+      const std::string section = "irrigation:" + std::to_string(++index) + "/";
+      EXPECT_NE(dump.find(section + "event_date=" + std::to_string(day) + "\n"), std::string::npos) << section;
+      std::smatch found;
+      ASSERT_TRUE(std::regex_search(dump, found, std::regex(section + "amount=([^\n ]*)"))) << section;
+      EXPECT_NEAR(std::stod(found[1].str()), amount * level / 100.0, 1e-5) << section;
+    }
+    // The variant ran on the base's weather: the stand-in wrote its output.
+    EXPECT_TRUE(fs::is_regular_file(folder + "/Output/daily.ZEB"));
+  }
+}
+
 TEST_F(Crop_production_function_simulation, ANamedAdjustmentFileThatIsMissingIsSaidAndTheLevelsRun) {
   struct Case {
     std::optional<std::string> adjustment;
@@ -518,7 +583,8 @@ TEST_F(Crop_production_function_simulation, VariantScenariosHoldTheChangedOption
           std::string("crop_production_function/water_percents=0\n"),
           "parameter_filenames/management=" + with_backslash + "\n",
           "parameter_filenames/fixed_management=" + with_backslash + "\n",
-          std::string("parameter_filenames/soil=loam.sil\n"), std::string("own_section/key=value\n")})
+          // A relative name of the base, made full: the variant lies in another folder.
+          "parameter_filenames/soil=" + (root / "project/loam.sil") + "\n", std::string("own_section/key=value\n")})
       EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
     const std::string management = zindrellow_test::configparser_dump(management_name);
     EXPECT_NE(management.find(std::string("management/") + c.count + "\n"), std::string::npos) << management;
