@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
 
 #include "platform/forms/application.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Skellimar/engine/daily_output_fixture.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace Skellimar {
 namespace {
@@ -274,45 +272,14 @@ TEST(TSkellimar_form_damaged, ShowsWhatReadsOfACutOrDamagedDatabase) {
 namespace Skellimar {
 namespace {
 
-// {variable: {date: value}} of the valid daily values of a database, as the
-// tests' independent ZEB reader prints them.
-std::map<std::uint32_t, std::map<int, float>> valid_values(const fs::path &database) {
-  const test_support::Program_output read = test_support::run_program(
-      {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values", database.string()});
-  EXPECT_EQ(read.status, 0);
-  std::map<std::uint32_t, std::map<int, float>> values;
-  std::istringstream lines(read.output);
-  std::string variable, step, bits;
-  int date = 0, seconds = 0, quality = 0;
-  while (lines >> variable >> step >> date >> seconds >> bits >> quality) {
-    if (quality >= 128 || step != "1900") continue;
-    const std::uint32_t word = std::uint32_t(std::stoul(bits, nullptr, 16));
-    float value = 0;
-    std::memcpy(&value, &word, sizeof value);
-    values[std::uint32_t(std::stoul(variable, nullptr, 16))][date] = value;
-  }
-  return values;
-}
-
 // The run's daily output as the viewer charts it: the stand-in model run on
 // a year of weather, its database opened by the viewer, each chart's value
 // of each day compared with what the model wrote.
 TEST(Handover, TheViewerChartsTheStandInModelsDailyOutputValueByValue) {
   ensure_application();
   test_support::Temporary_folder folder;
-  const fs::path scenario = folder.path() / "P" / "Scenarios" / "base";
-  fs::create_directories(scenario);
-  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py",
-                                       "year", (folder.path() / "P" / "w.ZEB").string()})
-                .status,
-            0);
-  std::ofstream(scenario / ".Verdano_scenario") << "[parameter_filenames]\nweather_database=../../w.ZEB\n";
-  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/model/Verdano_5"}, {},
-                                      scenario.string())
-                .status,
-            0);
-  const fs::path daily = scenario / "Output" / "daily.ZEB";
-  const auto written = valid_values(daily);
+  const fs::path daily = model_output::run_stand_in_model(folder.path());
+  const auto written = model_output::valid_daily_values(daily);
   ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_read, false);
   ASSERT_TRUE(database.initialize());
   Skellimar::TSkellimar_form form;

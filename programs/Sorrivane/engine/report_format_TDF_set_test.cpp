@@ -8,10 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace {
 
@@ -272,43 +271,6 @@ TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheDailyDescripti
 
 // ---- What the model writes, read through the report formats ----------------
 
-// Runs the stand-in model of the suite on a year of weather (2021) in a
-// folder scenario below root; its daily output database.
-fs::path run_stand_in_model(const fs::path &root) {
-  const fs::path scenario = root / "P" / "Scenarios" / "base";
-  fs::create_directories(scenario);
-  EXPECT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py",
-                                       "year", (root / "P" / "w.ZEB").string()})
-                .status,
-            0);
-  std::ofstream(scenario / ".Verdano_scenario") << "[parameter_filenames]\nweather_database=../../w.ZEB\n";
-  EXPECT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/model/Verdano_5"}, {},
-                                      scenario.string())
-                .status,
-            0);
-  return scenario / "Output" / "daily.ZEB";
-}
-
-// {variable: {date: value}} of the valid daily values of a database, as the
-// tests' independent ZEB reader prints them.
-std::map<uint32_t, std::map<int, float>> valid_values(const fs::path &database) {
-  const test_support::Program_output read = test_support::run_program(
-      {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values", database.string()});
-  EXPECT_EQ(read.status, 0);
-  std::map<uint32_t, std::map<int, float>> values;
-  std::istringstream lines(read.output);
-  std::string variable, step, bits;
-  int date = 0, seconds = 0, quality = 0;
-  while (lines >> variable >> step >> date >> seconds >> bits >> quality) {
-    if (quality >= 128 || step != "1900") continue;
-    const uint32_t word = uint32_t(std::stoul(bits, nullptr, 16));
-    float value = 0;
-    std::memcpy(&value, &word, sizeof value);
-    values[uint32_t(std::stoul(variable, nullptr, 16))][date] = value;
-  }
-  return values;
-}
-
 // The model's daily output exported through the text and the Excel daily
 // descriptions of a report format, each table read back by an outside
 // reader: every row's date parts are the day's and every value is the one
@@ -316,8 +278,8 @@ std::map<uint32_t, std::map<int, float>> valid_values(const fs::path &database) 
 TEST(Handover, ReportFormatsExportTheModelsDailyOutputValueByValue) {
   test_support::Temporary_folder folder;
   const fs::path work = folder.path();
-  const fs::path daily = run_stand_in_model(work);
-  const auto written = valid_values(daily);
+  const fs::path daily = model_output::run_stand_in_model(work);
+  const auto written = model_output::valid_daily_values(daily);
   const uint32_t values[] = {0x80250021, 0x80210004, 0x85510001};  // biomass, LAI, irrigation
   Record record;
   const uint32_t codes[] = {0x80030001, 0x80030002, 0x80030003, 0x80030004, values[0], values[1], values[2]};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace {
 
@@ -399,10 +399,9 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
   fs::create_directories(root.path() / "suite/Verdano");
   fs::create_directories(root.path() / "project");
   fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
-  ASSERT_EQ(test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py",
-                                       "year", root / "project/w.ZEB"})
-                .status,
-            0);
+  ASSERT_EQ(
+      test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"}).status,
+      0);
   const std::string scenario = root / "project/maize.vdn";
   std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nweather_database=w.ZEB\n"
                              "[crop_production_function]\nwater=true\nwater_percents=6\n";  // levels 10 and 20
@@ -415,19 +414,10 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
   ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
   EXPECT_EQ(log.str(), "");
   // What the stand-in wrote: its irrigated days, by the tests' own ZEB reader.
-  const test_support::Program_output values =
-      test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "values",
-                                 root / "project/maize/Output/daily.ZEB"});
   std::map<int, float> irrigated;
-  std::istringstream lines(values.output);
-  std::string variable, step, bits;
-  int date = 0, seconds = 0, quality = 0;
-  while (lines >> variable >> step >> date >> seconds >> bits >> quality) {
-    const uint32_t word = uint32_t(std::stoul(bits, nullptr, 16));
-    float value = 0;
-    std::memcpy(&value, &word, sizeof value);
-    if (variable == "85510001" && quality < 128 && value > 0) irrigated[date] = value;
-  }
+  for (const auto &[day, amount] :
+       model_output::valid_daily_values(root.path() / "project/maize/Output/daily.ZEB")[0x85510001])
+    if (amount > 0) irrigated[day] = amount;
   ASSERT_EQ(irrigated.size(), 36u);
   for (const int level : {10, 20}) {
     SCOPED_TRACE(level);
