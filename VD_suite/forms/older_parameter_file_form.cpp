@@ -496,7 +496,9 @@ bool Older_parameter_file_form::open_companion(const std::string &name, const st
 void Older_parameter_file_form::opener_failed(const std::vector<std::string> &argv,
                                               const platform::os::Ended_program &end) {
   const std::string what = argv.size() > 1 ? argv.back() : argv.front();
-  std::string text = "The file " + what + " was not opened: " + argv.front() +
+  std::error_code error;
+  std::string text = std::string(std::filesystem::is_directory(what, error) ? "The folder " : "The file ") + what +
+                     " was not opened: " + argv.front() +
                      (end.status ? " ended with status " + std::to_string(*end.status) : " did not end normally");
   if (!end.last_error_line.empty()) text += ": " + end.last_error_line;
   status_memo.add_line(text);

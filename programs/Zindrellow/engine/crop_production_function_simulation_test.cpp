@@ -414,10 +414,11 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
   ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
   EXPECT_EQ(log.str(), "");
   // What the stand-in wrote: its irrigated days, by the tests' own ZEB reader.
+  const auto written = model_output::valid_daily_values(root.path() / "project/maize/Output/daily.ZEB");
   std::map<int, float> irrigated;
-  for (const auto &[day, amount] :
-       model_output::valid_daily_values(root.path() / "project/maize/Output/daily.ZEB")[0x85510001])
-    if (amount > 0) irrigated[day] = amount;
+  if (const auto found = written.find(0x85510001); found != written.end())
+    for (const auto &[day, amount] : found->second)
+      if (amount > 0) irrigated[day] = amount;
   ASSERT_EQ(irrigated.size(), 36u);
   for (const int level : {10, 20}) {
     SCOPED_TRACE(level);
