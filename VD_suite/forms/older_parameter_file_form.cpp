@@ -33,10 +33,19 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
                                                      const Older_host_features &features)
     : Tparameter_file_form(program_arguments) {
   features_.project_editor_details = features.project_editor_details;
-  start_program = [](const std::string &program, const std::vector<std::string> &arguments) {
+  // The opener is watched without blocking the window (a desktop opener may
+  // stay running while its program is open); an opener that ends with a
+  // status other than 0 opened nothing, which the form then says.
+  start_program = [this](const std::string &program, const std::vector<std::string> &arguments) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return platform::os::start_process(argv);
+    const std::weak_ptr<bool> form_alive = alive_;
+    return platform::os::start_process_watched(argv, [this, form_alive, argv](const platform::os::Ended_program &end) {
+      if (end.status == 0) return;
+      forms::run_in_event_loop([this, form_alive, argv, end] {
+        if (!form_alive.expired()) opener_failed(argv, end);
+      });
+    });
   };
   Documentation.set_name("Documentation");
   edit_details_URL.set_name("edit_details_URL");
@@ -482,6 +491,18 @@ bool Older_parameter_file_form::open_companion(const std::string &name, const st
                          (cause.empty() ? std::string() : " (" + cause + ")") + ".",
                      "Unable to open");
   return false;
+}
+
+void Older_parameter_file_form::opener_failed(const std::vector<std::string> &argv,
+                                              const platform::os::Ended_program &end) {
+  const std::string what = argv.size() > 1 ? argv.back() : argv.front();
+  std::error_code error;
+  std::string text = std::string(std::filesystem::is_directory(what, error) ? "The folder " : "The file ") + what +
+                     " was not opened: " + argv.front() +
+                     (end.status ? " ended with status " + std::to_string(*end.status) : " did not end normally");
+  if (!end.last_error_line.empty()) text += ": " + end.last_error_line;
+  status_memo.add_line(text);
+  forms::message_box(text + ".", "Unable to open");
 }
 
 // ---- Recent-file selector

@@ -17,6 +17,7 @@
 #include "Plexadane/bound_controls.h"
 #include "VD_suite/forms/parameter_file_form.h"
 #include "orvex/application/installation_directories.h"
+#include "platform/os/process.h"
 
 namespace VD_suite {
 
@@ -182,6 +183,11 @@ private:
   std::string screenshot_, screenshot_program_;
   std::ostream *screenshot_errors_ = nullptr;
   std::optional<int> screenshot_status_;
+  // Said when a watched opener ended with a status other than 0: in the
+  // status memo and in a message.
+  void opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end);
+  // Expires with the form: a watched opener that ends later says nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
   std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
 };

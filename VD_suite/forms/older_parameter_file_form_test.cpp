@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
@@ -162,6 +164,37 @@ TEST_F(Older_parameter_file_form, NotesTextAndHtmlOpenTheFolderFilesWithoutSavin
       << script.seen[0].text;
   EXPECT_EQ(test_support::read_file(details).value_or(""), "<p>Kept</p>");
   EXPECT_EQ(test_support::read_file(document).value_or(""), original);
+}
+
+// The desktop opener starts but cannot open the file: the form says so,
+// with the opener's status and the last line it wrote, once it has ended;
+// an opener that succeeds is not heard from.
+TEST_F(Older_parameter_file_form, AnOpenerThatEndsWithAFailureIsNamedWithItsStatusAndLastLine) {
+  ASSERT_TRUE(bind());  // the form's own opener start
+  fs::create_directories(folder.path() / "bin");
+  const fs::path opener = folder.path() / "bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"first line\" >&2\n"
+                           "case \"$1\" in *notes.txt) exit 0 ;; esac\n"
+                           "echo \"no method available for opening $1\" >&2\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  environment.set("PATH", (folder.path() / "bin").string() + ":/usr/bin:/bin");
+  forms::Dialog_script script;
+  script.expect_message(forms::Modal_result::ok);
+  script.expect_message(forms::Modal_result::ok);
+  host.button_notes_obsolete.click();  // opened: nothing is said
+  host.button_edit_details_text.click();
+  host.button_edit_details_HTML.click();
+  // The window goes on while the openers run; their ends are heard in the event loop.
+  for (int turn = 0; turn < 5000 && script.seen.size() < 2; ++turn) {
+    forms::process_messages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::string details = (folder.path() / "plots/details.htm").string();
+  const std::string said = "The file " + details +
+                           " was not opened: xdg-open ended with status 3: no method available for opening " + details;
+  ASSERT_EQ(script.seen.size(), 2u);
+  for (const forms::Dialog_request &request : script.seen) EXPECT_EQ(request.text, said + ".");
+  EXPECT_EQ(host.status_memo.text(), said + "\n" + said);
 }
 
 TEST_F(Older_parameter_file_form, BuildsShowTheirDocumentationControlsAndNoAdvancedBox) {

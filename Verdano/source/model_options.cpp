@@ -5,6 +5,7 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/string/ascii.h"
 
 namespace {
 
@@ -64,28 +65,40 @@ const Enum_abstract::Label_description translator_ET_model_labels[] = {
     {"PENMAN-MONTEITH", "Penman - Monteith (FAO implementation)"},
     {nullptr, nullptr}};
 
-// A set of flags written in lower-case base-16 digits.
+// A set of flags written in lower-case base-16 digits. A text that is no
+// base-16 number (digits, an optional "0x", then nothing or a blank and a
+// note) reads as 0 and is kept in unread when one is given.
 class Lowercase_hex_entry final : public ORVEX::VV_base_entry {
 public:
-  Lowercase_hex_entry(std::string_view key, uint32_t &variable) : VV_base_entry(key, 8, {}, {}), variable(variable) {}
+  Lowercase_hex_entry(std::string_view key, uint32_t &variable, std::string *unread)
+      : VV_base_entry(key, 8, {}, {}), variable(variable), unread(unread) {}
   const char *append_to_string(std::string &buffer) const override {
     char text[16];
     std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(variable));
     return (buffer += text).c_str();
   }
   bool set_str(const char *text) override {
-    variable = static_cast<uint32_t>(std::strtoul(text ? text : "", nullptr, 16));
+    const char *start = text ? text : "";
+    char *end = nullptr;
+    variable = static_cast<uint32_t>(std::strtoul(start, &end, 16));
+    const bool digits = end != start && ORVEX::ascii::is_hex_digit(end[-1]);
+    const bool read = digits && (*end == '\0' || *end == ' ' || *end == '\t') && *start != '-' && *start != '+';
+    if (!read) variable = 0;
+    if (unread) *unread = read ? std::string() : std::string(start);
     return true;
   }
   uint32_t get_type() const override { return ORVEX::VV_type::nat32; }
 
 private:
   uint32_t &variable;
+  std::string *unread;  // not owned; may be null
 };
 
-void expect_lowercase_hex(ORVEX::Data_record &record, std::string_view key, uint32_t &variable) {
+void expect_lowercase_hex(ORVEX::Data_record &record, std::string_view key, uint32_t &variable,
+                          std::string *unread = nullptr) {
   ORVEX::VV_Section *section = record.get_current_section();
-  if (section && !section->find_entry(key)) section->append_entry(std::make_unique<Lowercase_hex_entry>(key, variable));
+  if (section && !section->find_entry(key))
+    section->append_entry(std::make_unique<Lowercase_hex_entry>(key, variable, unread));
 }
 
 }  // namespace
@@ -245,7 +258,7 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
   if (!run_controller) record.expect_float32("annual_CO2_change", annual_CO2_change);
   record.set_current_section("crop_production_function");
   record.expect_bool("water", CPF_water, true_false);
-  expect_lowercase_hex(record, "water_percents", CPF_water_percents);
+  expect_lowercase_hex(record, "water_percents", CPF_water_percents, &CPF_water_percents_unread);
   record.expect_directory_entry_name("irrigation_adjustment", CPF_irrigation_adjustment, 128);
   record.set_current_section("leaching_observation");
   record.expect_enum("mode", leaching_observation_mode);
@@ -303,6 +316,7 @@ void Verdano_Model_options::copy_from(const Verdano_Model_options &other) {
   CPF_irrigation_disable = other.CPF_irrigation_disable;
   CPF_water = other.CPF_water;
   CPF_water_percents = other.CPF_water_percents;
+  CPF_water_percents_unread = other.CPF_water_percents_unread;
   transpiration_model.set(other.transpiration_model.get());
   constant_organic_matter = other.constant_organic_matter;
   Priestley_Taylor.PT_constant = other.Priestley_Taylor.PT_constant;

@@ -159,6 +159,8 @@ public:
   Transpiration_model_clad transpiration_model;
   bool CPF_water = false;
   uint32_t CPF_water_percents = 0x7FF;
+  // The text of water_percents when it is no base-16 mask (the mask is then 0).
+  std::string CPF_water_percents_unread;
   ORVEX::OS::Directory_entry_name_concrete CPF_irrigation_adjustment{"<Optional (Currently not_selected)>.rcl"};
   std::unique_ptr<ORVEX::Valid_float32> PT_constant_parameter;     // made on first declaration
   std::unique_ptr<ORVEX::Valid_float32> leaching_depth_parameter;  // made on first declaration

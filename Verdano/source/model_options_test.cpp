@@ -74,12 +74,18 @@ TEST(Verdano_Model_options, RunControllerReadsHexPercentsBinaryHourlyAndMissingS
     uint32_t percents;
     uint32_t hourly;
     bool water;
+    const char *unread = "";  // the text kept when it is no base-16 mask
   } cases[] = {
       {"[submodels]\nhourly=101\n", 2047, 5, false},
       {"[crop_production_function]\nwater_percents=7ff\nwater=true\n", 2047, 0, true},
       {"[crop_production_function]\nwater_percents=0x7FF\n", 2047, 0, false},
       {"[crop_production_function]\r\nwater_percents=3\r\n", 3, 0, false},
       {"[crop_production_function]\nwater_percents=\n[submodels]\nhourly=\n", 0, 0, false},
+      {"[crop_production_function]\nwater_percents=0\n", 0, 0, false},
+      {"[crop_production_function]\nwater_percents=zz\n", 0, 0, false, "zz"},
+      {"[crop_production_function]\nwater_percents=7fg\n", 0, 0, false, "7fg"},
+      {"[crop_production_function]\nwater_percents=-1\n", 0, 0, false, "-1"},
+      {"[crop_production_function]\nwater_percents=0x\n", 0, 0, false, "0x"},
   };
   for (const Case &c : cases) {
     Verdano_Model_options options(Profile::run_controller);
@@ -87,6 +93,7 @@ TEST(Verdano_Model_options, RunControllerReadsHexPercentsBinaryHourlyAndMissingS
     EXPECT_EQ(options.CPF_water_percents, c.percents) << c.text;
     EXPECT_EQ(options.hourly, c.hourly) << c.text;
     EXPECT_EQ(options.CPF_water, c.water) << c.text;
+    EXPECT_EQ(options.CPF_water_percents_unread, c.unread) << c.text;
     EXPECT_STREQ(options.CPF_irrigation_adjustment.c_str(), "<Optional (Currently not_selected)>.rcl") << c.text;
   }
 }

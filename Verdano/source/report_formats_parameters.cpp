@@ -186,9 +186,19 @@ bool Report_formats_parameters::get_start() {
 
 bool Report_formats_parameters::set_start() {
   for (Report_options *report : {&daily, &growing_season, &annual}) report->close_up();
-  profile_date_count =
-      static_cast<int16_t>(std::count_if(profile_dates.begin(), profile_dates.end(),
-                                         [](const legacy::ORVEX::Date &date) { return date.get_date32() != 0; }));
+  // Dates are looked up by value, so their slots mean nothing: they are
+  // written together in slots 1 to count, which is what a reader uses.
+  int16_t used = 0;
+  for (int slot = 1; slot <= max_report_variables; ++slot) {
+    const int32_t date = profile_dates[std::size_t(slot)].get_date32();
+    if (date == 0) continue;
+    ++used;
+    if (slot != used) {
+      profile_dates[std::size_t(used)].set_date32(date);
+      profile_dates[std::size_t(slot)].set_date32(0);
+    }
+  }
+  profile_date_count = used;
   return Versioned_parameters_data_record::set_start();
 }
 

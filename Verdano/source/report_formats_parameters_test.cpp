@@ -168,6 +168,19 @@ TEST_F(Report_formats_parameters, ProfileDates) {
   EXPECT_FALSE(record.contains(2001100));
   EXPECT_TRUE(record.contains(2001101));
 
+  // Dates in slots that leave a gap are written together from slot 1, so
+  // that a reader of slots 1 to count finds them all.
+  ASSERT_TRUE(read_text(record, "[profile_print]\ncount=2\n2=2000032 (2000/2/1)\n3=2000060 (2000/2/29)\n"));
+  ASSERT_TRUE(save(record, path("gap.FMT")));
+  EXPECT_NE(slurp(path("gap.FMT")).find("count=2\n1=2000032 (2000/2/1)\n2=2000060 (2000/2/29)\n3=0 ("),
+            std::string::npos)
+      << slurp(path("gap.FMT"));
+  Record back;
+  ASSERT_TRUE(read(back, path("gap.FMT")));
+  EXPECT_EQ(back.profile_date_count, 2);
+  EXPECT_EQ(back.profile_dates[1].get_date32(), 2000032);
+  EXPECT_EQ(back.profile_dates[2].get_date32(), 2000060);
+
   record.clear();
   for (int32_t day = 1; day <= 100; ++day) ASSERT_TRUE(record.add(2001000 + day));
   EXPECT_FALSE(record.add(2001200));

@@ -929,6 +929,12 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   }
   target_database = std::move(first_database);
   export_databases.clear();
+  // Header rows alone are no export: the table is not written.
+  if (const std::optional<std::string> unmatched = unmatched_export()) {
+    report(*unmatched);
+    close_target();
+    return 0;
+  }
   const std::uint32_t slots = extract_tuples(index);
   export_tuples();
   return static_cast<int>(slots);
@@ -999,9 +1005,45 @@ bool Tabular_file_with_TDF_convertor::tuplize_database(Tuple_index &index) {
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   target_database->read_record(0);
   while (Binary_data_record_cowl *record = target_database->goto_next_data_record())
-    for (std::size_t i = 0; i < export_columns.size(); ++i)
-      export_columns[i]->tuplize(i, *record, index, *target_database, from, to, arguments.seasonal);
+    for (std::size_t i = 0; i < export_columns.size(); ++i) {
+      Export_column &column = *export_columns[i];
+      if (column.tuplize(i, *record, index, *target_database, from, to, arguments.seasonal)) {
+        column.matched = true;
+      } else if (record->get_variable_code() == column.tdf_column.variable_code) {
+        const std::uint16_t code = record->get_code();
+        if (std::find(column.held_as.begin(), column.held_as.end(), code) == column.held_as.end())
+          column.held_as.push_back(code);
+      }
+    }
   return true;
+}
+
+std::optional<std::string> Tabular_file_with_TDF_convertor::unmatched_export() const {
+  const auto hex = [](std::uint32_t value, int digits, bool upper = false) {
+    char text[16];
+    std::snprintf(text, sizeof text, upper ? "%0*X" : "%0*x", digits, static_cast<unsigned>(value));
+    return std::string(text);
+  };
+  std::string said;
+  for (const auto &column : export_columns) {
+    const KD_tabular_file_format::Column &tdf = column->tdf_column;
+    if (tdf.timestamp || tdf.variable_code == 0) continue;
+    if (column->matched) return std::nullopt;
+    said += "\n  " + hex(tdf.variable_code, 8) + ": ";
+    said += tdf.ZEB_record_code != 0 ? "no record 0x" + hex(tdf.ZEB_record_code, 2, true) : std::string("no record");
+    if (column->held_as.empty()) {
+      said += "; the database holds no record of it";
+    } else {
+      said += "; the database holds it as";
+      for (std::size_t k = 0; k < column->held_as.size(); ++k)
+        said += (k == 0 ? " 0x" : ", 0x") + hex(column->held_as[k], 2, true);
+    }
+  }
+  if (said.empty()) return std::nullopt;
+  std::string databases;
+  for (const std::string &name : arguments.ZEB_files) databases += (databases.empty() ? "" : ", ") + name;
+  return "error: no column of the format description " + arguments.format_file().value_or("") +
+         " matches a record of " + databases + "; nothing is exported:" + said;
 }
 
 std::uint32_t Tabular_file_with_TDF_convertor::extract_tuples(Tuple_index &index) {
@@ -1039,13 +1081,38 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_target(const Export_tuples
   return lines;
 }
 
+namespace {
+
+// The units an exported column's cells are written in. A record-date column
+// whose units name no part of the date (written so by older report format
+// descriptions, with the units "-") takes its part from the model's date
+// variable it names: year, day of year, month, day of month.
+std::uint32_t exported_units(const KD_tabular_file_format::Column &tdf) {
+  const std::uint32_t units = tdf.get_units_code();
+  if (!tdf.timestamp || units != 0) return units;
+  switch (tdf.variable_code) {
+    case 0x80030001:
+      return units_year;
+    case 0x80030002:
+      return units_day_of_year;
+    case 0x80030003:
+      return units_month;
+    case 0x80030004:
+      return units_day_of_month;
+    default:
+      return units;
+  }
+}
+
+}  // namespace
+
 std::uint32_t Tabular_file_with_TDF_convertor::export_lines(const Export_tuples &list) {
   ORVEX::Delineated_data_record line(as_data_columns(export_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
   line.expect_structure(true);
   if (arguments.is_verbose(3)) log << "Exporting" << std::endl;
   std::uint32_t count = 0;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
-  for (const auto &column : export_columns) column->units_code = column->tdf_column.get_units_code();
+  for (const auto &column : export_columns) column->units_code = exported_units(column->tdf_column);
   const bool progress = arguments.is_verbose(3);
   const bool written = export_lines_from_rows(list, line, from, to, count);
   for (std::size_t row = 0; !written && row < list.size(); ++row) {

@@ -79,6 +79,10 @@ public:
 
   ORVEX::Statistic_clad statistic;
   bool has_values = false;
+  // Whether a record of the databases belongs to the column, and the record
+  // codes that hold its variable when none does (said when nothing matches).
+  bool matched = false;
+  std::vector<std::uint16_t> held_as;
   // The units of the column's description, read once an export writes its lines.
   std::uint32_t units_code = 0;
 };
@@ -149,6 +153,10 @@ public:
   // cause) when it is missing, cannot be read or holds no record.
   std::unique_ptr<Database_file_indexed> open_export_database(const std::string &name);
   bool tuplize_database(Tuple_index &index);
+  // When the description has data columns and no record of any database
+  // belongs to one of them: what each looked for and what the databases
+  // hold of its variable.
+  std::optional<std::string> unmatched_export() const;
   std::uint32_t extract_tuples(Tuple_index &index);
   std::uint32_t export_tuples();
   std::uint32_t export_target(const Export_tuples &tuples);

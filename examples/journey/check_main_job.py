@@ -27,10 +27,12 @@ def records(path):
         pos += 6 + length
 
 
-def daily_values(path):
-    """{variable: {date: value}} of the valid daily values of a database."""
+def daily_values(path, record_code=None):
+    """{variable: {date: value}} of the valid daily values of a database (of one record code when given)."""
     values = {}
     for code, body in records(path):
+        if record_code is not None and code != record_code:
+            continue
         kind, form = (code >> 4) & 7, (code >> 2) & 3
         if code & 0x40 or kind not in (2, 3) or form not in (0, 3) or code & 3:
             continue
@@ -131,16 +133,23 @@ def main(out):
     output = os.path.join(scenarios, 'irrigated', 'Output')
     season_yield = None
     if os.path.isfile(os.path.join(output, 'daily.ZEB')):
-        daily = daily_values(os.path.join(output, 'daily.ZEB'))
+        # As the model writes its daily output, and the viewer and the report formats read it:
+        # float32 series stamped with a year (record 0x20).
+        daily = daily_values(os.path.join(output, 'daily.ZEB'), 0x20)
         check(daily.get(0x82000003) == known(sample, 1), 'daily.ZEB holds the weather maxima')
         check(daily.get(0x85000001) == known(sample, 3), 'daily.ZEB holds the weather rain, the missing day missing')
         check(len(daily.get(0x80250021, {})) == 31, 'daily.ZEB holds a biomass series')
+        check(len(daily.get(0x85510001, {})) == 31, 'daily.ZEB holds an irrigation series')
     if os.path.isfile(os.path.join(output, 'season.ZEB')):
         season = daily_values(os.path.join(output, 'season.ZEB'))
         season_yield = season.get(0x8D250001, {}).get(2021031)
         check(season_yield is not None, 'season.ZEB holds the yield at harvest')
 
-    # The daily output viewed.
+    # The daily output viewed: the viewer ends with status 1 when its charts hold no value, which ends the
+    # main job; what it said goes to skellimar_errors.txt.
+    said = os.path.join(out, 'skellimar_errors.txt')
+    check(os.path.isfile(said) and 'none of the daily series' not in open(said).read(),
+          'the Skellimar charts hold the run\'s values')
     png = os.path.join(out, 'skellimar.png')
     check(os.path.isfile(png) and os.path.getsize(png) > 1000 and open(png, 'rb').read(8) == b'\x89PNG\r\n\x1a\n',
           'the Skellimar screenshot %s' % png)

@@ -33,6 +33,26 @@ Entry_name_owned File_system_engine_common::render_qualified_name(const Director
     return name_of(join_components(path));
   }
   if (!name.is_relative() && name.is_qualified(true)) return name_of(name.w_str());
+  // A name from the root that holds "." or "..": they are taken lexically
+  // from its own root, never from the base.
+  if (const std::wstring &text = name.w_str(); !text.empty() && is_separator(text.front())) {
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = start;
+      while (end < text.size() && !is_separator(text[end])) ++end;
+      const std::wstring part = text.substr(start, end - start);
+      if (part == L"..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != L".") {
+        parts.push_back(part);
+      }
+      start = end + 1;
+    }
+    std::wstring rooted(1, composed_separator);
+    for (const std::wstring &part : parts) append_component(rooted, part);
+    return name_of(rooted);
+  }
 
   std::vector<std::wstring> kept;
   std::vector<std::wstring> base_components = component_texts(base, Component::folders | Component::name);

@@ -45,6 +45,11 @@ TEST(render_qualified_name, RelativeNamesAgainstABase) {
       {"C:\\abs\\f.txt", "/base", "C:\\abs\\f.txt"},
       // Never above the root of the base.
       {"..\\..\\f.txt", "C:\\l1", "C:/f.txt"},
+      // A name from the root takes its "." and ".." from its own root.
+      {"/abs/dir/../f.txt", "/base", "/abs/f.txt"},
+      {"/abs/./f.txt", "/base", "/abs/f.txt"},
+      {"/abs/x/./../../f.txt", "/base", "/f.txt"},
+      {"/../f.txt", "/base", "/f.txt"},
   };
   for (const Case &c : cases) EXPECT_EQ(qualified(c.name, c.base), c.expected) << c.name << " in " << c.base;
 }

@@ -130,7 +130,7 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (line_rules.inherited_names_recorded) record.ref_inherit_list().add_string(std::string(value));
     if (resolve_inheritance) {
       in_inherit_block = false;
-      read_inherited_file(record, key, value);
+      if (!read_inherited_file(record, key, value)) unread_inherited.emplace_back(value);
       in_inherit_block = true;
     }
     return line_stored;

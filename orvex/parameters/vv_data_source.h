@@ -3,7 +3,9 @@
 // "key=value", the [inherit] block and the counts of numbered sections.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvex/parameters/data_source.h"
 
@@ -124,6 +126,9 @@ public:
   void apply_date_time_form(VV_abstract_entry *entry) const;
   // Reads the file that an [inherit] line names.
   virtual bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) = 0;
+  // The names of the [inherit] lines whose files could not be read, as the
+  // lines give them, in reading order: what the record lacks of them.
+  const std::vector<std::string> &inherited_not_read() const { return unread_inherited; }
 
 protected:
   // Back to the state at the start of a text.
@@ -138,6 +143,7 @@ protected:
   // sections gives at most that many elements.
   uint64_t text_size = UINT64_MAX;
   Line_rules line_rules;
+  std::vector<std::string> unread_inherited;
 };
 
 }  // namespace ORVEX

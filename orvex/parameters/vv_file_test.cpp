@@ -268,6 +268,8 @@ TEST(VV_File, ReportsAnInheritedFileThatDoesNotExist) {
   EXPECT_EQ(errors.rfind("error: name=missing.VD_soil\n resolved to=", 0), 0u) << errors;
   EXPECT_NE(errors.find("missing.VD_soil\n not found.\n"), std::string::npos) << errors;
   EXPECT_EQ(record.name, "child");
+  // The reader keeps the name, so that a caller can refuse what lacks it.
+  EXPECT_EQ(file.inherited_not_read(), std::vector<std::string>{"missing.VD_soil"});
 }
 
 TEST(VV_File, InheritsOnlyFromRegularFiles) {
@@ -284,6 +286,7 @@ TEST(VV_File, InheritsOnlyFromRegularFiles) {
     const std::string errors = stream.str();
     EXPECT_NE(errors.find(": not a regular file: a "), std::string::npos) << device << ": " << errors;
     EXPECT_EQ(record.name, "child") << device;
+    EXPECT_EQ(file.inherited_not_read(), std::vector<std::string>{device});
   }
   Soil_record record;
   std::ostringstream errors;

@@ -95,6 +95,9 @@ int run_application() { return QApplication::exec(); }
 void run_after(int milliseconds, std::function<void()> function) {
   QTimer::singleShot(milliseconds, QApplication::instance(), std::move(function));
 }
+void run_in_event_loop(std::function<void()> function) {
+  QMetaObject::invokeMethod(QApplication::instance(), std::move(function), Qt::QueuedConnection);
+}
 void quit_application(int code) { QApplication::exit(code); }
 void resume_application() {
   // The application's own loop clears a quit that outlived the loops it ended.

@@ -22,6 +22,8 @@ void process_messages();
 int run_application();
 // Runs a function once from the event loop after a delay.
 void run_after(int milliseconds, std::function<void()> function);
+// Runs the function in the event loop of the forms, from any thread.
+void run_in_event_loop(std::function<void()> function);
 // Ends the event loop with an exit code. A quit told outside the application's
 // own loop (from a modal dialog's, say) also ends every loop started later, and
 // no program is waited for after a quit told during a wait.

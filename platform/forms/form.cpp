@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -20,6 +21,36 @@
 #include "platform/forms/text.h"
 
 namespace platform::forms {
+
+namespace {
+
+// Asks the form's close query before the close box or Escape closes it.
+class Close_query_filter : public QObject {
+public:
+  Close_query_filter(QDialog *dialog, const Event<bool &> &query, const bool &by_program)
+      : QObject(dialog), query(query), by_program(by_program) {}
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+                        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier;
+    if (escape || (event->type() == QEvent::Close && !by_program)) {
+      bool allow = true;
+      query.raise(allow);
+      if (!allow) {
+        event->ignore();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  const Event<bool &> &query;
+  const bool &by_program;  // set while the program itself closes the form
+};
+
+}  // namespace
 
 Form::Form(const std::string &caption, Arrangement arrangement)
     : Container_control(new QDialog, arrangement), dialog_(static_cast<QDialog *>(widget())) {
@@ -36,6 +67,7 @@ Form::Form(const std::string &caption, Arrangement arrangement)
       }
     }
   });
+  dialog_->installEventFilter(new Close_query_filter(dialog_, on_close_query, closing_by_program_));
   QObject::connect(dialog_, &QDialog::finished, [this] {
     // The close box of a modal form answers Cancel, as in VCL.
     if (modal_ && result_ == Modal_result::none) result_ = Modal_result::cancel;
@@ -44,6 +76,13 @@ Form::Form(const std::string &caption, Arrangement arrangement)
 }
 
 Form::~Form() = default;
+
+bool Form::close_as_the_user_does() {
+  bool allow = true;
+  raise(on_close_query, allow);
+  if (allow) dialog_->reject();
+  return allow;
+}
 
 Form *Form::of(const Control &control) {
   for (const Control *c = &control; c; c = c->parent())
@@ -115,7 +154,9 @@ void Form::close() {
     return;
   }
   if (embedded_) return;
+  closing_by_program_ = true;
   dialog_->close();
+  closing_by_program_ = false;
 }
 
 Modal_result Form::show_modal() {
@@ -144,7 +185,9 @@ void Form::set_modal_result(Modal_result result) {
   if (modal_) {
     if (!dialog_hook_installed()) dialog_->done(int(result));
   } else if (dialog_->isVisible() && !embedded_) {
+    closing_by_program_ = true;
     dialog_->close();
+    closing_by_program_ = false;
   }
 }
 

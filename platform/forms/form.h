@@ -74,6 +74,11 @@ public:
   std::optional<int> screenshot_status() const { return screenshot_status_; }
 
   Event<> on_show;
+  // Asked before the user closes the form by its close box or by Escape (not
+  // by close()): a handler that sets allow to false keeps the form open.
+  Event<bool &> on_close_query;
+  // As the close box or Escape would: whether the form closed.
+  bool close_as_the_user_does();
   Event<> on_close;
   // A control of the form took the input focus (VCL SetFocusedControl).
   Event<Control &> on_control_focused;
@@ -86,6 +91,7 @@ private:
   bool modal_ = false;
   std::optional<int> screenshot_status_;
   bool embedded_ = false;
+  bool closing_by_program_ = false;
 };
 
 }  // namespace platform::forms

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/testdata/temporary_folder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace platform::forms {
 namespace {
@@ -76,6 +82,48 @@ TEST_F(Screenshot, WithoutAPathOrWithTheFormGoneNoneIsTaken) {
   run_after(100, [] { quit_application(5); });
   EXPECT_EQ(run_application(), 5);
   EXPECT_FALSE(std::filesystem::exists(folder / "gone.png"));
+}
+
+// Escape and the close box ask the close query first; a refusal keeps the
+// form open, and close() is never asked.
+TEST(Form, EscapeAndTheCloseBoxAskTheCloseQueryFirst) {
+  ensure_application();
+  Form form("query");
+  int asked = 0;
+  bool allow = false;
+  form.on_close_query = [&](bool &allowed) {
+    ++asked;
+    allowed = allow;
+  };
+  const auto escape = [&] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form.widget(), &key);
+  };
+  const auto close_box = [&] {
+    QCloseEvent close;
+    QApplication::sendEvent(form.widget(), &close);
+  };
+  for (const auto &user : {std::function<void()>(escape), std::function<void()>(close_box)}) {
+    form.show();
+    allow = false;
+    user();
+    EXPECT_TRUE(form.showing());
+    allow = true;
+    user();
+    EXPECT_FALSE(form.showing());
+  }
+  EXPECT_EQ(asked, 4);
+  form.show();
+  form.close();
+  EXPECT_FALSE(form.showing());
+  EXPECT_EQ(asked, 4);
+  form.show();
+  allow = false;
+  EXPECT_FALSE(form.close_as_the_user_does());
+  EXPECT_TRUE(form.showing());
+  allow = true;
+  EXPECT_TRUE(form.close_as_the_user_does());
+  EXPECT_FALSE(form.showing());
 }
 
 TEST(Editor_command_line, HelpAndStrayWordsAreAnsweredOnTheStreamsGiven) {

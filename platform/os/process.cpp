@@ -53,7 +53,8 @@ std::optional<std::string> find_one(const std::string &program) {
 
 // Spawns without a shell; descriptors above 2 are closed in the child.
 std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::string &output_file = {},
-                           const std::string &working_folder = {}, const std::string &error_file = {}) {
+                           const std::string &working_folder = {}, const std::string &error_file = {},
+                           int error_descriptor = -1) {
   if (argv.empty() || argv[0].empty()) return internal::record_failure(EINVAL, "no program given"), std::nullopt;
   std::optional<std::string> executable = find_executable(argv[0]);
   if (!executable)
@@ -72,6 +73,7 @@ std::optional<pid_t> spawn(const std::vector<std::string> &argv, const std::stri
     posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!error_file.empty())
     posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (error_descriptor >= 0) posix_spawn_file_actions_adddup2(&actions, error_descriptor, 2);
   if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
@@ -181,6 +183,53 @@ bool start_process_in(const std::vector<std::string> &argv, const std::string &w
   } catch (...) {
     return internal::record_failure(ENOMEM, error_text(ENOMEM));
   }
+}
+
+bool start_process_watched(const std::vector<std::string> &argv, std::function<void(const Ended_program &)> ended) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return internal::record_failure(errno, error_text(errno));
+  std::optional<pid_t> pid;
+  try {
+    pid = spawn(argv, {}, {}, {}, ends[1]);
+  } catch (...) {
+    internal::record_failure(ENOMEM, error_text(ENOMEM));
+  }
+  ::close(ends[1]);
+  if (!pid) {
+    ::close(ends[0]);
+    return false;
+  }
+  try {
+    std::thread([p = *pid, from = ends[0], ended = std::move(ended)] {
+      // The last line the program writes on its standard error, read to its
+      // end so that the program never waits on a full pipe.
+      std::string line, last;
+      char buffer[4096];
+      for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+          if (buffer[i] == '\n') {
+            if (!line.empty()) last = line;
+            line.clear();
+          } else if (line.size() < 4096) {
+            line += buffer[i];
+          }
+        }
+      }
+      ::close(from);
+      if (!line.empty()) last = line;
+      Ended_program result;
+      result.status = wait_for(p);
+      result.last_error_line = last;
+      if (ended) ended(result);
+    }).detach();
+  } catch (...) {
+    // No thread to spare: the program runs on unwatched.
+    ::close(ends[0]);
+  }
+  return true;
 }
 
 std::optional<int> run_process(const std::vector<std::string> &argv) { return run_process_in(argv, {}); }

@@ -2,6 +2,7 @@
 // Starting programs: never through a shell. Descriptors other than 0, 1 and 2
 // are closed in the child; children started without waiting are reaped.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,17 @@ std::optional<std::string> find_executable(const std::string &program);
 bool start_process(const std::vector<std::string> &argv);
 // The same with the child's current folder (the caller's stays as it is).
 bool start_process_in(const std::vector<std::string> &argv, const std::string &working_folder);
+// How a program started with start_process_watched ended: its exit status
+// (none when it did not exit normally) and the last line it wrote on its
+// standard error (empty when none).
+struct Ended_program {
+  std::optional<int> status;
+  std::string last_error_line;
+};
+// Starts as start_process does, with the program's standard error read
+// (not shown); when the program ends, ended is called, on a thread of its own,
+// with how it ended. False, with the cause, when it could not be started.
+bool start_process_watched(const std::vector<std::string> &argv, std::function<void(const Ended_program &)> ended);
 // Starts and waits; the exit status, or none when it could not be started or
 // did not exit normally.
 std::optional<int> run_process(const std::vector<std::string> &argv);

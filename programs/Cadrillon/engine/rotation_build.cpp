@@ -53,11 +53,20 @@ int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uin
       if (year > rotation.end_year) continue;
       const int day = origin.day == 366 && !is_leap_year(year) ? 365 : origin.day;
       auto *copy = new Verdano::Sowing_event();
-      copy->set_operation(
-          new Verdano::Sowing_operation(const_cast<Verdano::Sowing_event *>(origin.event)->sowing_operation()), true);
+      const auto &source = const_cast<Verdano::Sowing_event *>(origin.event)->sowing_operation();
+      auto *operation = new Verdano::Sowing_operation(source);
+      // The operation's copy starts without crop termination; a repeated
+      // sowing ends its crop as the original does.
+      operation->terminate_crop = source.terminate_crop;
+      copy->set_operation(operation, true);
+      // Events are found by their ID: each copy has one of its own, the
+      // original's followed by the copy's date.
+      const int32_t copy_date = year * 1000 + day;
+      copy->ID =
+          origin.event->ID.empty() ? default_event_ID(copy_date) : origin.event->ID + " " + std::to_string(copy_date);
       copy->synchronization.mode.set(Synchronization_mode_clad::actual_date);
-      copy->synchronization.set_date32(year * 1000 + day);
-      copy->date.set_date32(year * 1000 + day);
+      copy->synchronization.set_date32(copy_date);
+      copy->date.set_date32(copy_date);
       rotation.sowing_events.append(copy);
       ++added;
       any = true;

@@ -204,6 +204,46 @@ TEST(Rotation_build, EditAndCommitKeepTheValuesTheDialogDoesNotShow) {
   EXPECT_EQ(event->ID, "s1");
 }
 
+// Build and save, then the saved file read back as the model's rotation
+// reader reads it: every copy holds the original's values but its name,
+// description and date.
+TEST(Rotation_build, SavedCopiesKeepEveryValueOfTheOriginalReadBackFromTheFile) {
+  test_support::Temporary_folder folder;
+  const std::string file = (folder.path() / "term.rot").string();
+  std::ofstream(file) << "[rotation]\nend_year=2007\nyears=3\nsowing:count=1\n[sowing:1]\nID=s1\n"
+                         "event_synchronization=actual_date\nevent_date=2001100\nOP_ID=7\nterminate_crop=true\n"
+                         "NRCS_field_op=Drill\nname=my sowing\ndescription=the drill\ncrop=wheat.crp\n"
+                         "management=a.mgt\ndate=2001100\n";
+  Rotation_parameters rotation;
+  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).get(rotation));
+  ASSERT_EQ(Cadrillon::build_rotation(rotation, {}, nullptr), 2);
+  Cadrillon::sort_sowings(rotation);
+  const std::string saved = (folder.path() / "saved.rot").string();
+  ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).set(rotation, false));
+
+  Rotation_parameters again;
+  ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).get(again));
+  ASSERT_EQ(again.sowing_events.count(), 3u);
+  const int32_t dates[] = {2001100, 2004100, 2007100};
+  std::vector<std::string> IDs;
+  for (uint32_t index = 0; index < 3; ++index) {
+    Sowing_event &event = sowing(again, index);
+    const auto &operation = event.sowing_operation();
+    SCOPED_TRACE(dates[index]);
+    EXPECT_EQ(event.synchronization.get_date32(), dates[index]);
+    EXPECT_TRUE(operation.terminate_crop);
+    EXPECT_EQ(operation.OP_ID, 7);
+    EXPECT_EQ(operation.NRCS_field_op, "Drill");
+    EXPECT_STREQ(operation.crop.c_str(), "wheat.crp");
+    EXPECT_STREQ(operation.management.c_str(), "a.mgt");
+    EXPECT_EQ(operation.name, index == 0 ? "my sowing" : "");
+    EXPECT_EQ(operation.description, index == 0 ? "the drill" : "");
+    IDs.push_back(event.ID);
+  }
+  // Each sowing keeps an ID of its own.
+  EXPECT_EQ(IDs, (std::vector<std::string>{"s1", "s1 2004100", "s1 2007100"}));
+}
+
 TEST(Rotation_build, RelativeNamesAreResolvedAgainstTheRotationFolder) {
   EXPECT_EQ(Cadrillon::resolve_against("..\\Crop\\wheat.crp", "/data/project/Rotation"),
             "/data/project/Crop/wheat.crp");

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "Verdano/source/management_parameters_4_9.h"
 #include "Verdano/source/older_scenario_directory.h"
 #include "orvex/OS/smart_file_name.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
 namespace Pomaretto {
@@ -130,18 +132,16 @@ Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string,
                                                 " multipliers; each row needs a label of its own.");
       continue;
     }
-    char *end = nullptr;
-    const double multiplier = std::strtod(multiplier_text.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    // A float holds what is written; nan, infinities and negative factors
-    // give no amounts.
-    if (multiplier_text.empty() || !end || *end != '\0' || !std::isfinite(multiplier) || multiplier < 0 ||
-        multiplier > std::numeric_limits<float>::max()) {
+    // A decimal number that a float holds; hexadecimal, nan, infinities and
+    // negative factors give no amounts.
+    const std::optional<double> multiplier = ORVEX::number_in_field(multiplier_text);
+    if (!multiplier || *multiplier < 0 || *multiplier > std::numeric_limits<float>::max()) {
       refuse("Multiplier not a number",
              "The multiplier \"" + multiplier_text + "\" of " + row_name + " is not a finite number of 0 or more.");
       continue;
     }
-    gathered.rows.push_back({label, static_cast<float>(multiplier)});
+    // "-0" is 0: no amount is written with a minus sign.
+    gathered.rows.push_back({label, *multiplier == 0 ? 0.0f : static_cast<float>(*multiplier)});
   }
   if (!gathered.problem.empty()) gathered.rows.clear();
   if (gathered.rows.empty() && gathered.problem.empty()) gathered.rows.push_back({placeholder, 0});

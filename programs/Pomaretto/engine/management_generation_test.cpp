@@ -1,7 +1,9 @@
 #include "programs/Pomaretto/engine/management_generation.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +203,8 @@ TEST_F(Generation, MultiplierRowsThatCannotTakePartAreRefusedByName) {
       {{{"inf", "i"}}, "Multiplier not a number", "\"inf\" of the row labelled \"i\""},
       {{{"-2", "neg"}}, "Multiplier not a number", "\"-2\" of the row labelled \"neg\""},
       {{{"1e39", "big"}}, "Multiplier not a number", "\"1e39\" of the row labelled \"big\""},
+      {{{"0x10", "hex"}}, "Multiplier not a number", "\"0x10\" of the row labelled \"hex\""},
+      {{{"nan(1)", "n1"}}, "Multiplier not a number", "\"nan(1)\" of the row labelled \"n1\""},
       {{{"lots", "high"}}, "Multiplier not a number", "\"lots\""},
       {{{"2", "a/b"}}, "Multiplier label not usable", "\"/\""},
       {{{"2", "a\\b"}}, "Multiplier label not usable", "\"\\\""},
@@ -214,10 +218,28 @@ TEST_F(Generation, MultiplierRowsThatCannotTakePartAreRefusedByName) {
       EXPECT_TRUE(gathered.rows.empty()) << c.rows[0].first;
     }
   }
-  const Gathered_multipliers accepted = gather_multipliers({{"0", "none"}, {"1.5", "high"}}, "irrigation");
-  ASSERT_EQ(accepted.rows.size(), 2u);
+  const Gathered_multipliers accepted =
+      gather_multipliers({{"0", "none"}, {"1.5", "high"}, {"-0", "minus zero"}}, "irrigation");
+  ASSERT_EQ(accepted.rows.size(), 3u);
   EXPECT_FLOAT_EQ(accepted.rows[0].multiplier, 0);
   EXPECT_FLOAT_EQ(accepted.rows[1].multiplier, 1.5f);
+  // "-0" is taken as 0, never as a negative zero.
+  EXPECT_EQ(accepted.rows[2].multiplier, 0.0f);
+  EXPECT_FALSE(std::signbit(accepted.rows[2].multiplier));
+}
+
+// A multiplier of "-0" writes amounts of 0, with no minus sign.
+TEST_F(Generation, AMultiplierOfMinusZeroWritesAmountsOfZero) {
+  request.template_name = management + "/base.mgt";
+  request.files[irrigation_page] = {"drip.mgt"};
+  const Gathered_multipliers rows = gather_multipliers({{"-0", "none"}}, "irrigation");
+  ASSERT_TRUE(rows.problem.empty()) << rows.problem;
+  request.irrigation_multipliers = {{rows.rows[0].label, rows.rows[0].multiplier}};
+  const Generation_result result = run();
+  ASSERT_EQ(result.written, (std::vector<std::string>{"base_drip_none.mgt"}));
+  const std::string written = text("base_drip_none.mgt");
+  EXPECT_EQ(written.find("amount=-"), std::string::npos) << written;
+  EXPECT_NE(written.find("amount=0.0"), std::string::npos) << written;
 }
 
 TEST_F(Generation, ATemplateThatNamesNoFileIsRefusedWithNothingWritten) {

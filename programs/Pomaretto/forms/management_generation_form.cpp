@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/smart_file_name.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 
@@ -40,11 +42,9 @@ void set_up_grid(forms::String_grid &grid) {
   // stays as typed, so that the message about it quotes what the user wrote.
   grid.on_edit_cell_done.handler = [&grid](int column, int row) {
     if (column != 0) return;
-    const std::string text = grid.cell(column, row);
-    char *end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && *end == '\0' && std::isfinite(value) && std::fabs(value) <= FLT_MAX)
-      grid.set_float(column, row, value, "%.2f");
+    // Only a decimal number is shown so: "0x10" stays as typed, "-0" is 0.
+    const std::optional<double> value = ORVEX::number_in_field(grid.cell(column, row));
+    if (value && std::fabs(*value) <= FLT_MAX) grid.set_float(column, row, *value == 0 ? 0.0 : *value, "%.2f");
   };
 }
 

@@ -143,6 +143,8 @@ TEST_F(Tmanagement_generation_form, RefusedRowsAndAMissingTemplateAreNamedWithNo
       {{{"1", "same"}, {"3", "same"}}, "{optional}", "Multiplier label used twice", "\"same\""},
       {{{"nan", "n"}}, "", "Multiplier not a number", "\"nan\""},
       {{{"1e39", "big"}}, "", "Multiplier not a number", "\"1e39\""},
+      // A hexadecimal number typed stays as typed, and is refused.
+      {{{"0x10", "hex"}}, "", "Multiplier not a number", "\"0x10\""},
       {{{"2", "a/b"}}, "", "Multiplier label not usable", "\"/\""},
       {{}, "nosuch.mgt", "Template not found", "nosuch.mgt"},
   };

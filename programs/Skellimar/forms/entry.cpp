@@ -20,10 +20,11 @@ int view(VD_suite::Editor_session &session) {
   const std::string &path = session.line.document;
   platform::forms::set_application_title("Skellimar");
   if (!platform::os::is_regular_file(path)) {
-    const std::string text =
-        "Unable to display graphics.\r\rThe database file does not exist or the soil profile record was not "
-        "found.\r\rTry rerunning the simulation.\r\rMake sure that Skellimar check box is enabled.";
-    session.errors << "Skellimar: " << path << ": " << platform::os::last_failure().text << "\n";
+    // The message names the cause, not a guess at it.
+    const std::string cause = platform::os::last_failure().text;
+    const std::string text = "Unable to display graphics.\r\r" + path + ": " + cause +
+                             "\r\rTry rerunning the simulation.\r\rMake sure that Skellimar check box is enabled.";
+    session.errors << "Skellimar: " << path << ": " << cause << "\n";
     platform::forms::message_box(text, path);
     return 1;
   }
@@ -33,11 +34,20 @@ int view(VD_suite::Editor_session &session) {
     // A damaged database shows what reads of it.
     if (!database.initialize()) session.errors << "Skellimar: " << path << ": the database reads only in part\n";
     form.bind_to_database(database);
+    // Empty charts are no view of the run: said, and the status tells.
+    const bool nothing_charted = form.charted_values() == 0;
+    if (nothing_charted) {
+      const std::string text = path + ": none of the daily series the viewer charts holds a value in " +
+                               std::to_string(form.shown_year()) +
+                               " (it reads float32 series stamped with a year, record 0x20)";
+      session.errors << "Skellimar: " << text << "\n";
+      platform::forms::message_box("Unable to display graphics.\r\r" + text, path);
+    }
     session.take_screenshot(form);
     form.show();
     const int status = session.run(form);
     database.finish();
-    return status;
+    return nothing_charted ? 1 : status;
   } catch (const std::exception &failure) {
     // Said with the database it concerns.
     throw std::runtime_error(path + ": " + failure.what());

@@ -183,6 +183,7 @@ void TSkellimar_form::build() {
 
 void TSkellimar_form::bind_to_database(ZEB::Database_file_indexed &database_) {
   database = &database_;
+  charted = 0;
   earliest = get_earliest_date_time(*database);
   latest = get_latest_date_time(*database);
   // A database without data shows a single year.
@@ -305,6 +306,7 @@ void TSkellimar_form::load_year_series(TAutoTimeSeriesPlotter &plotter) {
       std::uint32_t units = 0;
       ORVEX::Quality_clad quality(0);
       values[std::size_t(d)] = database->get_value(series_year_record, code, query, units, quality);
+      if (quality.is_valid()) ++charted;
     }
     return values;
   };
@@ -349,6 +351,7 @@ void TSkellimar_form::load_profile_layers(TAutoProfilePlotter &plotter, std::uin
 
 void TSkellimar_form::year_changed() {
   if (!database) return;
+  charted = 0;
   const std::uint16_t day = view_date_time.get_DOY();
   for (TAutoTimeSeriesPlotter *plotter : {&weather_plotter, &crop_plotter, &ET_plotter}) load_year_series(*plotter);
   const std::pair<TAutoProfilePlotter *, std::uint32_t> soils[] = {{&soil_PAW_plotter, code_PAW},

@@ -8,8 +8,10 @@
 #include <iterator>
 
 #include "platform/forms/application.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Skellimar/engine/daily_output_fixture.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace Skellimar {
 namespace {
@@ -262,6 +264,69 @@ TEST(TSkellimar_form_damaged, ShowsWhatReadsOfACutOrDamagedDatabase) {
     }
     EXPECT_EQ(bytes_of(damaged), copy) << cut;
   }
+}
+
+}  // namespace
+}  // namespace Skellimar
+
+namespace Skellimar {
+namespace {
+
+// The run's daily output as the viewer charts it: the stand-in model run on
+// a year of weather, its database opened by the viewer, each chart's value
+// of each day compared with what the model wrote.
+TEST(Handover, TheViewerChartsTheStandInModelsDailyOutputValueByValue) {
+  ensure_application();
+  test_support::Temporary_folder folder;
+  const fs::path daily = model_output::run_stand_in_model(folder.path());
+  const auto written = model_output::valid_daily_values(daily);
+  ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  Skellimar::TSkellimar_form form;
+  form.bind_to_database(database);
+  EXPECT_EQ(form.shown_year(), 2021);
+  EXPECT_GT(form.charted_values(), 0u);
+  const auto *band = plot_of(form.weather_plotter, 0x000003);
+  ASSERT_NE(band, nullptr);
+  const struct {
+    std::uint32_t variable;
+    const std::vector<float> *charted;
+  } series[] = {{0x83000003, &band->values},
+                {0x82000003, &static_cast<const TAutoTimeSeriesPlotter::Range_plot *>(band)->values2},
+                {0x80250021, &plot_of(form.crop_plotter, 0x80250021)->values},
+                {0x80210004, &plot_of(form.crop_plotter, 0x80210004)->values}};
+  std::size_t compared = 0;
+  for (const auto &[variable, charted] : series) {
+    const auto found = written.find(variable);
+    ASSERT_NE(found, written.end()) << std::hex << variable;
+    EXPECT_EQ(found->second.size(), 365u) << std::hex << variable;
+    for (const auto &[date, value] : found->second) {
+      ASSERT_EQ(date / 1000, 2021);
+      EXPECT_EQ((*charted)[std::size_t(date % 1000)], value) << std::hex << variable << std::dec << " " << date;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 4u * 365u);
+  database.finish();
+}
+
+// A database whose daily series are not of the form the viewer reads (the
+// same values stamped with a date-time, record 0x2C) charts nothing, which
+// the viewer can tell.
+TEST(Handover, ADatabaseOfDateTimeSeriesChartsNothing) {
+  ensure_application();
+  test_support::Temporary_folder folder;
+  const fs::path daily = folder.path() / "steps.ZEB";
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "steps", daily.string()})
+                .status,
+            0);
+  ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(database.initialize());
+  Skellimar::TSkellimar_form form;
+  form.bind_to_database(database);
+  EXPECT_EQ(form.charted_values(), 0u);
+  database.finish();
 }
 
 }  // namespace

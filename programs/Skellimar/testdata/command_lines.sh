@@ -1,12 +1,14 @@
 #!/bin/sh
-# The viewer without exactly one database, or on a database that does not
-# exist: a usage line or the message naming the path on stderr, status 1,
-# and nothing created.
+# The viewer without exactly one database, on a database that does not
+# exist, or on one whose series it cannot chart: a usage line or the message
+# naming the path and the cause on stderr, status 1, and nothing created.
 set -u
 program=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir "$folder/folder.ZEB"
+# Daily series stamped with date-times only: nothing the viewer charts.
+/usr/bin/python3 "$(dirname "$0")/../../../zeb/library/testdata/zeb_struct.py" steps "$folder/steps.ZEB" > /dev/null
 failed=0
 check() {
   expected=$1
@@ -24,6 +26,10 @@ check "usage: Skellimar" "$folder/a.ZEB" "$folder/b.ZEB"
 check "$folder/missing.ZEB" "$folder/missing.ZEB"
 check "Unable to display graphics." "$folder/missing.ZEB"
 check "$folder/folder.ZEB" "$folder/folder.ZEB"
+# The message box names the cause, not a guess at it.
+cr=$(printf '\r')
+check "Unable to display graphics.$cr$cr$folder/missing.ZEB: No such file or directory" "$folder/missing.ZEB"
+check "$folder/steps.ZEB: none of the daily series the viewer charts holds a value in 2020" "$folder/steps.ZEB" --screenshot "$folder/steps.png"
 [ ! -e "$folder/missing.ZEB" ] || { echo "missing.ZEB was created" >&2; failed=1; }
 [ ! -e "$folder/a.ZEB" ] || { echo "a.ZEB was created" >&2; failed=1; }
 exit "$failed"

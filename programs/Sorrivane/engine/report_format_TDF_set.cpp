@@ -28,6 +28,23 @@ std::string hex_text(uint32_t code) {
 }
 
 // The display dates of the growing-season report and their numeric twins.
+// The model's date variables and the units of the date part each is:
+// year, month, day of month, day of year (in the soil profiles' order).
+struct Date_variable {
+  uint32_t code, units;
+  const char *units_caption;
+};
+constexpr Date_variable date_variables[] = {{0x80030001, 0x1A00, "Year"},
+                                            {0x80030003, 0x1200, "Month"},
+                                            {0x80030004, 0x1020, "DOM"},
+                                            {0x80030002, 0x1040, "DOY"}};
+
+uint32_t date_part_units(uint32_t code) {
+  for (const Date_variable &date : date_variables)
+    if (date.code == code) return date.units;
+  return 0;
+}
+
 uint32_t numeric_date_twin(uint32_t code) { return code >= 0x80210010 && code <= 0x80210016 ? code + 0x10 : 0; }
 
 void set_layout(ORVEX::Delineation_layout &layout, int32_t mode, int16_t start_row) {
@@ -201,11 +218,13 @@ void Report_tabular_format::fill(int32_t file_type, const std::string &defined_b
     column.spreads = false;
     column.columns = 1;
     column.units_caption = row->units_text;
-    column.ZEB_units_code.set(row->units_code);
+    // A date column is written as the part of the date its units name.
+    const uint32_t units = column.timestamp && row->units_code == 0 ? date_part_units(code) : row->units_code;
+    column.ZEB_units_code.set(units);
     std::string label;
-    if (row->units_code != 0) ORVEX::Labeled_units_enum(row->units_code).append_label_to(label);
+    if (units != 0) ORVEX::Labeled_units_enum(units).append_label_to(label);
     if (!label.empty()) column.units_caption = label;
-    column.units.set(row->units_code);
+    column.units.set(units);
     column.ZEB_record_code = record_code;
     column.caption = Sorrivane::header_text(row->label, code);
     column.statistic.set_int32(ORVEX::Statistic_clad::value);
@@ -236,14 +255,7 @@ void Soil_profile_tabular_format::fill(int32_t file_type, const std::string &def
     ORVEX::Labeled_units_enum(profile_units_code).append_label_to(units);
     add_field(*this, "units", 5, 2, Field_data_clad::static_text).static_text = units.empty() ? "-" : units;
   }
-  const struct {
-    uint32_t code, units;
-    const char *units_caption;
-  } dates[] = {{0x80030001, 0x1A00, "Year"},
-               {0x80030003, 0x1200, "Month"},
-               {0x80030004, 0x1020, "DOM"},
-               {0x80030002, 0x1040, "DOY"}};
-  for (const auto &date : dates) {
+  for (const Date_variable &date : date_variables) {
     Column &column = add_column(*this);
     column.caption = "Date";
     column.timestamp = true;

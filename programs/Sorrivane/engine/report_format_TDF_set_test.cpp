@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace {
 
@@ -264,6 +267,141 @@ TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheDailyDescripti
             "11 ||||\n"
             "12 2001.0|1.0|0.5|1.25|-3.5\n"
             "13 2001.0|2.0|3.0|1.5|2.0\n");
+}
+
+// ---- What the model writes, read through the report formats ----------------
+
+// The model's daily output exported through the text and the Excel daily
+// descriptions of a report format, each table read back by an outside
+// reader: every row's date parts are the day's and every value is the one
+// the model wrote.
+TEST(Handover, ReportFormatsExportTheModelsDailyOutputValueByValue) {
+  test_support::Temporary_folder folder;
+  const fs::path work = folder.path();
+  const fs::path daily = model_output::run_stand_in_model(work);
+  const auto written = model_output::valid_daily_values(daily);
+  const uint32_t values[] = {0x80250021, 0x80210004, 0x85510001};  // biomass, LAI, irrigation
+  Record record;
+  const uint32_t codes[] = {0x80030001, 0x80030002, 0x80030003, 0x80030004, values[0], values[1], values[2]};
+  for (std::size_t i = 0; i < std::size(codes); ++i) record.daily.codes[i + 1] = codes[i];
+  record.daily.count = static_cast<int16_t>(std::size(codes));
+  const char *const csv_rows =
+      "import csv, sys\n"
+      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+      "    for row in list(csv.reader(f))[2:]:\n"
+      "        print(' '.join(field.strip() or 'none' for field in row))\n";
+  const struct {
+    int32_t type;
+    const char *name, *table, *script;
+    bool older_units = false;  // the date columns' units "-", as descriptions written before had them
+  } forms[] = {
+      {Format_file_type::text, "text", "table.csv", csv_rows},
+      {Format_file_type::text, "older", "older.csv", csv_rows, true},
+      {Format_file_type::Excel, "excel", "table.xls",
+       "import sys, xlrd\n"
+       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+       "for r in range(11, s.nrows):\n"
+       "    print(' '.join(str(s.cell_value(r, c)) or 'none' for c in range(7)))\n"},
+  };
+  for (const auto &form : forms) {
+    SCOPED_TRACE(form.name);
+    Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, form.type);
+    const fs::path description = work / form.name / "daily.tdf";
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(form.name) + ".FMT")).string()).empty());
+    if (form.older_units) {
+      std::istringstream lines(tdf_test::read_text(description));
+      std::string older, section;
+      for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("[")) section = line;
+        const bool date_part = section == "[column:3]" || section == "[column:4]";
+        for (const char *key : {"units=", "units_caption=", "ZEB_units_code="})
+          if (date_part && line.starts_with(key)) line = std::string(key) + "-";
+        older += line + "\n";
+      }
+      tdf_test::write_text(description, older);
+    }
+    const tdf_test::Run run =
+        tdf_test::run_convertor({"export", daily.string(), (work / form.table).string(), description.string()});
+    ASSERT_FALSE(run.error) << run.errors;
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", "-c", form.script, (work / form.table).string()});
+    ASSERT_EQ(read.status, 0) << "python3 could not read " << form.table;
+    std::istringstream rows(read.output);
+    std::size_t compared = 0, lines = 0;
+    for (std::string line; std::getline(rows, line);) {
+      std::istringstream cells(line);
+      double year = 0, day_of_year = 0, month = 0, day = 0;
+      cells >> year >> day_of_year >> month >> day;
+      ++lines;
+      const int date = int(year) * 1000 + int(day_of_year);
+      const auto calendar =
+          std::chrono::year_month_day(std::chrono::sys_days(std::chrono::year(int(year)) / std::chrono::January / 1) +
+                                      std::chrono::days(int(day_of_year) - 1));
+      EXPECT_EQ(month, double(unsigned(calendar.month()))) << line;
+      EXPECT_EQ(day, double(unsigned(calendar.day()))) << line;
+      for (const uint32_t variable : values) {
+        std::string cell;
+        cells >> cell;
+        const auto &of_variable = written.at(variable);
+        const auto found = of_variable.find(date);
+        if (found == of_variable.end()) {
+          EXPECT_EQ(cell, "none") << std::hex << variable << std::dec << " " << date;
+          continue;
+        }
+        EXPECT_NEAR(std::stod(cell), found->second, 0.005) << std::hex << variable << std::dec << " " << date;
+        ++compared;
+      }
+    }
+    EXPECT_EQ(lines, 365u);
+    EXPECT_EQ(compared, 3u * 365u);
+  }
+}
+
+// A database that holds the model's variables only as date-time series
+// (record 0x2C), not as the year series (0x20) the descriptions name: the
+// export fails, says for each column what it looked for and what the
+// database holds, and leaves the table it would have replaced as it was.
+TEST(Handover, AnExportThatMatchesNoRecordFailsAndWritesNoTable) {
+  test_support::Temporary_folder folder;
+  const fs::path work = folder.path();
+  const fs::path daily = work / "daily.ZEB";
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", "-c",
+                 "import sys\n"
+                 "sys.path.insert(0, sys.argv[1])\n"
+                 "import zeb_struct as z\n"
+                 "open(sys.argv[2], 'wb').write(z.BOF + z.stamped_series(0x2C, 2021001, 0, 0x1900, 0x80250021,"
+                 " 0x2A820603, [1.0] * 31, [0] * 31))\n",
+                 SUITE_SOURCE_DIR "/zeb/library/testdata", daily.string()})
+                .status,
+            0);
+  Record record;
+  record.daily.codes[1] = 0x80030001;
+  record.daily.codes[2] = 0x80030002;
+  record.daily.codes[3] = 0x80250021;  // held as 0x2C
+  record.daily.codes[4] = 0x80210004;  // not held at all
+  record.daily.count = 4;
+  for (const auto &[type, name, table] : {std::tuple{int32_t{Format_file_type::text}, "text", "table.csv"},
+                                          std::tuple{int32_t{Format_file_type::Excel}, "excel", "table.xls"}}) {
+    SCOPED_TRACE(name);
+    Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, type);
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string()).empty());
+    tdf_test::write_text(work / table, "an earlier table\n");
+    const tdf_test::Run run = tdf_test::run_convertor(
+        {"export", daily.string(), (work / table).string(), (work / name / "daily.tdf").string()});
+    EXPECT_TRUE(run.error);
+    EXPECT_NE(run.errors.find("matches a record of " + daily.string()), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("80250021: no record 0x20; the database holds it as 0x2C"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("80210004: no record 0x20; the database holds no record of it"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(tdf_test::read_text(work / table), "an earlier table\n");
+    // No working file is left beside it.
+    for (const fs::directory_entry &entry : fs::directory_iterator(work))
+      EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "daily.ZEB" ||
+                  entry.path().filename().string().starts_with("table."))
+          << entry.path();
+  }
 }
 
 }  // namespace

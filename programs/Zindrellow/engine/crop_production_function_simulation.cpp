@@ -41,9 +41,31 @@ constexpr int level_count = 16;
 // smaller one as "refill plant available water".
 constexpr float least_irrigation_mm = 0.00001f;
 
-bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file) {
+// Reads the scenario; false, with the cause when asked, when it or a file it
+// inherits cannot be read (the model options of a run may lie in that file).
+bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &file, std::string *cause = nullptr) {
   ORVEX::VV_File reader(file.c_str());
-  return reader.get(scenario);
+  // The reader's own messages are said once, as the cause.
+  std::ostringstream said;
+  reader.set_errors(said);
+  if (!reader.get(scenario)) {
+    if (cause) *cause = "the file cannot be read as a scenario (parameter) file";
+    return false;
+  }
+  if (!reader.inherited_not_read().empty()) {
+    if (cause) {
+      *cause = "the file it inherits, " + reader.inherited_not_read().front();
+      const std::string text = said.str();
+      const std::size_t resolved = text.find(" resolved to=");
+      if (resolved != std::string::npos) {
+        const std::size_t start = resolved + 13;
+        *cause += " (" + text.substr(start, text.find('\n', start) - start) + ")";
+      }
+      *cause += ", cannot be read";
+    }
+    return false;
+  }
+  return true;
 }
 
 // The scenario's text without its [inherit] block (the variant names the
@@ -66,13 +88,15 @@ bool is_absolute_name(const std::string &name) {
          name.starts_with('<');
 }
 
-// The name from the working folder made full, so that names resolved against
-// the scenario's folder stay right from every variant's folder.
+// The name from the working folder made full and without "." and ".."
+// components (taken lexically, as the parameter reader takes them), so that
+// names resolved against the scenario's folder stay right from every
+// variant's folder and read back.
 std::string full_name(const std::string &name) {
   if (name.empty()) return name;
   std::error_code error;
   const fs::path path = fs::absolute(fs::path(platform::os::native_path(name)), error);
-  return error ? name : path.string();
+  return error ? name : path.lexically_normal().string();
 }
 
 // The entries of the folder that bear the file's name in any letter case.
@@ -156,7 +180,8 @@ std::optional<std::string> scenario_fault(const std::string &scenario_file) {
   version4_14::Verdano_scenario scenario;
   if (const auto reason = ORVEX::foreign_document_reason(scenario_file, scenario.get_primary_section_name()))
     return "the file cannot be read as a scenario (parameter) file: " + *reason;
-  if (!read_scenario(scenario, scenario_file)) return "the file cannot be read as a scenario (parameter) file";
+  std::string cause;
+  if (!read_scenario(scenario, scenario_file, &cause)) return cause;
   return std::nullopt;
 }
 
@@ -222,8 +247,32 @@ void Crop_production_function_simulation::notify(const std::string &message) {
 }
 
 std::string Crop_production_function_simulation::resolved_against_scenario(const std::string &name) const {
-  if (is_absolute_name(name)) return platform::os::native_path(name);
-  return platform::os::native_path((fs::path(text()).parent_path() / name).string());
+  const std::string native =
+      platform::os::native_path(is_absolute_name(name) ? name : (fs::path(text()).parent_path() / name).string());
+  // Without "." and "..": the parameter reader takes an absolute name that
+  // holds them for a relative one.
+  return native.starts_with('/') ? fs::path(native).lexically_normal().string() : native;
+}
+
+std::string Crop_production_function_simulation::with_full_parameter_filenames(const std::string &text) const {
+  std::istringstream in(text);
+  std::string line, result;
+  bool file_names = false;
+  while (std::getline(in, line)) {
+    const bool carriage_return = !line.empty() && line.back() == '\r';
+    if (carriage_return) line.pop_back();
+    if (line.starts_with('[')) {
+      std::string_view header = line;
+      while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+      file_names = header == "[parameter_filenames]";
+    } else if (const std::size_t equals = line.find('='); file_names && equals != std::string::npos) {
+      const std::string value = line.substr(equals + 1);
+      if (!value.empty() && !is_absolute_name(value))
+        line = line.substr(0, equals + 1) + resolved_against_scenario(value);
+    }
+    result += line + (carriage_return ? "\r\n" : "\n");
+  }
+  return result;
 }
 
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
@@ -244,6 +293,11 @@ bool Crop_production_function_simulation::run_model(const std::string &scenario_
     }
   }
   const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"}, folder.string());
+  if (!status && stop_requested && *stop_requested) {
+    report(scenario + ": the model run was stopped before it ended: what it wrote in " + (folder / "Output").string() +
+           " is not finished");
+    return false;
+  }
   if (!status) {
     report(*model + ": the model could not be started, or did not end normally, on " + scenario);
     return false;
@@ -350,8 +404,11 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   // Written over the base's own lines, so that what the record does not
   // declare stays as the base has it.
   const std::optional<std::string> base_text = platform::os::read_file(text());
+  std::optional<std::string> written;
   if (!base_text || !platform::os::write_file(variant.scenario_file, without_inherit_block(*base_text)) ||
-      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false)) {
+      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false) ||
+      !(written = platform::os::read_file(variant.scenario_file)) ||
+      !platform::os::write_file(variant.scenario_file, with_full_parameter_filenames(*written))) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
   }
@@ -397,16 +454,49 @@ bool Crop_production_function_simulation::run_variant(const Variant &variant) {
   return ran;
 }
 
+std::optional<std::string> Crop_production_function_simulation::refusal() {
+  version4_14::Verdano_scenario scenario;
+  if (const std::optional<std::string> fault = scenario_fault(text()))
+    return text() + ": " + *fault + ": nothing is run";
+  read_scenario(scenario, text());
+  if (!model) model = model_program(suite);
+  if (!model) return model_not_installed(suite);
+  if (uses_adjustment_file(scenario)) return std::nullopt;
+  if (!scenario.CPF_water_percents_unread.empty())
+    return text() + ": water_percents=" + scenario.CPF_water_percents_unread +
+           " of [crop_production_function] is not a hexadecimal mask of levels: nothing is run";
+  if ((scenario.CPF_water_percents & ((1u << level_count) - 1u)) == 0)
+    return text() + ": water_percents of [crop_production_function] selects no irrigation level: nothing is run";
+  return std::nullopt;
+}
+
+bool Crop_production_function_simulation::uses_adjustment_file(const version4_14::Verdano_scenario &scenario) const {
+  const std::string name = scenario.CPF_irrigation_adjustment.c_str();
+  std::error_code error;
+  return is_adjustment_named(scenario) && fs::is_regular_file(resolved_against_scenario(name), error);
+}
+
+bool Crop_production_function_simulation::is_adjustment_named(const version4_14::Verdano_scenario &scenario) const {
+  const std::string name = scenario.CPF_irrigation_adjustment.c_str();
+  return !name.empty() && name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
+}
+
 bool Crop_production_function_simulation::run(bool &abort_requested, Progress &progress) {
   failed = false;
-  version4_14::Verdano_scenario scenario;
-  if (const std::optional<std::string> fault = scenario_fault(text())) {
-    report(text() + ": " + *fault);
+  stop_requested = &abort_requested;
+  // Nothing is made before the scenario, the model and what to run are known.
+  if (const std::optional<std::string> refused = refusal()) {
+    report(*refused);
     return false;
   }
+  version4_14::Verdano_scenario scenario;
   read_scenario(scenario, text());
-  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
+  const std::string adjustment_file = resolved_against_scenario(scenario.CPF_irrigation_adjustment.c_str());
+  const bool adjustment_named = is_adjustment_named(scenario);
+  const bool adjusted = uses_adjustment_file(scenario);
+  const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
   std::error_code error;
+  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
   if (!fs::is_directory(scenario_directory->output.text(), error)) {
     report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");
     return false;
@@ -431,15 +521,11 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
       std::find(written.begin(), written.end(), daily_name) != written.end() ? daily_name : written[0];
   if (!read_optimal_irrigation(daily.string())) return false;
 
-  const std::string adjustment_name = scenario.CPF_irrigation_adjustment.c_str();
-  const std::string adjustment_file = resolved_against_scenario(adjustment_name);
-  const bool adjustment_named =
-      !adjustment_name.empty() && adjustment_name != version4_14::Verdano_scenario().CPF_irrigation_adjustment.c_str();
-  if (adjustment_named && !fs::is_regular_file(adjustment_file, error))
+  if (adjustment_named && !adjusted)
     notify(adjustment_file + ": the irrigation adjustment file the scenario names " +
            (fs::exists(adjustment_file, error) ? "is no file" : "was not found") +
            "; the irrigation levels are run instead");
-  if (adjustment_named && fs::is_regular_file(adjustment_file, error)) {
+  if (adjusted) {
     std::ifstream in(adjustment_file, std::ios::binary);
     const Irrigation_adjustments adjustments = read_irrigation_adjustments(in);
     if (adjustments.unreadable_line != 0)
@@ -450,7 +536,6 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
     return !failed;
   }
 
-  const uint32_t mask = scenario.CPF_water_percents;
   int selected = 0;
   for (int i = 0; i < level_count; ++i) selected += (mask >> i) & 1u;
   progress.set_maximum(selected);

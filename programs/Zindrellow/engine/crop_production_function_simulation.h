@@ -27,6 +27,7 @@
 
 #include "Verdano/source/event.h"
 #include "Verdano/source/older_scenario_directory.h"
+#include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/OS/smart_file_name.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/container/bidirectional_list.h"
@@ -85,6 +86,11 @@ public:
                                       std::ostream &log);
   ~Crop_production_function_simulation() override;
 
+  // Why nothing can be run, before anything is made: the scenario (or a
+  // file it inherits) cannot be read, the model is not installed, or,
+  // without a fixed adjustment file, the level mask cannot be read or
+  // selects no level. None when the runs can start.
+  std::optional<std::string> refusal();
   // The base run, then the variants; false when anything failed.
   bool run(bool &abort_requested, Progress &progress);
   // Fills irrigation_events from the daily output database; false, with a
@@ -123,11 +129,22 @@ private:
   void notify(const std::string &message);
   bool run_variant(const Variant &variant);
   std::string resolved_against_scenario(const std::string &name) const;
+  // The text with every relative name of [parameter_filenames] made full
+  // from the base scenario's folder: the variant lies in another folder, and
+  // names in a file are names in that file's folder.
+  std::string with_full_parameter_filenames(const std::string &text) const;
+  // Whether the scenario names an adjustment file, and whether that file is
+  // there to be used in place of the levels.
+  bool is_adjustment_named(const version4_14::Verdano_scenario &scenario) const;
+  bool uses_adjustment_file(const version4_14::Verdano_scenario &scenario) const;
 
   const VD::Suite_Directory &suite;  // not owned
   std::ostream &log;
   std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory;
   std::optional<std::string> model;  // fixed on first use
+  // The run's abort flag while it runs (not owned): a model run that ends
+  // without a status then was stopped, and its output is named unfinished.
+  const bool *stop_requested = nullptr;
   bool failed = false;
 };
 

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
+#include "Verdano/source/verdano_scenario_4_14.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
+#include "zeb/library/testdata/model_output.h"
 
 namespace {
 
@@ -101,7 +105,6 @@ TEST_F(Crop_production_function_simulation, TheMaskChoosesTheLevels) {
     int maximum;
   };
   const Case cases[] = {
-      {0, names({"maize.vdn"}), 0},
       // Bits above 15 mean nothing.
       {0xFFFF0003u, names({"maize.vdn", "0.vdn", "10.vdn"}), 2},
       {0x8000u, names({"maize.vdn", "150.vdn"}), 1},
@@ -117,6 +120,30 @@ TEST_F(Crop_production_function_simulation, TheMaskChoosesTheLevels) {
     EXPECT_EQ(progress.steps, c.maximum);
   }
   EXPECT_NEAR(irrigation_on(water("150/Output/daily.zeb"), 2005166), 18.75f, 1e-5);
+}
+
+// A mask that selects no level, or that is no base-16 number, runs nothing
+// (not even the base) and says so.
+TEST_F(Crop_production_function_simulation, AMaskThatSelectsNoLevelOrCannotBeReadRunsNothing) {
+  const struct {
+    const char *mask;
+    std::string said;
+  } cases[] = {
+      {"0", ": water_percents of [crop_production_function] selects no irrigation level: nothing is run"},
+      {"ffff0000", ": water_percents of [crop_production_function] selects no irrigation level: nothing is run"},
+      {"zz", ": water_percents=zz of [crop_production_function] is not a hexadecimal mask of levels: nothing is run"},
+  };
+  for (const auto &c : cases) {
+    fs::remove(log_file);
+    log.str("");
+    std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[crop_production_function]\nwater=true\n"
+                               "water_percents="
+                            << c.mask << "\n";
+    Recorded_progress progress;
+    EXPECT_FALSE(run(progress)) << c.mask;
+    EXPECT_EQ(log.str(), "Zindrellow: " + scenario + c.said + "\n") << c.mask;
+    EXPECT_TRUE(run_names().empty()) << c.mask;
+  }
 }
 
 TEST_F(Crop_production_function_simulation, AbortIsSeenBetweenLevels) {
@@ -299,6 +326,122 @@ TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFu
   EXPECT_FLOAT_EQ(irrigation_on((root / "project/farm/maize/CPF/water/10/Output/daily.zeb"), 2005152), 2.5f);
 }
 
+// Every inherited name a variant writes is absolute, with no "." or ".."
+// component, whatever form the scenario's line has; the suite's own reader
+// reads the variant back, also from a copy elsewhere.
+TEST_F(Crop_production_function_simulation, VariantsNameInheritedFilesAbsoluteAndNormalised) {
+  fs::create_directories(root.path() / "project/farm/sub");
+  const std::string base = root / "project/base.vdn";
+  std::ofstream(base) << "[scenario]\ndescription=base\n[own_base]\nkey=inherited\n";
+  const std::string farm = root / "project/farm";
+  const std::string lines[] = {"../base.vdn", "./../base.vdn", farm + "/../base.vdn", root / "project/./base.vdn",
+                               base};
+  for (const std::string &line : lines) {
+    SCOPED_TRACE(line);
+    fs::remove(log_file);
+    fs::remove_all(root.path() / "project/farm/maize");
+    const std::string scenario_file = farm + "/maize.vdn";
+    std::ofstream(scenario_file) << "[inherit]\n0=" << line
+                                 << "\n[scenario]\ndescription=Maize\n[crop_production_function]\nwater=true\n"
+                                    "water_percents=2\n";
+    log.str("");
+    Simulation simulation(scenario_file, *suite, log);
+    Recorded_progress progress;
+    ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
+    const std::string variant = farm + "/maize/CPF/water/10.vdn";
+    const std::string dump = zindrellow_test::configparser_dump(variant);
+    EXPECT_NE(dump.find("inherit/0=" + base + "\n"), std::string::npos) << dump;
+    // Read back by the suite's reader, here and from a copy in another folder.
+    const std::string copy = root / "copy.vdn";
+    fs::copy_file(variant, copy, fs::copy_options::overwrite_existing);
+    for (const std::string &file : {variant, copy}) {
+      std::ostringstream said;
+      ORVEX::VV_File reader(file.c_str());
+      reader.set_errors(said);
+      version4_14::Verdano_scenario read;
+      EXPECT_TRUE(reader.get(read)) << file;
+      EXPECT_TRUE(reader.inherited_not_read().empty()) << file << ": " << said.str();
+    }
+  }
+}
+
+// A file the scenario inherits that cannot be read: the run's options may
+// lie in it, so nothing is run, with one message naming it.
+TEST_F(Crop_production_function_simulation, AnInheritedFileThatCannotBeReadStopsTheRun) {
+  std::ofstream(scenario) << "[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=M\n[crop_production_function]\n"
+                             "water=true\nwater_percents=2\n";
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_EQ(log.str(), "Zindrellow: " + scenario + ": the file it inherits, nosuch.vdn (" +
+                           (root / "project/nosuch.vdn") + "), cannot be read: nothing is run\n");
+  EXPECT_TRUE(run_names().empty());
+  EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
+}
+
+// Without the model nothing is made: no scenario folder, no Output.
+TEST_F(Crop_production_function_simulation, WithoutTheModelNothingIsMade) {
+  fs::remove(root.path() / "suite/Verdano/verdano_5");
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find("the model program (Verdano_5 or Verdano_4) is not installed there"), std::string::npos)
+      << log.str();
+  EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
+}
+
+// The suite's own stand-in model (the one the main job installs) run by the
+// level mode end to end: its daily irrigation, read by the run controller,
+// gives each level's management file that share of each irrigated day, and
+// every variant runs on the base's weather.
+TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
+  test_support::Temporary_folder root;
+  // The variants' management files go to this trash after their runs.
+  const Environment_setting trash_home("XDG_DATA_HOME", root / "share");
+  fs::create_directories(root.path() / "suite/Verdano");
+  fs::create_directories(root.path() / "project");
+  fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
+  ASSERT_EQ(
+      test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"}).status,
+      0);
+  const std::string scenario = root / "project/maize.vdn";
+  std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nweather_database=w.ZEB\n"
+                             "[crop_production_function]\nwater=true\nwater_percents=6\n";  // levels 10 and 20
+  const VD::Suite_Directory suite(
+      ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
+  std::ostringstream log;
+  bool abort_requested = false;
+  Recorded_progress progress;
+  Simulation simulation(scenario, suite, log);
+  ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
+  EXPECT_EQ(log.str(), "");
+  // What the stand-in wrote: its irrigated days, by the tests' own ZEB reader.
+  const auto written = model_output::valid_daily_values(root.path() / "project/maize/Output/daily.ZEB");
+  std::map<int, float> irrigated;
+  if (const auto found = written.find(0x85510001); found != written.end())
+    for (const auto &[day, amount] : found->second)
+      if (amount > 0) irrigated[day] = amount;
+  ASSERT_EQ(irrigated.size(), 36u);
+  for (const int level : {10, 20}) {
+    SCOPED_TRACE(level);
+    const std::string folder = root / ("project/maize/CPF/water/" + std::to_string(level));
+    std::string dump;
+    for (const fs::directory_entry &trashed : fs::directory_iterator(root.path() / "share/Trash/files")) {
+      const std::string read = zindrellow_test::configparser_dump(trashed.path() / "Management/irrigation.mgs");
+      if (read.find(" simulation " + std::to_string(level) + "% of") != std::string::npos) dump = read;
+    }
+    EXPECT_NE(dump.find("management/irrigation:count=36\n"), std::string::npos) << dump;
+    std::size_t index = 0;
+    for (const auto &[day, amount] : irrigated) {
+      const std::string section = "irrigation:" + std::to_string(++index) + "/";
+      EXPECT_NE(dump.find(section + "event_date=" + std::to_string(day) + "\n"), std::string::npos) << section;
+      std::smatch found;
+      ASSERT_TRUE(std::regex_search(dump, found, std::regex(section + "amount=([^\n ]*)"))) << section;
+      EXPECT_NEAR(std::stod(found[1].str()), amount * level / 100.0, 1e-5) << section;
+    }
+    // The variant ran on the base's weather: the stand-in wrote its output.
+    EXPECT_TRUE(fs::is_regular_file(folder + "/Output/daily.ZEB"));
+  }
+}
+
 TEST_F(Crop_production_function_simulation, ANamedAdjustmentFileThatIsMissingIsSaidAndTheLevelsRun) {
   struct Case {
     std::optional<std::string> adjustment;
@@ -373,15 +516,15 @@ TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRu
 TEST_F(Crop_production_function_simulation, Verdano5IsRunBeforeVerdano4) {
   fs::remove(root.path() / "suite/Verdano/verdano_5");
   install_model("verdano_4");
-  write_scenario(0);
+  write_scenario(1);  // the base and level 0
   Recorded_progress progress;
   ASSERT_TRUE(run(progress)) << log.str();
   install_model("verdano_5");
   ASSERT_TRUE(run(progress)) << log.str();
   const auto runs = model_runs();
-  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(fs::path(runs[0][0]).filename(), "verdano_4");
-  EXPECT_EQ(fs::path(runs[1][0]).filename(), "verdano_5");
+  EXPECT_EQ(fs::path(runs[2][0]).filename(), "verdano_5");
 }
 
 TEST_F(Crop_production_function_simulation, Level100MatchesTheGoldenManagementFile) {
@@ -431,7 +574,8 @@ TEST_F(Crop_production_function_simulation, VariantScenariosHoldTheChangedOption
           std::string("crop_production_function/water_percents=0\n"),
           "parameter_filenames/management=" + with_backslash + "\n",
           "parameter_filenames/fixed_management=" + with_backslash + "\n",
-          std::string("parameter_filenames/soil=loam.sil\n"), std::string("own_section/key=value\n")})
+          // A relative name of the base, made full: the variant lies in another folder.
+          "parameter_filenames/soil=" + (root / "project/loam.sil") + "\n", std::string("own_section/key=value\n")})
       EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
     const std::string management = zindrellow_test::configparser_dump(management_name);
     EXPECT_NE(management.find(std::string("management/") + c.count + "\n"), std::string::npos) << management;

@@ -1,10 +1,12 @@
 #include "programs/Zindrellow/engine/irrigation_adjustment.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "orvex/string/ascii.h"
+#include "orvex/string/string_conversion.h"
 
 namespace Zindrellow {
 
@@ -47,11 +49,13 @@ bool read_whole(std::string_view word, int32_t &value) {
   return error == std::errc() && end == word.data() + word.size();
 }
 
+// A factor: a finite decimal number of 0 or more that a float holds ("1",
+// ".5", "1e-1"), the whole word; never hexadecimal, "nan" or "inf".
 bool read_decimal(const std::string &word, float &value) {
-  // strtof for the C library's decimal forms ("1", ".5", "1e-1"), whole word only.
-  char *end = nullptr;
-  value = std::strtof(word.c_str(), &end);
-  return !word.empty() && end == word.c_str() + word.size();
+  const std::optional<double> number = ORVEX::number_in_field(word);
+  if (!number || *number < 0 || *number > std::numeric_limits<float>::max()) return false;
+  value = *number == 0 ? 0.0f : static_cast<float>(*number);  // "-0" is 0
+  return true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -26,6 +27,15 @@ TEST(read_irrigation_adjustments, ReadsTriplesUpToTheFirstThatDoesNotReadWhole) 
       {"2005 152 0.5\n2005", 1, 2, "the triple ends after its year"},
       {"", 0, 0, ""},
       {"\xEF\xBB", 0, 1, "is not a year"},
+      // A factor is a finite decimal number of 0 or more.
+      {"2005 152 nan\n", 0, 1, "\"nan\" is not a factor"},
+      {"2005 152 inf\n", 0, 1, "\"inf\" is not a factor"},
+      {"2005 152 -inf\n", 0, 1, "\"-inf\" is not a factor"},
+      {"2005 152 1e39\n", 0, 1, "\"1e39\" is not a factor"},
+      {"2005 152 1\n2005 200 -2\n", 1, 2, "\"-2\" is not a factor"},
+      {"2005 152 0x10\n", 0, 1, "\"0x10\" is not a factor"},
+      {"2005 152 nan(1)\n", 0, 1, "\"nan(1)\" is not a factor"},
+      {"2005 152 0\n2005 153 1e-50\n2005 154 -0\n", 3, 0, ""},
   };
   for (const Case &c : cases) {
     std::istringstream in(c.text);
@@ -34,6 +44,13 @@ TEST(read_irrigation_adjustments, ReadsTriplesUpToTheFirstThatDoesNotReadWhole) 
     EXPECT_EQ(read.unreadable_line, c.unreadable_line) << c.text;
     EXPECT_NE(read.unreadable_reason.find(c.reason), std::string::npos) << c.text << ": " << read.unreadable_reason;
   }
+}
+
+TEST(read_irrigation_adjustments, MinusZeroIsZero) {
+  std::istringstream in("2005 154 -0\n");
+  const Zindrellow::Irrigation_adjustments read = Zindrellow::read_irrigation_adjustments(in);
+  ASSERT_EQ(read.count, 1u);
+  EXPECT_FALSE(std::signbit(read.factor_of(2005154)));
 }
 
 TEST(read_irrigation_adjustments, TheFirstListingOfADayCountsAndUnlistedDaysKeepTheirAmount) {

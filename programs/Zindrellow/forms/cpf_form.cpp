@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 
@@ -129,12 +130,28 @@ TCPF_form::TCPF_form(const VD::Suite_Directory &suite, std::ostream &log)
     CPF_abort_button_onclick();
   };
   on_show = [this] { FormActivate(); };
+  // Escape and the close box ask before they stop a model run under way.
+  on_close_query = [this](bool &allow) { allow = stop_asked(); };
+}
+
+bool TCPF_form::stop_asked() {
+  if (!running_) return true;
+  if (forms::message_box("A model run is under way: stop it?", caption(), forms::Message_buttons::yes_no) !=
+      forms::Modal_result::yes)
+    return false;
+  // The run under way ends at once, no further run starts, and the form
+  // closes once the runs have unwound.
+  close_requested_ = true;
+  CPF_abort_button_onclick();
+  forms::cancel_program_wait();
+  return false;
 }
 
 TCPF_form::~TCPF_form() = default;
 
 void TCPF_form::bind_scenario(const std::string &scenario_file) {
-  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(scenario_file);
+  // The scenario's folders are made when a run starts, not here.
+  scenario_directory.reset();
   const std::string caption = "Crop production function:" + scenario_file;
   set_caption(caption);
   forms::set_application_title(caption);
@@ -154,11 +171,12 @@ void TCPF_form::root_views_at(const std::string &folder) {
 }
 
 bool TCPF_form::clear_previous_runs() {
-  if (!scenario_directory) {
+  if (scenario_filename.text().empty()) {
     show_message("No scenario is bound: nothing is run.");
     failed_ = true;
     return false;
   }
+  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(scenario_filename.text());
   // The views show the folder that holds the scenario while its CPF folder goes.
   root_views_at(scenario_directory->containing_folder.text());
   clearing_label.set_visible(true);
@@ -201,11 +219,15 @@ void TCPF_form::run_CPF_buttonClick() {
   failed_ = false;
   messages_label.set_caption("");
   messages_label.set_visible(false);
-  // The model is found before anything is made.
-  if (!model_program(suite)) {
-    const std::string message = model_not_installed(suite);
-    log << "Zindrellow: " << message << std::endl;
-    show_message(message);
+  Crop_production_function_simulation simulation(scenario_filename.text(), suite, log);
+  simulation.run_program = run_program;
+  simulation.process_messages = [] { forms::process_messages(); };
+  simulation.on_message = [this](const std::string &message) { show_message(message); };
+  // The scenario, the model and what to run are known before anything is made.
+  if (const std::optional<std::string> refused =
+          scenario_filename.text().empty() ? std::nullopt : simulation.refusal()) {
+    log << "Zindrellow: " << *refused << std::endl;
+    show_message(*refused);
     failed_ = true;
   } else if (clear_previous_runs()) {
     sim_run_progressbar.set_range(0, 16);
@@ -215,14 +237,8 @@ void TCPF_form::run_CPF_buttonClick() {
     CPF_abort_button.set_visible(true);
     run_CPF_button.set_visible(false);
     abort_requested = false;
-    {
-      Crop_production_function_simulation simulation(scenario_filename.text(), suite, log);
-      simulation.run_program = run_program;
-      simulation.process_messages = [] { forms::process_messages(); };
-      simulation.on_message = [this](const std::string &message) { show_message(message); };
-      Progress_of_bar progress(sim_run_progressbar);
-      if (!simulation.run(abort_requested, progress)) failed_ = true;
-    }
+    Progress_of_bar progress(sim_run_progressbar);
+    if (!simulation.run(abort_requested, progress)) failed_ = true;
     root_views_at(scenario_directory->CPF_water.text());
   }
   sim_run_progressbar.set_visible(false);

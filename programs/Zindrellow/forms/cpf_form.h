@@ -23,8 +23,8 @@ public:
   TCPF_form(const VD::Suite_Directory &suite, std::ostream &log);
   ~TCPF_form() override;
 
-  // Once, before the form is shown: the scenario's folders (its Output
-  // folder is made), the caption and the application's title.
+  // Once, before the form is shown: the scenario, the caption and the
+  // application's title (nothing is made).
   void bind_scenario(const std::string &scenario_file);
   // Moves the scenario's CPF folder to the trash and makes CPF/water again;
   // false, with a message, when that cannot be done (nothing is then run).
@@ -62,6 +62,9 @@ public:
 
 private:
   void show_message(const std::string &message);
+  // Whether the form may close now: while a model runs, only when the user
+  // agrees to stop it (the form then closes once the run has ended).
+  bool stop_asked();
   void root_views_at(const std::string &folder);
 
   const VD::Suite_Directory &suite;  // not owned

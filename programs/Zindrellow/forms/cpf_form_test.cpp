@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/os/process.h"
 #include "platform/os/testdata/folder_snapshot.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
@@ -79,9 +80,9 @@ protected:
   std::unique_ptr<zindrellow_test::Environment_setting> hold;
 };
 
-TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesItsOutputFolder) {
+TEST_F(TCPF_form, BindingNamesTheScenarioAndMakesNothing) {
   EXPECT_EQ(form->caption(), "Crop production function:" + scenario);
-  EXPECT_TRUE(fs::is_directory(root.path() / "project/maize/Output"));
+  EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
   EXPECT_FALSE(form->run_CPF_button.visible());
   EXPECT_TRUE(form->close_button.visible());
   EXPECT_FALSE(form->CPF_abort_button.visible());
@@ -184,7 +185,49 @@ TEST_F(TCPF_form, AQuitWhileAModelRunsFailsThatRunAndStartsNoFurtherLevel) {
   EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"}));
   EXPECT_FALSE(fs::exists(water("20.vdn")));
   EXPECT_TRUE(form->failed());
-  EXPECT_NE(log.str().find("did not end normally, on " + water("10.vdn")), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find(water("10.vdn") + ": the model run was stopped before it ended: what it wrote in " +
+                           water("10/Output") + " is not finished"),
+            std::string::npos)
+      << log.str();
+}
+
+// Escape or the close box while a model runs asks first: No lets the runs
+// go on; Yes stops the run under way at once, names what it left
+// unfinished, and closes the form.
+TEST_F(TCPF_form, EscapeWhileAModelRunsAsksBeforeItStopsTheRun) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    fs::remove(log_file);
+    log.str("");
+    form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
+    form->bind_scenario(scenario);
+    form->show();
+    std::vector<std::string> asked;
+    forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+      asked.push_back(request.text);
+      forms::Dialog_answer answer;
+      answer.result = stop ? forms::Modal_result::yes : forms::Modal_result::no;
+      return answer;
+    });
+    bool closed = true;
+    during_the_run_of("10.vdn", [&] { closed = form->close_as_the_user_does(); });
+    form->run_CPF_buttonClick();
+    EXPECT_FALSE(closed);  // never while the model runs
+    EXPECT_EQ(asked, std::vector<std::string>{"A model run is under way: stop it?"});
+    if (!stop) {
+      EXPECT_EQ(run_names().size(), 12u);
+      EXPECT_TRUE(form->showing());
+      EXPECT_FALSE(form->failed()) << form->messages();
+      continue;
+    }
+    EXPECT_EQ(run_names(), (std::vector<std::string>{"maize.vdn", "0.vdn", "10.vdn"}));
+    EXPECT_FALSE(form->showing());
+    EXPECT_TRUE(form->failed());
+    const std::string said = water("10.vdn") + ": the model run was stopped before it ended: what it wrote in " +
+                             water("10/Output") + " is not finished";
+    EXPECT_NE(form->messages().find(said), std::string::npos) << form->messages();
+    EXPECT_NE(log.str().find(said), std::string::npos) << log.str();
+  }
 }
 
 TEST_F(TCPF_form, TheFailureOfAnEarlierRunDoesNotOutliveALaterRun) {
@@ -227,6 +270,7 @@ TEST_F(TCPF_form, TheFileListShowsOnlyWorkbooksAndPages) {
 TEST_F(TCPF_form, FailuresAreShownAndNothingGoesThroughALink) {
   // A CPF folder that is a link to another folder: nothing is trashed or run.
   fs::create_directories(root.path() / "elsewhere/water");
+  fs::create_directories(root.path() / "project/maize");
   fs::create_symlink(root.path() / "elsewhere", root.path() / "project/maize/CPF");
   form->run_CPF_buttonClick();
   EXPECT_TRUE(form->failed());
@@ -271,11 +315,29 @@ TEST_F(TCPF_form, ARunThatCannotStartMakesNothingAndSaysWhy) {
     std::function<void()> make;
     std::string said;
   } cases[] = {
-      {"no model program", [&] { fs::remove(root.path() / "suite/Verdano/verdano_5"); },
+      {"no model program",
+       [&] {
+         fs::remove(root.path() / "suite/Verdano/verdano_5");
+         fs::remove_all(maize);
+       },
        "the model program (Verdano_5 or Verdano_4) is not installed there"},
-      {"a file where the scenario's folder goes",
+      {"a mask that cannot be read",
        [&] {
          install_model("verdano_5");
+         fs::remove_all(maize);
+         std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[crop_production_function]\nwater=true\n"
+                                    "water_percents=zz\n";
+       },
+       scenario + ": water_percents=zz of [crop_production_function] is not a hexadecimal mask of levels"},
+      {"an inherited file that cannot be read",
+       [&] {
+         std::ofstream(scenario) << "[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=Maize\n"
+                                    "[crop_production_function]\nwater=true\nwater_percents=3\n";
+       },
+       scenario + ": the file it inherits, nosuch.vdn"},
+      {"a file where the scenario's folder goes",
+       [&] {
+         write_scenario(0x7FF);
          fs::remove_all(maize);
          std::ofstream(maize) << "notes";
        },

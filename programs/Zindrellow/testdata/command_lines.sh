@@ -41,6 +41,15 @@ run "$work/project/letter.vdn"; status=$?
 grep -q "letter.vdn: the file cannot be read as a scenario (parameter) file: it has no \[section\] lines" "$work/err" ||
   fail "prose scenario: $(cat "$work/err")"
 [ ! -e "$work/project/letter" ] || fail "prose scenario: a folder was made"
+# A file the scenario inherits that cannot be read: one message naming it.
+printf '[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=M\n[crop_production_function]\nwater=true\nwater_percents=2\n' \
+  > "$work/project/m.vdn"
+run "$work/project/m.vdn"; status=$?
+[ $status -eq 1 ] || fail "missing inherited file: status $status"
+[ "$(grep -c . "$work/err")" -eq 1 ] &&
+  grep -qF "Zindrellow: $work/project/m.vdn: the file it inherits, nosuch.vdn ($work/project/nosuch.vdn), cannot be read: nothing is run" "$work/err" ||
+  fail "missing inherited file: $(cat "$work/err")"
+[ ! -e "$work/project/m" ] || fail "missing inherited file: a folder was made"
 [ ! -e "$work/model.log" ] || fail "a model was run"
 
 if [ -n "$shot" ]; then

@@ -94,11 +94,27 @@ inline std::vector<Program> newer_programs() {
     vollicrane.beside = {suite_ini};
     programs.push_back(vollicrane);
   }
-  for (const auto &[name, binary] : {std::pair{"Hestramont", PROGRAM_Hestramont}, {"Skellimar", PROGRAM_Skellimar}}) {
-    Program viewer{name, binary, true, "db.ZEB"};
-    viewer.setup = [](const fs::path &w, const fs::path &) {
+  {
+    Program exporter{"Hestramont", PROGRAM_Hestramont, true, "db.ZEB"};
+    exporter.setup = [](const fs::path &w, const fs::path &) {
       make_stations(w);
       fs::copy_file(w / "st/valley_plot.ZEB", w / "db.ZEB");
+    };
+    programs.push_back(exporter);
+  }
+  {
+    // The viewer's document is a run's daily output: the suite's stand-in
+    // model run on a station database.
+    Program viewer{"Skellimar", PROGRAM_Skellimar, true, "db.ZEB"};
+    viewer.setup = [](const fs::path &w, const fs::path &) {
+      make_stations(w);
+      fs::create_directories(w / "run");
+      write_bytes(w / "run/.Verdano_scenario", "[parameter_filenames]\nweather_database=../st/valley_plot.ZEB\n");
+      const test_support::Program_output ran = test_support::run_program(
+          {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/model/Verdano_5"}, {}, (w / "run").string());
+      if (ran.status != 0) throw std::runtime_error("examples/model/Verdano_5 failed");
+      fs::copy_file(w / "run/Output/daily.ZEB", w / "db.ZEB");
+      fs::remove_all(w / "run");
     };
     programs.push_back(viewer);
   }
