@@ -66,6 +66,16 @@ Context_discovery_common::Context_discovery_common(fs::path context, std::ostrea
   initialize();
 }
 
+Context_discovery_common::Context_discovery_common(const Context_discovery_common &parent, fs::path subfolder)
+    : verbosity(parent.verbosity),
+      errors(parent.errors),
+      context_directory(std::move(subfolder)),
+      top_directory(parent.top_directory),
+      accessible_files(parent.accessible_files) {
+  for (fs::path &file : files_of(context_directory))
+    if (!never_accessible(file)) accessible_files.push_back(std::move(file));
+}
+
 bool Context_discovery_common::initialize() {
   fs::path stop;
   if (top_directory) {

@@ -28,6 +28,11 @@ public:
   // cannot be read or found (it must outlive the discovery).
   Context_discovery_common(std::filesystem::path context_directory, std::ostream &errors,
                            std::optional<std::filesystem::path> top_directory = std::nullopt);
+  // The accessible files of a subfolder of the parent's context folder (one
+  // below the parent's stop folder): the parent's, then the subfolder's own,
+  // so only the subfolder is listed; the parent's top folder and verbosity.
+  Context_discovery_common(const Context_discovery_common &parent, std::filesystem::path subfolder);
+  Context_discovery_common(const Context_discovery_common &) = default;
   virtual ~Context_discovery_common() = default;
 
   // The files of the context folder and its ancestors, the outermost

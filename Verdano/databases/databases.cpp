@@ -1,8 +1,11 @@
 #include "Verdano/databases/databases.h"
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace VD {
 
@@ -21,6 +24,12 @@ bool file_exists(const fs::path &path) {
 namespace {
 
 std::string stem_of(const fs::path &path) { return path.stem().string(); }
+
+// Whether the real path is the folder's or lies below it (both real paths).
+bool is_at_or_below(const std::string &path, const std::string &folder) {
+  if (!path.starts_with(folder)) return false;
+  return path.size() == folder.size() || folder.ends_with('/') || path[folder.size()] == '/';
+}
 
 }  // namespace
 
@@ -105,23 +114,56 @@ std::vector<fs::path> Databases::render_subdirectory_files(const std::string &su
   return result;
 }
 
-std::size_t Databases::list_subdirectories(std::vector<fs::path> &found, const Filter &filter, bool recursive) const {
+std::size_t Databases::list_subdirectories(std::vector<fs::path> &found, const Filter &filter, bool recursive,
+                                           std::ostream *warnings) const {
+  // The real folders listed so far: a folder reached again through a link
+  // (or a database reached from two start folders) is not listed twice.
+  std::unordered_set<std::string> listed;
+  const auto real_path = [](const fs::path &path) {
+    std::error_code error;
+    const fs::path real = fs::canonical(path, error);
+    return error ? std::string() : real.native();
+  };
   for (const Database_directory &database : directories) {
     if (verbosity > 2) std::clog << "database: " << database.get_directory().string();
     if (!filter || filter(database.get_directory(), true)) {
       if (verbosity > 2) std::clog << " (included)" << '\n';
+      if (const std::string real = real_path(database.get_directory()); !real.empty() && !listed.insert(real).second)
+        continue;
       // Breadth-first within a folder, in name order, so listings repeat.
-      std::vector<fs::path> pending{database.get_directory()};
+      std::deque<fs::path> pending{database.get_directory()};
       while (!pending.empty()) {
-        const fs::path folder = pending.front();
-        pending.erase(pending.begin());
+        const fs::path folder = std::move(pending.front());
+        pending.pop_front();
         std::vector<fs::path> subfolders;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-          if (folder_exists(entry->path()) && !entry->is_symlink() && (!filter || filter(entry->path(), true)))
-            subfolders.push_back(entry->path());
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+          std::error_code unreadable;
+          const bool link = entry->is_symlink(unreadable);
+          if (link && !fs::exists(entry->status(unreadable))) {
+            // Named here for the database itself; its level folders' own
+            // entries are named by whoever lists their files.
+            if (warnings && folder == database.get_directory())
+              *warnings << "warn: the link " << entry->path().string() << " cannot be followed: "
+                        << (unreadable ? unreadable.message() : std::string("it names nothing")) << "; skipped"
+                        << std::endl;
+            continue;
+          }
+          if (!folder_exists(entry->path()) || (filter && !filter(entry->path(), true))) continue;
+          subfolders.push_back(entry->path());
+        }
         std::sort(subfolders.begin(), subfolders.end());
         for (const fs::path &subfolder : subfolders) {
+          const std::string real = real_path(subfolder);
+          if (fs::is_symlink(fs::symlink_status(subfolder, error))) {
+            if (!real.empty() && is_at_or_below(real_path(folder), real)) {
+              if (warnings)
+                *warnings << "warn: the link " << subfolder.string() << " leads back to " << real
+                          << ", a folder above it; skipped" << std::endl;
+              continue;
+            }
+          }
+          if (!real.empty() && !listed.insert(real).second) continue;
           found.push_back(subfolder);
           if (recursive) pending.push_back(subfolder);
         }

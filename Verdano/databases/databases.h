@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,9 +56,13 @@ public:
   // by full path.
   std::vector<std::filesystem::path> render_subdirectory_files(const std::string &subdirectory) const;
   // Every subfolder (recursively when recursive) of every included database;
-  // the number of folders in found afterwards.
-  std::size_t list_subdirectories(std::vector<std::filesystem::path> &found, const Filter &filter,
-                                  bool recursive) const;
+  // the number of folders in found afterwards. Links to folders are followed
+  // (a shared archive linked into a database), each real folder listed once;
+  // a link that leads back to a folder above it, and one in a database
+  // itself that cannot be followed, are named on warnings, when given, and
+  // skipped.
+  std::size_t list_subdirectories(std::vector<std::filesystem::path> &found, const Filter &filter, bool recursive,
+                                  std::ostream *warnings = nullptr) const;
 
   const std::vector<Database_directory> &get_directories() const { return directories; }
   uint8_t verbosity = 0;

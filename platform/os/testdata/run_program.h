@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace test_support {
 struct Program_output {
   int status = -1;  // exit status, -1 when the program could not run or did not exit
   std::string output;
+  long peak_memory_kB = 0;  // the program's largest resident set
 };
 
 // Where the program's standard error goes: the test's own, the captured
@@ -64,7 +66,9 @@ inline Program_output run_program(const std::vector<std::string> &argv, const Er
   ::close(pipe_ends[0]);
   if (spawned != 0) return result;
   int status = 0;
-  if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.peak_memory_kB = usage.ru_maxrss;
   return result;
 }
 

@@ -1,16 +1,26 @@
-// The generator over 1,000 and 10,000 scenarios (Soil x Rotation, 10
-// rotations) in one run each; the counter us_per_scenario should stay flat.
+// The generator as users run it, in one run each:
+// - levels: Soil x Rotation (10 rotations) over 1,000 and 10,000 scenarios;
+// - weather: Soil x Rotation x Weather (2 x 2) over a points table with one
+//   weather database per point, at 1,000, 10,000 and 100,000 scenarios, the
+//   generator program started as a user starts it, with its peak memory.
+// The counter us_per_scenario should stay flat. After the rows the weather
+// rows' growth is printed against its goals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
@@ -58,6 +68,117 @@ void generate(benchmark::State &state) {
 
 BENCHMARK(generate)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A dBase III points table of LAT and LON fields (N 10.2).
+std::string points_table(const std::vector<std::pair<double, double>> &points) {
+  const auto u16 = [](std::string &out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+  };
+  std::string table;
+  table += '\x03';
+  table += std::string{'\x7e', '\x01', '\x01'};
+  const auto count = static_cast<std::uint32_t>(points.size());
+  for (int shift = 0; shift < 32; shift += 8) table += static_cast<char>((count >> shift) & 0xFF);
+  u16(table, 32 + 32 * 2 + 1);
+  u16(table, 1 + 10 + 10);
+  table += std::string(20, '\0');
+  for (const char *name : {"LAT", "LON"}) {
+    std::string field(32, '\0');
+    field.replace(0, std::string(name).size(), name);
+    field[11] = 'N';
+    field[16] = 10;
+    field[17] = 2;
+    table += field;
+  }
+  table += '\r';
+  for (const auto &[latitude, longitude] : points) {
+    char row[32];
+    std::snprintf(row, sizeof row, " %10.2f%10.2f", latitude, longitude);
+    table += row;
+  }
+  return table + '\x1a';
+}
+
+// The weather rows' figures, by scenarios.
+struct Weather_figures {
+  double us_per_scenario = 0;
+  double peak_MB = 0;
+};
+std::map<int, Weather_figures> weather_figures;
+
+void generate_with_weather(benchmark::State &state) {
+  const int scenarios = static_cast<int>(state.range(0));
+  const int points = scenarios / 4;  // 2 soils x 2 rotations a point
+  double total_seconds = 0;
+  long peak_kB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    test_support::Temporary_folder folder;
+    const fs::path root = folder.path();
+    ::setenv("HOME", root.c_str(), 1);
+    for (const char *soil : {"loam", "clay"})
+      write(root / "Database/Soil" / (std::string(soil) + ".VD_soil"), "[soil]\n");
+    for (const char *rotation : {"maize", "wheat"})
+      write(root / "Database/Rotation" / (std::string(rotation) + ".VD_rotation"), "[rotation]\n");
+    write(root / "Scenarios/study/template/.Verdano_scenario", "[scenario]\n");
+    write(root / "Scenarios/study/levels.seclusion", "Soil\nRotation\nWeather\n");
+    std::vector<std::pair<double, double>> table;
+    fs::create_directories(root / "Database/Weather");
+    for (int i = 0; i < points; ++i) {
+      const double latitude = -28.0 - 0.05 * (i / 100), longitude = 31.0 + 0.05 * (i % 100);
+      table.emplace_back(latitude, longitude);
+      char name[64];
+      std::snprintf(name, sizeof name, "%05.2fS%06.2fE.ZEB", -latitude, longitude);
+      std::ofstream(root / "Database/Weather" / name, std::ios::binary) << std::string("ZEB\0", 4);
+    }
+    write(root / "Scenarios/study/points.dbf", points_table(table));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const test_support::Program_output run = test_support::run_program(
+        {GENERATOR_PROGRAM, "--target=out", "--template=template", "--recognition=levels.seclusion", "points.dbf"},
+        {false, (root / "errors.txt").string()}, (root / "Scenarios/study").string());
+    total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    peak_kB = std::max(peak_kB, run.peak_memory_kB);
+    std::size_t leaves = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(root / "Scenarios/study/out"))
+      if (entry.path().filename() == "run_V5.bat" && !entry.is_symlink() && entry.file_size() < 100) ++leaves;
+    if (run.status != 0 || leaves != static_cast<std::size_t>(scenarios))
+      state.SkipWithError(("the generator failed (exit " + std::to_string(run.status) + ", " + std::to_string(leaves) +
+                           " scenario folders)")
+                              .c_str());
+    state.ResumeTiming();
+  }
+  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  state.counters["us_per_scenario"] = benchmark::Counter(us);
+  state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak_kB) / 1024.0);
+  weather_figures[scenarios] = {us, static_cast<double>(peak_kB) / 1024.0};
+}
+
+BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void report_goals() {
+  if (weather_figures.size() < 2) return;
+  double fastest = 1e300, slowest = 0;
+  for (const auto &[scenarios, figures] : weather_figures) {
+    fastest = std::min(fastest, figures.us_per_scenario);
+    slowest = std::max(slowest, figures.us_per_scenario);
+  }
+  const Weather_figures &largest = weather_figures.rbegin()->second;
+  std::printf("\ngeneration with a weather level, %d to %d scenarios:\n", weather_figures.begin()->first,
+              weather_figures.rbegin()->first);
+  std::printf("  us_per_scenario slowest/fastest %.2f (goal <= 1.5), slowest %.0f us (goal <= 250)\n",
+              slowest / fastest, slowest);
+  std::printf("  peak memory at %d scenarios %.1f MB (goal < 50)\n", weather_figures.rbegin()->first, largest.peak_MB);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  report_goals();
+  return 0;
+}

@@ -81,6 +81,10 @@ int generator::run(const std::vector<std::string> &words, std::ostream &out, std
     err << "error: no scenario folder was generated in " << arguments.target.string() << ": " << reason << std::endl;
     return finish(1);
   }
+  if (const std::string reason = ready ? engine.unwritable_run_files() : ""; !reason.empty()) {
+    err << "error: " << reason << "; nothing is generated" << std::endl;
+    return finish(1);
+  }
   if (ready && engine.copy_template() && engine.process()) return finish(0);
   engine.undo();
   if (arguments.Quentrel)

@@ -121,7 +121,8 @@ TEST_F(Generator_tree, SoilTimesRotationTreeWithLinksBatchFilesAndScripts) {
       " does not exist";
   EXPECT_NE(errors.find(missing), std::string::npos) << errors;
   EXPECT_EQ(errors.find("warn: the model"), errors.rfind("warn: the model")) << errors;
-  std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate", "Database", "Database_2"};
+  std::vector<std::string> expected{".Verdano_scenario", "46.52N117.48W.VD_geocoordinate", "Database", "Database_2",
+                                    "scenarios.txt"};
   for (const char *script : {"run_V4.bat", "run_V4.sh", "run_V5.bat", "run_V5.sh"}) expected.push_back(script);
   for (const std::string s : {"s1", "s2"}) {
     expected.push_back(s);
@@ -550,8 +551,11 @@ TEST_F(Generator_tree, UnplainFolderNamesAreLeftOutOfTheRunFiles) {
   fs::create_directories(out / "s2" / "odd&name");
   std::string errors;
   ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
-  EXPECT_NE(errors.find("warn: the folder name is no plain name, left out of run_V5: s2/odd&name"), std::string::npos)
+  // The folder of s2's batch file: named and left out.
+  EXPECT_NE(errors.find("warn: the folder name is no plain name, left out of run_V5: odd&name"), std::string::npos)
       << errors;
+  EXPECT_EQ(read_file((out / "s2/run_V5.bat").string()).find("odd&name"), std::string::npos);
+  EXPECT_NE(read_file((out / "s2/run_V5.bat").string()).find("PUSHD \"r2\""), std::string::npos);
   const std::string script = read_file((out / "run_V5.sh").string());
   EXPECT_EQ(script.find("odd&name"), std::string::npos) << script;
   EXPECT_NE(script.find("(cd -- 's1/r1' && \"$model\") || status=1"), std::string::npos) << script;

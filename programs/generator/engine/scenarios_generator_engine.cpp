@@ -4,20 +4,15 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 
-#include "Verdano/databases/context_discovery.h"
 #include "geodesy/coordinate_text_format.h"
 #include "geodesy/great_circle.h"
 #include "orvex/OS/directory_entry_name.h"
@@ -68,40 +63,9 @@ bool has_plain_components(std::string_view name) {
   return true;
 }
 
-// The weather database of a folder at the place: of the files named as
-// expected, the one sharing the most path components with the reference
-// (the last of equals); without such a file, the nearest file named by a
-// geocoordinate; none when no file is either.
-const fs::path *choose_weather_database(const std::vector<fs::path> &files, const std::vector<std::string> &reference,
-                                        const std::string &expected, const Geocoordinate &place) {
-  const fs::path *best = nullptr;
-  unsigned best_count = 0;
-  for (const fs::path &candidate : files) {
-    if (candidate.filename() != expected) continue;
-    unsigned count = 0;
-    for (const std::string &component : components_of(candidate))
-      count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
-    if (!best || count >= best_count) {
-      best = &candidate;
-      best_count = count;
-    }
-  }
-  if (best || !place.is_valid()) return best;
-  double nearest_km = 0;
-  for (const fs::path &candidate : files) {
-    Geocoordinate point;
-    geodesy::Coordinate_text_format format;
-    if (!geodesy::set_from_coordinate_text(point, candidate.stem().string(), format) || !point.is_valid()) continue;
-    const double km = geodesy::haversine_distance_km(place, point);
-    if (!best || km < nearest_km) {
-      best = &candidate;
-      nearest_km = km;
-    }
-  }
-  return best;
-}
-
-// Files and subfolders of a folder, in name order.
+// Files and subfolders of a folder of the target tree, in name order. Links
+// are not followed: the tree's own links to the Database folders and to the
+// weather databases are no part of it.
 void list_folder(const fs::path &folder, std::vector<fs::path> *files, std::vector<fs::path> *folders) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
@@ -118,28 +82,84 @@ void list_folder(const fs::path &folder, std::vector<fs::path> *files, std::vect
   if (folders) std::sort(folders->begin(), folders->end(), by_name);
 }
 
-// Every folder below a folder that the filter passes, parents before children.
+// The real path of an entry; empty when it cannot be resolved.
+std::string real_path_of(const fs::path &path) {
+  std::error_code error;
+  const fs::path real = fs::canonical(path, error);
+  return error ? std::string() : real.native();
+}
+
+// Files and subfolders of a Database folder, in name order. Links to files
+// and to folders are followed (a weather archive shared by links); a real
+// file reached by two names is taken once, under the first; a link that
+// cannot be followed (it names nothing, or it is a loop) is named on
+// warnings, when given, and skipped.
+void list_database_folder(const fs::path &folder, std::vector<fs::path> *files, std::vector<fs::path> *folders,
+                          std::ostream *warnings) {
+  std::error_code error;
+  std::vector<fs::path> found;
+  bool linked = false;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code unreadable;
+    bool directory = false, regular = false;
+    if (entry->is_symlink(unreadable)) {
+      const fs::file_status status = entry->status(unreadable);
+      if (!fs::exists(status)) {
+        if (warnings)
+          *warnings << "warn: the link " << entry->path().string()
+                    << " cannot be followed: " << (unreadable ? unreadable.message() : std::string("it names nothing"))
+                    << "; skipped" << std::endl;
+        continue;
+      }
+      directory = fs::is_directory(status);
+      regular = fs::is_regular_file(status);
+      linked = linked || regular;
+    } else {
+      directory = entry->is_directory(unreadable);
+      regular = !directory && entry->is_regular_file(unreadable);
+    }
+    if (directory && folders) folders->push_back(entry->path());
+    if (regular && files) found.push_back(entry->path());
+  }
+  const auto by_name = [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); };
+  if (folders) std::sort(folders->begin(), folders->end(), by_name);
+  if (!files) return;
+  std::sort(found.begin(), found.end(), by_name);
+  if (linked) {
+    std::unordered_set<std::string> taken;
+    std::erase_if(found, [&](const fs::path &file) {
+      const std::string real = real_path_of(file);
+      return !real.empty() && !taken.insert(real).second;
+    });
+  }
+  files->insert(files->end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+// Every folder below a folder that the filter passes, parents before
+// children; a generated folder is neither listed nor walked.
 void list_folders_recursively(const fs::path &folder, const ORVEX::Seclusion &filter, const fs::path &base,
-                              std::vector<fs::path> &found) {
+                              const std::function<bool(const fs::path &)> &generated, std::vector<fs::path> &found) {
   std::vector<fs::path> folders;
   list_folder(folder, nullptr, &folders);
   for (const fs::path &subfolder : folders) {
     if (!filter.is_included_path(subfolder.lexically_relative(base).generic_string(), true, true)) continue;
+    if (generated(subfolder)) continue;
     found.push_back(subfolder);
-    list_folders_recursively(subfolder, filter, base, found);
+    list_folders_recursively(subfolder, filter, base, generated, found);
   }
 }
 
 void list_files_recursively(const fs::path &folder, const ORVEX::Seclusion &filter, const fs::path &base,
-                            std::vector<fs::path> &found) {
+                            const std::function<bool(const fs::path &)> &generated, std::vector<fs::path> &found) {
   std::vector<fs::path> files;
   std::vector<fs::path> folders;
   list_folder(folder, &files, &folders);
   for (const fs::path &file : files)
     if (filter.is_included_path(file.lexically_relative(base).generic_string(), false, true)) found.push_back(file);
   for (const fs::path &subfolder : folders)
-    if (filter.is_included_path(subfolder.lexically_relative(base).generic_string(), true, true))
-      list_files_recursively(subfolder, filter, base, found);
+    if (filter.is_included_path(subfolder.lexically_relative(base).generic_string(), true, true) &&
+        !generated(subfolder))
+      list_files_recursively(subfolder, filter, base, generated, found);
 }
 
 // The scenario level a Database subfolder belongs to: its first component
@@ -156,12 +176,6 @@ std::string joined(const fs::path &folder, std::string_view name) {
   std::string path = folder.native();
   if (!path.empty() && path.back() != '/') path += '/';
   return path.append(name);
-}
-
-std::string windows_relative(const fs::path &path) {
-  std::string text = path.generic_string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
 }
 
 std::string shell_quoted(const std::string &text) {
@@ -267,7 +281,7 @@ std::string Scenarios_generator_engine::nothing_to_generate() const {
   if (arguments.Quentrel || predefined_scenarios.count() > 0) return {};
   std::vector<fs::path> subfolders;
   for (const Database_directory &database : databases->get_directories())
-    list_folder(database.get_directory(), nullptr, &subfolders);
+    list_database_folder(database.get_directory(), nullptr, &subfolders, nullptr);
   std::vector<std::string> names;
   for (const fs::path &subfolder : subfolders) {
     const std::string name = level_name(subfolder);
@@ -286,6 +300,37 @@ std::string Scenarios_generator_engine::nothing_to_generate() const {
     return "no scenario level is recognized (" + held + "; --recognition=<file> names the levels to combine)";
   return "the recognition file " + arguments.recognition_file->string() + " names none of the scenario levels (" +
          held + ")";
+}
+
+std::string Scenarios_generator_engine::unwritable_run_files() const {
+  if (arguments.Quentrel) return {};
+  for (const char *name : {"run_V5.bat", "run_V5.sh", "run_V4.bat", "run_V4.sh", scenario_list_name}) {
+    const std::string file = joined(arguments.target, name);
+    if (const std::string kind = unusable_output(file); !kind.empty())
+      return "cannot write " + file + ": " + kind + " is in its place";
+  }
+  return {};
+}
+
+std::string Scenarios_generator_engine::unusable_output(const std::string &file) {
+  std::error_code error;
+  switch (fs::symlink_status(file, error).type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+    case fs::file_type::symlink:
+      return {};
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return error ? error.message() : "an entry that is no plain file";
+  }
 }
 
 bool Scenarios_generator_engine::copy_template() {
@@ -317,7 +362,7 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
       if (!create_folder(destination, cause) || !copy_folder(source, destination, cause)) return false;
     } else if (fs::is_regular_file(status)) {
       if (fs::copy_file(source, destination, fs::copy_options::none, error))
-        made.push_back(destination.native());
+        note_made(destination.native(), false);
       else if (error == std::errc::file_exists)
         error.clear();  // kept as it is
       else
@@ -329,24 +374,73 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
 }
 
 void Scenarios_generator_engine::undo() {
-  for (auto entry = made.rbegin(); entry != made.rend(); ++entry) {
+  for (std::size_t i = made.size(); i-- > 0;) {
+    const std::string entry(made[i]);
     std::error_code ignored;
-    fs::remove(*entry, ignored);
+    if (made_folders[i]) {
+      // A folder this run made holds only what the run wrote there (its
+      // subfolders went before it): links are removed, never followed.
+      std::vector<fs::path> files;
+      for (fs::directory_iterator inside(entry, ignored), end; !ignored && inside != end; inside.increment(ignored)) {
+        std::error_code kind;
+        if (inside->is_symlink(kind) || !inside->is_directory(kind)) files.push_back(inside->path());
+      }
+      for (const fs::path &file : files) fs::remove(file, ignored);
+    }
+    fs::remove(entry, ignored);  // a folder only when it is empty
   }
   made.clear();
-  held_files.clear();
+  made_folders.clear();
+  open_made_folders.clear();
+  for (const Replacement &replacement : replacements) platform::os::remove_file(replacement.working);
+  replacements.clear();
+}
+
+bool Scenarios_generator_engine::is_generated_folder(const fs::path &folder) const {
+  const std::string name = folder.filename().string();
+  if (predefined_folder_names.contains(name)) return true;
+  const auto files = level_file_names.find(name);
+  if (files == level_file_names.end()) return false;
+  return std::any_of(files->second.begin(), files->second.end(),
+                     [&](const std::string &file) { return path_exists(folder / file); });
+}
+
+void Scenarios_generator_engine::index_level_file_names() {
+  level_file_names.clear();
+  for (const Database_directory &database : databases->get_directories()) {
+    std::vector<fs::path> levels;
+    list_database_folder(database.get_directory(), nullptr, &levels, nullptr);
+    for (const fs::path &level : levels) {
+      std::vector<fs::path> files;
+      list_database_folder(level, &files, nullptr, nullptr);
+      // A weather level's databases are linked into the folders, never made folders.
+      if (files.empty() || extension_is(files.front(), "ZEB")) continue;
+      for (const fs::path &file : files) level_file_names[file.stem().string()].push_back(file.filename().string());
+    }
+  }
+  predefined_folder_names.clear();
+  auto items = predefined_scenarios.iterator();
+  for (ORVEX::Item *item = items->first(); item; item = items->next())
+    if (auto *scenario = dynamic_cast<Predefined_scenario *>(item))
+      if (const std::optional<std::string> name = predefined_folder_name(*scenario))
+        predefined_folder_names.insert(*name);
 }
 
 bool Scenarios_generator_engine::process() {
-  if (arguments.Quentrel) return generate_Quentrel() > 0;
+  if (arguments.Quentrel) return generate_Quentrel() > 0 && finish_run_files();
   if (arguments.at_level(2)) log << "info: identifying preestablished scenario parameter file selections" << '\n';
+  // What an earlier run generated is no part of the preestablished tree.
+  index_level_file_names();
+  const std::function<bool(const fs::path &)> generated = [this](const fs::path &folder) {
+    return is_generated_folder(folder);
+  };
   ORVEX::Seclusion listing(false);
   listing.exclude_pattern_cstr("Output/");
   listing.exclude_pattern_cstr("collate/");
   listing.include_pattern_cstr("*/");
   listing.include_pattern_cstr("*");
   std::vector<fs::path> files;
-  list_files_recursively(arguments.target, listing, arguments.target, files);
+  list_files_recursively(arguments.target, listing, arguments.target, generated, files);
   if (arguments.at_level(4))
     for (const fs::path &file : files) log << file.string() << '\n';
   if (arguments.verbosity > 1) log << "info: identifying preestablished scenarios." << '\n';
@@ -369,19 +463,14 @@ bool Scenarios_generator_engine::process() {
     else
       generate_scenario_levels(0, ultimate);
   }
-  std::vector<std::string> names;
-  for (const fs::path &folder : generated_folders) names.push_back(relative_name(folder, arguments.target));
-  if (!names.empty()) {
-    const std::vector<std::string> leaves = leaves_below(arguments.target, 0);
-    write_run_batch(arguments.target, names, leaves, '5');
-    write_run_batch(arguments.target, names, leaves, '4');
-  }
-  return write_failures == 0 && (folders_made > 0 || links_made > 0) && write_held_files();
+  write_target_files();
+  return write_failures == 0 && (folders_made > 0 || links_made > 0) && finish_run_files();
 }
 
 std::size_t Scenarios_generator_engine::identify_scenario_levels() {
   databases->list_subdirectories(
-      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true);
+      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true,
+      &errors);
   for (const fs::path &subfolder : database_subfolders) {
     if (!is_included(subfolder, true)) continue;
     const std::string name = level_name(subfolder);
@@ -390,34 +479,53 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
                     [&](const Scenario_level &level) { return level.name == name; }))
       continue;
     if (arguments.recognition.is_included_path(name, true, false)) {
-      Scenario_level level{name, {}, {}};
+      Scenario_level level{name, {}, {}, {}};
       level.discover(subfolder, *this);
       scenario_levels.push_back(std::move(level));
     } else if (arguments.at_level(1)) {
       log << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';
     }
   }
+  for (const Scenario_level &level : scenario_levels)
+    if (level.files.empty())
+      errors << "warn: the scenario level " << level.name << " has no file to combine in " << level.folder.string()
+             << "; it adds nothing to the scenarios" << std::endl;
   return scenario_levels.size();
 }
 
-bool Scenarios_generator_engine::Scenario_level::discover(const fs::path &folder,
-                                                          const Scenarios_generator_engine &engine) {
+namespace {
+
+// Scenario_level::discover below a folder, each real folder once (a link
+// that leads back to a folder already discovered is not followed again).
+void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs::path &folder,
+                    const Scenarios_generator_engine &engine, std::unordered_set<std::string> &discovered) {
+  level.folder = folder;
+  if (const std::string real = real_path_of(folder); !real.empty()) discovered.insert(real);
   std::vector<fs::path> listed_files;
   std::vector<fs::path> listed_folders;
-  list_folder(folder, &listed_files, &listed_folders);
+  list_database_folder(folder, &listed_files, &listed_folders, &engine.errors);
   for (const fs::path &file : listed_files)
-    if (engine.is_included(file, false)) files.push_back(file);
+    if (engine.is_included(file, false)) level.files.push_back(file);
   for (const fs::path &subfolder : listed_folders) {
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();
     if (!engine.arguments.recognition.is_included_path(name, true, false)) continue;
-    if (std::any_of(sub_levels.begin(), sub_levels.end(),
-                    [&](const Scenario_level &level) { return level.name == name; }))
+    if (std::any_of(level.sub_levels.begin(), level.sub_levels.end(),
+                    [&](const Scenarios_generator_engine::Scenario_level &known) { return known.name == name; }))
       continue;
-    Scenario_level level{name, {}, {}};
-    level.discover(subfolder, engine);
-    sub_levels.push_back(std::move(level));
+    if (const std::string real = real_path_of(subfolder); !real.empty() && discovered.contains(real)) continue;
+    Scenarios_generator_engine::Scenario_level sub_level{name, {}, {}, {}};
+    discover_level(sub_level, subfolder, engine, discovered);
+    level.sub_levels.push_back(std::move(sub_level));
   }
+}
+
+}  // namespace
+
+bool Scenarios_generator_engine::Scenario_level::discover(const fs::path &folder,
+                                                          const Scenarios_generator_engine &engine) {
+  std::unordered_set<std::string> discovered;
+  discover_level(*this, folder, engine, discovered);
   return true;
 }
 
@@ -428,8 +536,11 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
   filter.exclude_pattern_cstr("Output/");
   filter.exclude_pattern_cstr("collate/");
   filter.include_pattern_cstr("*/");
+  const std::function<bool(const fs::path &)> generated = [this](const fs::path &folder) {
+    return is_generated_folder(folder);
+  };
   std::vector<fs::path> folders;
-  list_folders_recursively(arguments.target, filter, arguments.target, folders);
+  list_folders_recursively(arguments.target, filter, arguments.target, generated, folders);
   // A database and the template are inputs, never leaves of the tree: the
   // template named, or a folder "template" of the target.
   const auto is_input = [this](const fs::path &folder) {
@@ -444,9 +555,19 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
     if (is_input(folder)) continue;
     std::vector<fs::path> subfolders;
     list_folder(folder, nullptr, &subfolders);
-    if (subfolders.empty()) ultimates.push_back(folder);
+    // The folders an earlier run generated below it are not its own.
+    if (std::all_of(subfolders.begin(), subfolders.end(), generated)) ultimates.push_back(folder);
   }
   return ultimates.size();
+}
+
+std::optional<std::string> Scenarios_generator_engine::predefined_folder_name(Predefined_scenario &scenario) const {
+  const Geocoordinate &point = scenario.geocoordinate();
+  if (point.is_valid() && predefined_scenarios.has_coordinate_field && scenario.coordinate_format)
+    return geodesy::write_coordinate_text(point, *scenario.coordinate_format);
+  if (point.is_valid()) return hemisphere_text(point, arguments.precision_latitude, arguments.precision_longitude);
+  if (predefined_scenarios.has_ID_field) return scenario.ID;
+  return std::nullopt;
 }
 
 bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &ultimate) {
@@ -455,18 +576,12 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
   for (ORVEX::Item *item = items->first(); item; item = items->next()) {
     auto *scenario = dynamic_cast<Predefined_scenario *>(item);
     if (!scenario) continue;
-    const Geocoordinate &point = scenario->geocoordinate();
-    std::string name;
-    if (point.is_valid() && predefined_scenarios.has_coordinate_field && scenario->coordinate_format)
-      name = geodesy::write_coordinate_text(point, *scenario->coordinate_format);
-    else if (point.is_valid())
-      name = hemisphere_text(point, arguments.precision_latitude, arguments.precision_longitude);
-    else if (predefined_scenarios.has_ID_field)
-      name = scenario->ID;
-    else {
+    const std::optional<std::string> folder_name = predefined_folder_name(*scenario);
+    if (!folder_name) {
       errors << "error: dbf file must have geocoordinate fields or unique ID field" << std::endl;
       return false;
     }
+    const std::string &name = *folder_name;
     if (!is_plain_name(name)) {
       errors << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped" << std::endl;
       continue;
@@ -523,26 +638,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     const Scenario_level &level = scenario_levels[i];
     const bool has_next = i + 1 < scenario_levels.size();
     if (!level.files.empty() && extension_is(level.files.front(), "ZEB")) {
-      // The weather database named like the geocoordinate of the folder.
-      Context_discovery discovery(folder, errors);
-      discovery.set_top_directory(discovery.provide_scenarios_directory());
-      Geolocation geolocation;
-      std::string text;
-      if (discovery.find_geocoordinate(folder, "geocoordinate", geolocation, text) && !text.empty()) {
-        const std::string expected = text + ".ZEB";
-        std::vector<std::string> reference = components_of(folder);
-        reference.push_back(expected);
-        // The place: the geolocation found, else the geocoordinate its text names.
-        Geocoordinate place(geolocation);
-        geodesy::Coordinate_text_format format;
-        if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
-        const fs::path *best = choose_weather_database(level.files, reference, expected, place);
-        if (!best)
-          errors << "warn: no weather database is named " << expected
-                 << " or named by a geocoordinate; no weather link in " << folder.string() << std::endl;
-        else if (is_plain_name(expected))
-          link_parameter_file(*best, folder / expected);
-      }
+      link_weather(level, folder);
       continue;
     }
     for (const fs::path &file : level.files) {
@@ -566,25 +662,163 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     }
     if (has_next && !level.files.empty()) break;
   }
-  std::vector<fs::path> subfolders;
-  list_folder(folder, nullptr, &subfolders);
-  std::vector<std::string> names;
-  for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
   const bool exists = folder_exists(folder) || arguments.dry_run;
   // A folder that got no scenario folder below it is a scenario itself.
-  if (!made_subfolder && exists) leaf_folders.push_back(folder);
-  if (!exists) return result;  // nothing generated there
-  const std::vector<std::string> leaves = leaves_below(folder, first_leaf);
-  write_run_batch(folder, names, leaves, '5');
-  write_run_batch(folder, names, leaves, '4');
-  generated_folders.push_back(folder);
+  if (!made_subfolder && exists) leaf_folders.push_back(relative_to_target(folder));
+  if (exists) {
+    std::vector<fs::path> subfolders;
+    list_folder(folder, nullptr, &subfolders);
+    std::vector<std::string> names;
+    for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
+    const std::vector<std::string> leaves = leaves_below(folder, first_leaf);
+    write_run_batch(folder, names, leaves, '5');
+    write_run_batch(folder, names, leaves, '4');
+    generated_folders.push_back(relative_to_target(folder));
+  }
+  contexts.erase(folder.native());
+  open_made_folders.erase(folder.native());
   return result;
 }
 
+struct Scenarios_generator_engine::Weather_index {
+  // The level's files by name, each with its place in the level's order.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> by_name;
+  // The files named by a geocoordinate, by latitude.
+  struct Point {
+    Geocoordinate place;
+    std::uint32_t file = 0;
+  };
+  std::vector<Point> by_latitude;
+
+  explicit Weather_index(const std::vector<fs::path> &files) {
+    for (std::uint32_t i = 0; i < files.size(); ++i) {
+      by_name[files[i].filename().string()].push_back(i);
+      Geocoordinate point;
+      geodesy::Coordinate_text_format format;
+      if (geodesy::set_from_coordinate_text(point, files[i].stem().string(), format) && point.is_valid())
+        by_latitude.push_back({point, i});
+    }
+    std::stable_sort(by_latitude.begin(), by_latitude.end(),
+                     [](const Point &a, const Point &b) { return a.place.latitude < b.place.latitude; });
+  }
+
+  // The weather database of a folder at the place: of the files named as
+  // expected, the one sharing the most path components with the reference
+  // (the last of equals); without such a file, the nearest file named by a
+  // geocoordinate (the first of the level's order among equals); none when
+  // no file is either.
+  const fs::path *choose(const std::vector<fs::path> &files, const std::vector<std::string> &reference,
+                         const std::string &expected, const Geocoordinate &place) const {
+    const fs::path *best = nullptr;
+    if (const auto named = by_name.find(expected); named != by_name.end()) {
+      unsigned best_count = 0;
+      for (const std::uint32_t i : named->second) {
+        unsigned count = 0;
+        for (const std::string &component : components_of(files[i]))
+          count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
+        if (!best || count >= best_count) {
+          best = &files[i];
+          best_count = count;
+        }
+      }
+    }
+    if (best || !place.is_valid() || by_latitude.empty()) return best;
+    // Outward from the place's latitude: the distance along the meridian
+    // bounds the distance from below, so the walk ends at the first point
+    // whose bound exceeds the nearest distance found.
+    const auto start =
+        std::lower_bound(by_latitude.begin(), by_latitude.end(), place.latitude,
+                         [](const Point &point, float latitude) { return point.place.latitude < latitude; });
+    double nearest_km = 0;
+    std::uint32_t nearest = 0;
+    bool found = false;
+    const auto consider = [&](const Point &point) {
+      Geocoordinate on_meridian = point.place;
+      on_meridian.set_longitude_dec_deg(place.longitude);
+      if (found && geodesy::haversine_distance_km(place, on_meridian) > nearest_km) return false;
+      const double km = geodesy::haversine_distance_km(place, point.place);
+      if (!found || km < nearest_km || (km == nearest_km && point.file < nearest)) {
+        nearest_km = km;
+        nearest = point.file;
+        found = true;
+      }
+      return true;
+    };
+    for (auto at = start; at != by_latitude.end() && consider(*at); ++at) {}
+    for (auto at = start; at != by_latitude.begin() && consider(*(at - 1)); --at) {}
+    return &files[nearest];
+  }
+};
+
+const Context_discovery &Scenarios_generator_engine::context_of(const fs::path &folder) {
+  if (const auto known = contexts.find(folder.native()); known != contexts.end()) return *known->second;
+  const fs::path inside = folder.lexically_relative(arguments.target);
+  std::unique_ptr<Context_discovery> context;
+  if (!inside.empty() && inside != "." && *inside.begin() != ".." && folder.has_parent_path()) {
+    // Below the target: the parent's files and the folder's own.
+    context = std::make_unique<Context_discovery>(context_of(folder.parent_path()), folder);
+  } else {
+    context = std::make_unique<Context_discovery>(folder, errors);
+    if (!scenarios_folder) scenarios_folder = context->provide_scenarios_directory();
+    context->set_top_directory(*scenarios_folder);
+  }
+  return *contexts.emplace(folder.native(), std::move(context)).first->second;
+}
+
+void Scenarios_generator_engine::link_weather(const Scenario_level &level, const fs::path &folder) {
+  // The weather database named like the geocoordinate of the folder. The
+  // discovery composes from a copy: composing uses the files up.
+  Context_discovery discovery(context_of(folder));
+  Geolocation geolocation;
+  std::string text;
+  if (!discovery.find_geocoordinate(folder, "geocoordinate", geolocation, text) || text.empty()) {
+    errors << "warn: no geocoordinate applies to " << folder.string()
+           << " (no geocoordinate file named by one is in it or a folder above it, and no folder's name is one); no "
+              "weather link in "
+           << folder.string() << std::endl;
+    return;
+  }
+  const std::string expected = text + ".ZEB";
+  if (!is_plain_name(expected)) {
+    errors << "warn: the weather database name " << expected << " is no plain file name; no weather link in "
+           << folder.string() << std::endl;
+    return;
+  }
+  std::vector<std::string> reference = components_of(folder);
+  reference.push_back(expected);
+  // The place: the geolocation found, else the geocoordinate its text names.
+  Geocoordinate place(geolocation);
+  geodesy::Coordinate_text_format format;
+  if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
+  std::unique_ptr<Weather_index> &index = weather_indexes[&level];
+  if (!index) index = std::make_unique<Weather_index>(level.files);
+  const fs::path *best = index->choose(level.files, reference, expected, place);
+  if (!best)
+    errors << "warn: no weather database is named " << expected << " or named by a geocoordinate; no weather link in "
+           << folder.string() << std::endl;
+  else
+    link_parameter_file(*best, folder / expected);
+}
+
 std::vector<std::string> Scenarios_generator_engine::leaves_below(const fs::path &folder, std::size_t first) const {
+  const std::string base = relative_to_target(folder);
   std::vector<std::string> names;
-  for (std::size_t i = first; i < leaf_folders.size(); ++i) names.push_back(relative_name(leaf_folders[i], folder));
+  for (std::size_t i = first; i < leaf_folders.size(); ++i) {
+    const std::string_view leaf = leaf_folders[i];
+    if (base == ".")
+      names.emplace_back(leaf);
+    else if (leaf == base)
+      names.emplace_back(".");
+    else if (leaf.size() > base.size() && leaf.starts_with(base) && leaf[base.size()] == '/')
+      names.emplace_back(leaf.substr(base.size() + 1));
+    else
+      names.push_back(relative_name(arguments.target / fs::path(leaf), folder));
+  }
   return names;
+}
+
+std::string Scenarios_generator_engine::relative_to_target(const fs::path &folder) const {
+  return relative_name(folder, arguments.target);
 }
 
 std::string Scenarios_generator_engine::relative_name(const fs::path &folder, const fs::path &base) {
@@ -593,10 +827,12 @@ std::string Scenarios_generator_engine::relative_name(const fs::path &folder, co
 }
 
 void Scenarios_generator_engine::write_leaf_batches(const fs::path &folder) {
-  leaf_folders.push_back(folder);
+  leaf_folders.push_back(relative_to_target(folder));
   static const std::vector<std::string> no_names, itself{"."};
   write_run_batch(folder, no_names, itself, '5');
   write_run_batch(folder, no_names, itself, '4');
+  contexts.erase(folder.native());
+  open_made_folders.erase(folder.native());
 }
 
 bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
@@ -618,7 +854,7 @@ bool Scenarios_generator_engine::make_folder(const fs::path &folder) {
 bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::string &cause) {
   std::error_code error;
   if (fs::create_directory(folder, error)) {
-    made.push_back(folder.native());
+    note_made(folder.native(), true);
     return true;
   }
   if (!error) return true;  // a folder, or a link to one, is there
@@ -626,13 +862,23 @@ bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::stri
     if (!create_folder(folder.parent_path(), cause)) return false;
     error.clear();
     if (fs::create_directory(folder, error)) {
-      made.push_back(folder.native());
+      note_made(folder.native(), true);
       return true;
     }
     if (!error) return true;
   }
   cause = error == std::errc::file_exists ? "a file of that name is in its place" : error.message();
   return false;
+}
+
+void Scenarios_generator_engine::note_made(const std::string &path, bool folder) {
+  if (!folder) {
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && open_made_folders.contains(path.substr(0, slash))) return;
+  }
+  made.push_back(path);
+  made_folders.push_back(folder);
+  if (folder) open_made_folders.insert(path);
 }
 
 Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(const std::string &file,
@@ -642,121 +888,106 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
     log << "create: " << file << " # disabled for trial" << '\n';
     return Written::made;
   }
-  New_file_attempt attempt = attempt_new_file(file, content, program);
-  return note_new_file(file, attempt);
-}
-
-Scenarios_generator_engine::New_file_attempt Scenarios_generator_engine::attempt_new_file(const std::string &file,
-                                                                                          const std::string &content,
-                                                                                          bool program) {
   // Made with its final permissions: no entry already at the name is taken.
-  if (platform::os::write_new_file(file, content, program)) return {Written::made, {}};
-  std::string cause = platform::os::last_failure().text;
-  if (path_exists(file)) return {Written::existed, {}};
-  return {Written::failed, std::move(cause)};
-}
-
-Scenarios_generator_engine::Written Scenarios_generator_engine::note_new_file(const std::string &file,
-                                                                              New_file_attempt &attempt) {
-  if (attempt.written == Written::made) made.push_back(file);
-  if (attempt.written != Written::failed) return attempt.written;
-  errors << "error: cannot write " << file << ": " << attempt.cause << std::endl;
+  if (platform::os::write_new_file(file, content, program)) {
+    note_made(file, false);
+    return Written::made;
+  }
+  const std::string cause = platform::os::last_failure().text;
+  if (path_exists(file)) return Written::existed;
+  errors << "error: cannot write " << file << ": " << cause << std::endl;
   ++write_failures;
   return Written::failed;
 }
 
-std::vector<Scenarios_generator_engine::New_file_attempt> Scenarios_generator_engine::attempt_held_files() const {
-  std::vector<New_file_attempt> attempts(held_files.size());
-  // Helpers only for a large tree, and only when no name is held twice (the
-  // later one then replaces the earlier, as written one after the other).
-  constexpr std::size_t files_per_helper = 64;
-  constexpr unsigned most_helpers = 3;
-  unsigned helpers = std::min<std::size_t>(most_helpers, held_files.size() / files_per_helper);
-  helpers = std::min(helpers, std::max(1U, std::thread::hardware_concurrency()) - 1);
-  if (helpers > 0) {
-    std::unordered_set<std::string_view> names;
-    for (const Held_file &held : held_files)
-      if (!names.insert(held.file).second) helpers = 0;
-  }
-  // Blocks of consecutive files, which lie in the same folders.
-  constexpr std::size_t block = 32;
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failure_lock;
-  const auto work = [&] {
-    try {
-      for (std::size_t first; (first = next.fetch_add(block)) < held_files.size();)
-        for (std::size_t i = first; i < std::min(first + block, held_files.size()); ++i)
-          attempts[i] = attempt_new_file(held_files[i].file, held_files[i].content, held_files[i].program);
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failure_lock);
-      if (!failure) failure = std::current_exception();
-      next = held_files.size();
-    }
-  };
-  std::vector<std::thread> threads;
-  try {
-    while (threads.size() < helpers) threads.emplace_back(work);
-  } catch (const std::system_error &) {
-    // Fewer helpers: the rest is written here.
-  }
-  work();
-  for (std::thread &thread : threads) thread.join();
-  if (failure) std::rethrow_exception(failure);
-  return attempts;
+void Scenarios_generator_engine::write_run_file(const std::string &file, const std::string &content, bool program) {
+  if (write_new_file(file, content, program) != Written::existed || arguments.dry_run) return;
+  // An entry was there: the same bytes stay as they are; a regular file
+  // with others, or a link, is replaced once the tree is complete.
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(file, error)))
+    if (const std::optional<std::string> old = platform::os::read_file(file); old && *old == content) return;
+  write_target_file(file, program, [&](std::ostream &out) { return static_cast<bool>(out << content); });
 }
 
-bool Scenarios_generator_engine::write_held_files() {
-  // New files first; one already there is replaced only once every file is
-  // written, through a working file beside it.
-  std::vector<std::pair<std::string, const Held_file *>> replacements;
-  bool written = true;
-  std::vector<New_file_attempt> attempts;
-  if (!arguments.dry_run) attempts = attempt_held_files();
-  for (std::size_t i = 0; i < held_files.size(); ++i) {
-    const Held_file &held = held_files[i];
-    const Written result = arguments.dry_run ? write_new_file(held.file, held.content, held.program)
-                                             : note_new_file(held.file, attempts[i]);
-    if (result == Written::failed) written = false;
-    if (result != Written::existed) continue;
-    const std::optional<std::string> working = platform::os::make_file_beside(held.file);
-    bool staged = working.has_value();
-    if (staged) {
-      std::ofstream out(*working, std::ios::binary | std::ios::trunc);
-      out << held.content;
-      out.close();
-      staged = !out.fail();
-    }
-    if (staged) {
-      replacements.emplace_back(*working, &held);
-      continue;
-    }
-    errors << "error: cannot write " << held.file
-           << ": no working file can be made beside it: " << platform::os::last_failure().text << std::endl;
+namespace {
+
+// Whether two regular files hold the same bytes.
+bool same_bytes(const std::string &a, const std::string &b) {
+  std::ifstream first, second;
+  if (!platform::os::open_regular(a, first) || !platform::os::open_regular(b, second)) return false;
+  char one[1 << 14], other[1 << 14];
+  while (true) {
+    first.read(one, sizeof one);
+    second.read(other, sizeof other);
+    if (first.gcount() != second.gcount()) return false;
+    if (std::char_traits<char>::compare(one, other, static_cast<std::size_t>(first.gcount())) != 0) return false;
+    if (!first || !second) return !first && !second;
+  }
+}
+
+}  // namespace
+
+void Scenarios_generator_engine::write_target_file(const std::string &file, bool program,
+                                                   const std::function<bool(std::ostream &)> &write) {
+  if (arguments.dry_run) {
+    log << "create: " << file << " # disabled for trial" << '\n';
+    return;
+  }
+  if (const std::string kind = unusable_output(file); !kind.empty()) {
+    errors << "error: cannot write " << file << ": " << kind << " is in its place" << std::endl;
+    ++write_failures;
+    return;
+  }
+  const std::optional<std::string> working = platform::os::make_file_beside(file);
+  bool staged = working.has_value();
+  if (staged) {
+    std::ofstream out(*working, std::ios::binary | std::ios::trunc);
+    staged = write(out);
+    out.close();
+    staged = staged && !out.fail();
+  }
+  if (!staged) {
+    errors << "error: cannot write " << file << ": "
+           << (working ? "its working file cannot be written" : "no working file can be made beside it") << ": "
+           << platform::os::last_failure().text << std::endl;
     if (working) platform::os::remove_file(*working);
     ++write_failures;
-    written = false;
+    return;
   }
-  for (const auto &[working, held] : replacements) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (fs::is_regular_file(status) && same_bytes(*working, file)) {
+    platform::os::remove_file(*working);
+    return;
+  }
+  replacements.push_back({*working, file, program});
+}
+
+bool Scenarios_generator_engine::finish_run_files() {
+  bool written = write_failures == 0;
+  for (const Replacement &replacement : replacements) {
     if (!written) {
-      platform::os::remove_file(working);
-    } else if (!platform::os::put_in_place(working, held->file)) {
-      errors << "error: cannot write " << held->file << ": " << platform::os::last_failure().text << std::endl;
+      platform::os::remove_file(replacement.working);
+    } else if (!platform::os::put_in_place(replacement.working, replacement.file)) {
+      errors << "error: cannot write " << replacement.file << ": " << platform::os::last_failure().text << std::endl;
       ++write_failures;
       written = false;
-    } else if (held->program) {
+    } else if (replacement.program) {
       if (!program_mode) program_mode = platform::os::new_program_mode();
       std::error_code ignored;
-      fs::permissions(held->file, static_cast<fs::perms>(*program_mode & 0111), fs::perm_options::add, ignored);
+      fs::permissions(replacement.file, static_cast<fs::perms>(*program_mode & 0111), fs::perm_options::add, ignored);
     }
   }
-  held_files.clear();
+  replacements.clear();
   return written;
 }
 
 bool Scenarios_generator_engine::parameter_file(const fs::path &file) {
   const auto known = parameter_files.find(file.native());
   if (known != parameter_files.end()) return known->second;
+  // A large weather level would keep an answer for every database.
+  if (parameter_files.size() >= 4096) parameter_files.clear();
   return parameter_files.emplace(file.native(), is_parameter_file(file)).first->second;
 }
 
@@ -771,11 +1002,13 @@ bool Scenarios_generator_engine::is_parameter_file(const fs::path &file) {
 
 fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
   // A file is linked from many scenario folders: its answer is found once
-  // (not kept after a failure, which the next link then names again).
+  // (not kept after a failure, which the next link then names again); the
+  // answers of a few thousand files are kept.
   if (const auto known = tree_root_answers.find(source.native()); known != tree_root_answers.end())
     return known->second;
   const std::size_t failures = write_failures;
   fs::path answer = find_through_tree_root(source);
+  if (tree_root_answers.size() >= 4096) tree_root_answers.clear();
   if (write_failures == failures) tree_root_answers.emplace(source.native(), answer);
   return answer;
 }
@@ -815,7 +1048,7 @@ fs::path Scenarios_generator_engine::find_through_tree_root(const fs::path &sour
             ++write_failures;
             return source;
           }
-          made.push_back(link.native());
+          note_made(link.native(), false);
         }
       }
       known = root_links.emplace(folder, link).first;
@@ -857,7 +1090,7 @@ bool Scenarios_generator_engine::link_parameter_file(const fs::path &source, con
     ++write_failures;
     return false;
   }
-  made.push_back(destination.native());
+  note_made(destination.native(), false);
   ++links_made;
   return true;
 }
@@ -906,49 +1139,94 @@ const Scenarios_generator_engine::Run_texts &Scenarios_generator_engine::run_tex
 
 void Scenarios_generator_engine::write_run_batch(const fs::path &folder, const std::vector<std::string> &names,
                                                  const std::vector<std::string> &leaves, char version) {
+  // The target's own files are written once, with the whole tree's names.
+  if (folder == arguments.target) return;
   const Run_texts &texts = run_texts(version);
   const std::string stem = std::string("run_V") + version;
-  std::string batch_file = joined(folder, stem + ".bat"), script_file = joined(folder, stem + ".sh");
-  // The target's own files, when the target was also generated as a level
-  // folder, are written once, with the whole tree's names.
-  const bool of_target = folder == arguments.target;
-  if (of_target)
-    std::erase_if(held_files, [&](const Held_file &held) {
-      return held.of_target &&
-             (fs::path(held.file) == fs::path(batch_file) || fs::path(held.file) == fs::path(script_file));
-    });
+  const std::string batch_file = joined(folder, stem + ".bat"), script_file = joined(folder, stem + ".sh");
   // A scenario folder's files are the same in every one.
   if (names.empty() && leaves.size() == 1 && leaves.front() == ".") {
-    held_files.push_back({std::move(batch_file), texts.leaf_batch, false, of_target});
-    held_files.push_back({std::move(script_file), texts.leaf_script, true, of_target});
+    write_run_file(batch_file, texts.leaf_batch, false);
+    write_run_file(script_file, texts.leaf_script, true);
     return;
   }
-  const std::string &model = texts.model;
   std::string batch;
   std::string script = texts.script_start;
-  const auto plain_names = [&](const std::vector<std::string> &listed) {
-    std::vector<std::string> plain;
-    for (const std::string &name : listed) {
-      if (has_plain_components(name))
-        plain.push_back(name);
-      else
-        errors << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
+  std::size_t plain = 0;
+  for (const std::string &name : names)
+    if (is_plain_run_name(name, version)) {
+      append_batch_lines(batch, name, texts.model);
+      ++plain;
     }
-    return plain;
-  };
-  const std::vector<std::string> plain = plain_names(names);
-  if (plain.empty()) batch = model + "\r\n";
-  for (const std::string &name : plain)
-    batch += "PUSHD \"" + windows_relative(fs::path(name)) + "\"\r\n" + model + "\r\nPOPD \r\n";
-  for (const std::string &name : plain_names(leaves)) {
-    if (name == ".")
-      script += "\"$model\" || status=1\n";
-    else
-      script += "(cd -- " + shell_quoted(name) + " && \"$model\") || status=1\n";
-  }
+  if (plain == 0) batch = texts.model + "\r\n";
+  for (const std::string &name : leaves)
+    if (is_plain_run_name(name, version)) append_script_line(script, name);
   script += "exit \"$status\"\n";
-  held_files.push_back({std::move(batch_file), std::move(batch), false, of_target});
-  held_files.push_back({std::move(script_file), std::move(script), true, of_target});
+  write_run_file(batch_file, batch, false);
+  write_run_file(script_file, script, true);
+}
+
+bool Scenarios_generator_engine::is_plain_run_name(std::string_view name, char version) const {
+  if (has_plain_components(name)) return true;
+  errors << "warn: the folder name is no plain name, left out of run_V" << version << ": " << name << std::endl;
+  return false;
+}
+
+void Scenarios_generator_engine::append_batch_lines(std::string &batch, std::string_view name,
+                                                    const std::string &model) {
+  std::string folder(name);
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  batch.append("PUSHD \"").append(folder).append("\"\r\n").append(model).append("\r\nPOPD \r\n");
+}
+
+void Scenarios_generator_engine::append_script_line(std::string &script, std::string_view name) {
+  if (name == ".")
+    script += "\"$model\" || status=1\n";
+  else
+    script.append("(cd -- ").append(shell_quoted(std::string(name))).append(" && \"$model\") || status=1\n");
+}
+
+void Scenarios_generator_engine::write_target_files() {
+  if (generated_folders.empty()) return;
+  for (const char version : {'5', '4'}) {
+    const Run_texts &texts = run_texts(version);
+    const std::string stem = std::string("run_V") + version;
+    // Written in pieces: a large tree's lists are never held whole.
+    write_target_file(joined(arguments.target, stem + ".bat"), false, [&](std::ostream &out) {
+      std::size_t plain = 0;
+      std::string lines;
+      for (std::size_t i = 0; i < generated_folders.size(); ++i) {
+        if (!is_plain_run_name(generated_folders[i], version)) continue;
+        append_batch_lines(lines, generated_folders[i], texts.model);
+        ++plain;
+        if (lines.size() > (1 << 16)) {
+          out << lines;
+          lines.clear();
+        }
+      }
+      if (plain == 0) lines = texts.model + "\r\n";
+      return static_cast<bool>(out << lines);
+    });
+    write_target_file(joined(arguments.target, stem + ".sh"), true, [&](std::ostream &out) {
+      std::string lines = texts.script_start;
+      for (std::size_t i = 0; i < leaf_folders.size(); ++i) {
+        if (!is_plain_run_name(leaf_folders[i], version)) continue;
+        append_script_line(lines, leaf_folders[i]);
+        if (lines.size() > (1 << 16)) {
+          out << lines;
+          lines.clear();
+        }
+      }
+      lines += "exit \"$status\"\n";
+      return static_cast<bool>(out << lines);
+    });
+  }
+  // The scenario folders, one a line, in the order the target's run_V5.sh runs them.
+  write_target_file(joined(arguments.target, scenario_list_name), false, [&](std::ostream &out) {
+    for (std::size_t i = 0; i < leaf_folders.size(); ++i)
+      if (has_plain_components(leaf_folders[i])) out << leaf_folders[i] << '\n';
+    return static_cast<bool>(out);
+  });
 }
 
 }  // namespace VD

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -15,8 +16,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "Verdano/databases/context_discovery.h"
 #include "Verdano/databases/databases.h"
 #include "geodesy/coordinate_text_format.h"
 #include "geodesy/geocoordinates.h"
@@ -97,6 +100,7 @@ public:
     std::string name;
     std::vector<Scenario_level> sub_levels;
     std::vector<std::filesystem::path> files;
+    std::filesystem::path folder;  // the folder discovered
     bool discover(const std::filesystem::path &folder, const Scenarios_generator_engine &engine);
   };
 
@@ -142,8 +146,9 @@ public:
   static bool is_parameter_file(const std::filesystem::path &file);
   // "run_V<version>.bat" (CRLF) over the names, and beside it "run_V<version>.sh",
   // which runs the model only in the scenario folders (leaves) below the
-  // folder ("." for the folder itself) and exits 1 when a run failed. Both
-  // are held until the tree is complete (process writes them).
+  // folder ("." for the folder itself) and exits 1 when a run failed
+  // (write_run_file). The target's own are written by process, once the
+  // whole tree is generated.
   void write_run_batch(const std::filesystem::path &folder, const std::vector<std::string> &names,
                        const std::vector<std::string> &leaves, char version);
   // The model the scripts start: Verdano_<version> in the model folder of
@@ -161,6 +166,41 @@ public:
   // Whether a filter of the arguments' exclusions includes the path.
   bool is_included(const std::filesystem::path &path, bool is_directory) const;
 
+  // Why the target's own run files cannot be written (an entry that is no
+  // regular file, nor a link, stands where one goes), told before anything
+  // is written; empty when they can.
+  std::string unwritable_run_files() const;
+  // Whether an earlier run generated the folder of the target: it is named
+  // after a file of a Database level and holds that file's link, or after a
+  // predefined scenario. A rerun neither takes such a folder, nor what lies
+  // below it, for a preestablished scenario, nor the names of its files for
+  // files already in the tree.
+  bool is_generated_folder(const std::filesystem::path &folder) const;
+
+  // Texts kept one after the other in one buffer: a large tree's lists of
+  // names without an allocation for each.
+  class Packed_names {
+  public:
+    void push_back(std::string_view name) {
+      text.append(name);
+      ends.push_back(text.size());
+    }
+    std::size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
+    std::string_view operator[](std::size_t i) const {
+      const std::size_t start = i == 0 ? 0 : ends[i - 1];
+      return std::string_view(text).substr(start, ends[i] - start);
+    }
+    void clear() {
+      text.clear();
+      ends.clear();
+    }
+
+  private:
+    std::string text;
+    std::vector<std::size_t> ends;
+  };
+
   std::vector<std::filesystem::path> ultimates;
   std::unique_ptr<Databases> databases;
   std::vector<std::filesystem::path> database_subfolders;
@@ -169,9 +209,12 @@ public:
   std::ostream &log;     // the arguments' log
   std::ostream &errors;  // the arguments' errors
   Predefined_scenarios predefined_scenarios;
-  std::vector<std::filesystem::path> generated_folders;
-  // The scenario folders made, in the order they were made.
-  std::vector<std::filesystem::path> leaf_folders;
+  // Every folder on which level generation ran, relative to the target ("."
+  // for the target itself), in the order the runs ended.
+  Packed_names generated_folders;
+  // The scenario folders in place, made or already there, relative to the
+  // target, in the order they were generated (that of the target's run_V5.sh).
+  Packed_names leaf_folders;
   // The target's links to the Database folders outside it.
   std::map<std::filesystem::path, std::filesystem::path> root_links;
   // Scenario folders and links in place, made or already there, and writes
@@ -183,16 +226,14 @@ public:
   bool suite_installed = false;        // whether that folder's suite is one
   bool model_missing_reported = false;
 
+  // The list of the scenario folders the target holds.
+  static constexpr const char *scenario_list_name = "scenarios.txt";
+
 private:
   enum class Written { made, existed, failed };
-  // A batch file or script held for process.
-  struct Held_file {
-    std::string file;
-    std::string content;
-    bool program = false;
-    bool of_target = false;  // written for the target folder itself
-  };
+  struct Weather_index;
 
+  // Makes the folder (true also when it is there), noted as made.
   bool make_folder(const std::filesystem::path &folder);
   // Makes the folder and the missing ones above it, each noted as made; true
   // also for a folder already there. The cause when it cannot.
@@ -202,24 +243,49 @@ private:
   // umask allows), noted as made. An entry already at the name, a link too,
   // is never opened: existed. A failure is named and counted.
   Written write_new_file(const std::string &file, const std::string &content, bool program);
-  // write_new_file in two steps: the write, which touches nothing of the
-  // engine (several run side by side), then its note.
-  struct New_file_attempt {
-    Written written = Written::failed;
-    std::string cause;
-  };
-  static New_file_attempt attempt_new_file(const std::string &file, const std::string &content, bool program);
-  Written note_new_file(const std::string &file, New_file_attempt &attempt);
-  // attempt_new_file for each held file, in several threads for a large
-  // tree (its folders are filled side by side); each file's attempt.
-  std::vector<New_file_attempt> attempt_held_files() const;
-  bool write_held_files();
-  // is_parameter_file, asked once per file.
+  // Notes an entry this run made, for undo (a file in a folder this run made
+  // goes with that folder).
+  void note_made(const std::string &path, bool folder);
+  // A batch file or script: made new when nothing is at its name; a file
+  // already there with other bytes, or a link, is replaced through a working
+  // file beside it once the whole tree is generated (finish_run_files); one
+  // with the same bytes stays untouched. Anything else at the name (a folder,
+  // a FIFO, a device) is named and fails the run.
+  void write_run_file(const std::string &file, const std::string &content, bool program);
+  // The same for the target's files, whose content write gives in pieces.
+  void write_target_file(const std::string &file, bool program, const std::function<bool(std::ostream &)> &write);
+  // What stands at the name of an output, when it is neither nothing, a
+  // regular file nor a link: "a FIFO"; empty otherwise.
+  static std::string unusable_output(const std::string &file);
+  // The replacements held, put in place when no write failed (else removed).
+  bool finish_run_files();
+  // is_parameter_file, asked once per file (the answers of a few thousand files kept).
   bool parameter_file(const std::filesystem::path &file);
   void write_leaf_batches(const std::filesystem::path &folder);
   // The scenario folders from leaf_folders[first] on, relative to the folder.
   std::vector<std::string> leaves_below(const std::filesystem::path &folder, std::size_t first) const;
+  std::string relative_to_target(const std::filesystem::path &folder) const;
   static std::string relative_name(const std::filesystem::path &folder, const std::filesystem::path &base);
+  // The target's run files, listing every generated folder and scenario
+  // folder, and its scenario list.
+  void write_target_files();
+  // The folder's name of a predefined scenario: its geocoordinate in the
+  // table's notation or with hemisphere letters, else its ID; none when
+  // the table gives neither.
+  std::optional<std::string> predefined_folder_name(Predefined_scenario &scenario) const;
+  // Whether a name is plain enough for a run file; named on errors when not.
+  bool is_plain_run_name(std::string_view name, char version) const;
+  // A folder's PUSHD, model and POPD lines; a script's line that runs the model in a scenario folder.
+  static void append_batch_lines(std::string &batch, std::string_view name, const std::string &model);
+  static void append_script_line(std::string &script, std::string_view name);
+  // The files of the Database levels (weather levels aside) by name without
+  // extension: the folders they name are generated ones (is_generated_folder).
+  void index_level_file_names();
+  // The weather database of a folder: its geocoordinate text and place as a
+  // context discovery of the folder finds them, the accessible files of each
+  // folder gathered once from its parent's.
+  void link_weather(const Scenario_level &level, const std::filesystem::path &folder);
+  const Context_discovery &context_of(const std::filesystem::path &folder);
   // The texts of a version's batch file and script: the model's command,
   // the script's start, and both files of a scenario folder (made with the
   // first script written).
@@ -231,13 +297,32 @@ private:
   };
   const Run_texts &run_texts(char version);
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
-  std::vector<std::string> made;                           // every entry this run made, in order
-  std::vector<Held_file> held_files;
+  // Every entry this run made, in order, and whether it is a folder.
+  Packed_names made;
+  std::vector<bool> made_folders;
+  // The folders this run made whose generation goes on: files made in them
+  // need no note of their own.
+  std::unordered_set<std::string> open_made_folders;
+  // Working files and the run files they replace once the tree is complete.
+  struct Replacement {
+    std::string working;
+    std::string file;
+    bool program = false;
+  };
+  std::vector<Replacement> replacements;
   std::map<char, Run_texts> run_texts_by_version;
   std::unordered_map<std::string, bool> parameter_files;                     // by file name as given
   std::unordered_map<std::string, std::filesystem::path> tree_root_answers;  // through_tree_root's, by source
   std::map<char, std::filesystem::path> models;                              // suite_model's answers
   std::optional<unsigned> program_mode;
+  // The names of the Database levels' files by stem, and the predefined
+  // scenarios' folder names (is_generated_folder).
+  std::unordered_map<std::string, std::vector<std::string>> level_file_names;
+  std::unordered_set<std::string> predefined_folder_names;
+  std::map<const Scenario_level *, std::unique_ptr<Weather_index>> weather_indexes;
+  // The accessible files of the folders whose generation goes on, by path.
+  std::unordered_map<std::string, std::unique_ptr<Context_discovery>> contexts;
+  std::optional<std::optional<std::filesystem::path>> scenarios_folder;  // the top of the contexts, found once
 };
 
 // The generator's own options, the geocoordinate options and the general
