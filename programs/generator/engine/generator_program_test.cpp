@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -273,6 +274,207 @@ TEST_F(Generator_tree, RerunAddsOnlyMissingLinksAndChangesNoInput) {
   EXPECT_EQ(read_file((folder.path / "Database/Rotation/r1.VD_rotation").string()), "[rotation]\nname=r1\n");
   EXPECT_EQ(read_file((project / "template/.Verdano_scenario").string()), "[scenario]\nname=template\n");
   EXPECT_FALSE(fs::exists(out / "s1/s1/s1.VD_soil"));
+}
+
+// A rerun over the tree it made changes nothing that is in place and makes
+// again, where it belongs, what is gone; no level folder lands below another
+// level's scenario folder.
+TEST_F(Generator_tree, RerunRemakesWhatIsGoneWhereItBelongsAndSucceedsOnACompleteTree) {
+  folder.write("Scenarios/project/soil.seclusion", "Soil\n");
+  struct Case {
+    const char *name;
+    const char *recognition;
+    std::function<void(const fs::path &out)> change;
+  };
+  const std::vector<Case> cases{
+      {"a complete tree of one level", "soil.seclusion", [](const fs::path &) {}},
+      {"a complete tree of three levels", "levels.seclusion", [](const fs::path &) {}},
+      {"a level folder removed", "levels.seclusion", [](const fs::path &out) { fs::remove_all(out / "s2"); }},
+      {"a scenario folder removed", "levels.seclusion", [](const fs::path &out) { fs::remove_all(out / "s1/r2"); }},
+      {"a level file's link replaced by a symbolic link", "levels.seclusion",
+       [](const fs::path &out) {
+         fs::remove(out / "s2/s2.VD_soil");
+         fs::create_symlink("../Database/Soil/s2.VD_soil", out / "s2/s2.VD_soil");
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(project / "out");
+    const std::vector<std::string> words{"--target=out", "--template=template",
+                                         std::string("--recognition=") + c.recognition};
+    std::string errors;
+    ASSERT_EQ(run(words, &errors), 0) << errors;
+    auto complete = snapshot(project / "out");
+    c.change(project / "out");
+    if (std::string(c.name).find("symbolic") != std::string::npos)
+      complete["s2/s2.VD_soil"] = snapshot(project / "out")["s2/s2.VD_soil"];  // the user's link stays
+    EXPECT_EQ(run(words, &errors), 0) << errors;
+    EXPECT_EQ(snapshot(project / "out"), complete) << errors;
+    EXPECT_EQ(errors.find("error"), std::string::npos) << errors;
+  }
+  // A file where a level folder goes: named, and the tree left as it is.
+  fs::remove_all(project / "out/s2");
+  folder.write("Scenarios/project/out/s2", "not a folder");
+  const auto before = snapshot(project / "out");
+  std::string errors;
+  EXPECT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 1);
+  EXPECT_NE(errors.find("cannot create the folder " + (project / "out/s2").string() +
+                        ": a file of that name is in its place"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(snapshot(project / "out"), before);
+}
+
+// A run refused for an entry that is no regular file where a run file goes
+// rewrites no run file: the target's are checked before anything is written,
+// and a scenario folder's stops the run before any file is replaced.
+TEST_F(Generator_tree, ARunFileThatIsNoRegularFileStopsTheRunBeforeAnyRunFileIsReplaced) {
+  const std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+  for (const char *fifo : {"run_V5.sh", "s1/r2/run_V4.sh"}) {
+    SCOPED_TRACE(fifo);
+    fs::remove_all(project / "out");
+    ASSERT_EQ(run(words), 0);
+    // A rotation more: every level folder's run files change.
+    folder.write("Database/Rotation/r3.VD_rotation", "[rotation]\nname=r3\n");
+    fs::remove(project / "out" / fifo);
+    ASSERT_EQ(::mkfifo((project / "out" / fifo).c_str(), 0644), 0);
+    const auto before = snapshot(project / "out");
+    std::string errors;
+    EXPECT_EQ(run(words, &errors), 1);
+    EXPECT_NE(errors.find("cannot write " + (project / "out" / fifo).string() + ": a FIFO is in its place"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(snapshot(project / "out"), before);
+    fs::remove(folder.path / "Database/Rotation/r3.VD_rotation");
+  }
+}
+
+// Links in the Database folders are followed: a linked level folder and
+// linked databases in a real one; a link that cannot be followed is named
+// and skipped. The tree's own links to the Database folders are no level.
+TEST_F(Generator_tree, LinksInTheDatabaseFoldersAreFollowedAndThoseThatCannotBeAreNamed) {
+  fs::rename(folder.path / "Database/Weather", folder.path / "archive");
+  const fs::path weather = folder.path / "Database/Weather";
+  struct Case {
+    const char *name;
+    std::function<void()> lay_out;
+    std::vector<std::string> named;  // links named on the error stream
+  };
+  const std::vector<Case> cases{
+      {"the Weather folder a link", [&] { fs::create_directory_symlink(folder.path / "archive", weather); }, {}},
+      {"the databases links in a real folder",
+       [&] {
+         fs::create_directory(weather);
+         for (const char *name : {"46.52N117.48W.ZEB", "46.50N117.60W.ZEB"})
+           fs::create_symlink(folder.path / "archive" / name, weather / name);
+         fs::create_symlink(folder.path / "archive/46.52N117.48W.ZEB", weather / "another name.ZEB");
+         fs::create_symlink(folder.path / "nothing.ZEB", weather / "dangling.ZEB");
+         fs::create_symlink("loop.ZEB", weather / "loop.ZEB");
+         fs::create_directory_symlink("..", weather / "up");
+       },
+       {"warn: the link " + (weather / "dangling.ZEB").string() + " cannot be followed: No such file or directory",
+        "warn: the link " + (weather / "loop.ZEB").string() + " cannot be followed: Too many levels of symbolic links",
+        "warn: the link " + (weather / "up").string() + " leads back to " + (folder.path / "Database").string()}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(weather);
+    fs::remove_all(project / "out");
+    c.lay_out();
+    std::string errors;
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    for (const char *leaf : {"s1/r1", "s2/r2"})
+      EXPECT_EQ(read_file((project / "out" / leaf / "46.52N117.48W.ZEB").string()), std::string("ZEB\0\1", 5));
+    for (const std::string &named : c.named) {
+      EXPECT_NE(errors.find(named), std::string::npos) << errors;
+      EXPECT_EQ(errors.find(named), errors.rfind(named)) << "named once: " << errors;
+    }
+    EXPECT_EQ(errors.find("no weather link"), std::string::npos) << errors;
+    // A rerun finds no level in the tree's own links.
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    EXPECT_FALSE(fs::exists(project / "out/s1/r1/Database"));
+    EXPECT_FALSE(fs::exists(project / "out/Database/Database"));
+  }
+  // A recognized level without a file says so once; a folder without a geocoordinate too.
+  fs::remove_all(weather);
+  fs::create_directory(weather);
+  fs::remove(project / "template/46.52N117.48W.VD_geocoordinate");
+  fs::remove_all(project / "out");
+  std::string errors;
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+  const std::string empty = "warn: the scenario level Weather has no file to combine in " + weather.string();
+  EXPECT_NE(errors.find(empty), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(empty), errors.rfind(empty)) << errors;
+}
+
+// The target's scenarios.txt names the scenario folders its run_V5.sh runs,
+// in the same order; a failed run leaves the list it found.
+TEST_F(Generator_tree, TheScenarioListNamesTheFoldersTheTargetsScriptRuns) {
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  const fs::path out = project / "out";
+  std::string from_script;
+  std::istringstream script(read_file((out / "run_V5.sh").string()));
+  for (std::string line; std::getline(script, line);)
+    if (line.starts_with("(cd -- '")) from_script += line.substr(8, line.find('\'', 8) - 8) + "\n";
+  EXPECT_EQ(from_script, "s1/r1\ns1/r2\ns2/r1\ns2/r2\n");
+  EXPECT_EQ(read_file((out / "scenarios.txt").string()), from_script);
+  EXPECT_EQ(fs::status(out / "scenarios.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
+  // Each line names a scenario folder from the target.
+  std::istringstream list(read_file((out / "scenarios.txt").string()));
+  for (std::string leaf; std::getline(list, leaf);) EXPECT_TRUE(fs::exists(out / leaf / "run_V5.sh")) << leaf;
+  // A rotation more, and a run that fails: the old list stays.
+  folder.write("Database/Rotation/r3.VD_rotation", "[rotation]\nname=r3\n");
+  folder.write("Scenarios/project/out/s2/r3", "not a folder");
+  EXPECT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 1);
+  EXPECT_EQ(read_file((out / "scenarios.txt").string()), from_script);
+  fs::remove(out / "s2/r3");
+  ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+  EXPECT_EQ(read_file((out / "scenarios.txt").string()), "s1/r1\ns1/r2\ns1/r3\ns2/r1\ns2/r2\ns2/r3\n");
+}
+
+// The project's stand-in model, started by the scripts in each scenario
+// folder, finds the scenario above it and the weather link nearest it.
+TEST_F(Generator_tree, TheStandInModelRunsInEveryGeneratedScenarioFolder) {
+  const std::string zeb_struct = std::string(SUITE_SOURCE_DIR) + "/zeb/library/testdata/zeb_struct.py";
+  for (const char *name : {"46.52N117.48W.ZEB", "46.50N117.60W.ZEB"})
+    ASSERT_EQ(test_support::run_program(
+                  {"/usr/bin/python3", zeb_struct, "year", (folder.path / "Database/Weather" / name).string()})
+                  .status,
+              0);
+  fs::copy_file(std::string(SUITE_SOURCE_DIR) + "/examples/model/Verdano_5", installed_suite / "Verdano/Verdano_5");
+  folder.write("Scenarios/project/soil_rotation.seclusion", "Soil\nRotation\n");
+  struct Case {
+    const char *name;
+    const char *recognition;
+    std::string weather;  // the database the runs read
+  };
+  const std::vector<Case> cases{
+      {"a weather level", "levels.seclusion", "46.52N117.48W.ZEB"},
+      {"the template's weather", "soil_rotation.seclusion", "46.50N117.60W.ZEB"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(project / "out");
+    folder.write(
+        "Scenarios/project/template/.Verdano_scenario",
+        "[scenario]\n[parameter_filenames]\nweather_database=..\\..\\..\\Database\\Weather\\46.50N117.60W.ZEB\n");
+    std::string errors;
+    ASSERT_EQ(run({"--target=out", "--template=template", std::string("--recognition=") + c.recognition}, &errors), 0)
+        << errors;
+    const test_support::Program_output ran =
+        test_support::run_program({"sh", (project / "out/run_V5.sh").string()}, {true, {}}, "/");
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    std::istringstream list(read_file((project / "out/scenarios.txt").string()));
+    int leaves = 0;
+    for (std::string leaf; std::getline(list, leaf); ++leaves) {
+      SCOPED_TRACE(leaf);
+      const fs::path output = project / "out" / leaf / "Output";
+      EXPECT_TRUE(fs::is_regular_file(output / "daily.ZEB"));
+      EXPECT_NE(read_file((output / "schedule.txt").string()).find(c.weather + ", days 2021001"), std::string::npos)
+          << read_file((output / "schedule.txt").string());
+    }
+    EXPECT_EQ(leaves, 4);
+  }
 }
 
 TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeather) {

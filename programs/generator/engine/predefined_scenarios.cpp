@@ -70,6 +70,28 @@ int32_t Scenarios_generator_engine::Predefined_scenario::compare(const ORVEX::It
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+ORVEX::Item *Scenarios_generator_engine::Predefined_scenarios::admit_unique(ORVEX::Item *item) {
+  auto *row = dynamic_cast<Predefined_scenario *>(item);
+  if (!row) only_rows = false;
+  if (!row || !only_rows || !unique_keys) return Geocoordinates::admit_unique(item);
+  const Geocoordinate *point = row->coordinate.get_geocoordinate();
+  bool held = false;
+  if (point && point->is_valid()) {
+    // Rows equal by geocoordinate lie within the comparison tolerance in
+    // latitude: only those are compared, as the list compares them.
+    const float margin = 2.0f * geocoordinate_comparison_tolerance() + 1e-3f;
+    const auto end = placed_rows.upper_bound(point->latitude + margin);
+    for (auto at = placed_rows.lower_bound(point->latitude - margin); !held && at != end; ++at)
+      held = at->second->compare(*row) == 0;
+    if (!held) placed_rows.emplace(point->latitude, row);
+  } else {
+    held = !unplaced_IDs.insert(row->ID).second;
+  }
+  if (!held) return item;
+  delete item;
+  return nullptr;
+}
+
 std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_dBase_table(
     const std::filesystem::path &file_name) {
   const std::string name = file_name.string();

@@ -91,8 +91,17 @@ public:
     bool has_ID_field = false;
     bool has_coordinate_field = false;
 
+  protected:
+    // A row equal to one held is refused, as the list refuses it, but found
+    // through an index of the rows held rather than by comparing it with
+    // each (a table of many points would take quadratic time).
+    ORVEX::Item *admit_unique(ORVEX::Item *item) override;
+
   private:
     const Scenarios_generator_engine::Arguments &generator_arguments;
+    std::multimap<float, const Predefined_scenario *> placed_rows;  // by latitude
+    std::unordered_set<std::string> unplaced_IDs;
+    bool only_rows = true;  // whether every item admitted is a row (the index holds them all)
   };
 
   // A kind of parameter file a scenario combines ("Soil", "Rotation").
