@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,25 @@ TEST_F(Mollrane_tree, CollatesEachDatabasesValuesAndLevelsIntoOneTable) {
             "zone|string|0|-\n"
             "rotation|string|0|-\n"
             "weather|string|0|-\n");
+}
+
+// A generated tree's links to the project's databases at its root are no
+// scenarios; another link to a folder of scenarios is walked.
+TEST_F(Mollrane_tree, TheTreesLinksToTheDatabasesAreNotCollated) {
+  make_database(folder.path() / "project/Database/Output/daily.ZEB", {{7.f, 77.f}});
+  make_database(folder.path() / "project/Database_archive/Output/daily.ZEB", {{6.f, 66.f}});
+  make_database(folder.path() / "elsewhere/weather9/Output/daily.ZEB", {{5.f, 55.f}});
+  fs::create_directory_symlink(folder.path() / "project/Database", start / "Database");
+  fs::create_directory_symlink(folder.path() / "project/Database", start / "Database_2");
+  fs::create_directory_symlink(folder.path() / "project/Database_archive", start / "Database_old");
+  fs::create_directory_symlink(folder.path() / "elsewhere", start / "linked");
+  const collator_test::Run run = run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::map<std::string, int> rows_by_zone;
+  for (const auto &row : csv_rows(folder.path(), run.output)) ++rows_by_zone[row.back()];
+  const std::map<std::string, int> expected{{"zone", 1},    {"zone1", 2 * 365},    {"zone2", 365},
+                                            {"zone3", 365}, {"Database_old", 365}, {"linked", 365}};
+  EXPECT_EQ(rows_by_zone, expected);
 }
 
 TEST_F(Mollrane_tree, ReadsAFoundOrNamedDescriptionAndNeverOverwritesIt) {

@@ -88,6 +88,20 @@ Folder_listing list_folder(const fs::path &folder, const std::string &file_name)
   return listing;
 }
 
+// Whether a subfolder is a scenario tree's link to the project's databases,
+// as the scenario generator writes them at the tree's root ("Database",
+// "Database_2", …): their databases are inputs of the scenarios, not runs.
+// Other links to folders are walked: a tree may link scenario folders.
+bool is_link_to_databases(const fs::path &folder) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(folder, error))) return false;
+  const std::string name = folder.filename().string();
+  if (name == "Database") return true;
+  const std::string_view number = std::string_view(name).substr(std::min<std::size_t>(name.size(), 9));
+  return name.starts_with("Database_") && !number.empty() &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 // ---- Output_collator_abstract -------------------------------------------------------
@@ -155,6 +169,7 @@ std::int32_t Output_collator_abstract::collate(const fs::path &folder, std::vect
     walked.push_back(fs::canonical(folder, error));
     for (const fs::path &below : listing.folders) {
       if (!exclusion.lets_pass(below.filename().string())) continue;
+      if (is_link_to_databases(below)) continue;
       if (std::find(walked.begin(), walked.end(), fs::canonical(below, error)) != walked.end()) continue;
       collate(below, values, false);
     }
