@@ -375,7 +375,7 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
 
 void Scenarios_generator_engine::undo() {
   for (std::size_t i = made.size(); i-- > 0;) {
-    const std::string entry(made[i]);
+    const std::string entry = made_path(i);
     std::error_code ignored;
     if (made_folders[i]) {
       // A folder this run made holds only what the run wrote there (its
@@ -391,6 +391,7 @@ void Scenarios_generator_engine::undo() {
   }
   made.clear();
   made_folders.clear();
+  made_relative.clear();
   open_made_folders.clear();
   for (const Replacement &replacement : replacements) platform::os::remove_file(replacement.working);
   replacements.clear();
@@ -876,9 +877,17 @@ void Scenarios_generator_engine::note_made(const std::string &path, bool folder)
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && open_made_folders.contains(path.substr(0, slash))) return;
   }
-  made.push_back(path);
+  const std::string &target = arguments.target.native();
+  const bool relative = path.size() > target.size() + 1 && path.starts_with(target) &&
+                        (path[target.size()] == '/' || target.ends_with('/'));
+  made.push_back(relative ? std::string_view(path).substr(target.size() + (target.ends_with('/') ? 0 : 1)) : path);
   made_folders.push_back(folder);
+  made_relative.push_back(relative);
   if (folder) open_made_folders.insert(path);
+}
+
+std::string Scenarios_generator_engine::made_path(std::size_t i) const {
+  return made_relative[i] ? joined(arguments.target, made[i]) : std::string(made[i]);
 }
 
 Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(const std::string &file,

@@ -6,7 +6,9 @@
 // database files and writes the batch files (and shell scripts) that run the
 // model in every generated folder.
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -186,28 +188,39 @@ public:
   // files already in the tree.
   bool is_generated_folder(const std::filesystem::path &folder) const;
 
-  // Texts kept one after the other in one buffer: a large tree's lists of
-  // names without an allocation for each.
+  // Texts kept one after the other in blocks of a fixed size: a large
+  // tree's lists of names without an allocation for each, and without the
+  // copies of a buffer that doubles as it grows.
   class Packed_names {
   public:
     void push_back(std::string_view name) {
-      text.append(name);
-      ends.push_back(text.size());
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < name.size()) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(block_size, name.size()));
+      }
+      std::string &block = blocks.back();
+      spans.push_back({static_cast<std::uint32_t>(blocks.size() - 1), static_cast<std::uint32_t>(block.size()),
+                       static_cast<std::uint32_t>(name.size())});
+      block.append(name);
     }
-    std::size_t size() const { return ends.size(); }
-    bool empty() const { return ends.empty(); }
+    std::size_t size() const { return spans.size(); }
+    bool empty() const { return spans.empty(); }
     std::string_view operator[](std::size_t i) const {
-      const std::size_t start = i == 0 ? 0 : ends[i - 1];
-      return std::string_view(text).substr(start, ends[i] - start);
+      const Span &span = spans[i];
+      return std::string_view(blocks[span.block]).substr(span.start, span.size);
     }
     void clear() {
-      text.clear();
-      ends.clear();
+      blocks.clear();
+      spans.clear();
     }
 
   private:
-    std::string text;
-    std::vector<std::size_t> ends;
+    static constexpr std::size_t block_size = std::size_t{1} << 20;
+    struct Span {
+      std::uint32_t block, start, size;
+    };
+    std::deque<std::string> blocks;
+    std::deque<Span> spans;
   };
 
   std::vector<std::filesystem::path> ultimates;
@@ -306,9 +319,12 @@ private:
   };
   const Run_texts &run_texts(char version);
   std::vector<std::filesystem::path> Quentrel_soil_links;  // written by this run
-  // Every entry this run made, in order, and whether it is a folder.
+  // Every entry this run made, in order (below the target relative to it),
+  // and whether it is a folder or relative.
   Packed_names made;
   std::vector<bool> made_folders;
+  std::vector<bool> made_relative;
+  std::string made_path(std::size_t i) const;
   // The folders this run made whose generation goes on: files made in them
   // need no note of their own.
   std::unordered_set<std::string> open_made_folders;
