@@ -166,10 +166,13 @@ bool Falvenor_convertor::setup_export_columns() {
   export_columns.clear();
   // A cut description would write its undescribed columns as empty ones.
   if (const std::optional<std::string> file = arguments.format_file(); file && !error && TDF.columns.count() > 0) {
-    const std::vector<std::string> missing = ZEB::undescribed_columns(*file, TDF.column_keys);
-    if (!missing.empty()) {
+    if (!undescribed_column) {
+      const std::vector<std::string> missing = ZEB::undescribed_columns(*file, TDF.column_keys);
+      undescribed_column = missing.empty() ? std::string() : missing.front();
+    }
+    if (!undescribed_column->empty()) {
       report("error: the format description " + *file + " declares " + std::to_string(TDF.columns.count()) +
-             " columns but gives no [" + missing.front() + "] section (a cut file?); nothing is exported");
+             " columns but gives no [" + *undescribed_column + "] section (a cut file?); nothing is exported");
       refused = true;
       return false;
     }

@@ -114,5 +114,8 @@ private:
   // whether a line was imported.
   bool commit_pending_row(std::uint32_t row);
   bool format_loaded = false;
+  // The first column the loaded description declares but gives no section,
+  // found once (a collation sets up its columns for every database).
+  std::optional<std::string> undescribed_column;
   std::vector<std::string> sheet_names;  // of the pass, in workbook order
 };

@@ -30,17 +30,23 @@ struct Error_output {
 };
 
 // Runs argv[0] (a path, or a name looked up on PATH) with its standard output
-// captured, in the working folder when one is given, reading its standard
-// input from input_file when one is given.
+// captured (written to output_file instead when one is given), in the working
+// folder when one is given, reading its standard input from input_file when
+// one is given.
 inline Program_output run_program(const std::vector<std::string> &argv, const Error_output &errors = {},
-                                  const std::string &working_folder = {}, const std::string &input_file = {}) {
+                                  const std::string &working_folder = {}, const std::string &input_file = {},
+                                  const std::string &output_file = {}) {
   Program_output result;
   if (argv.empty()) return result;
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return result;
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  if (output_file.empty())
+    ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  else
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
   if (errors.merge)
     ::posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
   else if (!errors.file.empty())

@@ -1,0 +1,94 @@
+// Mollrane over scenario trees of 100, 1,000 and 10,000 scenarios (one daily
+// database of a year each), run as users run it: the first run writes the
+// format description, every later run reads it. The counter
+// us_per_scenario should stay flat over the sizes and alike for first and
+// later runs; after the rows the growth is printed against its goals.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// us per scenario by run ("first", "later") and scenarios.
+std::map<std::string, std::map<int, double>> figures;
+
+void collate(benchmark::State &state, bool later) {
+  const int scenarios = static_cast<int>(state.range(0));
+  double total_seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    test_support::Temporary_folder folder;
+    const fs::path root = folder.path();
+    const test_support::Program_output made = test_support::run_program(
+        {"/usr/bin/python3", std::string(SUITE_SOURCE_DIR) + "/examples/station_databases.py", (root / "st").string()});
+    if (made.status != 0) state.SkipWithError("the station databases cannot be made");
+    // One database, linked into every scenario's output folder.
+    for (int i = 0; i < scenarios; ++i) {
+      const fs::path output =
+          root / "tree" / ("s" + std::to_string(i / 100)) / ("r" + std::to_string(i % 100)) / "Output";
+      fs::create_directories(output);
+      fs::create_hard_link(root / "st/valley_plot.ZEB", output / "daily.ZEB");
+    }
+    const std::vector<std::string> words{MOLLRANE_PROGRAM, "-q", "daily.ZEB", "--captions:", "soil", "rotation"};
+    const auto run = [&] {
+      return test_support::run_program(words, {false, (root / "errors.txt").string()}, (root / "tree").string(), {},
+                                       (root / "table.txt").string());
+    };
+    if (later && run().status != 0) state.SkipWithError("the first run failed");  // writes the description
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const test_support::Program_output ran = run();
+    total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    std::error_code error;
+    const auto rows = fs::file_size(root / "table.txt", error);
+    if (ran.status != 0 || error || rows < static_cast<std::uintmax_t>(scenarios) * 365)
+      state.SkipWithError("the collation failed");
+    state.ResumeTiming();
+  }
+  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  state.counters["us_per_scenario"] = benchmark::Counter(us);
+  figures[later ? "later" : "first"][scenarios] = us;
+}
+
+void first_run(benchmark::State &state) { collate(state, false); }
+void later_run(benchmark::State &state) { collate(state, true); }
+
+BENCHMARK(first_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(later_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void report_goals() {
+  std::printf("\ncollation, us per scenario:\n");
+  double fastest = 1e300, slowest = 0;
+  for (const auto &[run, by_size] : figures) {
+    for (const auto &[scenarios, us] : by_size) {
+      std::printf("  %s run, %d scenarios: %.1f us\n", run.c_str(), scenarios, us);
+      fastest = std::min(fastest, us);
+      slowest = std::max(slowest, us);
+    }
+  }
+  if (fastest < 1e300) std::printf("  slowest/fastest over sizes and runs %.2f (goal <= 1.5)\n", slowest / fastest);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  report_goals();
+  return 0;
+}
