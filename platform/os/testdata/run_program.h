@@ -19,7 +19,8 @@ namespace test_support {
 struct Program_output {
   int status = -1;  // exit status, -1 when the program could not run or did not exit
   std::string output;
-  long peak_memory_kB = 0;  // the program's largest resident set
+  long peak_memory_kB = 0;   // the program's largest resident set
+  double cpu_seconds = 0.0;  // the program's user and system time
 };
 
 // Where the program's standard error goes: the test's own, the captured
@@ -75,6 +76,8 @@ inline Program_output run_program(const std::vector<std::string> &argv, const Er
   struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
   result.peak_memory_kB = usage.ru_maxrss;
+  result.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return result;
 }
 

@@ -102,6 +102,7 @@ std::string points_table(const std::vector<std::pair<double, double>> &points) {
 // The weather rows' figures, by scenarios.
 struct Weather_figures {
   double us_per_scenario = 0;
+  double cpu_us_per_scenario = 0;  // the program's user and system time
   double peak_MB = 0;
 };
 std::map<int, Weather_figures> weather_figures;
@@ -109,7 +110,7 @@ std::map<int, Weather_figures> weather_figures;
 void generate_with_weather(benchmark::State &state) {
   const int scenarios = static_cast<int>(state.range(0));
   const int points = scenarios / 4;  // 2 soils x 2 rotations a point
-  double total_seconds = 0;
+  double total_seconds = 0, cpu_seconds = 0;
   long peak_kB = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,6 +141,7 @@ void generate_with_weather(benchmark::State &state) {
     total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     peak_kB = std::max(peak_kB, run.peak_memory_kB);
+    cpu_seconds += run.cpu_seconds;
     std::size_t leaves = 0;
     for (const auto &entry : fs::recursive_directory_iterator(root / "Scenarios/study/out"))
       if (entry.path().filename() == "run_V5.bat" && !entry.is_symlink() && entry.file_size() < 100) ++leaves;
@@ -149,26 +151,32 @@ void generate_with_weather(benchmark::State &state) {
                               .c_str());
     state.ResumeTiming();
   }
-  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  const double runs = static_cast<double>(scenarios) * static_cast<double>(state.iterations());
+  const double us = total_seconds * 1e6 / runs, cpu_us = cpu_seconds * 1e6 / runs;
   state.counters["us_per_scenario"] = benchmark::Counter(us);
+  state.counters["cpu_us_per_scenario"] = benchmark::Counter(cpu_us);
   state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak_kB) / 1024.0);
-  weather_figures[scenarios] = {us, static_cast<double>(peak_kB) / 1024.0};
+  weather_figures[scenarios] = {us, cpu_us, static_cast<double>(peak_kB) / 1024.0};
 }
 
 BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void report_goals() {
   if (weather_figures.size() < 2) return;
-  double fastest = 1e300, slowest = 0;
+  double fastest = 1e300, slowest = 0, cpu_fastest = 1e300, cpu_slowest = 0;
   for (const auto &[scenarios, figures] : weather_figures) {
     fastest = std::min(fastest, figures.us_per_scenario);
     slowest = std::max(slowest, figures.us_per_scenario);
+    cpu_fastest = std::min(cpu_fastest, figures.cpu_us_per_scenario);
+    cpu_slowest = std::max(cpu_slowest, figures.cpu_us_per_scenario);
   }
   const Weather_figures &largest = weather_figures.rbegin()->second;
   std::printf("\ngeneration with a weather level, %d to %d scenarios:\n", weather_figures.begin()->first,
               weather_figures.rbegin()->first);
   std::printf("  us_per_scenario slowest/fastest %.2f (goal <= 1.5), slowest %.0f us (goal <= 250)\n",
               slowest / fastest, slowest);
+  std::printf("  the program's processor time per scenario slowest/fastest %.2f, slowest %.0f us\n",
+              cpu_slowest / cpu_fastest, cpu_slowest);
   std::printf("  peak memory at %d scenarios %.1f MB (goal < 50)\n", weather_figures.rbegin()->first, largest.peak_MB);
 }
 

@@ -376,18 +376,12 @@ bool Scenarios_generator_engine::copy_folder(const fs::path &from, const fs::pat
 void Scenarios_generator_engine::undo() {
   for (std::size_t i = made.size(); i-- > 0;) {
     const std::string entry = made_path(i);
-    std::error_code ignored;
-    if (made_folders[i]) {
-      // A folder this run made holds only what the run wrote there (its
-      // subfolders went before it): links are removed, never followed.
-      std::vector<fs::path> files;
-      for (fs::directory_iterator inside(entry, ignored), end; !ignored && inside != end; inside.increment(ignored)) {
-        std::error_code kind;
-        if (inside->is_symlink(kind) || !inside->is_directory(kind)) files.push_back(inside->path());
-      }
-      for (const fs::path &file : files) fs::remove(file, ignored);
-    }
-    fs::remove(entry, ignored);  // a folder only when it is empty
+    // A folder this run made holds only what the run made (links are
+    // removed, never followed).
+    if (made_folders[i])
+      platform::os::remove_tree(entry);
+    else
+      platform::os::remove_file(entry);
   }
   made.clear();
   made_folders.clear();
@@ -873,9 +867,11 @@ bool Scenarios_generator_engine::create_folder(const fs::path &folder, std::stri
 }
 
 void Scenarios_generator_engine::note_made(const std::string &path, bool folder) {
-  if (!folder) {
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && open_made_folders.contains(path.substr(0, slash))) return;
+  // What is made in a folder this run made goes with that folder.
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && open_made_folders.contains(path.substr(0, slash))) {
+    if (folder) open_made_folders.insert(path);
+    return;
   }
   const std::string &target = arguments.target.native();
   const bool relative = path.size() > target.size() + 1 && path.starts_with(target) &&

@@ -265,8 +265,8 @@ private:
   // umask allows), noted as made. An entry already at the name, a link too,
   // is never opened: existed. A failure is named and counted.
   Written write_new_file(const std::string &file, const std::string &content, bool program);
-  // Notes an entry this run made, for undo (a file in a folder this run made
-  // goes with that folder).
+  // Notes an entry this run made, for undo (an entry in a folder this run
+  // made goes with that folder).
   void note_made(const std::string &path, bool folder);
   // A batch file or script: made new when nothing is at its name; a file
   // already there with other bytes, or a link, is replaced through a working
@@ -325,8 +325,8 @@ private:
   std::vector<bool> made_folders;
   std::vector<bool> made_relative;
   std::string made_path(std::size_t i) const;
-  // The folders this run made whose generation goes on: files made in them
-  // need no note of their own.
+  // The folders this run made whose generation goes on: entries made in
+  // them need no note of their own.
   std::unordered_set<std::string> open_made_folders;
   // Working files and the run files they replace once the tree is complete.
   struct Replacement {
