@@ -500,7 +500,7 @@ void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs:
   std::vector<fs::path> listed_folders;
   list_database_folder(folder, &listed_files, &listed_folders, &engine.errors);
   for (const fs::path &file : listed_files)
-    if (engine.is_included(file, false)) level.files.push_back(file);
+    if (engine.is_included(file, false)) level.files.push_back(file.native());
   for (const fs::path &subfolder : listed_folders) {
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();
@@ -632,11 +632,12 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
   for (std::size_t i = first; i < scenario_levels.size(); ++i) {
     const Scenario_level &level = scenario_levels[i];
     const bool has_next = i + 1 < scenario_levels.size();
-    if (!level.files.empty() && extension_is(level.files.front(), "ZEB")) {
+    if (!level.files.empty() && extension_is(fs::path(level.files.front()), "ZEB")) {
       link_weather(level, folder);
       continue;
     }
-    for (const fs::path &file : level.files) {
+    for (const std::string &name : level.files) {
+      const fs::path file(name);
       const std::string stem = file.stem().string();
       if (!is_plain_name(stem) || !is_plain_name(file.filename().string())) {
         errors << "warn: the database file name is no plain folder name, skipped: " << file.string() << std::endl;
@@ -685,12 +686,13 @@ struct Scenarios_generator_engine::Weather_index {
   };
   std::vector<Point> by_latitude;
 
-  explicit Weather_index(const std::vector<fs::path> &files) {
+  explicit Weather_index(const std::vector<std::string> &files) {
     for (std::uint32_t i = 0; i < files.size(); ++i) {
-      by_name[files[i].filename().string()].push_back(i);
+      const fs::path file(files[i]);
+      by_name[file.filename().string()].push_back(i);
       Geocoordinate point;
       geodesy::Coordinate_text_format format;
-      if (geodesy::set_from_coordinate_text(point, files[i].stem().string(), format) && point.is_valid())
+      if (geodesy::set_from_coordinate_text(point, file.stem().string(), format) && point.is_valid())
         by_latitude.push_back({point, i});
     }
     std::stable_sort(by_latitude.begin(), by_latitude.end(),
@@ -702,14 +704,14 @@ struct Scenarios_generator_engine::Weather_index {
   // (the last of equals); without such a file, the nearest file named by a
   // geocoordinate (the first of the level's order among equals); none when
   // no file is either.
-  const fs::path *choose(const std::vector<fs::path> &files, const std::vector<std::string> &reference,
-                         const std::string &expected, const Geocoordinate &place) const {
-    const fs::path *best = nullptr;
+  const std::string *choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
+                            const std::string &expected, const Geocoordinate &place) const {
+    const std::string *best = nullptr;
     if (const auto named = by_name.find(expected); named != by_name.end()) {
       unsigned best_count = 0;
       for (const std::uint32_t i : named->second) {
         unsigned count = 0;
-        for (const std::string &component : components_of(files[i]))
+        for (const std::string &component : components_of(fs::path(files[i])))
           count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
         if (!best || count >= best_count) {
           best = &files[i];
@@ -787,12 +789,12 @@ void Scenarios_generator_engine::link_weather(const Scenario_level &level, const
   if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
   std::unique_ptr<Weather_index> &index = weather_indexes[&level];
   if (!index) index = std::make_unique<Weather_index>(level.files);
-  const fs::path *best = index->choose(level.files, reference, expected, place);
+  const std::string *best = index->choose(level.files, reference, expected, place);
   if (!best)
     errors << "warn: no weather database is named " << expected << " or named by a geocoordinate; no weather link in "
            << folder.string() << std::endl;
   else
-    link_parameter_file(*best, folder / expected);
+    link_parameter_file(fs::path(*best), folder / expected);
 }
 
 std::vector<std::string> Scenarios_generator_engine::leaves_below(const fs::path &folder, std::size_t first) const {

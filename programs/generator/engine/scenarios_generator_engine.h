@@ -110,7 +110,9 @@ public:
   struct Scenario_level {
     std::string name;
     std::vector<Scenario_level> sub_levels;
-    std::vector<std::filesystem::path> files;
+    // As texts: a path keeps a list of its components, which a weather level
+    // of many databases would hold for each.
+    std::vector<std::string> files;
     std::filesystem::path folder;  // the folder discovered
     bool discover(const std::filesystem::path &folder, const Scenarios_generator_engine &engine);
   };
