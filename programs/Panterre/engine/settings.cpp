@@ -32,6 +32,13 @@ Settings load_settings(std::ostream &errors) {
       settings.download.ca_file = line.substr(8);
     }
   }
+  // Without ca_file the authorities are taken as the curl tool takes them:
+  // from CURL_CA_BUNDLE, else from SSL_CERT_FILE.
+  for (const char *name : {"CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
+    if (!settings.download.ca_file.empty()) break;
+    if (const auto value = platform::os::environment_variable(name); value && !value->empty())
+      settings.download.ca_file = *value;
+  }
   settings.today = [] {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -11,12 +11,56 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Without ca_file the authority comes from CURL_CA_BUNDLE, else from
+// SSL_CERT_FILE; the file's own key wins over both.
+TEST(load_settings, TheCertificateAuthorityIsTheFilesElseTheCurlToolsVariables) {
+  test_support::Temporary_folder folder;
+  struct Saved {
+    std::string name, value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char *name : {"XDG_CONFIG_HOME", "CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
+    const char *value = std::getenv(name);
+    saved.push_back({name, value ? value : "", value != nullptr});
+  }
+  ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+  const fs::path file = folder.path() / "VD_suite_4" / "Panterre.conf";
+  fs::create_directories(file.parent_path());
+  const struct {
+    const char *conf, *bundle, *cert_file, *expected;
+  } cases[] = {
+      {"", nullptr, nullptr, ""},
+      {"", "/ca/bundle.pem", "/ca/cert.pem", "/ca/bundle.pem"},
+      {"", "", "/ca/cert.pem", "/ca/cert.pem"},
+      {"", nullptr, "/ca/cert.pem", "/ca/cert.pem"},
+      {"ca_file=/mine.pem\n", "/ca/bundle.pem", "/ca/cert.pem", "/mine.pem"},
+  };
+  for (const auto &c : cases) {
+    std::ofstream(file) << c.conf;
+    for (const auto &[name, value] : {std::pair{"CURL_CA_BUNDLE", c.bundle}, std::pair{"SSL_CERT_FILE", c.cert_file}})
+      if (value)
+        ::setenv(name, value, 1);
+      else
+        ::unsetenv(name);
+    std::ostringstream errors;
+    EXPECT_EQ(panterre::load_settings(errors).download.ca_file, c.expected) << c.conf << c.expected;
+  }
+  for (const Saved &s : saved)
+    if (s.set)
+      ::setenv(s.name.c_str(), s.value.c_str(), 1);
+    else
+      ::unsetenv(s.name.c_str());
+}
 
 // The settings file as it is found: missing, sound, or there but not one
 // that can be read. Nothing waits on a FIFO; what cannot be read is named

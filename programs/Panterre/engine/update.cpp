@@ -252,7 +252,12 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
     }
     std::error_code ec;
     if (!failure) fs::rename(part, file, ec);
-    const std::string why = failure ? *failure : ec ? ec.message() : std::string();
+    std::string why = failure ? *failure : ec ? ec.message() : std::string();
+    // A server of the user's own certificate authority is trusted through one key.
+    if (why.find("SSL certificate problem") != std::string::npos)
+      why +=
+          " (a server whose certificate comes from your own certificate authority is trusted through "
+          "ca_file=<its PEM file> in Panterre.conf)";
     if (!why.empty()) {
       list(progress, address + name + " : not retrieved: " + why);
       if (name == settings.control_file)

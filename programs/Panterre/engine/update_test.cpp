@@ -215,6 +215,17 @@ TEST_F(Update, FaultsLeaveTheInstallationByteForByte) {
   }
 }
 
+// A server of an authority the machine does not trust: the failure names the
+// key that trusts it.
+TEST_F(Update, ACertificateFailureNamesTheKeyThatTrustsTheServer) {
+  publish({entry("Verdano/Ambrovel", "program")});
+  settings.download.ca_file.clear();
+  run();
+  EXPECT_TRUE(listed("SSL certificate problem"));
+  EXPECT_TRUE(listed("trusted through ca_file=<its PEM file> in Panterre.conf)"));
+  EXPECT_FALSE(fs::exists(settings.layout.suite_folder()));
+}
+
 TEST_F(Update, WhatStandsWhereTheSuiteFolderGoesIsRefusedAndKept) {
   publish(release_one);
   const fs::path suite = settings.layout.suite_folder();
