@@ -327,6 +327,7 @@ bool Soil::commit() {
   }
   const std::string file = (folder / (*name + ".VD_soil")).string();
   ORVEX::VV_File writer(file.c_str());
+  writer.set_new_output(true);
   if (!writer.set(parameters, false)) report.error("cannot write the soil file " + file + ": " + failure_text());
   return true;
 }
