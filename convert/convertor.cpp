@@ -127,21 +127,18 @@ const Data_record_creation_layout &solar_radiation_average_layout() {
 
 // ---- Daily values ----------------------------------------------------------------
 
-void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
-                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
+float store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
   bool created = false;
-  if (rule != Day_value_rule::better_or_missing) {
-    database.set_value(value, query, units, quality, layout, created, rule == Day_value_rule::always);
-    return;
-  }
+  if (rule != Day_value_rule::better_or_missing)
+    return database.set_value(value, query, units, quality, layout, created, rule == Day_value_rule::always);
   // A value refused only by a missing one (the store answers the held
   // quality) replaces it.
   const std::int32_t offered = quality.get_code();
-  database.set_value(value, query, units, quality, layout, created, false);
-  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
-    quality.set_code(offered);
-    database.set_value(value, query, units, quality, layout, created, true);
-  }
+  const float held = database.set_value(value, query, units, quality, layout, created, false);
+  if (quality.get_code() == offered || quality.get_code() != ORVEX::quality_missing) return held;
+  quality.set_code(offered);
+  return database.set_value(value, query, units, quality, layout, created, true);
 }
 
 Daily_value_run::Daily_value_run(std::uint64_t &values_stored, Database_file_indexed &database,

@@ -47,9 +47,10 @@ class Convertor;
 // or it replaces only a value of the same or a worse quality.
 enum class Day_value_rule { better_or_missing, always, better };
 
-// Stores a daily value in the database by the rule.
-void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
-                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
+// Stores a daily value in the database by the rule; the day's value as the
+// store answers it.
+float store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
 
 // One element's daily values into one database, each stored as
 // store_day_value stores it (and counted in values_stored once stored), the consecutive days of one record kept and
