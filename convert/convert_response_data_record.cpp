@@ -182,9 +182,8 @@ bool text_reads_as_convert_response(const std::string &text) {
         if (name == section) known_section = true;
       continue;
     }
-    // A key=value line; a bare line is only tolerated.
-    const std::size_t equals = line.find('=');
-    if (equals == first) return false;
+    // A key=value line (a line that begins with "=" holds the empty key, as
+    // a line without "=" is written back); a bare line is only tolerated.
   }
   return known_section;
 }
