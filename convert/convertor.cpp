@@ -350,7 +350,9 @@ void Convertor::load_response_file(const char *response_file) {
   }
   // Only a convert response file is read, and so rewritten: a data file, a
   // folder or a FIFO named first is refused as it stands.
-  if (const std::optional<std::string> problem = response_file_problem(response_file)) {
+  // The builds that keep lines without "=" write them back as "=" and the line.
+  const bool empty_key_lines = response_line_rules && response_line_rules->bare_lines_kept;
+  if (const std::optional<std::string> problem = response_file_problem(response_file, empty_key_lines)) {
     errors << *problem << "; nothing is converted" << std::endl;
     response_refused = true;
     return;
