@@ -18,10 +18,16 @@ std::optional<std::string> database_entry_fault(const std::string &path) {
   return std::nullopt;
 }
 
-std::optional<std::string> opened_database_fault(Database_file &database) {
+std::optional<std::string> beginning_fault(const Database_file &database) {
   const auto &index = database.get_index();
   if (index.empty() || index.front()->get_code() != database.get_BOF_code())
     return std::string("it is not a ZEB database (it does not begin with the beginning-of-file record)");
+  return std::nullopt;
+}
+
+std::optional<std::string> opened_database_fault(Database_file &database) {
+  if (std::optional<std::string> fault = beginning_fault(database)) return fault;
+  const auto &index = database.get_index();
   // The indexing pass of a file that opened (its first record read) ends early only with the reason kept.
   if (!database.get_index_error().empty()) return "it is damaged: " + database.get_index_error();
   const char *name = database.get_file_name();

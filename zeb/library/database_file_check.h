@@ -17,6 +17,10 @@ std::optional<std::string> database_fault(const std::string &path);
 // FIFO or device, empty); none when it may be opened.
 std::optional<std::string> database_entry_fault(const std::string &path);
 
+// Whether an opened and initialized database begins with the
+// beginning-of-file record, as every ZEB database does: why not, or none.
+std::optional<std::string> beginning_fault(const Database_file &database);
+
 // The checks of database_fault that read the file, made on a database already
 // opened for reading and initialized (after database_entry_fault passed):
 // every record is loaded and stays loaded, so that the file is read once.

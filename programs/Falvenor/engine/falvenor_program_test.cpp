@@ -941,3 +941,20 @@ TEST_F(Falvenor_debug_program, TheDepthOptionsSearchTheFoldersBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records that do not follow the beginning-of-file record are no database:
+// the export names the file and writes no table.
+TEST_F(Falvenor_debug_program, AFileThatDoesNotBeginAsADatabaseIsNotExported) {
+  import_daily();
+  const std::string whole = read_text(path("daily.ZEB"));
+  write_text(path("nobof.ZEB"), whole.substr(8));
+  EXPECT_EQ(run({"export", "nobof.ZEB", "daily.TDF", "target_filename=o.txt"}).status, 1);
+  EXPECT_NE(errors().find("nobof.ZEB: it is not a ZEB database (it does not begin with the beginning-of-file record)"),
+            std::string::npos)
+      << errors();
+  EXPECT_FALSE(std::filesystem::exists(path("o.txt")));
+}
+
+}  // namespace
