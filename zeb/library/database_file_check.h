@@ -3,10 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ZEB {
 
 class Database_file;
+
+// Whether a file name has the extension of a ZEB database, ".ZEB" in any
+// letter case.
+bool has_ZEB_extension(std::string_view name);
 
 // Why a file cannot be read as a ZEB database: it is no regular file, not a
 // ZEB database, or a record is cut short or cannot be read; none when it can.

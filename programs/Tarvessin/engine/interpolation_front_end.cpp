@@ -42,11 +42,6 @@ std::string joined(const std::string &folder, const std::string &name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool has_ZEB_extension(const std::string &name) {
-  if (name.size() < 4) return false;
-  return ORVEX::ascii::to_upper(std::string_view(name).substr(name.size() - 4)) == ".ZEB";
-}
-
 // The geolocation of a database, or none (also when it is no database).
 std::optional<Geolocation> database_geolocation(const std::string &path) {
   if (ZEB::database_fault(path)) return std::nullopt;
@@ -162,7 +157,7 @@ std::vector<std::string> ZEB_files_in(const std::string &folder) {
   std::vector<std::string> files;
   if (const auto entries = platform::os::list_directory(folder, true))
     for (const platform::os::Directory_entry &entry : *entries)
-      if (!entry.is_directory && has_ZEB_extension(entry.name)) files.push_back(joined(folder, entry.name));
+      if (!entry.is_directory && ZEB::has_ZEB_extension(entry.name)) files.push_back(joined(folder, entry.name));
   std::sort(files.begin(), files.end());
   return files;
 }
