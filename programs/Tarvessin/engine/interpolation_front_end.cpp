@@ -298,7 +298,7 @@ bool Front_end::between_location_update(const std::string &first, const std::str
 
 std::optional<std::string> Front_end::midpoint_target() const {
   std::string name(ORVEX::ascii::trimmed(midpoint_target_name, " \t"));
-  if (has_ZEB_extension(name)) name.resize(name.size() - 4);
+  if (ZEB::has_ZEB_extension(name)) name.resize(name.size() - 4);
   if (name.empty() || !ZEB::is_plain_file_name(name)) return std::nullopt;
   return joined(record.target_directory, name + ".ZEB");
 }
