@@ -273,9 +273,9 @@ Station_database::Station_database(std::string key_, const std::string &file_nam
     return;
   }
   const std::string &target = lock->path();
-  // An empty file holds no database (a run that ended before it wrote one
-  // leaves it): it is taken as a new one.
-  made = lock->made_file() || platform::os::file_size(target).value_or(1) == 0;
+  // A file that was there is refused unless it reads whole as a database
+  // (an empty one too: it is no database, and stays as it was).
+  made = lock->made_file();
   if (!made)
     if (std::optional<std::string> fault = database_fault(target)) {
       problem = std::move(fault);

@@ -183,7 +183,8 @@ private:
 // updates it as one writer: the file is locked for the whole run (a second
 // run importing into it waits), its records are read under the lock and the
 // run works on a copy beside it, which replaces the file only when finished
-// whole. A file that is not there, or empty, is a new database.
+// whole. A file that is not there is a new database; one that is there
+// must read whole as a database.
 class Station_database {
 public:
   // Locks and opens the database at file_name; a writer that holds it is
@@ -204,8 +205,8 @@ public:
   // (fault() then says why, and the file stays as it was).
   bool finish();
   // Lets the database go without writing: a database this run made (a file
-  // that was not there before, or was empty) is removed, one that was there
-  // stays as it was. Nothing is written to it afterwards.
+  // that was not there before) is removed, one that was there stays as it
+  // was. Nothing is written to it afterwards.
   void discard_when_new();
   // The station's validator, made on the first request.
   Weather_validator &provide_validator(const Weather_validator::Profile &profile);
@@ -215,7 +216,7 @@ private:
   std::string file_name;
   std::optional<platform::os::Update_lock> lock;
   std::string working;
-  bool made = false;  // the file was not there before (or was empty)
+  bool made = false;  // the file was not there before
   bool done = false;  // finished or discarded
   std::optional<std::string> problem;
   std::unique_ptr<Database_file_indexed> file;
