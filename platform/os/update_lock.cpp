@@ -43,6 +43,30 @@ const char *kind_of(mode_t mode) {
 // A file system that keeps no locks answers one of these.
 bool locks_unsupported(int code) { return code == ENOLCK || code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL; }
 
+// A new empty file at the path (0666 less the umask), already locked when it
+// appears there, so that no other writer takes it for a file that was there:
+// made and locked beside, then linked in. -2 when a file came to the path
+// first; -1 with errno when none can be made.
+int make_locked_file(const std::string &native) {
+  const std::size_t slash = native.find_last_of('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string working = native.substr(0, name_at) + "." + native.substr(name_at) + ".lock.XXXXXX";
+  const int fd = ::mkostemp(working.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    const bool ready = ::fchmod(fd, new_file_mode()) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int linked = ready ? ::link(working.c_str(), native.c_str()) : -1;
+    const int code = errno;
+    ::unlink(working.c_str());
+    if (linked == 0) return fd;
+    ::close(fd);
+    if (ready && code == EEXIST) return -2;
+    // A file system without links (or locks): the file is made at its name.
+  }
+  const int made = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+  if (made < 0 && errno == EEXIST) return -2;
+  return made;
+}
+
 }  // namespace
 
 Update_lock::Update_lock(Update_lock &&other) noexcept
@@ -96,8 +120,8 @@ std::optional<Update_lock> lock_for_update(const std::string &path, const std::f
     bool made = false;
     int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-      if (fd < 0 && errno == EEXIST) continue;
+      fd = make_locked_file(native);
+      if (fd == -2) continue;  // another writer made it first
       if (fd < 0) {
         const int code = errno;
         return internal::record_failure(code,

@@ -59,12 +59,15 @@ TEST(Two_writers, ImportsIntoOneDatabaseAtOnceKeepEveryRunsDataAndTheDatabaseWho
       std::vector<std::thread> runs;
       for (std::size_t w = 0; w < pair.writers.size(); ++w)
         runs.emplace_back([&, w] {
-          status[w] = test_support::run_program({pair.writers[w].program, responses[w]}, {false, folder / "e.txt"},
-                                                folder.path().string())
-                          .status;
+          status[w] =
+              test_support::run_program({pair.writers[w].program, responses[w]},
+                                        {false, folder / ("e" + std::to_string(w) + ".txt")}, folder.path().string())
+                  .status;
         });
       for (std::thread &run : runs) run.join();
-      for (std::size_t w = 0; w < pair.writers.size(); ++w) ASSERT_EQ(status[w], 0) << pair.what << ", writer " << w;
+      for (std::size_t w = 0; w < pair.writers.size(); ++w)
+        ASSERT_EQ(status[w], 0) << pair.what << ", writer " << w << ": "
+                                << test_support::read_file(folder / ("e" + std::to_string(w) + ".txt")).value_or("");
       ASSERT_EQ(ZEB::database_fault(folder / "a.ZEB").value_or("whole"), "whole") << pair.what << ", trial " << trial;
       for (const Writer &writer : pair.writers) {
         const zeb_test::Daily_value stored = zeb_test::daily_value(folder / "a.ZEB", Tmax, writer.date);
@@ -74,6 +77,8 @@ TEST(Two_writers, ImportsIntoOneDatabaseAtOnceKeepEveryRunsDataAndTheDatabaseWho
       // No working copy is left beside the database.
       for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
         ASSERT_NE(entry.path().filename().string().rfind(".a.ZEB", 0), 0u) << entry.path();
+      for (std::size_t w = 0; w < pair.writers.size(); ++w)
+        std::filesystem::remove(folder / ("e" + std::to_string(w) + ".txt"));
     }
   }
 }
