@@ -147,6 +147,11 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
       report("Unable to open ZEB file:" + *name + ": " + fault.value_or("it cannot be read"));
       return nullptr;
     }
+    // Records that do not follow a beginning-of-file record are no database.
+    if (const std::optional<std::string> fault = beginning_fault(*database)) {
+      report("Unable to open ZEB file:" + *name + ": " + *fault);
+      return nullptr;
+    }
     target_database = std::move(database);
     return target_database.get();
   }

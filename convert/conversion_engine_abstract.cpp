@@ -111,9 +111,13 @@ std::uint32_t Conversion_engine_abstract::export_to_target(ORVEX::Emitter &emitt
                                                            const Geolocation &location) {
   const std::string target = (working_directory() / target_name).string();
   last_emitted = 0;
+  last_target_failed = false;
   ZEB::Receiver receiver(errors);
   if (!receiver.activate_target(target)) {
     errors << "error: target " << target << ".ZEB: " << receiver.get_current_target()->get_problem() << std::endl;
+    // Said once: the receiver is not left to say it again as it closes.
+    receiver.discard_target(target);
+    last_target_failed = true;
     return 0;
   }
   receiver.get_database()->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
@@ -126,6 +130,7 @@ std::uint32_t Conversion_engine_abstract::export_to_target(ORVEX::Emitter &emitt
   ZEB::Target &written = *receiver.get_current_target();
   if (!written.commit()) {
     errors << "error: target " << target << ".ZEB: " << written.get_problem() << std::endl;
+    last_target_failed = true;
     return 0;
   }
   return count;

@@ -66,6 +66,8 @@ protected:
   // The emitter's count in the last export_to_target (also when the target
   // could not be kept).
   std::uint32_t last_emitted = 0;
+  // The last export_to_target could not make or write its target (said).
+  bool last_target_failed = false;
   std::ostream &log;
   std::ostream &errors;
   // Where the builds of the web importers differ.

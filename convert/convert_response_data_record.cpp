@@ -163,7 +163,7 @@ int Convert_response_data_record::parse_command_line(int argc, const char *const
   return applied;
 }
 
-bool text_reads_as_convert_response(const std::string &text) {
+bool text_reads_as_convert_response(const std::string &text, bool empty_key_lines) {
   if (text.size() > largest_response_file || text.find('\0') != std::string::npos) return false;
   std::istringstream lines(text);
   std::string line;
@@ -184,12 +184,12 @@ bool text_reads_as_convert_response(const std::string &text) {
     }
     // A key=value line; a bare line is only tolerated.
     const std::size_t equals = line.find('=');
-    if (equals == first) return false;
+    if (equals == first && !empty_key_lines) return false;
   }
   return known_section;
 }
 
-bool reads_as_convert_response(const std::string &file_name) {
+bool reads_as_convert_response(const std::string &file_name, bool empty_key_lines) {
   std::ifstream in;
   if (!platform::os::open_regular(file_name, in)) return false;
   // At most one byte beyond the largest file, gathered as it comes (a
@@ -202,12 +202,12 @@ bool reads_as_convert_response(const std::string &file_name) {
     if (got == 0) break;
     text.append(block, std::min(got, largest_response_file + 1 - text.size()));
   }
-  return text_reads_as_convert_response(text);
+  return text_reads_as_convert_response(text, empty_key_lines);
 }
 
-std::optional<std::string> response_file_problem(const std::string &file_name) {
+std::optional<std::string> response_file_problem(const std::string &file_name, bool empty_key_lines) {
   if (!platform::os::is_regular_file(file_name))
     return "Cannot read the response file " + file_name + ": " + platform::os::last_failure().text;
-  if (!reads_as_convert_response(file_name)) return file_name + " is not a convert response file";
+  if (!reads_as_convert_response(file_name, empty_key_lines)) return file_name + " is not a convert response file";
   return std::nullopt;
 }

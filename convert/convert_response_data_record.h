@@ -96,11 +96,13 @@ private:
 
 // Whether the file reads as a convert response record: a small text of
 // section headers and key=value lines (comments and bare lines aside) with
-// at least one section of the record.
-bool reads_as_convert_response(const std::string &file_name);
+// at least one section of the record. A line that begins with "=" (a value
+// without a key) is no such line, unless empty_key_lines: the builds that
+// keep a line without "=" write it back so, under the empty key.
+bool reads_as_convert_response(const std::string &file_name, bool empty_key_lines = false);
 // The same on a text already read.
-bool text_reads_as_convert_response(const std::string &text);
+bool text_reads_as_convert_response(const std::string &text, bool empty_key_lines = false);
 // Why the file named as a run's response file cannot be one (it cannot be
 // read with the cause, or it is no convert response file), or none. Only a
 // file that reads as one is read and written back.
-std::optional<std::string> response_file_problem(const std::string &file_name);
+std::optional<std::string> response_file_problem(const std::string &file_name, bool empty_key_lines = false);

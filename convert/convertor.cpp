@@ -24,6 +24,7 @@
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
+#include "zeb/library/database_file_check.h"
 
 namespace ZEB {
 
@@ -126,21 +127,18 @@ const Data_record_creation_layout &solar_radiation_average_layout() {
 
 // ---- Daily values ----------------------------------------------------------------
 
-void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
-                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
+float store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule) {
   bool created = false;
-  if (rule != Day_value_rule::better_or_missing) {
-    database.set_value(value, query, units, quality, layout, created, rule == Day_value_rule::always);
-    return;
-  }
+  if (rule != Day_value_rule::better_or_missing)
+    return database.set_value(value, query, units, quality, layout, created, rule == Day_value_rule::always);
   // A value refused only by a missing one (the store answers the held
   // quality) replaces it.
   const std::int32_t offered = quality.get_code();
-  database.set_value(value, query, units, quality, layout, created, false);
-  if (quality.get_code() != offered && quality.get_code() == ORVEX::quality_missing) {
-    quality.set_code(offered);
-    database.set_value(value, query, units, quality, layout, created, true);
-  }
+  const float held = database.set_value(value, query, units, quality, layout, created, false);
+  if (quality.get_code() == offered || quality.get_code() != ORVEX::quality_missing) return held;
+  quality.set_code(offered);
+  return database.set_value(value, query, units, quality, layout, created, true);
 }
 
 Daily_value_run::Daily_value_run(std::uint64_t &values_stored, Database_file_indexed &database,
@@ -265,32 +263,71 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
   return nullptr;
 }
 
-Station_database::Station_database(std::string key, const std::string &file_name_)
-    : key(std::move(key)),
-      file_name(file_name_),
-      made(!platform::os::exists(file_name_)),
-      file(file_name_.c_str(), ORVEX::binary_mode_read_write, false) {
-  file.initialize();
+Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log)
+    : key(std::move(key_)), file_name(file_name_) {
+  lock = platform::os::lock_for_update(file_name, [&] {
+    if (log) *log << "Waiting for " << file_name << ": another program is writing it" << std::endl;
+  });
+  if (!lock) {
+    problem = "it cannot be locked for writing: " + platform::os::last_failure().text;
+    return;
+  }
+  const std::string &target = lock->path();
+  // A file that was there is refused unless it reads whole as a database
+  // (an empty one too: it is no database, and stays as it was).
+  made = lock->made_file();
+  if (!made)
+    if (std::optional<std::string> fault = database_fault(target)) {
+      problem = std::move(fault);
+      lock.reset();
+      return;
+    }
+  const std::optional<std::string> beside = platform::os::make_file_beside(target);
+  if (!beside || (!made && !platform::os::copy_file(target, *beside, false))) {
+    problem = "no working copy can be made beside it: " + platform::os::last_failure().text;
+    if (beside) platform::os::remove_file(*beside);
+    if (made) platform::os::remove_file(target);
+    lock.reset();
+    return;
+  }
+  working = *beside;
+  file = std::make_unique<Database_file_indexed>(working.c_str(), ORVEX::binary_mode_read_write, false);
+  file->initialize();
 }
 
 Station_database::~Station_database() { finish(); }
 
-void Station_database::finish() {
-  if (!discarded) file.finish();
+bool Station_database::finish() {
+  if (done || !file) return !problem;
+  done = true;
+  const bool written = file->finish();
+  file.reset();
+  if (!written) {
+    problem = "it cannot be written: " + platform::os::last_failure().text;
+    platform::os::remove_file(working);
+    if (made) platform::os::remove_file(lock->path());
+  } else if (!platform::os::put_in_place(working, lock->path())) {
+    problem = "it cannot be put in place: " + platform::os::last_failure().text;
+    if (made) platform::os::remove_file(lock->path());
+  }
+  lock.reset();
+  return !problem;
 }
 
 void Station_database::discard_when_new() {
-  if (!made || discarded) return;
-  file.finish();
-  platform::os::remove_file(file_name);
-  discarded = true;
+  if (done || !file) return;
+  done = true;
+  file.reset();
+  platform::os::remove_file(working);
+  if (made) platform::os::remove_file(lock->path());
+  lock.reset();
 }
 
 Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {
   if (!validator) validator = std::make_unique<Weather_validator>(profile);
   // Once the station is located its radiation bounds solar radiation.
   if (!validator->has_solar_irradiance())
-    if (const Geolocation_record *location = file.get_geolocation_record())
+    if (const Geolocation_record *location = file->get_geolocation_record())
       if (location->get_geolocation().presence & Geolocation::geocoordinate_present)
         validator->provide_solar_irradiance(location->get_geolocation());
   return *validator;
@@ -313,7 +350,9 @@ void Convertor::load_response_file(const char *response_file) {
   }
   // Only a convert response file is read, and so rewritten: a data file, a
   // folder or a FIFO named first is refused as it stands.
-  if (const std::optional<std::string> problem = response_file_problem(response_file)) {
+  // The builds that keep lines without "=" write them back as "=" and the line.
+  const bool empty_key_lines = response_line_rules && response_line_rules->bare_lines_kept;
+  if (const std::optional<std::string> problem = response_file_problem(response_file, empty_key_lines)) {
     errors << *problem << "; nothing is converted" << std::endl;
     response_refused = true;
     return;
@@ -359,6 +398,14 @@ int Convertor::convert() {
     for (auto &station : station_databases) station->discard_when_new();
   }
   if (station_refused) result = -1;
+  // The databases are put in place now, so that a database that could not
+  // be written fails the run.
+  for (auto &station : station_databases)
+    if (!station->finish()) {
+      errors << "error: the ZEB database \"" << station->database_file_name()
+             << "\" was not updated: " << station->fault().value_or("") << std::endl;
+      result = -1;
+    }
   // An export that wrote nothing (or is not implemented) has failed too.
   if (response.operation == "export" && result == 0) {
     errors << "error: nothing was exported" << std::endl;
@@ -369,7 +416,8 @@ int Convertor::convert() {
     // Only a person at a terminal is waited for.
     if (platform::os::standard_input_is_terminal()) std::cin.get();
   }
-  if (response_file_name) {
+  // A run that failed leaves the response file as it was.
+  if (response_file_name && result >= 0) {
     // Written back whole: what the record does not declare is kept from the
     // file.
     response.expect_structure_to_write_back(true);

@@ -33,6 +33,7 @@
 #include "convert/stations/weather_validator.h"
 #include "orvex/application/library_build_layout.h"
 #include "orvex/validate/parameter_cowl_t.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace ZEB {
@@ -46,9 +47,10 @@ class Convertor;
 // or it replaces only a value of the same or a worse quality.
 enum class Day_value_rule { better_or_missing, always, better };
 
-// Stores a daily value in the database by the rule.
-void store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
-                     ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
+// Stores a daily value in the database by the rule; the day's value as the
+// store answers it.
+float store_day_value(Database_file_indexed &database, float value, const Time_query &query, std::uint32_t units,
+                      ORVEX::Quality &quality, const Data_record_creation_layout &layout, Day_value_rule rule);
 
 // One element's daily values into one database, each stored as
 // store_day_value stores it (and counted in values_stored once stored), the consecutive days of one record kept and
@@ -177,20 +179,34 @@ private:
   std::vector<std::unique_ptr<Column>> columns;
 };
 
-// An open ZEB database of one station, keyed by the station key; finished
-// (pending records written) when it is destroyed.
+// An open ZEB database of one station, keyed by the station key. The run
+// updates it as one writer: the file is locked for the whole run (a second
+// run importing into it waits), its records are read under the lock and the
+// run works on a copy beside it, which replaces the file only when finished
+// whole. A file that is not there is a new database; one that is there
+// must read whole as a database.
 class Station_database {
 public:
-  Station_database(std::string key, const std::string &file_name);
+  // Locks and opens the database at file_name; a writer that holds it is
+  // waited for, with a line on log naming the file. fault() tells why it
+  // could not be opened (then nothing is written to it).
+  Station_database(std::string key, const std::string &file_name, std::ostream *log = nullptr);
   ~Station_database();
   Station_database(const Station_database &) = delete;
   Station_database &operator=(const Station_database &) = delete;
   const std::string &get_key() const { return key; }
-  Database_file_indexed &database() { return file; }
-  // Writes what is pending, unless the database was discarded.
-  void finish();
-  // Closes and removes a database this run made (a file that was not there
-  // before); one that was there is kept. Nothing is written to it afterwards.
+  const std::string &database_file_name() const { return file_name; }
+  // Why the database cannot be updated (it could not be locked or copied, it
+  // is no ZEB database, or it is damaged); none when it is open.
+  const std::optional<std::string> &fault() const { return problem; }
+  Database_file_indexed &database() { return *file; }
+  // Writes what is pending and puts the database in place, unless it was
+  // discarded or finished before; false when it could not be written whole
+  // (fault() then says why, and the file stays as it was).
+  bool finish();
+  // Lets the database go without writing: a database this run made (a file
+  // that was not there before) is removed, one that was there stays as it
+  // was. Nothing is written to it afterwards.
   void discard_when_new();
   // The station's validator, made on the first request.
   Weather_validator &provide_validator(const Weather_validator::Profile &profile);
@@ -198,9 +214,12 @@ public:
 private:
   std::string key;
   std::string file_name;
-  bool made;  // the file was not there before
-  bool discarded = false;
-  Database_file_indexed file;
+  std::optional<platform::os::Update_lock> lock;
+  std::string working;
+  bool made = false;  // the file was not there before
+  bool done = false;  // finished or discarded
+  std::optional<std::string> problem;
+  std::unique_ptr<Database_file_indexed> file;
   std::unique_ptr<Weather_validator> validator;
 };
 

@@ -82,6 +82,15 @@ bool Convertor_arguments::take_argument(const std::string &word) {
   return true;
 }
 
+bool Convertor_arguments::take_assignment(const std::string &key, const std::string &value) {
+  bool search = false;
+  for (Path_discovery_cowl *discovery : {&ZEB_discovery, &target_discovery, &format_discovery})
+    search = discovery->take_search_option(key, value) || search;
+  // The generation keeps its own recursion set too.
+  if (key == "--recursion") importer::Arguments::take_assignment(key, value);
+  return search || importer::Arguments::take_assignment(key, value);
+}
+
 bool Convertor_arguments::take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) {
   const std::string word = name->c_str();
   const bool keys = naming == File_naming::keys;
@@ -115,6 +124,8 @@ bool Convertor_arguments::get_end() {
     take_named_files_keys();
   else
     take_named_files_words();
+  // A response file that could not be read (said as it was read) ends the run.
+  if (!framework && problem.empty()) problem = "the command line could not be read whole (see the messages above)";
   if (problem.empty()) discover_unnamed_files();
   return framework && problem.empty();
 }

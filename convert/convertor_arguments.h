@@ -50,6 +50,10 @@ public:
   bool expect_structure(bool for_write) override;
   // The operation words; other words as the framework takes them.
   bool take_argument(const std::string &word) override;
+  // The search options given outside a discovery's section ("--maxdepth",
+  // "--mindepth", "--recursion") apply to the three searches of the working
+  // folder; the others as the generation takes them.
+  bool take_assignment(const std::string &key, const std::string &value) override;
   // "*.ZEB" and "*.TDF" names, then the other file names by the naming.
   bool take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) override;
   using importer::Arguments::take_file_name;

@@ -5,7 +5,6 @@
 
 #include "convert/stations/station_key.h"
 #include "platform/os/file_system.h"
-#include "zeb/library/database_file_check.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -70,20 +69,21 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     databases_by_other_key[station_key] = open->second;
     return open->second;
   }
-  // An existing file is added to only when it reads whole as a database.
-  if (platform::os::exists(native))
-    if (const std::optional<std::string> fault = ZEB::database_fault(native)) {
-      errors << "Cannot read the ZEB database \"" << path << "\": " << *fault << std::endl;
-      database_unwritable = true;
-      return nullptr;
-    }
   if (const std::optional<std::string> reason = platform::os::probe_output(path)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << *reason << std::endl;
     database_unwritable = true;
     return nullptr;
   }
   if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;
-  auto station = std::make_unique<ZEB::Station_database>(station_key, native);
+  // An existing file is added to only when it reads whole as a database
+  // (checked once the database is locked for this run).
+  auto station = std::make_unique<ZEB::Station_database>(station_key, native, &out);
+  if (const std::optional<std::string> &fault = station->fault()) {
+    errors << "Cannot " << (platform::os::exists(native) ? "read" : "write") << " the ZEB database \"" << path
+           << "\": " << *fault << std::endl;
+    database_unwritable = true;
+    return nullptr;
+  }
   ZEB::Database_file_indexed &database = station->database();
   if (location) database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
   const ZEB::Generating_application_record *application = database.get_generating_application_record();

@@ -43,15 +43,16 @@ struct Coordinate_text_number {
 // Fills the format; true when the text holds a sign or a hemisphere letter.
 bool analyse_coordinate_text(std::string_view text, Coordinate_text_format &format);
 // Sets latitude, longitude and, when the text has one other than 0, the
-// elevation; true.
+// elevation; true. False, with the geocoordinate unchanged, when the text
+// gives the latitude or the longitude no digit.
 bool parse_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, const Coordinate_text_format &format);
 // The geocoordinate written in the format's notation: signs before or
 // hemisphere letters after each number, degrees, degrees and minutes or
 // degrees, minutes and seconds packed in fixed digits with the format's
 // decimals and fill, its separator, the elevation with "m" when shown.
 std::string write_coordinate_text(const Geocoordinate &geocoordinate, const Coordinate_text_format &format);
-// Analyses, then parses when the text holds a sign or letter; otherwise false
-// and the geocoordinate is unchanged.
+// Analyses, then parses when the text holds a sign or letter: parse's
+// answer; otherwise false and the geocoordinate is unchanged.
 bool set_from_coordinate_text(Geocoordinate &geocoordinate, std::string_view text, Coordinate_text_format &format);
 
 }  // namespace geodesy

@@ -35,14 +35,21 @@ bool Geocoordinate_record::expect_structure(bool for_write) {
   const bool base = ORVEX::Data_record::expect_structure(for_write);
   Geocoordinate_item &point = provide_item();
   Geocoordinate &geocoordinate = point.provide_geocoordinate();
-  const bool primary = expect_float32("latitude", geocoordinate.latitude) &&
-                       expect_float32("longitude", geocoordinate.longitude) &&
+  // The status of each position entry read tells a number from a text without one.
+  const auto bound = [](ORVEX::VV_abstract_entry *entry, std::int32_t &status) {
+    if (entry) entry->bind_to_validation_status(status);
+    return entry != nullptr;
+  };
+  const bool primary = bound(expect_float32("latitude", geocoordinate.latitude), latitude_status) &&
+                       bound(expect_float32("longitude", geocoordinate.longitude), longitude_status) &&
                        expect_float32("elevation", geocoordinate.elevation) &&
                        expect_string("coordinate", point.identifier, longest_text);
   if (!for_write) {
     for (const std::string_view key : text_aliases) expect_string(key, point.identifier, longest_text);
-    for (const std::string_view key : latitude_aliases) expect_float32(key, geocoordinate.latitude);
-    for (const std::string_view key : longitude_aliases) expect_float32(key, geocoordinate.longitude);
+    for (const std::string_view key : latitude_aliases)
+      bound(expect_float32(key, geocoordinate.latitude), latitude_status);
+    for (const std::string_view key : longitude_aliases)
+      bound(expect_float32(key, geocoordinate.longitude), longitude_status);
     for (const std::string_view key : elevation_aliases) expect_float32(key, geocoordinate.elevation);
   }
   set_has_structure(true);

@@ -231,7 +231,7 @@ uint32_t Geocoordinates::load_geocoordinate_files(const std::string &directory) 
     std::unique_ptr<Geocoordinate_item> point = record->release_item();
     if (!read || !point) continue;
     const Geocoordinate *geocoordinate = point->coordinate.get_geocoordinate();
-    if (geocoordinate && is_position(*geocoordinate)) {
+    if (geocoordinate && record->position_texts_are_numbers() && is_position(*geocoordinate)) {
       append(point.release());
       ++taken;
     } else {

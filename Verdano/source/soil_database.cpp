@@ -39,6 +39,8 @@ bool Soil_database::set_soil(const std::string &soil_name, Soil_parameters_class
   const std::string path = file_for(soil_name);
   ORVEX::VV_File file(path.c_str());
   file.set_errors(errors);
+  // A generated soil file: a link at its path is replaced, not written through.
+  file.set_new_output(true);
   if (file.set(soil_parameters, false)) return true;
   errors << "error: unable to write soil file: " << path << ": " << platform::os::last_failure().text << std::endl;
   ++unwritten;

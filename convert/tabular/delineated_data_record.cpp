@@ -208,8 +208,10 @@ bool Delineated_data_record::expect_structure(bool for_write) {
   VV_Section *section = get_current_section();
   for (Tabular_data_column *column : columns) {
     std::string key;
+    // Every column has its own entry, bound to its own value, in the columns'
+    // order: a line's fields pair with them one by one (a key that two
+    // columns share is looked up as the first of them).
     column->label_string(key);
-    if (section->find_entry(key)) continue;  // the first column of a key holds it
     std::unique_ptr<VV_abstract_entry> typed;
     bool number = false;
     switch (column->data_type()) {

@@ -500,8 +500,10 @@ void Falvenor_convertor_2014::store_row(bool) {
       if (code != screening::unknown && code >= ORVEX::quality_not_valid) quality = code;
     }
     ORVEX::Quality_clad grade(quality);
-    bool created = false;
-    const float stored = target_database->set_value(value, query, units, grade, *layout, created, false);
+    // A value graded as a warning (or an error) still replaces a missing
+    // day: the measured value is kept with its grade.
+    const float stored =
+        store_day_value(*target_database, value, query, units, grade, *layout, Day_value_rule::better_or_missing);
     // Missing values take no part in the day's values.
     if (!row_daily || quality >= ORVEX::quality_not_valid) continue;
     int tally = -1;

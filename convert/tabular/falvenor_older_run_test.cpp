@@ -688,6 +688,32 @@ TEST_F(Falvenor_older_builds, The2014BuildScreensEveryValueByItsStationsValidato
   EXPECT_GE(implausible.quality, ORVEX::quality_not_valid) << int(implausible.quality) << ' ' << implausible.value;
 }
 
+// A value the screening grades as a warning or an error is still the
+// measured value: it replaces the new record's missing day with its grade.
+TEST_F(Falvenor_older_builds, The2014BuildKeepsAScreenedValueWithItsGrade) {
+  write_text(path("t.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nvariable_code=2870001\n");
+  write_text(path("t.txt"), "year\tdoy\ttmax\n2021\t1\t4.3\n2021\t2\t55.0\n2021\t3\t150.0\n");
+  const Outcome ran = run(Build::b2014, {"operation=import", "format_filename=" + path("t.TDF"),
+                                         "target_filename=" + path("t.txt"), "ZEB_filename=" + path("t.ZEB")});
+  ASSERT_EQ(ran.status, 0) << ran.errors;
+  const struct {
+    double date;
+    float value;
+    int quality;
+  } days[] = {{2021001, 4.3f, ORVEX::quality_measured}, {2021002, 55.0f, 133}, {2021003, 150.0f, 139}};
+  for (const auto &day : days) {
+    const tdf_test::Stored stored = stored_value(path("t.ZEB"), max_temperature, day.date);
+    EXPECT_TRUE(stored.found) << day.date;
+    EXPECT_FLOAT_EQ(stored.value, day.value) << day.date;
+    EXPECT_EQ(int(stored.quality), day.quality) << day.date;
+  }
+}
+
 TEST_F(Falvenor_older_builds, The2014BuildScreensByTheRowsOfItsOwnVariableTable) {
   // The daytime vapour pressure deficit under the code of the tool's table:
   // 2 kPa passes, 5.5 kPa is above its warning limit of 5.

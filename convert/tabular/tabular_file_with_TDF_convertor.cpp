@@ -981,7 +981,7 @@ std::unique_ptr<Database_file_indexed> Tabular_file_with_TDF_convertor::open_exp
   if (!database->initialize()) {
     database.reset();
     fault = database_fault(name).value_or("it cannot be read");
-  } else {
+  } else if (!(fault = beginning_fault(*database))) {
     database->read_record(0);
     if (!database->goto_next_data_record()) fault = "it holds no record";
   }
@@ -1001,7 +1001,7 @@ bool Tabular_file_with_TDF_convertor::tuplize_database(Tuple_index &index) {
   index.setup(target, time_step::year, first_year, static_cast<std::uint16_t>(std::clamp(years, 0, 0xFFFF)));
   if (arguments.is_verbose(3) && arguments.primary_ZEB_file())
     log << "Tuplizing database:" << *arguments.primary_ZEB_file() << std::endl
-        << "(This may take a few seconds)" << std::endl;
+        << "(This may take a few seconds)" << (rules.progress_returns ? "\r" : "\n") << std::flush;
   const double from = earliest.get_datetime64(), to = latest.get_datetime64();
   target_database->read_record(0);
   while (Binary_data_record_cowl *record = target_database->goto_next_data_record())
@@ -1074,7 +1074,12 @@ std::uint32_t Tabular_file_with_TDF_convertor::export_target(const Export_tuples
     export_column_headers();
     headers_written = true;
   }
-  if (arguments.is_verbose(4)) log << "Exporting tabular data " << std::endl;
+  if (arguments.is_verbose(4)) {
+    if (rules.progress_returns)
+      log << "Exporting tabular data         " << std::endl << "(This may take a few seconds)\r" << std::flush;
+    else
+      log << "Exporting tabular data " << std::endl;
+  }
   const std::uint32_t lines = export_lines(list);
   if (arguments.is_verbose(4))
     log << "Data export complete           " << std::endl << "Saving closing                 " << std::endl;

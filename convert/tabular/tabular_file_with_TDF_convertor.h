@@ -136,6 +136,10 @@ public:
     bool date_times_limit_export = true;
     // A numeric missing marker also makes precipitation values missing.
     bool marker_number_for_precipitation = false;
+    // The weather-generator converter's progress: "(This may take a few
+    // seconds)" ends with a carriage return (no line end), and "Exporting
+    // tabular data" is padded to 31 characters and followed by it.
+    bool progress_returns = false;
   };
   Build_rules rules;
 

@@ -1,8 +1,11 @@
 #include "orvex/command/arguments.h"
 
+#include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/command/command_options_data_source.h"
@@ -12,6 +15,7 @@
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
@@ -183,8 +187,20 @@ bool Arguments::keep_unrecognized(std::unique_ptr<Item_string> word) {
   return word && unrecognized_words.append(word.release()) != nullptr;
 }
 
+std::vector<std::string> Arguments::unrecognized_word_texts() const {
+  std::vector<std::string> texts;
+  auto it = unrecognized_words.iterator();
+  for (Item *item = it->first(); item; item = it->next()) {
+    std::string word;
+    item->append_to_string(word);
+    texts.push_back(std::move(word));
+  }
+  return texts;
+}
+
 bool Arguments::refuse_unrecognized_options() const {
-  bool none = true;
+  // A response file named and not read (said when it was read) refuses the run too.
+  bool none = !response_refused;
   auto it = unrecognized_words.iterator();
   for (Item *item = it->first(); item; item = it->next()) {
     std::string word;
@@ -215,20 +231,62 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   // A device or a pipe could be read without end (and opening a pipe waits).
   if (platform::os::exists(path) && platform::os::entry_type(path) != OS::entry_type_file) {
     *errors << "error: response file is not a regular file: " << name.c_str() << std::endl;
+    response_refused = true;
     return false;
   }
   std::ifstream stream;
   if (!platform::os::open_regular(path, stream)) {
     *errors << "error: response file not found: " << name.c_str() << ": " << platform::os::last_failure().text
             << std::endl;
+    response_refused = true;
     return false;
   }
+  // The lines are checked before any is taken: a line too long or one
+  // holding a NUL byte refuses the whole file.
+  std::vector<std::string> lines;
+  std::string line;
+  for (Line_read got; (got = read_bounded_line(stream, line)) != Line_read::end;) {
+    if (got == Line_read::too_long) {
+      *errors << "error: line " << lines.size() + 1 << " of " << name.c_str() << " is longer than " << longest_text_line
+              << " bytes; the response file is not read." << std::endl;
+      response_refused = true;
+      return false;
+    }
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\0') != std::string::npos) {
+      *errors << "error: line " << lines.size() + 1 << " of " << name.c_str()
+              << " holds a NUL byte; the response file is not read." << std::endl;
+      response_refused = true;
+      return false;
+    }
+    lines.push_back(line);
+  }
+  stream.clear();
+  stream.seekg(0);
   VV_File file(name.c_str(), true);
   file.set_errors(*errors);
   file.set_report_resolved_names(option_table == Option_table::collator);
-  if (file.read(stream, *this, false, false)) return true;
-  Command_options_data_source words(name, *errors);
-  return words.get(*this);
+  if (!file.read(stream, *this, false, false)) {
+    Command_options_data_source words(name, *errors);
+    return words.get(*this);
+  }
+  // A line without "=" is taken as the same word on the command line; one
+  // this program does not take is refused by its line.
+  bool taken = true;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view text = lines[i];
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty() || text.front() == '#' || text.front() == '[' || text.find('=') != std::string_view::npos)
+      continue;
+    const std::string word(text);
+    if (take_word(word)) continue;
+    *errors << "error: line " << i + 1 << " of " << name.c_str() << ": \"" << word << "\" is nothing this program takes"
+            << std::endl;
+    taken = false;
+  }
+  if (!taken) response_refused = true;
+  return taken;
 }
 
 void Arguments::set_program_file(const std::string &text) {

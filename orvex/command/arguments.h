@@ -16,6 +16,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/container/item_string.h"
@@ -90,8 +91,14 @@ public:
   // Keeps a word nothing accepted (the list takes it over).
   virtual bool keep_unrecognized(std::unique_ptr<Item_string> word);
   // Names on the errors stream each kept word that is an option word ("-" and
-  // more) nothing took; whether there was none.
+  // more) nothing took; whether there was none, and no response file named
+  // was refused (one that cannot be read, a line too long or holding a NUL
+  // byte, a line without "=" that nothing takes: each said as it was read).
   bool refuse_unrecognized_options() const;
+  // The words kept because nothing took them, in order.
+  std::vector<std::string> unrecognized_word_texts() const;
+  // A response file named was not read, or not whole.
+  bool response_file_refused() const { return response_refused; }
   // An option name without its dashes (or one letter of it); base: false.
   virtual bool take_option_name(const std::string &name);
   // key=value words that no declared entry took ("--progress..." options).
@@ -180,6 +187,7 @@ public:
   uint8_t maximum_depth = 255;
   uint8_t minimum_depth = 0;
   Unidirectional_list unrecognized_words;
+  bool response_refused = false;
   // While set, every later word is appended to it, whatever it looks like
   // (not owned).
   Text_list *pending_words = nullptr;

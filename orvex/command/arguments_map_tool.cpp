@@ -239,7 +239,13 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
     return false;
   }
   const std::optional<std::string> text = platform::os::read_file(name.c_str());
-  if (!text) return true;  // no words
+  if (!text) {
+    // A response file named and not read ends the run (said here).
+    *errors << "error: response file cannot be read: " << name.c_str() << ": " << platform::os::last_failure().text
+            << std::endl;
+    response_file_failed = true;
+    return false;
+  }
   response_files_being_read.push_back(path);
   const struct Done_reading {
     std::vector<std::string> &files;

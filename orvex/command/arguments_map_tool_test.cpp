@@ -165,14 +165,15 @@ TEST_F(map_tool_Arguments_files, PlainWordsWithTheResponseExtensionAreReadAsResp
   EXPECT_EQ(std::string(record.response_filename->c_str()), (root / "second.rsp").string());
   EXPECT_FALSE(record.recognize((root / "notes.txt").string()));
   EXPECT_FALSE(record.quiet);
-  // A missing response file is taken and read as no words.
-  EXPECT_TRUE(record.recognize((root / "missing.rsp").string()));
-  EXPECT_EQ(std::string(record.response_filename->c_str()), (root / "missing.rsp").string());
+  // A missing response file is refused: it is not taken, and the reading fails.
+  EXPECT_FALSE(record.recognize((root / "missing.rsp").string()));
+  EXPECT_EQ(std::string(record.response_filename->c_str()), (root / "second.rsp").string());
+  EXPECT_FALSE(record.get_end());
   // --response reads without keeping the name.
   std::ofstream(root / "quiet.txt") << "-q\n";
   EXPECT_TRUE(record.recognize("--response=" + (root / "quiet.txt").string()));
   EXPECT_TRUE(record.quiet);
-  EXPECT_EQ(std::string(record.response_filename->c_str()), (root / "missing.rsp").string());
+  EXPECT_EQ(std::string(record.response_filename->c_str()), (root / "second.rsp").string());
 
   Record without_extension;
   without_extension.ref_response_file_extension().clear();

@@ -62,7 +62,8 @@ void expect_words_taken_or_named(ORVEX::Arguments &arguments, std::ostringstream
     if (word.size() >= 2 && word.front() == '-') ++option_words;
   }
   errors.str("");
-  EXPECT_EQ(arguments.refuse_unrecognized_options(), option_words == 0);
+  // A response file that was refused (said as it was read) refuses the run as well.
+  EXPECT_EQ(arguments.refuse_unrecognized_options(), option_words == 0 && !arguments.response_file_refused());
   EXPECT_EQ(occurrences(errors.str(), " is no option of this program\n"), option_words);
 }
 
@@ -127,16 +128,22 @@ TEST(Command_options_data_source, ACommandLineDamagedAtAKnownPlaceGivesItsError)
        {"--verbosity=2", "--response=" + folder.path().string()},
        "error: response file is not a regular file: " + folder.path().string() + "\n",
        2},
-      // Read as a parameter file, then as words: both readings stop there.
+      // A line too long, or one holding a NUL byte, refuses the whole file
+      // (said once): nothing of it is taken.
       {"a response file line beyond the bound",
        {"--response=" + long_line},
-       "error: line 3 of " + long_line + " is longer than 1048576 bytes; reading stopped.\nerror: a line of " +
-           long_line + " is longer than 1048576 bytes; the rest of the file is not read.\n",
+       "error: line 3 of " + long_line + " is longer than 1048576 bytes; the response file is not read.\n",
+       0},
+      {"a NUL byte inside a response file line",
+       {"--response=" + nul},
+       "error: line 3 of " + nul + " holds a NUL byte; the response file is not read.\n",
+       0},
+      // A line cut before its "=" is taken as the word it is, and refused
+      // by its line when nothing takes it.
+      {"a response file cut inside its last line",
+       {"--response=" + cut},
+       "error: line 3 of " + cut + ": \"--fo\" is nothing this program takes\n",
        5},
-      // A line cut before its "=", or with a NUL byte in its key, is no
-      // entry of a parameter file: it sets nothing.
-      {"a response file cut inside its last line", {"--response=" + cut}, "", 5},
-      {"a NUL byte inside a response file line", {"--response=" + nul}, "", 5},
   };
   Quiet_console quiet;
   for (const Case &c : cases) {
@@ -146,7 +153,8 @@ TEST(Command_options_data_source, ACommandLineDamagedAtAKnownPlaceGivesItsError)
     std::ostringstream errors;
     arguments.set_errors(errors);
     EXPECT_TRUE(ORVEX::Command_options_data_source(static_cast<int>(argv.size()), argv.data()).get(arguments));
-    arguments.refuse_unrecognized_options();
+    // Each of them refuses the run.
+    EXPECT_FALSE(arguments.refuse_unrecognized_options()) << c.what;
     EXPECT_EQ(errors.str(), c.errors) << c.what;
     EXPECT_EQ(arguments.verbosity, c.verbosity) << c.what;
     EXPECT_FALSE(arguments.force) << c.what;

@@ -8,6 +8,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX::OS::FS {
@@ -24,6 +25,7 @@ Path_discovery_cowl::Path_discovery_cowl(Path_discovery_parameters &parameters_,
       name(name_),
       patterns(parameters_.initial_pattern, true, true),
       option_group(patterns),
+      initial_maximum_extent(parameters_.maximum_extent),
       found(false, true) {}
 
 Path_discovery_cowl::~Path_discovery_cowl() = default;
@@ -135,16 +137,56 @@ const Directory_entry_name *Path_discovery_cowl::get_primary_entry() {
 }
 
 std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::string &folder) const {
+  constexpr unsigned unlimited = 255;
+  const auto descending = [](const std::string &text) {
+    return text.find("descendent") != std::string::npos || text.find("subdirectory") != std::string::npos;
+  };
+  // A depth given limits the search; a descending recursion without one
+  // goes all the way down; neither searches the folder alone.
+  const bool depth_given = parameters.maximum_extent != initial_maximum_extent;
+  const bool descend = descending(recursion_text) || descending(recursion_given);
+  const unsigned deepest = depth_given ? parameters.maximum_extent : descend ? unlimited : 0;
   std::vector<std::string> files;
-  const auto entries = platform::os::list_directory(folder, true);
-  if (!entries) return files;
-  for (const platform::os::Directory_entry &entry : *entries) {
-    if (entry.is_directory || !patterns.is_included_path(entry.name, false, false)) continue;
-    const std::string path = folder == "." ? entry.name : folder + "/" + entry.name;
-    if (platform::os::is_regular_file(path)) files.push_back(path);
+  // The folders to search, each with its level below the folder.
+  std::vector<std::pair<std::string, unsigned>> pending{{folder, 0}};
+  for (std::size_t next = 0; next < pending.size(); ++next) {
+    const auto [at, level] = pending[next];
+    const auto entries = platform::os::list_directory(at, true);
+    if (!entries) continue;
+    std::vector<std::string> level_files, subfolders;
+    for (const platform::os::Directory_entry &entry : *entries) {
+      const std::string path = at == "." ? entry.name : at + "/" + entry.name;
+      if (entry.is_directory) {
+        if (level < deepest && !entry.is_link) subfolders.push_back(path);
+        continue;
+      }
+      if (level < parameters.minimum_extent || !patterns.is_included_path(entry.name, false, false)) continue;
+      if (platform::os::is_regular_file(path)) level_files.push_back(path);
+    }
+    std::sort(level_files.begin(), level_files.end());
+    files.insert(files.end(), level_files.begin(), level_files.end());
+    std::sort(subfolders.begin(), subfolders.end());
+    for (std::string &sub : subfolders) pending.emplace_back(std::move(sub), level + 1);
   }
-  std::sort(files.begin(), files.end());
+  // Depth first: each folder's files before those of the folders after it
+  // in name order; otherwise level by level, as found.
+  if (depth_first) std::sort(files.begin(), files.end());
   return files;
+}
+
+bool Path_discovery_cowl::take_search_option(const std::string &key, const std::string &value) {
+  const auto depth = [&value] {
+    return static_cast<uint8_t>(std::min<uint32_t>(ORVEX_str_to_uint32(value.c_str(), 10), 255));
+  };
+  if (key == "--maxdepth")
+    parameters.maximum_extent = depth();
+  else if (key == "--mindepth")
+    parameters.minimum_extent = depth();
+  else if (key == "--recursion")
+    recursion_given = value;
+  else
+    return false;
+  return true;
 }
 
 bool Path_discovery_cowl::discover_console() {

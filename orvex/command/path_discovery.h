@@ -93,11 +93,20 @@ public:
   // Console build: the primary entry (the first found, else the named
   // entry), remembered once asked; none when there is neither.
   const Directory_entry_name *get_primary_entry();
-  // Console build: the regular files (or links to them) directly in the
-  // folder whose names the patterns take, sorted by name; a folder, FIFO,
-  // device or socket is never one. Each as the folder joined with its name
-  // (the bare name for the folder "."). Nothing named is looked at.
+  // Console build: the regular files (or links to them) in the folder whose
+  // names the patterns take, sorted by name; a folder, FIFO, device or
+  // socket is never one. Each as the folder joined with its name (the bare
+  // name for the folder "."). Nothing named is looked at. The folders below
+  // are searched too when the options ask it ("--recursion=descendent" or
+  // "subdirectory", or a "--maxdepth"): down to --maxdepth levels below the
+  // folder, the files of the levels from --mindepth on, level by level (each
+  // folder's files before its folders' with "--depth"/"-d"); a link to a
+  // folder is not followed down.
   std::vector<std::string> find_regular_files(const std::string &folder) const;
+  // Console build: takes a search option given outside the discovery's own
+  // section ("--maxdepth", "--mindepth", "--recursion" with their values),
+  // as its own entries take them; false for another key.
+  bool take_search_option(const std::string &key, const std::string &value);
 
   // Console build: the named entry and the list of named entries.
   std::string filename;
@@ -120,6 +129,10 @@ protected:
   Seclusion patterns;
   Seclusion::Arguments option_group;
   std::string recursion_text;
+  // The recursion given outside the discovery's section (take_search_option).
+  std::string recursion_given;
+  // The depth limit before any option set it.
+  uint8_t initial_maximum_extent;
   std::string listed_names;
   Unidirectional_list found;
   const Directory_entry_name *first = nullptr;  // one of found

@@ -120,7 +120,13 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
       if (!no_assign) current_section->append_entry(std::make_unique<VV_bare_line_entry>(line));
       return line_stored;
     }
-    if (line_rules.bare_lines_kept && current_section) current_section->add_entry({}, line, no_assign, true);
+    if (line_rules.bare_lines_kept && current_section) {
+      // Each later line without "=" of a section replaces the text of the
+      // one before, also when the file is read again for a rewrite: the
+      // entry a line of this very reading made is the file's own.
+      const VV_abstract_entry *held = current_section->find_entry({});
+      current_section->add_entry({}, line, no_assign && !(held && held->is_encountered()), true);
+    }
     return current_section || dropping_section ? line_stored : line_unused;
   }
   std::string_view key = line.substr(0, equals);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include <cstring>
@@ -237,6 +238,13 @@ template class VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
 
 template <typename T, uint32_t type_code, uint16_t width, int decimals>
 const char *VV_floating_entry<T, type_code, width, decimals>::append_to_string(std::string &buffer) const {
+  // A value too large for its type (read from a number beyond its range) is
+  // written as such a number, which reads back as it: the words "inf" and
+  // "infinity" are no numbers to the reader.
+  if (std::isinf(variable)) {
+    buffer += variable > 0 ? "1e999" : "-1e999";
+    return buffer.c_str();
+  }
   if (number_format) {
     const uint16_t field = number_format->get_field_width();
     const uint8_t field_decimals = number_format->get_decimals();

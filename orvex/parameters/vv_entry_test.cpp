@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -85,6 +87,17 @@ TEST(VV_float32_entry, WritesEightDecimalsAndRecordsWhetherTheTextIsANumber) {
   entry.set_str("3.5");
   EXPECT_EQ(status, 12);
   EXPECT_EQ(single, 3.5f);
+  // Words are no numbers, in any case and with either sign.
+  for (const char *word : {"nan", "inf", "-Infinity", "+NaN", "INF"}) {
+    single = 7.0f;
+    entry.set_str(word);
+    EXPECT_EQ(status, 1) << word;
+    EXPECT_EQ(single, 0.0f) << word;
+  }
+  // A number beyond the type's range keeps its rule, and writes back as one.
+  entry.set_str("1e999");
+  EXPECT_TRUE(std::isinf(single) && single > 0);
+  EXPECT_EQ(value_of(entry), "1e999");
 }
 
 TEST(VV_float64_entry, WritesTenDecimalsOfTheFullDouble) {

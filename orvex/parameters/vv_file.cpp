@@ -239,10 +239,16 @@ bool VV_File::write_record(Data_record &record, bool append) {
     for_each_item(static_cast<VV_Section *>(section)->get_entries(),
                   [&](Item *entry) { apply_date_time_form(static_cast<VV_abstract_entry *>(entry)); });
   });
-  const std::string native = platform::os::native_path(file_name->c_str());
+  const std::string native =
+      new_output ? platform::os::output_path(file_name->c_str()) : platform::os::native_path(file_name->c_str());
   const bool other_source = !unexpected_entries_source.empty();
   const std::string source = other_source ? platform::os::native_path(unexpected_entries_source) : native;
-  if (record.preserve_unexpected_entries() && !append && (other_source ? platform::os::exists(source) : exists())) {
+  // A new output keeps nothing of a file a link at its path names, nor of one
+  // of its name in other letter case.
+  const bool own_file = other_source || !new_output ||
+                        (!platform::os::is_symbolic_link(native) && platform::os::native_path(native) == native);
+  if (record.preserve_unexpected_entries() && !append && own_file &&
+      (other_source ? platform::os::exists(source) : platform::os::exists(native))) {
     // The old file's lines that nothing declares survive the rewrite;
     // declared entries keep the values being saved. Inherited files are
     // not read here, so their lines are not copied into this file.
@@ -257,8 +263,11 @@ bool VV_File::write_record(Data_record &record, bool append) {
 bool VV_File::before_replace(const std::string &) { return true; }
 
 bool VV_File::write_file(const std::string &native, Data_record &record, bool append) {
-  const std::string target = canonical_path(native);
-  const bool target_exists = platform::os::exists(target);
+  const bool replacing_link = new_output && platform::os::is_symbolic_link(native);
+  // A new output's name is its own: a file found only in other letter case is not it.
+  const bool other_case_only = new_output && platform::os::native_path(native) != native;
+  const std::string target = replacing_link || other_case_only ? native : canonical_path(native);
+  const bool target_exists = !replacing_link && !other_case_only && platform::os::exists(target);
   std::string kept_content;
   if (target_exists) {
     // A file that cannot be written (read-only) is not replaced either, nor
@@ -301,8 +310,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       return false;
     }
   }
-  // The saved document keeps the access rights of the one it replaces.
-  if (platform::os::exists(target)) platform::os::copy_permissions(target, temporary);
+  // The saved document keeps the access rights of the one it replaces; a
+  // new output in place of a link gets those of a new file.
+  if (target_exists) platform::os::copy_permissions(target, temporary);
   if (!before_replace(temporary) || !platform::os::rename_entry(temporary, target)) {
     platform::os::remove_file(temporary);
     return false;

@@ -50,6 +50,13 @@ public:
   // too long, an inherited file not found or inheriting itself): the
   // program's error stream; the process's standard error until it is given.
   void set_errors(std::ostream &stream) { errors = &stream; }
+  // The file is a program's newly generated output, not a document saved
+  // back: a link at its path is replaced by the file (the file the link
+  // named stays as it was), and a file whose name differs only in letter
+  // case is left alone (the output is made under its own name). Without it,
+  // a save writes to the file a link names and to a file found in other
+  // letter case, as an editor saves the document it opened.
+  void set_new_output(bool value) { new_output = value; }
   std::ostream &get_errors() const { return *errors; }
   // Each inherited file's resolved name is written to the log stream as
   // "resolved:" and the full name (the collator's reading).
@@ -82,6 +89,7 @@ private:
   std::string unexpected_entries_source;
   bool success_once_open = false;
   bool report_resolved_names = false;
+  bool new_output = false;
   // The no-assign flag of the read in progress, for the files it inherits.
   bool reading_without_assignment = false;
   // Canonical paths of the files being read, outermost first.

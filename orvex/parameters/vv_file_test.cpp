@@ -504,6 +504,47 @@ TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
   EXPECT_NE(test_support::read_file(target).value_or("").find("name=through link\n"), std::string::npos);
 }
 
+// A program's new output is no document saved back: a link at its path is
+// replaced by the file and the file it named stays byte for byte; a file
+// whose name differs only in letter case stays too. An editor's save (the
+// default) writes through the link and to the file found in other case.
+TEST(VV_File, ANewOutputReplacesALinkAtItsPathAndTakesNoFileOfOtherCase) {
+  namespace fs = std::filesystem;
+  const struct {
+    bool new_output;
+    const char *what;
+  } cases[] = {{true, "a new output"}, {false, "a document saved back"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::Temporary_folder folder;
+    const std::string outside = folder.write("outside.sil", "OUTSIDE\n");
+    const std::string link = folder / "100.sil";
+    fs::create_symlink(outside, link);
+    const std::string other_case = folder.write("200.SIL", "my soil\n");
+    Soil_record record;
+    record.name = "generated";
+    for (const std::string &path : {link, folder / "200.sil"}) {
+      VV_File file(path.c_str());
+      file.set_new_output(c.new_output);
+      ASSERT_TRUE(file.set(record, false)) << path;
+    }
+    if (c.new_output) {
+      EXPECT_FALSE(fs::is_symlink(link));
+      EXPECT_NE(test_support::read_file(link).value_or("").find("name=generated\n"), std::string::npos);
+      EXPECT_EQ(test_support::read_file(outside).value_or(""), "OUTSIDE\n");
+      EXPECT_EQ(fs::status(link).permissions() & fs::perms::mask,
+                static_cast<fs::perms>(platform::os::new_file_mode()));
+      EXPECT_EQ(test_support::read_file(other_case).value_or(""), "my soil\n");
+      EXPECT_NE(test_support::read_file(folder / "200.sil").value_or("").find("name=generated\n"), std::string::npos);
+    } else {
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_NE(test_support::read_file(outside).value_or("").find("name=generated\n"), std::string::npos);
+      EXPECT_NE(test_support::read_file(other_case).value_or("").find("name=generated\n"), std::string::npos);
+      EXPECT_FALSE(fs::exists(folder / "200.sil"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ORVEX
 

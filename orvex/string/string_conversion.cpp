@@ -268,6 +268,9 @@ double read_float(std::string_view text) {
   const char *begin = text.data() + i;
   const char *end = text.data() + text.size();
   if (begin == end || *begin == '+' || *begin == '-') return 0.0;
+  // A number begins with a digit or a decimal point and a digit: the words
+  // "nan", "inf" and "infinity" are text without a number.
+  if (!is_digit(*begin) && !(*begin == '.' && begin + 1 < end && is_digit(begin[1]))) return 0.0;
   if (const std::optional<double> plain = plain_decimal(begin, end)) return negative ? -*plain : *plain;
   double value = 0.0;
   const auto result = std::from_chars(begin, end, value, std::chars_format::general);

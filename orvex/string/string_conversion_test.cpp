@@ -290,9 +290,28 @@ TEST(ORVEX_str_to_float64, FollowsAtofRulesWhateverTheLocale) {
     double expected;
   };
   const Case cases[] = {
-      {"  -1.5e3", -1500.0}, {"+2.25xyz", 2.25}, {".5", 0.5},        {"1e", 1.0},     {"3,5", 3.0},
-      {"abc", 0.0},          {"", 0.0},          {"-", 0.0},         {"+-1", 0.0},    {"1e400", INFINITY},
-      {"-1e400", -INFINITY}, {"1e-400", 0.0},    {"0.000e999", 0.0}, {"12 kg", 12.0}, {"\n7", 7.0},
+      {"  -1.5e3", -1500.0},
+      {"+2.25xyz", 2.25},
+      {".5", 0.5},
+      {"1e", 1.0},
+      {"3,5", 3.0},
+      {"abc", 0.0},
+      {"", 0.0},
+      {"-", 0.0},
+      {"+-1", 0.0},
+      {"1e400", INFINITY},
+      {"-1e400", -INFINITY},
+      {"1e-400", 0.0},
+      {"0.000e999", 0.0},
+      {"12 kg", 12.0},
+      {"\n7", 7.0},
+      // Words are no numbers, whatever their case and sign.
+      {"nan", 0.0},
+      {"-inf", 0.0},
+      {"Infinity", 0.0},
+      {"+NaN", 0.0},
+      {"INF", 0.0},
+      {".e5", 0.0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(ORVEX_str_to_float64(c.text), c.expected) << c.text;
@@ -302,7 +321,6 @@ TEST(ORVEX_str_to_float64, FollowsAtofRulesWhateverTheLocale) {
   }
   EXPECT_EQ(ORVEX::string_to_float64("6.25"), 6.25);
   EXPECT_EQ(ORVEX_str_to_float64(nullptr), 0.0);
-  EXPECT_TRUE(std::isnan(ORVEX_str_to_float64("nan")));
 }
 
 // Short plain decimals (read on a quicker road) give the bits of a full

@@ -347,6 +347,8 @@ std::string mapped_path(std::string_view path) {
 
 std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 
+std::string output_path(std::string_view path) { return resolve_case(mapped_path(path), false); }
+
 int entry_type(const std::string &path) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), 0;
@@ -438,7 +440,7 @@ bool remove_tree(const std::string &path) {
 }
 
 bool rename_entry(const std::string &old_path, const std::string &new_path) {
-  return std::rename(native_path(old_path).c_str(), native_path(new_path).c_str()) == 0 || fail();
+  return std::rename(native_path(old_path).c_str(), output_path(new_path).c_str()) == 0 || fail();
 }
 
 bool copy_permissions(const std::string &source, const std::string &destination) {
@@ -474,7 +476,7 @@ bool set_new_file_permissions(const std::string &path) {
 bool copy_file(const std::string &source, const std::string &destination, bool fail_if_exists) {
   return guarded(false, [&] {
     std::error_code ec;
-    bool copied = fs::copy_file(native_path(source), native_path(destination),
+    bool copied = fs::copy_file(native_path(source), output_path(destination),
                                 fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing, ec);
     return (copied && !ec) || fail_with(ec);
   });
@@ -487,7 +489,7 @@ bool copy_tree(const std::string &source, const std::string &destination, bool k
 bool move_entry(const std::string &source, const std::string &destination) {
   return guarded(false, [&] {
     std::string from = native_path(source);
-    std::string to = native_path(destination);
+    std::string to = output_path(destination);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EXDEV) return fail();
     // Across file systems: copy, then delete the source only when the copy is whole.
@@ -647,7 +649,7 @@ bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t
 
 bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::openmode mode) {
   return guarded(false, [&] {
-    const std::string native = native_path(path);
+    const std::string native = output_path(path);
     struct stat st;
     if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
     // Never waits on a FIFO made in the meantime; only a regular file is emptied.
@@ -715,7 +717,7 @@ std::optional<std::string> read_file(const std::string &path) {
 
 bool write_file(const std::string &path, const std::string &contents) {
   return guarded(false, [&] {
-    const std::string native = native_path(path);
+    const std::string native = output_path(path);
     struct stat st;
     if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
     int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -758,7 +760,7 @@ std::optional<std::string> make_file_beside(const std::string &path) {
 
 bool replace_file(const std::string &path, const std::string &contents) {
   return guarded(false, [&] {
-    const std::string native = native_path(path);
+    const std::string native = output_path(path);
     struct stat old_entry;
     const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
     if (replacing && !S_ISREG(old_entry.st_mode)) return fail_not_regular(old_entry.st_mode);
@@ -782,7 +784,7 @@ bool replace_file(const std::string &path, const std::string &contents) {
 
 bool put_in_place(const std::string &working, const std::string &path) {
   return guarded(false, [&] {
-    const std::string native = native_path(path);
+    const std::string native = output_path(path);
     struct stat old_entry;
     const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
     bool done = !replacing || S_ISREG(old_entry.st_mode) || fail_not_regular(old_entry.st_mode);

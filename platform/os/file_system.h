@@ -15,6 +15,11 @@
 namespace platform::os {
 
 std::string native_path(std::string_view path);
+// The name a writer makes or replaces: as native_path, except that the last
+// name is kept as written unless a file of exactly that name exists, so that
+// a new output never takes a file whose name differs only in letter case
+// (the folders on the way are still found without regard to case).
+std::string output_path(std::string_view path);
 
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
 // 8 regular file, 10 symbolic link with lstat); 0 when missing.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -317,24 +318,42 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
 }
 
-TEST_F(File_system, AFileGivenInAnotherCaseIsMadeBesideAndReplacesTheOneFound) {
-  const std::string page = folder.write("Site/Page.HTM", "old");
-  EXPECT_TRUE(os::replace_file(folder / "SITE/page.htm", "new"));
-  EXPECT_EQ(os::read_file(page), "new");
-  const auto working = os::make_file_beside(folder / "site/PAGE.htm");
-  ASSERT_TRUE(working);
-  EXPECT_EQ(fs::path(*working).parent_path(), folder / "Site");
-  ASSERT_TRUE(os::write_file(*working, "newer"));
-  EXPECT_TRUE(os::put_in_place(*working, folder / "site/PAGE.htm"));
-  EXPECT_EQ(os::read_file(page), "newer");
-  // A new name keeps the case it was given.
-  const auto fresh = os::make_file_beside(folder / "SITE/New.htm");
-  ASSERT_TRUE(fresh);
-  EXPECT_TRUE(os::put_in_place(*fresh, folder / "SITE/New.htm"));
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder / "Site")) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"New.htm", "Page.HTM"}));
+// A writer never takes a file whose name differs only in letter case: the
+// output is made under its own name (the folder on the way is still found
+// without regard to case) and the other file stays byte for byte.
+TEST_F(File_system, AWriterMakesItsOwnNameBesideAFileOfOtherCaseAndLeavesThatOne) {
+  const struct {
+    const char *writer;
+    std::function<bool(const std::string &)> write;
+  } writers[] = {
+      {"replace_file", [](const std::string &path) { return os::replace_file(path, "new"); }},
+      {"write_file", [](const std::string &path) { return os::write_file(path, "new"); }},
+      {"open_for_writing",
+       [](const std::string &path) {
+         std::ofstream out;
+         return os::open_for_writing(path, out) && (out << "new").flush().good();
+       }},
+      {"put_in_place",
+       [&](const std::string &path) {
+         const std::optional<std::string> working = os::make_file_beside(path);
+         return working && os::write_file(*working, "new") && os::put_in_place(*working, path);
+       }},
+      {"copy_file",
+       [&](const std::string &path) { return os::copy_file(folder.write("source.txt", "new"), path, false); }},
+      {"move_entry", [&](const std::string &path) { return os::move_entry(folder.write("moved.txt", "new"), path); }},
+      {"rename_entry",
+       [&](const std::string &path) { return os::rename_entry(folder.write("renamed.txt", "new"), path); }},
+  };
+  for (const auto &w : writers) {
+    fs::remove_all(folder / "Site");
+    const std::string page = folder.write("Site/Page.HTM", "old");
+    EXPECT_TRUE(w.write(folder / "SITE/page.htm")) << w.writer << ": " << os::last_failure().text;
+    EXPECT_EQ(os::read_file(page), "old") << w.writer;
+    EXPECT_EQ(os::read_file(folder / "Site/page.htm"), "new") << w.writer;
+    // A file of exactly the name is replaced as before.
+    EXPECT_TRUE(w.write(folder / "Site/Page.HTM")) << w.writer;
+    EXPECT_EQ(os::read_file(page), "new") << w.writer;
+  }
 }
 
 TEST_F(File_system, WriteNewFileMakesOnlyANewFileWithTheUmasksMode) {

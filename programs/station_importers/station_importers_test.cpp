@@ -25,7 +25,8 @@ struct Importer {
   const char *database;  // the station database the source makes
 };
 const Importer importers[] = {
-    {PERRINDAL_PROGRAM, "ST.WTH", "ST.ZEB"},
+    // A file of one station goes into the database the response names.
+    {PERRINDAL_PROGRAM, "ST.WTH", "x.zeb"},
     {QUERRASOL_PROGRAM, "querrasol.txt", "111111.ZEB"},
     {GRAVOSSIN_PROGRAM, "gravossin.txt", "012345.ZEB"},
     {ILVANDRA_PROGRAM, "report.txt", "40754.ZEB"},

@@ -2,10 +2,15 @@
 
 #include <cerrno>
 
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file.h"
 
 namespace ZEB {
+
+bool has_ZEB_extension(std::string_view name) {
+  return name.size() >= 4 && ORVEX::ascii::to_upper(name.substr(name.size() - 4)) == ".ZEB";
+}
 
 std::optional<std::string> database_entry_fault(const std::string &path) {
   const int type = platform::os::entry_type(path);
@@ -18,10 +23,16 @@ std::optional<std::string> database_entry_fault(const std::string &path) {
   return std::nullopt;
 }
 
-std::optional<std::string> opened_database_fault(Database_file &database) {
+std::optional<std::string> beginning_fault(const Database_file &database) {
   const auto &index = database.get_index();
   if (index.empty() || index.front()->get_code() != database.get_BOF_code())
     return std::string("it is not a ZEB database (it does not begin with the beginning-of-file record)");
+  return std::nullopt;
+}
+
+std::optional<std::string> opened_database_fault(Database_file &database) {
+  if (std::optional<std::string> fault = beginning_fault(database)) return fault;
+  const auto &index = database.get_index();
   // The indexing pass of a file that opened (its first record read) ends early only with the reason kept.
   if (!database.get_index_error().empty()) return "it is damaged: " + database.get_index_error();
   const char *name = database.get_file_name();

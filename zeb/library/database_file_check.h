@@ -3,10 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ZEB {
 
 class Database_file;
+
+// Whether a file name has the extension of a ZEB database, ".ZEB" in any
+// letter case.
+bool has_ZEB_extension(std::string_view name);
 
 // Why a file cannot be read as a ZEB database: it is no regular file, not a
 // ZEB database, or a record is cut short or cannot be read; none when it can.
@@ -16,6 +21,10 @@ std::optional<std::string> database_fault(const std::string &path);
 // at path is no file a database could be read from (missing, a folder, a
 // FIFO or device, empty); none when it may be opened.
 std::optional<std::string> database_entry_fault(const std::string &path);
+
+// Whether an opened and initialized database begins with the
+// beginning-of-file record, as every ZEB database does: why not, or none.
+std::optional<std::string> beginning_fault(const Database_file &database);
 
 // The checks of database_fault that read the file, made on a database already
 // opened for reading and initialized (after database_entry_fault passed):

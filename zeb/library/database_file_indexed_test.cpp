@@ -768,3 +768,16 @@ TEST(Database_file_indexed, ReplaceRecordOutcomes) {
   ORVEX::Quality_clad q(191);
   EXPECT_EQ(read_back(reopened, tmax, 1, q), 2.0f);
 }
+
+namespace {
+
+TEST(has_ZEB_extension, TakesTheExtensionInAnyLetterCaseAndNothingElse) {
+  const struct {
+    const char *name;
+    bool database;
+  } cases[] = {{"a.ZEB", true},   {"a.zeb", true},  {"dir/b.Zeb", true}, {".ZEB", true},  {"ZEB", false},
+               {"a.ZEBX", false}, {"a_ZEB", false}, {"", false},         {"a.ZE", false}, {"a.zeb.txt", false}};
+  for (const auto &c : cases) EXPECT_EQ(ZEB::has_ZEB_extension(c.name), c.database) << c.name;
+}
+
+}  // namespace

@@ -67,7 +67,9 @@ std::string with_extension(const std::string &path, const std::string &extension
 Dremmick_format_convertor::Dremmick_format_convertor(Convert_response_data_record &response_,
                                                      ZEB::Convertor_arguments &arguments_, std::ostream &errors_,
                                                      std::ostream &log_)
-    : Falvenor_convertor(arguments_, errors_, log_), response(response_) {}
+    : Falvenor_convertor(arguments_, errors_, log_), response(response_) {
+  rules.progress_returns = true;
+}
 
 Dremmick_format_convertor::~Dremmick_format_convertor() = default;
 

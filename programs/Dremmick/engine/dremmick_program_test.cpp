@@ -130,6 +130,10 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
   for (const char *progress : {"Tuplizing database:", "Generating:", "Exporting any preamble, header text fields",
                                "Exporting tabular data", "Extracting tuples", "Data export complete"})
     EXPECT_NE(ran.output.find(progress), std::string::npos) << progress << "\n" << ran.output;
+  // Its waits are said on one console line: each ends with a carriage return.
+  EXPECT_NE(ran.output.find(".ZEB\n(This may take a few seconds)\r"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("Exporting tabular data         \n(This may take a few seconds)\r"), std::string::npos)
+      << ran.output;
   EXPECT_EQ(read_text(path("farm.st")), "mine\n");
   EXPECT_EQ(read_text(path("back.st")),
             "[SITE]\r\nFarm station\r\n[LAT, LON and ALT]\r\n-27.5 153 120\r\n[WEATHER FILES]\r\n" + path("back.sr") +

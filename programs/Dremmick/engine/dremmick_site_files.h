@@ -124,7 +124,9 @@ inline bool read_plain_series_number(const char *&first, const char *last, float
   const bool negative = more(p) && *p == '-';
   if (negative) ++p;
   const char *const whole = p;
-  std::int64_t digits = 0;
+  // Unsigned: a run of more digits than the 15 taken wraps (a defined
+  // result that the count then refuses) instead of overflowing.
+  std::uint64_t digits = 0;
   for (; more(p) && digit(*p) < 10; ++p) digits = digits * 10 + digit(*p);
   std::size_t count = static_cast<std::size_t>(p - whole), fraction = 0;
   if (count == 0) return false;
@@ -136,7 +138,7 @@ inline bool read_plain_series_number(const char *&first, const char *last, float
     count += fraction;
   }
   if ((more(p) && !is_series_blank(*p)) || count > 15) return false;
-  number = static_cast<float>(ORVEX::decimal_value(static_cast<std::uint64_t>(digits), fraction, negative));
+  number = static_cast<float>(ORVEX::decimal_value(digits, fraction, negative));
   first = p;
   return true;
 }

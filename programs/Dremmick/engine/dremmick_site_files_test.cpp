@@ -170,29 +170,11 @@ TEST(Dremmick_series_file, StopsAtTheEndOrAWordAndTellsARowCutShort) {
 // reading goes on where from_chars stopped: decimals of up to 8 places,
 // halfway points between floats, longer ones, exponents and text after a number.
 TEST(Dremmick_series_file, ReadsEachNumberAsFromCharsDoes) {
-  std::vector<std::string> texts = {"0",
-                                    "-0",
-                                    "-0.0",
-                                    "16777217",
-                                    "16777219.0",
-                                    "0.1",
-                                    "-99",
-                                    "-99.00",
-                                    "12.25",
-                                    "3.40282357",
-                                    "0.00000001",
-                                    "5.",
-                                    ".5",
-                                    "1e5",
-                                    "1.5E-3",
-                                    "12.5abc",
-                                    "7-3",
-                                    "99999999.5",
-                                    "0.0000000149011612",
-                                    "123456789012345",
-                                    "1234567890.12345",
-                                    "-",
-                                    "nan"};
+  std::vector<std::string> texts = {
+      "0", "-0", "-0.0", "16777217", "16777219.0", "0.1", "-99", "-99.00", "12.25", "3.40282357", "0.00000001", "5.",
+      ".5", "1e5", "1.5E-3", "12.5abc", "7-3", "99999999.5", "0.0000000149011612", "123456789012345",
+      // More digits than a 64-bit sum holds.
+      "12345678901234567890", "-99999999999999999999.5", "1.12345678901234567890123", "1234567890.12345", "-", "nan"};
   for (std::string &text : test_support::random_short_decimal_texts(200000)) texts.push_back(std::move(text));
   for (const std::string &number : texts) {
     for (const char *after : {"", " 1", "\n", "\t\r\n"}) {

@@ -67,7 +67,8 @@ std::uint16_t Convertor_2019::load_format() {
     return 0;
   }
   if (!arguments.format_file() && TDF.columns.count() == 0) {
-    report("warning: Unable to find format parameters file:");
+    report("error: no format description to " + std::string(arguments.is_import() ? "import" : "export") +
+           " with: none is named and the working folder holds none (*.TDF)");
     return 0;
   }
   if (Falvenor_convertor::load_format() == 0) return 0;

@@ -130,7 +130,11 @@ TEST_F(Falvenor_debug_program, ExportsATextTableThatCsvReads) {
   write_text(path("run.rsp"),
              "[convert]\noperation=export\nZEB_filename=daily.ZEB\nformat_filename=daily.TDF\n"
              "target_filename=again.txt\n");
-  ASSERT_EQ(run({"run.rsp", "-h"}).status, 0) << errors();
+  // A word the tool does not take is refused by name before anything is read.
+  EXPECT_EQ(run({"run.rsp", "-h"}).status, 1);
+  EXPECT_NE(errors().find("\"-h\" is no word Falvenor_debug takes"), std::string::npos) << errors();
+  EXPECT_FALSE(std::filesystem::exists(path("again.txt")));
+  ASSERT_EQ(run({"run.rsp"}).status, 0) << errors();
   EXPECT_EQ(read_text(path("again.txt")), read_text(path("out.txt")));
   EXPECT_EQ(errors(), "");
   // A plain "-v" writes no progress; level 4 every message, and the period exported.
@@ -877,6 +881,80 @@ TEST(Falvenor_debug_entry, TakesTheWordsWithoutTheProgramsNameAndSpeaksOnItsErro
                                         "warning: Unable to find format parameters file:missing.TDF"},
                                        {{"export"}, 1, "error: no ZEB database to export from"},
                                    });
+}
+
+}  // namespace
+
+namespace {
+
+// What the tool cannot take ends the run before anything is read or
+// written: a word it does not take, a response file it cannot read, no
+// format description.
+TEST_F(Falvenor_debug_program, WhatItCannotTakeIsRefusedByNameBeforeAnythingIsWritten) {
+  import_daily();
+  std::filesystem::create_directory(path("folder.rsp"));
+  const struct {
+    std::vector<std::string> words;
+    const char *said;
+  } cases[] = {
+      {{"export", "--bogus", "target_filename=o1.csv"}, "\"--bogus\" is no word Falvenor_debug takes"},
+      {{"export", "o2.csv"}, "\"o2.csv\" is no word Falvenor_debug takes"},
+      {{"import", "v.csv"}, "\"v.csv\" is no word Falvenor_debug takes"},
+      {{"--response=nosuch.rsp", "target_filename=o3.csv"}, "response file cannot be read: nosuch.rsp"},
+      {{"--response=folder.rsp", "target_filename=o4.csv"}, "response file is not a regular file: folder.rsp"},
+  };
+  write_text(path("v.csv"), "x\n");
+  for (const auto &c : cases) {
+    const test_support::Program_output ran = run(c.words);
+    EXPECT_EQ(ran.status, 1) << c.words[1];
+    EXPECT_EQ(ran.output, "") << c.words[1];
+    EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+  }
+  for (const char *name : {"o1.csv", "o2.csv", "o3.csv", "o4.csv"}) EXPECT_FALSE(std::filesystem::exists(path(name)));
+  // No format description named and none in the working folder.
+  std::filesystem::remove(path("daily.TDF"));
+  EXPECT_EQ(run({"export", "target_filename=o5.csv"}).status, 1);
+  EXPECT_NE(errors().find("error: no format description to export with: none is named and the working folder holds "
+                          "none (*.TDF)"),
+            std::string::npos)
+      << errors();
+}
+
+// The searches of the working folder go down into its folders as the
+// depth and recursion options say.
+TEST_F(Falvenor_debug_program, TheDepthOptionsSearchTheFoldersBelow) {
+  import_daily();
+  std::filesystem::create_directories(path("sub/deeper"));
+  std::filesystem::rename(path("daily.ZEB"), path("sub/deeper/daily.ZEB"));
+  const struct {
+    const char *option;
+    int status;
+  } cases[] = {{"--maxdepth=2", 0}, {"--recursion=descendent", 0}, {"--maxdepth=1", 1}, {"-d", 1}};
+  for (const auto &c : cases) {
+    std::filesystem::remove(path("o.txt"));
+    EXPECT_EQ(run({"export", c.option, "target_filename=o.txt"}).status, c.status) << c.option << ": " << errors();
+    EXPECT_EQ(std::filesystem::exists(path("o.txt")), c.status == 0) << c.option;
+  }
+  EXPECT_EQ(read_text(path("o.txt")).empty(), true);
+  EXPECT_EQ(run({"export", "--maxdepth=2", "target_filename=o.txt"}).status, 0);
+  EXPECT_NE(read_text(path("o.txt")).find("2001"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Records that do not follow the beginning-of-file record are no database:
+// the export names the file and writes no table.
+TEST_F(Falvenor_debug_program, AFileThatDoesNotBeginAsADatabaseIsNotExported) {
+  import_daily();
+  const std::string whole = read_text(path("daily.ZEB"));
+  write_text(path("nobof.ZEB"), whole.substr(8));
+  EXPECT_EQ(run({"export", "nobof.ZEB", "daily.TDF", "target_filename=o.txt"}).status, 1);
+  EXPECT_NE(errors().find("nobof.ZEB: it is not a ZEB database (it does not begin with the beginning-of-file record)"),
+            std::string::npos)
+      << errors();
+  EXPECT_FALSE(std::filesystem::exists(path("o.txt")));
 }
 
 }  // namespace

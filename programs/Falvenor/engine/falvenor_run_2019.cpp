@@ -17,6 +17,15 @@ int run_2019(const std::vector<std::string> &words, std::ostream &, std::ostream
   source.get(arguments);
   // Help (written while reading) is all a run asking for it does.
   if (arguments.help) return 0;
+  // A word nothing took is refused by name before anything is read: files
+  // are named by their keys (an option word, a file of no kind it knows).
+  bool stray = false;
+  for (const std::string &word : arguments.unrecognized_word_texts()) {
+    err << "error: \"" << word << "\" is no word Falvenor_debug takes (files are named by key, as "
+        << "target_filename=" << word << ")" << std::endl;
+    stray = true;
+  }
+  if (stray) return 1;
   // An export of no database would write nothing and report success.
   if (!arguments.is_import() && arguments.ZEB_files.empty() && arguments.problem.empty())
     arguments.problem = "no ZEB database to export from: none is named and the working folder holds none (*.ZEB)";

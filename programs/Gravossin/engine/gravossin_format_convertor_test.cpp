@@ -242,6 +242,35 @@ TEST_F(Gravossin_format_convertor_import, TheResponseFileIsReadByThisProgramsLin
   EXPECT_NE(written.find("\noperation=import\n"), std::string::npos) << written;
 }
 
+// Of several lines without "=" in a section the last is kept, written back
+// as "=" and the line; the next run reads that line back under the empty
+// key, as it reads a hand-written "=text" line. A failed run leaves the
+// response file as it was.
+TEST_F(Gravossin_format_convertor_import, TheLastLineWithoutEqualsIsKeptAndReadBackByTheNextRun) {
+  const std::string source = make_file(february_records);
+  const std::string head = "[convert]\noperation=import\ntarget_filename=" + source +
+                           "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n";
+  const struct {
+    const char *lines;
+    const char *kept;
+  } cases[] = {{"first bare\nsecond bare\n", "\n=second bare\n"}, {"=by hand\n", "\n=by hand\n"}};
+  for (const auto &c : cases) {
+    const std::string response = folder.write("convert.rsp", head + c.lines);
+    for (int run_number = 1; run_number <= 2; ++run_number) {
+      errors.str("");
+      EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), 4)
+          << c.lines << " run " << run_number << ": " << errors.str();
+      const std::string written = test_support::read_file(response).value_or("");
+      EXPECT_NE(written.find(c.kept), std::string::npos) << written;
+      EXPECT_EQ(written.find("first bare"), std::string::npos) << written;
+    }
+  }
+  const std::string failing = "[convert]\noperation=import\ntarget_filename=" + (folder / "missing.txt") + "\nkept\n";
+  const std::string response = folder.write("convert.rsp", failing);
+  EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), -1);
+  EXPECT_EQ(test_support::read_file(response).value_or(""), failing);
+}
+
 TEST_F(Gravossin_format_convertor_import, ExportIsRefusedAndAMissingFileReported) {
   EXPECT_EQ(run(make_file(february_records), "", "export"), -1);
   EXPECT_NE(errors.str().find("Export for ZEB -> NCDC is not currently implemented."), std::string::npos);

@@ -229,13 +229,16 @@ int Hobrenna_Convertor::import() {
   comma_delimited = header_line.find(',') != std::string::npos;
   identify_columns(split_fields(header_line));
 
-  auto database = std::make_unique<ZEB::Database_file_indexed>(platform::os::native_path(database_file).c_str(),
-                                                               ORVEX::binary_mode_read_write, false);
-  if (!database->initialize() && platform::os::exists(platform::os::native_path(database_file))) {
-    errors << "Cannot read the ZEB database \"" << database_file << "\": it is not a ZEB database" << std::endl;
+  // Locked for the whole import: another run into the database waits.
+  auto station = std::make_unique<ZEB::Station_database>(std::string(), database_file, &out);
+  if (const std::optional<std::string> &fault = station->fault()) {
+    errors << "Cannot " << (platform::os::exists(platform::os::native_path(database_file)) ? "read" : "write")
+           << " the ZEB database \"" << database_file << "\": " << *fault << std::endl;
     return -1;
   }
-  target_database = database.get();
+  ZEB::Station_database &database = *station;
+  station_databases.push_back(std::move(station));
+  target_database = &database.database();
   line_number = 6;
   const int count = import_data_lines(stream);
   out << "Writing ZEB files:" << std::endl;
@@ -248,11 +251,12 @@ int Hobrenna_Convertor::import() {
   if (!location.station_ID.empty()) location.presence |= Geolocation::station_ID_present;
   if (!location.station_name.empty()) location.presence |= Geolocation::station_name_present;
   target_database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
-  const bool written = target_database->finish();
   target_database = nullptr;
-  database.reset();
-  if (!written) {
-    errors << "Cannot write the ZEB database \"" << database_file << "\"" << std::endl;
+  // A run that stored nothing leaves no database it made (the framework discards it).
+  if (values_stored == 0) return count;
+  if (!database.finish()) {
+    errors << "Cannot write the ZEB database \"" << database_file << "\": " << database.fault().value_or("")
+           << std::endl;
     return -1;
   }
   out << count << " data lines imported into " << database_file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,7 +123,11 @@ TEST_F(Hobrenna_import, AHeaderIsMatchedExactly) {
   EXPECT_EQ(run(import_response(export_file)), -1);
   EXPECT_NE(errors.str().find("applications: tmx\n"), std::string::npos);
   EXPECT_NE(errors.str().find("nothing was imported from \"" + export_file + "\""), std::string::npos);
-  EXPECT_GE(stored(Tmax, 2010005).quality, 128);
+  // The run leaves no database behind, nor a working copy.
+  std::set<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"convert.rsp", "data_home", "export.csv"}));
 }
 
 TEST_F(Hobrenna_import, AnExportThatCannotBeOpenedFailsBeforeTheDatabaseIsMade) {
@@ -151,15 +156,13 @@ TEST_F(Hobrenna_import, OnlyTheExactOperationImportRunsTheImport) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out.zeb"));
   EXPECT_EQ(test_support::read_file(folder / "convert.rsp").value_or(""), response);
   // The export is not implemented: it fails after the pause, and the
-  // response file is written back.
+  // failed run leaves the response file as it was.
   response.replace(response.find("Import"), 6, "export");
   EXPECT_EQ(run(response), -1);
   EXPECT_NE(errors.str().find("Export for ZEB -> Hobrenna is not currently implemented."), std::string::npos);
   EXPECT_NE(out.str().find("Press [Return] key or click [X] close button.\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder / "out.zeb"));
-  const std::string written = test_support::read_file(folder / "convert.rsp").value_or("");
-  EXPECT_NE(written.find("operation=export\n"), std::string::npos);
-  EXPECT_NE(written.find("[geolocation]\n"), std::string::npos);
+  EXPECT_EQ(test_support::read_file(folder / "convert.rsp").value_or(""), response);
 }
 
 TEST_F(Hobrenna_import, CommandLineWordsAmendTheResponseBeforeTheRun) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "convert/stations/delimited_line.h"
 #include "orvex/chronometry/calendar.h"
@@ -95,11 +96,26 @@ constexpr Solar_radiation_rule solar_radiation_rules[] = {{"100037", 1995001, 19
 
 }  // namespace
 
+namespace {
+
+// Whether a header names its own unit as metric (true) or English (false);
+// none when it names none of them.
+std::optional<bool> named_unit_is_metric(std::string_view name) {
+  if (contains_any(name, {"(C)", "(m/s)", "(mm)"})) return true;
+  if (contains_any(name, {"(F)", "(mph)", "(in)"})) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
 Mossvarrow_column identify_Mossvarrow_column(std::string_view name, bool metric) {
   const Common_weather_creators &creators = ZEB::measured_weather_creators();
+  // A header that names its unit decides for its column; the header line's
+  // rule (metric when it holds "(mm)") stays for the others.
+  const bool column_metric = named_unit_is_metric(name).value_or(metric);
   const auto element = [&](const ZEB::Data_record_creation_layout &layout, std::uint32_t metric_units,
                            std::uint32_t english_units) {
-    return Mossvarrow_column{Mossvarrow_column::element, &layout, metric ? metric_units : english_units};
+    return Mossvarrow_column{Mossvarrow_column::element, &layout, column_metric ? metric_units : english_units};
   };
   if (contains_any(name, {"Unit ID", "UNIT_ID"})) return {};
   if (contains(name, "Date")) return {Mossvarrow_column::date};

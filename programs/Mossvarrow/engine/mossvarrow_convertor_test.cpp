@@ -151,6 +151,27 @@ TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
   EXPECT_FALSE(std::filesystem::exists(folder / "nothing.ZEB"));
 }
 
+// A header that names its unit decides its column's units, whatever the
+// header line's "(mm)" rule says for the others.
+TEST(identify_Mossvarrow_column, AUnitNamedInTheHeaderDecidesForItsColumn) {
+  const struct {
+    const char *header;
+    bool line_metric;
+    std::uint32_t units;
+  } cases[] = {
+      {"Max Air Temp (C)", false, 0x0100},
+      {"Max Air Temp (F)", true, 0x8100},
+      {"Avg Wind Speed (m/s)", false, 0x16802000},
+      {"Avg Wind Speed (mph)", true, 0x1880A00B},
+      {"Total Precip (mm)", false, 0x2043},
+      {"Total Precip (in)", true, 0xA001},
+      {"Max Air Temp", false, 0x8100},
+      {"Max Air Temp", true, 0x0100},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(identify_Mossvarrow_column(c.header, c.line_metric).units, c.units) << c.header << ' ' << c.line_metric;
+}
+
 TEST(identify_Mossvarrow_column, TestsTheWordsInOrder) {
   EXPECT_EQ(identify_Mossvarrow_column("Avg Air Temp Max Air Temp", true).layout->variable_code, Tavg);
   EXPECT_EQ(identify_Mossvarrow_column("Max Air Temp (F)", false).units, 0x8100u);

@@ -109,7 +109,11 @@ private:
     text = text.substr(0, text.find('\0'));
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+      text.remove_prefix(1);
+      // One sign only: "+-5" is no number.
+      if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
+    }
     if (const std::optional<double> plain = ORVEX::short_decimal(text)) return plain;
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -327,6 +331,7 @@ bool Soil::commit() {
   }
   const std::string file = (folder / (*name + ".VD_soil")).string();
   ORVEX::VV_File writer(file.c_str());
+  writer.set_new_output(true);
   if (!writer.set(parameters, false)) report.error("cannot write the soil file " + file + ": " + failure_text());
   return true;
 }

@@ -73,6 +73,7 @@ bool Experiment_translation::write(const AgMIP::Experiment &experiment, const st
   fill(experiment);
   const std::string path = joined(scenario_folder, ".Verdano_scenario");
   ORVEX::VV_File file(path.c_str());
+  file.set_new_output(true);
   if (!file.set(scenario, false)) {
     failure = platform::os::failure_message("write the scenario file", path);
     return false;

@@ -273,6 +273,7 @@ bool Management_translation::write(std::string &failure) {
     return false;
   }
   ORVEX::VV_File file(target.c_str());
+  file.set_new_output(true);
   if (!file.set(management, false)) {
     failure = platform::os::failure_message("write the management file", target);
     return false;

@@ -157,6 +157,20 @@ TEST_F(Pellivant_program, ExistingTargetIsKeptUnlessForced) {
   EXPECT_FALSE(fs::exists(work / "LTV1.ZEB.partial"));
 }
 
+// A target that cannot be made is said once, with its cause, and fails the
+// run; it is not taken for a station without data.
+TEST_F(Pellivant_program, ATargetThatCannotBeMadeIsSaidOnceAndFailsTheRun) {
+  write_weather("a.wdb.xml", two_stations);
+  fs::create_directories(work / "LTV1.ZEB.partial/kept");
+  EXPECT_EQ(run({}), 1) << output;
+  const std::string cause = "error: target " + (work / "LTV1").string() + ".ZEB: Is a directory\n";
+  EXPECT_NE(output.find(cause), std::string::npos) << output;
+  EXPECT_EQ(output.find(cause, output.find(cause) + 1), std::string::npos) << output;
+  EXPECT_EQ(output.find("has no data line"), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(work / "KS02.ZEB"));
+  EXPECT_TRUE(fs::exists(work / "LTV1.ZEB.partial/kept"));
+}
+
 TEST_F(Pellivant_program, WithoutWordsAndInputHelpsWritesNothingAndNeverWaits) {
   write_weather("a.wdb.xml", two_stations);
   const test_support::Program_output ran = test_support::run_program(

@@ -120,8 +120,8 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
     if (count) {
       ++stations_converted;
       if (is_verbose(1)) log << count << " items" << std::endl;
-    } else if (last_emitted > 0) {
-      source_failed = true;  // the target could not be written (reported)
+    } else if (last_emitted > 0 || last_target_failed) {
+      source_failed = true;  // the target could not be made or written (reported)
     } else {
       errors << "error: " << file << ":" << station.line << ": station \"" << identifier
              << "\" has no data line, nothing is written" << std::endl;

@@ -131,11 +131,24 @@ int ICASA_Convertor::import() {
            << std::endl;
     return -1;
   }
+  // A file of one station goes into the database that ZEB_filename names;
+  // with several (or with use_station_name, or a ZEB_filename that names only
+  // a folder), each station's is named after it in that folder.
+  std::size_t stations_in_file = 0;
+  for (const auto &unit : file.weather_units) stations_in_file += unit->station_groups.size();
+  const std::string &named = response.ZEB_filename;
+  single_database.clear();
+  if (stations_in_file == 1 && !response.use_station_name && !named.empty() &&
+      named.find_last_of("/\\") != named.size() - 1)
+    single_database = named;
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {
     total += import_weather_unit(*unit);
     if (database_unwritable) return -1;
   }
+  for (const auto &station : station_databases)
+    out << "Perrindal: station " << station->get_key() << " into \"" << station->database_file_name() << "\""
+        << std::endl;
   if (records_undated > 0)
     errors << "Perrindal: " << records_undated << " daily record(s) of \"" << source
            << "\" without a valid date (blank lines or day numbers out of range) were not imported" << std::endl;
@@ -147,7 +160,8 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
   while (std::unique_ptr<Group> group = ICASA::take_first(unit.station_groups)) {
     const std::string key = group->ID.empty() ? base_name_of(response.target_filename) : group->ID;
     bool created = false;
-    ZEB::Station_database *station = get_station_ZEB_file(key, created);
+    ZEB::Station_database *station =
+        get_station_ZEB_file(key, created, single_database.empty() ? nullptr : &single_database);
     if (!station) {
       if (database_unwritable) return count;
       continue;

@@ -29,6 +29,11 @@ public:
   int import_weather_unit(ICASA::Weather_unit &unit);
   // Daily records without a valid date (blank lines, day 0 ...), not imported.
   int records_undated = 0;
+
+private:
+  // The database a file of one station goes into: the file ZEB_filename
+  // names (empty: each station's own, named after it).
+  std::string single_database;
 };
 
 namespace Perrindal {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -56,7 +58,8 @@ protected:
   }
 
   int run(const std::string &source, const std::string &extra = "", const std::string &operation = "import") {
-    response = write_response(operation, source, folder / "databases/any.zeb", extra);
+    // A folder: each station's database is named after the station.
+    response = write_response(operation, source, folder / "databases/", extra);
     return run_convertor<ICASA_Convertor>("Perrindal", {response}, folder / "stations");
   }
 
@@ -372,8 +375,42 @@ TEST_F(ICASA_Convertor_import, StationIdentifiersThatAreNoPlainNameMakeNoFile) {
   EXPECT_TRUE(std::filesystem::exists(folder / "databases/GOOD.ZEB"));
 }
 
-TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsWrittenBack) {
+// A file of one station goes into the database the response names; the
+// stations of a file of several each into their own beside it.
+TEST_F(ICASA_Convertor_import, OneStationGoesIntoTheNamedDatabaseAndSeveralIntoTheirOwn) {
+  const std::string one = folder.write("ABCD0101.WTH", wth_file);
+  const std::string two = folder.write("two.WTH",
+                                       "*WEATHER:ABCD Some place\n@WEYR WEDAY TMAX\n2000 1 15\n"
+                                       "*WEATHER:EFGH Other place\n@WEYR WEDAY TMAX\n2000 1 16\n");
+  const struct {
+    std::string source;
+    std::vector<std::string> databases;
+  } cases[] = {
+      {one, {"valley_wth.ZEB"}},
+      {two, {"ABCD.ZEB", "EFGH.ZEB"}},
+  };
+  for (const auto &c : cases) {
+    std::filesystem::remove_all(folder / "databases");
+    folder.make_folder("databases");
+    out.str("");
+    const std::string rsp =
+        write_response("import", c.source, folder / "databases/valley_wth.ZEB", "[years]\noffset=1900\n");
+    EXPECT_GT(run_convertor<ICASA_Convertor>("Perrindal", {rsp}), 0) << errors.str();
+    std::vector<std::string> made;
+    for (const auto &entry : std::filesystem::directory_iterator(folder / "databases"))
+      made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, c.databases) << c.source;
+    for (const std::string &database : c.databases)
+      EXPECT_NE(out.str().find(database + "\""), std::string::npos) << out.str();
+  }
+}
+
+TEST_F(ICASA_Convertor_import, UnreadableInputsAreReportedAndTheResponseIsKeptAsItWas) {
   EXPECT_EQ(run(folder / "missing.WTH"), -1);
+  // A failed run leaves the response file as the user wrote it.
+  EXPECT_EQ(content_of(response), "[convert]\noperation=import\ntarget_filename=" + (folder / "missing.WTH") +
+                                      "\nZEB_filename=" + (folder / "databases/") + "\n");
   EXPECT_NE(errors.str().find("Cannot open the ICASA file \"" + (folder / "missing.WTH") + "\""), std::string::npos);
   EXPECT_EQ(run(folder / "databases"), -1);
   EXPECT_NE(errors.str().find("Is a directory"), std::string::npos);

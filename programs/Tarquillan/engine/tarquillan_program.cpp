@@ -13,15 +13,11 @@
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+#include "zeb/library/database_file_check.h"
 
 namespace Tarquillan {
 
 namespace {
-
-bool has_ZEB_extension(const std::string &name) {
-  if (name.size() < 4) return false;
-  return ORVEX::ascii::to_upper(std::string_view(name).substr(name.size() - 4)) == ".ZEB";
-}
 
 std::string joined(const std::string &folder, const std::string &name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -155,7 +151,7 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
     }
     // A folder of a database's name is among them, to be skipped with its cause.
     for (const platform::os::Directory_entry &entry : *entries)
-      if (has_ZEB_extension(entry.name)) sources.push_back(joined(response.source_directory, entry.name));
+      if (ZEB::has_ZEB_extension(entry.name)) sources.push_back(joined(response.source_directory, entry.name));
     std::sort(sources.begin(), sources.end());
   } else if (response.source_mode == 1) {
     sources = response.source_ZEB_filenames;

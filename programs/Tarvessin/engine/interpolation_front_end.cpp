@@ -42,11 +42,6 @@ std::string joined(const std::string &folder, const std::string &name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool has_ZEB_extension(const std::string &name) {
-  if (name.size() < 4) return false;
-  return ORVEX::ascii::to_upper(std::string_view(name).substr(name.size() - 4)) == ".ZEB";
-}
-
 // The geolocation of a database, or none (also when it is no database).
 std::optional<Geolocation> database_geolocation(const std::string &path) {
   if (ZEB::database_fault(path)) return std::nullopt;
@@ -162,7 +157,7 @@ std::vector<std::string> ZEB_files_in(const std::string &folder) {
   std::vector<std::string> files;
   if (const auto entries = platform::os::list_directory(folder, true))
     for (const platform::os::Directory_entry &entry : *entries)
-      if (!entry.is_directory && has_ZEB_extension(entry.name)) files.push_back(joined(folder, entry.name));
+      if (!entry.is_directory && ZEB::has_ZEB_extension(entry.name)) files.push_back(joined(folder, entry.name));
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -303,7 +298,7 @@ bool Front_end::between_location_update(const std::string &first, const std::str
 
 std::optional<std::string> Front_end::midpoint_target() const {
   std::string name(ORVEX::ascii::trimmed(midpoint_target_name, " \t"));
-  if (has_ZEB_extension(name)) name.resize(name.size() - 4);
+  if (ZEB::has_ZEB_extension(name)) name.resize(name.size() - 4);
   if (name.empty() || !ZEB::is_plain_file_name(name)) return std::nullopt;
   return joined(record.target_directory, name + ".ZEB");
 }

@@ -142,6 +142,25 @@ TEST_F(Soil_database_to_VIC, ASoilFileThatCannotBeWrittenIsNamedWithItsCauseAndF
     EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
 }
 
+// The soil files are new outputs: a link at a soil file's path is replaced
+// by the file (the file it named stays as it was), and a file whose name
+// differs only in letter case is left byte for byte beside the new one.
+TEST_F(Soil_database_to_VIC, ASoilFileReplacesALinkAtItsPathAndLeavesAFileOfOtherCase) {
+  const std::string outside = folder.write("outside.txt", "OUTSIDE\n");
+  fs::create_symlink(outside, folder / "100.sil");
+  const std::string other_case = folder.write("200.SIL", "my soil\n");
+  const Run_result run_result = run({"VIC=cal.txt", "layers=5", "--tabular=tabular"});
+  EXPECT_EQ(run_result.status, 0) << run_result.errors;
+  EXPECT_EQ(test_support::read_file(outside).value_or(""), "OUTSIDE\n");
+  EXPECT_FALSE(fs::is_symlink(folder / "100.sil"));
+  EXPECT_EQ(test_support::read_file(other_case).value_or(""), "my soil\n");
+  for (const char *made : {"100.sil", "200.sil"}) {
+    Smart_soil_parameters soil;
+    ORVEX::VV_File file((folder / made).c_str());
+    EXPECT_TRUE(file.get(soil)) << made;
+  }
+}
+
 TEST_F(Soil_database_to_VIC, ANamedPointsTableThatCannotBeReadFailsTheRunBeforeAnythingIsConverted) {
   ASSERT_EQ(::mkfifo((folder / "fifo.dbf").c_str(), 0600), 0);
   fs::create_directory(folder / "folder.dbf");

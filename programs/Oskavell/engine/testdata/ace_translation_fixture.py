@@ -48,6 +48,10 @@ def project():
     gaps[9]["rain"] = "-99"  # quoted
     gaps[10]["tmax"] = "25.3"
     gaps[11]["tmax"] = ""  # given as nothing
+    gaps[12]["tmax"] = "+-5"  # two signs: no number
+    gaps[13]["tmin"] = "+7.5"  # a sign of its own
+    gaps[14]["tmax"] = "nan"  # words: no numbers
+    gaps[15]["tmin"] = "-inf"
     late = days(1990, 20, 3)
     return {
         "soils": [
