@@ -152,27 +152,37 @@ Station_database::~Station_database() {
   if (!working_name.empty()) {
     std::error_code ec;
     fs::remove(working_name, ec);
+    // A file made only to hold the lock goes with the run that made it.
+    if (lock && lock->made_file()) platform::os::remove_file(lock->path());
   }
 }
 
 bool Station_database::open(std::string &cause) {
   // An existing entry that is no regular file (a folder, FIFO, device) is
   // never copied from or replaced.
-  const bool existing = platform::os::exists(file_name);
-  existed = existing;
-  if (existing && !platform::os::is_regular_file(file_name)) {
+  if (platform::os::exists(file_name) && !platform::os::is_regular_file(file_name)) {
     cause = platform::os::last_failure().text;
     return false;
   }
-  const std::optional<std::string> working = platform::os::make_file_beside(file_name);
+  const std::string folder = fs::path(file_name).parent_path().string();
+  const std::string cannot_write = "cannot write in the folder " + (folder.empty() ? std::string(".") : folder) + ": ";
+  lock = platform::os::lock_for_update(
+      file_name, [&] { std::clog << "Waiting for " << file_name << ": another program is writing it" << std::endl; });
+  if (!lock) {
+    cause = cannot_write + platform::os::last_failure().text;
+    return false;
+  }
+  const bool existing = !lock->made_file();
+  existed = existing;
+  const std::optional<std::string> working = platform::os::make_file_beside(lock->path());
   if (!working) {
-    const std::string folder = fs::path(file_name).parent_path().string();
-    cause = "cannot write in the folder " + (folder.empty() ? std::string(".") : folder) + ": " +
-            platform::os::last_failure().text;
+    cause = cannot_write + platform::os::last_failure().text;
+    if (!existing) platform::os::remove_file(lock->path());
+    lock.reset();
     return false;
   }
   working_name = *working;
-  if (existing && !platform::os::copy_file(file_name, working_name, false)) {
+  if (existing && !platform::os::copy_file(lock->path(), working_name, false)) {
     cause = "it cannot be copied: " + platform::os::last_failure().text;
     return false;
   }
@@ -205,9 +215,10 @@ bool Station_database::commit(std::string &cause) {
     cause = "the database could not be written";
     return false;
   }
-  const bool placed = platform::os::put_in_place(working_name, file_name);
-  working_name.clear();
+  const bool placed = platform::os::put_in_place(working_name, lock ? lock->path() : file_name);
+  if (placed) working_name.clear();  // else the destructor removes the copy (and a file made for the lock)
   if (!placed) cause = "the database could not be put in place";
+  lock.reset();
   return placed;
 }
 

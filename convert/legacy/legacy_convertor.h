@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "convert/convert_response_data_record.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/legacy_database.h"
 
 namespace legacy {
@@ -96,7 +97,9 @@ bool write_nimbrel_location(const Geolocation &location, const std::string &loca
 bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors);
 
 // One station's database, opened on a working copy of the file (or a new
-// file) beside it; commit puts the copy in the file's place.
+// file) beside it; commit puts the copy in the file's place. The file is
+// locked for the whole run, so that a second writer of it waits and then
+// works on what the first put in place.
 class Station_database {
 public:
   Station_database(std::string station_ID, std::string file_name,
@@ -121,6 +124,7 @@ private:
   std::string file_name;
   std::string working_name;
   bool existed = false;
+  std::optional<platform::os::Update_lock> lock;
   ZEB::Database_profile profile;
   std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
 };

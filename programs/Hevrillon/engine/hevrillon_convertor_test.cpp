@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "convert/testdata/entry_cases.h"
@@ -178,6 +181,43 @@ TEST_F(Hevrillon_import, ALocationFileNotWrittenFailsAndARunStoringNothingLeaves
   EXPECT_NE(errors.find("error: nothing was imported from " + source.string()), std::string::npos) << errors;
   for (const auto &entry : fs::directory_iterator(folder.path()))
     EXPECT_TRUE(entry.path().extension() != ".zeb" && entry.path().extension() != ".loc") << entry.path();
+}
+
+// Two imports of one station at once, from sources of two years: the second
+// waits for the first, so the database holds both years and reads whole.
+TEST_F(Hevrillon_import, TwoImportsOfOneStationAtOnceKeepBothRunsData) {
+  for (const int year : {97, 98}) {
+    const auto made = test_support::run_program(
+        {"/usr/bin/python3", "-c",
+         "import sys; sys.path.insert(0, sys.argv[1]); import legacy_formats as f\n"
+         "open(sys.argv[2], 'w').write(f.decade('T1', '0201', int(sys.argv[3]), 1, 1, [100 + i for i in range(10)] + "
+         "[999]) + '\\n')\n",
+         SUITE_SOURCE_DIR "/convert/legacy/testdata",
+         (folder.path() / ("year" + std::to_string(year) + ".txt")).string(), std::to_string(year)});
+    ASSERT_EQ(made.status, 0) << made.output;
+    write_response(folder.path() / ("year" + std::to_string(year) + ".rsp"), "import",
+                   folder.path() / ("year" + std::to_string(year) + ".txt"));
+  }
+  const fs::path database = folder.path() / "0201.zeb";
+  for (int trial = 0; trial < 20; ++trial) {
+    fs::remove(database);
+    std::vector<test_support::Program_output> results(2);
+    std::vector<std::string> texts(2);
+    {
+      std::vector<std::thread> runs;
+      for (int w = 0; w < 2; ++w)
+        runs.emplace_back([&, w] {
+          const std::string name = "year" + std::to_string(97 + w);
+          results[w] = run_with_errors({HEVRILLON_PROGRAM, (folder.path() / (name + ".rsp")).string()},
+                                       folder.path() / (name + ".errors"), texts[w]);
+        });
+      for (std::thread &run : runs) run.join();
+    }
+    ASSERT_EQ(results[0].status, 0) << trial << ": " << texts[0];
+    ASSERT_EQ(results[1].status, 0) << trial << ": " << texts[1];
+    ASSERT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1997001).first, 10.0f, 1e-5f) << trial;
+    ASSERT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1998001).first, 10.0f, 1e-5f) << trial;
+  }
 }
 
 TEST(Hevrillon, FormatsAndDecadeDates) {

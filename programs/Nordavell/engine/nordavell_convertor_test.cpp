@@ -118,7 +118,10 @@ TEST_F(Nordavell_tool, StationsArePutInPlaceAfterTheirLastLinesWhateverTheLineEn
                                                     errors_out);
     ASSERT_TRUE(convertor.import("all")) << errors_out.str();
     EXPECT_TRUE(fs::exists(folder.path() / "3010002.zeb")) << "its last line was read";
-    EXPECT_FALSE(fs::exists(folder.path() / "3010001.zeb")) << "its lines ended with the file";
+    // Its lines ended with the file: only the empty file that holds its lock
+    // for this run stands at its place yet.
+    EXPECT_EQ(fs::exists(folder.path() / "3010001.zeb") ? fs::file_size(folder.path() / "3010001.zeb") : 0u, 0u)
+        << "its lines ended with the file";
     ASSERT_TRUE(convertor.finish()) << errors_out.str();
   }
   EXPECT_EQ(errors_out.str(), "");
