@@ -198,6 +198,7 @@ TEST_F(TCPF_form, EscapeWhileAModelRunsAsksBeforeItStopsTheRun) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop);
     fs::remove(log_file);
+    fs::remove(release_file);  // the first pass released its hold
     log.str("");
     form = std::make_unique<Zindrellow::TCPF_form>(*suite, log);
     form->bind_scenario(scenario);
