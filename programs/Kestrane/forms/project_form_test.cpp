@@ -77,15 +77,12 @@ protected:
     ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", project, editor.get_page_control(),
                                 true, nullptr, "en"));
   }
+  // The starts logged whole: a stand-in still writing its line is not one yet.
   std::vector<std::string> started() const {
     std::vector<std::string> lines;
     const std::string text = read_file(log).value_or("");
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t end = text.find('\n', at);
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
       lines.push_back(text.substr(at, end - at));
-      at = end == std::string::npos ? text.size() : end + 1;
-    }
     return lines;
   }
   // A program started without waiting writes its line soon after.
