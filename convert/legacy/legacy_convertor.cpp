@@ -174,7 +174,9 @@ bool Station_database::open(std::string &cause) {
   }
   const bool existing = !lock->made_file();
   existed = existing;
-  const std::optional<std::string> working = platform::os::make_file_beside(lock->path());
+  // The copy goes beside the name as given, and replaces it (a link there too):
+  // an output never writes through a link.
+  const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) {
     cause = cannot_write + platform::os::last_failure().text;
     if (!existing) platform::os::remove_file(lock->path());
@@ -182,7 +184,7 @@ bool Station_database::open(std::string &cause) {
     return false;
   }
   working_name = *working;
-  if (existing && !platform::os::copy_file(lock->path(), working_name, false)) {
+  if (existing && !platform::os::copy_file(file_name, working_name, false)) {
     cause = "it cannot be copied: " + platform::os::last_failure().text;
     return false;
   }
@@ -215,7 +217,7 @@ bool Station_database::commit(std::string &cause) {
     cause = "the database could not be written";
     return false;
   }
-  const bool placed = platform::os::put_in_place(working_name, lock ? lock->path() : file_name);
+  const bool placed = platform::os::put_in_place(working_name, file_name);
   if (placed) working_name.clear();  // else the destructor removes the copy (and a file made for the lock)
   if (!placed) cause = "the database could not be put in place";
   lock.reset();
