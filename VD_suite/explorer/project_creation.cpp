@@ -29,24 +29,6 @@ std::string default_projects_folder() { return in_master_simulation_folder("Proj
 std::string skeleton_project_template() { return in_master_simulation_folder("Projects/skeleton"); }
 std::string example_project_template() { return in_master_simulation_folder("Projects/example"); }
 
-std::string entry_kind_text(int type) {
-  switch (type) {
-    case 4:
-      return "a folder";
-    case 8:
-      return "a regular file";
-    case 1:
-      return "a FIFO";
-    case 2:
-    case 6:
-      return "a device";
-    case 12:
-      return "a socket";
-    default:
-      return "neither a folder nor a file";
-  }
-}
-
 namespace {
 
 // The first entry below the folder that a project cannot hold (neither a
@@ -67,7 +49,7 @@ std::optional<std::string> unfit_entry(const std::string &folder) {
         continue;
       }
       const int type = platform::os::entry_type(path);
-      if (type != 8 && type != 0) return path + " is " + entry_kind_text(type);
+      if (type != 8 && type != 0) return path + " is " + platform::os::entry_kind_text(type);
     }
   }
   return std::nullopt;
@@ -107,8 +89,8 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
   const int source_type = platform::os::entry_type(source);
   if (source_type == 0) return Creation_message{unable, "The project template " + source + " does not exist."};
   if (source_type != 4)
-    return Creation_message{
-        unable, "The project template " + source + " is not a folder: it is " + entry_kind_text(source_type) + "."};
+    return Creation_message{unable, "The project template " + source + " is not a folder: it is " +
+                                        platform::os::entry_kind_text(source_type) + "."};
   const std::string target = project_folder_path(projects_folder, name);
   if (platform::os::exists(target) || platform::os::is_symbolic_link(target))
     return Creation_message{unable, "A project with this name already exists in the target directory."};

@@ -20,10 +20,6 @@ struct Creation_message {
   std::string text;
 };
 
-// What an entry that is no folder is, by its entry type (see
-// platform::os::entry_type): "a regular file", "a FIFO", "a device" ...
-std::string entry_kind_text(int type);
-
 // The full path of <projects folder>/<name>.
 std::string project_folder_path(const std::string &projects_folder, const std::string &name);
 

@@ -69,18 +69,9 @@ Result guarded(Result failed, Operation operation) noexcept {
   return failed;
 }
 
-// What a path that is not a regular file is, for the failure's text.
-const char *kind_of_entry(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
-
 bool fail_not_regular(mode_t mode) {
   if (S_ISDIR(mode)) return fail_because(EISDIR, error_text(EISDIR));
-  return fail_because(EINVAL, std::string("not a regular file: ") + kind_of_entry(mode));
+  return fail_because(EINVAL, "not a regular file: " + entry_kind_text(static_cast<int>((mode & S_IFMT) >> 12)));
 }
 
 // Opens an existing regular file without waiting on a FIFO; -1 with the
@@ -348,6 +339,26 @@ std::string mapped_path(std::string_view path) {
 std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 
 std::string output_path(std::string_view path) { return resolve_case(mapped_path(path), false); }
+
+std::string entry_kind_text(int type) {
+  switch (static_cast<mode_t>(type) << 12) {
+    case S_IFDIR:
+      return "a folder";
+    case S_IFREG:
+      return "a regular file";
+    case S_IFLNK:
+      return "a symbolic link";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device";
+    case S_IFSOCK:
+      return "a socket";
+    default:
+      return "neither a folder nor a file";
+  }
+}
 
 int entry_type(const std::string &path) {
   struct stat st;

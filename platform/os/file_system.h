@@ -24,6 +24,10 @@ std::string output_path(std::string_view path);
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
 // 8 regular file, 10 symbolic link with lstat); 0 when missing.
 int entry_type(const std::string &path);
+// What an entry of that type is, for messages: "a folder", "a regular file",
+// "a symbolic link", "a FIFO", "a device", "a socket"; "neither a folder nor
+// a file" for another type.
+std::string entry_kind_text(int type);
 bool exists(const std::string &path);
 // exists for each path, reading each folder at most once.
 std::vector<bool> exist_all(const std::vector<std::string> &paths);

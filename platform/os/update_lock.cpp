@@ -32,13 +32,7 @@ std::string folder_of(const std::string &path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-const char *kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
+std::string kind_of(mode_t mode) { return entry_kind_text(static_cast<int>((mode & S_IFMT) >> 12)); }
 
 // A file system that keeps no locks answers one of these.
 bool locks_unsupported(int code) { return code == ENOLCK || code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL; }

@@ -327,7 +327,7 @@ void TForm_Lumbreck::diredit_projectsChange() {
     if (type == 0)
       problem = "The projects folder " + folder + " does not exist.";
     else if (type != 4)
-      problem = "The projects folder " + folder + " is not a folder: " + VD_suite::entry_kind_text(type) + ".";
+      problem = "The projects folder " + folder + " is not a folder: " + platform::os::entry_kind_text(type) + ".";
   }
   label_projects_missing.set_caption(problem);
   label_projects_missing.set_visible(!problem.empty());
