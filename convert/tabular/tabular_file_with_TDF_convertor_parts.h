@@ -1,0 +1,44 @@
+#pragma once
+// What the parts of the tabular convertor share: the import with its columns
+// (tabular_file_with_TDF_convertor.cpp), the export
+// (tabular_file_with_TDF_convertor_export.cpp) and the export layout
+// (tabular_file_with_TDF_convertor_export_layout.cpp). Included by those
+// files only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/tabular/delineated_data_record.h"
+#include "orvex/tabular/tabular_codes.h"
+
+namespace ZEB::tdf_convertor_parts {
+
+using ORVEX::Data_type_clad;
+
+// Units codes of the date parts and coordinates a column can hold.
+constexpr std::uint32_t units_date = 0x1001;
+constexpr std::uint32_t units_day_of_month = 0x1020;
+constexpr std::uint32_t units_day_of_year = 0x1040;
+constexpr std::uint32_t units_month = 0x1200;
+constexpr std::uint32_t units_year = 0x1A00;
+constexpr std::uint32_t units_hour = 0x1800;
+constexpr std::uint32_t units_minute = 0x1700;
+constexpr std::uint32_t units_second = 0x1600;
+constexpr std::uint32_t units_metre = 0x2000;
+constexpr std::uint32_t units_longitude = 0x4003;
+constexpr std::uint32_t units_latitude = 0x4004;
+
+inline std::string folder_of(const std::string &file_name) {
+  const std::size_t slash = file_name.find_last_of('/');
+  return slash == std::string::npos ? std::string() : file_name.substr(0, slash + 1);
+}
+
+std::vector<ORVEX::Tabular_data_column *> as_data_columns(const auto &columns) {
+  std::vector<ORVEX::Tabular_data_column *> list;
+  list.reserve(columns.size());
+  for (const auto &column : columns) list.push_back(column.get());
+  return list;
+}
+
+}  // namespace ZEB::tdf_convertor_parts
