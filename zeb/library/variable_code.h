@@ -7,6 +7,8 @@
 
 namespace ZEB {
 
+// Bit 31: the code is no standard one (a program's own variable).
+constexpr std::uint32_t variable_code_is_non_standard = 0x80000000u;
 // Bit 30: the property is in bits 8-23 (a layered code, bits 0-7 the layer).
 constexpr std::uint32_t variable_code_is_layered = 0x40000000u;
 // Bit 23: the property is in bits 0-15 only.
@@ -25,10 +27,10 @@ constexpr std::uint32_t variable_code_property_older(std::uint32_t code) {
 constexpr std::uint8_t variable_code_qualification(std::uint32_t code) {
   return static_cast<std::uint8_t>((code >> 24) & 0x3F);
 }
-constexpr bool variable_code_is_standard(std::uint32_t code) { return (code & 0x80000000u) == 0; }
+constexpr bool variable_code_is_standard(std::uint32_t code) { return (code & variable_code_is_non_standard) == 0; }
 constexpr std::uint32_t compose_variable_code(std::uint32_t property, std::uint8_t qualification,
                                               std::uint8_t non_standard) {
-  return property | (std::uint32_t(qualification) << 24) | (std::uint32_t(non_standard & 1) << 31);
+  return property | (std::uint32_t(qualification) << 24) | (non_standard & 1 ? variable_code_is_non_standard : 0u);
 }
 
 // Description of a qualification ("Unknown qualification code" beyond the table).

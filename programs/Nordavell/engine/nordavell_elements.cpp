@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zeb/library/legacy_std_codes.h"
+#include "zeb/library/variable_code.h"
 
 namespace Nordavell {
 
@@ -194,8 +195,8 @@ std::uint32_t standard_variable(std::uint16_t element) {
   }
   // (element << 24) in 32 bits would give element n + 128 the code of n: the
   // elements from 128 on carry their number in the property bits instead.
-  if (element >= 128) return 0x80000000u | (static_cast<std::uint32_t>(element) << 8);
-  return 0x80000000u | (static_cast<std::uint32_t>(element) << 24);
+  if (element >= 128) return ZEB::compose_variable_code(static_cast<std::uint32_t>(element) << 8, 0, 1);
+  return ZEB::variable_code_is_non_standard | (static_cast<std::uint32_t>(element) << 24);
 }
 
 const std::vector<Element_conversion> &element_conversions() {

@@ -22,7 +22,7 @@ constexpr std::uint32_t code_PAW = 0xC0111600, code_soil_temperature = 0xC111120
 
 // The code with the qualification byte replaced and the non-standard bit set.
 std::uint32_t with_high_byte(std::uint32_t code, std::uint8_t byte) {
-  return (code & 0x00FFFFFFu) | std::uint32_t(byte) << 24 | 0x80000000u;
+  return (code & 0x00FFFFFFu) | std::uint32_t(byte) << 24 | ZEB::variable_code_is_non_standard;
 }
 
 std::string formatted(const char *format, float low, float high) {
