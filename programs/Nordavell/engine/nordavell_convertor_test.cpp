@@ -457,7 +457,7 @@ TEST(Nordavell, EveryElementHasACodeOfItsOwn) {
   EXPECT_EQ(Nordavell::element_conversion(127).var_code, 0xFF000000u);
   // Below 128 the codes stored databases hold stay as they were.
   EXPECT_EQ(Nordavell::element_conversion(6).var_code, 0x86000000u);
-  EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0x80000000u | (124u << 24));
+  EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0xFC000000u);
 }
 
 TEST(Nordavell, ElementLinesRoundTrip) {

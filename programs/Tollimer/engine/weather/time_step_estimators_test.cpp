@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace Tollimer {
 namespace {
 
@@ -19,11 +17,11 @@ TEST(Temperature_estimator, StepCountsAndMorningAfternoonLimitsFollowTheStepLeng
     EXPECT_EQ(estimator.afternoon_step, c.afternoon) << c.minutes;
     EXPECT_EQ(estimator.diurnal_fraction.size(), static_cast<size_t>(c.intervals) + 1);
   }
-  // Seven-minute steps: h = 205 / 2 = 102 in the curve.
+  // Seven-minute steps: h = 205 / 2 = 102 in the curve (whole steps), so the
+  // first step's fraction is 0.44 - 0.46 sin(pi/102 + 0.9) + 0.11 sin(2 pi/102 + 0.9)
+  // = 0.1612468, worked out by hand; h = 102.5 would give 0.1612692.
   Temperature_estimator seven(7);
-  const double pi = 3.141592653589793;
-  EXPECT_FLOAT_EQ(seven.diurnal_fraction[1],
-                  static_cast<float>(0.44 - 0.46 * std::sin(pi / 102 + 0.9) + 0.11 * std::sin(2 * pi / 102 + 0.9)));
+  EXPECT_NEAR(seven.diurnal_fraction[1], 0.1612468, 2e-6);
 }
 
 TEST(Temperature_estimator, DiurnalFractionOfTheLastHourIsAbout0_1658) {
