@@ -455,6 +455,8 @@ TEST(Nordavell, EveryElementHasACodeOfItsOwn) {
   EXPECT_EQ(Nordavell::element_conversion(125).var_code, 0xFD000000u);
   EXPECT_EQ(Nordavell::element_conversion(126).var_code, 0xFE000000u);
   EXPECT_EQ(Nordavell::element_conversion(127).var_code, 0xFF000000u);
+  // From 128 on the element number is in the property bits.
+  EXPECT_EQ(Nordavell::element_conversion(128).var_code, 0x80008000u);
   // Below 128 the codes stored databases hold stay as they were.
   EXPECT_EQ(Nordavell::element_conversion(6).var_code, 0x86000000u);
   EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0xFC000000u);
@@ -485,7 +487,7 @@ TEST(Nordavell, ElementLinesRoundTrip) {
   EXPECT_EQ(Nordavell::element_conversion(76).description, "Wind Speed - U2A Anemometer");
   EXPECT_EQ(Nordavell::element_conversion(122).description, "Cloud layer 4: Height");
   EXPECT_EQ(Nordavell::element_conversion(173).units_code, 0u);
-  EXPECT_EQ(Nordavell::element_conversion(40).var_code, 0x80000000u | (40u << 24));
+  EXPECT_EQ(Nordavell::element_conversion(40).var_code, 0xA8000000u);
 }
 
 // Every magnitude, and every byte in every digit place, reads as the text's
