@@ -30,7 +30,6 @@ namespace ZEB {
 
 namespace {
 
-constexpr std::uint32_t day_time_step = 0x1900;
 // The largest data file an importer reads: far beyond any station export, so
 // that a runaway file is refused instead of read for minutes.
 constexpr std::uint64_t largest_source = std::uint64_t{1} << 30;

@@ -6,6 +6,7 @@
 #include "common/simulation/emanator.h"
 #include "common/weather/common_weather_creators.h"
 #include "common/weather/daily_weather_access.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/time_query.h"
 
 namespace VD {
@@ -81,7 +82,7 @@ bool ETref_Injector_ZEB::end_day() { return Weather_database_daily_ZEB::end_day(
 
 bool ETref_Injector_ZEB::store_ET_reference(double millimetres, int32_t quality_code) {
   if (quality_code >= 128 || !std::isfinite(millimetres)) return true;
-  const ZEB::Time_query_single_date query(today.get_datetime64(), daily_weather::day_step, ZEB::Time_query::at);
+  const ZEB::Time_query_single_date query(today.get_datetime64(), ORVEX::units_code::day, ZEB::Time_query::at);
   ORVEX::Quality_clad quality(calculated);
   bool record_created = false;
   target_database.set_value(static_cast<float>(millimetres), query, daily_weather::units::millimetre, quality,

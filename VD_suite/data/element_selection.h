@@ -25,8 +25,6 @@ public:
   // units (a day by default).
   static Element_selection of_format(const Tabular_format &format);
 
-  static constexpr std::uint32_t daily = 0x1900;
-
 private:
   struct Wanted {
     std::set<std::string> keys;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "VD_suite/data/element_selection.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ TEST(Element_selection, WantsTheColumnsOfAFormatAtItsTimeStep) {
   column->ontology = "USGS/NWIS/00060_00003";
   format.columns.append(column);
   const ORVEX::Element_selection selection = ORVEX::Element_selection::of_format(format);
-  EXPECT_TRUE(selection.wants_key(ORVEX::Element_selection::daily, "USGS/NWIS/00060_00003"));
-  EXPECT_FALSE(selection.wants_key(ORVEX::Element_selection::daily, "USGS/NWIS/00065_00003"));
+  EXPECT_TRUE(selection.wants_key(ORVEX::units_code::day, "USGS/NWIS/00060_00003"));
+  EXPECT_FALSE(selection.wants_key(ORVEX::units_code::day, "USGS/NWIS/00065_00003"));
   EXPECT_FALSE(selection.wants_key(0x1B00, "USGS/NWIS/00060_00003"));
 }
 

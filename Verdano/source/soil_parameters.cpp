@@ -5,6 +5,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/statistics/layer_array.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
@@ -23,16 +24,12 @@ constexpr auto true_false = ORVEX::VV_bool_entry::form_true_false;
 
 // Units codes of the layer quantities.
 namespace soil_units {
-constexpr uint32_t metre = 0x2000;
-constexpr uint32_t percent = 0x0003;
 constexpr uint32_t pH = 0x0020;
-constexpr uint32_t kilopascal = 0x5803;
 constexpr uint32_t g_per_cm3 = 0x30C20600;
 constexpr uint32_t m3_per_m3 = 0x30803000;
 constexpr uint32_t m_per_day = 0x19802000;
 constexpr uint32_t J_per_kg = 0x06834C00;
 constexpr uint32_t meq_per_100g = 0x06820443;
-constexpr uint32_t kg_per_kg = 0x06830603;
 constexpr uint32_t dimensionless_1 = 0x0011;
 constexpr uint32_t dimensionless_2 = 0x0012;
 constexpr uint32_t dimensionless_3 = 0x0013;
@@ -197,28 +194,28 @@ bool Soil_parameters_class::expect_structure(bool for_write) {
     const char *name;
     uint32_t units;
     Layer_array &values;
-  } arrays[] = {{"thickness", soil_units::metre, thickness},
+  } arrays[] = {{"thickness", ORVEX::units_code::m, thickness},
                 {"bypass_coef", soil_units::dimensionless_3, bypass_coef},
                 {"bulk_density", soil_units::g_per_cm3, bulk_density},
                 {"perm_wilt_point", soil_units::m3_per_m3, perm_wilt_point},
                 {"field_capacity", soil_units::m3_per_m3, field_capacity},
-                {"water_pot_at_FC", soil_units::kilopascal, water_pot_at_FC},
-                {"sand", soil_units::percent, sand},
-                {"clay", soil_units::percent, clay},
-                {"silt", soil_units::percent, silt},
+                {"water_pot_at_FC", ORVEX::units_code::kPa, water_pot_at_FC},
+                {"sand", ORVEX::units_code::percent, sand},
+                {"clay", ORVEX::units_code::percent, clay},
+                {"silt", ORVEX::units_code::percent, silt},
                 {"sat_hydraul_cond", soil_units::m_per_day, sat_hydraul_cond},
                 {"saturation", soil_units::m3_per_m3, saturation},
                 {"air_entry_pot", soil_units::J_per_kg, air_entry_pot},
                 {"b", soil_units::dimensionless_2, b},
                 {"pH", soil_units::pH, pH},
                 {"cation_exchange_capacity", soil_units::meq_per_100g, cation_exchange_capacity},
-                {"organic_matter", soil_units::percent, organic_matter},
-                {"organic_matter_low", soil_units::percent, organic_matter_low},
-                {"organic_matter_high", soil_units::percent, organic_matter_high}};
+                {"organic_matter", ORVEX::units_code::percent, organic_matter},
+                {"organic_matter_low", ORVEX::units_code::percent, organic_matter_low},
+                {"organic_matter_high", ORVEX::units_code::percent, organic_matter_high}};
   for (Array_declaration &array : arrays)
     expect_float32_array_with_units_code(array.name, array.units, array.values, 1, last, false);
-  expect_dynamic_float32_array("NH4/Langmuir/K", NH4_Langmuir.K, 1, soil_units::kg_per_kg, false);
-  expect_dynamic_float32_array("NH4/Langmuir/Q", NH4_Langmuir.Q, 1, soil_units::kg_per_kg, false);
+  expect_dynamic_float32_array("NH4/Langmuir/K", NH4_Langmuir.K, 1, ORVEX::units_code::kg_per_kg, false);
+  expect_dynamic_float32_array("NH4/Langmuir/Q", NH4_Langmuir.Q, 1, ORVEX::units_code::kg_per_kg, false);
   set_has_structure(true);
   return result;
 }
@@ -257,9 +254,9 @@ Soil_parameters::Soil_parameters()
                             "SCS curve number override for fallow antecedent moisture condition II ", nullptr),
       v_surface_storage(surface_storage, 0x2043, "surface_storage", 2, 0, 0, 10, 0, 100, "mm", "Surface storage",
                         nullptr),
-      v_steepness(steepness, soil_units::percent, "steepness", 2, 1, 0, 100, 0, 100, "%", "Steepness",
+      v_steepness(steepness, ORVEX::units_code::percent, "steepness", 2, 1, 0, 100, 0, 100, "%", "Steepness",
                   "Grade as the tangent of the angle of inclination multiplied by 100 to express as a percentage"),
-      v_slope_length(slope_length, soil_units::metre, "slope_length", 2, 20, 0, 200, 0, 300, "m", "Slope Length",
+      v_slope_length(slope_length, ORVEX::units_code::m, "slope_length", 2, 20, 0, 200, 0, 300, "m", "Slope Length",
                      nullptr),
       v_albedo_dry(albedo_dry, 0x0014, "albedo_dry", 3, 0.155f, 0.05f, 0.5f, 0, 1, "0-1", "Albedo dry", nullptr),
       v_albedo_wet(albedo_wet, 0x0014, "albedo_wet", 3, 0.09f, 0.05f, 0.5f, 0, 1, "0-1", "Albedo wet", nullptr),

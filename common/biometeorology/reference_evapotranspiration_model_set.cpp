@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/weather/weather_provider.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ double Reference_evapotranspiration_model_set::calc_priestley_taylor(ORVEX::Qual
 double Reference_evapotranspiration_model_set::calc_penman_monteith(ORVEX::Quality &quality) {
   double value = 0.0;
   if (recall(penman_monteith, quality, value)) return value;
-  const double ra = aerodynamics.calc_resistance_grass(grass_height, true, Aerodynamics::step_day);
+  const double ra = aerodynamics.calc_resistance_grass(grass_height, true, ORVEX::units_code::day);
   aerodynamic_resistance_daily = ra;
   slope_plus_psychrometric_resistance.update();
   const double D = slope_plus_psychrometric_resistance.get_amount();
@@ -138,7 +139,7 @@ double Reference_evapotranspiration_model_set::calc_penman_monteith_FAO56(ORVEX:
   // Without extraterrestrial radiation (polar night) the sky counts as clear.
   const double cloudiness = Ra > 0.0 ? 1.35 * Rs / (0.75 * Ra) - 0.35 : 1.0;
   net_radiation_day = Rs * (1.0 - 0.23) - calc_mean_blackbody_emission() * cloudiness * (0.34 - 0.14 * std::sqrt(ea));
-  const double ra = aerodynamics.calc_resistance_grass(grass_height, true, Aerodynamics::step_day);
+  const double ra = aerodynamics.calc_resistance_grass(grass_height, true, ORVEX::units_code::day);
   aerodynamic_resistance_FAO56 = ra;
   const double P = atmospheric_pressure.get_value_updating();
   const double lambda = lambda_value();

@@ -10,6 +10,7 @@
 #include "common/biometeorology/et_reference_common.h"
 #include "common/weather/et_reference.h"
 #include "orvex/quality/quality.h"
+#include "orvex/units/units_codes.h"
 
 class Weather_provider;
 class Wind_speed;
@@ -28,8 +29,7 @@ enum ET_model : uint8_t {
 // One model's daily estimate, mm.
 class Evapotranspiration_parameter : public VD::Parameter_float64 {
 public:
-  static constexpr uint32_t millimetre = 0x2043;
-  Evapotranspiration_parameter() : VD::Parameter_float64(true, 0.0, millimetre, 191) {}
+  Evapotranspiration_parameter() : VD::Parameter_float64(true, 0.0, ORVEX::units_code::mm, 191) {}
 };
 
 // The older query interface: estimates by model number.

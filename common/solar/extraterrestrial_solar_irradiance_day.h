@@ -24,10 +24,8 @@ public:
 
 class Extraterrestrial_solar_irradiance_day : public Sun_date_owning, public Extraterrestrial_solar_irradiance {
 public:
-  // The ZEB units code of daily solar radiation (MJ m-2 day-1), the only
-  // units the values are given in.
-  static constexpr std::uint32_t MJ_per_m2_day = 0x28804C06;
-
+  // units_code: that of daily solar radiation (ORVEX::units_code::MJ_per_m2,
+  // MJ m-2 day-1), the only units the values are given in.
   // geocoordinate: borrowed, it must outlive the object.
   Extraterrestrial_solar_irradiance_day(std::uint32_t units_code, const Geocoordinate &geocoordinate);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/units/units_codes.h"
+
 namespace {
 
 struct Irradiance_case {
@@ -22,7 +24,7 @@ TEST(Extraterrestrial_solar_irradiance_day, KnownDailyValues) {
     Geocoordinate site;
     site.set_latitude_dec_deg(c.latitude);
     site.set_longitude_dec_deg(10.0f);
-    Extraterrestrial_solar_irradiance_day table(Extraterrestrial_solar_irradiance_day::MJ_per_m2_day, site);
+    Extraterrestrial_solar_irradiance_day table(ORVEX::units_code::MJ_per_m2, site);
     EXPECT_NEAR(table.irradiance(c.day), c.expected, c.tolerance) << c.latitude << " day " << c.day;
   }
 }
@@ -30,7 +32,7 @@ TEST(Extraterrestrial_solar_irradiance_day, KnownDailyValues) {
 TEST(Extraterrestrial_solar_irradiance_day, PolarNightHasTheFloor) {
   Geocoordinate site;
   site.set_latitude_dec_deg(80.0f);
-  Extraterrestrial_solar_irradiance_day table(Extraterrestrial_solar_irradiance_day::MJ_per_m2_day, site);
+  Extraterrestrial_solar_irradiance_day table(ORVEX::units_code::MJ_per_m2, site);
   EXPECT_EQ(table.irradiance(355), 0.0001);
 }
 
@@ -38,7 +40,7 @@ TEST(Extraterrestrial_solar_irradiance_day, FilledOnceFromTheFirstLatitude) {
   Geocoordinate site;
   site.set_latitude_dec_deg(46.55f);
   site.set_longitude_dec_deg(7.0f);
-  Extraterrestrial_solar_irradiance_day table(Extraterrestrial_solar_irradiance_day::MJ_per_m2_day, site);
+  Extraterrestrial_solar_irradiance_day table(ORVEX::units_code::MJ_per_m2, site);
   EXPECT_FALSE(table.is_computed());
   const double first = table.irradiance(172);
   EXPECT_TRUE(table.is_computed());
@@ -54,7 +56,7 @@ TEST(Extraterrestrial_solar_irradiance_day, FilledOnceFromTheFirstLatitude) {
 
 TEST(Extraterrestrial_solar_irradiance_day, UnsetGeocoordinateIsNotValid) {
   Geocoordinate site;
-  Extraterrestrial_solar_irradiance_day table(Extraterrestrial_solar_irradiance_day::MJ_per_m2_day, site);
+  Extraterrestrial_solar_irradiance_day table(ORVEX::units_code::MJ_per_m2, site);
   EXPECT_FALSE(table.is_geocoordinate_valid());
   site.set_latitude_dec_deg(12.0f);
   site.set_longitude_dec_deg(-3.0f);

@@ -11,7 +11,6 @@ class Aerodynamics {
 public:
   static constexpr uint32_t second_per_metre = 0x20801600;
   static constexpr uint32_t step_second = 0x1600;
-  static constexpr uint32_t step_day = 0x1900;
 
   // The wind element must outlive this object; the measurement height is
   // that of the temperature and humidity (metres).

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "orvex/units/units_codes.h"
+
 namespace {
 
 TEST(Aerodynamics, GrassResistanceOfTheReferenceSurface) {
@@ -12,7 +14,7 @@ TEST(Aerodynamics, GrassResistanceOfTheReferenceSurface) {
   Aerodynamics aerodynamics(wind, 2.0);
   EXPECT_NEAR(aerodynamics.calc_resistance_grass(0.12, true, Aerodynamics::step_second), 103.83, 0.01);
   // In days per metre with the wind in metres per day.
-  EXPECT_NEAR(aerodynamics.calc_resistance_grass(0.12, true, Aerodynamics::step_day), 103.83 / 86400.0, 1e-7);
+  EXPECT_NEAR(aerodynamics.calc_resistance_grass(0.12, true, ORVEX::units_code::day), 103.83 / 86400.0, 1e-7);
   EXPECT_TRUE(aerodynamics.update());
   EXPECT_NEAR(aerodynamics.resistance_grass.get_amount(), 103.83, 0.01);
   EXPECT_EQ(aerodynamics.resistance_grass.get_code(), 4);

@@ -1,13 +1,14 @@
 #include "common/weather/common_weather_creators.h"
 
+#include "orvex/units/units_codes.h"
+
 namespace {
 
 constexpr std::uint16_t value_set_by_year = 32;
-constexpr std::uint32_t day = 0x1900;
-constexpr std::uint32_t year = 0x1A00;
 
 ZEB::Data_record_creation_layout daily(std::uint32_t variable, std::uint32_t units, std::uint8_t quality) {
-  return ZEB::Data_record_creation_layout(value_set_by_year, variable, units, day, year, quality);
+  return ZEB::Data_record_creation_layout(value_set_by_year, variable, units, ORVEX::units_code::day,
+                                          ORVEX::units_code::year, quality);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 namespace daily_weather {
 
 constexpr uint16_t record_code = 32;  // a float32 value set stamped by year
-constexpr uint32_t day_step = 0x1900;
 
 // Units codes of the daily weather variables.
 namespace units {

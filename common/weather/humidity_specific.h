@@ -8,7 +8,6 @@
 
 class Humidity_specific : public VD::Parameter_float64 {
 public:
-  static constexpr uint32_t kilogram_per_kilogram = 0x06830603;
   Humidity_specific();
 };
 

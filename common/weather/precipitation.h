@@ -5,7 +5,6 @@
 
 class Precipitation : public VD::Parameter_float64 {
 public:
-  static constexpr uint32_t metre = 0x2000;
   // Extensive, 0 m, quality 191.
   Precipitation();
 };

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-Solar_radiation::Solar_radiation() : VD::Parameter_float64(false, 0.0, megajoule_per_square_metre, 191) {}
+#include "orvex/units/units_codes.h"
+
+Solar_radiation::Solar_radiation() : VD::Parameter_float64(false, 0.0, ORVEX::units_code::MJ_per_m2, 191) {}
 
 Solar_radiation_with_estimation_parameter::Solar_radiation_with_estimation_parameter(
     const Location_parameters::Solar_radiation &parameters_,

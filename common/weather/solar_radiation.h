@@ -14,7 +14,6 @@
 
 class Solar_radiation : public VD::Parameter_float64 {
 public:
-  static constexpr uint32_t megajoule_per_square_metre = 0x28804C06;
   // 0 MJ/m2, not yet determined.
   Solar_radiation();
 };

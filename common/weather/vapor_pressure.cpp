@@ -1,12 +1,13 @@
 #include "common/weather/vapor_pressure.h"
 
 #include "common/weather/weather_element.h"
+#include "orvex/units/units_codes.h"
 
 using namespace weather_element;
 using physics::saturation_vapor_pressure_over_water;
 
 Vapor_pressure_base::Vapor_pressure_base(double initial_kPa, int32_t initial_quality)
-    : VD::Parameter_float64(false, initial_kPa, kilopascal, initial_quality) {}
+    : VD::Parameter_float64(false, initial_kPa, ORVEX::units_code::kPa, initial_quality) {}
 
 Vapor_pressure_base::~Vapor_pressure_base() = default;
 

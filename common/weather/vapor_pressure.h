@@ -12,8 +12,6 @@
 
 class Vapor_pressure_base : public VD::Parameter_float64, public virtual physics::Vapor_pressure_interface {
 public:
-  static constexpr uint32_t kilopascal = 0x5803;
-
   Vapor_pressure_base(double initial_kPa, int32_t initial_quality);
   ~Vapor_pressure_base() override;
   // The stored value, without bringing it up to date.

@@ -3,6 +3,7 @@
 #include "common/weather/daily_weather_access.h"
 #include "common/weather/weather_provider.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -101,7 +102,7 @@ bool Weather_ZEB_database::get_day(Weather_provider &day) {
 
 float Weather_ZEB_database::store(const ORVEX::Date_const_abstract &date, double value,
                                   Common_weather_creators::Layout layout, uint32_t units, ORVEX::Quality &quality) {
-  const ZEB::Time_query_single_date query(date.get_datetime64(), daily_weather::day_step, ZEB::Time_query::at);
+  const ZEB::Time_query_single_date query(date.get_datetime64(), ORVEX::units_code::day, ZEB::Time_query::at);
   bool record_created = false;
   return database->set_value(static_cast<float>(value), query, units, quality, creators[layout], record_created,
                              replace_any_quality);
@@ -146,7 +147,7 @@ float Weather_ZEB_database::get_cloud_cover(ORVEX::Quality &quality, const ORVEX
 float Weather_ZEB_database::get_net_radiation(ORVEX::Quality &quality, const ORVEX::Date_const_abstract &date) {
   replace_any_quality = false;
   uint32_t units = 0;
-  const ZEB::Time_query_single_date query(date.get_datetime64(), daily_weather::day_step, ZEB::Time_query::at);
+  const ZEB::Time_query_single_date query(date.get_datetime64(), ORVEX::units_code::day, ZEB::Time_query::at);
   // Stored as the daily average (what set_net_radiation writes); files written
   // by older builds hold it as the daily sum.
   const float average = database->get_value(daily_weather::record_code, 0x01860203, query, units, quality);

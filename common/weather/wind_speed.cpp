@@ -1,6 +1,7 @@
 #include "common/weather/wind_speed.h"
 
 #include "orvex/chronometry/is_approximately.h"
+#include "orvex/units/units_codes.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ float adjustment_to_2_m(float height) {
 }  // namespace
 
 Wind_speed::Wind_speed(float measurement_height_)
-    : VD::Parameter_float64(false, 0.0, metre_per_second, 191),
+    : VD::Parameter_float64(false, 0.0, ORVEX::units_code::m_per_s, 191),
       measurement_height(measurement_height_),
       adjustment_factor(adjustment_to_2_m(measurement_height_)) {}
 

@@ -11,8 +11,6 @@ class Wind_speed : public VD::Parameter_float64 {
   float adjustment_factor;   // from the measurement height to 2 m
 
 public:
-  static constexpr uint32_t metre_per_second = 0x16802000;
-
   explicit Wind_speed(float measurement_height);
   float get_measurement_height() const { return measurement_height; }
   float get_adjustment_factor() const { return adjustment_factor; }

@@ -8,6 +8,7 @@
 #include "common/solar/irradiance_extraterrestrial.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/geocoordinates/geocoordinate.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/std_codes_conversion_tool.h"
 #include "zeb/library/std_codes_station_importers.h"
@@ -16,10 +17,9 @@ namespace {
 
 using ZEB::Variable_format_0;
 
-constexpr std::uint32_t day = 0x1900;
+using ORVEX::units_code::day;
 constexpr std::uint32_t watt_seconds_per_m2 = 0x28804C00;
 constexpr std::uint32_t watt_hours_per_m2 = 0x28804D00;
-constexpr std::uint32_t megajoules_per_m2 = 0x28804C06;
 
 // The standard definitions, where this build's are the same.
 const Variable_format_0 &precip = ZEB::ZEB_STD_VD_precipitation;
@@ -217,7 +217,7 @@ Weather_validator::Variable_grading Weather_validator::grading(std::uint32_t var
   const bool energy =
       units_code == watt_seconds_per_m2 || (profile.converts_watt_hours && units_code == watt_hours_per_m2);
   const Resolved_limits *in_megajoules =
-      given.entry && energy ? &resolved_limits(variable_code, megajoules_per_m2, time_step) : nullptr;
+      given.entry && energy ? &resolved_limits(variable_code, ORVEX::units_code::MJ_per_m2, time_step) : nullptr;
   return Variable_grading(*this, given, in_megajoules);
 }
 
@@ -241,9 +241,9 @@ std::int32_t Weather_validator::Variable_grading::grade_fully(std::uint16_t day_
   // Radiation given as energy is returned in MJ/m² by the units convertor.
   if (in_megajoules) {
     float converted = value;
-    if (validator.units_convertor.convert(value, given.units_code, converted, megajoules_per_m2)) {
+    if (validator.units_convertor.convert(value, given.units_code, converted, ORVEX::units_code::MJ_per_m2)) {
       value = converted;
-      if (converted_units) *converted_units = megajoules_per_m2;
+      if (converted_units) *converted_units = ORVEX::units_code::MJ_per_m2;
       limits = in_megajoules;
     }
   }

@@ -15,13 +15,13 @@
 #include "orvex/string/ascii.h"
 #include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/tabular_codes.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 
 namespace {
 
 using ORVEX::Data_type_clad;
 
-constexpr std::uint32_t units_year = 0x1A00;
 constexpr std::uint32_t units_month = 0x1200;
 constexpr std::uint32_t units_day_of_month = 0x1020;
 constexpr std::uint32_t units_day_of_year = 0x1040;
@@ -369,7 +369,7 @@ bool Falvenor_convertor::take_metadata_integer(const KD_metadata_field &field, s
       return true;
     case Field_data_clad::ZEB_timestamp:
       switch (field.get_units_code()) {
-        case units_year:
+        case ORVEX::units_code::year:
           metadata_year = static_cast<std::uint16_t>(value);
           break;
         case units_month:

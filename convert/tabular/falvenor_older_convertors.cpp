@@ -17,6 +17,7 @@
 #include "orvex/tabular/tabular_codes.h"
 #include "orvex/tabular/tabular_layout.h"
 #include "orvex/units/units_code_from_label.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/time_query.h"
 
 namespace ZEB {
@@ -35,7 +36,6 @@ constexpr std::uint32_t variable_wind_speed = 0x01A20001;
 constexpr std::uint32_t variable_wind_direction = 0x01A20002;
 constexpr std::uint32_t units_percent = 3;
 constexpr std::uint32_t units_decimal_percent = 0x14;
-constexpr std::uint32_t units_megajoules_per_square_metre = 0x28804C06;
 
 std::int32_t date_of(double date_time) { return static_cast<std::int32_t>(std::floor(date_time)); }
 
@@ -485,7 +485,7 @@ void Falvenor_convertor_2014::store_row(bool) {
       if (watt_hours > 1 && watt_hours < 10000) quality = ORVEX::quality_measured;
       // Stored as the day's megajoules per square metre (3600 J in a Wh).
       value = static_cast<float>(watt_hours * 0.0036);
-      units = units_megajoules_per_square_metre;
+      units = ORVEX::units_code::MJ_per_m2;
       layout = &solar_radiation_average_layout();
     }
     if (quality < ORVEX::quality_not_valid) {

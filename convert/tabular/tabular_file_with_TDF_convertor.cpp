@@ -353,7 +353,7 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
       Row_constants::Column constants;
       constants.units = tdf.get_units_code();
       using Coordinate = Row_constants::Coordinate;
-      if (constants.units == units_metre && tdf.caption.find("evation") != std::string::npos)
+      if (constants.units == ORVEX::units_code::m && tdf.caption.find("evation") != std::string::npos)
         constants.coordinate = Coordinate::elevation;
       else if (constants.units == units_longitude)
         constants.coordinate = Coordinate::longitude;
@@ -465,10 +465,11 @@ bool Tabular_file_with_TDF_convertor::plain_lines_fit(ORVEX::Delineated_data_rec
       const std::int32_t type = tdf.data_type.get_int32();
       if (tdf.timestamp) {
         const std::uint32_t units = tdf.get_units_code();
-        if (type != Data_type_clad::int16 || column.get_layout() || (units != units_year && units != units_day_of_year))
+        if (type != Data_type_clad::int16 || column.get_layout() ||
+            (units != ORVEX::units_code::year && units != units_day_of_year))
           return false;
         plain.stamp = true;
-        plain.year = units == units_year;
+        plain.year = units == ORVEX::units_code::year;
         continue;
       }
       const std::optional<std::int32_t> status = line.plain_number_status(i);
@@ -819,7 +820,7 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
       case units_month:
         month = static_cast<std::uint8_t>(column->value_as_int16());
         break;
-      case units_year:
+      case ORVEX::units_code::year:
         year = column->value_as_int16();
         break;
       case units_hour:

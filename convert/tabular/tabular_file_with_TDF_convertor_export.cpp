@@ -227,7 +227,7 @@ std::uint32_t exported_units(const KD_tabular_file_format::Column &tdf) {
   if (!tdf.timestamp || units != 0) return units;
   switch (tdf.variable_code) {
     case 0x80030001:
-      return units_year;
+      return ORVEX::units_code::year;
     case 0x80030002:
       return units_day_of_year;
     case 0x80030003:
@@ -476,13 +476,13 @@ bool Tabular_file_with_TDF_convertor::export_lines_from_rows(const Export_tuples
     const bool fixed = form == Export_cell::Form::float32 || form == Export_cell::Form::float64;
     cell.as_int32 = form == Export_cell::Form::int32;
     if (tdf.timestamp) {
-      if (integer && column.units_code == units_year) {
+      if (integer && column.units_code == ORVEX::units_code::year) {
         cell.kind = Row_cell::Kind::year;
         cell.two_digits = tdf.width == 2;
       } else if (integer && column.units_code == units_day_of_year) {
         cell.kind = Row_cell::Kind::day_of_year;
       }
-    } else if (tdf.variable_code != 0 && column.units_code != units_date && fixed) {
+    } else if (tdf.variable_code != 0 && column.units_code != ORVEX::units_code::date && fixed) {
       // Its text without a value, as export_column_value gives it.
       export_column_value(0.0, std::nullopt, k, column);
       if (column.field == 0) return false;

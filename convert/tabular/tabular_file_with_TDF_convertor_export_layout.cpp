@@ -285,7 +285,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
     exported_stamp = t;
     const ORVEX::Date_time_cowl<double> &stamp = exported_date_time;
     switch (column.units_code) {
-      case units_date:
+      case ORVEX::units_code::date:
         column.date_time.set_datetime64(t);
         if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);
         column.float64_value = column.date_time_value;
@@ -303,13 +303,13 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
       case units_hour:
         column.set_integer(stamp.get_hour());
         break;
-      case units_minute:
+      case ORVEX::units_code::minute:
         column.set_integer(stamp.get_minute());
         break;
       case units_second:
         column.set_integer(stamp.get_second());
         break;
-      case units_year: {
+      case ORVEX::units_code::year: {
         int year = stamp.get_year() + arguments.year_offset;
         if (tdf.width == 2) year %= 100;
         column.set_integer(year);
@@ -321,7 +321,7 @@ bool Tabular_file_with_TDF_convertor::export_column_value(double t, std::optiona
     return true;
   }
   if (tdf.variable_code != 0 && value) {
-    if (column.units_code == units_date) {
+    if (column.units_code == ORVEX::units_code::date) {
       column.set_float32(*value);
       column.date_time.set_datetime64(*value);
       if (arguments.year_offset) column.date_time.inc_year(arguments.year_offset);

@@ -11,21 +11,19 @@
 
 #include "convert/tabular/delineated_data_record.h"
 #include "orvex/tabular/tabular_codes.h"
+#include "orvex/units/units_codes.h"
 
 namespace ZEB::tdf_convertor_parts {
 
 using ORVEX::Data_type_clad;
 
-// Units codes of the date parts and coordinates a column can hold.
-constexpr std::uint32_t units_date = 0x1001;
+// Units codes of the date parts and coordinates a column can hold, beyond
+// those ORVEX::units_code names.
 constexpr std::uint32_t units_day_of_month = 0x1020;
 constexpr std::uint32_t units_day_of_year = 0x1040;
 constexpr std::uint32_t units_month = 0x1200;
-constexpr std::uint32_t units_year = 0x1A00;
 constexpr std::uint32_t units_hour = 0x1800;
-constexpr std::uint32_t units_minute = 0x1700;
 constexpr std::uint32_t units_second = 0x1600;
-constexpr std::uint32_t units_metre = 0x2000;
 constexpr std::uint32_t units_longitude = 0x4003;
 constexpr std::uint32_t units_latitude = 0x4004;
 

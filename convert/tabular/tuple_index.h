@@ -12,16 +12,18 @@
 #include <optional>
 #include <vector>
 
+#include "orvex/units/units_codes.h"
+
 namespace ZEB {
 
 // Time-step codes of the index levels.
 namespace time_step {
 constexpr std::uint32_t none = 0;
 constexpr std::uint32_t second = 0x1600;
-constexpr std::uint32_t minute = 0x1700;
+constexpr std::uint32_t minute = ORVEX::units_code::minute;
 constexpr std::uint32_t hour = 0x1800;
-constexpr std::uint32_t day = 0x1900;
-constexpr std::uint32_t year = 0x1A00;
+constexpr std::uint32_t day = ORVEX::units_code::day;
+constexpr std::uint32_t year = ORVEX::units_code::year;
 }  // namespace time_step
 
 // The rows of an export: their time stamps (YYYYDDD with the day fraction)

@@ -2,11 +2,11 @@
 
 #include "orvex/parameters/item_walk.h"
 #include "orvex/tabular/optation.h"
+#include "orvex/units/units_codes.h"
 
 namespace ORVEX::MicroSoft::Access {
 
 namespace {
-constexpr uint32_t daily_time_step = 0x1900;
 
 // The variable code without its qualifiers.
 uint32_t general_variable_code(uint32_t code) {
@@ -36,7 +36,7 @@ void Import_export_table_format::set_access_layout() {
 void Import_export_table_format::optate_columns() const {
   for_each_item(columns, [](Item *item) {
     if (const auto *column = dynamic_cast<const Column *>(item))
-      VD::optation().optate(general_variable_code(column->get_variable_code()), daily_time_step);
+      VD::optation().optate(general_variable_code(column->get_variable_code()), ORVEX::units_code::day);
   });
 }
 

@@ -71,9 +71,9 @@ template <typename Current>
 bool Older_database<Current>::convert(float from_value, ::ORVEX::Units_code from, float &to_value,
                                       ::ORVEX::Units_code to) const {
   if (profile.build == Build::oldest && from != to) {
-    constexpr std::uint32_t percent = 0x0003, decimal_percent = 0x0004, fraction = 0x0008;
+    constexpr std::uint32_t older_percent = 0x0003, older_decimal_percent = 0x0004, older_fraction = 0x0008;
     for (const std::uint32_t code : {from, to})
-      if (code == percent || code == decimal_percent || code == fraction) return false;
+      if (code == older_percent || code == older_decimal_percent || code == older_fraction) return false;
   }
   return Current::convert(from_value, current_units_code(from), to_value, current_units_code(to));
 }

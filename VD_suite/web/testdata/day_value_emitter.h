@@ -58,7 +58,7 @@ public:
       }
       const std::int32_t day = VD::date_of(std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),
                                            std::atoi(date.substr(8, 2).c_str()));
-      if (day == 0 || (selection && !selection->wants_key(ORVEX::Element_selection::daily, key))) continue;
+      if (day == 0 || (selection && !selection->wants_key(ORVEX::units_code::day, key))) continue;
       receiver.take_value(static_cast<float>(std::strtod(value.c_str(), nullptr)), ORVEX::units_code::mm,
                           static_cast<double>(day), key, 0);
     }

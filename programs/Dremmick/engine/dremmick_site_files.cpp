@@ -13,6 +13,7 @@
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/tabular/sdf_list.h"
+#include "orvex/units/units_codes.h"
 
 namespace dremmick {
 
@@ -43,7 +44,7 @@ std::string general_number(float value) {
 }  // namespace
 
 Column_codes codes_of_label(std::string_view label) {
-  if (label == "YEAR") return {variable_date, units_year};
+  if (label == "YEAR") return {variable_date, ORVEX::units_code::year};
   if (label == "JDAY") return {variable_date, units_day_of_year};
   if (label == "MIN") return {variable_min_temperature, 0x0100};
   if (label == "MAX") return {variable_max_temperature, 0x0100};

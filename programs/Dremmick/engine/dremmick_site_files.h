@@ -15,6 +15,7 @@
 
 #include "orvex/geocoordinates/geolocation.h"
 #include "orvex/string/short_decimal.h"
+#include "orvex/units/units_codes.h"
 
 namespace dremmick {
 
@@ -25,7 +26,6 @@ constexpr std::size_t max_columns = 10;
 constexpr float missing_value = -99.0f;
 constexpr float radiation_for_zero = 0.01f;
 
-constexpr std::uint32_t units_year = 0x1A00;
 constexpr std::uint32_t units_day_of_year = 0x1040;
 constexpr std::uint32_t variable_date = 0x00000001;
 constexpr std::uint32_t variable_min_temperature = 0x03870001;
@@ -201,7 +201,7 @@ std::size_t read_series_text(std::string_view text, const Site_description &site
         return rows;
       }
       const Column_codes &codes = site.columns[i];
-      if (codes.units_code == units_year)
+      if (codes.units_code == ORVEX::units_code::year)
         year = truncated_16bit(number);
       else if (codes.units_code == units_day_of_year)
         day = truncated_16bit(number);

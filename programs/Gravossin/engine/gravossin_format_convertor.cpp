@@ -8,13 +8,10 @@
 #include "convert/ncdc_codes.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 
-namespace {
-
-constexpr std::uint32_t day_time_step = 0x1900;
-
-}  // namespace
+namespace {}  // namespace
 
 Gravossin_format_convertor::Gravossin_format_convertor(int argc, const char *const *argv, std::ostream &out,
                                                        std::ostream &errors)
@@ -89,12 +86,12 @@ void Gravossin_format_convertor::store_record(Gravossin_element_record &record) 
   for (std::uint8_t m = 1; m < record.month; ++m) day_of_year += ORVEX::date_days_in_month(record.year, m);
   for (std::uint8_t d = 1; d <= days; ++d) {
     const auto doy = static_cast<std::uint16_t>(day_of_year + d);
-    const ZEB::Time_query_single_date query(ORVEX::date_number_of(record.year, doy), day_time_step,
+    const ZEB::Time_query_single_date query(ORVEX::date_number_of(record.year, doy), ORVEX::units_code::day,
                                             ZEB::Time_query::at);
     ORVEX::Quality_clad quality(record.quality[d]);
     if (record.quality[d] < 128)
-      record.value[d] = validator.grade(doy, record.value[d], layout->variable_code, record.units_code, day_time_step,
-                                        record.quality[d], 191, quality);
+      record.value[d] = validator.grade(doy, record.value[d], layout->variable_code, record.units_code,
+                                        ORVEX::units_code::day, record.quality[d], 191, quality);
     store_daily_value(station->database(), record.value[d], query, record.units_code, quality, *layout);
   }
 }

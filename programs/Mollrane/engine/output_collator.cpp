@@ -1,4 +1,5 @@
 #include "programs/Mollrane/engine/output_collator.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace {
 
 using ORVEX::Data_type_clad;
 
-constexpr std::uint32_t units_year = 0x1A00;
-constexpr std::uint32_t units_date = 0x1001;
 constexpr std::uint32_t model_text_variable = 0x80210000;
 
 struct Standard_variable {
@@ -202,7 +201,7 @@ bool Output_collator_abstract::build_default_format(std::size_t level_count, Dat
   KD_tabular_file_format::Column *date = append_column(format, annual_table ? "year" : "YYYY-MM-DD(DOY)",
                                                        annual_table ? Data_type_clad::int16 : Data_type_clad::date, 10);
   date->timestamp = true;
-  date->units.set_int32(static_cast<std::int32_t>(annual_table ? units_year : units_date));
+  date->units.set_int32(static_cast<std::int32_t>(annual_table ? ORVEX::units_code::year : ORVEX::units_code::date));
   date->units_caption = annual_table ? "YYYY" : "YYYY-MM-DD(DOY)";
 
   // The variables the database defines, each once, in the order of the file.

@@ -13,13 +13,13 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
 
 using Layout = Common_weather_creators::Layout;
-constexpr std::uint32_t day_time_step = 0x1900;
 constexpr std::int32_t quality_missing = 130;
 constexpr std::int32_t quality_not_valid = 128;
 
@@ -282,8 +282,8 @@ float Mossvarrow_format_convertor::screen_text(std::uint16_t day_of_year, const 
     readable = false;
     return 0;
   }
-  return validator.screen(day_of_year, static_cast<float>(value), layout.variable_code, units, day_time_step, 191, 191,
-                          quality, explanation);
+  return validator.screen(day_of_year, static_cast<float>(value), layout.variable_code, units, ORVEX::units_code::day,
+                          191, 191, quality, explanation);
 }
 
 void Mossvarrow_format_convertor::apply_station_rules(std::int32_t date, std::uint32_t variable_code,
@@ -360,7 +360,7 @@ void Mossvarrow_format_convertor::import_data_line(const std::string &line, std:
           break;
         }
         apply_station_rules(*query_date, column.layout->variable_code, quality, value_explanation);
-        const ZEB::Time_query_single_date query(*query_date, day_time_step, ZEB::Time_query::at);
+        const ZEB::Time_query_single_date query(*query_date, ORVEX::units_code::day, ZEB::Time_query::at);
         bool created = false;
         station_database->database().set_value(value, query, column.units, quality, *column.layout, created, true);
         ++values_stored;

@@ -16,6 +16,7 @@
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/short_decimal.h"
+#include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 #include "programs/Oskavell/translation/experiment_translation.h"
 #include "zeb/library/database_file_indexed.h"
@@ -26,7 +27,6 @@ namespace Verdano_AgMIP {
 
 namespace {
 
-constexpr std::uint32_t day_time_step = 0x1900;
 constexpr std::uint8_t quality_other_real = 3;
 
 // Marks of the layer properties given by the data set (the soil record's
@@ -566,7 +566,7 @@ bool Weather::Daily::commit() {
     for (const Stored &element : stored)
       if (*element.given && !is_missing_marker(*element.value)) yearly->take_value(element.element, *element.value);
   } else {
-    const ZEB::Time_query_single_date query(static_cast<double>(date), day_time_step, ZEB::Time_query::at);
+    const ZEB::Time_query_single_date query(static_cast<double>(date), ORVEX::units_code::day, ZEB::Time_query::at);
     for (const Stored &element : stored) {
       if (!*element.given || is_missing_marker(*element.value)) continue;
       ORVEX::Quality_clad quality(quality_other_real);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "orvex/chronometry/calendar.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
 
@@ -12,7 +13,6 @@ namespace Verdano_AgMIP {
 
 namespace {
 
-constexpr std::uint32_t day_time_step = 0x1900;
 constexpr std::uint8_t quality_other_real = 3;
 
 }  // namespace
@@ -53,7 +53,7 @@ void Yearly_values::store_column(const Element &element, Column &column) {
   const auto stored_as_read = [&](float value, std::int32_t on) {
     ORVEX::Quality_clad quality(quality_other_real);
     bool created = false;
-    const ZEB::Time_query_single_date query(static_cast<double>(on), day_time_step, ZEB::Time_query::at);
+    const ZEB::Time_query_single_date query(static_cast<double>(on), ORVEX::units_code::day, ZEB::Time_query::at);
     database.set_value(value, query, element.units, quality, layout, created, true);
   };
   stored_as_read(column.first_value, column.first_date);
@@ -62,7 +62,7 @@ void Yearly_values::store_column(const Element &element, Column &column) {
   ZEB::Binary_data_record_cowl *record = database.get_current_data_record();
   // The daily record of the year, which storing each value would find for
   // every day of it, takes the values at once.
-  const bool whole_year = record && record->get_time_step() == day_time_step &&
+  const bool whole_year = record && record->get_time_step() == ORVEX::units_code::day &&
                           record->time_step_index(first_day) == 0 &&
                           record->time_step_index(first_day + days_in_year - 1) == days_in_year - 1 &&
                           record->get_values().size() >= static_cast<std::size_t>(days_in_year);

@@ -9,6 +9,7 @@
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/web/import_engine_abstract.h"
 #include "orvex/string/ascii.h"
+#include "orvex/units/units_codes.h"
 #include "programs/Ossaline/engine/nwis_parameter_codes.h"
 
 namespace USGS::NWIS {
@@ -143,7 +144,7 @@ std::uint32_t Emitter_rdb::emit(ORVEX::Receiver &receiver, double, double) {
       if (!column.row || p == agency_column || p == site_column || p == date_time_column ||
           !read_number(fields[p], value))
         continue;
-      if (!selection || selection->wants_key(ORVEX::Element_selection::daily, column.key))
+      if (!selection || selection->wants_key(ORVEX::units_code::day, column.key))
         receiver.take_value(static_cast<float>(value), column.row->ZEB_units, static_cast<double>(date), column.key,
                             column.variable);
     }

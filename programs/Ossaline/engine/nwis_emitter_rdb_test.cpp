@@ -9,6 +9,7 @@
 
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/data/testdata/recording_receiver.h"
+#include "orvex/units/units_codes.h"
 #include "programs/Ossaline/engine/nwis_parameter_codes.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(Emitter_rdb, RefusesSitesThatWouldNameAFileOutsideTheFolder) {
 
 TEST(Emitter_rdb, PassesOnlyWantedElements) {
   ORVEX::Element_selection selection;
-  selection.want(ORVEX::Element_selection::daily, "USGS/NWIS/00065_00003", 0);
+  selection.want(ORVEX::units_code::day, "USGS/NWIS/00065_00003", 0);
   const Emitted emitted = emit(header + "USGS\t1\t2020-01-01\t5\tA\n", &selection);
   EXPECT_EQ(emitted.count, 1u);
   EXPECT_EQ(emitted.calls, (Calls{"begin USGS_1", "end USGS_1"}));

@@ -13,13 +13,12 @@
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
 
 using Group = ICASA::Weather_unit::Group;
-
-constexpr std::uint32_t day_time_step = 0x1900;
 
 // How each daily element is stored: its creation layout and the units its
 // numbers are given in.
@@ -189,7 +188,7 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     std::array<Element_path, Group::element_count> paths{};
     for (std::size_t e = 0; e < Group::element_count; ++e) {
       const Element_storage &storage = storage_of(static_cast<Group::Element>(e));
-      gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, day_time_step));
+      gradings.push_back(validator.grading(storage.layout.variable_code, storage.units, ORVEX::units_code::day));
       runs.emplace_back(values_stored, database, storage.layout, ZEB::Day_value_rule::better_or_missing);
       const Weather_validator::Variable_grading *grading = storage.graded ? &gradings.back() : nullptr;
       paths[e] = {grading, grading ? grading->limits_of_every_day() : nullptr, &runs.back(), storage.units};

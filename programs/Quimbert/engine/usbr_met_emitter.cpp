@@ -8,6 +8,7 @@
 #include "VD_suite/web/import_engine_abstract.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/units/units_codes.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Quimbert/engine/usbr_met_parameter_codes.h"
 
@@ -114,7 +115,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
         continue;
       }
       const auto *wanted = selection;
-      if (!wanted || wanted->wants_key(ORVEX::Element_selection::daily, key))
+      if (!wanted || wanted->wants_key(ORVEX::units_code::day, key))
         receiver.take_value(value, row->ZEB_units, static_cast<double>(date), key, row->ZEB_variable);
     }
   }

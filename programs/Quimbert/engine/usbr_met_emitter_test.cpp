@@ -8,6 +8,7 @@
 
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/data/testdata/recording_receiver.h"
+#include "orvex/units/units_codes.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(USBR_met_Emitter, ReadsEveryBlockUnderItsOwnHeader) {
 
 TEST(USBR_met_Emitter, PassesOnlyTheElementsTheSelectionWantsDaily) {
   ORVEX::Element_selection daily;
-  daily.want(ORVEX::Element_selection::daily, "USBR/met/MN", 0);
+  daily.want(ORVEX::units_code::day, "USBR/met/MN", 0);
   ORVEX::Element_selection monthly;
   monthly.want(0x1B00, "USBR/met/MN", 0);
   const std::string text = "BEGIN DATA\nDATE,AAAA MX,AAAA MN\n01/01/2020,50,41\nEND DATA\n";

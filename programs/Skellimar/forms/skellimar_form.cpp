@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "orvex/units/units_codes.h"
 #include "programs/Skellimar/engine/output_database.h"
 #include "zeb/library/variable_code.h"
 #include "zeb/library/zeb_date_time.h"
@@ -14,7 +15,7 @@ namespace {
 using Arrangement = forms::Container_control::Arrangement;
 
 constexpr std::uint32_t soil_thickness_code = 0x810403;
-constexpr std::uint32_t soil_thickness_units = 0x2000;
+constexpr std::uint32_t soil_thickness_units = ORVEX::units_code::m;
 // The layering buffer and the profile plotters hold at most 100 values.
 constexpr std::size_t layering_capacity = 100;
 constexpr std::uint32_t code_PAW = 0xC0111600, code_soil_temperature = 0xC1111200, code_soil_N = 0xC0131000,

@@ -13,6 +13,7 @@
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
 #include "geodesy/great_circle.h"
 #include "orvex/quality/quality.h"
+#include "orvex/units/units_codes.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -21,7 +22,8 @@
 namespace tarquillan_test {
 
 constexpr std::uint32_t tmax = 0x02870001, precip = 0x05820001;
-constexpr std::uint32_t celsius = 0x0100, millimetres = 0x2043;
+using ORVEX::units_code::celsius;
+using ORVEX::units_code::mm;
 
 // The target of the fixtures: a neutral point.
 inline Geolocation target_point(float elevation = 100.0f) {
@@ -60,7 +62,7 @@ struct Day_value {
   std::uint8_t quality = 0;
 };
 
-inline std::uint32_t units_of(std::uint32_t variable) { return variable == precip ? millimetres : celsius; }
+inline std::uint32_t units_of(std::uint32_t variable) { return variable == precip ? mm : celsius; }
 
 // A database of the values, with the geolocation unless none; its series in
 // 16-bit floats where they hold the values (float16), else in 32 bits; in

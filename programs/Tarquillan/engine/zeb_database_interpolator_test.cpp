@@ -330,7 +330,7 @@ TEST(ZEB_database_interpolator, StationsInOtherUnitsAndSharedSources) {
     std::vector<Day_value> days;
   };
   const Station placed[] = {
-      {10, millimetres, {{day, precip, 10}, {day + 3, precip, 4, 130}}},
+      {10, mm, {{day, precip, 10}, {day + 3, precip, 4, 130}}},
       {20, cm, {{day, precip, 2}, {day + 1, precip, 3}, {day + 3, precip, 5}}},
       {30, cm, {{day, precip, 3}, {day + 2, precip, 1}, {day + 3, precip, 7, 130}}},
   };

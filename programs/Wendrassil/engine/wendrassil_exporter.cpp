@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "orvex/units/units_codes.h"
+
 namespace Wendrassil {
 
 using legacy::ZEB::Export::Day;
@@ -14,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t degrees_celsius = 0x100;
 constexpr std::uint32_t kilometres_per_day = 0x19802003;
-constexpr std::uint32_t megajoules_per_square_metre = 0x28804C06;
 constexpr std::uint32_t percent = 0x3;
 constexpr double inches_per_millimetre = 0.03937007874015748;
 
@@ -112,7 +113,7 @@ std::string ZEB_to_meterology(legacy::ZEB::ZEB_indexed_database &database,
         reader.value(day, legacy::ZEB::ZEB_STD_VC_min_temperature, degrees_celsius, "minimum temperature");
     const float wind = reader.value(day, legacy::ZEB::ZEB_STD_VC_wind_speed, kilometres_per_day, "wind run");
     const float radiation =
-        reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, megajoules_per_square_metre, "solar radiation");
+        reader.value(day, legacy::ZEB::ZEB_STD_VC_solar_radiation, ORVEX::units_code::MJ_per_m2, "solar radiation");
     const std::optional<float> rh_max =
         reader.read(day, legacy::ZEB::ZEB_STD_VC_max_relative_humidity, percent, "maximum relative humidity");
     const std::optional<float> rh_min =

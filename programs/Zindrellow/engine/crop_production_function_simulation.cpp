@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t millimetre = ORVEX::units_code::mm;
-constexpr uint32_t day_time_step = 0x1900;
 constexpr int level_count = 16;
 // The least amount that is irrigation: the irrigation operation reads a
 // smaller one as "refill plant available water".
@@ -348,7 +347,7 @@ bool Crop_production_function_simulation::read_optimal_irrigation(const std::str
     return false;
   }
   for (double day = ZEB::date_part(earliest); day <= latest; day = ZEB::add_days(day, 1)) {
-    const ZEB::Time_query_single_date query(day, day_time_step, ZEB::Time_query::at);
+    const ZEB::Time_query_single_date query(day, ORVEX::units_code::day, ZEB::Time_query::at);
     uint32_t units = millimetre;
     ORVEX::Quality_clad quality(0);
     const float amount = database.get_value(daily_series_record, irrigation_variable, query, units, quality);

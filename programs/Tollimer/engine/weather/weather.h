@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvex/units/units_codes.h"
 #include "programs/Tollimer/engine/weather/weather_base.h"
 
 namespace Tollimer {
@@ -146,7 +147,7 @@ public:
   virtual double get_daily_total() const { return daily_total; }
   virtual double get_fraction(int32_t hour_index) const { return fraction[hour_index]; }
 
-  static constexpr uint32_t units_code = 0x28804C06;
+  static constexpr uint32_t units_code = ORVEX::units_code::MJ_per_m2;
   static constexpr int32_t time_step_seconds = 3600;
   const Sun_days &sun_days;
   const Sun_hours &sun_hours;

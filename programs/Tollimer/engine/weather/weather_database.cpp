@@ -2,6 +2,7 @@
 
 #include "common/weather/daily_weather_access.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "orvex/units/units_codes.h"
 #include "programs/Tollimer/engine/weather/weather_quality.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -59,7 +60,7 @@ Element_source source_of(Weather_ZEB_database::Element element) {
 Weather_ZEB_database::Weather_ZEB_database(const std::string &file_name, int32_t open_mode, int32_t second_value,
                                            std::unique_ptr<Weather_location_parameters> location_)
     : file(file_name.c_str(), 1, 0, nullptr),
-      query(0.0, daily_weather::day_step, ZEB::Time_query::at),
+      query(0.0, ORVEX::units_code::day, ZEB::Time_query::at),
       location(std::move(location_)) {
   (void)open_mode;  // always read-only: the user's file is never written
   (void)second_value;
