@@ -1,13 +1,13 @@
 #include "programs/Panterre/engine/control_file.h"
 
 #include <charconv>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include "orvex/string/ascii.h"
+#include "platform/os/file_system.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
@@ -115,11 +115,9 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
 }
 
 std::vector<Listed_file> read_control_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Control_file_error(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return read_control_file(text.str(), path);
+  const std::optional<std::string> text = platform::os::read_file(path);
+  if (!text) throw Control_file_error(path + ": cannot be read: " + platform::os::last_failure().text);
+  return read_control_file(*text, path);
 }
 
-}  // namespace panterre
+}  // namespace Panterre
