@@ -107,7 +107,7 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
       throw Control_file_error(where + ": \"size\" " + value("size") + " is not a number of bytes");
     file.sha256 = ORVEX::ascii::to_lower(value("sha256"));
     bool hex = file.sha256.size() == 64;
-    for (char c : file.sha256) hex = hex && (ORVEX::ascii::is_digit(c) || (c >= 'a' && c <= 'f'));
+    for (char c : file.sha256) hex = hex && ORVEX::ascii::is_hex_digit(c);
     if (!hex) throw Control_file_error(where + ": \"sha256\" is not 64 hexadecimal digits");
     listed.push_back(std::move(file));
   }
