@@ -9,9 +9,9 @@ using ORVEX::OS::has_extension;
 
 TEST(has_extension, TakesTheLastDotOfTheLastNameInAnyLetterCaseAndEachRuleAddsItsCase) {
   const Extension_rule plain;
-  const Extension_rule whole{true, false, false};
-  const Extension_rule leading{false, true, false};
-  const Extension_rule dots{false, true, true};
+  const Extension_rule whole{.whole_name = true};
+  const Extension_rule leading{.leading_dot_in_name = true};
+  const Extension_rule dots{.leading_dot_in_name = true, .doubled_dot_in_name = true};
   const struct {
     const char *name;
     const char *extension;
