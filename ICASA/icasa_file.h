@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orvex/string/ascii.h"
+
 namespace ICASA {
 
 // Limits of the model; longer texts are cut, further columns ignored.
@@ -88,7 +90,7 @@ inline long text_to_long(std::string_view text) {
     long number = 0;
     bool digits = true;
     for (const char c : text) {
-      digits = digits && c >= '0' && c <= '9';
+      digits = digits && ORVEX::ascii::is_digit(c);
       number = number * 10 + (c - '0');
     }
     if (digits) return number;

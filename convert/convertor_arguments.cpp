@@ -1,6 +1,7 @@
 #include "convert/convertor_arguments.h"
 
 #include "convert/convert_response_data_record.h"
+#include "orvex/OS/file_extension.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
@@ -11,11 +12,6 @@ namespace {
 
 using ORVEX::OS::FS::Path_discovery_cowl;
 using ORVEX::OS::FS::Path_discovery_parameters;
-
-bool has_extension(const std::string &word, std::string_view extension) {
-  return word.size() > extension.size() &&
-         ORVEX::ascii::to_lower(std::string_view(word).substr(word.size() - extension.size())) == extension;
-}
 
 // The name part of a path (after the last slash or backslash) without its extension.
 std::string stem_of(const std::string &path) {
@@ -94,12 +90,12 @@ bool Convertor_arguments::take_assignment(const std::string &key, const std::str
 bool Convertor_arguments::take_file_name(std::unique_ptr<ORVEX::OS::Directory_entry_name_concrete> name) {
   const std::string word = name->c_str();
   const bool keys = naming == File_naming::keys;
-  if (has_extension(word, ".zeb")) {
+  if (ORVEX::OS::has_extension(word, "zeb", {.leading_dot_in_name = true})) {
     if (keys)
       ZEB_discovery.filename = word;
     else
       ZEB_words.push_back(word);
-  } else if (has_extension(word, ".tdf")) {
+  } else if (ORVEX::OS::has_extension(word, "tdf", {.leading_dot_in_name = true})) {
     format_discovery.filename = word;
   } else if (keys) {
     // A parameter line no section declares names no file; the foreign file

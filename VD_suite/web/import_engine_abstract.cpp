@@ -13,6 +13,7 @@
 #include "orvex/chronometry/date_time_cowl.h"
 #include "orvex/command/http_request.h"
 #include "orvex/command/record_walk.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
@@ -102,9 +103,7 @@ bool Import_parts::author(std::string &text) {
 bool Import_engine_abstract::is_plain_code(const std::string &code) {
   if (code.empty() || code.size() > 64 || code.front() == '.') return false;
   for (const char c : code)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-' ||
-          c == '.'))
-      return false;
+    if (!(ORVEX::ascii::is_alnum(c) || c == '_' || c == '-' || c == '.')) return false;
   return true;
 }
 

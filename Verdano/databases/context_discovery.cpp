@@ -7,11 +7,11 @@
 
 #include "Verdano/databases/databases.h"
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_extension.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/geolocation_entries.h"
 #include "orvex/parameters/vv_file.h"
-#include "orvex/string/ascii.h"
 
 namespace VD {
 
@@ -36,10 +36,9 @@ std::vector<fs::path> files_of(const fs::path &folder) {
   return files;
 }
 
+// A file named as the extension itself ("VD_geolocation") is one of them too.
 bool has_extension(const fs::path &file, const std::string &extension) {
-  const std::string own = file.extension().string();
-  return (!own.empty() && ORVEX::ascii::equal_ignoring_case(own.substr(1), extension)) ||
-         file.filename().string() == extension;
+  return ORVEX::OS::has_extension(file.string(), extension, {.whole_name = true, .leading_dot_in_name = true});
 }
 
 // A record of one section into which a geolocation declares its entries.

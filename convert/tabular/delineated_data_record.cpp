@@ -7,6 +7,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/spreadsheet/cell_reader_Excel_XLS.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/short_decimal.h"
 #include "orvex/string/string_conversion.h"
 #include "orvex/tabular/tabular_codes.h"
@@ -289,7 +290,7 @@ bool Delineated_data_record::plain_numbers(const std::vector<Tabular_text_file::
                                            const Tabular_text_file &file, std::vector<double> &numbers) {
   find_entries();
   const char decimal = file.decimal_mark();
-  if (decimal == '-' || (decimal >= '0' && decimal <= '9')) return false;
+  if (decimal == '-' || ORVEX::ascii::is_digit(decimal)) return false;
   if (fields.size() != columns.size() || entries_in_order.size() != columns.size()) return false;
   numbers.resize(fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -306,7 +307,7 @@ bool Delineated_data_record::plain_number_forms(const Tabular_text_file &file, s
   find_entries();
   forms.clear();
   const char decimal = file.decimal_mark();
-  if (decimal == '-' || (decimal >= '0' && decimal <= '9') || entries_in_order.size() != columns.size()) return false;
+  if (decimal == '-' || ORVEX::ascii::is_digit(decimal) || entries_in_order.size() != columns.size()) return false;
   for (const Entry_in_order &in_order : entries_in_order) {
     if (!in_order.field) return false;
     const std::optional<Plain_number_form> form = in_order.field->plain_number_form();
@@ -327,7 +328,7 @@ bool Delineated_data_record::take_fields_in_place(const std::vector<Tabular_text
   find_entries();
   // A decimal mark that can stand in a plain number is read through the entries.
   const char decimal = file.decimal_mark();
-  const bool plain_numbers = decimal != '-' && !(decimal >= '0' && decimal <= '9');
+  const bool plain_numbers = decimal != '-' && !ORVEX::ascii::is_digit(decimal);
   const std::size_t count = std::min(fields.size(), entries_in_order.size());
   for (std::size_t i = 0; i < count; ++i) {
     const Entry_in_order &in_order = entries_in_order[i];

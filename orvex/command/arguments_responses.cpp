@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "orvex/OS/file_extension.h"
+#include "orvex/OS/path_component_list.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/word_arguments.h"
 #include "orvex/container/item_string.h"
@@ -17,8 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A name whose only dot begins it (".rsp") is no response file.
 bool has_extension(const fs::path &path, const std::wstring &extension) {
-  return path.extension().wstring() == L"." + extension;
+  return OS::has_extension(path.string(), OS::narrowed(extension), {.leading_dot_in_name = true});
 }
 
 // The file a word names: a qualified name as it stands, else the first

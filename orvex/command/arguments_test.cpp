@@ -183,6 +183,20 @@ TEST_F(Arguments, VerbosityTests) {
   }
 }
 
+// The collator's listing of the folder's response files takes their
+// extension in any letter case, and a name that is only the extension is
+// no response file.
+TEST_F(Arguments, TheFoldersResponseFilesAreFoundInAnyLetterCase) {
+  Temporary_folder folder;
+  folder.write("JOB.RSP", "[arguments]\r\n--force=1\r\n");
+  folder.write(".rsp", "[arguments]\r\n--verbosity=5\r\n");
+  const Working_folder inside(folder.path);
+  ORVEX::Arguments arguments(ORVEX::Arguments::Option_table::collator);
+  read_words(arguments, {"--responses"});
+  EXPECT_TRUE(arguments.force);
+  EXPECT_NE(arguments.verbosity, 5);
+}
+
 TEST_F(Arguments, ResponseFileOverridesTheCommandLine) {
   Temporary_folder folder;
   const std::string response = folder.write("job.rsp",

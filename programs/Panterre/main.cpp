@@ -9,5 +9,5 @@
 #include "programs/Panterre/forms/entry.h"
 
 int main(int argc, char **argv) {
-  return VD_suite::run_graphical_program(panterre::start, argc, argv, std::cout, std::cerr);
+  return VD_suite::run_graphical_program(Panterre::start, argc, argv, std::cout, std::cerr);
 }

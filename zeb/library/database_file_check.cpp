@@ -2,15 +2,13 @@
 
 #include <cerrno>
 
-#include "orvex/string/ascii.h"
+#include "orvex/OS/file_extension.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file.h"
 
 namespace ZEB {
 
-bool has_ZEB_extension(std::string_view name) {
-  return name.size() >= 4 && ORVEX::ascii::to_upper(name.substr(name.size() - 4)) == ".ZEB";
-}
+bool has_ZEB_extension(std::string_view name) { return ORVEX::OS::has_extension(name, "ZEB"); }
 
 std::optional<std::string> database_entry_fault(const std::string &path) {
   const int type = platform::os::entry_type(path);

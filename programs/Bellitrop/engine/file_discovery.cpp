@@ -6,20 +6,15 @@
 #include <ostream>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_extension.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
-#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace VD {
 
 bool has_extension(std::string_view name, std::string_view extension) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  const std::size_t dot = base.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view found = base.substr(dot + 1);
-  return ORVEX::ascii::equal_ignoring_case(found, extension);
+  return ORVEX::OS::has_extension(name, extension);
 }
 
 std::string qualify(const std::string &name, const std::string &directory) {
@@ -53,6 +48,7 @@ uint32_t File_discovery::load_parameter_files(ORVEX::Data_record &record, const 
   for (const std::string &name : files) {
     log << name << std::endl;
     ORVEX::VV_File file(name.c_str(), true);
+    file.set_errors(log);
     if (file.get(record)) ++read;
     const std::string folder = std::filesystem::path(name).parent_path().string();
     const ORVEX::OS::Directory_entry_name_concrete base(folder.c_str(), ORVEX::OS::entry_type_directory);

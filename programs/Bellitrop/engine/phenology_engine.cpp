@@ -137,6 +137,7 @@ bool Phenology_engine::initialize() {
 
   crop_parameters = std::make_unique<Crop_parameters>();
   ORVEX::VV_File crop_reader(crop_file->c_str());
+  crop_reader.set_errors(log);
   if (!crop_reader.get(*crop_parameters)) {
     log << "error: crop parameter file " << *crop_file << " could not be read (missing, unreadable or empty)"
         << std::endl;

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_extension.h"
 #include "orvex/OS/path_component_list.h"
 #include "orvex/chronometry/local_clock.h"
-#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace Verdano {
@@ -20,9 +20,7 @@ namespace {
 // split rule: a slash separates before a later backslash, and a dot that
 // begins the name or follows another dot starts no extension.
 bool has_extension(const std::string &name, const std::string &wanted) {
-  ORVEX::OS::Directory_entry_name_concrete entry(name);
-  entry.set_split_rule(ORVEX::OS::Directory_entry_name_abstract::Split_rule::slash_first);
-  return !wanted.empty() && ORVEX::ascii::equal_ignoring_case(ORVEX::OS::narrowed(entry.get_extension()), wanted);
+  return ORVEX::OS::has_extension(name, wanted, {.leading_dot_in_name = true, .doubled_dot_in_name = true});
 }
 
 // Every scenario file below the folder, of either form: the folder's own

@@ -98,7 +98,7 @@ bool is_link_to_databases(const fs::path &folder) {
   if (name == "Database") return true;
   const std::string_view number = std::string_view(name).substr(std::min<std::size_t>(name.size(), 9));
   return name.starts_with("Database_") && !number.empty() &&
-         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+         std::all_of(number.begin(), number.end(), [](char c) { return ORVEX::ascii::is_digit(c); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -513,7 +514,7 @@ TEST(Nordavell, ValueGroupsReadAsTheirDecimalDigits) {
     for (int byte = 0; byte < 256; ++byte) {
       std::string changed = line;
       changed[head.size() + 7 * 30 + 1 + place] = static_cast<char>(byte);
-      const bool digit = byte >= '0' && byte <= '9';
+      const bool digit = ORVEX::ascii::is_digit(static_cast<char>(byte));
       EXPECT_EQ(Nordavell::parse_element_line(changed, parsed, cause), digit) << place << " " << byte;
       if (!digit) {
         EXPECT_EQ(cause, "value 31 is not 5 digits");

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace panterre {
+namespace Panterre {
 
 namespace fs = std::filesystem;
 
@@ -30,4 +30,4 @@ std::optional<std::string> copy_installation(const fs::path &suite_folder, const
   return std::nullopt;
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace panterre {
+namespace Panterre {
 
 // suite folder + "_" + year + "-" + month + "-" + day, without leading zeros.
 std::filesystem::path backup_folder(const std::filesystem::path &suite_folder, const std::tm &local_date);
@@ -22,4 +22,4 @@ std::string backup_question(const std::filesystem::path &suite_folder);
 std::optional<std::string> copy_installation(const std::filesystem::path &suite_folder,
                                              const std::filesystem::path &backup);
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -1,13 +1,13 @@
 #include "programs/Panterre/engine/control_file.h"
 
 #include <charconv>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include "orvex/string/ascii.h"
+#include "platform/os/file_system.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
@@ -107,7 +107,7 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
       throw Control_file_error(where + ": \"size\" " + value("size") + " is not a number of bytes");
     file.sha256 = ORVEX::ascii::to_lower(value("sha256"));
     bool hex = file.sha256.size() == 64;
-    for (char c : file.sha256) hex = hex && (ORVEX::ascii::is_digit(c) || (c >= 'a' && c <= 'f'));
+    for (char c : file.sha256) hex = hex && ORVEX::ascii::is_hex_digit(c);
     if (!hex) throw Control_file_error(where + ": \"sha256\" is not 64 hexadecimal digits");
     listed.push_back(std::move(file));
   }
@@ -115,11 +115,9 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
 }
 
 std::vector<Listed_file> read_control_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Control_file_error(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return read_control_file(text.str(), path);
+  const std::optional<std::string> text = platform::os::read_file(path);
+  if (!text) throw Control_file_error(path + ": cannot be read: " + platform::os::last_failure().text);
+  return read_control_file(*text, path);
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace panterre {
+namespace Panterre {
 
 struct Listed_file {
   int number = 0;  // n of its section "file:n"
@@ -46,4 +46,4 @@ std::vector<Listed_file> read_control_file(std::string_view text, const std::str
 // Reads the control file from disk.
 std::vector<Listed_file> read_control_file(const std::string &path);
 
-}  // namespace panterre
+}  // namespace Panterre

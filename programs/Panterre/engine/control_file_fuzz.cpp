@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   try {
-    panterre::read_control_file(fuzz_support::text_of(data, size), "fuzz.inf");
-  } catch (const panterre::Control_file_error &) {}
+    Panterre::read_control_file(fuzz_support::text_of(data, size), "fuzz.inf");
+  } catch (const Panterre::Control_file_error &) {}
   return 0;
 }

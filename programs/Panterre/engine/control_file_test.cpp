@@ -1,12 +1,14 @@
 #include "programs/Panterre/engine/control_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
+#include "platform/os/testdata/temporary_folder.h"
 #include "programs/Panterre/engine/installation.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 const std::string hash(64, 'a');
@@ -54,6 +56,31 @@ TEST(ControlFile, DamageIsReportedWithFileAndSection) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const Control_file_error &e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A control file that cannot be read is named with its cause; nothing waits
+// on a FIFO.
+TEST(ControlFile, AFileThatCannotBeReadIsNamedWithItsCause) {
+  test_support::Temporary_folder folder;
+  const std::string missing = (folder.path() / "missing.inf").string();
+  const std::string fifo = (folder.path() / "fifo.inf").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char *cause;
+  } cases[] = {
+      {missing, "No such file or directory"},
+      {folder.path().string(), "Is a directory"},
+      {fifo, "not a regular file: a FIFO"},
+  };
+  for (const auto &c : cases) {
+    try {
+      read_control_file(c.path);
+      ADD_FAILURE() << "read: " << c.path;
+    } catch (const Control_file_error &e) {
+      EXPECT_EQ(std::string(e.what()), c.path + ": cannot be read: " + c.cause);
     }
   }
 }
@@ -109,4 +136,4 @@ TEST(PathTable, SlotsTakeTheLastMatchingFile) {
 }
 
 }  // namespace
-}  // namespace panterre
+}  // namespace Panterre

@@ -13,7 +13,7 @@
 #include "platform/os/process.h"
 #include "programs/Panterre/engine/update.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 fs::path from_environment(const char *name, const fs::path &otherwise) {
@@ -367,4 +367,4 @@ int register_installed_file_types(const Settings &settings, std::ostream &out, s
   return 1;
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -12,7 +12,7 @@
 #include "programs/Panterre/engine/installation.h"
 #include "programs/Panterre/engine/settings.h"
 
-namespace panterre {
+namespace Panterre {
 
 // The user's (or all users') desktop folders.
 struct Desktop_folders {
@@ -81,4 +81,4 @@ bool wrote_an_entry(const Desktop_result &result);
 // (no suite, or none of its file types' programs installed).
 int register_installed_file_types(const Settings &settings, std::ostream &out, std::ostream &errors);
 
-}  // namespace panterre
+}  // namespace Panterre

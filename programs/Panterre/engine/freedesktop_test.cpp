@@ -13,7 +13,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Panterre/engine/backup.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 std::string read(const fs::path &file) {
@@ -261,4 +261,4 @@ TEST(Backup, CopiesTheWholeReleaseIntoTheDaysFolder) {
 }
 
 }  // namespace
-}  // namespace panterre
+}  // namespace Panterre

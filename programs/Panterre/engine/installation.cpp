@@ -5,7 +5,7 @@
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 std::vector<std::string> components(std::string_view text) {
@@ -141,4 +141,4 @@ void Path_table::match(const fs::path &local_path) {
     if (matches_fragment(name, slot_fragment(static_cast<Slot>(slot)))) slots[slot] = local_path.string();
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -13,7 +13,7 @@
 
 #include "programs/Panterre/engine/control_file.h"
 
-namespace panterre {
+namespace Panterre {
 
 namespace fs = std::filesystem;
 
@@ -97,4 +97,4 @@ struct Path_table {
 bool matches_fragment(const std::string &file_name, const std::string &fragment);
 const std::string &slot_fragment(Slot slot);
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -7,7 +7,7 @@
 #include "platform/os/file_system.h"
 #include "programs/Panterre/engine/installation.h"
 
-namespace panterre {
+namespace Panterre {
 
 Settings load_settings(std::ostream &errors) {
   Settings settings;
@@ -48,4 +48,4 @@ Settings load_settings(std::ostream &errors) {
   return settings;
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -11,7 +11,7 @@
 
 #include "platform/http/download.h"
 
-namespace panterre {
+namespace Panterre {
 
 struct Settings {
   std::filesystem::path program_files_folder;  // $XDG_DATA_HOME (~/.local/share)
@@ -26,4 +26,4 @@ struct Settings {
 // the defaults are used.
 Settings load_settings(std::ostream &errors);
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -53,7 +53,7 @@ TEST(load_settings, TheCertificateAuthorityIsTheFilesElseTheCurlToolsVariables) 
       else
         ::unsetenv(name);
     std::ostringstream errors;
-    EXPECT_EQ(panterre::load_settings(errors).download.ca_file, c.expected) << c.conf << c.expected;
+    EXPECT_EQ(Panterre::load_settings(errors).download.ca_file, c.expected) << c.conf << c.expected;
   }
   for (const Saved &s : saved)
     if (s.set)
@@ -87,14 +87,14 @@ TEST(load_settings, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsAreUsed) {
     fs::remove_all(file);
     c.make();
     std::ostringstream errors;
-    auto loaded = std::async(std::launch::async, [&] { return panterre::load_settings(errors); });
+    auto loaded = std::async(std::launch::async, [&] { return Panterre::load_settings(errors); });
     if (loaded.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       std::ofstream(file).close();  // release a reader that waits for a writer
       ADD_FAILURE() << c.what << ": the settings file is waited on";
       loaded.wait();
       continue;
     }
-    const panterre::Settings settings = loaded.get();
+    const Panterre::Settings settings = loaded.get();
     EXPECT_EQ(settings.server, c.server) << c.what;
     if (*c.cause == 0) {
       EXPECT_EQ(errors.str(), "") << c.what;

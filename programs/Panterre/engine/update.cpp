@@ -8,7 +8,7 @@
 
 #include "platform/os/file_system.h"
 
-namespace panterre {
+namespace Panterre {
 
 const char *const retrieving_text = "Retrieving list of installation files...";
 const char *const retrieved_text = "Installation files retrieved.";
@@ -132,27 +132,6 @@ std::string release_name() {
   return std::string("release-") + text;
 }
 
-// What stands at a path, for a message.
-std::string kind_of(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::regular:
-      return "a regular file";
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::symlink:
-      return "a symbolic link";
-    case fs::file_type::fifo:
-      return "a FIFO";
-    case fs::file_type::block:
-    case fs::file_type::character:
-      return "a device";
-    case fs::file_type::socket:
-      return "a socket";
-    default:
-      return "something other than a folder";
-  }
-}
-
 // Why the suite folder's place cannot take the suite; none when it holds
 // nothing, a folder (an installation made without releases) or a link (the
 // release installed now). Anything else is the user's and is never replaced.
@@ -168,7 +147,8 @@ std::optional<std::string> suite_place_fault(const Layout &layout) {
     case fs::file_type::symlink:
       return std::nullopt;
     default:
-      return "Cannot install into " + suite.string() + ": " + kind_of(status.type()) +
+      return "Cannot install into " + suite.string() + ": " +
+             platform::os::entry_kind_text(platform::os::entry_type(suite.string())) +
              " stands where the suite folder goes; nothing was installed and it was left as it is.";
   }
 }
@@ -378,4 +358,4 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   return result;
 }
 
-}  // namespace panterre
+}  // namespace Panterre

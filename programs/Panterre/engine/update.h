@@ -13,7 +13,7 @@
 #include "platform/http/download.h"
 #include "programs/Panterre/engine/installation.h"
 
-namespace panterre {
+namespace Panterre {
 
 // The four control files, fetched on every run.
 const std::vector<std::string> &control_file_names();
@@ -77,4 +77,4 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
 // suite is installed.
 fs::path current_release(const Layout &layout);
 
-}  // namespace panterre
+}  // namespace Panterre

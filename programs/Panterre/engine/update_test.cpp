@@ -18,7 +18,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Panterre/engine/freedesktop.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 const std::string control = "update_control_Verdano_complete.inf";
@@ -375,4 +375,4 @@ TEST_F(Update, AStalledDownloadEndsAtTheLowSpeedLimitOrWhenCancelledAndReportsIt
 }
 
 }  // namespace
-}  // namespace panterre
+}  // namespace Panterre

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace panterre {
+namespace Panterre {
 
 std::string byte_text(double bytes) {
   char text[32];
@@ -91,4 +91,4 @@ bool Tform_download_progress::show_transfer(const Transfer_state &state) {
 
 void Tform_download_progress::finish() { hide(); }
 
-}  // namespace panterre
+}  // namespace Panterre

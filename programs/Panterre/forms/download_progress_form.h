@@ -9,7 +9,7 @@
 #include "platform/forms/form.h"
 #include "programs/Panterre/engine/update.h"
 
-namespace panterre {
+namespace Panterre {
 
 namespace forms = platform::forms;
 
@@ -53,4 +53,4 @@ std::string byte_text(double bytes);
 // "0:07", "12:05", "1:02:03".
 std::string duration_text(double seconds);
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -8,7 +8,7 @@
 #include "programs/Panterre/engine/settings.h"
 #include "programs/Panterre/forms/install_update_form.h"
 
-namespace panterre {
+namespace Panterre {
 
 namespace {
 
@@ -41,4 +41,4 @@ const VD_suite::Editor_start start{.program = "Panterre",
                                    .run = install,
                                    .answer = answer_more};
 
-}  // namespace panterre
+}  // namespace Panterre

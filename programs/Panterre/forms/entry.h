@@ -3,9 +3,9 @@
 
 #include "VD_suite/forms/editor_start.h"
 
-namespace panterre {
+namespace Panterre {
 
 // The program as the suite's start runs it (VD_suite::run_graphical_program).
 extern const VD_suite::Editor_start start;
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -6,7 +6,7 @@
 #include "programs/Panterre/engine/backup.h"
 #include "programs/Panterre/engine/update.h"
 
-namespace panterre {
+namespace Panterre {
 
 namespace {
 
@@ -320,4 +320,4 @@ void Tform_install_update::button_add_icons_all_startClick() {
          false);
 }
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -13,7 +13,7 @@
 #include "programs/Panterre/engine/settings.h"
 #include "programs/Panterre/forms/download_progress_form.h"
 
-namespace panterre {
+namespace Panterre {
 
 namespace forms = platform::forms;
 
@@ -86,4 +86,4 @@ private:
   bool running_ = false;
 };
 
-}  // namespace panterre
+}  // namespace Panterre

@@ -17,7 +17,7 @@
 #include "programs/Panterre/engine/backup.h"
 #include "programs/Panterre/engine/update.h"
 
-namespace panterre {
+namespace Panterre {
 namespace {
 
 std::filesystem::path screenshot_folder() {
@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(Tform_install_update, RunsOfferBackupAndRefuseASecondStart) {
-  panterre::Tform_install_update form(settings);
+  Panterre::Tform_install_update form(settings);
   EXPECT_FALSE(form.label_status.visible());
   EXPECT_FALSE(form.tabsheet_installation_status.tab_visible());
   ASSERT_TRUE(form.render_png((screenshot_folder() / "form_install_update.png").string()));
@@ -171,7 +171,7 @@ TEST_F(Tform_install_update, RunsOfferBackupAndRefuseASecondStart) {
 // whatever the control file listed; what is skipped is said once.
 TEST_F(Tform_install_update, AnUpdateRegistersEveryInstalledProgramAndSaysEachSkipOnce) {
   folder.write("home/.local/opt/VD_suite_4/Verdano/Sorrivane", "#!/bin/sh\n");
-  panterre::Tform_install_update form(settings);
+  Panterre::Tform_install_update form(settings);
   std::vector<std::string> dialogs;
   forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
     dialogs.push_back(request.text);
@@ -200,7 +200,7 @@ TEST_F(Tform_install_update, AnUpdateRegistersEveryInstalledProgramAndSaysEachSk
 
 TEST_F(Tform_install_update, AFailedRunSaysWhyAndKeepsTheStatusList) {
   settings.server = "https://127.0.0.1:" + std::to_string(server->port) + "/nothing";
-  panterre::Tform_install_update form(settings);
+  Panterre::Tform_install_update form(settings);
   form.button_update.click();
   const std::string label = form.label_status.caption();
   EXPECT_NE(label.find("could not be retrieved"), std::string::npos) << label;
@@ -217,7 +217,7 @@ TEST_F(Tform_install_update, AFailedRunSaysWhyAndKeepsTheStatusList) {
 }
 
 TEST_F(Tform_install_update, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeInTheList) {
-  panterre::Tform_install_update form(settings);
+  Panterre::Tform_install_update form(settings);
   const fs::path before = screenshot_folder() / "form_install_update_before_failure.png";
   ASSERT_TRUE(form.render_png(before.string()));
   // A listed file whose SHA-256 is wrong: the failure names the path and two hashes.
@@ -241,7 +241,7 @@ TEST_F(Tform_install_update, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeIn
 
 TEST_F(Tform_install_update, AStalledDownloadShowsItsProgressKeepsTheWindowAliveAndCanBeCancelled) {
   {
-    panterre::Tform_install_update form(settings);
+    Panterre::Tform_install_update form(settings);
     form.button_update.click();  // the release the stalled runs must leave as it is
     ASSERT_TRUE(form.paths()[Kestrane_path].size()) << form.label_status.caption();
   }
@@ -255,7 +255,7 @@ TEST_F(Tform_install_update, AStalledDownloadShowsItsProgressKeepsTheWindowAlive
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "stalled");
     settings.download.low_speed_seconds = cancel ? 30 : 2;  // a cancel comes before the limit
-    panterre::Tform_install_update form(settings);
+    Panterre::Tform_install_update form(settings);
     form.show();
     forms::Timer timer;
     int ticks = 0;
@@ -292,4 +292,4 @@ TEST_F(Tform_install_update, AStalledDownloadShowsItsProgressKeepsTheWindowAlive
 }
 
 }  // namespace
-}  // namespace panterre
+}  // namespace Panterre

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/OS/file_extension.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/profile_strings.h"
@@ -70,8 +71,7 @@ std::string with_extension(const std::string &path, const char *extension) {
 }
 
 bool has_extension(const std::string &path, const char *extension) {
-  const std::string own = ORVEX::ascii::to_lower(fs::path(path).extension().string());
-  return own == std::string(".") + extension;
+  return ORVEX::OS::has_extension(path, extension, {.leading_dot_in_name = true});
 }
 
 }  // namespace
@@ -244,7 +244,8 @@ bool Import_run::import_files(int format, const std::vector<std::string> &files,
                     import_database_name(settings.database, location_file, choices.target_output_folder))) {
               source_file = location_file;
             } else {
-              failures.push_back(name + ": the location file " + location_file + " could not be written");
+              failures.push_back(name + ": the location file " + location_file +
+                                 " could not be written: " + platform::os::last_failure().text);
               ready = false;
             }
           }

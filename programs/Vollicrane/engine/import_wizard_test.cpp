@@ -220,6 +220,20 @@ TEST_F(TZEB_Vollicrane_form, EveryDatFileOfTheModelsFormatGetsItsLocationFileAnd
   EXPECT_TRUE(run.failures.empty());
 }
 
+// A location file that cannot be written is listed with its cause, and that
+// file is not imported.
+TEST_F(TZEB_Vollicrane_form, ALocationFileThatCannotBeWrittenIsListedWithItsCause) {
+  install("verdano");
+  const std::vector<std::string> files{source("site011990.dat")};
+  const std::string location = source_folder + "/site01.loc";
+  fs::create_directory(location);
+  Import_run run = make_run();
+  ASSERT_TRUE(run.import_files(format_verdano_3, files, choices));
+  EXPECT_TRUE(runs().empty());
+  ASSERT_EQ(run.failures.size(), 1u);
+  EXPECT_EQ(run.failures[0], "site011990.dat: the location file " + location + " could not be written: Is a directory");
+}
+
 TEST_F(TZEB_Vollicrane_form, MissingAndFailingConvertorsAreListedWithTheirCause) {
   const std::vector<std::string> files{source("a.csv"), source("b.csv")};
   Import_run missing = make_run();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "orvex/OS/file_extension.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/geocoordinates/geolocation.h"
-#include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
@@ -272,7 +272,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
     if (const std::optional<std::string> manual = find_manual(*program_directory)) open_document(*manual);
   };
 
-  if (fs::path(settings.database).extension() != ".zeb" && fs::path(settings.database).extension() != ".ZEB")
+  if (!ORVEX::OS::has_extension(settings.database, "zeb", {.leading_dot_in_name = true}))
     settings.database = fs::path(settings.database).replace_extension("zeb").string();
   show_database();
 }
@@ -293,8 +293,7 @@ void TZEB_Vollicrane_form::apply_argument(const std::string &argument) {
     return;
   }
   editdir_target_ZEB_output.set_text(argument);
-  const std::string extension = ORVEX::ascii::to_lower(fs::path(argument).extension().string());
-  if (extension == ".zeb") {
+  if (ORVEX::OS::has_extension(argument, "zeb", {.leading_dot_in_name = true})) {
     settings.database = argument;
     ZEB_file_bar.set_text(argument);
   }

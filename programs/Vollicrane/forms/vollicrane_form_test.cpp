@@ -229,5 +229,23 @@ TEST_F(TZEB_Vollicrane_form, AZEBArgumentIsTheDatabaseAndTheTargetFolder) {
   EXPECT_EQ(form->choices.target_output_folder, "/data/site.ZEB");
 }
 
+// The remembered database keeps an extension "ZEB" in any letter case; any
+// other name gets it.
+TEST_F(TZEB_Vollicrane_form, TheRememberedDatabaseKeepsItsExtensionInAnyLetterCase) {
+  const struct {
+    const char *remembered, *kept;
+  } cases[] = {{"/data/X.Zeb", "/data/X.Zeb"},
+               {"/data/X.ZEB", "/data/X.ZEB"},
+               {"/data/X.zeb", "/data/X.zeb"},
+               {"/data/X.txt", "/data/X.zeb"},
+               {"/data/X", "/data/X.zeb"}};
+  for (const auto &c : cases) {
+    Nimbrel_Settings remembered;
+    remembered.database = c.remembered;
+    const Vollicrane::TZEB_Vollicrane_form built(ZEB_folder, ZEB_folder + "/convert", remembered);
+    EXPECT_EQ(remembered.database, c.kept) << c.remembered;
+  }
+}
+
 }  // namespace
 }  // namespace Vollicrane

@@ -43,11 +43,10 @@ protected:
 
   Run_result run(const std::vector<std::string> &words) {
     std::ostringstream data, log;
-    testing::internal::CaptureStderr();
     const int status = Yarnovel::run(words, data, log);
-    // The program's errors go to its log stream; the libraries below write
-    // theirs to the process's standard error.
-    return {status, data.str(), log.str(), log.str() + testing::internal::GetCapturedStderr()};
+    // The program's errors, and those of the libraries below, go to its log
+    // stream.
+    return {status, data.str(), log.str(), log.str()};
   }
 
   test_support::Temporary_folder folder;

@@ -303,6 +303,7 @@ bool Scenarios_generator_engine::Arguments::take_file_name(const ORVEX::OS::Dire
 bool Scenarios_generator_engine::Arguments::read_decode_file(const fs::path &file) {
   decoded_section_count = 0;
   ORVEX::VV_File parameter_file(file.string().c_str(), true);
+  parameter_file.set_errors(errors);
   parameter_file.set_success_once_open(true);
   if (!parameter_file.get(decode)) return false;
   auto sections = decode.get_sections().iterator();

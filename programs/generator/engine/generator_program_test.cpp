@@ -63,17 +63,15 @@ protected:
   }
 
   // Runs the generator in the project folder; its exit status.
-  // What the program says, and what the library parts write to the
-  // process's error stream and log, go into errors.
+  // What the program says on the error stream it is given, and what the
+  // library parts write to the log, go into errors.
   int run(const std::vector<std::string> &words, std::string *errors = nullptr) {
     command_test::Working_folder in(project);
     command_test::No_console_input no_input;
     command_test::Capture log(std::clog);
     std::ostringstream out, err;
-    ::testing::internal::CaptureStderr();
     const int status = generator::run(words, out, err);
-    const std::string written = ::testing::internal::GetCapturedStderr();
-    if (errors) *errors = err.str() + written + log.str();
+    if (errors) *errors = err.str() + log.str();
     return status;
   }
 
@@ -323,6 +321,18 @@ TEST_F(Generator_tree, RerunRemakesWhatIsGoneWhereItBelongsAndSucceedsOnAComplet
             std::string::npos)
       << errors;
   EXPECT_EQ(snapshot(project / "out"), before);
+}
+
+// What the parameter-file reader says of a decode file goes to the error
+// stream the program is given.
+TEST_F(Generator_tree, TheReadersMessageOfADamagedDecodeFileGoesToTheGivenStream) {
+  folder.write("Scenarios/project/bad.decode", std::string("[decode]\nx=1\0\n", 15));
+  std::string errors;
+  run({"--target=out", "--template=template", "--recognition=levels.seclusion", "--decode=bad.decode"}, &errors);
+  EXPECT_NE(errors.find("error: " + (project / "bad.decode").string() +
+                        " holds a NUL byte (binary data is not read as a parameter file)."),
+            std::string::npos)
+      << errors;
 }
 
 // A run refused for an entry that is no regular file where a run file goes

@@ -320,14 +320,11 @@ std::string Scenarios_generator_engine::unusable_output(const std::string &file)
     case fs::file_type::symlink:
       return {};
     case fs::file_type::directory:
-      return "a folder";
     case fs::file_type::fifo:
-      return "a FIFO";
     case fs::file_type::block:
     case fs::file_type::character:
-      return "a device";
     case fs::file_type::socket:
-      return "a socket";
+      return platform::os::entry_kind_text(platform::os::entry_type(file));
     default:
       return error ? error.message() : "an entry that is no plain file";
   }
