@@ -2,22 +2,9 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/adjunct_directory.h"
-#include "orvex/command/text_helpers.h"
 #include "platform/os/file_system.h"
 
 namespace VD_suite {
-
-std::string shown_command_line(const std::vector<std::string> &arguments) {
-  std::string line;
-  for (const std::string &argument : arguments) {
-    if (!line.empty()) line += ' ';
-    if (argument.empty() || argument.find_first_of(" \t\"") != std::string::npos)
-      ORVEX::append_quoted(line, argument, true);
-    else
-      line += argument;
-  }
-  return line;
-}
 
 std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program) {
   const ORVEX::OS::Directory_entry_name *page = program.documentation().get_page(ORVEX::OS_FS::document_manual);

@@ -37,10 +37,5 @@ TEST(find_manual, IsTheManualPageOfTheProgramsDocumentationFolder) {
   }
 }
 
-TEST(shown_command_line, QuotesWhatHoldsBlanks) {
-  EXPECT_EQ(shown_command_line({"/a b/Nordavell", "import", "say \"x\"", ""}),
-            "\"/a b/Nordavell\" import \"say \"\"x\"\"\" \"\"");
-}
-
 }  // namespace
 }  // namespace VD_suite

@@ -283,7 +283,7 @@ void Older_parameter_file_form::set_features(const Older_host_features &features
   translate_every_caption = features_.translate_all_captions;
   if (features_.run_button_reports_failure)
     button_run.on_click = [this] {
-      if (!run_with_document(run_button_program(), {}, {}, false))
+      if (!run_with_document(run_button_program(), {}, "", false))
         forms::message_box("The program " + run_button_program() + " was not started.", "Program not started");
     };
   Documentation.set_visible(features_.documentation_panel && !features_.project_editor_details);
@@ -481,9 +481,7 @@ bool Older_parameter_file_form::open_companion(const std::string &name, const st
   const std::vector<std::string> command = forms::shell::open_command(path);
   const std::vector<std::string> arguments(command.begin() + 1, command.end());
   if (start_program(command.front(), arguments)) {
-    std::string line;
-    for (const std::string &word : command) line += "\"" + word + "\" ";
-    command_history_memo.add_line(line);
+    command_history_memo.add_line(platform::os::shown_command_line(command, platform::os::Shown_quoting::every_word));
     return true;
   }
   const std::string cause = platform::os::last_failure().text;

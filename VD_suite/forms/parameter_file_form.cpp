@@ -73,8 +73,7 @@ Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &progr
   build();
   open_document = [](const std::string &path) { return platform::os::start_process({"xdg-open", path}); };
   // The first line of the history: the program's own command line.
-  std::string line;
-  for (const std::string &argument : program_arguments) line += "\"" + argument + "\" ";
+  const std::string line = platform::os::shown_command_line(program_arguments, platform::os::Shown_quoting::every_word);
   if (!line.empty()) command_history_memo.add_line(line);
   if (const auto here = platform::os::current_directory()) {
     save_dialog.initial_folder = *here;
@@ -235,7 +234,7 @@ void Tparameter_file_form::build() {
   button_save_close.on_click = [this] { save_and_close(); };
   button_cancel.on_click = [this] { cancel(); };
   button_save_as.on_click = [this] { save_as(); };
-  button_run.on_click = [this] { run_with_document(run_program_name, {}, {}, false); };
+  button_run.on_click = [this] { run_with_document(run_program_name, {}, "", false); };
   button_windows_explore.on_click = [this] { explore_folder(); };
   button_app_explore.on_click = [this] { explore_with_suite_explorer(); };
   button_notes_obsolete.on_click = [this] { edit_notes(); };
@@ -487,28 +486,54 @@ void Tparameter_file_form::cancel() {
 
 // ---- Program runs
 
+namespace {
+
+using platform::os::Shown_quoting;
+
+// The option words as the Commands page shows them: each as ' "word"'.
+std::string shown_options(const std::vector<std::string> &words) {
+  std::string text = platform::os::shown_arguments(words, Shown_quoting::every_word);
+  if (text.empty()) return text;
+  text.pop_back();
+  return " " + text;
+}
+
+}  // namespace
+
 bool Tparameter_file_form::run_program(const std::string &program, const std::string &file,
                                        const std::string &second_file, const std::string &options,
                                        bool options_after_files, bool wait, const std::string &working_folder) {
+  std::vector<std::string> words = platform::os::split_command_line("x " + options);
+  if (!words.empty()) words.erase(words.begin());
+  return run_shown(program, file, second_file, words, options, options_after_files, wait, working_folder);
+}
+
+bool Tparameter_file_form::run_program(const std::string &program, const std::string &file,
+                                       const std::string &second_file, const std::vector<std::string> &option_words,
+                                       bool options_after_files, bool wait, const std::string &working_folder) {
+  return run_shown(program, file, second_file, option_words, shown_options(option_words), options_after_files, wait,
+                   working_folder);
+}
+
+bool Tparameter_file_form::run_shown(const std::string &program, const std::string &file,
+                                     const std::string &second_file, const std::vector<std::string> &option_words,
+                                     const std::string &options, bool options_after_files, bool wait,
+                                     const std::string &working_folder) {
   const bool saved = save();
-  std::string command = "\"" + program + "\" ";
-  if (!options.empty() && !options_after_files) command += options;
-  command += " \"" + file + "\" ";
-  if (!second_file.empty()) command += "\"" + second_file + "\" ";
-  if (!options.empty() && options_after_files) command += options;
+  std::vector<std::string> files{file};
+  if (!second_file.empty()) files.push_back(second_file);
+  std::string command = platform::os::shown_command_line({program}, Shown_quoting::every_word);
+  if (!options_after_files) command += options;
+  command += " " + platform::os::shown_arguments(files, Shown_quoting::every_word);
+  if (options_after_files) command += options;
   last_command = command;
   command_history_memo.add_line(command);
   bool started = false;
   if (saved && !program.empty()) {
     std::vector<std::string> argv{program};
-    auto add_options = [&] {
-      std::vector<std::string> split = platform::os::split_command_line("x " + options);
-      argv.insert(argv.end(), split.begin() + 1, split.end());
-    };
-    if (!options.empty() && !options_after_files) add_options();
-    argv.push_back(file);
-    if (!second_file.empty()) argv.push_back(second_file);
-    if (!options.empty() && options_after_files) add_options();
+    if (!options_after_files) argv.insert(argv.end(), option_words.begin(), option_words.end());
+    argv.insert(argv.end(), files.begin(), files.end());
+    if (options_after_files) argv.insert(argv.end(), option_words.begin(), option_words.end());
     if (wait)
       started = forms::run_program_waiting(argv, working_folder).has_value();
     else
@@ -524,6 +549,12 @@ bool Tparameter_file_form::run_program(const std::string &program, const std::st
 bool Tparameter_file_form::run_with_document(const std::string &program, const std::string &second_file,
                                              const std::string &options, bool wait, const std::string &working_folder) {
   return run_program(program, get_document_file_name(), second_file, options, true, wait, working_folder);
+}
+
+bool Tparameter_file_form::run_with_document(const std::string &program, const std::string &second_file,
+                                             const std::vector<std::string> &option_words, bool wait,
+                                             const std::string &working_folder) {
+  return run_program(program, get_document_file_name(), second_file, option_words, true, wait, working_folder);
 }
 
 void Tparameter_file_form::set_run_button(const std::string &caption, const std::string &program) {
@@ -591,19 +622,19 @@ void Tparameter_file_form::explore_folder() { open_document(provide_parameters_d
 
 void Tparameter_file_form::explore_with_suite_explorer() {
   if (!explorer_program.empty() &&
-      run_program(explorer_program, provide_parameters_directory().c_str(), {}, {}, true, false))
+      run_program(explorer_program, provide_parameters_directory().c_str(), {}, "", true, false))
     return;
   explore_folder();
 }
 
 void Tparameter_file_form::edit_notes() {
-  run_program("notepad.exe", provide_parameters_directory().notes_txt().c_str(), {}, {}, true, false);
+  run_program("notepad.exe", provide_parameters_directory().notes_txt().c_str(), {}, "", true, false);
 }
 
 void Tparameter_file_form::edit_details_text() {
   const std::string path = provide_parameters_directory().details_html().c_str();
   if (!file_exists(path)) platform::os::write_file(path, "<HTML>\n</HTML>\n");
-  run_program("notepad.exe", path, {}, {}, true, false);
+  run_program("notepad.exe", path, {}, "", true, false);
 }
 
 // ---- Inherited files

@@ -95,15 +95,26 @@ public:
 
   // ---- Program runs
   // Saves the document, records the command line on the Commands page and
-  // starts the program with the file arguments (options before or after
-  // them, split as a command line). No program starts while the document is
-  // unsaved. True when it was started (and with wait, ran to its end). A
-  // working folder other than empty is the program's own current folder.
+  // starts the program with the file arguments (the option words before or
+  // after them). No program starts while the document is unsaved. True when
+  // it was started (and with wait, ran to its end). A working folder other
+  // than empty is the program's own current folder. The command line is the
+  // quoted program and a blank, each option word as ' "word"', and the quoted
+  // files each followed by a blank: split as a command line it gives the
+  // words that are started.
+  bool run_program(const std::string &program, const std::string &file, const std::string &second_file,
+                   const std::vector<std::string> &option_words, bool options_after_files, bool wait,
+                   const std::string &working_folder = {});
+  // The same with an options text, split once as the rest of a command line
+  // and shown as it is given.
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file,
                    const std::string &options, bool options_after_files, bool wait,
                    const std::string &working_folder = {});
   bool run_with_document(const std::string &program, const std::string &second_file, const std::string &options,
                          bool wait, const std::string &working_folder = {});
+  bool run_with_document(const std::string &program, const std::string &second_file,
+                         const std::vector<std::string> &option_words, bool wait,
+                         const std::string &working_folder = {});
   const std::string &get_last_command() const { return last_command; }
   // The Run button runs the program on the document; shown with the
   // caption while a program is named.
@@ -248,6 +259,11 @@ private:
   std::string run_program_name;
   std::string explorer_program;
   std::string last_command;
+  // The run of both run_program forms: the options as the Commands page
+  // shows them beside the words that are started.
+  bool run_shown(const std::string &program, const std::string &file, const std::string &second_file,
+                 const std::vector<std::string> &option_words, const std::string &options, bool options_after_files,
+                 bool wait, const std::string &working_folder);
   std::uint16_t version = 0;
   forms::Control *focused_control_ = nullptr;
   std::unique_ptr<ORVEX::Translations_phrases> phrases;

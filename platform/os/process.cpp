@@ -159,6 +159,59 @@ std::vector<std::string> split_command_line(std::string_view line) {
   return args;
 }
 
+namespace {
+
+// An argument needs quotes when empty or holding a blank, a tab or a quote;
+// the program only when empty, holding a blank or a tab, or starting with a
+// quote (a quote further on is read as it stands).
+bool needs_quotes(const std::string &word, bool program) {
+  if (word.empty() || word.find_first_of(" \t") != std::string::npos) return true;
+  return program ? word.front() == '"' : word.find('"') != std::string::npos;
+}
+
+// One argument word in quotes, by the splitter's backslash rule.
+void append_quoted_argument(std::string &line, const std::string &word) {
+  line += '"';
+  std::size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Before a quote each backslash is doubled and the quote escaped.
+    line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(2 * backslashes, '\\');  // they stand before the closing quote
+  line += '"';
+}
+
+void append_word(std::string &line, const std::string &word, Shown_quoting quoting, bool program) {
+  if (quoting == Shown_quoting::where_needed && !line.empty()) line += ' ';
+  if (quoting == Shown_quoting::where_needed && !needs_quotes(word, program))
+    line += word;
+  else if (program)
+    line += '"' + word + '"';
+  else
+    append_quoted_argument(line, word);
+  if (quoting == Shown_quoting::every_word) line += ' ';
+}
+
+}  // namespace
+
+std::string shown_command_line(const std::vector<std::string> &words, Shown_quoting quoting) {
+  std::string line;
+  for (std::size_t i = 0; i < words.size(); ++i) append_word(line, words[i], quoting, i == 0);
+  return line;
+}
+
+std::string shown_arguments(const std::vector<std::string> &words, Shown_quoting quoting) {
+  std::string line;
+  for (const std::string &word : words) append_word(line, word, quoting, false);
+  return line;
+}
+
 std::optional<std::string> find_executable(const std::string &program) {
   if (program.empty()) return std::nullopt;
   if (auto found = find_one(program)) return found;

@@ -18,6 +18,22 @@ namespace platform::os {
 // blank and knows no backslash escapes.
 std::vector<std::string> split_command_line(std::string_view line);
 
+// How shown_command_line writes the words.
+enum class Shown_quoting {
+  where_needed,  // a word in quotes only when it is empty or holds a blank, a tab or a quote; one blank between
+  every_word,    // every word in quotes and followed by one blank (the host form's Commands page)
+};
+// The command line that split_command_line splits into the same words. The
+// first word is the program: quoted as it stands, since the splitter knows no
+// escapes there (so a program holding a quote and a blank cannot be shown).
+// Every other word quoted holds its quotes as \" and doubles the backslashes
+// before a quote or the closing quote; other backslashes stay single.
+std::string shown_command_line(const std::vector<std::string> &words,
+                               Shown_quoting quoting = Shown_quoting::where_needed);
+// The same for the words after the program alone: split_command_line("x " +
+// text) gives "x" and the words.
+std::string shown_arguments(const std::vector<std::string> &words, Shown_quoting quoting = Shown_quoting::where_needed);
+
 // The executable a program name stands for: a name holding '/' (or '\') is a
 // path (see native_path), any other is looked up on PATH. "X.exe" falls back
 // to "X" when "X.exe" itself is not found. None when nothing executable is found.

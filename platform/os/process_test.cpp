@@ -46,6 +46,55 @@ TEST(split_command_line, FollowsTheWindowsQuotingRules) {
   for (const Case &c : cases) EXPECT_EQ(platform::os::split_command_line(c.line), c.expected) << c.line;
 }
 
+// Each line of words is shown both ways and split back into the same words.
+TEST(shown_command_line, SplitsBackIntoTheSameWords) {
+  using platform::os::Shown_quoting;
+  struct Case {
+    Args words;
+    const char *where_needed;
+    const char *every_word;
+  };
+  const std::vector<Case> cases = {
+      {{"prog", "a", "b"}, "prog a b", R"("prog" "a" "b" )"},
+      {{"/a b/Nordavell", "import", "say \"x\"", ""},
+       R"("/a b/Nordavell" import "say \"x\"" "")",
+       R"("/a b/Nordavell" "import" "say \"x\"" "" )"},
+      {{"model", R"(C:\My formats\)", "next"},
+       R"(model "C:\My formats\\" next)",
+       R"("model" "C:\My formats\\" "next" )"},
+      {{"p", R"(C:\dir\)", R"(a\\b)"}, R"(p C:\dir\ a\\b)", R"("p" "C:\dir\\" "a\\b" )"},
+      {{"p", R"(a\"b)", R"(\")", "\""}, R"(p "a\\\"b" "\\\"" "\"")", R"("p" "a\\\"b" "\\\"" "\"" )"},
+      {{"p", "tab\there", "\"quoted\"", "say \"\"hi\"\""},
+       "p \"tab\there\" \"\\\"quoted\\\"\" \"say \\\"\\\"hi\\\"\\\"\"",
+       "\"p\" \"tab\there\" \"\\\"quoted\\\"\" \"say \\\"\\\"hi\\\"\\\"\" "},
+      {{R"(C:\Program Files\x.exe)", "", ""},
+       R"("C:\Program Files\x.exe" "" "")",
+       R"("C:\Program Files\x.exe" "" "" )"},
+      {{R"(prog\)", "x"}, R"(prog\ x)", R"("prog\" "x" )"},
+      {{"a\"b", "x"}, "a\"b x", nullptr},  // a quote inside the program stands as it is
+      {{""}, R"("")", R"("" )"},
+      {{}, "", ""},
+  };
+  for (const Case &c : cases) {
+    const std::string shown = platform::os::shown_command_line(c.words);
+    EXPECT_EQ(shown, c.where_needed);
+    EXPECT_EQ(platform::os::split_command_line(shown), c.words) << shown;
+    if (!c.every_word) continue;
+    const std::string quoted = platform::os::shown_command_line(c.words, Shown_quoting::every_word);
+    EXPECT_EQ(quoted, c.every_word);
+    EXPECT_EQ(platform::os::split_command_line(quoted), c.words) << quoted;
+  }
+  // The words after a program alone split back as the rest of a line.
+  const Args options{"", R"(my "best" format.fmt)", R"(D:\formats\)"};
+  for (Shown_quoting quoting : {Shown_quoting::where_needed, Shown_quoting::every_word}) {
+    Args split = platform::os::split_command_line("x " + platform::os::shown_arguments(options, quoting));
+    split.erase(split.begin());
+    EXPECT_EQ(split, options);
+  }
+  EXPECT_EQ(platform::os::shown_arguments(options, Shown_quoting::every_word),
+            R"("" "my \"best\" format.fmt" "D:\formats\\" )");
+}
+
 class Process : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include "orvex/string/ascii.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
+#include "platform/os/process.h"
 
 namespace Hestramont {
 
@@ -164,7 +165,7 @@ std::optional<std::string> Export_run::export_format(Export_format format, const
       return "the response file " + full + " could not be written; the convertor was not run";
     argv = {convertor, full};
   }
-  if (services.show_command) services.show_command(VD_suite::shown_command_line(argv));
+  if (services.show_command) services.show_command(platform::os::shown_command_line(argv));
   const std::optional<int> status = services.run_waiting ? services.run_waiting(argv) : std::nullopt;
   if (!status) return "the convertor " + convertor + " could not be started or did not end normally";
   const int code = status.value_or(0);

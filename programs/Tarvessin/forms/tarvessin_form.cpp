@@ -7,6 +7,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
+#include "platform/os/process.h"
 
 namespace Tarvessin {
 
@@ -436,9 +437,8 @@ Front_end TTarvessin_form::make_front_end() {
   };
   services.save_response = [this] { return host->save(); };
   services.run_waiting = [this](const std::vector<std::string> &argv) {
-    std::string line;
-    for (const std::string &word : argv) line += "\"" + word + "\" ";
-    host->command_history_memo.add_line(line);
+    host->command_history_memo.add_line(
+        platform::os::shown_command_line(argv, platform::os::Shown_quoting::every_word));
     const std::optional<int> status = run_waiting(argv);
     show_run(record->target_ZEB_filename, status);
     return status;

@@ -16,6 +16,7 @@
 #include "VD_suite/convert_wizard/convert_wizard.h"
 #include "convert/convert_response_data_record.h"
 #include "convert/nimbrel_settings.h"
+#include "platform/os/process.h"
 
 namespace Vollicrane {
 
@@ -92,8 +93,8 @@ std::vector<std::string> legacy_import_arguments(const std::string &convertor, c
                                                  const std::string &source_file, const std::string &station_ID);
 // The command line shown before a run, and the manual: shared with the
 // export wizard.
+using platform::os::shown_command_line;
 using VD_suite::find_manual;
-using VD_suite::shown_command_line;
 
 // The text up to the first white space of a station list entry.
 std::string first_word(const std::string &entry);
