@@ -12,6 +12,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/file_system.h"
+#include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace VD_suite {
@@ -364,6 +365,46 @@ TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {
   // A program that cannot start is recorded all the same.
   EXPECT_FALSE(host.run_program(folder / "missing", "a", "", "", true, false));
   EXPECT_EQ(host.command_history_memo.line(2), "\"" + (folder / "missing") + "\"  \"a\" ");
+}
+
+// Option words reach the program as they are, and the Commands page shows a
+// line that splits into the words started.
+TEST_F(Tparameter_file_form, OptionWordsAreStartedAsTheCommandsPageShowsThem) {
+  ASSERT_TRUE(bind(document));
+  const std::string log = folder / "arguments.txt";
+  const std::string script_file = folder / "record words.sh";
+  std::ofstream(script_file) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log << "'\n";
+  ::chmod(script_file.c_str(), 0755);
+  struct Case {
+    std::vector<std::string> options;
+    std::string second_file;
+    bool after;
+    std::string shown;  // after the program's quoted name and blank
+  };
+  const std::vector<Case> cases = {
+      {{}, "", true, " \"" + document + "\" "},
+      {{"/data/my plots.fmt"}, "second file", false, " \"/data/my plots.fmt\" \"" + document + "\" \"second file\" "},
+      {{"/data/my \"best\" format.fmt", ""},
+       "",
+       true,
+       " \"" + document + "\"  \"/data/my \\\"best\\\" format.fmt\" \"\""},
+      {{R"(C:\formats\)", "next"}, "", false, R"( "C:\formats\\" "next" ")" + document + "\" "},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(host.run_program(script_file, document, c.second_file, c.options, c.after, true));
+    const std::string &shown = host.get_last_command();
+    EXPECT_EQ(shown, "\"" + script_file + "\" " + c.shown);
+    EXPECT_EQ(host.command_history_memo.line(host.command_history_memo.line_count() - 1), shown);
+    std::vector<std::string> started{script_file};
+    if (!c.after) started.insert(started.end(), c.options.begin(), c.options.end());
+    started.push_back(document);
+    if (!c.second_file.empty()) started.push_back(c.second_file);
+    if (c.after) started.insert(started.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(platform::os::split_command_line(shown), started) << shown;
+    std::string recorded;
+    for (auto word = started.begin() + 1; word != started.end(); ++word) recorded += "[" + *word + "]\n";
+    EXPECT_EQ(read(log), recorded) << shown;
+  }
 }
 
 TEST_F(Tparameter_file_form, NoProgramStartsWhileTheDocumentIsUnsaved) {
