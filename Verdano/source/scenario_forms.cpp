@@ -1,9 +1,12 @@
 #include "Verdano/source/scenario_forms.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "orvex/application/vd_suite_directory.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
+#include "platform/os/process.h"
 
 namespace Verdano {
 
@@ -71,6 +74,22 @@ std::optional<Scenario_run_place> scenario_run_place(const std::filesystem::path
   if (platform::os::make_directories(place.folder)) return place;
   failure = "The scenario folder " + place.folder + " cannot be made: " + platform::os::last_failure().text + ".";
   return std::nullopt;
+}
+
+std::string model_program(const VD::Suite_Directory &suite, Model_choice choice) {
+  if (choice == Model_choice::by_installation_path) return suite.Verdano().Verdano_executable().c_str();
+  const std::string folder = platform::os::native_path(suite.Verdano().c_str());
+  for (const char *name : {"verdano_5.exe", "verdano_4.exe"})
+    if (auto executable = platform::os::find_executable((std::filesystem::path(folder) / name).string()))
+      return *executable;
+  return {};
+}
+
+std::optional<Model_run> model_run(const std::string &program, const std::filesystem::path &scenario_file,
+                                   std::vector<std::string> arguments, std::string &failure) {
+  const std::optional<Scenario_run_place> place = scenario_run_place(scenario_file, failure);
+  if (!place) return std::nullopt;
+  return Model_run{program, place->file, std::move(arguments), place->folder};
 }
 
 std::filesystem::path scenario_holding_name(const std::filesystem::path &folder, const std::string &name,

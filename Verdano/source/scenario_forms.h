@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace VD {
+class Suite_Directory;
+}
+
 namespace Verdano {
 
 inline constexpr const char *scenario_file_name = ".Verdano_scenario";
@@ -43,6 +47,36 @@ struct Scenario_run_place {
 // None when the folder cannot be made: failure then says which folder and
 // why ("The scenario folder <folder> cannot be made: <cause>").
 std::optional<Scenario_run_place> scenario_run_place(const std::filesystem::path &scenario_file, std::string &failure);
+
+// The two rules by which the suite's programs choose the model of the
+// suite's model folder. They differ: with both versions installed in
+// "VD_suite_4", the first gives version 4 and the second version 5.
+enum class Model_choice {
+  // "Verdano_4" when the model folder's path holds "uite_4", else
+  // "Verdano_5"; the other when that one is not installed but the other is
+  // (the scenario and project editors, the explorer). Named without ".exe"
+  // unless the ".exe" file itself exists; named even when neither exists.
+  by_installation_path,
+  // "verdano_5", else "verdano_4", each found as find_executable finds
+  // "<folder>/verdano_N.exe" (the run controller). Empty when neither is.
+  version_5_first,
+};
+std::string model_program(const VD::Suite_Directory &suite, Model_choice choice);
+
+// A model run as a program starts it: the program, the scenario file by its
+// full name, the caller's argument words as they are (each program places the
+// scenario among them in its own way) and the scenario's folder, made when
+// missing, where the model runs.
+struct Model_run {
+  std::string program;
+  std::string scenario;
+  std::vector<std::string> arguments;
+  std::string folder;
+};
+// None when the folder cannot be made; failure then holds scenario_run_place's
+// message, with the cause.
+std::optional<Model_run> model_run(const std::string &program, const std::filesystem::path &scenario_file,
+                                   std::vector<std::string> arguments, std::string &failure);
 
 enum class Scenario_form { vdn_file, folder };
 // The scenario of the other form that already holds a new scenario's name in

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/vd_suite_directory.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -125,6 +128,69 @@ TEST(Scenario_forms, TheRunPlaceIsTheScenariosFolderMadeWhenMissing) {
   EXPECT_FALSE(Verdano::scenario_run_place("Scenarios/blocked.vdn", failure));
   EXPECT_EQ(failure, "The scenario folder " + (folder / "p/Scenarios/blocked") +
                          " cannot be made: a file of that name is in its place.");
+}
+
+// Both rules of the model program over the installed versions, in a suite
+// folder whose path holds "uite_4" and in another; and the run: its folder
+// made, already there, or not to be made, and its words kept as given.
+TEST(Scenario_forms, TheModelRunOfEitherRuleStartsInTheScenariosFolder) {
+  using Verdano::Model_choice;
+  test_support::Temporary_folder folder;
+  struct Case {
+    const char *suite;      // the suite folder's name
+    const char *installed;  // the model programs in its Verdano folder: "4", "5", "45" or ""
+    const char *by_installation_path, *version_5_first;  // the program chosen; empty: none
+  } cases[] = {
+      {"VD_suite_4", "4", "Verdano_4", "Verdano_4"},     {"VD_suite_4", "5", "Verdano_5", "Verdano_5"},
+      {"VD_suite_4", "45", "Verdano_4", "Verdano_5"},    {"VD_suite_4", "", "Verdano_4", ""},
+      {"Verdano_suite", "4", "Verdano_4", "Verdano_4"},  {"Verdano_suite", "5", "Verdano_5", "Verdano_5"},
+      {"Verdano_suite", "45", "Verdano_5", "Verdano_5"}, {"Verdano_suite", "", "Verdano_5", ""},
+  };
+  int count = 0;
+  for (const Case &c : cases) {
+    // Each case in a folder of its own: the suite's folder keeps its name.
+    const std::string suite_folder = std::to_string(++count) + "/" + c.suite;
+    folder.make_folder(suite_folder + "/Verdano");
+    const std::string root = folder / suite_folder;
+    for (const char *version = c.installed; *version; ++version)
+      fs::permissions(folder.write(suite_folder + "/Verdano/Verdano_" + *version, "#!/bin/sh\n"), fs::perms::owner_all);
+    const VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(root, ORVEX::OS::entry_type_directory));
+    EXPECT_EQ(Verdano::model_program(suite, Model_choice::by_installation_path),
+              root + "/Verdano/" + c.by_installation_path)
+        << root << " " << c.installed;
+    EXPECT_EQ(Verdano::model_program(suite, Model_choice::version_5_first),
+              *c.version_5_first ? root + "/Verdano/" + c.version_5_first : std::string())
+        << root << " " << c.installed;
+  }
+
+  folder.write("p/Scenarios/base.vdn", "[scenario]\n");
+  folder.make_folder("p/Scenarios/ran");
+  folder.write("p/Scenarios/ran.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/blocked.vdn", "[scenario]\n");
+  folder.write("p/Scenarios/blocked", "a file in the folder's place");
+  const std::vector<std::string> words{"/data/my plots.fmt", "/data/my \"best\" format.fmt", R"(C:\formats\)", ""};
+  struct Run {
+    const char *scenario, *folder;  // the folder empty: not to be made
+  } runs[] = {{"p/Scenarios/base.vdn", "p/Scenarios/base"},
+              {"p/Scenarios/./ran.vdn", "p/Scenarios/ran"},
+              {"p/Scenarios/blocked.vdn", ""}};
+  for (const Run &r : runs) {
+    std::string failure;
+    const std::optional<Verdano::Model_run> run =
+        Verdano::model_run("/suite/Verdano_5", folder / r.scenario, words, failure);
+    if (!*r.folder) {
+      EXPECT_FALSE(run);
+      EXPECT_EQ(failure, "The scenario folder " + (folder / "p/Scenarios/blocked") +
+                             " cannot be made: a file of that name is in its place.");
+      continue;
+    }
+    ASSERT_TRUE(run) << failure;
+    EXPECT_EQ(run->program, "/suite/Verdano_5");
+    EXPECT_EQ(run->scenario, folder / (std::string(r.folder) + ".vdn"));
+    EXPECT_EQ(run->arguments, words);
+    EXPECT_EQ(run->folder, folder / r.folder);
+    EXPECT_TRUE(fs::is_directory(run->folder));
+  }
 }
 
 TEST(Scenario_forms, ARefusedNameNamesTheScenarioThatHoldsIt) {
