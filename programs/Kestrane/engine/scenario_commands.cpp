@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <utility>
+
 #include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/parameters/vv_file.h"
@@ -85,12 +87,13 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
   return outcome;
 }
 
-std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &scenario_file,
+std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &program,
+                                           const std::string &scenario_file, std::vector<std::string> option_words,
                                            std::string &failure) {
-  const std::optional<Verdano::Scenario_run_place> place = Verdano::scenario_run_place(scenario_file, failure);
-  if (!place) return std::nullopt;
+  std::optional<Verdano::Model_run> run = Verdano::model_run(program, scenario_file, std::move(option_words), failure);
+  if (!run) return std::nullopt;
   std::error_code error;
-  return Model_run{fs::absolute(project_file, error).lexically_normal().string(), place->file, place->folder};
+  return Model_run{std::move(*run), fs::absolute(project_file, error).lexically_normal().string()};
 }
 
 std::optional<std::string> project_model_program(const std::string &named, const std::string &project_file,
@@ -109,9 +112,9 @@ std::optional<std::string> project_model_program(const std::string &named, const
   return path;
 }
 
-std::string model_run_options(bool one_format_for_all_runs, const std::string &report_format) {
+std::vector<std::string> model_run_options(bool one_format_for_all_runs, const std::string &report_format) {
   if (!one_format_for_all_runs) return {};
-  return " \"" + report_format + "\"";
+  return {report_format};
 }
 
 }  // namespace Kestrane

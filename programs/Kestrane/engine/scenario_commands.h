@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Verdano/source/scenario_forms.h"
+
 namespace Kestrane {
 
 struct Import_outcome {
@@ -36,13 +38,14 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
                               const std::string &copied_scenario);
 
 // The model's run of a scenario as the project editor starts it: the
-// project file and the scenario file by full name, in the scenario's folder
-// (made when missing). None when that folder cannot be made; failure then
-// names it and the cause.
-struct Model_run {
-  std::string project, scenario, folder;
+// program with the option words, then the project file and the scenario file
+// by full name, in the scenario's folder (made when missing). None when that
+// folder cannot be made; failure then names it and the cause.
+struct Model_run : Verdano::Model_run {
+  std::string project;
 };
-std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &scenario_file,
+std::optional<Model_run> prepare_model_run(const std::string &project_file, const std::string &program,
+                                           const std::string &scenario_file, std::vector<std::string> option_words,
                                            std::string &failure);
 
 // The model program a project runs: the one its "cropping_system_model"
@@ -53,8 +56,8 @@ std::optional<Model_run> prepare_model_run(const std::string &project_file, cons
 std::optional<std::string> project_model_program(const std::string &named, const std::string &project_file,
                                                  const std::string &suite_model, std::string &failure);
 
-// The model's options before the project file: none, or with one report
-// format for all runs a blank and the quoted format file.
-std::string model_run_options(bool one_format_for_all_runs, const std::string &report_format);
+// The model's option words before the project file: none, or with one
+// report format for all runs the format file, as it is.
+std::vector<std::string> model_run_options(bool one_format_for_all_runs, const std::string &report_format);
 
 }  // namespace Kestrane

@@ -352,9 +352,10 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
   EXPECT_EQ(refused.failures, (std::vector<std::string>{pipe + ": cannot be written: not a regular file: a FIFO"}));
 }
 
-TEST(Model_run_options, OneFormatForAllRunsIsQuotedAfterABlank) {
-  EXPECT_EQ(Kestrane::model_run_options(false, "/formats/plots.FMT"), "");
-  EXPECT_EQ(Kestrane::model_run_options(true, "/formats/my plots.FMT"), " \"/formats/my plots.FMT\"");
+TEST(Model_run_options, OneFormatForAllRunsIsOneWordAsItIs) {
+  EXPECT_EQ(Kestrane::model_run_options(false, "/formats/plots.FMT"), std::vector<std::string>{});
+  for (const char *format : {"/formats/my plots.FMT", "/data/my \"best\" format.fmt", R"(C:\formats\)"})
+    EXPECT_EQ(Kestrane::model_run_options(true, format), std::vector<std::string>{format});
 }
 
 // A document that is no regular file is named with the cause (the project
@@ -399,8 +400,11 @@ TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
   EXPECT_FALSE(fs::exists(folder / "p/Scenarios/vdsample19.vdn"));
 
   std::string failure;
-  const auto run = Kestrane::prepare_model_run(folder / "p/.VD_project", made.file, failure);
+  const auto run =
+      Kestrane::prepare_model_run(folder / "p/.VD_project", "/suite/Verdano_5", made.file, {"a.fmt"}, failure);
   ASSERT_TRUE(run) << failure;
+  EXPECT_EQ(run->program, "/suite/Verdano_5");
+  EXPECT_EQ(run->arguments, std::vector<std::string>{"a.fmt"});
   EXPECT_EQ(run->project, folder / "p/.VD_project");
   EXPECT_EQ(run->scenario, made.file);
   EXPECT_EQ(run->folder, folder / "p/Scenarios/rainfed");

@@ -5,6 +5,7 @@
 
 #include "VD_suite/forms/editor_start.h"
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
@@ -28,7 +29,7 @@ Program_locations locate_programs(VD::Suite_Directory *suite, const std::string 
   programs.documentation_folder = program_folder + "/Documentation";
   if (!suite) return programs;
   VD::Verdano_Directory &verdano = suite->Verdano();
-  programs.model = verdano.Verdano_executable().c_str();
+  programs.model = Verdano::model_program(*suite, Verdano::Model_choice::by_installation_path);
   programs.Ambrovel = verdano.Ambrovel_executable().c_str();
   programs.Sorrivane = verdano.Sorrivane_executable().c_str();
   programs.Ostravine = verdano.Ostravine_executable().c_str();

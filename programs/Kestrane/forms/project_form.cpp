@@ -480,13 +480,28 @@ void TVerdano_project_form::report(const std::string &text, const std::string &c
 bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
                                         const std::string &second_file, bool wait, const std::string &options,
                                         bool options_after_files, const std::string &working_folder) {
+  return run_on_host(program, file, second_file, [&] {
+    return host->run_program(program, file, second_file, options, options_after_files, wait, working_folder);
+  });
+}
+
+bool TVerdano_project_form::run_program(const std::string &program, const std::string &file,
+                                        const std::string &second_file, bool wait,
+                                        const std::vector<std::string> &option_words, bool options_after_files,
+                                        const std::string &working_folder) {
+  return run_on_host(program, file, second_file, [&] {
+    return host->run_program(program, file, second_file, option_words, options_after_files, wait, working_folder);
+  });
+}
+
+bool TVerdano_project_form::run_on_host(const std::string &program, const std::string &file,
+                                        const std::string &second_file, const std::function<bool()> &start) {
   if (!host) return false;
   if (const auto missing = VD::missing_outside_program(program)) {
     report(*missing, "Not part of this suite");
     return false;
   }
-  const bool started =
-      host->run_program(program, file, second_file, options, options_after_files, wait, working_folder);
+  const bool started = start();
   if (!started && unstarted_runs)
     unstarted_runs->push_back(second_file.empty() ? file : second_file);
   else if (!started)
@@ -513,12 +528,14 @@ std::optional<std::string> TVerdano_project_form::model_program(std::string &fai
 
 bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait) {
   if (!host) return false;
-  const std::string options = model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text()));
   std::string failure;
   // The model is found before the scenario's folder is made for its run.
   const std::optional<std::string> model = model_program(failure);
   const std::optional<Model_run> run =
-      model ? prepare_model_run(native(host->file_name()), scenario, failure) : std::nullopt;
+      model ? prepare_model_run(
+                  native(host->file_name()), *model, scenario,
+                  model_run_options(one_format_for_all_runs(), resolved(parameters->report_format.text())), failure)
+            : std::nullopt;
   if (!run) {
     if (unstarted_runs)
       unstarted_runs->push_back(scenario);
@@ -526,7 +543,7 @@ bool TVerdano_project_form::run_scenario(const std::string &scenario, bool wait)
       report(failure, "Program not started");
     return false;
   }
-  return run_program(*model, run->project, run->scenario, wait, options, false, run->folder);
+  return run_program(run->program, run->project, run->scenario, wait, run->arguments, false, run->folder);
 }
 
 void TVerdano_project_form::senerios_run_button_onclick() {

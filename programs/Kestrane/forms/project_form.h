@@ -135,6 +135,10 @@ public:
   bool run_program(const std::string &program, const std::string &file, const std::string &second_file = {},
                    bool wait = false, const std::string &options = {}, bool options_after_files = true,
                    const std::string &working_folder = {});
+  // The same with option words, each reaching the program as it is.
+  bool run_program(const std::string &program, const std::string &file, const std::string &second_file, bool wait,
+                   const std::vector<std::string> &option_words, bool options_after_files,
+                   const std::string &working_folder = {});
 
   // ---- Optimisation, GIS, STATSGO, tally and option pages (project_pages.cpp)
   void show_hide_run_button();
@@ -243,6 +247,10 @@ private:
   void build();
   void build_scenario_commands();
   void report(const std::string &text, const std::string &caption);
+  // The start of both run_program forms: a program that is no part of the
+  // suite, or that cannot start, is reported by name.
+  bool run_on_host(const std::string &program, const std::string &file, const std::string &second_file,
+                   const std::function<bool()> &start);
   void scenarios_listbox_onchange(bool generated);
   // Shows the row as the list's current one without making it the active scenario.
   static void select_row(forms::Check_list_box &list, int item);

@@ -21,6 +21,7 @@
 #include "platform/forms/caption_translation.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Kestrane {
@@ -180,6 +181,21 @@ TEST_F(TVerdano_project_form, TheProjectFolderGetsTheIconOfItsType) {
   ORVEX::OS_FS::suite_directory = previous;
   EXPECT_EQ(read_file(in("demo/.directory")).value_or(""),
             "[Desktop Entry]\nIcon=" + in("Suite/Icons/folder_project.ico") + "\n");
+}
+
+// A format path holding quotes reaches the model as it is, and the Commands
+// page shows a line that splits into the words started.
+TEST_F(TVerdano_project_form, OneFormatForAllRunsReachesTheModelAsItIs) {
+  open("type=Verdano", 0, true);
+  editor.format_groupbox.click_item(1);
+  const std::string format = in("formats/my \"best\" plots.FMT");
+  parameters.report_format.set_cstr(format.c_str());
+  check(editor.created_scenarios_filelistbox, {"a.vdn"});
+  editor.senerios_run_button.click();
+  const std::string scenario = in("demo/Scenarios/a.vdn");
+  EXPECT_EQ(started_eventually(1).back(), "Verdano_5 [" + format + "] [" + project + "] [" + scenario + "]");
+  EXPECT_EQ(platform::os::split_command_line(host.get_last_command()),
+            (std::vector<std::string>{in("Verdano_5"), format, project, scenario}));
 }
 
 TEST_F(TVerdano_project_form, RunsCheckedScenariosInTurnAndLogsEachCommand) {

@@ -87,7 +87,8 @@ bool TVerdano_project_form::compare_scenario_outputs(const std::string &other_sc
   const Comparison_outcome outcome = Kestrane::compare_scenario_outputs(
       active, other_scenario, root, programs.compare,
       [this](const std::string &program, const std::vector<std::string> &arguments, bool wait) {
-        return host->run_program(program, arguments[0], arguments[1], "\"" + arguments[2] + "\"", true, wait);
+        return host->run_program(program, arguments[0], arguments[1], std::vector<std::string>{arguments[2]}, true,
+                                 wait);
       });
   for (const std::string &failure : outcome.failures)
     report("The program " + failure + " could not be started.", "Program not started");
