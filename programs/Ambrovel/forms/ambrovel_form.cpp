@@ -18,6 +18,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Ambrovel/engine/scenario_files.h"
+#include "programs/Ambrovel/engine/scenario_run.h"
 #include "programs/Ambrovel/forms/model_options_form.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/temperature_amplitude_and_phase_calibrator.h"
@@ -427,7 +428,7 @@ void TForm_Verdano_Ambrovel::bind(Verdano::Scenario &scenario_, VD_suite::Tparam
   checkbox_use_soil_file_OM.bind_to(&scenario_.get_OM_from_soil_DS);
   for (std::size_t m = 0; m < 12; ++m) edit_mean_peak_precip[m]->bind_to(&scenario_.mean_peak_rainfall[m + 1], 3);
   std::string model = model_program;
-  if (model.empty() && suite) model = suite->Verdano().Verdano_executable().c_str();
+  if (model.empty() && suite) model = Verdano::model_program(*suite, Verdano::Model_choice::by_installation_path);
   edit_simulation_model.set_text(model);
   Update();
   binding = false;
@@ -838,21 +839,15 @@ void TForm_Verdano_Ambrovel::button_validateClick() {
 void TForm_Verdano_Ambrovel::run_button_onclick() {
   if (!scenario || !host_form) return;
   Verdano::Scenario_directory &folder = const_cast<Verdano::Scenario_directory &>(provide_scenario_directory());
-  const std::string working_folder = run_folder();
-  std::error_code error;
-  if (!std::filesystem::is_directory(working_folder, error) && !platform::os::make_directory(working_folder)) {
-    forms::message_box(
-        "The scenario's folder " + working_folder + " cannot be made: " + platform::os::last_failure().text,
-        "Simulation not started");
+  std::string failure;
+  const std::optional<Verdano::Model_run> run = scenario_model_run(edit_simulation_model.text(), host_form->file_name(),
+                                                                   scenario->report_format.c_str(), failure);
+  if (!run) {
+    forms::message_box(failure, "Simulation not started");
     return;
   }
   if (!host_form->save()) return;  // nothing is run on an unsaved scenario
-  const std::string model = edit_simulation_model.text();
-  host_form->status_memo.add_line("CD " + working_folder);
-  // The format file by its full path: the model runs in another folder than
-  // the one the scenario's names are in.
-  const std::string format = scenario->report_format.c_str();
-  const std::string options = " \"" + (format.empty() ? format : resolve_in(scenario_folder(), format)) + "\"";
+  host_form->status_memo.add_line("CD " + run->folder);
   ORVEX::Text_list left_in_place;
   if (!folder.clear_output(&left_in_place)) {
     std::string lines;
@@ -868,7 +863,7 @@ void TForm_Verdano_Ambrovel::run_button_onclick() {
   }
   button_view_output.set_enabled(false);
   // The model runs in the scenario's folder; the editor's own stays.
-  if (!host_form->run_with_document(model, {}, options, false, working_folder))
+  if (!host_form->run_with_document(run->program, {}, run->arguments, false, run->folder))
     forms::message_box("The simulation did not complete successfully.", "Simulation failed");
   button_view_output.set_enabled(false);
   check_output_timer.set_enabled(true);
