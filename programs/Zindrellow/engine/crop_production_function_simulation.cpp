@@ -184,15 +184,6 @@ std::optional<std::string> scenario_fault(const std::string &scenario_file) {
   return std::nullopt;
 }
 
-std::optional<std::string> model_program(const VD::Suite_Directory &suite) {
-  const std::string folder = suite.Verdano().c_str();
-  for (const char *name : {"verdano_5.exe", "verdano_4.exe"}) {
-    const std::string path = (fs::path(platform::os::native_path(folder)) / name).string();
-    if (auto executable = platform::os::find_executable(path)) return executable;
-  }
-  return std::nullopt;
-}
-
 std::string model_not_installed(const VD::Suite_Directory &suite) {
   return std::string(suite.Verdano().c_str()) + ": the model program (Verdano_5 or Verdano_4) is not installed there" +
          (suite.is_valid() ? "" : "; no suite is installed (scripts/install installs one)");
@@ -274,35 +265,39 @@ std::string Crop_production_function_simulation::with_full_parameter_filenames(c
   return result;
 }
 
+bool Crop_production_function_simulation::find_model() {
+  if (model.empty()) model = Verdano::model_program(suite, Verdano::Model_choice::version_5_first);
+  return !model.empty();
+}
+
 bool Crop_production_function_simulation::run_model(const std::string &scenario_file) {
-  if (!model) model = model_program(suite);
-  if (!model) {
+  if (!find_model()) {
     report(model_not_installed(suite));
     return false;
   }
   // The scenario by its full path; the word NOGRAPH asks for no run-time graph.
-  std::error_code error;
-  const std::string scenario = fs::absolute(fs::path(scenario_file), error).string();
-  const fs::path folder = Verdano::scenario_folder_of(scenario);
-  if (!fs::is_directory(folder, error)) {
-    fs::create_directories(folder, error);
-    if (error) {
-      report(folder.string() + ": the scenario's folder cannot be made: " + error.message());
-      return false;
-    }
+  std::string failure;
+  const std::optional<Verdano::Model_run> run = Verdano::model_run(model, scenario_file, {"NOGRAPH"}, failure);
+  if (!run) {
+    report(failure);
+    return false;
   }
-  const std::optional<int> status = run_program({*model, scenario, "NOGRAPH"}, folder.string());
+  const std::string &scenario = run->scenario;
+  const fs::path folder = run->folder;
+  std::vector<std::string> argv{run->program, scenario};
+  argv.insert(argv.end(), run->arguments.begin(), run->arguments.end());
+  const std::optional<int> status = run_program(argv, run->folder);
   if (!status && stop_requested && *stop_requested) {
     report(scenario + ": the model run was stopped before it ended: what it wrote in " + (folder / "Output").string() +
            " is not finished");
     return false;
   }
   if (!status) {
-    report(*model + ": the model could not be started, or did not end normally, on " + scenario);
+    report(model + ": the model could not be started, or did not end normally, on " + scenario);
     return false;
   }
   if (*status != 0) {
-    report(*model + ": the model ended with status " + std::to_string(*status) + " on " + scenario);
+    report(model + ": the model ended with status " + std::to_string(*status) + " on " + scenario);
     return false;
   }
   return true;
@@ -322,7 +317,9 @@ bool Crop_production_function_simulation::read_optimal_irrigation(const std::str
   ZEB::Database_file_indexed database(daily_database.c_str(), ORVEX::binary_mode_read, false);
   database.set_index_policy(ZEB::run_controller_index_policy);
   if (!database.initialize()) {
-    report(daily_database + ": the daily output database cannot be read");
+    // The file read whole a moment ago: what changed in it, or why it cannot be opened now.
+    report(daily_database + ": the daily output database cannot be read: " +
+           ZEB::database_fault(daily_database).value_or(platform::os::last_failure().text));
     return false;
   }
   // Without the model's irrigation series every level would repeat the
@@ -377,9 +374,11 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   legacy::Verdano::Database_directory &database = variant_directory.database(true);
   variant.database_folder = database.text();
   const legacy::Verdano::Smart_directory_name &management_folder = database.management(true);
-  std::error_code error;
-  if (!fs::is_directory(management_folder.text(), error) || !fs::is_directory(variant_directory.output.text(), error)) {
-    report(management_folder.text() + ": the folders of the variant " + tag + " cannot be made");
+  std::string failed_folder;
+  if (!platform::os::make_directories(management_folder.text(), &failed_folder) ||
+      !platform::os::make_directories(variant_directory.output.text(), &failed_folder)) {
+    report(failed_folder + ": the folders of the variant " + tag +
+           " cannot be made: " + platform::os::last_failure().text);
     return variant;
   }
   const std::string management_file = (fs::path(management_folder.text()) / "irrigation.mgs").string();
@@ -458,8 +457,7 @@ std::optional<std::string> Crop_production_function_simulation::refusal() {
   if (const std::optional<std::string> fault = scenario_fault(text()))
     return text() + ": " + *fault + ": nothing is run";
   read_scenario(scenario, text());
-  if (!model) model = model_program(suite);
-  if (!model) return model_not_installed(suite);
+  if (!find_model()) return model_not_installed(suite);
   if (uses_adjustment_file(scenario)) return std::nullopt;
   if (!scenario.CPF_water_percents_unread.empty())
     return text() + ": water_percents=" + scenario.CPF_water_percents_unread +
@@ -496,8 +494,9 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
   const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
   std::error_code error;
   scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
-  if (!fs::is_directory(scenario_directory->output.text(), error)) {
-    report(scenario_directory->output.text() + ": the scenario's Output folder cannot be made");
+  std::string failed_folder;
+  if (!platform::os::make_directories(scenario_directory->output.text(), &failed_folder)) {
+    report(failed_folder + ": the scenario's Output folder cannot be made: " + platform::os::last_failure().text);
     return false;
   }
   // The daily output is found whatever the letter case the model gives its name.

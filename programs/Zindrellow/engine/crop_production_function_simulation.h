@@ -66,9 +66,6 @@ bool is_scenario_argument(const std::string &argument);
 // The scenario of a command line's arguments: the last scenario argument;
 // empty when there is none.
 std::string scenario_argument(const std::vector<std::string> &arguments);
-// The model program of the suite: "verdano_5.exe" in its model folder, else
-// "verdano_4.exe" there; none when neither is installed.
-std::optional<std::string> model_program(const VD::Suite_Directory &suite);
 // What is said when the suite holds no model program.
 std::string model_not_installed(const VD::Suite_Directory &suite);
 // Moves the folder to the trash when it lies below the base folder, with no
@@ -141,7 +138,11 @@ private:
   const VD::Suite_Directory &suite;  // not owned
   std::ostream &log;
   std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory;
-  std::optional<std::string> model;  // fixed on first use
+  // The model: version 5 first (Verdano::Model_choice::version_5_first),
+  // fixed on first use; empty until one is found.
+  std::string model;
+  // Finds the model unless it is known; false when the suite holds none.
+  bool find_model();
   // The run's abort flag while it runs (not owned): a model run that ends
   // without a status then was stopped, and its output is named unfinished.
   const bool *stop_requested = nullptr;

@@ -513,6 +513,31 @@ TEST_F(Crop_production_function_simulation, AFailingVariantIsNamedAndTheOthersRu
   EXPECT_EQ(progress.steps, 11);
 }
 
+// A folder that cannot be made is named with its cause: the base scenario's
+// Output folder (nothing runs), a variant's folders (that variant is not run).
+TEST_F(Crop_production_function_simulation, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+  fs::create_directories(water(""));
+  std::ofstream(water("20")) << "a file in the variant's folder place";
+  Recorded_progress progress;
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find(water("20") + ": the folders of the variant 20 cannot be made: a file of that name is in "
+                                         "its place"),
+            std::string::npos)
+      << log.str();
+  const std::vector<std::string> runs = run_names();
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "20.vdn"), 0);
+  EXPECT_EQ(runs.size(), 11u);  // the base and ten levels
+
+  fs::remove_all(root.path() / "project/maize");
+  std::ofstream(root.path() / "project/maize") << "a file in the scenario's folder place";
+  log.str("");
+  EXPECT_FALSE(run(progress));
+  EXPECT_NE(log.str().find((root.path() / "project/maize").string() +
+                           ": the scenario's Output folder cannot be made: a file of that name is in its place"),
+            std::string::npos)
+      << log.str();
+}
+
 TEST_F(Crop_production_function_simulation, Verdano5IsRunBeforeVerdano4) {
   fs::remove(root.path() / "suite/Verdano/verdano_5");
   install_model("verdano_4");
