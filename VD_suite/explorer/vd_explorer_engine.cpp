@@ -66,8 +66,8 @@ VD_Explorer_engine::VD_Explorer_engine(VD::Suite_Directory &suite_)
     : Explorer_engine_abstract(nullptr, nullptr, &suite_.VD_explorer_program_directory(), &suite_),
       suite(suite_),
       own_settings_directory(suite_.VD_explorer_executable()),
-      model_program(std::make_unique<Directory_entry_name_concrete>(suite_.Verdano().Verdano_executable(),
-                                                                    ORVEX::OS::Components(255))) {
+      model_program(std::make_unique<Directory_entry_name_concrete>(
+          Verdano::model_program(suite_, Verdano::Model_choice::by_installation_path), ORVEX::OS::entry_type_file)) {
   settings = &own_settings;
   settings_directory = &own_settings_directory;
 }
@@ -330,14 +330,15 @@ std::uint32_t VD_Explorer_engine::run_scenarios(const ORVEX::Container &entries,
     }
   for (const std::string &file : files) {
     std::string failure;
-    const std::optional<Verdano::Scenario_run_place> place = Verdano::scenario_run_place(file, failure);
-    if (!place) {
+    const std::optional<Verdano::Model_run> run = Verdano::model_run(model_program->c_str(), file, {}, failure);
+    if (!run) {
       unrun.push_back(failure);
       continue;
     }
-    const std::string &target = Verdano::is_vdn_scenario_name(place->file) ? place->file : place->folder;
-    invoke_in(*model_program, Directory_entry_name_concrete(target, ORVEX::OS::entry_type_undetermined), L"",
-              files.size() > 1, place->folder);
+    const std::string &target = Verdano::is_vdn_scenario_name(run->scenario) ? run->scenario : run->folder;
+    invoke_in(Directory_entry_name_concrete(run->program, ORVEX::OS::entry_type_file),
+              Directory_entry_name_concrete(target, ORVEX::OS::entry_type_undetermined), L"", files.size() > 1,
+              run->folder);
   }
   return static_cast<std::uint32_t>(files.size());
 }
