@@ -39,6 +39,8 @@ TEST(Kestrane_command_line, ProjectDocumentOfFileFolderOrNewName) {
   EXPECT_EQ(Kestrane::project_document(folder / "old"), folder / "old.vdp");
   EXPECT_EQ(Kestrane::project_document(folder / "old/"), folder / "old.vdp");
   EXPECT_EQ(Kestrane::project_document(folder / "new"), folder / "new/.VD_project");
+  // A folder named in another letter case is found as the readers find it.
+  EXPECT_EQ(Kestrane::project_document(folder / "NEW"), folder / "NEW/.VD_project");
   EXPECT_EQ(Kestrane::project_document(folder / "missing"), folder / "missing.vdp");
   EXPECT_EQ(Kestrane::project_document(""), "");
 }

@@ -19,10 +19,9 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
                                             const std::string &scenarios_folder) {
   Import_outcome outcome;
   if (simulation_files.empty()) return outcome;
-  std::error_code error;
-  fs::create_directories(scenarios_folder, error);
-  if (error || !fs::is_directory(scenarios_folder, error)) {
-    outcome.failures.push_back(scenarios_folder + ": the scenarios folder cannot be made");
+  if (!platform::os::make_directories(scenarios_folder)) {
+    outcome.failures.push_back(scenarios_folder +
+                               ": the scenarios folder cannot be made: " + platform::os::last_failure().text);
     return outcome;
   }
   const Private_working_folder working;

@@ -200,7 +200,8 @@ Generation_outcome generate_combinatorial_scenarios(const Generation_request &re
                                                     const Generation_progress &progress) {
   Generation_outcome outcome;
   if (!VD::make_folders(request.generated_folder)) {
-    outcome.problems.push_back(request.generated_folder + ": the folder cannot be made");
+    outcome.problems.push_back(request.generated_folder +
+                               ": the folder cannot be made: " + platform::os::last_failure().text);
     return outcome;
   }
   const std::optional<std::string> working = platform::os::make_private_directory();

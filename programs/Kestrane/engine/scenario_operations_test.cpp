@@ -169,6 +169,15 @@ protected:
   std::vector<std::string> names;
 };
 
+TEST_F(Scenario_generation, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+  folder.write("Generated_scenarios", "a file where the folder would go");
+  const Kestrane::Generation_outcome outcome = generate();
+  EXPECT_EQ(outcome.written, 0u);
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{request.generated_folder +
+                                                        ": the folder cannot be made: a file of that name is in its "
+                                                        "place"}));
+}
+
 TEST_F(Scenario_generation, OneScenarioPerCombinationWithTheTemplatesOtherFiles) {
   const Kestrane::Generation_outcome outcome = generate();
   EXPECT_EQ(outcome.written, 2u);
@@ -341,7 +350,8 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
       Kestrane::import_version_3_simulations({wheat}, folder / "blocked/Scenarios");
   EXPECT_TRUE(blocked.written.empty());
   ASSERT_EQ(blocked.failures.size(), 1u);
-  EXPECT_NE(blocked.failures[0].find("cannot be made"), std::string::npos);
+  EXPECT_EQ(blocked.failures[0], (folder / "blocked/Scenarios") +
+                                     ": the scenarios folder cannot be made: a file of that name is in its place");
 
   // A target that is no regular file is left alone and named with its cause.
   const std::string pipe = folder / "project/Scenarios/wheat.vdn";

@@ -374,10 +374,9 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   legacy::Verdano::Database_directory &database = variant_directory.database(true);
   variant.database_folder = database.text();
   const legacy::Verdano::Smart_directory_name &management_folder = database.management(true);
-  std::string failed_folder;
-  if (!platform::os::make_directories(management_folder.text(), &failed_folder) ||
-      !platform::os::make_directories(variant_directory.output.text(), &failed_folder)) {
-    report(failed_folder + ": the folders of the variant " + tag +
+  if (!platform::os::make_directories(management_folder.text()) ||
+      !platform::os::make_directories(variant_directory.output.text())) {
+    report(management_folder.text() + ": the folders of the variant " + tag +
            " cannot be made: " + platform::os::last_failure().text);
     return variant;
   }
@@ -494,9 +493,9 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
   const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
   std::error_code error;
   scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
-  std::string failed_folder;
-  if (!platform::os::make_directories(scenario_directory->output.text(), &failed_folder)) {
-    report(failed_folder + ": the scenario's Output folder cannot be made: " + platform::os::last_failure().text);
+  if (!platform::os::make_directories(scenario_directory->output.text())) {
+    report(scenario_directory->output.text() +
+           ": the scenario's Output folder cannot be made: " + platform::os::last_failure().text);
     return false;
   }
   // The daily output is found whatever the letter case the model gives its name.

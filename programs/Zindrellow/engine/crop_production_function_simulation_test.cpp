@@ -520,8 +520,9 @@ TEST_F(Crop_production_function_simulation, AFolderThatCannotBeMadeIsNamedWithIt
   std::ofstream(water("20")) << "a file in the variant's folder place";
   Recorded_progress progress;
   EXPECT_FALSE(run(progress));
-  EXPECT_NE(log.str().find(water("20") + ": the folders of the variant 20 cannot be made: a file of that name is in "
-                                         "its place"),
+  EXPECT_NE(log.str().find(water("20/Database/Management") +
+                           ": the folders of the variant 20 cannot be made: a file of that name is in "
+                           "its place"),
             std::string::npos)
       << log.str();
   const std::vector<std::string> runs = run_names();
@@ -532,7 +533,7 @@ TEST_F(Crop_production_function_simulation, AFolderThatCannotBeMadeIsNamedWithIt
   std::ofstream(root.path() / "project/maize") << "a file in the scenario's folder place";
   log.str("");
   EXPECT_FALSE(run(progress));
-  EXPECT_NE(log.str().find((root.path() / "project/maize").string() +
+  EXPECT_NE(log.str().find((root.path() / "project/maize/Output").string() +
                            ": the scenario's Output folder cannot be made: a file of that name is in its place"),
             std::string::npos)
       << log.str();
