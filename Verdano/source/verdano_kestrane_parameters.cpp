@@ -1,5 +1,6 @@
 #include "Verdano/source/verdano_kestrane_parameters.h"
 
+#include "Verdano/source/scenario_forms.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/parameters/data_record.h"
@@ -18,7 +19,7 @@ const char *name_or_noname(const char *name) { return name ? name : "noname"; }
 // bare name.
 std::string model_program_name() {
   if (auto *suite = dynamic_cast<VD::Suite_Directory *>(ORVEX::OS_FS::suite_directory))
-    return suite->Verdano().Verdano_executable().c_str();
+    return Verdano::model_program(*suite, Verdano::Model_choice::by_installation_path);
   return "Verdano_5";
 }
 

@@ -59,7 +59,8 @@ public:
   // The model program: "Verdano_4.exe" when this folder's path contains
   // "uite_4", else "Verdano_5.exe"; when that one is not installed here but
   // the other is, the other. Named without ".exe" unless the ".exe" file
-  // itself exists.
+  // itself exists. The programs choose the model through
+  // Verdano::model_program, which also holds the run controller's other rule.
   const ORVEX::OS::Directory_entry_name &Verdano_executable() const { return program(Verdano); }
   const ORVEX::OS::Directory_entry_name &Quorvane_executable() const { return program(Quorvane); }
   const ORVEX::OS::Directory_entry_name &Tollimer_executable() const { return program(Tollimer); }
