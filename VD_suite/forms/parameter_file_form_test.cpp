@@ -76,6 +76,13 @@ protected:
     });
     return host.save_as();
   }
+  // A program that writes each of its arguments as a line "[argument]" into the log.
+  std::string argument_recorder(const std::string &name, const std::string &log) const {
+    const std::string file = folder / name;
+    std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log << "'\n";
+    ::chmod(file.c_str(), 0755);
+    return file;
+  }
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
   std::string document;
@@ -354,9 +361,7 @@ TEST_F(Tparameter_file_form, InheritPageEditsAreWrittenAsInheritLines) {
 TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {
   ASSERT_TRUE(bind(document));
   const std::string log = folder / "arguments.txt";
-  const std::string script_file = folder / "record.sh";
-  std::ofstream(script_file) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << log << "'\n";
-  ::chmod(script_file.c_str(), 0755);
+  const std::string script_file = argument_recorder("record.sh", log);
   EXPECT_TRUE(host.run_with_document(script_file, "", " \"with \"\"quote\"\".fmt\"", true));
   EXPECT_EQ(host.get_last_command(), "\"" + script_file + "\"  \"" + document + "\"  \"with \"\"quote\"\".fmt\"");
   EXPECT_EQ(host.command_history_memo.line(1), host.get_last_command());
@@ -372,9 +377,7 @@ TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {
 TEST_F(Tparameter_file_form, OptionWordsAreStartedAsTheCommandsPageShowsThem) {
   ASSERT_TRUE(bind(document));
   const std::string log = folder / "arguments.txt";
-  const std::string script_file = folder / "record words.sh";
-  std::ofstream(script_file) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log << "'\n";
-  ::chmod(script_file.c_str(), 0755);
+  const std::string script_file = argument_recorder("record words.sh", log);
   struct Case {
     std::vector<std::string> options;
     std::string second_file;
