@@ -503,9 +503,8 @@ std::string shown_options(const std::vector<std::string> &words) {
 bool Tparameter_file_form::run_program(const std::string &program, const std::string &file,
                                        const std::string &second_file, const std::string &options,
                                        bool options_after_files, bool wait, const std::string &working_folder) {
-  std::vector<std::string> words = platform::os::split_command_line("x " + options);
-  if (!words.empty()) words.erase(words.begin());
-  return run_shown(program, file, second_file, words, options, options_after_files, wait, working_folder);
+  return run_shown(program, file, second_file, platform::os::split_arguments(options), options, options_after_files,
+                   wait, working_folder);
 }
 
 bool Tparameter_file_form::run_program(const std::string &program, const std::string &file,

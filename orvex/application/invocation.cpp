@@ -15,9 +15,7 @@ std::wstring quoted(const OS::Directory_entry_name &name) { return L"\"" + std::
 
 // The arguments of an options text, split as the rest of a command line.
 std::vector<std::string> arguments_of(const std::wstring &options) {
-  std::vector<std::string> arguments = platform::os::split_command_line("x " + OS::narrowed(options));
-  if (!arguments.empty()) arguments.erase(arguments.begin());
-  return arguments;
+  return platform::os::split_arguments(OS::narrowed(options));
 }
 
 }  // namespace

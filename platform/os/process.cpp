@@ -212,6 +212,12 @@ std::string shown_arguments(const std::vector<std::string> &words, Shown_quoting
   return line;
 }
 
+std::vector<std::string> split_arguments(std::string_view text) {
+  std::vector<std::string> words = split_command_line("x " + std::string(text));
+  words.erase(words.begin());
+  return words;
+}
+
 std::optional<std::string> find_executable(const std::string &program) {
   if (program.empty()) return std::nullopt;
   if (auto found = find_one(program)) return found;

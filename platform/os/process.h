@@ -17,6 +17,9 @@ namespace platform::os {
 // literal. The first argument (the program) ends at its closing quote or first
 // blank and knows no backslash escapes.
 std::vector<std::string> split_command_line(std::string_view line);
+// The words of the text that follows a program on a command line (an options
+// text), split by the same rules.
+std::vector<std::string> split_arguments(std::string_view text);
 
 // How shown_command_line writes the words.
 enum class Shown_quoting {
@@ -24,14 +27,15 @@ enum class Shown_quoting {
   every_word,    // every word in quotes and followed by one blank (the host form's Commands page)
 };
 // The command line that split_command_line splits into the same words. The
-// first word is the program: quoted as it stands, since the splitter knows no
-// escapes there (so a program holding a quote and a blank cannot be shown).
-// Every other word quoted holds its quotes as \" and doubles the backslashes
-// before a quote or the closing quote; other backslashes stay single.
+// first word is the program, quoted as it stands since the splitter knows no
+// escapes there: a program holding a quote splits back only when shown bare
+// (where_needed, without a blank, not starting with the quote). Every other
+// word in quotes holds its quotes as \" and doubles the backslashes before a
+// quote or the closing quote; other backslashes stay single.
 std::string shown_command_line(const std::vector<std::string> &words,
                                Shown_quoting quoting = Shown_quoting::where_needed);
-// The same for the words after the program alone: split_command_line("x " +
-// text) gives "x" and the words.
+// The same for the words after the program alone, as split_arguments splits
+// them.
 std::string shown_arguments(const std::vector<std::string> &words, Shown_quoting quoting = Shown_quoting::where_needed);
 
 // The executable a program name stands for: a name holding '/' (or '\') is a

@@ -87,9 +87,7 @@ TEST(shown_command_line, SplitsBackIntoTheSameWords) {
   // The words after a program alone split back as the rest of a line.
   const Args options{"", R"(my "best" format.fmt)", R"(D:\formats\)"};
   for (Shown_quoting quoting : {Shown_quoting::where_needed, Shown_quoting::every_word}) {
-    Args split = platform::os::split_command_line("x " + platform::os::shown_arguments(options, quoting));
-    split.erase(split.begin());
-    EXPECT_EQ(split, options);
+    EXPECT_EQ(platform::os::split_arguments(platform::os::shown_arguments(options, quoting)), options);
   }
   EXPECT_EQ(platform::os::shown_arguments(options, Shown_quoting::every_word),
             R"("" "my \"best\" format.fmt" "D:\formats\\" )");
