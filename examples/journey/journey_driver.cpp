@@ -114,10 +114,10 @@ int new_vdn_scenario(const Streams &streams, const std::string &project, const s
 int run_vdn(const Streams &streams, VD::Suite_Directory &suite, const std::string &project,
             const std::string &scenario) {
   std::string failure;
-  const std::optional<Kestrane::Model_run> run =
-      Kestrane::prepare_model_run(project_document(project), scenario, failure);
-  if (!run) return fail(streams, failure);
   const std::string model = suite.Verdano().Verdano_executable().c_str();
+  const std::optional<Kestrane::Model_run> run =
+      Kestrane::prepare_model_run(project_document(project), model, scenario, {}, failure);
+  if (!run) return fail(streams, failure);
   const std::optional<int> status = platform::os::run_process_in({model, run->project, run->scenario}, run->folder);
   if (!status) return fail(streams, "the model " + model + " could not be started");
   if (*status != 0) return fail(streams, "the model ended with status " + std::to_string(*status));
