@@ -38,10 +38,11 @@ constexpr int years = 100;
 constexpr int elements = 10;
 constexpr std::int16_t first_year = 1921;
 
+std::uint32_t variable_of(int element) { return 0x01870001u + static_cast<std::uint32_t>(element); }
+
 std::vector<Data_record_creation_layout> layouts() {
   std::vector<Data_record_creation_layout> result;
-  for (int e = 0; e < elements; ++e)
-    result.emplace_back(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  for (int e = 0; e < elements; ++e) result.emplace_back(0x20, variable_of(e), 0x0100, UT_day, UT_year, 0);
   return result;
 }
 
@@ -164,6 +165,29 @@ double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, s
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The values in the order's visit, as the ZEB rows visit them: call(element,
+// the year's first date, the day within the year, the day number from the
+// first year's first day) for each; false as soon as a call answers false.
+template <typename Call>
+bool visit_values(Order order, Call &&call) {
+  std::size_t year_start = 0;
+  for (std::int16_t year = first_year; year < first_year + years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    if (order == Order::day_by_day) {
+      for (std::uint16_t d = 0; d < days; ++d)
+        for (int e = 0; e < elements; ++e)
+          if (!call(e, first, d, year_start + d)) return false;
+    } else {
+      for (int e = 0; e < elements; ++e)
+        for (std::uint16_t d = 0; d < days; ++d)
+          if (!call(e, first, d, year_start + d)) return false;
+    }
+    year_start += days;
+  }
+  return true;
+}
+
 // The floor: records in a map by (variable, year), each with its first and
 // last date and flat arrays of values and qualities. A set or get checks the
 // record cached for its variable (variable and date range) and indexes the
@@ -284,44 +308,24 @@ private:
 double floor_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
   std::uint64_t checksum = 0;
   std::filesystem::remove(path);
-  const auto layout = layouts();
   const auto start = Clock::now();
   {
     Flat_store store;
-    for (std::int16_t year = first_year; year < first_year + years; ++year) {
-      const double first = year * 1000.0 + 1;
-      const std::uint16_t days = days_in_year_of(first);
-      if (order == Order::day_by_day) {
-        for (std::uint16_t d = 0; d < days; ++d)
-          for (const auto &l : layout) store.set(l.variable_code, first + d, static_cast<float>(d) * 0.1f, 0);
-        continue;
-      }
-      for (const auto &l : layout)
-        for (std::uint16_t d = 0; d < days; ++d) store.set(l.variable_code, first + d, static_cast<float>(d) * 0.1f, 0);
-    }
+    visit_values(order, [&](int e, double first, std::uint16_t d, std::size_t) {
+      store.set(variable_of(e), first + d, static_cast<float>(d) * 0.1f, 0);
+      return true;
+    });
     if (!store.write(path)) return -1;
   }
   {
     Flat_store store;
     if (!store.read(path)) return -1;
-    std::uint8_t quality = 0;
-    for (std::int16_t year = first_year; year < first_year + years; ++year) {
-      const double first = year * 1000.0 + 1;
-      const std::uint16_t days = days_in_year_of(first);
-      if (order == Order::day_by_day) {
-        for (std::uint16_t d = 0; d < days; ++d)
-          for (const auto &l : layout) {
-            checksum += bits_of(store.get(l.variable_code, first + d, quality));
-            checksum += quality;
-          }
-        continue;
-      }
-      for (const auto &l : layout)
-        for (std::uint16_t d = 0; d < days; ++d) {
-          checksum += bits_of(store.get(l.variable_code, first + d, quality));
-          checksum += quality;
-        }
-    }
+    visit_values(order, [&](int e, double first, std::uint16_t d, std::size_t) {
+      std::uint8_t quality = 0;
+      checksum += bits_of(store.get(variable_of(e), first + d, quality));
+      checksum += quality;
+      return true;
+    });
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   checksum_out += checksum;
@@ -337,24 +341,6 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
   std::size_t total_days = 0;
   for (std::int16_t year = first_year; year < first_year + years; ++year)
     total_days += days_in_year_of(year * 1000.0 + 1);
-  // Each element's day numbers from the first day, by year and day.
-  const auto visit = [order](auto &&call) {
-    std::size_t year_start = 0;
-    for (std::int16_t year = first_year; year < first_year + years; ++year) {
-      const std::uint16_t days = days_in_year_of(year * 1000.0 + 1);
-      if (order == Order::day_by_day) {
-        for (std::uint16_t d = 0; d < days; ++d)
-          for (int e = 0; e < elements; ++e)
-            if (!call(e, year_start + d, d)) return false;
-      } else {
-        for (int e = 0; e < elements; ++e)
-          for (std::uint16_t d = 0; d < days; ++d)
-            if (!call(e, year_start + d, d)) return false;
-      }
-      year_start += days;
-    }
-    return true;
-  };
   int ncid = 0;
   std::array<int, elements> variables{};
   const auto start = Clock::now();
@@ -366,7 +352,8 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
     for (int e = 0; made && e < elements; ++e)
       made = nc_def_var(ncid, ("element_" + std::to_string(e)).c_str(), NC_FLOAT, 1, &day_dimension, &variables[e]) ==
              NC_NOERR;
-    made = made && nc_enddef(ncid) == NC_NOERR && visit([&](int e, std::size_t day, std::uint16_t d) {
+    made = made && nc_enddef(ncid) == NC_NOERR &&
+           visit_values(order, [&](int e, double, std::uint16_t d, std::size_t day) {
              const float value = static_cast<float>(d) * 0.1f;
              return nc_put_var1_float(ncid, variables[e], &day, &value) == NC_NOERR;
            });
@@ -377,7 +364,7 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
     bool opened = true;
     for (int e = 0; opened && e < elements; ++e)
       opened = nc_inq_varid(ncid, ("element_" + std::to_string(e)).c_str(), &variables[e]) == NC_NOERR;
-    const bool read = opened && visit([&](int e, std::size_t day, std::uint16_t) {
+    const bool read = opened && visit_values(order, [&](int e, double, std::uint16_t, std::size_t day) {
                         float value = 0;
                         if (nc_get_var1_float(ncid, variables[e], &day, &value) != NC_NOERR) return false;
                         checksum += bits_of(value);
