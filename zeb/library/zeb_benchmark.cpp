@@ -410,22 +410,23 @@ void run(benchmark::State &state, Order order, const char *name) {
     const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
     figures.zeb.push_back(zeb * 1000.0);
     figures.raw.push_back(raw * 1000.0);
+    // A column's figure; false (the row skipped) when it did not read back what ZEB read.
+    const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
+      if (seconds < 0 || sum != zeb_sum) {
+        state.SkipWithError(failure);
+        return false;
+      }
+      column.push_back(seconds * 1000.0);
+      return true;
+    };
     if (value_by_value) {
       const double flat = floor_write_read(floor_path, order, floor_sum);
-      if (flat < 0 || floor_sum != zeb_sum) {
-        state.SkipWithError("the floor's store did not read back what ZEB read");
-        return;
-      }
-      figures.floor.push_back(flat * 1000.0);
+      if (!take(figures.floor, flat, floor_sum, "the floor's store did not read back what ZEB read")) return;
     }
 #ifdef ZEB_BENCHMARK_NETCDF
     if (with_peer) {
       const double peer = peer_write_read(peer_path, order, peer_sum);
-      if (peer < 0 || peer_sum != zeb_sum) {
-        state.SkipWithError("the netCDF peer did not write and read back what ZEB read");
-        return;
-      }
-      figures.peer.push_back(peer * 1000.0);
+      if (!take(figures.peer, peer, peer_sum, "the netCDF peer did not write and read back what ZEB read")) return;
     }
 #endif
     checksum += zeb_sum + floor_sum + peer_sum;
