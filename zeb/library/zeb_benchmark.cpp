@@ -389,6 +389,14 @@ struct Figures {
   std::vector<double> zeb, raw, floor, peer;
 };
 
+// A column's time and figure beside ZEB's, as counters and printed with the figure's goal.
+void report_column(benchmark::State &state, const std::string &column, const char *label, double ms,
+                   const char *figure_name, double figure, const char *goal, bool met) {
+  state.counters[column + "_ms"] = ms;
+  state.counters[figure_name] = figure;
+  std::printf("  %s %.3f ms: ZEB %.2f %s: %s)\n", label, ms, figure, goal, met ? "met" : "NOT met");
+}
+
 void run(benchmark::State &state, Order order, const char *name) {
   const test_support::Temporary_folder folder;
   const auto zeb_path = folder.path() / "db.zeb";
@@ -444,22 +452,19 @@ void run(benchmark::State &state, Order order, const char *name) {
     std::printf(" (goal <= 1.5: %s)\n", raw_ratio <= 1.5 ? "met" : "NOT met");
     return;
   }
+  std::printf("\n");
   const double floor_ms = median(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
-  state.counters["floor_ms"] = floor_ms;
-  state.counters["floor_ratio"] = floor_ratio;
-  std::printf("\n  floor (flat store) %.3f ms: ZEB %.2f x the floor (goal <= 1.4: %s)\n", floor_ms, floor_ratio,
-              floor_ratio <= 1.4 ? "met" : "NOT met");
+  report_column(state, "floor", "floor (flat store)", floor_ms, "floor_ratio", floor_ratio, "x the floor (goal <= 1.4",
+                floor_ratio <= 1.4);
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
     return;
   }
   const double peer_ms = median(figures.peer);
   const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
-  state.counters["peer_ms"] = peer_ms;
-  state.counters["peer_speedup"] = peer_speedup;
-  std::printf("  netCDF classic peer %.3f ms: ZEB %.2f x faster (goal >= 7: %s)\n", peer_ms, peer_speedup,
-              peer_speedup >= 7.0 ? "met" : "NOT met");
+  report_column(state, "peer", "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster (goal >= 7",
+                peer_speedup >= 7.0);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
