@@ -69,7 +69,7 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
   const auto fits = [&](const Time_stamped_record_item &entry) {
     return (time_step == 0 || entry.time_step == time_step) && entry.covers(date_time);
   };
-  if (Xlatest && fits(*Xlatest)) return Xlatest;
+  if (Xlatest_index_node && fits(*Xlatest_index_node)) return Xlatest_index_node;
   // Every record earlier than the widest span before the date-time (the
   // usual case of a record about to be made after the last): none holds it.
   if (records.empty() || std::prev(records.end())->first < date_time - widest_span) return nullptr;
@@ -248,7 +248,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   const auto inserted = last ? item.records.emplace_hint(item.records.end(), std::piecewise_construct,
                                                          std::forward_as_tuple(earliest), made)
                              : item.records.emplace(std::piecewise_construct, std::forward_as_tuple(earliest), made);
-  item.Xlatest = &inserted->second;
+  item.Xlatest_index_node = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
 }
@@ -276,7 +276,7 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
 }
 
 bool Database_file_indexed::finish() {
-  for (auto &[key, item] : indexes) item.Xlatest = nullptr;
+  for (auto &[key, item] : indexes) item.Xlatest_index_node = nullptr;
   note_record_change();
   current_entry = nullptr;
   return Database_file::finish();
@@ -318,8 +318,8 @@ Time_stamped_record_item *Database_file_indexed::locate_entry(const Items &items
   for (Variable_index_item *item : {items.first, items.second}) {
     if (!item) continue;
     if (Time_stamped_record_item *entry = item->find_covering(date_time, time_step)) {
-      if (item->Xlatest != entry) note_record_change();
-      item->Xlatest = entry;
+      if (item->Xlatest_index_node != entry) note_record_change();
+      item->Xlatest_index_node = entry;
       return entry;
     }
   }
@@ -343,7 +343,7 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   // Loading the record forgot the slots: the items are found again first.
   const Items &items = find_items(record_code, variable_code);
   Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
-  const bool serves = items.first && items.first->Xlatest == &entry && entry.loaded_plain &&
+  const bool serves = items.first && items.first->Xlatest_index_node == &entry && entry.loaded_plain &&
                       entry.loaded_plain == entry.index_node->record.get() && entry.loaded_plain->in_memory();
   slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
@@ -370,12 +370,12 @@ Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Ite
         if (at->second.time_step == layout.time_step_units_code) return &at->second;
     }
     // A record of a layout without a span grows by the step after its last value.
-    if (layout.time_stamp_step_units_code == 0 && item->Xlatest &&
-        item->Xlatest->time_step == layout.time_step_units_code) {
-      const Record_span &span = item->Xlatest->span;
+    if (layout.time_stamp_step_units_code == 0 && item->Xlatest_index_node &&
+        item->Xlatest_index_node->time_step == layout.time_step_units_code) {
+      const Record_span &span = item->Xlatest_index_node->span;
       if (span.is_stepped() && first_date_time >= span.time_stamp &&
           time_step_index(span.time_stamp, span.time_step, first_date_time) == static_cast<std::int32_t>(span.count))
-        return item->Xlatest;
+        return item->Xlatest_index_node;
     }
   }
   return nullptr;
@@ -403,7 +403,8 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
       const Items made = find_items(layout.get_code(), layout.variable_code);
       current_entry = nullptr;
       for (Variable_index_item *item : {made.first, made.second})
-        if (item && item->Xlatest && item->Xlatest->index_node == index.back().get()) current_entry = item->Xlatest;
+        if (item && item->Xlatest_index_node && item->Xlatest_index_node->index_node == index.back().get())
+          current_entry = item->Xlatest_index_node;
     }
   }
   current_data_rec = record;
@@ -593,11 +594,13 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
 }
 
 double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {
-  double result = latest ? no_latest_date_time : no_earliest_date_time;
+  double result = latest ? policy.no_latest : policy.no_earliest;
   bool found = false;
   Time_stamped_record_item *holder = nullptr;
+  const Variable_match rule =
+      policy.extremes_by_standard_number ? Variable_match::standard_number_or_full_code : policy.variable_match;
   for (auto &[key, item] : indexes) {
-    if (!item.matches(record_code, variable_code, policy.variable_match, policy.float16_codes)) continue;
+    if (!item.matches(record_code, variable_code, rule, policy.float16_codes)) continue;
     for (auto &[first, entry] : item.records) {
       const double candidate = latest ? entry.latest_date_time : entry.earliest_date_time;
       if (!found || (latest ? candidate > result : candidate < result)) {
@@ -636,7 +639,7 @@ void Database_file_indexed::forget_index_node(Node *node) {
   if (current_entry && current_entry->index_node == node) current_entry = nullptr;
   note_record_change();
   for (auto &[key, item] : indexes) {
-    if (item.Xlatest && item.Xlatest->index_node == node) item.Xlatest = nullptr;
+    if (item.Xlatest_index_node && item.Xlatest_index_node->index_node == node) item.Xlatest_index_node = nullptr;
     std::erase_if(item.records, [node](const auto &entry) { return entry.second.index_node == node; });
   }
 }

@@ -84,13 +84,21 @@ struct Index_policy {
   bool float16_codes = true;
   // A variable's latest date-time ends at the first of the trailing values
   // of quality 128 or more of the record that holds it (a record with
-  // per-value qualities); otherwise at its last value.
+  // per-value qualities); otherwise at its last value (the last date-time of
+  // its record's span).
   bool latest_before_trailing_invalid = false;
+  // The earliest and latest date-times also find a variable by the bare
+  // standard number of its code, whatever rule the look-ups follow.
+  bool extremes_by_standard_number = false;
+  // The earliest and latest date-times of a variable without data.
+  double no_earliest = no_earliest_date_time;
+  double no_latest = no_latest_date_time;
 };
 inline constexpr Index_policy newest_index_policy{};
 // The irrigation-level run controller's build: exact record codes, the
 // latest date-time before trailing missing values.
-inline constexpr Index_policy run_controller_index_policy{Variable_match::full_code, false, true};
+inline constexpr Index_policy run_controller_index_policy{
+    .variable_match = Variable_match::full_code, .float16_codes = false, .latest_before_trailing_invalid = true};
 
 struct Variable_index_item {
   std::uint16_t record_type_code;
@@ -98,7 +106,7 @@ struct Variable_index_item {
   Time_stamped_record_list records;
   // The record last appended or found: the first asked by the next lookup,
   // which usually wants the same record. Not owned; null when none.
-  Time_stamped_record_item *Xlatest = nullptr;
+  Time_stamped_record_item *Xlatest_index_node = nullptr;
   // The largest span end minus earliest date-time of the records: a record
   // whose earliest lies further before a date-time cannot hold it.
   double widest_span = 0;
@@ -291,7 +299,7 @@ private:
   Time_stamped_record_item *locate_entry(const Items &items, double date_time, std::uint32_t time_step);
   // locate_entry for the shortcut of the first item alone (the usual case); inline for speed.
   Time_stamped_record_item *locate_shortcut(const Items &items, double date_time, std::uint32_t time_step) {
-    Time_stamped_record_item *entry = items.first->Xlatest;
+    Time_stamped_record_item *entry = items.first->Xlatest_index_node;
     if (entry && (time_step == 0 || entry->time_step == time_step) && entry->covers(date_time)) return entry;
     return locate_entry(items, date_time, time_step);
   }

@@ -348,9 +348,7 @@ template class Older_database<::ZEB::Database_file_indexed>;
 
 ZEB_indexed_database::ZEB_indexed_database(const char *file_name, bool read_only, const Database_profile &profile_)
     : Older_database(file_name, read_only, profile_) {
-  ::ZEB::Index_policy rules;
-  rules.float16_codes = false;  // 16-bit float series are not this generation's
-  set_index_policy(rules);
+  set_index_policy(older_index_policy);
 }
 
 Binary_data_record_cowl *ZEB_indexed_database::locate_data_record(std::uint16_t record_code,
@@ -360,7 +358,7 @@ Binary_data_record_cowl *ZEB_indexed_database::locate_data_record(std::uint16_t 
   if (record_code == 0 || variable_code == 0) {
     // The first item of the index that the codes given ask for.
     for (const auto &[key, item] : get_variable_index()) {
-      if ((record_code == 0 || key.first == record_code) && (variable_code == 0 || key.second == variable_code)) {
+      if (item.matches(record_code, variable_code, ::ZEB::Variable_match::full_code, false)) {
         record_code = key.first;
         variable_code = key.second;
         break;
@@ -424,30 +422,14 @@ float ZEB_indexed_database::get_no_create(std::uint16_t record_code, std::uint32
   return Older_database::get_value(variable_code, query, units, quality);
 }
 
-double ZEB_indexed_database::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {
-  if (!initialized) initialize();
-  double answer = latest ? older_no_latest_date_time : older_no_earliest_date_time;
-  for (const auto &[key, item] : get_variable_index()) {
-    if (record_code != 0 && item.record_type_code != record_code) continue;
-    if (variable_code != 0 && item.variable_code != variable_code &&
-        ::ZEB::variable_code_property_older(item.variable_code) != variable_code)
-      continue;
-    for (const auto &[earliest, entry] : item.records) {
-      if (latest)
-        answer = std::max(answer, entry.span.last_date_time());
-      else
-        answer = std::min(answer, earliest);
-    }
-  }
-  return answer;
-}
-
 double ZEB_indexed_database::get_earliest_date_time(std::uint16_t record_code, std::uint32_t variable_code) {
-  return extreme_date_time(record_code, variable_code, false);
+  if (!initialized) initialize();
+  return Database_file_indexed::get_earliest_date_time(record_code, variable_code);
 }
 
 double ZEB_indexed_database::get_latest_date_time(std::uint16_t record_code, std::uint32_t variable_code) {
-  return extreme_date_time(record_code, variable_code, true);
+  if (!initialized) initialize();
+  return Database_file_indexed::get_latest_date_time(record_code, variable_code);
 }
 
 const std::vector<float> *ZEB_indexed_database::get_record_buffer_array(std::uint32_t variable_code,

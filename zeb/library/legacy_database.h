@@ -48,6 +48,15 @@ inline constexpr Database_profile oldest_database_profile{Build::oldest, Outside
 // The empty date-time answers of this generation's index.
 constexpr double older_no_earliest_date_time = 9999365.0;
 constexpr double older_no_latest_date_time = 0.0;
+// How this generation's index answers: look-ups by the full code, no 16-bit
+// float series, earliest and latest date-times also by the standard number,
+// with its own empty answers.
+inline constexpr ::ZEB::Index_policy older_index_policy{.variable_match = ::ZEB::Variable_match::full_code,
+                                                        .float16_codes = false,
+                                                        .latest_before_trailing_invalid = false,
+                                                        .extremes_by_standard_number = true,
+                                                        .no_earliest = older_no_earliest_date_time,
+                                                        .no_latest = older_no_latest_date_time};
 
 // The operations of both database classes over a current database class.
 template <typename Current>
@@ -200,9 +209,6 @@ public:
   const std::vector<float> *get_record_buffer_array(std::uint32_t variable_code, const ZEB_time_query &query,
                                                     std::vector<std::uint8_t> &qualities,
                                                     std::uint8_t stamp_resolution);
-
-private:
-  double extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest);
 };
 
 }  // namespace legacy::ZEB

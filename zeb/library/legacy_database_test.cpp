@@ -134,6 +134,57 @@ TEST(ZEB_indexed_database, AnIndependentlyWrittenFileReadsWithoutItsSixteenBitSe
   EXPECT_NE(after, before);
 }
 
+// Both generations over one independently written file (temperatures of
+// 2021 and a 16-bit float precipitation series of 2022): each index answers
+// the first and last date-times, its empty answers and its look-ups by its
+// own rules. The older one also matches date-times by the standard number,
+// answers 0 as the latest of no data and knows no 16-bit float series; the
+// newest matches by the full code and finds the 16-bit form of a series.
+TEST(ZEB_indexed_database, BothGenerationsAnswerTheSameFileByTheirOwnIndexRules) {
+  zeb_test::Temp_path path("both.ZEB");
+  zeb_test::run_struct_script({"year", path.str()});
+  constexpr double none_earliest = 9999365.0, newest_none_latest = -9999001.0, older_none_latest = 0.0;
+  constexpr std::uint32_t temperature_number = 0x870001;  // the standard number of both temperatures
+  const struct Case {
+    const char *what;
+    std::uint16_t record_code;  // 0: any
+    std::uint32_t variable;     // 0: any
+    double date;                // a record look-up's date-time
+    double newest_earliest, newest_latest;
+    bool newest_finds;
+    double older_earliest, older_latest;
+    bool older_finds;
+  } cases[] = {
+      {"a series by its codes", ZEB_data_set_year_var_units, TMAX, 2021010, 2021001, 2021365, true, 2021001, 2021365,
+       true},
+      {"a series of any record code", 0, TMAX, 2021010, 2021001, 2021365, true, 2021001, 2021365, true},
+      {"a date outside the series", 0, TMIN, 2020010, 2021001, 2021365, false, 2021001, 2021365, false},
+      {"by standard number", 0, temperature_number, 2021010, none_earliest, newest_none_latest, false, 2021001, 2021365,
+       false},
+      {"a 16-bit float series", ZEB_data_set_year_var_units, PRECIP, 2022005, 2022001, 2022365, true, none_earliest,
+       older_none_latest, false},
+      {"a 16-bit float series of any code", 0, PRECIP, 2022005, 2022001, 2022365, true, none_earliest,
+       older_none_latest, false},
+      {"another record code", ZEB_data_set_date_var_units, TMAX, 2021010, none_earliest, newest_none_latest, false,
+       none_earliest, older_none_latest, false},
+      {"any variable of a code", ZEB_data_set_year_var_units, 0, 2021010, 2021001, 2022365, true, 2021001, 2021365,
+       true},
+      {"anything", 0, 0, 2021010, 2021001, 2022365, true, 2021001, 2021365, true},
+  };
+  ::ZEB::Database_file_indexed newest(path.str().c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(newest.initialize());
+  ZEB_indexed_database older(path.str().c_str(), true);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(newest.get_earliest_date_time(c.record_code, c.variable), c.newest_earliest);
+    EXPECT_EQ(newest.get_latest_date_time(c.record_code, c.variable), c.newest_latest);
+    EXPECT_EQ(older.get_earliest_date_time(c.record_code, c.variable), c.older_earliest);
+    EXPECT_EQ(older.get_latest_date_time(c.record_code, c.variable), c.older_latest);
+    EXPECT_EQ(newest.locate_data_record(c.record_code, c.variable, day(c.date)) != nullptr, c.newest_finds);
+    EXPECT_EQ(older.locate_data_record(c.record_code, c.variable, day(c.date)) != nullptr, c.older_finds);
+  }
+}
+
 TEST(ZEB_indexed_database, ATruncatedFileIsReadUpToTheDamageAndTheDamagedTailKept) {
   zeb_test::Temp_path path("truncated.ZEB");
   zeb_test::run_struct_script({"year", path.str()});

@@ -1,6 +1,10 @@
 // Writing and reading a database of 100 years of 10 daily elements (element by
 // element, day by day over all elements, or by whole records), beside a
-// raw sequential write and read of the same number of bytes.
+// raw sequential write and read of the same number of bytes. The value by
+// value rows also do the same job with a flat store of the benchmark's own
+// (the floor: what one check and an array index cost) and, when the netCDF C
+// library was found, with a classic netCDF file written and read one value
+// per call (the peer).
 
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
@@ -9,12 +13,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
+
+#ifdef ZEB_BENCHMARK_NETCDF
+#include <netcdf.h>
+#endif
 
 namespace {
 
@@ -25,10 +38,11 @@ constexpr int years = 100;
 constexpr int elements = 10;
 constexpr std::int16_t first_year = 1921;
 
+std::uint32_t variable_of(int element) { return 0x01870001u + static_cast<std::uint32_t>(element); }
+
 std::vector<Data_record_creation_layout> layouts() {
   std::vector<Data_record_creation_layout> result;
-  for (int e = 0; e < elements; ++e)
-    result.emplace_back(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  for (int e = 0; e < elements; ++e) result.emplace_back(0x20, variable_of(e), 0x0100, UT_day, UT_year, 0);
   return result;
 }
 
@@ -151,27 +165,306 @@ double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, s
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The values in the order's visit, as the ZEB rows visit them: call(element,
+// the year's first date, the day within the year, the day number from the
+// first year's first day) for each; false as soon as a call answers false.
+template <typename Call>
+bool visit_values(Order order, Call &&call) {
+  std::size_t year_start = 0;
+  for (std::int16_t year = first_year; year < first_year + years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    if (order == Order::day_by_day) {
+      for (std::uint16_t d = 0; d < days; ++d)
+        for (int e = 0; e < elements; ++e)
+          if (!call(e, first, d, year_start + d)) return false;
+    } else {
+      for (int e = 0; e < elements; ++e)
+        for (std::uint16_t d = 0; d < days; ++d)
+          if (!call(e, first, d, year_start + d)) return false;
+    }
+    year_start += days;
+  }
+  return true;
+}
+
+// The floor: records in a map by (variable, year), each with its first and
+// last date and flat arrays of values and qualities. A set or get checks the
+// record cached for its variable (variable and date range) and indexes the
+// arrays; the file is written with one write and read with one read.
+class Flat_store {
+public:
+  void set(std::uint32_t variable, double date, float value, std::uint8_t quality) {
+    Cached &cached = cache[variable % cache_slots];
+    if (!(cached.variable == variable && date >= cached.first && date <= cached.last))
+      cached = cache_of(variable, made(variable, date));
+    const auto at = static_cast<std::size_t>(date - cached.first);
+    cached.values[at] = value;
+    cached.qualities[at] = quality;
+  }
+  // The value and its quality; quality 255 and 0 when none is stored.
+  float get(std::uint32_t variable, double date, std::uint8_t &quality) {
+    Cached &cached = cache[variable % cache_slots];
+    if (!(cached.variable == variable && date >= cached.first && date <= cached.last)) {
+      const auto found = records.find({variable, year_of(date)});
+      if (found == records.end()) {
+        quality = 255;
+        return 0.0f;
+      }
+      cached = cache_of(variable, found->second);
+    }
+    const auto at = static_cast<std::size_t>(date - cached.first);
+    quality = cached.qualities[at];
+    return cached.values[at];
+  }
+  bool write(const std::filesystem::path &path) const {
+    std::vector<char> bytes;
+    for (const auto &[key, record] : records) {
+      const Header header{key.first, key.second, static_cast<std::uint16_t>(record.values.size()), record.first,
+                          record.last};
+      append(bytes, &header, sizeof header);
+      append(bytes, record.values.data(), record.values.size() * sizeof(float));
+      append(bytes, record.qualities.data(), record.qualities.size());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+  }
+  bool read(const std::filesystem::path &path) {
+    records.clear();
+    cache = {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    for (std::size_t at = 0; at + sizeof(Header) <= bytes.size();) {
+      Header header;
+      std::memcpy(&header, bytes.data() + at, sizeof header);
+      at += sizeof header;
+      const std::size_t count = header.count;
+      if (bytes.size() - at < count * (sizeof(float) + 1)) return false;
+      Record &record = records[{header.variable, header.year}];
+      record.first = header.first;
+      record.last = header.last;
+      record.values.resize(count);
+      std::memcpy(record.values.data(), bytes.data() + at, count * sizeof(float));
+      at += count * sizeof(float);
+      record.qualities.assign(bytes.data() + at, bytes.data() + at + count);
+      at += count;
+    }
+    return true;
+  }
+
+private:
+  struct Record {
+    double first = 0;
+    double last = 0;
+    std::vector<float> values;
+    std::vector<std::uint8_t> qualities;
+  };
+  struct Header {
+    std::uint32_t variable;
+    std::int16_t year;
+    std::uint16_t count;
+    double first;
+    double last;
+  };
+  struct Cached {
+    std::uint32_t variable = 0;
+    double first = 1;
+    double last = 0;
+    float *values = nullptr;
+    std::uint8_t *qualities = nullptr;
+  };
+  static constexpr std::size_t cache_slots = 16;
+  static std::int16_t year_of(double date) { return static_cast<std::int16_t>(date / 1000.0); }
+  static Cached cache_of(std::uint32_t variable, Record &record) {
+    return {variable, record.first, record.last, record.values.data(), record.qualities.data()};
+  }
+  Record &made(std::uint32_t variable, double date) {
+    const std::int16_t year = year_of(date);
+    Record &record = records[{variable, year}];
+    if (record.values.empty()) {
+      record.first = year * 1000.0 + 1;
+      const std::uint16_t days = days_in_year_of(record.first);
+      record.last = record.first + days - 1;
+      record.values.assign(days, 0.0f);
+      record.qualities.assign(days, 255);
+    }
+    return record;
+  }
+  static void append(std::vector<char> &bytes, const void *data, std::size_t size) {
+    const char *from = static_cast<const char *>(data);
+    bytes.insert(bytes.end(), from, from + size);
+  }
+  std::map<std::pair<std::uint32_t, std::int16_t>, Record> records;
+  std::array<Cached, cache_slots> cache{};
+};
+
+// The ZEB job with the flat store; seconds.
+double floor_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
+  std::uint64_t checksum = 0;
+  std::filesystem::remove(path);
+  const auto start = Clock::now();
+  {
+    Flat_store store;
+    visit_values(order, [&](int e, double first, std::uint16_t d, std::size_t) {
+      store.set(variable_of(e), first + d, static_cast<float>(d) * 0.1f, 0);
+      return true;
+    });
+    if (!store.write(path)) return -1;
+  }
+  {
+    Flat_store store;
+    if (!store.read(path)) return -1;
+    visit_values(order, [&](int e, double first, std::uint16_t d, std::size_t) {
+      std::uint8_t quality = 0;
+      checksum += bits_of(store.get(variable_of(e), first + d, quality));
+      checksum += quality;
+      return true;
+    });
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  checksum_out += checksum;
+  return seconds;
+}
+
+#ifdef ZEB_BENCHMARK_NETCDF
+// The ZEB job with a classic netCDF file: a variable per element over one
+// day dimension, one call per value; seconds, or -1 when a call fails.
+double peer_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
+  std::uint64_t checksum = 0;
+  std::filesystem::remove(path);
+  std::size_t total_days = 0;
+  for (std::int16_t year = first_year; year < first_year + years; ++year)
+    total_days += days_in_year_of(year * 1000.0 + 1);
+  int ncid = 0;
+  std::array<int, elements> variables{};
+  const auto start = Clock::now();
+  {
+    int day_dimension = 0, old_fill = 0;
+    if (nc_create(path.c_str(), NC_CLOBBER, &ncid) != NC_NOERR) return -1;
+    bool made = nc_set_fill(ncid, NC_NOFILL, &old_fill) == NC_NOERR &&
+                nc_def_dim(ncid, "day", total_days, &day_dimension) == NC_NOERR;
+    for (int e = 0; made && e < elements; ++e)
+      made = nc_def_var(ncid, ("element_" + std::to_string(e)).c_str(), NC_FLOAT, 1, &day_dimension, &variables[e]) ==
+             NC_NOERR;
+    made = made && nc_enddef(ncid) == NC_NOERR &&
+           visit_values(order, [&](int e, double, std::uint16_t d, std::size_t day) {
+             const float value = static_cast<float>(d) * 0.1f;
+             return nc_put_var1_float(ncid, variables[e], &day, &value) == NC_NOERR;
+           });
+    if (nc_close(ncid) != NC_NOERR || !made) return -1;
+  }
+  {
+    if (nc_open(path.c_str(), NC_NOWRITE, &ncid) != NC_NOERR) return -1;
+    bool opened = true;
+    for (int e = 0; opened && e < elements; ++e)
+      opened = nc_inq_varid(ncid, ("element_" + std::to_string(e)).c_str(), &variables[e]) == NC_NOERR;
+    const bool read = opened && visit_values(order, [&](int e, double, std::uint16_t, std::size_t day) {
+                        float value = 0;
+                        if (nc_get_var1_float(ncid, variables[e], &day, &value) != NC_NOERR) return false;
+                        checksum += bits_of(value);
+                        return true;
+                      });
+    if (nc_close(ncid) != NC_NOERR || !read) return -1;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  checksum_out += checksum;
+  return seconds;
+}
+#endif
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Figures of a row: medians of the iterations, in milliseconds.
+struct Figures {
+  std::vector<double> zeb, raw, floor, peer;
+};
+
+// A column's time and figure beside ZEB's, as counters and printed with the figure's goal.
+void report_column(benchmark::State &state, const std::string &column, const char *label, double ms,
+                   const char *figure_name, double figure, const char *goal, bool met) {
+  state.counters[column + "_ms"] = ms;
+  state.counters[figure_name] = figure;
+  std::printf("  %s %.3f ms: ZEB %.2f %s: %s)\n", label, ms, figure, goal, met ? "met" : "NOT met");
+}
+
 void run(benchmark::State &state, Order order, const char *name) {
   const test_support::Temporary_folder folder;
   const auto zeb_path = folder.path() / "db.zeb";
   const auto raw_path = folder.path() / "raw.bin";
-  double zeb_seconds = 0, raw_seconds = 0;
+  const auto floor_path = folder.path() / "floor.bin";
+  const auto peer_path = folder.path() / "peer.nc";
+  const bool value_by_value = order != Order::whole_records;
+#ifdef ZEB_BENCHMARK_NETCDF
+  const bool with_peer = value_by_value;
+#else
+  const bool with_peer = false;
+#endif
+  Figures figures;
   std::uint64_t checksum = 0;
   for (auto _ : state) {
-    const double zeb = zeb_write_read(zeb_path, order, checksum);
+    // Every column reads the same values (and, but the peer, the same qualities).
+    std::uint64_t zeb_sum = 0, floor_sum = 0, peer_sum = 0;
+    const double zeb = zeb_write_read(zeb_path, order, zeb_sum);
     const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
-    zeb_seconds += zeb;
-    raw_seconds += raw;
+    figures.zeb.push_back(zeb * 1000.0);
+    figures.raw.push_back(raw * 1000.0);
+    // A column's figure; false (the row skipped) when it did not read back what ZEB read.
+    const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
+      if (seconds < 0 || sum != zeb_sum) {
+        state.SkipWithError(failure);
+        return false;
+      }
+      column.push_back(seconds * 1000.0);
+      return true;
+    };
+    if (value_by_value) {
+      const double flat = floor_write_read(floor_path, order, floor_sum);
+      if (!take(figures.floor, flat, floor_sum, "the floor's store did not read back what ZEB read")) return;
+    }
+#ifdef ZEB_BENCHMARK_NETCDF
+    if (with_peer) {
+      const double peer = peer_write_read(peer_path, order, peer_sum);
+      if (!take(figures.peer, peer, peer_sum, "the netCDF peer did not write and read back what ZEB read")) return;
+    }
+#endif
+    checksum += zeb_sum + floor_sum + peer_sum;
     state.SetIterationTime(zeb);
   }
   benchmark::DoNotOptimize(checksum);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["zeb_ms"] = zeb_seconds / n * 1000.0;
-  state.counters["raw_ms"] = raw_seconds / n * 1000.0;
-  state.counters["ratio"] = raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0;
+  const double zeb_ms = median(figures.zeb), raw_ms = median(figures.raw);
+  const double raw_ratio = raw_ms > 0 ? zeb_ms / raw_ms : 0.0;
+  state.counters["zeb_ms"] = zeb_ms;
+  state.counters["raw_ms"] = raw_ms;
+  state.counters["ratio"] = raw_ratio;
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
-  std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f\n", name, zeb_seconds / n * 1000.0,
-              raw_seconds / n * 1000.0, raw_seconds > 0 ? zeb_seconds / raw_seconds : 0.0);
+  std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f", name, zeb_ms, raw_ms, raw_ratio);
+  if (!value_by_value) {
+    std::printf(" (goal <= 1.5: %s)\n", raw_ratio <= 1.5 ? "met" : "NOT met");
+    return;
+  }
+  std::printf("\n");
+  const double floor_ms = median(figures.floor);
+  const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
+  report_column(state, "floor", "floor (flat store)", floor_ms, "floor_ratio", floor_ratio, "x the floor (goal <= 1.4",
+                floor_ratio <= 1.4);
+  if (!with_peer) {
+    std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
+    return;
+  }
+  const double peer_ms = median(figures.peer);
+  const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
+  report_column(state, "peer", "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster (goal >= 7",
+                peer_speedup >= 7.0);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
