@@ -284,6 +284,28 @@ TEST_F(Mollrane_tree, AnUnreadableDatabaseOrAMissingFolderIsNamed) {
   EXPECT_FALSE(fs::exists(start / "daily.TDF"));
 }
 
+// The records of a database without its beginning-of-file record are no
+// database: the file is named with the cause and skipped, as a damaged one is.
+TEST_F(Mollrane_tree, ADatabaseWithoutItsBeginningIsNamedAndSkipped) {
+  const fs::path database = start / "zone2" / "rotation1" / "weather3" / "daily.ZEB";
+  const std::string whole = tdf_test::read_text(database);
+  ASSERT_GT(whole.size(), 8u);
+  // The beginning-of-file record is the first 8 bytes: its header and its version.
+  tdf_test::write_text(database, whole.substr(8));
+  const collator_test::Run run =
+      run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone", "rotation", "weather"});
+  EXPECT_NE(run.errors.find(database.string() + ": it is not a ZEB database (it does not begin with the "
+                                                "beginning-of-file record); it is not collated"),
+            std::string::npos)
+      << run.errors;
+  const Rows rows = csv_rows(folder.path(), run.output);
+  // The first day of each scenario collated: zone2's is not among them.
+  std::vector<std::string> first_days;
+  for (const auto &row : rows_of_day(rows, "2001-01-01")) first_days.push_back(row.at(1) + " " + row.back());
+  std::sort(first_days.begin(), first_days.end());
+  EXPECT_EQ(first_days, (std::vector<std::string>{"1.500000 weather3", "2.500000 weather4", "4.500000 weather3"}));
+}
+
 TEST_F(Mollrane_tree, AWorkingFolderThatTakesNoFilesIsNamedBeforeAnythingIsWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "access rights do not bind the super-user";
   fs::permissions(start, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -11,6 +11,7 @@
 #include "orvex/string/ascii.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "programs/Mollrane/engine/arguments_collator.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/record_base.h"
 
 namespace ZEB {
@@ -151,11 +152,15 @@ std::int32_t Output_collator_abstract::collate(const fs::path &folder, std::vect
     if (platform::os::file_size(file).value_or(0) == 0) {
       errors_out << "error: cannot read the database " << file << ": it is empty" << std::endl;
       ++unread;
-    } else if (database->initialize()) {
+    } else if (!database->initialize()) {
+      errors_out << "warning: cannot read the database " << file << "; it is not collated." << std::endl;
+    } else if (const std::optional<std::string> fault = ZEB::beginning_fault(*database)) {
+      // Records that do not follow a beginning-of-file record are no database.
+      errors_out << "warning: cannot read the database " << file << ": " << *fault << "; it is not collated."
+                 << std::endl;
+    } else {
       if (!format_established) format_established = build_default_format(values.size(), *database);
       total += collate_database(database, format_established);
-    } else {
-      errors_out << "warning: cannot read the database " << file << "; it is not collated." << std::endl;
     }
     level_values = nullptr;
   } else if (listing.unreadable) {
