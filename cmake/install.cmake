@@ -85,14 +85,28 @@ gtest_discover_tests(installed_suite_tests DISCOVERY_TIMEOUT 60
 
 # The main job as an installed chain: the driver of its button steps (built,
 # not installed), and the chain run on an install with the stand-in model.
+# The handovers of the main job, each read back by the next program's own code.
+add_library(journey_handovers STATIC ${CMAKE_SOURCE_DIR}/examples/journey/handover.cpp)
+target_link_libraries(journey_handovers PUBLIC skellimar_forms brunnick_forms zeb_library platform_forms orvex)
+target_compile_definitions(journey_handovers PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+suite_warnings(journey_handovers)
 add_executable(journey_driver ${CMAKE_SOURCE_DIR}/examples/journey/journey_driver.cpp)
-target_link_libraries(journey_driver PRIVATE vd_suite_explorer kestrane_engine verdano_source orvex platform_os)
+target_link_libraries(journey_driver PRIVATE journey_handovers vd_suite_explorer kestrane_engine sorrivane_engine
+                                             brambolet_engine verdano_source orvex platform_os)
 suite_warnings(journey_driver)
 add_test(NAME installed_suite.MainJobChain
   COMMAND ${CMAKE_COMMAND} -E env BUILD_DIR=${CMAKE_BINARY_DIR} JOURNEY_DRIVER=$<TARGET_FILE:journey_driver>
           sh -c "rm -rf \"$1\" && bash \"$2/examples/journey/main_job\" \"$1\" && /usr/bin/python3 -B \"$2/examples/journey/check_main_job.py\" \"$1\" && rm -rf \"$1/suite\""
           journey "${CMAKE_BINARY_DIR}/main_job_test" "${CMAKE_SOURCE_DIR}")
-set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install)
+set_tests_properties(installed_suite.MainJobChain PROPERTIES TIMEOUT 300 RESOURCE_LOCK installed_suite_install
+                     FIXTURES_SETUP main_job)
+# One test per handover, on the chain's output (ctest -R Handover runs the chain first).
+add_executable(handover_tests ${CMAKE_SOURCE_DIR}/examples/journey/handover_test.cpp)
+target_link_libraries(handover_tests PRIVATE journey_handovers GTest::gtest_main)
+suite_warnings(handover_tests)
+gtest_discover_tests(handover_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES FIXTURES_REQUIRED main_job TIMEOUT 120
+             ENVIRONMENT "MAIN_JOB_OUTPUT=${CMAKE_BINARY_DIR}/main_job_test;QT_QPA_PLATFORM=offscreen")
 
 # What the main job runs (scripts/example) and nothing more: the installed programs,
 # the project templates and the journey driver, without the tests, benchmarks and

@@ -9,9 +9,13 @@
 //   journey_driver run <scenario folder>
 //   journey_driver vdn-scenario <project.vdp> <name> <weather database>
 //   journey_driver vdn-run <project.vdp> <scenario.vdn>
+//   journey_driver report-format <file.FMT>               the report format and its descriptions
+//   journey_driver soil <ICASA soil file> <folder>         the soil files
+//   journey_driver handovers <main job output folder>      each handover compared
 // (the project editor's project "<name>.vdp" has the folder "<name>/").
 // Each prints what it made; a failure names what and why, status 1.
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -20,7 +24,9 @@
 #include "VD_suite/explorer/project_creation.h"
 #include "VD_suite/explorer/vd_explorer_engine.h"
 #include "Verdano/source/project_directory.h"
+#include "Verdano/source/report_formats_parameters.h"
 #include "Verdano/source/scenario.h"
+#include "examples/journey/handover.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/path_component_list.h"
 #include "orvex/application/vd_suite_directory.h"
@@ -28,8 +34,10 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "programs/Brambolet/engine/icasa_soil_import.h"
 #include "programs/Kestrane/engine/command_line.h"
 #include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Sorrivane/engine/report_format_TDF_set.h"
 
 namespace {
 
@@ -149,6 +157,53 @@ int run(const Streams &streams, VD::Suite_Directory &suite, const std::string &s
   return 0;
 }
 
+// The report format editor's save of a report format with the main job's
+// daily and season reports, then its "Create TDF" (text tables).
+int report_format(const Streams &streams, const std::string &file) {
+  Verdano::Report_formats_parameters record;
+  const auto fill = [](Verdano::Report_options &report, const std::vector<std::uint32_t> &codes) {
+    for (std::size_t i = 0; i < codes.size(); ++i) report.codes[i + 1] = codes[i];
+    report.count = static_cast<std::int16_t>(codes.size());
+  };
+  fill(record.daily, journey::daily_report_codes);
+  fill(record.growing_season, journey::season_report_codes);
+  ORVEX::VV_File format_file(file.c_str());
+  format_file.set_errors(streams.errors);
+  if (!format_file.set(record, false))
+    return fail(streams, platform::os::failure_message("write the report format", file));
+  Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Sorrivane::Format_file_type::text);
+  const std::vector<std::string> failures = Sorrivane::write(set, file);
+  for (const std::string &failure : failures) streams.errors << "journey_driver: " << failure << "\n";
+  if (!failures.empty()) return 1;
+  streams.out << Sorrivane::TDF_folder(file) << "\n";
+  return 0;
+}
+
+// The soil convertor's import of an ICASA soil file into the folder.
+int soil(const Streams &streams, const std::string &soil_file, const std::string &folder) {
+  const Brambolet::Import_result imported = Brambolet::import_ICASA_soils(soil_file, folder, streams.errors);
+  if (!imported.file_read || imported.written == 0) return fail(streams, "no soil file written from " + soil_file);
+  streams.out << imported.written << " soil files in " << folder << "\n";
+  return 0;
+}
+
+// Each handover of a main job's output compared: the count of values each
+// compares, and what differs.
+int compare_handovers(const Streams &streams, const std::string &output) {
+  int status = 0;
+  for (const journey::Handover &row : journey::handovers()) {
+    const journey::Handover_result result = row.compare(output);
+    streams.out << row.what << ": " << result.compared << " values compared"
+                << "\n";
+    const std::size_t shown = std::min<std::size_t>(result.mismatches.size(), 200);
+    for (std::size_t i = 0; i < shown; ++i) streams.errors << "  differs: " << result.mismatches[i] << "\n";
+    if (shown < result.mismatches.size()) streams.errors << "  and " << result.mismatches.size() - shown << " more\n";
+    if (!result.mismatches.empty() || result.compared == 0) status = 1;
+  }
+  if (status != 0) return fail(streams, "a handover of " + output + " lost or changed values");
+  return 0;
+}
+
 // The driver on its words (without the program's name).
 int run_driver(const std::vector<std::string> &words, const Streams &streams) {
   // Run from the build, the driver belongs to no suite: it uses the installed
@@ -158,6 +213,9 @@ int run_driver(const std::vector<std::string> &words, const Streams &streams) {
     ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(
         ORVEX::OS::Directory_entry_name_concrete(*suite_folder, ORVEX::OS::entry_type_directory).w_str());
   if (words.size() == 2 && words[0] == "project") return new_project(streams, words[1]);
+  if (words.size() == 2 && words[0] == "report-format") return report_format(streams, words[1]);
+  if (words.size() == 3 && words[0] == "soil") return soil(streams, words[1], words[2]);
+  if (words.size() == 2 && words[0] == "handovers") return compare_handovers(streams, words[1]);
   ORVEX::OS_FS::Program_and_suite located = VD::locate_program_and_suite(
       ORVEX::OS::Directory_entry_name_concrete(platform::os::started_path(), ORVEX::OS::entry_type_file));
   VD::Suite_Directory *suite = VD::suite_of(located);
@@ -170,7 +228,8 @@ int run_driver(const std::vector<std::string> &words, const Streams &streams) {
   if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(streams, *suite, words[1], words[2]);
   return fail(streams,
               "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
-              "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn>");
+              "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn> | "
+              "report-format <file.FMT> | soil <ICASA soil file> <folder> | handovers <main job output>");
 }
 
 }  // namespace

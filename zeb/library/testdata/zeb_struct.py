@@ -181,6 +181,11 @@ def print_values(path):
         body = data[pos + 6:pos + 6 + length]
         pos += 6 + length
         kind, form = (code >> 4) & 7, (code >> 2) & 3
+        if code & 0x40 == 0 and kind == 0 and form == 2 and code & 3 == 0:
+            # One value stamped with its date (the model's season results): step 0.
+            date, variable, units, quality, value = struct.unpack_from('<IIIBf', body, 0)
+            lines.append(value_line(variable, 0, date, 0, value, quality))
+            continue
         if code & 0x40 or kind not in (2, 3) or form not in (0, 3) or code & 3:
             continue
         count = struct.unpack_from('<H', body, 0)[0]
