@@ -281,6 +281,30 @@ TEST_F(Falvenor_convertor_files, ExportsTheDatabasesOfAllPeriodsWithTheMissingTe
   EXPECT_EQ(files, 6u);
 }
 
+// Columns that match the database's records but no value in the export's
+// period: header rows alone are no export. The run fails, names the period
+// and what the database holds, and leaves the earlier table as it was.
+TEST_F(Falvenor_convertor_files, AnExportWithoutAValueInItsPeriodFailsAndWritesNoTable) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("first.txt"),
+             "year\tdoy\tprecip\ttmax\n"
+             "2001\t1\t0.5\t12.5\n");
+  ASSERT_EQ(run_convertor({"import", path("first.txt"), path("first.ZEB"), path("daily.TDF")}).result, 0);
+  write_text(path("table.txt"), "an earlier table\n");
+  const tdf_test::Run run =
+      run_convertor({"export", path("first.ZEB"), path("table.txt"), path("daily.TDF")}, [](auto &arguments) {
+        arguments.earliest_year = 2030;
+        arguments.latest_year = 2031;
+      });
+  EXPECT_TRUE(run.error);
+  EXPECT_NE(run.errors.find("error: no value of " + path("first.ZEB") +
+                            " lies in the export's period, the years 2030 to 2031 (it holds values of 2001001 to "
+                            "2001365); nothing is exported"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(read_text(path("table.txt")), "an earlier table\n");
+}
+
 TEST_F(Falvenor_convertor_files, StartsADatabaseNamedByTheCoordinatesOfEachNewLocation) {
   write_text(path("points.TDF"),
              "[format]\ncolumn:count=5\n[detail_lines]\ntime_step_units=d\n"

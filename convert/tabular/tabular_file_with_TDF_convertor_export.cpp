@@ -66,6 +66,30 @@ int Tabular_file_with_TDF_convertor::perform_export() {
     return 0;
   }
   const std::uint32_t slots = extract_tuples(index);
+  // Columns that match but no value in the period: header rows alone again.
+  if (tuples.empty()) {
+    std::string databases;
+    for (const std::string &name : arguments.ZEB_files) databases += (databases.empty() ? "" : ", ") + name;
+    std::string period =
+        "the years " + std::to_string(arguments.earliest_year) + " to " + std::to_string(arguments.latest_year);
+    const auto date_time = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.10g", value);
+      return std::string(text);
+    };
+    const bool date_times_given = arguments.earliest_date_time > 1.0 ||
+                                  (arguments.latest_date_time != 0 && arguments.latest_date_time < 9999365.999999);
+    if (rules.date_times_limit_export && date_times_given)
+      period +=
+          ", the date-times " + date_time(earliest.get_datetime64()) + " to " + date_time(latest.get_datetime64());
+    const std::string held =
+        any ? "it holds values of " + std::to_string(std::int64_t(first)) + " to " + std::to_string(std::int64_t(last))
+            : std::string("it holds no data record");
+    report("error: no value of " + databases + " lies in the export's period, " + period + " (" + held +
+           "); nothing is exported");
+    close_target();
+    return 0;
+  }
   export_tuples();
   return static_cast<int>(slots);
 }

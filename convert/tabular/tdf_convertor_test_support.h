@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -92,14 +93,17 @@ struct Run {
   std::string errors;
 };
 
-// Runs the convertor on the words (the program name is added).
+// Runs the convertor on the words (the program name is added); adjust, when
+// given, changes the arguments read from them.
 template <typename Convertor = Falvenor_convertor>
-Run run_convertor(const std::vector<std::string> &words) {
+Run run_convertor(const std::vector<std::string> &words,
+                  const std::function<void(ZEB::Convertor_arguments &)> &adjust = {}) {
   std::vector<const char *> argv{"Falvenor"};
   for (const std::string &word : words) argv.push_back(word.c_str());
   ZEB::Convertor_arguments arguments;
   ORVEX::Command_options_data_source source(static_cast<int>(argv.size()), argv.data());
   source.get(arguments);
+  if (adjust) adjust(arguments);
   std::ostringstream errors, log;
   Run run;
   {
