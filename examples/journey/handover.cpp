@@ -90,7 +90,12 @@ void compare(Handover_result &result, const std::string &where, std::uint32_t va
   ++result.compared;
   if (std::fabs(written - read) > tolerance) {
     std::ostringstream said;
-    said << where << ": " << hex(variable) << " on " << date << ": written " << written << ", read " << read;
+    // A value of no variable code is a layer's value of a parameter file.
+    if (variable == 0)
+      said << where << " layer " << date;
+    else
+      said << where << ": " << hex(variable) << " on " << date;
+    said << ": written " << written << ", read " << read;
     result.mismatches.push_back(said.str());
   }
 }
@@ -511,6 +516,8 @@ Handover_result soil_to_Brunnick(const fs::path &out) {
         missing(result, copy.string(), "the soil editor cannot open it");
         continue;
       }
+      // As the form does when it is shown: its grid filled from the record.
+      editor.Update();
       const struct {
         const char *section;
         const Layer_array Smart_soil_parameters::*values;
