@@ -164,20 +164,9 @@ def main(out):
         rows = [line for line in open(acmo).read().splitlines() if line.startswith('*,') and 'Verdano' in line]
         check(len(rows) == 2, 'one ACMO row for each scenario, of either form (%d)' % len(rows))
 
-    # Falvenor_debug: the database's daily values.
-    table = os.path.join(out, 'run_export', 'perrindal_sample.csv')
-    if check(os.path.isfile(table), 'the exported table'):
-        exported = {}
-        for line in open(table).read().splitlines()[1:]:
-            cells = line.split(',')
-            if len(cells) >= 5 and cells[0].isdigit():
-                date = int(cells[0]) * 1000 + int(cells[1])
-                row = tuple(None if c in ('', 'N/A', '-99') else float(c) for c in cells[2:5])
-                if row != (None, None, None):
-                    exported[date] = row
-        check(exported == {d: (v[1], v[2], v[3]) for d, v in sample.items()},
-              'the exported table holds the daily values, the missing one as -99')
-    check(os.path.isfile(os.path.join(out, 'run_export', 'perrindal_sample.xls')), 'the exported workbook')
+    # Falvenor_debug: the weather database as a table and a workbook (a handover row compares their values).
+    for name in ('perrindal_sample.csv', 'perrindal_sample.xls'):
+        check(os.path.isfile(os.path.join(out, 'run_export', name)), 'the exported %s' % name)
 
     for failure in failures:
         print('FAILED: %s' % failure)

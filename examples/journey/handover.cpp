@@ -237,68 +237,100 @@ Handover_result daily_output_to_Skellimar(const fs::path &out) {
   return result;
 }
 
-// The tables Falvenor_debug exported through the report format's
-// descriptions: after the header lines, one row per record date, the
-// report's variables in their order. The date columns give the date.
-void compare_report_table(Handover_result &result, const fs::path &table, const Stored_values &written,
-                          const std::vector<std::uint32_t> &codes, bool dated_by_parts) {
-  const std::vector<std::string> lines = lines_of(table);
+// How an exported daily table is laid out: the year and the day of year
+// first, then other date parts; the variables' columns in their order; the
+// text a missing value has; the decimals the columns give.
+struct Daily_table {
+  std::size_t date_columns;
+  std::vector<std::uint32_t> codes;
+  std::string missing_marker;
+  double tolerance;
+};
+
+// The rows of an exported table (its lines, cells comma-separated) against
+// the database: after the header lines one row per day, each variable's
+// value where the database holds one, else the table's missing text.
+void compare_daily_table(Handover_result &result, const std::string &table, const std::vector<std::string> &lines,
+                         const Stored_values &written, const Daily_table &layout) {
   if (lines.empty()) {
-    missing(result, table.string(), "the exported table is missing or empty");
+    missing(result, table, "the exported table is missing or empty");
     return;
   }
   std::size_t rows = 0;
   for (const std::string &line : lines) {
     const std::vector<std::string> cells = split(line, ',');
-    std::optional<int> date;
-    std::size_t first_value = 0;
-    if (dated_by_parts) {
-      // Year and day of year, then month and day.
-      const auto year = cells.size() > 1 ? number(cells[0]) : std::nullopt;
-      const auto day = cells.size() > 1 ? number(cells[1]) : std::nullopt;
-      if (!year || !day) continue;  // a header line
-      date = int(*year) * 1000 + int(*day);
-      first_value = 4;
-    } else {
-      date = cells.empty() ? std::nullopt : date_of(cells[0]);
-      if (!date) continue;
-      first_value = 1;
-    }
+    const auto year = cells.size() > 1 ? number(cells[0]) : std::nullopt;
+    const auto day = cells.size() > 1 ? number(cells[1]) : std::nullopt;
+    if (!year || !day) continue;  // a header line
+    const int date = int(*year) * 1000 + int(*day);
     ++rows;
-    for (std::size_t i = 0; i + first_value < cells.size() && i + 4 * dated_by_parts < codes.size(); ++i) {
-      const std::uint32_t code = codes[i + 4 * dated_by_parts];
+    if (cells.size() != layout.date_columns + layout.codes.size())
+      missing(result, table, "the row of " + std::to_string(date) + " has " + std::to_string(cells.size()) + " cells");
+    for (std::size_t i = 0; i < layout.codes.size() && layout.date_columns + i < cells.size(); ++i) {
+      const std::uint32_t code = layout.codes[i];
       const auto of_variable = written.find(code);
-      const std::string &cell = cells[i + first_value];
-      const auto value = number(cell);
+      const std::string &cell = cells[layout.date_columns + i];
       const bool held =
-          of_variable != written.end() && of_variable->second.contains(*date) && of_variable->second.at(*date).valid();
+          of_variable != written.end() && of_variable->second.contains(date) && of_variable->second.at(date).valid();
+      const auto value = cell == layout.missing_marker ? std::nullopt : number(cell);
       if (!held) {
         if (value)
           missing(
-              result, table.string(),
-              hex(code) + " on " + std::to_string(*date) + ": " + cell + " exported where the database holds no value");
+              result, table,
+              hex(code) + " on " + std::to_string(date) + ": " + cell + " exported where the database holds no value");
         continue;
       }
       if (!value) {
-        missing(result, table.string(), hex(code) + " on " + std::to_string(*date) + ": \"" + cell + "\" exported");
+        missing(result, table, hex(code) + " on " + std::to_string(date) + ": \"" + cell + "\" exported");
         continue;
       }
-      // The report's columns have two decimals.
-      compare(result, table.string(), code, *date, of_variable->second.at(*date).value, *value, 0.0051);
+      compare(result, table, code, date, of_variable->second.at(date).value, *value, layout.tolerance);
     }
   }
-  if (rows == 0) missing(result, table.string(), "the exported table holds header lines only");
+  if (rows == 0) missing(result, table, "the exported table holds header lines only");
 }
 
 // The model's daily output exported by Falvenor_debug through the daily
-// description the report format editor made.
+// description the report format editor made: year, day of year, month and
+// day, then the report's variables with two decimals.
 Handover_result daily_output_to_Falvenor_debug(const fs::path &out) {
   Handover_result result;
+  const Daily_table layout{4, {daily_report_codes.begin() + 4, daily_report_codes.end()}, "", 0.0051};
   for (const Run &run : runs_of(out)) {
     const Stored_values written = stored_values(run.output / "daily.ZEB", result);
-    compare_report_table(result, out / "report_export" / (run.scenario + "_daily.csv"), written, daily_report_codes,
-                         true);
+    const fs::path table = out / "report_export" / (run.scenario + "_daily.csv");
+    compare_daily_table(result, table.string(), lines_of(table), written, layout);
   }
+  return result;
+}
+
+// Perrindal's weather database exported by Falvenor_debug through the
+// bundled daily description, as a text table and as a workbook (its cells
+// as python3's xlrd reads them): year, day, the temperatures and the
+// precipitation with one decimal, -99 where a value is missing.
+Handover_result weather_to_Falvenor_debug(const fs::path &out) {
+  Handover_result result;
+  const Stored_values written =
+      stored_values(project_of(out) / "Database" / "Weather" / "perrindal_sample.ZEB", result);
+  const Daily_table layout{2, {0x02870001, 0x03870001, 0x05820001}, "-99", 0.051};
+  const fs::path text = out / "run_export" / "perrindal_sample.csv";
+  compare_daily_table(result, text.string(), lines_of(text), written, layout);
+  const fs::path workbook = out / "run_export" / "perrindal_sample.xls";
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "for r in range(s.nrows):\n"
+                                 "    print(','.join(str(s.cell_value(r, c)) for c in range(s.ncols)))\n",
+                                 workbook.string()});
+  if (read.status != 0) {
+    missing(result, workbook.string(), "python3's xlrd cannot read it");
+    return result;
+  }
+  std::vector<std::string> lines;
+  std::istringstream rows(read.output);
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  compare_daily_table(result, workbook.string(), lines, written, layout);
   return result;
 }
 
@@ -572,6 +604,9 @@ const std::vector<Handover> &handovers() {
   static const std::vector<Handover> rows{
       {"Weather_to_model", "Perrindal's weather database read by the model (its daily output's weather)",
        weather_to_model},
+      {"Weather_to_Falvenor_debug",
+       "Perrindal's weather database exported by Falvenor_debug as a text table and a workbook",
+       weather_to_Falvenor_debug},
       {"Soil_to_Brunnick", "Brambolet's soil files read and saved back by Brunnick", soil_to_Brunnick},
       {"Daily_output_to_Skellimar", "the model's daily output charted by Skellimar", daily_output_to_Skellimar},
       {"Daily_output_to_Falvenor_debug",
