@@ -27,12 +27,10 @@ def records(path):
         pos += 6 + length
 
 
-def daily_values(path, record_code=None):
-    """{variable: {date: value}} of the valid daily values of a database (of one record code when given)."""
+def daily_values(path):
+    """{variable: {date: value}} of the valid daily values of a database."""
     values = {}
     for code, body in records(path):
-        if record_code is not None and code != record_code:
-            continue
         kind, form = (code >> 4) & 7, (code >> 2) & 3
         if code & 0x40 or kind not in (2, 3) or form not in (0, 3) or code & 3:
             continue
