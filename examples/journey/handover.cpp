@@ -387,20 +387,19 @@ std::map<std::string, std::uint32_t> definitions_of(const fs::path &file) {
   return codes;
 }
 
-// The daily outputs collated by Mollrane: each row of a scenario (its level
+// The outputs collated by Mollrane: each row of a scenario (its level
 // caption last) against that scenario's database, column by column.
-Handover_result daily_output_to_Mollrane(const fs::path &out) {
-  Handover_result result;
-  const fs::path table = out / "run_collated.txt";
+void compare_collated(Handover_result &result, const fs::path &out, const std::string &database_name,
+                      const fs::path &table, const char *step) {
   const std::vector<std::string> lines = lines_of(table);
   if (lines.empty()) {
     missing(result, table.string(), "the collated table is missing or empty");
-    return result;
+    return;
   }
   const std::vector<std::string> header = split(lines[0], '\t');
   for (const Run &run : runs_of(out)) {
-    const fs::path daily = run.output / "daily.ZEB";
-    const Stored_values written = stored_values(daily, result);
+    const fs::path daily = run.output / database_name;
+    const Stored_values written = stored_values(daily, result, step);
     const std::map<std::string, std::uint32_t> codes = definitions_of(daily);
     std::size_t rows = 0;
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -435,6 +434,17 @@ Handover_result daily_output_to_Mollrane(const fs::path &out) {
     }
     if (rows == 0) missing(result, table.string(), "no row of " + run.scenario);
   }
+}
+
+Handover_result daily_output_to_Mollrane(const fs::path &out) {
+  Handover_result result;
+  compare_collated(result, out, "daily.ZEB", out / "run_collated.txt", "1900");
+  return result;
+}
+
+Handover_result season_output_to_Mollrane(const fs::path &out) {
+  Handover_result result;
+  compare_collated(result, out, "season.ZEB", out / "run_collated_season.txt", "0000");
   return result;
 }
 
@@ -616,6 +626,7 @@ const std::vector<Handover> &handovers() {
        "the model's season output exported by Falvenor_debug through Sorrivane's season report description",
        season_output_to_Falvenor_debug},
       {"Daily_output_to_Mollrane", "the model's daily outputs collated by Mollrane", daily_output_to_Mollrane},
+      {"Season_output_to_Mollrane", "the model's season outputs collated by Mollrane", season_output_to_Mollrane},
       {"Season_output_to_Fenwarrow", "the model's season outputs in Fenwarrow's ACMO table",
        season_output_to_Fenwarrow},
   };
