@@ -91,6 +91,13 @@ std::int32_t Collate_engine::collate_database_name(const std::string &name) {
     errors << "error: the table of " << name << " is not complete" << std::endl;
     failed = true;
   }
+  // Databases read but no value of them in a column: header lines alone are no table.
+  if (collated > 0 && collator.get_rows() == 0 && !failed) {
+    errors << "error: no value of the databases named " << name << " matches a column of the format description "
+           << (read_format ? format_file.string() : std::string("made from the first one's variable definitions"))
+           << "; the table holds its header lines only" << std::endl;
+    failed = true;
+  }
   if (read_format) {
     log << "info: "
         << "Format already exists it will not be overwritten" << std::endl

@@ -306,6 +306,21 @@ TEST_F(Mollrane_tree, ADatabaseWithoutItsBeginningIsNamedAndSkipped) {
   EXPECT_EQ(first_days, (std::vector<std::string>{"1.500000 weather3", "2.500000 weather4", "4.500000 weather3"}));
 }
 
+// A description none of whose columns matches a value of the databases
+// collates header lines alone: the run says so and fails.
+TEST_F(Mollrane_tree, ATableOfHeaderLinesAloneFailsTheRun) {
+  folder.write("start/daily.TDF",
+               "[format]\ncolumn:count=2\n[column:1]\nname=date\ndata_type=date\nrecord_date=true\n"
+               "[column:2]\nname=biomass\ndata_type=float32\nvariable_code=80250021\n");
+  const collator_test::Run run = run_collator(start, {"-q", "daily.ZEB", "--exclude=scratch", "--captions:", "zone"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("error: no value of the databases named daily.ZEB matches a column of the format "
+                            "description " +
+                            (start / "daily.TDF").string()),
+            std::string::npos)
+      << run.errors;
+}
+
 TEST_F(Mollrane_tree, AWorkingFolderThatTakesNoFilesIsNamedBeforeAnythingIsWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "access rights do not bind the super-user";
   fs::permissions(start, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

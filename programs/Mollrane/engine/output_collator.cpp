@@ -290,6 +290,7 @@ std::int32_t Output_collator_2014::collate_database(std::unique_ptr<Database_fil
   const bool tuplized = tuplize_database(index);
   tuples.clear();
   extract_tuples(index);
+  rows += static_cast<std::uint32_t>(tuples.size());
   export_tuples();
   database = std::move(target_database);
   database.reset();

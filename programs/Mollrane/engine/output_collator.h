@@ -110,6 +110,8 @@ public:
   // could not be written.
   bool finish_table();
   bool has_error() const { return error; }
+  // The rows of values collated from all databases (0: header lines alone).
+  std::uint32_t get_rows() const { return rows; }
 
 protected:
   // The table stays open until finish_table.
@@ -117,6 +119,7 @@ protected:
 
 private:
   bool finishing = false;
+  std::uint32_t rows = 0;
 };
 
 }  // namespace ZEB

@@ -25,9 +25,9 @@ using ZEB::Output_collator_abstract;
 class Output_collator_2014 : public ::testing::Test {
 protected:
   // The first row (the column captions) of a run's table, and the rows.
-  std::vector<Row> collate(const std::vector<std::string> &words) {
+  std::vector<Row> collate(const std::vector<std::string> &words, int status = 0) {
     const collator_test::Run run = run_collator(start, words);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.status, status) << run.errors;
     errors = run.errors;
     return csv_rows(folder.path(), run.output);
   }
@@ -81,9 +81,12 @@ TEST_F(Output_collator_2014, TheKindChoosesTheDateAndVariableColumns) {
   EXPECT_EQ(rows[0][0], "year");
   EXPECT_EQ(rows[1], (Row{"2001", "5.000000", "25.000000", "", "", "", "", "", "z1"}));
 
-  rows = collate({"-q", "harvest.ZEB", "--captions:", "zone"});
+  // The harvest kind's columns take no value of these records: its header
+  // lines alone, and the run fails.
+  rows = collate({"-q", "harvest.ZEB", "--captions:", "zone"}, 1);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], (Row{"YYYY-MM-DD(DOY)", "variable", "variable", "zone"}));
+  EXPECT_NE(errors.find("no value of the databases named harvest.ZEB matches a column"), std::string::npos) << errors;
 }
 
 TEST_F(Output_collator_2014, TheDatabasesOwnDefinitionsNameTheVariableColumns) {
