@@ -54,17 +54,34 @@ struct Stored {
 // reader, not by the ZEB library the programs use.
 using Stored_values = std::map<std::uint32_t, std::map<int, Stored>>;
 
-std::string source_folder() { return SUITE_SOURCE_DIR; }
+// The lines an outside reader (a python3 script, run on the file) prints
+// of a file; none, and the file named in the result, when it fails.
+std::optional<std::vector<std::string>> lines_read_by(const char *script, const char *reader, const fs::path &file,
+                                                      Handover_result &result) {
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", "-B", "-c", script, file.string(), SUITE_SOURCE_DIR});
+  if (read.status != 0) {
+    result.mismatches.push_back(file.string() + ": " + reader + " cannot read it");
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(read.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 Stored_values stored_values(const fs::path &database, Handover_result &result, const char *step = "1900") {
   Stored_values values;
-  const test_support::Program_output read = test_support::run_program(
-      {"/usr/bin/python3", "-B", source_folder() + "/zeb/library/testdata/zeb_struct.py", "values", database.string()});
-  if (read.status != 0) {
-    result.mismatches.push_back(database.string() + ": the independent reader could not read it");
-    return values;
-  }
-  std::istringstream lines(read.output);
+  const auto read = lines_read_by(
+      "import sys\n"
+      "sys.path.insert(0, sys.argv[2] + '/zeb/library/testdata')\n"
+      "import zeb_struct\n"
+      "zeb_struct.print_values(sys.argv[1])\n",
+      "the tests' independent ZEB reader", database, result);
+  if (!read) return values;
+  std::string joined;
+  for (const std::string &line : *read) joined += line + "\n";
+  std::istringstream lines(joined);
   std::string variable, stamp_step, bits;
   int date = 0, seconds = 0, quality = 0;
   while (lines >> variable >> stamp_step >> date >> seconds >> bits >> quality) {
@@ -316,21 +333,14 @@ Handover_result weather_to_Falvenor_debug(const fs::path &out) {
   const fs::path text = out / "run_export" / "perrindal_sample.csv";
   compare_daily_table(result, text.string(), lines_of(text), written, layout);
   const fs::path workbook = out / "run_export" / "perrindal_sample.xls";
-  const test_support::Program_output read =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import sys, xlrd\n"
-                                 "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "for r in range(s.nrows):\n"
-                                 "    print(','.join(str(s.cell_value(r, c)) for c in range(s.ncols)))\n",
-                                 workbook.string()});
-  if (read.status != 0) {
-    missing(result, workbook.string(), "python3's xlrd cannot read it");
-    return result;
-  }
-  std::vector<std::string> lines;
-  std::istringstream rows(read.output);
-  for (std::string line; std::getline(rows, line);) lines.push_back(line);
-  compare_daily_table(result, workbook.string(), lines, written, layout);
+  const auto lines = lines_read_by(
+      "import sys, xlrd\n"
+      "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+      "for r in range(s.nrows):\n"
+      "    print(','.join(str(s.cell_value(r, c)) for c in range(s.ncols)))\n",
+      "python3's xlrd", workbook, result);
+  if (!lines) return result;
+  compare_daily_table(result, workbook.string(), *lines, written, layout);
   return result;
 }
 
@@ -510,22 +520,17 @@ Handover_result season_output_to_Fenwarrow(const fs::path &out) {
 // What Python's configparser reads of a parameter file: "section key" to value.
 std::map<std::string, std::string> entries_of(const fs::path &file, Handover_result &result) {
   std::map<std::string, std::string> entries;
-  const test_support::Program_output read =
-      test_support::run_program({"/usr/bin/python3", "-c",
-                                 "import configparser, sys\n"
-                                 "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
-                                 "c.optionxform = str\n"
-                                 "c.read(sys.argv[1], encoding='latin-1')\n"
-                                 "for s in c.sections():\n"
-                                 "    for k, v in c.items(s):\n"
-                                 "        print(s + '\\x1f' + k + '\\x1f' + v)\n",
-                                 file.string()});
-  if (read.status != 0) {
-    missing(result, file.string(), "python3's configparser cannot read it");
-    return entries;
-  }
-  std::istringstream lines(read.output);
-  for (std::string line; std::getline(lines, line);) {
+  const auto lines = lines_read_by(
+      "import configparser, sys\n"
+      "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+      "c.optionxform = str\n"
+      "c.read(sys.argv[1], encoding='latin-1')\n"
+      "for s in c.sections():\n"
+      "    for k, v in c.items(s):\n"
+      "        print(s + '\\x1f' + k + '\\x1f' + v)\n",
+      "python3's configparser", file, result);
+  if (!lines) return entries;
+  for (const std::string &line : *lines) {
     const std::vector<std::string> parts = split(line, '\x1f');
     if (parts.size() >= 2) entries[parts[0] + " " + parts[1]] = parts.size() > 2 ? parts[2] : "";
   }
