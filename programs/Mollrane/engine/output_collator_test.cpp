@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,57 @@ TEST_F(Output_collator_2014, TheDatabasesOwnDefinitionsNameTheVariableColumns) {
   ASSERT_GT(rows.size(), 1u);
   EXPECT_EQ(rows[0], (Row{"YYYY-MM-DD(DOY)", "air maximum", "zone"}));
   EXPECT_EQ(rows[1], (Row{"2001-01-01(001)", "27.000000", "z1"}));
+}
+
+// A model's daily output as bytes: one variable's days as a series stamped
+// with a year (record 0x20), another's as one stamped with a date-time
+// (record 0x2C), each with its definition.
+std::string daily_output_of_both_forms() {
+  std::string bytes;
+  const auto put = [&bytes](const auto value) { bytes.append(reinterpret_cast<const char *>(&value), sizeof value); };
+  const auto record = [&](std::uint16_t code, const std::function<void()> &body) {
+    put(code);
+    const std::size_t length_at = bytes.size();
+    put(std::uint32_t{0});
+    body();
+    const auto length = static_cast<std::uint32_t>(bytes.size() - length_at - 4);
+    std::memcpy(bytes.data() + length_at, &length, sizeof length);
+  };
+  record(0x40, [&] { put(std::uint16_t{256}); });
+  const auto define = [&](std::uint32_t variable, std::uint32_t units, const char *text) {
+    record(0x60, [&] {
+      put(variable), put(units);
+      for (float limit : {0.f, 100.f, 0.f, 100.f}) put(limit);
+      bytes += std::string(text) + '\0';
+    });
+  };
+  const auto values = [&](std::uint32_t variable, std::uint32_t units, std::initializer_list<float> days) {
+    put(std::uint32_t{0x1900}), put(variable), put(units), put(std::uint8_t{0x40});
+    for (float value : days) put(value);
+    for (std::size_t i = 0; i < days.size(); ++i) put(std::uint8_t{1});
+  };
+  define(0x80250021, 0x2A820603, "biomass");
+  record(0x20, [&] {
+    put(std::uint16_t{3}), put(std::uint16_t{2021});
+    values(0x80250021, 0x2A820603, {1.f, 2.f, 3.f});
+  });
+  define(0x80210004, 0x28802800, "leaf area index");
+  record(0x2C, [&] {
+    put(std::uint16_t{3}), put(2021001.0);
+    values(0x80210004, 0x28802800, {0.5f, 0.75f, 1.f});
+  });
+  return bytes;
+}
+
+// Both are daily series: each is collated day by day.
+TEST_F(Output_collator_2014, DailySeriesStampedWithAYearOrADateTimeAreBothCollated) {
+  fs::create_directories(start / "a" / "Output");
+  tdf_test::write_text(start / "a" / "Output" / "daily.ZEB", daily_output_of_both_forms());
+  const std::vector<Row> rows = collate({"-q", "daily.ZEB", "--captions:", "run"});
+  ASSERT_EQ(rows.size(), 4u) << errors;
+  EXPECT_EQ(rows[0], (Row{"YYYY-MM-DD(DOY)", "biomass", "leaf area index", "run"}));
+  EXPECT_EQ(rows[1], (Row{"2021-01-01(001)", "1.000000", "0.500000", "a"}));
+  EXPECT_EQ(rows[3], (Row{"2021-01-03(003)", "3.000000", "1.000000", "a"}));
 }
 
 TEST_F(Output_collator_2014, ADamagedDatabaseIsNamedAndSkipped) {
