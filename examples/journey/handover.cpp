@@ -27,11 +27,12 @@ const std::vector<std::uint32_t> daily_report_codes{0x80030001, 0x80030002, 0x80
                                                     0x80250021, 0x80210004, 0x85510001, 0x85000001};
 const std::vector<std::uint32_t> season_report_codes{0x8D250001, 0x80210022, 0x80210025, 0x8D000001};
 
-fs::path project_of(const fs::path &out) { return out / "home" / "Simulation" / "Projects" / "valley"; }
-fs::path report_format_of(const fs::path &out) { return project_of(out) / "Database" / "Format" / "valley.FMT"; }
-fs::path soil_folder_of(const fs::path &out) { return project_of(out) / "Database" / "Soil"; }
-
 namespace {
+
+// Where the main job puts what the rows read, under its output folder: the
+// project, and in it the soil files Brambolet wrote.
+fs::path project_of(const fs::path &out) { return out / "home" / "Simulation" / "Projects" / "valley"; }
+fs::path soil_folder_of(const fs::path &out) { return project_of(out) / "Database" / "Soil"; }
 
 // The runs of the main job: a scenario's name and its Output folder.
 struct Run {

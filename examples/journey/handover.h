@@ -35,9 +35,4 @@ const std::vector<Handover> &handovers();
 extern const std::vector<std::uint32_t> daily_report_codes;
 extern const std::vector<std::uint32_t> season_report_codes;
 
-// Where the main job puts what the rows read, under its output folder.
-std::filesystem::path project_of(const std::filesystem::path &main_job_output);
-std::filesystem::path report_format_of(const std::filesystem::path &main_job_output);  // the .FMT file
-std::filesystem::path soil_folder_of(const std::filesystem::path &main_job_output);    // Brambolet's soil files
-
 }  // namespace journey
