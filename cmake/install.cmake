@@ -83,13 +83,13 @@ gtest_discover_tests(installed_suite_tests DISCOVERY_TIMEOUT 60
   PROPERTIES FIXTURES_REQUIRED installed_suite
              ENVIRONMENT "SUITE_INSTALL_PREFIX=${suite_test_install}/suite;HOME=${suite_test_install}/home;XDG_DATA_HOME=${suite_test_install}/home/.local/share")
 
-# The main job as an installed chain: the driver of its button steps (built,
-# not installed), and the chain run on an install with the stand-in model.
 # The handovers of the main job, each read back by the next program's own code.
 add_library(journey_handovers STATIC ${CMAKE_SOURCE_DIR}/examples/journey/handover.cpp)
 target_link_libraries(journey_handovers PUBLIC skellimar_forms brunnick_forms zeb_library platform_forms orvex)
 target_compile_definitions(journey_handovers PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 suite_warnings(journey_handovers)
+# The main job as an installed chain: the driver of its button steps (built,
+# not installed), and the chain run on an install with the stand-in model.
 add_executable(journey_driver ${CMAKE_SOURCE_DIR}/examples/journey/journey_driver.cpp)
 target_link_libraries(journey_driver PRIVATE journey_handovers vd_suite_explorer kestrane_engine sorrivane_engine
                                              brambolet_engine verdano_source orvex platform_os)
