@@ -12,6 +12,7 @@
 
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "platform/forms/application.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
 #include "programs/Brunnick/forms/brunnick_form.h"
 #include "programs/Skellimar/forms/skellimar_form.h"
@@ -552,7 +553,7 @@ Handover_result soil_to_Brunnick(const fs::path &out) {
   for (const fs::path &soil : soils) {
     const std::map<std::string, std::string> written = entries_of(soil, result);
     const fs::path copy = out / "soil_saved" / soil.filename();
-    fs::create_directories(copy.parent_path(), error);
+    platform::os::make_directories(copy.parent_path().string());
     fs::copy_file(soil, copy, fs::copy_options::overwrite_existing, error);
     Smart_soil_parameters record;
     {
