@@ -172,6 +172,7 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
   std::ifstream stream;
   if (!platform::os::open_regular(native_path, stream)) return false;
   if (holds_NUL_byte(stream)) {
+    content_refused = true;
     *errors << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
     return false;
   }
@@ -182,6 +183,7 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
 }
 
 bool VV_File::get(Data_record &record) {
+  content_refused = false;
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
   if (!is_regular_file_or_report(native, *errors)) return false;

@@ -46,6 +46,9 @@ public:
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }
+  // Whether the last get refused the file's content as no parameter file
+  // (binary data), also where get answered true because it opened it.
+  bool refused_content() const { return content_refused; }
   // Where the reading's messages go (a file that is no regular file, a line
   // too long, an inherited file not found or inheriting itself): the
   // program's error stream; the process's standard error until it is given.
@@ -88,6 +91,7 @@ private:
   bool keep_structure;
   std::string unexpected_entries_source;
   bool success_once_open = false;
+  bool content_refused = false;
   bool report_resolved_names = false;
   bool new_output = false;
   // The no-assign flag of the read in progress, for the files it inherits.

@@ -305,7 +305,8 @@ bool Scenarios_generator_engine::Arguments::read_decode_file(const fs::path &fil
   ORVEX::VV_File parameter_file(file.string().c_str(), true);
   parameter_file.set_errors(errors);
   parameter_file.set_success_once_open(true);
-  if (!parameter_file.get(decode)) return false;
+  // A file refused as binary data is no decode file, although it opened.
+  if (!parameter_file.get(decode) || parameter_file.refused_content()) return false;
   auto sections = decode.get_sections().iterator();
   for (ORVEX::Item *item = sections->first(); item; item = sections->next())
     if (auto *section = dynamic_cast<ORVEX::VV_Section *>(item); section && section->get_entries().count() > 0)

@@ -328,7 +328,12 @@ TEST_F(Generator_tree, RerunRemakesWhatIsGoneWhereItBelongsAndSucceedsOnAComplet
 TEST_F(Generator_tree, TheReadersMessageOfADamagedDecodeFileGoesToTheGivenStream) {
   folder.write("Scenarios/project/bad.decode", std::string("[decode]\nx=1\0\n", 15));
   std::string errors;
-  run({"--target=out", "--template=template", "--recognition=levels.seclusion", "--decode=bad.decode"}, &errors);
+  // The run fails: a decode file refused is no decode file read.
+  EXPECT_EQ(
+      run({"--target=out", "--template=template", "--recognition=levels.seclusion", "--decode=bad.decode"}, &errors),
+      1);
+  EXPECT_NE(errors.find("error: decode file cannot be read: " + (project / "bad.decode").string()), std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("error: " + (project / "bad.decode").string() +
                         " holds a NUL byte (binary data is not read as a parameter file)."),
             std::string::npos)
