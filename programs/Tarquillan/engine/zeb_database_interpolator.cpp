@@ -387,6 +387,30 @@ struct ZEB_database_interpolator::Year_output {
 void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
 
 bool ZEB_database_interpolator::outputs_can_be_written() {
+  if (!target_can_be_written(false)) return false;
+  // An update's target is there (checked above); a point's new database
+  // is made empty to hold the lock.
+  lock = platform::os::lock_for_update(
+      target_name, [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; });
+  if (!lock) {
+    errors << "Cannot write the target database " << target_name
+           << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
+    return false;
+  }
+  made_for_lock = lock->made_file();
+  // What another run put in place while this one waited is what this one reads.
+  if (target_can_be_written(true)) return true;
+  release_target();
+  return false;
+}
+
+void ZEB_database_interpolator::release_target() {
+  if (lock && made_for_lock) platform::os::remove_file(lock->path());
+  made_for_lock = false;
+  lock.reset();
+}
+
+bool ZEB_database_interpolator::target_can_be_written(bool locked) {
   // A target that is a symbolic link is read through it. Updated, it stays a
   // link (a weather link of a generated folder): the database it names is
   // replaced. Created for a point, the new database replaces the link and the
@@ -401,13 +425,15 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
     target_file = *named;
   }
   written_file = response.target_mode == 1 ? target_name : target_file;
-  target_existed = platform::os::exists(target_file);
+  target_existed = !made_for_lock && platform::os::exists(target_file);
   if (target_existed && !platform::os::is_regular_file(target_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     return false;
   }
-  if (target_existed || response.target_mode != 1) {
+  // A database that is there is read under the lock: until then it may be
+  // the empty file another run's lock made. An update's missing target is refused now.
+  if (target_existed ? locked : response.target_mode != 1) {
     if (const std::optional<std::string> fault = ZEB::database_fault(target_file)) {
       errors << (response.target_mode == 1 ? "Cannot write the target database " : "Cannot read the target database ")
              << target_name << ": " << *fault << std::endl;
@@ -574,7 +600,7 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   if (stations.empty()) out << "No stations in range with requested weather elements." << std::endl;
 }
 
-ZEB_database_interpolator::~ZEB_database_interpolator() = default;
+ZEB_database_interpolator::~ZEB_database_interpolator() { release_target(); }
 
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
@@ -830,6 +856,12 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
 }
 
 bool ZEB_database_interpolator::fill() {
+  const bool filled = fill_locked();
+  release_target();
+  return filled;
+}
+
+bool ZEB_database_interpolator::fill_locked() {
   if (!target_geolocation) return false;
   if (stations.empty()) {
     errors << "Nothing is written to " << target_name << ": no station in range with requested weather elements"
@@ -887,5 +919,6 @@ bool ZEB_database_interpolator::fill() {
     platform::os::remove_file(*working_log);
     return false;
   }
+  made_for_lock = false;  // the filled database took the file's place
   return put_log_in_place(*working_log);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+#include "platform/os/update_lock.h"
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 #include "zeb/library/database_file_indexed.h"
 
@@ -127,8 +128,17 @@ private:
                          Year_output &output);
   void log_line(const std::string &text);
   // Whether the target and its log can be written (the target's file and
-  // whether it exists are kept); false with the cause on errors.
+  // whether it exists are kept), the target locked for the whole run so
+  // that a second run into it waits and then reads what this one wrote;
+  // false with the cause on errors.
   bool outputs_can_be_written();
+  // outputs_can_be_written's checks, before the lock and again once it is
+  // held (locked), when the target database itself is read.
+  bool target_can_be_written(bool locked);
+  // Lets the target's lock go, removing the file made for it.
+  void release_target();
+  // fill, while the target is locked.
+  bool fill_locked();
   // The log's text in a working file beside it, or none (the cause on errors).
   std::optional<std::string> write_working_log();
   bool put_log_in_place(const std::string &working);
@@ -144,6 +154,10 @@ private:
   std::string target_file;   // the target, or the database its link names
   std::string written_file;  // where the filled database is put: a new database replaces a link
   bool target_existed = false;
+  // Held from the first read of the target until the filled one is in
+  // place; the empty file the lock made for a new target goes unless filled.
+  std::optional<platform::os::Update_lock> lock;
+  bool made_for_lock = false;
   std::optional<Geolocation> target_geolocation;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;
