@@ -140,21 +140,29 @@ struct Station_database_point::Daily_series {
   std::string progress;  // the lines that say its records as they are read
 };
 
-Station_database_point::Station_database_point(std::string key_, const std::string &file_name)
-    : key(std::move(key_)), file(file_name.c_str(), ORVEX::binary_mode_read, false) {
-  file.initialize();
-  if (const ZEB::Geolocation_record *record = file.get_geolocation_record()) {
-    location = record->get_geolocation();
+Station_database_point::Station_database_point(std::string key_, const std::string &file_name_,
+                                               const ZEB::Database_headers &headers)
+    : key(std::move(key_)), file_name(file_name_) {
+  if (headers.geolocation) {
+    location = *headers.geolocation;
     geolocated = true;
   }
-  earliest_date = ZEB::no_earliest_date_time;
-  latest_date = ZEB::no_latest_date_time;
-  for (const auto &[key_codes, item] : file.get_variable_index()) {
-    earliest_date = std::min(earliest_date, file.get_earliest_date_time(key_codes.first, key_codes.second));
-    latest_date = std::max(latest_date, file.get_latest_date_time(key_codes.first, key_codes.second));
-  }
+  earliest_date = headers.earliest_date_time;
+  latest_date = headers.latest_date_time;
   earliest_year = year_of(earliest_date);
   latest_year = year_of(latest_date);
+}
+
+bool Station_database_point::open(std::string &fault) {
+  if (!open_fault) {
+    // The station is checked as opened: its file is read once.
+    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    file->initialize();
+    open_fault = ZEB::opened_database_fault(*file).value_or("");
+    if (!open_fault->empty()) file.reset();
+  }
+  fault = *open_fault;
+  return file != nullptr;
 }
 
 Station_database_point::~Station_database_point() = default;
@@ -323,26 +331,13 @@ Station_sources::~Station_sources() = default;
 
 Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
   Source &source = sources[i];
-  if (!source.opened) {
-    source.opened = true;
-    if (const std::optional<std::string> entry_fault = ZEB::database_entry_fault(names[i])) {
-      source.fault = *entry_fault;
-    } else {
-      // The station is checked as opened: its file is read once.
-      source.station = std::make_unique<Station_database_point>(names[i], names[i]);
-      if (const std::optional<std::string> opened_fault = ZEB::opened_database_fault(source.station->database())) {
-        source.fault = *opened_fault;
-        source.station.reset();
-      }
-    }
+  if (!source.looked_at) {
+    source.looked_at = true;
+    if (const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(names[i], source.fault))
+      source.station = std::make_unique<Station_database_point>(names[i], names[i], *headers);
   }
   fault = source.fault;
   return source.station.get();
-}
-
-void Station_sources::close(std::size_t i) {
-  sources[i].station.reset();
-  sources[i].opened = false;
 }
 
 // One variable, whatever the storage of its records: looked up and written
@@ -519,18 +514,14 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   log_line(target_geolocation->station_name);
   log_line("source ZEB files and distance (km):");
 
-  // Every source in range with data in the period is looked at; the 32
-  // nearest are kept open (equal distances in the order found).
+  // Every source in range with data in the period is looked at by its
+  // record headers; of these, nearest first (equal distances in the order
+  // found), the 32 nearest that read whole are opened.
   struct Ranked {
     Station_database_point *station;
     float distance;
-    std::size_t source;
   };
-  std::vector<Ranked> ranked;
-  // A run over its own sources keeps only the stations it uses open.
-  const auto drop = [this](std::size_t source) {
-    if (own_sources) own_sources->close(source);
-  };
+  std::vector<Ranked> candidates;
   std::vector<std::string> omit_texts;
   const std::vector<std::string> &source_file_names = sources.file_names();
   for (std::size_t i = 0; i < source_file_names.size(); ++i) {
@@ -544,14 +535,12 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
     const Geolocation *location = station->geolocation();
     if (!location) {
       out << "not geolocated:" << name << std::endl;
-      drop(i);
       continue;
     }
     const double distance = geodesy::haversine_distance_km(*target_geolocation, *location);
     const bool in_range = double(response.within_radius) > distance && !(std::fabs(distance) < 0.0001);
     if (!in_range) {
       out << "out of range:" << name << std::endl;
-      drop(i);
       continue;
     }
     // Any overlap of the station's data with the period passes.
@@ -565,23 +554,23 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
       text += ") ";
       out << text << '\r';
       omit_texts.push_back(std::move(text));
-      drop(i);
       continue;
     }
-    const Ranked candidate{station, static_cast<float>(distance), i};
-    const auto place = std::upper_bound(ranked.begin(), ranked.end(), candidate.distance,
-                                        [](float d, const Ranked &other) { return d < other.distance; });
-    if (ranked.size() == max_stations && place == ranked.end()) {
-      out << "not among the " << max_stations << " nearest:" << name << std::endl;
-      drop(i);
+    candidates.push_back({station, static_cast<float>(distance)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Ranked &one, const Ranked &other) { return one.distance < other.distance; });
+  std::vector<Ranked> ranked;
+  for (const Ranked &candidate : candidates) {
+    if (ranked.size() == max_stations) {
+      out << "not among the " << max_stations << " nearest:" << candidate.station->get_key() << std::endl;
       continue;
     }
-    ranked.insert(place, candidate);
-    if (ranked.size() > max_stations) {
-      out << "not among the " << max_stations << " nearest:" << ranked.back().station->get_key() << std::endl;
-      drop(ranked.back().source);
-      ranked.pop_back();
-    }
+    std::string fault;
+    if (candidate.station->open(fault))
+      ranked.push_back(candidate);
+    else
+      errors << "Skipping " << candidate.station->get_key() << ": " << fault << std::endl;
   }
   std::vector<Geolocation> locations;
   for (const Ranked &each : ranked) {

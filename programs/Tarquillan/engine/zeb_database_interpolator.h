@@ -17,16 +17,21 @@
 #include "platform/os/update_lock.h"
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_headers.h"
 
-// A source station: its database, read only.
+// A source station: its place and period from its database's record
+// headers; the database itself, read only, opened when the station is chosen.
 class Station_database_point {
 public:
-  Station_database_point(std::string key, const std::string &file_name);
+  Station_database_point(std::string key, const std::string &file_name, const ZEB::Database_headers &headers);
   ~Station_database_point();
   Station_database_point(const Station_database_point &) = delete;
   Station_database_point &operator=(const Station_database_point &) = delete;
   const std::string &get_key() const { return key; }
-  ZEB::Database_file_indexed &database() { return file; }
+  // Opens the database whole, once; false with the cause when it cannot be read whole.
+  bool open(std::string &fault);
+  // The database, once open.
+  ZEB::Database_file_indexed &database() { return *file; }
   // The station's geolocation, or none when its database has none.
   const Geolocation *geolocation() const { return geolocated ? &location : nullptr; }
   // The years of the earliest and latest value (earliest after latest when it has none).
@@ -38,15 +43,17 @@ public:
   std::unique_ptr<Daily_series> daily;
 
 private:
-  std::string key;
-  ZEB::Database_file_indexed file;
+  std::string key, file_name;
+  std::unique_ptr<ZEB::Database_file_indexed> file;
+  std::optional<std::string> open_fault;  // once open was asked: none when the database opened whole
   Geolocation location;
   bool geolocated = false;
 };
 
 // The source databases of one run, or of several runs over the same
-// sources: each opened on first use and read once, its daily series of the
-// selected variables kept for every run.
+// sources: each known by its record headers on first use, opened whole and
+// read once when chosen, its daily series of the selected variables kept for
+// every run.
 class Station_sources {
 public:
   Station_sources(std::vector<std::string> file_names, std::vector<std::uint32_t> selected_variable_codes);
@@ -56,15 +63,13 @@ public:
 
   const std::vector<std::string> &file_names() const { return names; }
   const std::vector<std::uint32_t> &selected_codes() const { return codes; }
-  // The station of source i, opened on first use; null when its file cannot
-  // be read as a ZEB database, the cause in fault.
+  // The station of source i by its record headers, read on first use; null
+  // when its file cannot be read as a ZEB database, the cause in fault.
   Station_database_point *station(std::size_t i, std::string &fault);
-  // Closes source i's station (a run over its own sources keeps only its stations).
-  void close(std::size_t i);
 
 private:
   struct Source {
-    bool opened = false;
+    bool looked_at = false;
     std::string fault;
     std::unique_ptr<Station_database_point> station;
   };
