@@ -137,6 +137,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
   double engine_seconds = 0, own_seconds = 0, program_seconds = 0, numpy_seconds = 0;
   std::string program_failure;
   std::size_t capped = 0;
+  // The files each run chose (of the runs over shared sources).
+  std::vector<std::vector<std::string>> chosen;
   for (auto _ : state) {
     // The 72 runs, over sources shared (who is "engine") or each over its own ("own").
     const auto run_all = [&](const char *who, Station_sources *shared) {
@@ -154,6 +156,11 @@ void BM_grid_against_numpy(benchmark::State &state) {
               shared ? std::make_unique<ZEB_database_interpolator>(response, *shared, omitted, out, errors)
                      : std::make_unique<ZEB_database_interpolator>(response, codes, names, omitted, out, errors);
           if (shared && run->station_count() == ZEB_database_interpolator::max_stations) ++capped;
+          if (shared) {
+            chosen.emplace_back();
+            for (const Station_database_point *station : run->get_stations())
+              chosen.back().push_back(station->get_key());
+          }
           run->fill();
         }
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -225,11 +232,26 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
       if (engine.size() != numpy.size()) ++differing;
     }
+  // A floor of any run that reads its own sources: the chosen stations'
+  // files read whole, once per run, into memory, and nothing done with them.
+  double reading_seconds = 0;
+  {
+    std::vector<char> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::vector<std::string> &files : chosen)
+      for (const std::string &file : files) {
+        std::ifstream in(file, std::ios::binary);
+        bytes.resize(std::size_t(fs::file_size(file)));
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+      }
+    reading_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   const auto to_numpy = [&](double seconds) { return numpy_seconds > 0 ? seconds / numpy_seconds : 0.0; };
   state.counters["engine_s"] = engine_seconds;
   state.counters["own_s"] = own_seconds;
   state.counters["program_s"] = program_seconds;
   state.counters["numpy_s"] = numpy_seconds;
+  state.counters["reading_s"] = reading_seconds;
   state.counters["shared_ratio"] = to_numpy(engine_seconds);
   state.counters["ratio"] = to_numpy(program_seconds);
   state.counters["goal"] = 0.5;
@@ -241,6 +263,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
               to_numpy(own_seconds));
   std::printf("the runs over sources shared by all, read once: %.3f s, ratio to numpy %.3f\n", engine_seconds,
               to_numpy(engine_seconds));
+  std::printf("reading the chosen stations' files whole once per run, alone: %.3f s, ratio to numpy %.3f\n",
+              reading_seconds, to_numpy(reading_seconds));
   std::printf("values compared %zu, differing %zu\n", compared, differing);
   if (differing != 0) state.SkipWithError("the engine and the numpy reference give different values");
 }

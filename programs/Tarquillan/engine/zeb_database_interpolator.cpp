@@ -153,6 +153,15 @@ Station_database_point::Station_database_point(std::string key_, const std::stri
   latest_year = year_of(latest_date);
 }
 
+ZEB::Database_file_indexed &Station_database_point::database() {
+  // Read whole once already: opened again as it was.
+  if (!file) {
+    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    file->initialize();
+  }
+  return *file;
+}
+
 bool Station_database_point::open(std::string &fault) {
   if (!open_fault) {
     // The station is checked as opened: its file is read once.
@@ -162,7 +171,7 @@ bool Station_database_point::open(std::string &fault) {
     if (!open_fault->empty()) file.reset();
   }
   fault = *open_fault;
-  return file != nullptr;
+  return open_fault->empty();
 }
 
 Station_database_point::~Station_database_point() = default;
@@ -599,6 +608,8 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
     if (!station.daily) {
       station.daily = std::make_unique<Station_database_point::Daily_series>();
       read_daily_series(station, selected_codes, *station.daily);
+      // Its series are kept; the records read go until a lookup needs them.
+      station.close();
     }
     out << std::endl << station.daily->progress;
     for (const auto &[codes, own] : station.daily->series) {

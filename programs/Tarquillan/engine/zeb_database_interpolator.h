@@ -30,8 +30,10 @@ public:
   const std::string &get_key() const { return key; }
   // Opens the database whole, once; false with the cause when it cannot be read whole.
   bool open(std::string &fault);
-  // The database, once open.
-  ZEB::Database_file_indexed &database() { return *file; }
+  // The database, once open (opened again after close).
+  ZEB::Database_file_indexed &database();
+  // Lets the database's records go (its daily series are read).
+  void close() { file.reset(); }
   // The station's geolocation, or none when its database has none.
   const Geolocation *geolocation() const { return geolocated ? &location : nullptr; }
   // The years of the earliest and latest value (earliest after latest when it has none).
