@@ -576,10 +576,19 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
       continue;
     }
     std::string fault;
-    if (candidate.station->open(fault))
-      ranked.push_back(candidate);
-    else
-      errors << "Skipping " << candidate.station->get_key() << ": " << fault << std::endl;
+    Station_database_point &station = *candidate.station;
+    if (!station.open(fault)) {
+      errors << "Skipping " << station.get_key() << ": " << fault << std::endl;
+      continue;
+    }
+    ranked.push_back(candidate);
+    // Its daily series are read now, and its records let go, so that no
+    // more than one station's records are held at a time.
+    if (!station.daily) {
+      station.daily = std::make_unique<Station_database_point::Daily_series>();
+      read_daily_series(station, selected_codes, *station.daily);
+      station.close();
+    }
   }
   std::vector<Geolocation> locations;
   for (const Ranked &each : ranked) {
@@ -605,12 +614,6 @@ std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collec
   const std::size_t station_count = stations.size();
   for (std::size_t k = 0; k < station_count; ++k) {
     Station_database_point &station = *stations[k];
-    if (!station.daily) {
-      station.daily = std::make_unique<Station_database_point::Daily_series>();
-      read_daily_series(station, selected_codes, *station.daily);
-      // Its series are kept; the records read go until a lookup needs them.
-      station.close();
-    }
     out << std::endl << station.daily->progress;
     for (const auto &[codes, own] : station.daily->series) {
       Series &series = found

@@ -40,7 +40,7 @@ public:
   std::int32_t earliest_year = 9999, latest_year = -9999;
   double earliest_date = 0, latest_date = 0;
 
-  // Its daily series of the selected variables, read once on first use.
+  // Its daily series of the selected variables, read once, when it is first chosen.
   struct Daily_series;
   std::unique_ptr<Daily_series> daily;
 
