@@ -138,7 +138,9 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   constexpr bool big_body_sizes = true;
   const std::uint64_t header = ORVEX::Binary_record_header::header_size(big_body_sizes);
   bool geolocation_seen = false;
+  std::size_t number = 0;  // of the record, from 1
   for (std::uint64_t position = 0; position < length;) {
+    ++number;
     ORVEX::Binary_record_header record;
     const bool whole = length - position >= header && reader.seek(static_cast<std::uint32_t>(position)) &&
                        record.read_header(reader, big_body_sizes);
@@ -163,16 +165,23 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
       Geolocation_record geolocation;
       reader.seek(static_cast<std::uint32_t>(position));
       geolocation.read(reader, big_body_sizes);
-      if (geolocation.in_memory()) headers.geolocation = geolocation.get_geolocation();
+      if (!geolocation.in_memory()) {
+        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
+        return std::nullopt;
+      }
+      headers.geolocation = geolocation.get_geolocation();
     } else if (is_data_code(record.rec_code)) {
       Data_record_index_part part(record.rec_code);
       reader.seek(static_cast<std::uint32_t>(position));
       part.read(reader, big_body_sizes);
-      if (part.in_memory()) {
-        const Record_span span = part.get_span();
-        headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
-        headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
+      // As the whole check finds it: the record itself cannot be read.
+      if (!part.in_memory()) {
+        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
+        return std::nullopt;
       }
+      const Record_span span = part.get_span();
+      headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
+      headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
     }
     position += record_size;
   }

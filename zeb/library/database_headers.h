@@ -27,10 +27,11 @@ struct Database_headers {
 // Reads the record headers of the database at path (a record's code and
 // length, a data record's header part, the geolocation record's body) and
 // seeks past every other body. None, with the cause in fault, when the file
-// cannot be read, does not begin with the beginning-of-file record, or its
+// cannot be read, does not begin with the beginning-of-file record, its
 // records do not end with the file (one cut short or announcing more bytes
-// than there are). A data record whose header cannot be read counts for no
-// period, as the index leaves it out.
+// than there are), or a data record's header part does not read whole (its
+// values announced beyond its body). Damage within bodies is left to the
+// whole check of the database once it is opened.
 std::optional<Database_headers> read_database_headers(const std::string &path, std::string &fault);
 
 }  // namespace ZEB

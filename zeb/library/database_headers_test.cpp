@@ -123,8 +123,21 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
   test_support::Temporary_folder folder;
   const Geolocation location = place();
   const fs::path good = folder / "good.ZEB";
-  write_database(good, &location, {0x02870001}, 2000, 2001, false);
+  // Per-value qualities (a day missing): a count beyond the values is damage.
+  write_database(good, &location, {0x02870001}, 2000, 2001, false, [](int date) { return date == 2000100; });
   const std::uintmax_t size = fs::file_size(good);
+  // Where the first data record's body begins.
+  std::uint64_t first_body = 0;
+  {
+    std::ifstream bytes(good, std::ios::binary);
+    for (std::uint64_t at = 0; first_body == 0;) {
+      unsigned char header[6];
+      bytes.seekg(std::streamoff(at));
+      ASSERT_TRUE(bytes.read(reinterpret_cast<char *>(header), 6));
+      if ((header[0] | header[1] << 8) == 0x20) first_body = at + 6;
+      at += 6 + (header[2] | header[3] << 8 | header[4] << 16 | std::uint64_t(header[5]) << 24);
+    }
+  }
   const struct Case {
     const char *what;
     std::function<void(const fs::path &)> make;
@@ -137,6 +150,20 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
        [&](const fs::path &path) {
          fs::copy_file(good, path);
          fs::resize_file(path, size - 100);
+       }},
+      {"a data record counting more values than its body holds",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(std::streamoff(first_body));
+         file.write("\xFF\xFF", 2);
+       }},
+      {"a geolocation record that does not read",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(8 + 6);  // its presence bits, after the beginning-of-file record
+         file.write("\xFF\xFF\xFF\xFF", 4);
        }},
       {"a database cut inside a record header",
        [&](const fs::path &path) {
