@@ -1,12 +1,18 @@
 // Importing 100 years of 10 daily columns from a tab-separated table through
 // a tabular format description into a ZEB database, beside Python's csv
 // module parsing the same file (its reading and conversion of every field to
-// a number, timed inside the interpreter). Both are timed by the clock of
-// the wall and by the processor time they take (the fairer measure on a
-// busy machine).
+// a number, timed inside the interpreter). Two tables: the best case, every
+// day and every value there in the stored units, and one as real files come,
+// with a missing value every fifth day, a column in inches and days left
+// out. Both are timed by the clock of the wall and by the processor time they
+// take; the goal, a ratio of 0.2 at most on both, is judged on the fastest
+// run of each (the fairer measure on a busy machine).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,31 +27,50 @@ constexpr int years = 100;
 constexpr int elements = 10;
 constexpr int first_year = 1921;
 
-// The description: year, day of year and ten elements of distinct variables.
-std::string description() {
+// The tables' two kinds: every day and value there in millimetres, or as
+// real files come.
+enum class Table { best_case, real_file };
+
+// The description: year, day of year and ten elements of distinct
+// variables; in the real file the first is precipitation in inches.
+std::string description(Table table) {
   std::string text = "[format]\ndescription=benchmark\ncolumn:count=" + std::to_string(elements + 2) +
                      "\n[data_markers]\nmissing=-99\n[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n"
                      "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
                      "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n";
   for (int e = 0; e < elements; ++e) {
+    const bool inches = table == Table::real_file && e == 0;
     char variable[16];
-    std::snprintf(variable, sizeof variable, "%X", 0x01870001u + static_cast<unsigned>(e));
+    std::snprintf(variable, sizeof variable, "%X", inches ? 0x05820001u : 0x01870001u + static_cast<unsigned>(e));
     text += "[column:" + std::to_string(e + 3) + "]\nname=e" + std::to_string(e) +
-            "\ndata_type=float32\nunits=mm\nvariable_code=" + variable + "\n";
+            "\ndata_type=float32\nunits=" + (inches ? "in" : "mm") + "\nvariable_code=" + variable + "\n";
   }
   return text;
 }
 
-void write_table(const std::filesystem::path &path) {
+// The real file: on every fifth day one element (each in turn) holds the
+// missing marker, and two days of every 61 are left out.
+void write_table(const std::filesystem::path &path, Table table) {
+  const bool real = table == Table::real_file;
   std::ofstream out(path, std::ios::binary);
   out << "year\tdoy";
   for (int e = 0; e < elements; ++e) out << "\te" << e;
   out << '\n';
+  long line = 0;
   for (int year = first_year; year < first_year + years; ++year) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     for (int day = 1; day <= (leap ? 366 : 365); ++day) {
+      ++line;
+      if (real && line % 61 >= 59) continue;
       out << year << '\t' << day;
-      for (int e = 0; e < elements; ++e) out << '\t' << (day * 7 + e * 13) % 400 / 10.0;
+      for (int e = 0; e < elements; ++e) {
+        if (real && line % 5 == 0 && (line / 5) % elements == e)
+          out << "\t-99";
+        else if (real && e == 0)
+          out << '\t' << (day * 7) % 400 / 1000.0;
+        else
+          out << '\t' << (day * 7 + e * 13) % 400 / 10.0;
+      }
       out << '\n';
     }
   }
@@ -64,24 +89,48 @@ const char *const python_csv_script =
     "        total += values[-1]\n"
     "print(time.perf_counter() - start, time.process_time() - processor)\n";
 
-void BM_tdf_import_vs_python_csv(benchmark::State &state) {
+void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
   const test_support::Temporary_folder folder;
-  const auto table = folder.path() / "daily.txt";
+  const auto text = folder.path() / "daily.txt";
   const auto format = folder.path() / "daily.TDF";
   const auto database = folder.path() / "daily.ZEB";
-  write_table(table);
-  tdf_test::write_text(format, description());
+  write_table(text, table);
+  tdf_test::write_text(format, description(table));
   test_support::Python_comparison ours;
+  double fastest = 0;  // of our runs, seconds
   for (auto _ : state) {
     std::filesystem::remove(database);
+    const auto start = std::chrono::steady_clock::now();
     ours.time(state, [&] {
-      const tdf_test::Run run = tdf_test::run_convertor({"import", table.string(), database.string(), format.string()});
+      const tdf_test::Run run = tdf_test::run_convertor({"import", text.string(), database.string(), format.string()});
       if (run.result != 0) state.SkipWithError(("import failed: " + run.errors).c_str());
     });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (fastest == 0 || seconds < fastest) fastest = seconds;
   }
-  ours.report(state, test_support::python_seconds(python_csv_script, table.string()), "python_csv_ms",
-              "TDF import into ZEB", "Python csv parse");
+  // Python as often; one run alone swings with the machine's load and the
+  // core it lands on, so the goal is judged on the fastest of each.
+  test_support::Seconds python = test_support::python_seconds(python_csv_script, text.string());
+  double python_fastest = python.wall;
+  for (std::int64_t run = 1; run < state.iterations(); ++run) {
+    const double again = test_support::python_seconds(python_csv_script, text.string()).wall;
+    if (again > 0 && (python_fastest <= 0 || again < python_fastest)) python_fastest = again;
+  }
+  ours.report(state, python, "python_csv_ms",
+              table == Table::best_case ? "TDF import into ZEB, every value there"
+                                        : "TDF import into ZEB, a real file (missing values, inches, gaps)",
+              "Python csv parse");
+  const double ratio = python_fastest > 0 ? fastest / python_fastest : 0.0;
+  std::printf("  the fastest of %lld runs: ours %.1f ms, Python %.1f ms; ratio %.2f (goal <= 0.2)\n",
+              static_cast<long long>(state.iterations()), fastest * 1000.0, python_fastest * 1000.0, ratio);
+  state.counters["ratio"] = ratio;
+  state.counters["goal"] = 0.2;
+}
+void BM_tdf_import_vs_python_csv(benchmark::State &state) { tdf_import_vs_python_csv(state, Table::best_case); }
+void BM_tdf_import_of_a_real_file_vs_python_csv(benchmark::State &state) {
+  tdf_import_vs_python_csv(state, Table::real_file);
 }
 BENCHMARK(BM_tdf_import_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_tdf_import_of_a_real_file_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,9 +3,12 @@
 // of days missing), radius 100 km so that the 32 nearest are kept, both
 // modes, against vectorised numpy/scipy reading the same ZEB files: both
 // times, their ratio (below 1: the engine is faster), and whether both give
-// the same values. The engine's runs share their sources, read once, as the
-// numpy reference does; the time of the same runs each reading its own
-// sources (one program start per target) is printed beside it.
+// the same values. The grid is timed as users run it, the program started
+// once per target on a response file of its own (as the front end starts
+// it), each run reading its own sources; beside it the same runs in this
+// process, each over its own sources, and over sources shared by all runs,
+// read once, as the numpy reference reads them. The goal: the grid as users
+// run it within half the numpy time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -118,16 +121,34 @@ void BM_grid_against_numpy(benchmark::State &state) {
         .string();
   };
 
-  double engine_seconds = 0, own_seconds = 0, numpy_seconds = 0;
+  // The response files of the program's runs, as the front end writes them.
+  const auto response_name = [&](int t, int mode) {
+    return (temporary.path() / ("t" + std::to_string(t) + "_" + std::to_string(mode) + ".rsp")).string();
+  };
+  for (int t = 0; t < 36; ++t)
+    for (const int mode : {0, 1}) {
+      ZEB_database_interpolate_data_record response;
+      set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name("program", t, mode));
+      response.source_mode = 1;
+      response.source_ZEB_filenames = names;
+      response.write(response_name(t, mode));
+    }
+
+  double engine_seconds = 0, own_seconds = 0, program_seconds = 0, numpy_seconds = 0;
+  std::string program_failure;
   std::size_t capped = 0;
+  // The files each run chose (of the runs over shared sources).
+  std::vector<std::vector<std::string>> chosen;
   for (auto _ : state) {
     // The 72 runs, over sources shared (who is "engine") or each over its own ("own").
     const auto run_all = [&](const char *who, Station_sources *shared) {
       const auto start = std::chrono::steady_clock::now();
       for (int t = 0; t < 36; ++t)
         for (const int mode : {0, 1}) {
+          // The program's response, as it reads it, into a target of its own.
           ZEB_database_interpolate_data_record response;
-          set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name(who, t, mode));
+          response.read(response_name(t, mode));
+          response.target_ZEB_filename = target_name(who, t, mode);
           fs::remove(response.target_ZEB_filename);
           std::vector<std::string> omitted;
           std::ostringstream out, errors;
@@ -135,6 +156,11 @@ void BM_grid_against_numpy(benchmark::State &state) {
               shared ? std::make_unique<ZEB_database_interpolator>(response, *shared, omitted, out, errors)
                      : std::make_unique<ZEB_database_interpolator>(response, codes, names, omitted, out, errors);
           if (shared && run->station_count() == ZEB_database_interpolator::max_stations) ++capped;
+          if (shared) {
+            chosen.emplace_back();
+            for (const Station_database_point *station : run->get_stations())
+              chosen.back().push_back(station->get_key());
+          }
           run->fill();
         }
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -146,6 +172,20 @@ void BM_grid_against_numpy(benchmark::State &state) {
       engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     own_seconds = run_all("own", nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < 36 && program_failure.empty(); ++t)
+      for (const int mode : {0, 1}) {
+        fs::remove(target_name("program", t, mode));
+        const std::string response = response_name(t, mode);
+        const test_support::Program_output run =
+            test_support::run_program({TARQUILLAN_PROGRAM, response, response}, {true, {}});
+        if (run.status != 0) program_failure = "the program failed on " + response + ": " + run.output;
+      }
+    program_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!program_failure.empty()) {
+      state.SkipWithError(program_failure.c_str());
+      return;
+    }
     const test_support::Program_output reference = test_support::run_program(
         {"/usr/bin/python3", "-B",
          std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
@@ -173,6 +213,10 @@ void BM_grid_against_numpy(benchmark::State &state) {
         std::printf("differs: target %d mode %d: the runs over shared sources and over their own\n", t, mode);
         ++differing;
       }
+      if (bytes(target_name("engine", t, mode)) != bytes(target_name("program", t, mode))) {
+        std::printf("differs: target %d mode %d: the runs over shared sources and the program's\n", t, mode);
+        ++differing;
+      }
       const std::vector<Day_result> engine = read_target(target_name("engine", t, mode), codes);
       const std::vector<Day_result> numpy = read_target(target_name("numpy", t, mode), codes);
       for (std::size_t d = 0; d < engine.size() && d < numpy.size(); ++d) {
@@ -188,15 +232,39 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
       if (engine.size() != numpy.size()) ++differing;
     }
-  const double ratio = numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0.0;
+  // A floor of any run that reads its own sources: the chosen stations'
+  // files read whole, once per run, into memory, and nothing done with them.
+  double reading_seconds = 0;
+  {
+    std::vector<char> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::vector<std::string> &files : chosen)
+      for (const std::string &file : files) {
+        std::ifstream in(file, std::ios::binary);
+        bytes.resize(std::size_t(fs::file_size(file)));
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+      }
+    reading_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const auto to_numpy = [&](double seconds) { return numpy_seconds > 0 ? seconds / numpy_seconds : 0.0; };
   state.counters["engine_s"] = engine_seconds;
   state.counters["own_s"] = own_seconds;
+  state.counters["program_s"] = program_seconds;
   state.counters["numpy_s"] = numpy_seconds;
-  state.counters["ratio"] = ratio;
-  std::printf("36 targets x 2 modes, %zu of 72 runs with the 32 nearest of 40 stations\n", capped);
-  std::printf("engine %.3f s, numpy/scipy %.3f s, ratio engine / numpy %.3f\n", engine_seconds, numpy_seconds, ratio);
-  std::printf("each run reading its own sources: %.3f s, ratio to numpy %.3f\n", own_seconds,
-              numpy_seconds > 0 ? own_seconds / numpy_seconds : 0.0);
+  state.counters["reading_s"] = reading_seconds;
+  state.counters["shared_ratio"] = to_numpy(engine_seconds);
+  state.counters["ratio"] = to_numpy(program_seconds);
+  state.counters["goal"] = 0.5;
+  std::printf("36 targets x 2 modes, %zu of 72 runs with the 32 nearest of 40 stations; numpy/scipy %.3f s\n", capped,
+              numpy_seconds);
+  std::printf("as users run it, the program once per target: %.3f s, ratio to numpy %.3f (goal <= 0.5)\n",
+              program_seconds, to_numpy(program_seconds));
+  std::printf("the same runs in one process, each over its own sources: %.3f s, ratio to numpy %.3f\n", own_seconds,
+              to_numpy(own_seconds));
+  std::printf("the runs over sources shared by all, read once: %.3f s, ratio to numpy %.3f\n", engine_seconds,
+              to_numpy(engine_seconds));
+  std::printf("reading the chosen stations' files whole once per run, alone: %.3f s, ratio to numpy %.3f\n",
+              reading_seconds, to_numpy(reading_seconds));
   std::printf("values compared %zu, differing %zu\n", compared, differing);
   if (differing != 0) state.SkipWithError("the engine and the numpy reference give different values");
 }

@@ -140,21 +140,38 @@ struct Station_database_point::Daily_series {
   std::string progress;  // the lines that say its records as they are read
 };
 
-Station_database_point::Station_database_point(std::string key_, const std::string &file_name)
-    : key(std::move(key_)), file(file_name.c_str(), ORVEX::binary_mode_read, false) {
-  file.initialize();
-  if (const ZEB::Geolocation_record *record = file.get_geolocation_record()) {
-    location = record->get_geolocation();
+Station_database_point::Station_database_point(std::string key_, const std::string &file_name_,
+                                               const ZEB::Database_headers &headers)
+    : key(std::move(key_)), file_name(file_name_) {
+  if (headers.geolocation) {
+    location = *headers.geolocation;
     geolocated = true;
   }
-  earliest_date = ZEB::no_earliest_date_time;
-  latest_date = ZEB::no_latest_date_time;
-  for (const auto &[key_codes, item] : file.get_variable_index()) {
-    earliest_date = std::min(earliest_date, file.get_earliest_date_time(key_codes.first, key_codes.second));
-    latest_date = std::max(latest_date, file.get_latest_date_time(key_codes.first, key_codes.second));
-  }
+  earliest_date = headers.earliest_date_time;
+  latest_date = headers.latest_date_time;
   earliest_year = year_of(earliest_date);
   latest_year = year_of(latest_date);
+}
+
+ZEB::Database_file_indexed &Station_database_point::database() {
+  // Read whole once already: opened again as it was.
+  if (!file) {
+    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    file->initialize();
+  }
+  return *file;
+}
+
+bool Station_database_point::open(std::string &fault) {
+  if (!open_fault) {
+    // The station is checked as opened: its file is read once.
+    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    file->initialize();
+    open_fault = ZEB::opened_database_fault(*file).value_or("");
+    if (!open_fault->empty()) file.reset();
+  }
+  fault = *open_fault;
+  return open_fault->empty();
 }
 
 Station_database_point::~Station_database_point() = default;
@@ -323,26 +340,13 @@ Station_sources::~Station_sources() = default;
 
 Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
   Source &source = sources[i];
-  if (!source.opened) {
-    source.opened = true;
-    if (const std::optional<std::string> entry_fault = ZEB::database_entry_fault(names[i])) {
-      source.fault = *entry_fault;
-    } else {
-      // The station is checked as opened: its file is read once.
-      source.station = std::make_unique<Station_database_point>(names[i], names[i]);
-      if (const std::optional<std::string> opened_fault = ZEB::opened_database_fault(source.station->database())) {
-        source.fault = *opened_fault;
-        source.station.reset();
-      }
-    }
+  if (!source.looked_at) {
+    source.looked_at = true;
+    if (const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(names[i], source.fault))
+      source.station = std::make_unique<Station_database_point>(names[i], names[i], *headers);
   }
   fault = source.fault;
   return source.station.get();
-}
-
-void Station_sources::close(std::size_t i) {
-  sources[i].station.reset();
-  sources[i].opened = false;
 }
 
 // One variable, whatever the storage of its records: looked up and written
@@ -387,6 +391,30 @@ struct ZEB_database_interpolator::Year_output {
 void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
 
 bool ZEB_database_interpolator::outputs_can_be_written() {
+  if (!target_can_be_written(false)) return false;
+  // An update's target is there (checked above); a point's new database
+  // is made empty to hold the lock.
+  lock = platform::os::lock_for_update(
+      target_name, [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; });
+  if (!lock) {
+    errors << "Cannot write the target database " << target_name
+           << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
+    return false;
+  }
+  made_for_lock = lock->made_file();
+  // What another run put in place while this one waited is what this one reads.
+  if (target_can_be_written(true)) return true;
+  release_target();
+  return false;
+}
+
+void ZEB_database_interpolator::release_target() {
+  if (lock && made_for_lock) platform::os::remove_file(lock->path());
+  made_for_lock = false;
+  lock.reset();
+}
+
+bool ZEB_database_interpolator::target_can_be_written(bool locked) {
   // A target that is a symbolic link is read through it. Updated, it stays a
   // link (a weather link of a generated folder): the database it names is
   // replaced. Created for a point, the new database replaces the link and the
@@ -401,13 +429,15 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
     target_file = *named;
   }
   written_file = response.target_mode == 1 ? target_name : target_file;
-  target_existed = platform::os::exists(target_file);
+  target_existed = !made_for_lock && platform::os::exists(target_file);
   if (target_existed && !platform::os::is_regular_file(target_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
     return false;
   }
-  if (target_existed || response.target_mode != 1) {
+  // A database that is there is read under the lock: until then it may be
+  // the empty file another run's lock made. An update's missing target is refused now.
+  if (target_existed ? locked : response.target_mode != 1) {
     if (const std::optional<std::string> fault = ZEB::database_fault(target_file)) {
       errors << (response.target_mode == 1 ? "Cannot write the target database " : "Cannot read the target database ")
              << target_name << ": " << *fault << std::endl;
@@ -493,18 +523,14 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   log_line(target_geolocation->station_name);
   log_line("source ZEB files and distance (km):");
 
-  // Every source in range with data in the period is looked at; the 32
-  // nearest are kept open (equal distances in the order found).
+  // Every source in range with data in the period is looked at by its
+  // record headers; of these, nearest first (equal distances in the order
+  // found), the 32 nearest that read whole are opened.
   struct Ranked {
     Station_database_point *station;
     float distance;
-    std::size_t source;
   };
-  std::vector<Ranked> ranked;
-  // A run over its own sources keeps only the stations it uses open.
-  const auto drop = [this](std::size_t source) {
-    if (own_sources) own_sources->close(source);
-  };
+  std::vector<Ranked> candidates;
   std::vector<std::string> omit_texts;
   const std::vector<std::string> &source_file_names = sources.file_names();
   for (std::size_t i = 0; i < source_file_names.size(); ++i) {
@@ -518,14 +544,12 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
     const Geolocation *location = station->geolocation();
     if (!location) {
       out << "not geolocated:" << name << std::endl;
-      drop(i);
       continue;
     }
     const double distance = geodesy::haversine_distance_km(*target_geolocation, *location);
     const bool in_range = double(response.within_radius) > distance && !(std::fabs(distance) < 0.0001);
     if (!in_range) {
       out << "out of range:" << name << std::endl;
-      drop(i);
       continue;
     }
     // Any overlap of the station's data with the period passes.
@@ -539,22 +563,31 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
       text += ") ";
       out << text << '\r';
       omit_texts.push_back(std::move(text));
-      drop(i);
       continue;
     }
-    const Ranked candidate{station, static_cast<float>(distance), i};
-    const auto place = std::upper_bound(ranked.begin(), ranked.end(), candidate.distance,
-                                        [](float d, const Ranked &other) { return d < other.distance; });
-    if (ranked.size() == max_stations && place == ranked.end()) {
-      out << "not among the " << max_stations << " nearest:" << name << std::endl;
-      drop(i);
+    candidates.push_back({station, static_cast<float>(distance)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Ranked &one, const Ranked &other) { return one.distance < other.distance; });
+  std::vector<Ranked> ranked;
+  for (const Ranked &candidate : candidates) {
+    if (ranked.size() == max_stations) {
+      out << "not among the " << max_stations << " nearest:" << candidate.station->get_key() << std::endl;
       continue;
     }
-    ranked.insert(place, candidate);
-    if (ranked.size() > max_stations) {
-      out << "not among the " << max_stations << " nearest:" << ranked.back().station->get_key() << std::endl;
-      drop(ranked.back().source);
-      ranked.pop_back();
+    std::string fault;
+    Station_database_point &station = *candidate.station;
+    if (!station.open(fault)) {
+      errors << "Skipping " << station.get_key() << ": " << fault << std::endl;
+      continue;
+    }
+    ranked.push_back(candidate);
+    // Its daily series are read now, and its records let go, so that no
+    // more than one station's records are held at a time.
+    if (!station.daily) {
+      station.daily = std::make_unique<Station_database_point::Daily_series>();
+      read_daily_series(station, selected_codes, *station.daily);
+      station.close();
     }
   }
   std::vector<Geolocation> locations;
@@ -574,17 +607,13 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   if (stations.empty()) out << "No stations in range with requested weather elements." << std::endl;
 }
 
-ZEB_database_interpolator::~ZEB_database_interpolator() = default;
+ZEB_database_interpolator::~ZEB_database_interpolator() { release_target(); }
 
 std::vector<ZEB_database_interpolator::Series> ZEB_database_interpolator::collect_series() {
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series> found;  // by 32-bit code and variable
   const std::size_t station_count = stations.size();
   for (std::size_t k = 0; k < station_count; ++k) {
     Station_database_point &station = *stations[k];
-    if (!station.daily) {
-      station.daily = std::make_unique<Station_database_point::Daily_series>();
-      read_daily_series(station, selected_codes, *station.daily);
-    }
     out << std::endl << station.daily->progress;
     for (const auto &[codes, own] : station.daily->series) {
       Series &series = found
@@ -830,6 +859,12 @@ std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Databas
 }
 
 bool ZEB_database_interpolator::fill() {
+  const bool filled = fill_locked();
+  release_target();
+  return filled;
+}
+
+bool ZEB_database_interpolator::fill_locked() {
   if (!target_geolocation) return false;
   if (stations.empty()) {
     errors << "Nothing is written to " << target_name << ": no station in range with requested weather elements"
@@ -887,5 +922,6 @@ bool ZEB_database_interpolator::fill() {
     platform::os::remove_file(*working_log);
     return false;
   }
+  made_for_lock = false;  // the filled database took the file's place
   return put_log_in_place(*working_log);
 }

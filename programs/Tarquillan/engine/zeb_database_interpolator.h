@@ -14,38 +14,48 @@
 #include <vector>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+#include "platform/os/update_lock.h"
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_headers.h"
 
-// A source station: its database, read only.
+// A source station: its place and period from its database's record
+// headers; the database itself, read only, opened when the station is chosen.
 class Station_database_point {
 public:
-  Station_database_point(std::string key, const std::string &file_name);
+  Station_database_point(std::string key, const std::string &file_name, const ZEB::Database_headers &headers);
   ~Station_database_point();
   Station_database_point(const Station_database_point &) = delete;
   Station_database_point &operator=(const Station_database_point &) = delete;
   const std::string &get_key() const { return key; }
-  ZEB::Database_file_indexed &database() { return file; }
+  // Opens the database whole, once; false with the cause when it cannot be read whole.
+  bool open(std::string &fault);
+  // The database, once open (opened again after close).
+  ZEB::Database_file_indexed &database();
+  // Lets the database's records go (its daily series are read).
+  void close() { file.reset(); }
   // The station's geolocation, or none when its database has none.
   const Geolocation *geolocation() const { return geolocated ? &location : nullptr; }
   // The years of the earliest and latest value (earliest after latest when it has none).
   std::int32_t earliest_year = 9999, latest_year = -9999;
   double earliest_date = 0, latest_date = 0;
 
-  // Its daily series of the selected variables, read once on first use.
+  // Its daily series of the selected variables, read once, when it is first chosen.
   struct Daily_series;
   std::unique_ptr<Daily_series> daily;
 
 private:
-  std::string key;
-  ZEB::Database_file_indexed file;
+  std::string key, file_name;
+  std::unique_ptr<ZEB::Database_file_indexed> file;
+  std::optional<std::string> open_fault;  // once open was asked: none when the database opened whole
   Geolocation location;
   bool geolocated = false;
 };
 
 // The source databases of one run, or of several runs over the same
-// sources: each opened on first use and read once, its daily series of the
-// selected variables kept for every run.
+// sources: each known by its record headers on first use, opened whole and
+// read once when chosen, its daily series of the selected variables kept for
+// every run.
 class Station_sources {
 public:
   Station_sources(std::vector<std::string> file_names, std::vector<std::uint32_t> selected_variable_codes);
@@ -55,15 +65,13 @@ public:
 
   const std::vector<std::string> &file_names() const { return names; }
   const std::vector<std::uint32_t> &selected_codes() const { return codes; }
-  // The station of source i, opened on first use; null when its file cannot
-  // be read as a ZEB database, the cause in fault.
+  // The station of source i by its record headers, read on first use; null
+  // when its file cannot be read as a ZEB database, the cause in fault.
   Station_database_point *station(std::size_t i, std::string &fault);
-  // Closes source i's station (a run over its own sources keeps only its stations).
-  void close(std::size_t i);
 
 private:
   struct Source {
-    bool opened = false;
+    bool looked_at = false;
     std::string fault;
     std::unique_ptr<Station_database_point> station;
   };
@@ -127,8 +135,17 @@ private:
                          Year_output &output);
   void log_line(const std::string &text);
   // Whether the target and its log can be written (the target's file and
-  // whether it exists are kept); false with the cause on errors.
+  // whether it exists are kept), the target locked for the whole run so
+  // that a second run into it waits and then reads what this one wrote;
+  // false with the cause on errors.
   bool outputs_can_be_written();
+  // outputs_can_be_written's checks, before the lock and again once it is
+  // held (locked), when the target database itself is read.
+  bool target_can_be_written(bool locked);
+  // Lets the target's lock go, removing the file made for it.
+  void release_target();
+  // fill, while the target is locked.
+  bool fill_locked();
   // The log's text in a working file beside it, or none (the cause on errors).
   std::optional<std::string> write_working_log();
   bool put_log_in_place(const std::string &working);
@@ -144,6 +161,10 @@ private:
   std::string target_file;   // the target, or the database its link names
   std::string written_file;  // where the filled database is put: a new database replaces a link
   bool target_existed = false;
+  // Held from the first read of the target until the filled one is in
+  // place; the empty file the lock made for a new target goes unless filled.
+  std::optional<platform::os::Update_lock> lock;
+  bool made_for_lock = false;
   std::optional<Geolocation> target_geolocation;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;

@@ -227,6 +227,46 @@ TEST(ZEB_database_interpolator, SkipsUnreadableAndUnlocatedSources) {
   EXPECT_NEAR(run.target(tmax, 2000100).value, 10.0f, 1e-4);
 }
 
+// The stations are chosen by their record headers and opened whole once
+// chosen: the nearest, whose headers read but whose values do not, is
+// skipped with its cause and the next nearest taken in its place.
+TEST(ZEB_database_interpolator, TakesTheNextNearestInPlaceOfAChosenStationThatDoesNotReadWhole) {
+  std::vector<Source> sources;
+  // Station 0, 5 km away, first; the others 10, 11, ... 41 km away: 33 in range.
+  for (int i = 0; i < 33; ++i)
+    sources.push_back({i == 0 ? 5.0 : 9.0 + i, 100, {{2000100, tmax, float(i)}, {2000101, tmax, 0, 130}}});
+  Engine_run run(sources, 0);
+  // The value count of station 0's first data record cut to half its values.
+  std::fstream damaged(run.names[0], std::ios::in | std::ios::out | std::ios::binary);
+  std::uint64_t position = 0;
+  for (;;) {
+    unsigned char header[6];
+    damaged.seekg(std::streamoff(position));
+    ASSERT_TRUE(damaged.read(reinterpret_cast<char *>(header), 6)) << "no data record in " << run.names[0];
+    const std::uint32_t length = header[2] | header[3] << 8 | header[4] << 16 | std::uint32_t(header[5]) << 24;
+    if ((header[0] | header[1] << 8) == 0x20) break;
+    position += 6 + length;
+  }
+  unsigned char count[2];
+  damaged.seekg(std::streamoff(position + 6));
+  damaged.read(reinterpret_cast<char *>(count), 2);
+  const unsigned half = (count[0] | count[1] << 8) / 2u;
+  ASSERT_GT(half, 0u);
+  count[0] = static_cast<unsigned char>(half & 0xFF);
+  count[1] = static_cast<unsigned char>(half >> 8);
+  damaged.seekp(std::streamoff(position + 6));
+  damaged.write(reinterpret_cast<const char *>(count), 2);
+  damaged.close();
+  ASSERT_TRUE(run.fill());
+  EXPECT_NE(run.errors.str().find("Skipping " + run.names[0] + ": it is damaged: record"), std::string::npos)
+      << run.errors.str();
+  ASSERT_EQ(run.kept.size(), 32u);
+  EXPECT_EQ(run.kept.front(), run.names[1]);
+  EXPECT_EQ(run.kept.back(), run.names[32]);
+  // The nearest that reads whole gives the value.
+  EXPECT_EQ(run.target(tmax, 2000100).value, 1.0f);
+}
+
 // Create mode: a new database with the geolocation, the log beside it;
 // without a station a failure, and neither.
 TEST(ZEB_database_interpolator, CreatesATargetForAPoint) {

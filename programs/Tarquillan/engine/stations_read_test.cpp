@@ -1,0 +1,72 @@
+// What a run reads of its sources: the record headers of every station, the
+// whole files of the stations it chose, nothing more.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Tarquillan/engine/tarquillan_program.h"
+#include "programs/Tarquillan/engine/tarquillan_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarquillan_test;
+
+// The bytes this process has read through system calls so far.
+std::uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "/proc/self/io holds no rchar line";
+  return 0;
+}
+
+TEST(Tarquillan, OverAThousandStationsReadsTheChosenStationsFilesAndTheOthersHeaders) {
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
+  fs::create_directories(root / "st");
+  // 1,000 stations 1 to 1,000 km north of the point, five years of daily
+  // maximum temperature each; 99 are within 100 km, of which the 32 nearest are chosen.
+  constexpr int station_count = 1000, years = 5;
+  std::uintmax_t all_bytes = 0, chosen_bytes = 0;
+  for (int km = 1; km <= station_count; ++km) {
+    std::vector<Day_value> days;
+    for (int year = 1991; year < 1991 + years; ++year)
+      for (int day = 1; day <= 365; ++day) days.push_back({year * 1000 + day, tmax, float(km + day % 10)});
+    const Geolocation location = north_of_target(km);
+    char name[16];
+    std::snprintf(name, sizeof name, "s%04d.ZEB", km);
+    write_database(root / "st" / name, &location, days);
+    const std::uintmax_t size = fs::file_size(root / "st" / name);
+    all_bytes += size;
+    if (km <= 32) chosen_bytes += size;
+  }
+  const fs::path response = root / "point.rsp";
+  std::ofstream(response) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=100\n"
+                          << "target_mode=1\nsource_mode=0\nsource_directory=" << (root / "st").string()
+                          << "\ntarget_ZEB_filename=" << (root / "t.ZEB").string()
+                          << "\n[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
+  std::ostringstream out, errors;
+  const std::uint64_t before = bytes_read_so_far();
+  ASSERT_EQ(Tarquillan::run({response.string()}, out, errors), 0) << errors.str();
+  const std::uint64_t read = bytes_read_so_far() - before;
+  EXPECT_NE(out.str().find("station count=32"), std::string::npos) << out.str().substr(0, 2000);
+  // A station's headers: its beginning, geolocation and five data records,
+  // each read with a few bytes ahead, well under a kilobyte.
+  const std::uint64_t headers = station_count * std::uint64_t{1024};
+  const std::uint64_t response_bytes = fs::file_size(response);
+  EXPECT_LE(read, chosen_bytes + headers + response_bytes)
+      << "read " << read << " bytes; the chosen stations' files hold " << chosen_bytes << ", all " << all_bytes;
+  EXPECT_GE(read, chosen_bytes);
+  EXPECT_LT(read, all_bytes / 3);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "zeb/library/database_headers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "orvex/format/binary_file_abstract.h"
+#include "orvex/format/binary_record.h"
+#include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
+#include "zeb/library/data_record_index_part.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
+
+namespace ZEB {
+
+namespace {
+
+// A file read at the positions its records ask for, a few bytes ahead at a
+// time (a record's header and a data record's header part in one read), so
+// that a walk over the headers leaves the bodies unread.
+class Header_reader final : public ORVEX::Binary_file_abstract {
+public:
+  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length)
+      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length) {}
+  std::uint64_t bytes_read() const { return read_count; }
+
+  std::iostream &write_raw(const void *, std::size_t) override { return unused; }
+  std::iostream &read_raw(void *buffer, std::size_t count) override {
+    get_bytes(buffer, count);
+    return unused;
+  }
+  bool seek(std::uint32_t to, int direction = 0) override {
+    const std::uint64_t from = direction == 0 ? 0 : direction == 1 ? position : length;
+    position = from + to;
+    ended = false;
+    return position <= length;
+  }
+  bool goto_EOF() override { return seek(0, 2); }
+  std::uint32_t get_file_length() override { return static_cast<std::uint32_t>(length); }
+  std::uint32_t tell() const override { return static_cast<std::uint32_t>(position); }
+  bool at_eof() override { return ended; }
+  bool close() override { return true; }
+  bool goto_BOF() override { return seek(0); }
+  std::iostream &provide_stream() override { return unused; }
+  void set_read_limit(std::uint32_t end_position) override {
+    limited = true;
+    limit = end_position;
+    overrun = false;
+  }
+  void clear_read_limit() override {
+    limited = false;
+    overrun = false;
+  }
+  bool overran() const override { return overrun; }
+  std::uint32_t bytes_to_limit() const override {
+    return limited ? static_cast<std::uint32_t>(limit > position ? limit - position : 0) : 0xFFFFFFFFu;
+  }
+  const char *take_bytes_ahead(std::size_t count) override {
+    if ((limited && position + count > limit) || !have(count)) return nullptr;
+    const char *bytes = window.data() + (position - window_start);
+    position += count;
+    return bytes;
+  }
+
+protected:
+  void put_bytes(const void *, std::size_t) override {}
+  bool get_bytes(void *buffer, std::size_t count) override {
+    if (limited && position + count > limit) {
+      overrun = true;
+      std::memset(buffer, 0, count);
+      return false;
+    }
+    if (!have(count)) {
+      ended = true;
+      std::memset(buffer, 0, count);
+      return false;
+    }
+    std::memcpy(buffer, window.data() + (position - window_start), count);
+    position += count;
+    return true;
+  }
+
+private:
+  static constexpr std::size_t read_ahead = 64;
+  // Whether count bytes from the position lie read; reads them when not.
+  bool have(std::size_t count) {
+    if (position >= window_start && position - window_start + count <= window.size()) return true;
+    if (position > length || count > length - position) return false;
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead), length - position));
+    window.resize(wanted);
+    if (!file.read_at(position, window.data(), wanted)) {
+      window.clear();
+      return false;
+    }
+    read_count += wanted;
+    window_start = position;
+    return true;
+  }
+  const platform::os::Random_access_file &file;
+  const std::uint64_t length;
+  std::uint64_t position = 0;
+  std::vector<char> window;
+  std::uint64_t window_start = 0;
+  std::uint64_t read_count = 0;
+  bool ended = false, limited = false, overrun = false;
+  std::uint64_t limit = 0;
+  std::stringstream unused;
+};
+
+std::string code_text(std::uint16_t code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+}  // namespace
+
+std::optional<Database_headers> read_database_headers(const std::string &path, std::string &fault) {
+  if (std::optional<std::string> entry = database_entry_fault(path)) {
+    fault = *entry;
+    return std::nullopt;
+  }
+  platform::os::Random_access_file file;
+  const std::optional<std::uint64_t> size = file.open(path) ? platform::os::file_size(path) : std::nullopt;
+  if (!size) {
+    fault = platform::os::last_failure().text;
+    return std::nullopt;
+  }
+  const std::uint64_t length = *size;
+  Header_reader reader(path, file, length);
+  Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
+  // The records of a ZEB database have 32-bit body lengths.
+  constexpr bool big_body_sizes = true;
+  const std::uint64_t header = ORVEX::Binary_record_header::header_size(big_body_sizes);
+  bool geolocation_seen = false;
+  std::size_t number = 0;  // of the record, from 1
+  for (std::uint64_t position = 0; position < length;) {
+    ++number;
+    ORVEX::Binary_record_header record;
+    const bool whole = length - position >= header && reader.seek(static_cast<std::uint32_t>(position)) &&
+                       record.read_header(reader, big_body_sizes);
+    if (position == 0 && (!whole || record.rec_code != code_BOF)) {
+      fault = "it is not a ZEB database (it does not begin with the beginning-of-file record)";
+      return std::nullopt;
+    }
+    if (!whole) {
+      fault = "it is damaged: the record header at byte " + std::to_string(position) + " is cut short (the file has " +
+              std::to_string(length) + " bytes)";
+      return std::nullopt;
+    }
+    const std::uint64_t record_size = header + record.rec_length;
+    if (record_size > length - position) {
+      fault = "it is damaged: the record at byte " + std::to_string(position) + " (code " + code_text(record.rec_code) +
+              ") announces " + std::to_string(record.rec_length) + " body bytes, more than the " +
+              std::to_string(length - position - header) + " left in the file";
+      return std::nullopt;
+    }
+    if (record.rec_code == code_geolocation && !geolocation_seen) {
+      geolocation_seen = true;
+      Geolocation_record geolocation;
+      reader.seek(static_cast<std::uint32_t>(position));
+      geolocation.read(reader, big_body_sizes);
+      if (!geolocation.in_memory()) {
+        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
+        return std::nullopt;
+      }
+      headers.geolocation = geolocation.get_geolocation();
+    } else if (is_data_code(record.rec_code)) {
+      Data_record_index_part part(record.rec_code);
+      reader.seek(static_cast<std::uint32_t>(position));
+      part.read(reader, big_body_sizes);
+      // As the whole check finds it: the record itself cannot be read.
+      if (!part.in_memory()) {
+        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
+        return std::nullopt;
+      }
+      const Record_span span = part.get_span();
+      headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
+      headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
+    }
+    position += record_size;
+  }
+  headers.bytes_read = reader.bytes_read();
+  return headers;
+}
+
+}  // namespace ZEB

@@ -1,0 +1,184 @@
+#include "zeb/library/database_headers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvex/quality/quality.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
+#include "zeb/library/std_codes.h"
+#include "zeb/library/time_query.h"
+#include "zeb/library/zeb_date_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A database of daily values of the variables over the years (quality 130,
+// missing, on the days the function says), with the geolocation unless none.
+void write_database(
+    const fs::path &path, const Geolocation *location, const std::vector<std::uint32_t> &variables, int first_year,
+    int last_year, bool float16, const std::function<bool(int date)> &missing = [](int) { return false; }) {
+  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, float16);
+  file.initialize();
+  for (const std::uint32_t variable : variables) {
+    const ZEB::Data_record_creation_layout layout(0x20, variable, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
+    for (int year = first_year; year <= last_year; ++year)
+      for (int day = 1; day <= 365; ++day) {
+        ORVEX::Quality_clad quality(missing(year * 1000 + day) ? 130 : 0);
+        bool created = false;
+        file.set_value(float(day % 17),
+                       ZEB::Time_query_single_date(year * 1000 + day, ZEB::UT_day, ZEB::Time_query::at), 0x0100,
+                       quality, layout, created, true);
+      }
+  }
+  if (location) file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
+  file.finish();
+}
+
+Geolocation place() {
+  Geolocation location;
+  location.presence = Geolocation::geocoordinate_present | Geolocation::station_name_present;
+  location.latitude = 46.5f;
+  location.longitude = -117.25f;
+  location.elevation = 780;
+  location.station_name = "Valley plot";
+  return location;
+}
+
+// The geolocation and period by the headers are those of the database opened whole.
+TEST(read_database_headers, GivesTheGeolocationAndPeriodOfTheDatabaseOpenedWhole) {
+  test_support::Temporary_folder folder;
+  const Geolocation location = place();
+  const struct Case {
+    const char *what;
+    const Geolocation *location;
+    std::vector<std::uint32_t> variables;
+    int first_year, last_year;
+    bool float16;
+    std::function<bool(int)> missing;
+  } cases[] = {
+      {"two variables over thirty years",
+       &location,
+       {0x02870001, 0x05820001},
+       1981,
+       2010,
+       false,
+       [](int) { return false; }},
+      {"16-bit records, trailing days missing",
+       &location,
+       {0x02870001},
+       1990,
+       1992,
+       true,
+       [](int date) { return date > 1992300; }},
+      {"no geolocation", nullptr, {0x02870001}, 2001, 2001, false, [](int) { return false; }},
+      {"no data record", &location, {}, 0, -1, false, [](int) { return false; }},
+  };
+  for (const Case &c : cases) {
+    const fs::path path = folder / "a.ZEB";
+    fs::remove(path);
+    write_database(path, c.location, c.variables, c.first_year, c.last_year, c.float16, c.missing);
+    std::string fault;
+    const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(path.string(), fault);
+    ASSERT_TRUE(headers) << c.what << ": " << fault;
+    ZEB::Database_file_indexed whole(path.c_str(), ORVEX::binary_mode_read, false);
+    whole.initialize();
+    double earliest = ZEB::no_earliest_date_time, latest = ZEB::no_latest_date_time;
+    for (const auto &[codes, item] : whole.get_variable_index()) {
+      earliest = std::min(earliest, whole.get_earliest_date_time(codes.first, codes.second));
+      latest = std::max(latest, whole.get_latest_date_time(codes.first, codes.second));
+    }
+    EXPECT_EQ(headers->earliest_date_time, earliest) << c.what;
+    EXPECT_EQ(headers->latest_date_time, latest) << c.what;
+    const ZEB::Geolocation_record *stored = whole.get_geolocation_record();
+    ASSERT_EQ(headers->geolocation.has_value(), stored != nullptr) << c.what;
+    if (stored) {
+      EXPECT_EQ(headers->geolocation->latitude, stored->get_geolocation().latitude) << c.what;
+      EXPECT_EQ(headers->geolocation->longitude, stored->get_geolocation().longitude) << c.what;
+      EXPECT_EQ(headers->geolocation->elevation, stored->get_geolocation().elevation) << c.what;
+      EXPECT_EQ(headers->geolocation->station_name, "Valley plot") << c.what;
+    }
+  }
+  // Of thirty years of two variables, a small share of the file is read.
+  const fs::path large = folder / "large.ZEB";
+  write_database(large, &location, {0x02870001, 0x05820001}, 1981, 2010, false);
+  std::string fault;
+  const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(large.string(), fault);
+  ASSERT_TRUE(headers) << fault;
+  EXPECT_LT(headers->bytes_read * 20, fs::file_size(large)) << headers->bytes_read << " of " << fs::file_size(large);
+}
+
+// A file that is no database, or is damaged, is refused with the cause a
+// whole check of the file gives.
+TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCheck) {
+  test_support::Temporary_folder folder;
+  const Geolocation location = place();
+  const fs::path good = folder / "good.ZEB";
+  // Per-value qualities (a day missing): a count beyond the values is damage.
+  write_database(good, &location, {0x02870001}, 2000, 2001, false, [](int date) { return date == 2000100; });
+  const std::uintmax_t size = fs::file_size(good);
+  // Where the first data record's body begins.
+  std::uint64_t first_body = 0;
+  {
+    std::ifstream bytes(good, std::ios::binary);
+    for (std::uint64_t at = 0; first_body == 0;) {
+      unsigned char header[6];
+      bytes.seekg(std::streamoff(at));
+      ASSERT_TRUE(bytes.read(reinterpret_cast<char *>(header), 6));
+      if ((header[0] | header[1] << 8) == 0x20) first_body = at + 6;
+      at += 6 + (header[2] | header[3] << 8 | header[4] << 16 | std::uint64_t(header[5]) << 24);
+    }
+  }
+  const struct Case {
+    const char *what;
+    std::function<void(const fs::path &)> make;
+  } cases[] = {
+      {"a missing file", [](const fs::path &) {}},
+      {"an empty file", [](const fs::path &path) { std::ofstream(path).flush(); }},
+      {"a text file", [](const fs::path &path) { std::ofstream(path) << "station,date,tmax\n"; }},
+      {"a folder", [](const fs::path &path) { fs::create_directory(path); }},
+      {"a database cut inside a record",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         fs::resize_file(path, size - 100);
+       }},
+      {"a data record counting more values than its body holds",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(std::streamoff(first_body));
+         file.write("\xFF\xFF", 2);
+       }},
+      {"a geolocation record that does not read",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(8 + 6);  // its presence bits, after the beginning-of-file record
+         file.write("\xFF\xFF\xFF\xFF", 4);
+       }},
+      {"a database cut inside a record header",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         fs::resize_file(path, size + 3);
+       }},
+  };
+  for (const Case &c : cases) {
+    const fs::path path = folder / "c.ZEB";
+    fs::remove_all(path);
+    c.make(path);
+    std::string fault;
+    EXPECT_FALSE(ZEB::read_database_headers(path.string(), fault)) << c.what;
+    EXPECT_EQ(fault, ZEB::database_fault(path.string()).value_or("whole")) << c.what;
+  }
+}
+
+}  // namespace
