@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,7 +114,10 @@ double seconds_per_run(benchmark::State &state, Operation operation, Prepare pre
   return total / runs;
 }
 
-void open_read_one(benchmark::State &state) {
+// Opens the database of the state's years for reading, runs read on it
+// (the sum of the bits of what it read); the seconds per run under the operation's name.
+void reading(benchmark::State &state, const char *operation,
+             const std::function<std::uint64_t(Database_file_indexed &, int)> &read) {
   const int years = static_cast<int>(state.range(0));
   const fs::path &path = database_of(years);
   std::uint64_t checksum = 0;
@@ -122,42 +126,37 @@ void open_read_one(benchmark::State &state) {
       [&] {
         Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
         file.initialize();
-        ORVEX::Quality_clad quality(0);
-        std::uint32_t units = 0;
-        const double middle = (first_year + years / 2) * 1000.0 + 100;
-        checksum += bits_of(
-            file.get_value(0x20, 0x01870001u, Time_query_single_date(middle, UT_day, Time_query::at), units, quality));
+        checksum += read(file, years);
       },
       [] {});
   benchmark::DoNotOptimize(checksum);
-  figures["open and read one value"][years] = seconds;
+  figures[operation][years] = seconds;
+}
+
+float value_at(Database_file_indexed &file, std::uint32_t variable, double date) {
+  ORVEX::Quality_clad quality(0);
+  std::uint32_t units = 0;
+  return file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), units, quality);
+}
+
+void open_read_one(benchmark::State &state) {
+  reading(state, "open and read one value", [](Database_file_indexed &file, int years) {
+    return bits_of(value_at(file, 0x01870001u, (first_year + years / 2) * 1000.0 + 100));
+  });
 }
 
 void read_all(benchmark::State &state) {
-  const int years = static_cast<int>(state.range(0));
-  const fs::path &path = database_of(years);
-  const std::vector<Data_record_creation_layout> layout = layouts();
-  std::uint64_t checksum = 0;
-  const double seconds = seconds_per_run(
-      state,
-      [&] {
-        Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-        file.initialize();
-        ORVEX::Quality_clad quality(0);
-        for (std::int16_t year = first_year; year < first_year + years; ++year) {
-          const double first = year * 1000.0 + 1;
-          const std::uint16_t days = days_in_year_of(first);
-          for (const auto &l : layout)
-            for (std::uint16_t d = 0; d < days; ++d) {
-              std::uint32_t units = 0;
-              checksum += bits_of(file.get_value(
-                  0x20, l.variable_code, Time_query_single_date(first + d, UT_day, Time_query::at), units, quality));
-            }
-        }
-      },
-      [] {});
-  benchmark::DoNotOptimize(checksum);
-  figures["open and read every value"][years] = seconds;
+  static const std::vector<Data_record_creation_layout> layout = layouts();
+  reading(state, "open and read every value", [](Database_file_indexed &file, int years) {
+    std::uint64_t sum = 0;
+    for (std::int16_t year = first_year; year < first_year + years; ++year) {
+      const double first = year * 1000.0 + 1;
+      const std::uint16_t days = days_in_year_of(first);
+      for (const auto &l : layout)
+        for (std::uint16_t d = 0; d < days; ++d) sum += bits_of(value_at(file, l.variable_code, first + d));
+    }
+    return sum;
+  });
 }
 
 void append_one_year(benchmark::State &state) {
