@@ -5,6 +5,7 @@
 // After the rows the time per size, the growth per tenfold years and the
 // goals are printed.
 
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
@@ -60,7 +61,7 @@ void store_years(Database_file_indexed &file, std::int16_t from, int years) {
 }
 
 void write_in_one_go(const fs::path &path, int years) {
-  fs::remove(path);
+  platform::os::remove_file(path.string());
   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
   file.initialize();
   store_years(file, first_year, years);
@@ -185,7 +186,7 @@ void build_by_yearly_appends(benchmark::State &state) {
       [&] {
         for (int year = 0; year < years; ++year) append_year(scratch, static_cast<std::int16_t>(first_year + year));
       },
-      [&] { fs::remove(scratch); });
+      [&] { platform::os::remove_file(scratch.string()); });
   // The same bytes as the database written in one go.
   if (fs::file_size(scratch) != fs::file_size(database_of(years))) state.SkipWithError("the databases differ");
   figures["build by yearly appends"][years] = seconds;
