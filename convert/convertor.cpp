@@ -265,7 +265,7 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
 Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log)
     : key(std::move(key_)), file_name(file_name_) {
   lock = platform::os::lock_for_update(file_name, [&] {
-    if (log) *log << "Waiting for " << file_name << ": another program is writing it" << std::endl;
+    if (log) *log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
   });
   if (!lock) {
     problem = "it cannot be locked for writing: " + platform::os::last_failure().text;
@@ -285,7 +285,6 @@ Station_database::Station_database(std::string key_, const std::string &file_nam
   if (!beside || (!made && !platform::os::copy_file(target, *beside, false))) {
     problem = "no working copy can be made beside it: " + platform::os::last_failure().text;
     if (beside) platform::os::remove_file(*beside);
-    if (made) platform::os::remove_file(target);
     lock.reset();
     return;
   }
@@ -304,10 +303,8 @@ bool Station_database::finish() {
   if (!written) {
     problem = "it cannot be written: " + platform::os::last_failure().text;
     platform::os::remove_file(working);
-    if (made) platform::os::remove_file(lock->path());
   } else if (!platform::os::put_in_place(working, lock->path())) {
     problem = "it cannot be put in place: " + platform::os::last_failure().text;
-    if (made) platform::os::remove_file(lock->path());
   }
   lock.reset();
   return !problem;
@@ -318,7 +315,6 @@ void Station_database::discard_when_new() {
   done = true;
   file.reset();
   platform::os::remove_file(working);
-  if (made) platform::os::remove_file(lock->path());
   lock.reset();
 }
 

@@ -204,9 +204,9 @@ public:
   // discarded or finished before; false when it could not be written whole
   // (fault() then says why, and the file stays as it was).
   bool finish();
-  // Lets the database go without writing: a database this run made (a file
-  // that was not there before) is removed, one that was there stays as it
-  // was. Nothing is written to it afterwards.
+  // Lets the database go without writing: where no file was there before,
+  // none is left; one that was there stays as it was. Nothing is written to
+  // it afterwards.
   void discard_when_new();
   // The station's validator, made on the first request.
   Weather_validator &provide_validator(const Weather_validator::Profile &profile);

@@ -1,9 +1,11 @@
 #include "convert/zeb_convertor.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
 #include "convert/stations/station_key.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -65,7 +67,13 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     path = station_database_folder + name + ".ZEB";
   }
   const std::string native = platform::os::native_path(path);
-  if (const auto open = databases_by_file.find(native); open != databases_by_file.end()) {
+  // A database this run makes is not on file yet: its name is matched as
+  // the system matches names, without regard to case.
+  auto open = databases_by_file.find(native);
+  if (open == databases_by_file.end())
+    open = std::find_if(databases_by_file.begin(), databases_by_file.end(),
+                        [&](const auto &held) { return ORVEX::ascii::equal_ignoring_case(held.first, native); });
+  if (open != databases_by_file.end()) {
     databases_by_other_key[station_key] = open->second;
     return open->second;
   }

@@ -152,8 +152,6 @@ Station_database::~Station_database() {
   if (!working_name.empty()) {
     std::error_code ec;
     fs::remove(working_name, ec);
-    // A file made only to hold the lock goes with the run that made it.
-    if (lock && lock->made_file()) platform::os::remove_file(lock->path());
   }
 }
 
@@ -166,8 +164,9 @@ bool Station_database::open(std::string &cause) {
   }
   const std::string folder = fs::path(file_name).parent_path().string();
   const std::string cannot_write = "cannot write in the folder " + (folder.empty() ? std::string(".") : folder) + ": ";
-  lock = platform::os::lock_for_update(
-      file_name, [&] { std::clog << "Waiting for " << file_name << ": another program is writing it" << std::endl; });
+  lock = platform::os::lock_for_update(file_name, [&] {
+    std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+  });
   if (!lock) {
     cause = cannot_write + platform::os::last_failure().text;
     return false;
@@ -179,7 +178,6 @@ bool Station_database::open(std::string &cause) {
   const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) {
     cause = cannot_write + platform::os::last_failure().text;
-    if (!existing) platform::os::remove_file(lock->path());
     lock.reset();
     return false;
   }

@@ -183,11 +183,8 @@ bool Binary_record_file_dynamic_indexed::initialize() {
         break;
       }
       const auto at = static_cast<std::uint32_t>(position);
-      std::unique_ptr<Binary_record> whole = read_whole_in_pass(*file, at);
-      if (!whole) file->seek(at);
-      auto node =
-          whole ? std::make_unique<Node>(std::move(whole), at) : std::make_unique<Node>(*file, big_body_sizes, at);
-      // The length as stored (a record read whole may compute another).
+      auto node = std::make_unique<Node>(*file, big_body_sizes, at);
+      // The length as stored.
       const std::uint64_t size = std::uint64_t(node->record->get_stored_length()) + header;
       if (size > length - position) {
         index_error = "the record at byte " + std::to_string(position) + " (code " + hex_text(node->get_code()) +

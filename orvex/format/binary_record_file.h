@@ -136,9 +136,6 @@ protected:
   // Called by initialize for each record on file as its pass meets it, while
   // the file's bytes there are read ahead; does nothing here.
   virtual void node_indexed(Node &) {}
-  // The record at the position (where the file stands) read whole by
-  // initialize's pass, or null: the pass then reads its header alone. Null here.
-  virtual std::unique_ptr<Binary_record> read_whole_in_pass(Binary_file_fstream &, std::uint32_t) { return nullptr; }
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);
   // Removes the node from the index (and the traversal), deleting it.

@@ -15,7 +15,7 @@ namespace ORVEX {
 template <typename T>
 class Recycled_blocks {
   static constexpr std::size_t block_size = sizeof(T);
-  static constexpr std::size_t most_kept = 4096;
+  static constexpr std::size_t most_kept = 16384;
   struct Kept {
     std::vector<void *> blocks;
     // Blocks freed after the thread's store is gone (at exit) go straight back.

@@ -20,6 +20,9 @@ namespace {
 // of one of them from this process would wait for ever.
 std::mutex held_mutex;
 std::set<std::pair<unsigned long long, unsigned long long>> held_files;
+// The files this process holds locked for reading (one entry per lock): an
+// update's exclusive lock of one of them would wait on this process too.
+std::multiset<std::pair<unsigned long long, unsigned long long>> read_files;
 
 bool fail_errno() {
   const int code = errno;
@@ -37,28 +40,11 @@ std::string kind_of(mode_t mode) { return entry_kind_text(static_cast<int>((mode
 // A file system that keeps no locks answers one of these.
 bool locks_unsupported(int code) { return code == ENOLCK || code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL; }
 
-// A new empty file at the path (0666 less the umask), already locked when it
-// appears there, so that no other writer takes it for a file that was there:
-// made and locked beside, then linked in. -2 when a file came to the path
-// first; -1 with errno when none can be made.
-int make_locked_file(const std::string &native) {
+// The lock file of a file not yet made: `.NAME.lock` beside it.
+std::string lock_file_of(const std::string &native) {
   const std::size_t slash = native.find_last_of('/');
   const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-  std::string working = native.substr(0, name_at) + "." + native.substr(name_at) + ".lock.XXXXXX";
-  const int fd = ::mkostemp(working.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    const bool ready = ::fchmod(fd, new_file_mode()) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    const int linked = ready ? ::link(working.c_str(), native.c_str()) : -1;
-    const int code = errno;
-    ::unlink(working.c_str());
-    if (linked == 0) return fd;
-    ::close(fd);
-    if (ready && code == EEXIST) return -2;
-    // A file system without links (or locks): the file is made at its name.
-  }
-  const int made = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-  if (made < 0 && errno == EEXIST) return -2;
-  return made;
+  return native.substr(0, name_at) + "." + native.substr(name_at) + ".lock";
 }
 
 }  // namespace
@@ -66,8 +52,10 @@ int make_locked_file(const std::string &native) {
 Update_lock::Update_lock(Update_lock &&other) noexcept
     : fd(std::exchange(other.fd, -1)),
       locked(std::exchange(other.locked, false)),
+      shared(other.shared),
       made(other.made),
       locked_path(std::move(other.locked_path)),
+      lock_file(std::move(other.lock_file)),
       device(other.device),
       inode(other.inode) {}
 
@@ -76,8 +64,10 @@ Update_lock &Update_lock::operator=(Update_lock &&other) noexcept {
     release();
     fd = std::exchange(other.fd, -1);
     locked = std::exchange(other.locked, false);
+    shared = other.shared;
     made = other.made;
     locked_path = std::move(other.locked_path);
+    lock_file = std::move(other.lock_file);
     device = other.device;
     inode = other.inode;
   }
@@ -90,39 +80,58 @@ void Update_lock::release() {
   if (fd < 0) return;
   {
     std::lock_guard<std::mutex> guard(held_mutex);
-    held_files.erase({device, inode});
+    if (!shared) {
+      held_files.erase({device, inode});
+    } else if (locked) {
+      const auto found = read_files.find({device, inode});
+      if (found != read_files.end()) read_files.erase(found);
+    }
   }
+  // The lock file of a new file goes while it is still held: a writer that
+  // waited for it finds it gone and looks at the path again.
+  struct stat entry;
+  if (!lock_file.empty() && ::lstat(lock_file.c_str(), &entry) == 0 && entry.st_dev == device && entry.st_ino == inode)
+    ::unlink(lock_file.c_str());
+  lock_file.clear();
   // Closing the descriptor lets the lock go.
   ::close(fd);
   fd = -1;
   locked = false;
 }
 
-std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting) {
-  std::string native = native_path(path);
-  struct stat entry;
-  if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-    // The file a link names is the one updated (the link stays).
-    const std::optional<std::string> target = real_path(native);
-    if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
-    native = *target;
-  }
+// Takes the lock for lock_for_update (exclusive) and lock_for_reading (shared).
+struct Lock_taker {
+  static std::optional<Update_lock> take(const std::string &path, const std::function<void()> &waiting, bool shared);
+};
+
+std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::function<void()> &waiting,
+                                            bool shared) {
   bool told = false;
   // Each turn opens the file at the path; a turn is repeated only when a
   // writer replaced or removed the file while this one waited for it.
   for (int turn = 0; turn < 10000; ++turn) {
-    bool made = false;
-    int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0 && errno == ENOENT) {
-      fd = make_locked_file(native);
-      if (fd == -2) continue;  // another writer made it first
+    // The name as the system has it now (a writer may have made the file meanwhile).
+    std::string native = native_path(path);
+    struct stat entry;
+    if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+      // The file a link names is the one updated (the link stays).
+      const std::optional<std::string> target = real_path(native);
+      if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
+      native = *target;
+    }
+    int fd = ::open(native.c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    // No file yet: the lock is taken on the lock file beside, so that
+    // nothing appears at the path before the writer puts a whole file there.
+    const bool made = fd < 0 && errno == ENOENT && !shared;
+    const std::string lock_name = made ? native_path(lock_file_of(native)) : std::string();
+    if (made) {
+      fd = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
       if (fd < 0) {
         const int code = errno;
         return internal::record_failure(code,
                                         "cannot write in the folder " + folder_of(native) + ": " + error_text(code)),
                std::nullopt;
       }
-      made = true;
     }
     if (fd < 0) {
       if (errno == ELOOP) return internal::record_failure(ELOOP, "it is a link"), std::nullopt;
@@ -134,28 +143,35 @@ std::optional<Update_lock> lock_for_update(const std::string &path, const std::f
       const int code = errno;
       ::close(fd);
       if (!stated) return internal::record_failure(code, error_text(code)), std::nullopt;
-      return internal::record_failure(S_ISDIR(opened.st_mode) ? EISDIR : EINVAL,
-                                      S_ISDIR(opened.st_mode)
-                                          ? error_text(EISDIR)
-                                          : std::string("not a regular file: ") + kind_of(opened.st_mode)),
+      const std::string whose = made ? "its lock file " + lock_name + ": " : std::string();
+      return internal::record_failure(
+                 S_ISDIR(opened.st_mode) ? EISDIR : EINVAL,
+                 whose + (S_ISDIR(opened.st_mode) ? error_text(EISDIR)
+                                                  : std::string("not a regular file: ") + kind_of(opened.st_mode))),
              std::nullopt;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const std::pair<unsigned long long, unsigned long long> key{opened.st_dev, opened.st_ino};
+    bool locked = true;
     {
       std::lock_guard<std::mutex> guard(held_mutex);
       if (held_files.count(key)) {
-        ::close(fd);
-        return internal::record_failure(EDEADLK, "this program is already writing it"), std::nullopt;
+        if (!shared) {
+          ::close(fd);
+          return internal::record_failure(EDEADLK, "this program is already writing it"), std::nullopt;
+        }
+        // This program's own update: its lock would wait on itself.
+        locked = false;
+      } else if (!shared && read_files.count(key)) {
+        locked = false;
       }
     }
-    bool locked = true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (locked && ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
         if (!told && waiting) waiting();
         told = true;
         int result;
-        while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        while ((result = ::flock(fd, shared ? LOCK_SH : LOCK_EX)) != 0 && errno == EINTR) {}
         if (result != 0) {
           if (!locks_unsupported(errno)) {
             const int code = errno;
@@ -172,26 +188,49 @@ std::optional<Update_lock> lock_for_update(const std::string &path, const std::f
         return internal::record_failure(code, error_text(code)), std::nullopt;
       }
     }
-    // The file the lock is on must still be the one at the path: a writer
-    // that held it may have put a new file in its place, or removed it.
+    // The file the lock is on must still be the one at the path (or the lock
+    // file the one beside it): a writer that held it may have put a new file
+    // in its place, or removed it.
     struct stat now;
-    if (locked && (::stat(native.c_str(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino)) {
+    const std::string &locked_name = made ? lock_name : native;
+    if (locked &&
+        (::stat(locked_name.c_str(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino)) {
+      ::close(fd);
+      if (shared && ::access(native.c_str(), F_OK) != 0) return fail_errno(), std::nullopt;
+      continue;
+    }
+    // A writer that held the lock file may have put its file at the path meanwhile: that one is locked instead.
+    if (made && ::lstat(native.c_str(), &now) == 0) {
+      if (locked) ::unlink(lock_name.c_str());
       ::close(fd);
       continue;
     }
     Update_lock lock;
     lock.fd = fd;
     lock.locked = locked;
+    lock.shared = shared;
     lock.made = made;
     lock.locked_path = native;
+    if (made) lock.lock_file = lock_name;
     lock.device = key.first;
     lock.inode = key.second;
     std::lock_guard<std::mutex> guard(held_mutex);
-    held_files.insert(key);
+    if (!shared)
+      held_files.insert(key);
+    else if (locked)
+      read_files.insert(key);
     return lock;
   }
   return internal::record_failure(EAGAIN, "it was replaced again and again while this program waited for it"),
          std::nullopt;
+}
+
+std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting) {
+  return Lock_taker::take(path, waiting, false);
+}
+
+std::optional<Update_lock> lock_for_reading(const std::string &path, const std::function<void()> &waiting) {
+  return Lock_taker::take(path, waiting, true);
 }
 
 }  // namespace platform::os

@@ -4,7 +4,8 @@
 // has released it, so that two runs updating one database never lose each
 // other's data. The writer replaces the file by renaming a complete working
 // file over it; a waiter then finds the file no longer at the path and locks
-// the one that is.
+// the one that is. Readers take a shared lock for as long as they may still
+// read from the file: a writer waits for them, and they for a writer.
 
 #include <functional>
 #include <optional>
@@ -24,8 +25,10 @@ public:
   // Whether the file system took the lock: false where it has no locks (the
   // update then goes on unlocked, as it did before locks).
   bool held() const { return locked; }
-  // Nothing was at the path: an empty file (0666 less the umask) was made to
-  // hold the lock.
+  // Nothing was at the path: the lock is held on the lock file `.NAME.lock`
+  // beside it (0666 less the umask), removed when the lock is let go, so
+  // that nothing is at the path until the writer puts its whole file there.
+  // A lock file left by a run that was stopped is taken by the next writer.
   bool made_file() const { return made; }
   // The file locked: the path as the system names it, a link's target
   // where the path is a link.
@@ -34,20 +37,33 @@ public:
   void release();
 
 private:
-  friend std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting);
+  friend struct Lock_taker;
   int fd = -1;
   bool locked = false;
+  bool shared = false;
   bool made = false;
   std::string locked_path;
+  std::string lock_file;  // of a file not yet made: removed on release
   unsigned long long device = 0, inode = 0;
 };
 
 // Locks the regular file at path for an update, waiting while another holder
-// has it (`waiting` is called once before the wait). A missing file is made
-// empty to hold the lock; a link is followed to its file. None, with the
+// has it (`waiting` is called once before the wait). A missing file is
+// locked through its lock file beside (made_file); a link is followed to its file. None, with the
 // cause (last_failure), for a folder, FIFO or device, a dangling link, a
 // file this process may not write, a folder that cannot take a new file, or
-// a file this process already holds locked (it would wait on itself).
+// a file this process already holds locked for an update (it would wait on
+// itself). A file this process holds for reading is updated unlocked
+// (held() false): its own lock would wait on it for ever.
 std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting = {});
+
+// Locks the regular file at path for reading, shared with other readers,
+// waiting while a writer has it (`waiting` is called once before the wait);
+// once a writer has put a new file in place, that one is locked. A link is
+// followed to its file. Not held (held() false, no wait) on a file system
+// without locks and where this program itself holds the file for an update.
+// None, with the cause (last_failure), for a missing file, a folder, FIFO or
+// device, or a file this process may not read.
+std::optional<Update_lock> lock_for_reading(const std::string &path, const std::function<void()> &waiting = {});
 
 }  // namespace platform::os

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/os/file_system.h"
@@ -17,15 +18,29 @@ namespace {
 
 namespace os = platform::os;
 
-TEST(lock_for_update, AMissingFileIsMadeEmptyAndALinkIsFollowedToItsFile) {
+// A missing file is locked through its lock file beside: nothing is at the
+// path until the writer puts its file there, and the lock file goes with the
+// lock. One left by a run that was stopped is taken by the next writer.
+TEST(lock_for_update, AMissingFileIsLockedBesideItAndALinkIsFollowedToItsFile) {
   test_support::Temporary_folder folder;
   const std::string missing = folder / "new.ZEB";
-  {
+  const std::string lock_file = folder / ".new.ZEB.lock";
+  for (const bool left_by_a_stopped_run : {false, true}) {
+    if (left_by_a_stopped_run) folder.write(".new.ZEB.lock", "");
     std::optional<os::Update_lock> lock = os::lock_for_update(missing);
     ASSERT_TRUE(lock) << os::last_failure().text;
     EXPECT_TRUE(lock->made_file());
-    EXPECT_EQ(os::file_size(missing).value_or(1), 0u);
+    EXPECT_TRUE(lock->held());
+    EXPECT_EQ(lock->path(), missing);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::exists(lock_file));
+    lock->release();
+    EXPECT_FALSE(std::filesystem::exists(lock_file));
+    EXPECT_FALSE(std::filesystem::exists(missing));
   }
+  // An empty file at the path is a file that was there.
+  folder.write("empty.ZEB", "");
+  EXPECT_FALSE(os::lock_for_update(folder / "empty.ZEB")->made_file());
   const std::string shared = folder.write("shared.ZEB", "data");
   const std::string link = folder / "link.ZEB";
   std::filesystem::create_symlink(shared, link);
@@ -99,6 +114,113 @@ TEST(lock_for_update, ASecondWriterWaitsAndThenTakesTheFileTheFirstPutInPlace) {
   EXPECT_EQ(os::read_file(lock->path()).value_or(""), "new");
   EXPECT_TRUE(os::same_file(lock->path(), database));
   for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
+}
+
+// Runs `hold` in a child process, which signals once it holds its lock and
+// lets it go when told; `meanwhile` runs in this process with the function
+// that tells the child to go on. The child's exit status.
+int with_holder(const std::function<bool()> &hold,
+                const std::function<void(const std::function<void()> &)> &meanwhile) {
+  int locked[2], go[2];
+  if (::pipe(locked) != 0 || ::pipe(go) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // The lock hold takes lives until _exit.
+    char signal = hold() ? 'y' : 'n';
+    if (::write(locked[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1) ::_exit(2);
+    ::_exit(0);
+  }
+  char signal = 0;
+  const bool held = ::read(locked[0], &signal, 1) == 1 && signal == 'y';
+  bool told = false;
+  const auto tell = [&] {
+    if (told) return;
+    told = true;
+    const char proceed = 'g';
+    EXPECT_EQ(::write(go[1], &proceed, 1), 1);
+  };
+  if (held) meanwhile(tell);
+  tell();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
+  if (!held) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+TEST(lock_for_reading, ReadersShareTheFileAndAWriterWaitsForThem) {
+  test_support::Temporary_folder folder;
+  const std::string database = folder.write("a.ZEB", "data");
+  std::optional<os::Update_lock> child_lock;
+  const int status = with_holder(
+      [&] {
+        child_lock = os::lock_for_reading(database);
+        return child_lock && child_lock->held();
+      },
+      [&](const std::function<void()> &tell) {
+        bool reader_waited = false;
+        std::optional<os::Update_lock> reading = os::lock_for_reading(database, [&] { reader_waited = true; });
+        ASSERT_TRUE(reading && reading->held()) << os::last_failure().text;
+        EXPECT_FALSE(reader_waited);
+        reading->release();
+        bool writer_waited = false;
+        std::optional<os::Update_lock> writing = os::lock_for_update(database, [&] {
+          writer_waited = true;
+          tell();
+        });
+        ASSERT_TRUE(writing && writing->held()) << os::last_failure().text;
+        EXPECT_TRUE(writer_waited);
+      });
+  EXPECT_EQ(status, 0);
+}
+
+// A reader waits while a writer has the file, and then reads the file the
+// writer put in its place; a writer of a new file shows none until then.
+TEST(lock_for_reading, AReaderWaitsForTheWriterAndLocksTheFileItPutInPlace) {
+  test_support::Temporary_folder folder;
+  const std::string database = folder.write("a.ZEB", "old");
+  std::optional<os::Update_lock> child_lock;
+  const int status = with_holder(
+      [&] {
+        child_lock = os::lock_for_update(database);
+        return child_lock && child_lock->held();
+      },
+      [&](const std::function<void()> &tell) {
+        bool waited = false;
+        std::optional<os::Update_lock> reading = os::lock_for_reading(database, [&] {
+          waited = true;
+          const std::string working = folder.write(".a.ZEB.new", "new");
+          EXPECT_EQ(std::rename(working.c_str(), database.c_str()), 0);
+          tell();
+        });
+        ASSERT_TRUE(reading && reading->held()) << os::last_failure().text;
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(os::read_file(reading->path()).value_or(""), "new");
+      });
+  EXPECT_EQ(status, 0);
+  const std::string missing = folder / "new.ZEB";
+  std::optional<os::Update_lock> making = os::lock_for_update(missing);
+  ASSERT_TRUE(making && making->made_file());
+  EXPECT_FALSE(os::lock_for_reading(missing));
+}
+
+// Within one program a lock never waits on that program's own.
+TEST(lock_for_reading, ALockOfAFileThisProgramHoldsDoesNotWaitOnIt) {
+  test_support::Temporary_folder folder;
+  const std::string database = folder.write("a.ZEB", "data");
+  {
+    std::optional<os::Update_lock> writing = os::lock_for_update(database);
+    ASSERT_TRUE(writing && writing->held());
+    std::optional<os::Update_lock> reading = os::lock_for_reading(database, [] { FAIL() << "waited on itself"; });
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(reading->held());
+  }
+  std::optional<os::Update_lock> reading = os::lock_for_reading(database);
+  ASSERT_TRUE(reading && reading->held());
+  std::optional<os::Update_lock> writing = os::lock_for_update(database, [] { FAIL() << "waited on itself"; });
+  ASSERT_TRUE(writing);
+  EXPECT_FALSE(writing->held());
 }
 
 }  // namespace

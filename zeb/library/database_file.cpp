@@ -3,6 +3,9 @@
 #include "zeb/library/variable_format.h"
 #include "zeb/library/zeb_date_time.h"
 
+#include <iostream>
+#include <string>
+
 namespace ZEB {
 
 Database_file::Database_file(const char *file_name, std::int32_t mode_, bool allow_float16_)
@@ -54,6 +57,12 @@ std::unique_ptr<ORVEX::Binary_record> Database_file::instanciate_record(std::uin
 std::uint16_t Database_file::get_free_code(std::uint16_t) const { return code_free_space; }
 
 bool Database_file::initialize() {
+  if (is_read_only() && get_file_name() && !reading_lock) {
+    const std::string name = get_file_name();
+    // A file that cannot be locked is read as before locks (a missing one is refused below).
+    reading_lock = platform::os::lock_for_reading(
+        name, [&] { std::clog << "Waiting for " << name << ": another program is writing it" << std::endl; });
+  }
   const bool result = ORVEX::Binary_record_file_dynamic_indexed::initialize();
   if (result && index.empty()) append_record(std::make_unique<Marker_BOF_record>(256), true);
   return result;

@@ -7,6 +7,7 @@
 #include "orvex/format/binary_record_file.h"
 #include "orvex/quality/quality.h"
 #include "orvex/units/units_convertor.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/geolocation_record.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ZEB {
@@ -26,6 +28,10 @@ protected:
   Geolocation_record *geolocation_rec = nullptr;        // not owned
   bool allow_float16;
   bool ontological_definitions_known = true;
+  // A file opened only for reading is locked shared from initialize on, for
+  // as long as its values may still be read: a writer does not change it
+  // meanwhile, and a file a writer is making is read once it is in place.
+  std::optional<platform::os::Update_lock> reading_lock;
 
 public:
   Database_file(const char *file_name, std::int32_t mode, bool allow_float16);

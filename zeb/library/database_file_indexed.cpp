@@ -113,12 +113,6 @@ bool Database_file_indexed::indexed_class(std::uint16_t code,
 bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known) {
   // Only records of the classes whose reading the index part follows.
   if (!indexed_class(node.get_code(), class_known)) return false;
-  if (load_in_pass) {
-    // Loaded whole while its bytes are read ahead, and indexed from the record.
-    if (Binary_data_record_cowl *data = load_data_record(&node))
-      update_variable_index(data->get_span(), data->get_variable_code(), &node, true);
-    return true;
-  }
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
   if (!file || !file->seek(node.position)) return true;
   Data_record_index_part part(node.get_code());
@@ -128,35 +122,12 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   return true;
 }
 
-std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::read_whole_in_pass(ORVEX::Binary_file_fstream &file,
-                                                                                std::uint32_t position) {
-  // A data record of the classes the index follows, while every record
-  // before it was indexed in the pass, from its bytes read ahead.
-  if (!load_in_pass || !indexing_in_pass) return nullptr;
-  const char *code_bytes = file.take_bytes_ahead(sizeof(std::uint16_t));
-  if (!code_bytes) return nullptr;
-  std::uint16_t code = 0;
-  std::memcpy(&code, code_bytes, sizeof code);
-  if (!is_data_code(code) || !indexed_class(code, pass_class_known) || !file.seek(position)) return nullptr;
-  std::unique_ptr<ORVEX::Binary_record> record = instanciate_record(code);
-  record->read(file, uses_big_body_sizes());
-  if (!record->in_memory()) return nullptr;  // damaged or truncated: read as a header alone
-  note_record_change();
-  return record;
-}
-
 void Database_file_indexed::node_indexed(Node &node) {
   // A data record whose predecessors were all indexed here is indexed from
-  // its header (or from itself, read whole in the pass) now, while its bytes
-  // are read ahead; from the first that is not, initialize indexes the rest
-  // in file order.
+  // its header now, while its bytes are read ahead; from the first that is
+  // not, initialize indexes the rest in file order. Its values are read when
+  // they are first asked for.
   if (!indexing_in_pass) return;
-  if (load_in_pass && node.in_memory() && is_data_code(node.get_code())) {
-    if (Binary_data_record_cowl *data = as_data_record(node.record.get()))
-      update_variable_index(data->get_span(), data->get_variable_code(), &node, true);
-    ++indexed_in_pass;
-    return;
-  }
   if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known))) {
     indexing_in_pass = false;
     return;
@@ -170,14 +141,8 @@ bool Database_file_indexed::initialize() {
   indexed_in_pass = 0;
   indexing_in_pass = true;
   pass_class_known.reset();
-  // A file opened only for reading, of a size its reader keeps whole, is
-  // loaded in the indexing pass: its records are read once, not once for the
-  // index and again for their values.
-  ORVEX::Binary_file_fstream *file = is_read_only() ? provide_binary_file() : nullptr;
-  load_in_pass = file && file->get_file_length() <= loaded_in_pass_limit;
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
-  load_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
   // The nodes after those the pass indexed (an iterator walk: libstdc++ 12's
   // ranges do not drop from a list under clang 14).

@@ -230,8 +230,6 @@ public:
 protected:
   void forget_index_node(Node *node) override;
   void node_indexed(Node &node) override;
-  std::unique_ptr<ORVEX::Binary_record> read_whole_in_pass(ORVEX::Binary_file_fstream &file,
-                                                           std::uint32_t position) override;
 
 private:
   // The items a lookup searches: the exact record code's and, for a plain
@@ -427,9 +425,6 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
-  // Whether the pass loads the data records it indexes (a file read only, up to the limit's bytes).
-  bool load_in_pass = false;
-  static constexpr std::uint32_t loaded_in_pass_limit = 64u << 20;
   Index_policy policy;
   // The items found per record code and variable (find_items) and the
   // shortcuts; forgotten whenever a record changes, an item is added, an

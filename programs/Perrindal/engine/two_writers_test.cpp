@@ -2,6 +2,7 @@
 // afterwards and the database reads whole.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -81,6 +82,41 @@ TEST(Two_writers, ImportsIntoOneDatabaseAtOnceKeepEveryRunsDataAndTheDatabaseWho
         std::filesystem::remove(folder / ("e" + std::to_string(w) + ".txt"));
     }
   }
+}
+
+// While a run makes a new database, a reader finds either no file or the
+// whole database, never a file that holds the writer's lock; the lock file
+// a run left when it was stopped is taken by the next import, which makes
+// the database and leaves no lock file.
+TEST(Two_writers, AReaderNeverSeesADatabaseBeingMadeAndALockFileLeftIsTakenByTheNextImport) {
+  test_support::Temporary_folder folder;
+  const std::string wth = SUITE_SOURCE_DIR "/examples/import/perrindal_sample.WTH";
+  const std::string response = folder.write("p.rsp", perrindal_response(wth, 1900));
+  const auto import = [&] {
+    return test_support::run_program({PERRINDAL_PROGRAM, response}, {false, folder / "e.txt"}, folder.path().string());
+  };
+  for (int trial = 0; trial < 10; ++trial) {
+    std::filesystem::remove(folder / "a.ZEB");
+    std::atomic<bool> running{true};
+    int status = -1;
+    std::thread run([&] {
+      status = import().status;
+      running = false;
+    });
+    bool whole = true;
+    while (running && whole)
+      if (std::filesystem::exists(folder / "a.ZEB"))
+        whole = zeb_test::daily_value(folder / "a.ZEB", Tmax, 1921001).quality < 128;
+    run.join();
+    ASSERT_EQ(status, 0) << test_support::read_file(folder / "e.txt").value_or("");
+    ASSERT_TRUE(whole) << "trial " << trial << ": a reader found the database before it was written";
+  }
+  std::filesystem::remove(folder / "a.ZEB");
+  folder.write(".a.ZEB.lock", "");
+  const test_support::Program_output ran = import();
+  ASSERT_EQ(ran.status, 0) << test_support::read_file(folder / "e.txt").value_or("");
+  EXPECT_NEAR(zeb_test::daily_value(folder / "a.ZEB", Tmax, 1921001).value, 29.7f, 1e-4);
+  EXPECT_FALSE(std::filesystem::exists(folder / ".a.ZEB.lock"));
 }
 
 }  // namespace

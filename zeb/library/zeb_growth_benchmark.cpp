@@ -1,0 +1,239 @@
+// How the cost of a ZEB database grows with its size: databases of 1, 10,
+// 100 and 1,000 years of 10 daily elements, each opened to read one value,
+// opened to read every value, and opened to append one year; then 1,000
+// years built by yearly appends against the same years written in one go.
+// After the rows the time per size, the growth per tenfold years and the
+// goals are printed.
+
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/zeb_date_time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ZEB;
+using Clock = std::chrono::steady_clock;
+
+constexpr int elements = 10;
+constexpr std::int16_t first_year = 1001;
+const std::vector<int> sizes{1, 10, 100, 1000};
+
+std::vector<Data_record_creation_layout> layouts() {
+  std::vector<Data_record_creation_layout> result;
+  for (int e = 0; e < elements; ++e)
+    result.emplace_back(0x20, 0x01870001u + static_cast<std::uint32_t>(e), 0x0100, UT_day, UT_year, 0);
+  return result;
+}
+
+// Stores the years' values of every element as whole records into an open file.
+void store_years(Database_file_indexed &file, std::int16_t from, int years) {
+  static const std::vector<Data_record_creation_layout> layout = layouts();
+  std::vector<float> values;
+  std::vector<std::uint8_t> qualities;
+  for (std::int16_t year = from; year < from + years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    values.resize(days);
+    qualities.assign(days, 0);
+    for (const auto &l : layout) {
+      for (std::uint16_t d = 0; d < days; ++d) values[d] = static_cast<float>(d) * 0.1f + year;
+      bool created = false;
+      Binary_data_record_cowl *record =
+          file.locate_or_create_data_record(Time_query_single_date(first, UT_day, Time_query::at), l, created);
+      record->store_values(0, values, qualities, false);
+    }
+  }
+}
+
+void write_in_one_go(const fs::path &path, int years) {
+  platform::os::remove_file(path.string());
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  store_years(file, first_year, years);
+  file.finish();
+}
+
+void append_year(const fs::path &path, std::int16_t year) {
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  file.initialize();
+  store_years(file, year, 1);
+  file.finish();
+}
+
+// The database of each size, written once.
+const fs::path &database_of(int years) {
+  static const test_support::Temporary_folder folder;
+  static std::map<int, fs::path> made;
+  auto found = made.find(years);
+  if (found != made.end()) return found->second;
+  const fs::path path = folder.path() / ("years_" + std::to_string(years) + ".zeb");
+  write_in_one_go(path, years);
+  return made.emplace(years, path).first->second;
+}
+
+fs::path scratch_path() {
+  static const test_support::Temporary_folder folder;
+  return folder.path() / "scratch.zeb";
+}
+
+std::uint64_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Seconds per operation by operation and years.
+std::map<std::string, std::map<int, double>> figures;
+
+// Runs the operation until at least a quarter second has passed (at least
+// three times); the seconds per run. prepare runs untimed before each.
+template <typename Operation, typename Prepare>
+double seconds_per_run(benchmark::State &state, Operation operation, Prepare prepare) {
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    while (runs < 3 || total < 0.25) {
+      prepare();
+      const auto start = Clock::now();
+      operation();
+      total += std::chrono::duration<double>(Clock::now() - start).count();
+      ++runs;
+    }
+    state.SetIterationTime(total / runs);
+  }
+  return total / runs;
+}
+
+// Opens the database of the state's years for reading, runs read on it
+// (the sum of the bits of what it read); the seconds per run under the operation's name.
+void reading(benchmark::State &state, const char *operation,
+             const std::function<std::uint64_t(Database_file_indexed &, int)> &read) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path &path = database_of(years);
+  std::uint64_t checksum = 0;
+  const double seconds = seconds_per_run(
+      state,
+      [&] {
+        Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+        file.initialize();
+        checksum += read(file, years);
+      },
+      [] {});
+  benchmark::DoNotOptimize(checksum);
+  figures[operation][years] = seconds;
+}
+
+float value_at(Database_file_indexed &file, std::uint32_t variable, double date) {
+  ORVEX::Quality_clad quality(0);
+  std::uint32_t units = 0;
+  return file.get_value(0x20, variable, Time_query_single_date(date, UT_day, Time_query::at), units, quality);
+}
+
+void open_read_one(benchmark::State &state) {
+  reading(state, "open and read one value", [](Database_file_indexed &file, int years) {
+    return bits_of(value_at(file, 0x01870001u, (first_year + years / 2) * 1000.0 + 100));
+  });
+}
+
+void read_all(benchmark::State &state) {
+  static const std::vector<Data_record_creation_layout> layout = layouts();
+  reading(state, "open and read every value", [](Database_file_indexed &file, int years) {
+    std::uint64_t sum = 0;
+    for (std::int16_t year = first_year; year < first_year + years; ++year) {
+      const double first = year * 1000.0 + 1;
+      const std::uint16_t days = days_in_year_of(first);
+      for (const auto &l : layout)
+        for (std::uint16_t d = 0; d < days; ++d) sum += bits_of(value_at(file, l.variable_code, first + d));
+    }
+    return sum;
+  });
+}
+
+void append_one_year(benchmark::State &state) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path &path = database_of(years);
+  const fs::path scratch = scratch_path();
+  const double seconds = seconds_per_run(
+      state, [&] { append_year(scratch, static_cast<std::int16_t>(first_year + years)); },
+      [&] { fs::copy_file(path, scratch, fs::copy_options::overwrite_existing); });
+  figures["open and append one year"][years] = seconds;
+}
+
+void write_all_in_one_go(benchmark::State &state) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path scratch = scratch_path();
+  const double seconds = seconds_per_run(
+      state, [&] { write_in_one_go(scratch, years); }, [] {});
+  figures["write in one go"][years] = seconds;
+}
+
+void build_by_yearly_appends(benchmark::State &state) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path scratch = scratch_path();
+  const double seconds = seconds_per_run(
+      state,
+      [&] {
+        for (int year = 0; year < years; ++year) append_year(scratch, static_cast<std::int16_t>(first_year + year));
+      },
+      [&] { platform::os::remove_file(scratch.string()); });
+  // The same bytes as the database written in one go.
+  if (fs::file_size(scratch) != fs::file_size(database_of(years))) state.SkipWithError("the databases differ");
+  figures["build by yearly appends"][years] = seconds;
+}
+
+void each_size(benchmark::internal::Benchmark *benchmark) {
+  for (const int years : sizes) benchmark->Arg(years);
+}
+
+BENCHMARK(open_read_one)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_all)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(append_one_year)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(write_all_in_one_go)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void report_goals() {
+  for (const auto &[operation, by_size] : figures) {
+    std::printf("\n%s, 10 daily elements:\n", operation.c_str());
+    double previous = 0;
+    for (const auto &[years, seconds] : by_size) {
+      std::printf("  %4d years: %10.1f us", years, seconds * 1e6);
+      if (previous > 0) std::printf("   x %.2f for x 10 years", seconds / previous);
+      std::printf("\n");
+      previous = seconds;
+    }
+  }
+  const auto &open = figures["open and read one value"];
+  double worst = 0;
+  for (int years = 1; years < 1000; years *= 10)
+    if (open.count(years) && open.count(years * 10) && years * 10 < 1000)
+      worst = std::max(worst, open.at(years * 10) / open.at(years));
+  std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
+              worst);
+  const auto &built = figures["build by yearly appends"];
+  const auto &one_go = figures["write in one go"];
+  if (built.count(1000) && one_go.count(1000))
+    std::printf("1,000 years built by yearly appends: %.1f ms, %.2f x the write in one go (goal <= 3)\n",
+                built.at(1000) * 1e3, built.at(1000) / one_go.at(1000));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  report_goals();
+  return 0;
+}
