@@ -393,7 +393,7 @@ void ZEB_database_interpolator::log_line(const std::string &text) { log << text 
 bool ZEB_database_interpolator::outputs_can_be_written() {
   if (!target_can_be_written(false)) return false;
   // An update's target is there (checked above); a point's new database
-  // is made empty to hold the lock.
+  // is locked through the lock file beside its place.
   lock = platform::os::lock_for_update(
       target_name, [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; });
   if (!lock) {
@@ -409,7 +409,7 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
 }
 
 void ZEB_database_interpolator::release_target() {
-  if (lock && made_for_lock) platform::os::remove_file(lock->path());
+  // A new database's lock leaves nothing at its place: nothing to remove.
   made_for_lock = false;
   lock.reset();
 }
@@ -435,8 +435,8 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
            << std::endl;
     return false;
   }
-  // A database that is there is read under the lock: until then it may be
-  // the empty file another run's lock made. An update's missing target is refused now.
+  // A database that is there is read under the lock: until then another
+  // run may be replacing it. An update's missing target is refused now.
   if (target_existed ? locked : response.target_mode != 1) {
     if (const std::optional<std::string> fault = ZEB::database_fault(target_file)) {
       errors << (response.target_mode == 1 ? "Cannot write the target database " : "Cannot read the target database ")
