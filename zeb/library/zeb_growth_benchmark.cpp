@@ -5,6 +5,7 @@
 // After the rows the time per size, the growth per tenfold years and the
 // goals are printed.
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
@@ -229,11 +230,4 @@ void report_goals() {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  report_goals();
-  return 0;
-}
+int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -84,11 +85,4 @@ void report_goals() {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  report_goals();
-  return 0;
-}
+int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }
