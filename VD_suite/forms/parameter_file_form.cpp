@@ -271,7 +271,9 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
                                    const ORVEX::OS_FS::Application_data_directory *settings_folder,
                                    const char *native_language) {
   parameters = &record;
-  record.set_preserve_unexpected_entries(false);
+  // Sections and keys no editor declares (another program's, a person's)
+  // are kept when the document is saved: dropping them loses their data.
+  record.set_preserve_unexpected_entries(true);
   file_name_given = file_name_given_;
   settings_directory = settings_folder;
   file_name_ = file_name.empty() ? platform::os::current_directory().value_or(".") : absolute(file_name);

@@ -212,11 +212,17 @@ void mark_given_when_not_zero(VD::Parameter_float64 &parameter) {
 }
 }  // namespace
 
-bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters &parameters, ORVEX::Data_record &record, bool) {
+bool setup_structure(Vapor_pressure_deficit_max_calculator::Parameters &parameters, ORVEX::Data_record &record,
+                     bool for_write) {
   record.expect_float32("aridity_factor", parameters.aridity_factor);
   record.expect_float32("VPDmax_slope", parameters.VPDmax_slope);
   record.expect_float32("VPDmax_intercept", parameters.VPDmax_intercept);
-  record.expect_float64("VPDmax_adj", value_of(parameters.VPDmax_adj));
+  // A file holds 0 for an adjustment not given: the estimate made after
+  // reading (from the observed humidity, or 1) is never written as given.
+  thread_local double not_given = 0.0;
+  not_given = 0.0;
+  const bool given = parameters.VPDmax_adj.get_code() == quality_measured;
+  record.expect_float64("VPDmax_adj", for_write && !given ? not_given : value_of(parameters.VPDmax_adj));
   record.expect_float64("VPDavg_seasonal_fullday_observed", value_of(parameters.VPDavg_seasonal_fullday_observed));
   record.expect_float64("RHavg_seasonal_observed", value_of(parameters.RHavg_seasonal_observed));
   return true;

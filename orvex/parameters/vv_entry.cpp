@@ -245,6 +245,11 @@ const char *VV_floating_entry<T, type_code, width, decimals>::append_to_string(s
     buffer += variable > 0 ? "1e999" : "-1e999";
     return buffer.c_str();
   }
+  if (!text_as_written.empty() && !number_format) {
+    // Only while the variable still holds what the text gives.
+    const T written = static_cast<T>(ORVEX_str_to_float64(text_as_written.c_str()));
+    if (written == variable) return (buffer += text_as_written).c_str();
+  }
   if (number_format) {
     const uint16_t field = number_format->get_field_width();
     const uint8_t field_decimals = number_format->get_decimals();
@@ -267,6 +272,15 @@ bool VV_floating_entry<T, type_code, width, decimals>::set_str(const char *text)
   variable = static_cast<T>(ORVEX_str_to_float64(value));
   if (validation_status) *validation_status = is_number(value, number_test) ? status_number : status_not_a_number;
   return true;
+}
+
+template <typename T, uint32_t type_code, uint16_t width, int decimals>
+void VV_floating_entry<T, type_code, width, decimals>::keep_text_as_written(std::string_view text) {
+  // The number before a blank (the older syntax writes the caption after
+  // it), as the newest reader takes a number; nothing else is kept.
+  const std::string value(text.substr(0, text.find_first_of(" \t")));
+  if (!is_number(value.c_str(), Number_test::newest)) return;
+  if (static_cast<T>(ORVEX_str_to_float64(value.c_str())) == variable) text_as_written = value;
 }
 
 template class VV_floating_entry<float, VV_type::float32, 10, 8>;

@@ -99,6 +99,10 @@ public:
   virtual uint32_t get_type() const = 0;
   // Base: keeps nothing (only the float entries record their outcome).
   virtual void bind_to_validation_status(int32_t &status);
+  // The text the file being replaced holds for the entry, met while that
+  // file is read again without assignment before a save: an entry whose
+  // value that text still gives may write it as it stands. Base: ignored.
+  virtual void keep_text_as_written(std::string_view) {}
 
   void set_number_format(const Number_format_source *format) { number_format = format; }
   const Number_format_source *get_number_format() const { return number_format; }
@@ -256,7 +260,9 @@ using VV_nat32_entry = VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
 
 // Floats: read as by atof (a bound validation status becomes 12 when the
 // text is a number, 1 when not), written in fixed notation with 8 (float32)
-// or 10 (float64) decimals, or as the number format says.
+// or 10 (float64) decimals, or as the number format says. A value the file
+// being replaced already held is written with that file's text ("1.50"
+// stays "1.50", "0.3" does not become "0.30000001").
 template <typename T, uint32_t type_code, uint16_t width, int decimals>
 class VV_floating_entry final : public VV_base_entry {
 public:
@@ -267,10 +273,12 @@ public:
   uint32_t get_type() const override { return type_code; }
   // The test that gives the validation status of a text read.
   void set_number_test(Number_test test) { number_test = test; }
+  void keep_text_as_written(std::string_view text) override;
 
 private:
   T &variable;
   Number_test number_test = Number_test::newest;
+  std::string text_as_written;  // empty: written in the entry's own notation
 };
 
 using VV_float32_entry = VV_floating_entry<float, VV_type::float32, 10, 8>;

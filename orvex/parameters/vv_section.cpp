@@ -58,6 +58,8 @@ VV_abstract_entry *VV_Section::add_entry(std::string_view key, std::string_view 
     entry = append_entry(std::make_unique<VV_unexpected_entry>(key, value));
   else if (!no_assign)
     entry->set_string(std::string(value));
+  else
+    entry->keep_text_as_written(value);
   entry->set_encountered(true);
   return entry;
 }

@@ -36,6 +36,9 @@ public:
       return Dialog_answer{Modal_result::cancel, {}};
     });
   }
+  // Forgets the expected dialogs that have not come (a control that showed
+  // none, such as a date button bound to no date), so that none fails.
+  void forget_unanswered() { expected_.clear(); }
   // The requests seen, in order: their text and caption.
   std::vector<Dialog_request> seen;
 

@@ -1,0 +1,335 @@
+// Open a document, do only what changes no value (switch every page, click
+// each date and file button and cancel its dialog, Save as to a new name),
+// save, and compare: every section, key and value is kept with its text,
+// nothing the user did not set appears, and the document now open is the
+// one saved last. One row per program and corpus file.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Plexadane/bound_controls.h"
+#include "VD_suite/forms/older_parameter_file_form.h"
+#include "VD_suite/forms/parameter_file_form.h"
+#include "Verdano/source/biomass_decomposition_parameters.h"
+#include "Verdano/source/rotation_parameters.h"
+#include "Verdano/source/scenario.h"
+#include "Verdano/source/soil_texture_hydraulics.h"
+#include "orvex/application/vd_suite_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/file_controls.h"
+#include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Ambrovel/forms/ambrovel_form.h"
+#include "programs/Brunnick/forms/brunnick_form.h"
+#include "programs/Cadrillon/forms/cadrillon_form.h"
+#include "programs/Malquarrie/forms/organic_matter_editor_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+using Kind = forms::Dialog_request::Kind;
+
+std::string read(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The same text with every line ended by CR LF.
+std::string with_crlf(const std::string &text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// An open document: the host form and the program's own form bound to it.
+struct Open_document {
+  virtual ~Open_document() = default;
+  virtual VD_suite::Tparameter_file_form &host() = 0;
+  virtual forms::Form &editor() = 0;
+};
+
+template <class Record, class Editor, class Host>
+struct Hosted : Open_document {
+  Host host_form;
+  Editor editor_form;
+  Record record;
+  explicit Hosted(const std::vector<std::string> &arguments) : host_form(arguments) {}
+  VD_suite::Tparameter_file_form &host() override { return host_form; }
+  forms::Form &editor() override { return editor_form; }
+};
+
+struct Ambrovel_document : Hosted<Verdano::Scenario, Ambrovel::TForm_Verdano_Ambrovel, VD_suite::Tparameter_file_form> {
+  Ambrovel_document(const fs::path &file, const fs::path &folder) : Hosted({"Ambrovel"}) {
+    fs::create_directories(folder / "suite");
+    suite = std::make_unique<VD::Suite_Directory>(
+        ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
+    const std::vector<VD_suite::File_type_description> types{
+        {"Verdano_scenario", "Verdano scenario", "*.Verdano_scenario"}};
+    EXPECT_TRUE(host_form.bind_to(editor_form, record, file, &types, &editor_form.page_control(), true, nullptr, "en"));
+    editor_form.bind(record, host_form, suite.get(), (folder / "no_model").string());
+    // The sibling editors are not started: a click on an edit button
+    // stays inside this editor.
+    editor_form.start_suite_program = [](const std::string &, const std::string &) { return true; };
+    editor_form.start_notepad = [](const std::string &) { return true; };
+  }
+  std::unique_ptr<VD::Suite_Directory> suite;
+};
+
+struct Brunnick_document
+    : Hosted<Smart_soil_parameters, Brunnick::TBrunnick_form, VD_suite::Older_parameter_file_form> {
+  Brunnick_document(const fs::path &file, const fs::path &folder) : Hosted({"Brunnick"}) {
+    editor_form.programs_folder = (folder / "programs").string();
+    editor_form.program_folder = (folder / "program").string();
+    editor_form.start_program = [](const std::vector<std::string> &) { return true; };
+    editor_form.bind_to(record, host_form, (folder / "program/Documentation").string());
+    EXPECT_TRUE(host_form.bind_older(editor_form, record, nullptr, record.get_type_label(), file.string(),
+                                     editor_form.get_page_control(), true, nullptr, nullptr));
+  }
+};
+
+struct Malquarrie_document : Hosted<Verdano::Biomass_decomposition_parameters, Malquarrie::Tform_organic_matter_editor,
+                                    VD_suite::Older_parameter_file_form> {
+  Malquarrie_document(const fs::path &file, const fs::path &) : Hosted({"Malquarrie"}) {
+    host_form.set_features(VD_suite::biomatter_editor_host_features);
+    host_form.start_program = [](const std::string &, const std::vector<std::string> &) { return true; };
+    editor_form.bind_to(record, host_form);
+    EXPECT_TRUE(host_form.bind_older(editor_form, record, &record.details_URL,
+                                     Verdano::Biomass_decomposition_parameters::get_type_label(), file.string(),
+                                     nullptr, true, nullptr, nullptr));
+  }
+};
+
+struct Cadrillon_document
+    : Hosted<Verdano::Rotation_parameters, Cadrillon::TCadrillon_form, VD_suite::Tparameter_file_form> {
+  Cadrillon_document(const fs::path &file, const fs::path &) : Hosted({"Cadrillon"}) {
+    const std::vector<VD_suite::File_type_description> types{
+        {"rot", Verdano::Rotation_parameters::type_label(), Cadrillon::rotation_file_patterns}};
+    EXPECT_TRUE(host_form.bind_to(editor_form, record, file.string(), &types, nullptr, true, nullptr, "en"));
+    editor_form.bind_to(record, host_form);
+  }
+};
+
+using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
+template <class Document>
+Opener opener() {
+  return [](const fs::path &file, const fs::path &folder) { return std::make_unique<Document>(file, folder); };
+}
+
+// Every control of the tree, the control itself first.
+void walk(forms::Control &control, const std::function<void(forms::Control &)> &visit) {
+  visit(control);
+  if (auto *container = dynamic_cast<forms::Container_control *>(&control))
+    for (forms::Control *child : container->children()) walk(*child, visit);
+}
+
+// What a user does that changes no value: every page of every page control
+// shown (and the first one again), every date button's calendar and every
+// file button's dialog opened and cancelled.
+void touch_nothing(forms::Form &form) {
+  std::vector<forms::Page_control *> page_controls;
+  std::vector<Plexadane::TAutoDateButton *> date_buttons;
+  std::vector<forms::File_name_edit *> file_edits;
+  std::vector<Plexadane::TAutoFileEditBar *> file_bars;
+  walk(form, [&](forms::Control &control) {
+    if (auto *pages = dynamic_cast<forms::Page_control *>(&control)) page_controls.push_back(pages);
+    if (auto *date = dynamic_cast<Plexadane::TAutoDateButton *>(&control)) date_buttons.push_back(date);
+    if (auto *file = dynamic_cast<forms::File_name_edit *>(&control)) file_edits.push_back(file);
+    if (auto *bar = dynamic_cast<Plexadane::TAutoFileEditBar *>(&control)) file_bars.push_back(bar);
+  });
+  for (forms::Page_control *pages : page_controls) {
+    const int shown = pages->active_page_index();
+    for (int page = 0; page < pages->page_count(); ++page) pages->set_active_page_index(page);
+    pages->set_active_page_index(shown);
+  }
+  for (Plexadane::TAutoDateButton *date : date_buttons) {
+    forms::Dialog_script script;
+    script.expect_form(
+        [](forms::Form &calendar) { dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).cancel_button.click(); });
+    date->click();
+    script.forget_unanswered();
+  }
+  for (forms::File_name_edit *file : file_edits) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    file->browse();
+    script.forget_unanswered();
+  }
+  for (Plexadane::TAutoFileEditBar *bar : file_bars) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    bar->filename_button_clicked();
+    script.forget_unanswered();
+  }
+}
+
+// Today's date as the files hold dates: year and day of year, and ISO.
+std::vector<std::string> todays_date_texts() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char doy[32], iso[32];
+  std::snprintf(doy, sizeof doy, "%04d%03d", local.tm_year + 1900, local.tm_yday + 1);
+  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
+  return {doy, iso};
+}
+
+struct Row {
+  const char *name;        // the row's name: program and corpus file
+  Opener open;             //
+  const char *corpus;      // below the source tree
+  bool crlf;               // the corpus file's lines ended by CR LF
+  bool written_by_itself;  // a file the program wrote: a save adds no key either
+};
+
+std::vector<Row> rows() {
+  return {
+      {"Ambrovel_own", opener<Ambrovel_document>(), "programs/Ambrovel/testdata/fixture.Verdano_scenario", false, true},
+      {"Ambrovel_by_hand", opener<Ambrovel_document>(), "programs/untouched_save/testdata/by_hand.Verdano_scenario",
+       false, false},
+      {"Ambrovel_by_hand_crlf", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
+      {"Brunnick_own", opener<Brunnick_document>(), "programs/Brunnick/testdata/valley_loam.sil", false, true},
+      {"Brunnick_by_hand", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", false, false},
+      {"Brunnick_by_hand_crlf", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", true,
+       false},
+      {"Malquarrie_own", opener<Malquarrie_document>(), "programs/Malquarrie/testdata/dairy.VD_biomatter", false, true},
+      {"Malquarrie_by_hand", opener<Malquarrie_document>(), "programs/untouched_save/testdata/by_hand.VD_biomatter",
+       false, false},
+      {"Malquarrie_by_hand_crlf", opener<Malquarrie_document>(),
+       "programs/untouched_save/testdata/by_hand.VD_biomatter", true, false},
+      {"Cadrillon_own", opener<Cadrillon_document>(), "programs/Cadrillon/testdata/fixture.rot", false, true},
+      {"Cadrillon_by_hand", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", false, false},
+      {"Cadrillon_by_hand_crlf", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", true,
+       false},
+  };
+}
+
+// A text that is a number and only that.
+bool is_number(const std::string &text, double &value) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
+// Every value of before is in after with its text; with no_new_keys, after
+// holds no key before lacks; no value after names today's date unless before
+// held it. Each difference is one line of the failure.
+// The stamp of the program that last wrote the file: a save writes its own.
+bool is_writer_stamp(const std::string &key) {
+  return key == "version/program" || key == "version/major" || key == "version/release" || key == "version/minor";
+}
+
+// The value as the file gives it: the older syntax writes an entry's
+// caption after a value that has no blank ("35.000 Carbon percent").
+std::string value_without_annotation(const std::string &saved, const std::string &before) {
+  if (before.find(' ') == std::string::npos) return saved.substr(0, saved.find(' '));
+  return saved;
+}
+
+void expect_kept(const std::map<std::string, std::string> &before, const std::map<std::string, std::string> &after,
+                 bool no_new_keys, const std::string &what) {
+  std::ostringstream faults;
+  for (const auto &[key, value] : before) {
+    if (is_writer_stamp(key)) continue;
+    auto found = after.find(key);
+    double was = 0, now = 0;
+    if (found == after.end()) {
+      faults << "lost " << key << "=" << value << "\n";
+      continue;
+    }
+    const std::string saved = value_without_annotation(found->second, value);
+    if (saved != value && is_number(value, was) && is_number(saved, now) && was == now)
+      faults << "rewritten " << key << "=" << value << " as " << saved << "\n";
+    else if (saved != value)
+      faults << "changed " << key << "=" << value << " to " << found->second << "\n";
+  }
+  const std::vector<std::string> today = todays_date_texts();
+  for (const auto &[key, value] : after) {
+    if (before.contains(key) || is_writer_stamp(key)) continue;
+    if (no_new_keys) faults << "appeared " << key << "=" << value << "\n";
+    for (const std::string &date : today)
+      if (value.find(date) != std::string::npos) faults << "today's date in " << key << "=" << value << "\n";
+  }
+  EXPECT_EQ(faults.str(), "") << what;
+}
+
+void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
+
+class Untouched_save : public ::testing::TestWithParam<Row> {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override { environment.set("XDG_DATA_HOME", (folder.path() / "data").string()); }
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+};
+
+TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen) {
+  const Row &row = GetParam();
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const fs::path document = folder.path() / "field" / source.filename();
+  fs::create_directories(document.parent_path());
+  {
+    const std::string text = read(source);
+    std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
+  }
+  // A file the program wrote itself: the program's own save of the corpus.
+  if (row.written_by_itself) {
+    ASSERT_TRUE(row.open(document, folder.path())->host().save());
+  }
+  const auto before = test_support::read_with_configparser(document.string());
+  ASSERT_EQ(before.status, 0);
+  ASSERT_FALSE(before.values.empty());
+
+  const fs::path renamed = folder.path() / "elsewhere" / ("renamed" + source.extension().string());
+  fs::create_directories(renamed.parent_path());
+  {
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    touch_nothing(open->host());
+    touch_nothing(open->editor());
+    ASSERT_TRUE(open->host().save());
+    expect_kept(before.values, test_support::read_with_configparser(document.string()).values, row.written_by_itself,
+                "saved in place");
+
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {renamed}};
+    });
+    ASSERT_TRUE(open->host().save_as());
+    expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
+                "saved as a new name");
+    // The next save acts on the document now open, not on the first one.
+    EXPECT_EQ(fs::path(open->host().get_document_file_name()), renamed);
+    std::ofstream(document, std::ios::binary) << "[marker]\n";
+    ASSERT_TRUE(open->host().save());
+    EXPECT_EQ(read(document), "[marker]\n") << "the first document was written again";
+    expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
+                "saved again under the new name");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+}  // namespace
