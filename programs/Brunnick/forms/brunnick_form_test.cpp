@@ -190,8 +190,9 @@ TEST_F(TBrunnick_form, EditedValuesReachTheFileAsPythonReadsItAndTheMarksStay) {
   EXPECT_NE(values.find("bulk_density 3 1.5"), std::string::npos) << values;
   EXPECT_NE(values.find("user_value 1 1538\n"), std::string::npos) << values;  // as read
   EXPECT_NE(values.find("user_value 2 3080\n"), std::string::npos) << values;
-  EXPECT_NE(values.find("user_value 3 8\n"), std::string::npos) << values;                 // bulk density
-  EXPECT_NE(values.find("cation_exchange_capacity 1 18.0"), std::string::npos) << values;  // "abc" refused
+  EXPECT_NE(values.find("user_value 3 8\n"), std::string::npos) << values;  // bulk density
+  EXPECT_NE(values.find("cation_exchange_capacity 1 18\n"), std::string::npos)
+      << values;  // "abc" refused, kept as written
   EXPECT_NE(values.find("pH 1 6.9"), std::string::npos) << values;
   EXPECT_NE(values.find("profile number_layers 3\n"), std::string::npos) << values;
 }
