@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -295,8 +296,23 @@ VV_bool_entry::VV_bool_entry(std::string_view key, bool &variable, Form form, st
 const char *VV_bool_entry::append_to_string(std::string &buffer) const {
   static constexpr const char *true_texts[] = {"1", "1", "t", "T", "true", "True", "TRUE"};
   static constexpr const char *false_texts[] = {"0", "0", "f", "F", "false", "False", "FALSE"};
+  if (!text_as_written.empty()) {
+    // "On", "yes" or "1" as the file gave it, while the value is the same.
+    bool read = false;
+    VV_bool_entry reader("", read, form);
+    reader.set_str(text_as_written.c_str());
+    if (read == variable) return (buffer += text_as_written).c_str();
+  }
   const uint32_t index = form > form_TRUE_FALSE ? 0u : static_cast<uint32_t>(form);
   return (buffer += variable ? true_texts[index] : false_texts[index]).c_str();
+}
+
+void VV_bool_entry::keep_text_as_written(std::string_view text) {
+  bool read = false;
+  VV_bool_entry reader("", read, form);
+  const std::string value(text.substr(0, text.find_first_of(" \t")));
+  reader.set_str(value.c_str());
+  if (!value.empty() && read == variable) text_as_written = value;
 }
 
 bool VV_bool_entry::set_str(const char *text) {
@@ -337,7 +353,26 @@ VV_date_entry::VV_date_entry(std::string_view key, Date_abstract &date, uint8_t 
                              std::string_view hint)
     : VV_base_entry(key, date_text_width(date), caption, hint), date(date), form(form) {}
 
+namespace {
+// The date code a text of the text form begins with; none without one.
+std::optional<int32_t> leading_date_code(std::string_view text) {
+  std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t sign = digits;
+  while (digits < text.size() && ascii::is_digit(text[digits])) ++digits;
+  if (digits == sign) return std::nullopt;
+  return ORVEX_str_to_int32(std::string(text.substr(0, digits)).c_str(), 10);
+}
+}  // namespace
+
+void VV_date_entry::keep_text_as_written(std::string_view text) {
+  if (text_form && leading_date_code(text) == date.get_date32()) text_as_written = text;
+}
+
 const char *VV_date_entry::append_to_string(std::string &buffer) const {
+  // The date text a person or another program wrote stays while the date
+  // is the one it gives ("2001120 (2001/4/30)" is not rewritten).
+  if (text_form && !text_as_written.empty() && leading_date_code(text_as_written) == date.get_date32())
+    return (buffer += text_as_written).c_str();
   ORVEX_append_int32_to_string(date.get_date32(), buffer, 10);
   if (text_form) {
     buffer += " (";

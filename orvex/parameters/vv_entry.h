@@ -302,12 +302,15 @@ public:
   const char *append_to_string(std::string &buffer) const override;
   // F/f false, T/t true, On true, Off false, otherwise atol != 0.
   bool set_str(const char *text) override;
+  // The file's text ("On", "yes") is written again while the value is the one it gives.
+  void keep_text_as_written(std::string_view text) override;
   uint32_t get_type() const override { return VV_type::boolean; }
   Form get_form() const { return form; }
 
 private:
   bool &variable;
   Form form;
+  std::string text_as_written;  // empty: the form's own text
 };
 
 class VV_date_entry : public VV_base_entry {
@@ -323,6 +326,9 @@ public:
   bool set_str(const char *text) override;
   // The older syntax's form "2021001 (<date text>)".
   void set_text_form(bool with_text) { text_form = with_text; }
+  // In the text form, the file's date text is written again while the
+  // date is the one its code gives.
+  void keep_text_as_written(std::string_view text) override;
   uint32_t get_type() const override { return VV_type::date; }
   int32_t get_date32() const;
   // The year of two digits becomes year_offset plus it; true when completed.
@@ -332,6 +338,7 @@ private:
   Date_abstract &date;
   [[maybe_unused]] uint8_t form;  // kept for editors; not read here
   bool text_form = false;
+  std::string text_as_written;  // empty: the date's own text
 };
 
 // Bound to a date-time (date number and time of day in one float64). Read

@@ -34,6 +34,7 @@
 #include "programs/Brunnick/forms/brunnick_form.h"
 #include "programs/Cadrillon/forms/cadrillon_form.h"
 #include "programs/Malquarrie/forms/organic_matter_editor_form.h"
+#include "programs/Tollimer/forms/calibrator_forms.h"
 
 namespace {
 
@@ -58,21 +59,42 @@ std::string with_crlf(const std::string &text) {
   return out;
 }
 
-// An open document: the host form and the program's own form bound to it.
+void change_no_value(forms::Form &form);
+
+// A document open in its program, and what the user does with it.
 struct Open_document {
   virtual ~Open_document() = default;
-  virtual VD_suite::Tparameter_file_form &host() = 0;
-  virtual forms::Form &editor() = 0;
+  // Only what changes no value.
+  virtual void touch_nothing() = 0;
+  virtual bool save() = 0;
+  // False where the program has no Save as.
+  virtual bool has_save_as() const { return false; }
+  virtual bool save_as(const fs::path &) { return false; }
+  // The file the next save writes.
+  virtual std::string file_name() = 0;
 };
 
+// An editor on the host form of the parameter editors.
 template <class Record, class Editor, class Host>
 struct Hosted : Open_document {
   Host host_form;
   Editor editor_form;
   Record record;
   explicit Hosted(const std::vector<std::string> &arguments) : host_form(arguments) {}
-  VD_suite::Tparameter_file_form &host() override { return host_form; }
-  forms::Form &editor() override { return editor_form; }
+  void touch_nothing() override {
+    change_no_value(host_form);
+    change_no_value(editor_form);
+  }
+  bool save() override { return host_form.save(); }
+  bool has_save_as() const override { return true; }
+  bool save_as(const fs::path &name) override {
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {name.string()}};
+    });
+    return host_form.save_as();
+  }
+  std::string file_name() override { return host_form.get_document_file_name(); }
 };
 
 struct Ambrovel_document : Hosted<Verdano::Scenario, Ambrovel::TForm_Verdano_Ambrovel, VD_suite::Tparameter_file_form> {
@@ -126,6 +148,16 @@ struct Cadrillon_document
   }
 };
 
+// The crop calibrator on a calibration file (a crop file with the
+// calibration's sections); it has no Save as.
+struct Tollimer_document : Open_document {
+  Tollimer::Tcrop_calibration_form form;
+  Tollimer_document(const fs::path &file, const fs::path &) { form.open_calibration_file(file.string()); }
+  void touch_nothing() override { change_no_value(form); }
+  bool save() override { return form.store_calibration(); }
+  std::string file_name() override { return form.calibration_filename->text(); }
+};
+
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
 template <class Document>
 Opener opener() {
@@ -142,7 +174,7 @@ void walk(forms::Control &control, const std::function<void(forms::Control &)> &
 // What a user does that changes no value: every page of every page control
 // shown (and the first one again), every date button's calendar and every
 // file button's dialog opened and cancelled.
-void touch_nothing(forms::Form &form) {
+void change_no_value(forms::Form &form) {
   std::vector<forms::Page_control *> page_controls;
   std::vector<Plexadane::TAutoDateButton *> date_buttons;
   std::vector<forms::File_name_edit *> file_edits;
@@ -217,6 +249,11 @@ std::vector<Row> rows() {
       {"Cadrillon_own", opener<Cadrillon_document>(), "programs/Cadrillon/testdata/fixture.rot", false, true},
       {"Cadrillon_by_hand", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", false, false},
       {"Cadrillon_by_hand_crlf", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", true,
+       false},
+      {"Tollimer_own", opener<Tollimer_document>(), "programs/Tollimer/engine/calibration/testdata/two_seasons.crp",
+       false, true},
+      {"Tollimer_by_hand", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", false, false},
+      {"Tollimer_by_hand_crlf", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", true,
        false},
   };
 }
@@ -296,7 +333,7 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
   }
   // A file the program wrote itself: the program's own save of the corpus.
   if (row.written_by_itself) {
-    ASSERT_TRUE(row.open(document, folder.path())->host().save());
+    ASSERT_TRUE(row.open(document, folder.path())->save());
   }
   const auto before = test_support::read_with_configparser(document.string());
   ASSERT_EQ(before.status, 0);
@@ -306,23 +343,19 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
   fs::create_directories(renamed.parent_path());
   {
     std::unique_ptr<Open_document> open = row.open(document, folder.path());
-    touch_nothing(open->host());
-    touch_nothing(open->editor());
-    ASSERT_TRUE(open->host().save());
+    open->touch_nothing();
+    ASSERT_TRUE(open->save());
     expect_kept(before.values, test_support::read_with_configparser(document.string()).values, row.written_by_itself,
                 "saved in place");
+    if (!open->has_save_as()) return;
 
-    forms::Dialog_script script;
-    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
-      return forms::Dialog_answer{forms::Modal_result::ok, {renamed}};
-    });
-    ASSERT_TRUE(open->host().save_as());
+    ASSERT_TRUE(open->save_as(renamed));
     expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
                 "saved as a new name");
     // The next save acts on the document now open, not on the first one.
-    EXPECT_EQ(fs::path(open->host().get_document_file_name()), renamed);
+    EXPECT_EQ(fs::path(open->file_name()), renamed);
     std::ofstream(document, std::ios::binary) << "[marker]\n";
-    ASSERT_TRUE(open->host().save());
+    ASSERT_TRUE(open->save());
     EXPECT_EQ(read(document), "[marker]\n") << "the first document was written again";
     expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
                 "saved again under the new name");
