@@ -314,6 +314,28 @@ void expect_kept(const std::map<std::string, std::string> &before, const std::ma
 
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
 
+// Every value of before is in the saved file (as expect_kept says), and the
+// file holds no key twice in a section (the outside reader, lenient, would
+// take the last one only).
+void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
+                    const std::string &what) {
+  expect_kept(before, test_support::read_with_configparser(saved.string()).values, no_new_keys, what);
+  std::istringstream lines(read(saved));
+  std::string line, section;
+  std::set<std::string> keys;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      section = line;
+      continue;
+    }
+    const std::size_t equal = line.find('=');
+    if (equal == std::string::npos || line.front() == ';' || line.front() == '#') continue;
+    EXPECT_TRUE(keys.insert(section + line.substr(0, equal)).second)
+        << what << ": " << section << " " << line.substr(0, equal) << " twice";
+  }
+}
+
 class Untouched_save : public ::testing::TestWithParam<Row> {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
@@ -345,24 +367,50 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
     std::unique_ptr<Open_document> open = row.open(document, folder.path());
     open->touch_nothing();
     ASSERT_TRUE(open->save());
-    expect_kept(before.values, test_support::read_with_configparser(document.string()).values, row.written_by_itself,
-                "saved in place");
+    expect_kept_in(before.values, document, row.written_by_itself, "saved in place");
     if (!open->has_save_as()) return;
 
     ASSERT_TRUE(open->save_as(renamed));
-    expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
-                "saved as a new name");
+    expect_kept_in(before.values, renamed, row.written_by_itself, "saved as a new name");
     // The next save acts on the document now open, not on the first one.
     EXPECT_EQ(fs::path(open->file_name()), renamed);
     std::ofstream(document, std::ios::binary) << "[marker]\n";
     ASSERT_TRUE(open->save());
     EXPECT_EQ(read(document), "[marker]\n") << "the first document was written again";
-    expect_kept(before.values, test_support::read_with_configparser(renamed.string()).values, row.written_by_itself,
-                "saved again under the new name");
+    expect_kept_in(before.values, renamed, row.written_by_itself, "saved again under the new name");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// "Create and calibrate a new crop": the new crop file is the chosen default
+// crop with every section and key it holds, also those the calibrator does
+// not declare.
+TEST_F(Untouched_save, ANewCropFromADefaultCropKeepsEverythingTheDefaultHolds) {
+  const fs::path defaults = folder.path() / "Default crops";
+  fs::create_directories(defaults);
+  const fs::path source = defaults / "potato.crp";
+  {
+    const std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
+    std::ofstream(source, std::ios::binary) << text;
+  }
+  const auto before = test_support::read_with_configparser(source.string());
+  ASSERT_EQ(before.status, 0);
+  ORVEX::Smart_file_name target((folder.path() / "trial/new potato.crp").string());
+  fs::create_directories(folder.path() / "trial");
+  Tollimer::Tdefault_selector_form selector;
+  selector.bind_to_target(&target, defaults.string());
+  change_no_value(selector);
+  selector.default_crop_filelistbox.set_item_index(0);
+  selector.default_crop_selected();
+  selector.OK_button_onclick();
+  ASSERT_EQ(selector.modal_result(), forms::Modal_result::ok);
+  expect_kept_in(before.values, target.text(), false, "the new crop");
+}
 
 }  // namespace

@@ -437,10 +437,15 @@ void Tdefault_selector_form::OK_button_onclick() {
                                        selected_default_crop_edit.text() + "?",
                                    "Replace the crop file", forms::Message_buttons::yes_no) == forms::Modal_result::yes;
       if (write) {
+        // The new crop is the default one whole: the sections and keys
+        // this record does not declare (the crop editor's, the model's)
+        // and the texts of the values come along from the default file.
         Crop_parameters crop(true, true, true, true);
+        crop.set_preserve_unexpected_entries(true);
         ORVEX::VV_File in(source.c_str());
         in.get(crop);
         ORVEX::VV_File out(target.c_str());
+        out.keep_unexpected_entries_of(source);
         if (!out.set(crop, false)) {
           forms::message_box("The crop file " + target + " could not be written.", "Crop file not written");
           return;  // the form stays open for another name
