@@ -323,8 +323,8 @@ TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnd
       EXPECT_EQ(at(parsed.values, std::string(entry[0]) + "/" + entry[1]), entry[2]) << "CRLF " << crlf;
     EXPECT_EQ(at(parsed.values, "phenology/emergence").rfind("155 ", 0), 0u);
     // Sections and counts under their older names are the record's own:
-    // written once, under the new name.
-    EXPECT_EQ(at(parsed.values, "phenology_observed:1/enabled"), "false");
+    // written once, under the new name, with the text the file gave.
+    EXPECT_EQ(at(parsed.values, "phenology_observed:1/enabled"), "Off");
     EXPECT_EQ(at(parsed.values, "observation:2/biomass").rfind("6000", 0), 0u);
     for (const char *older : {"phenology_observed_1/enabled", "observation_2/biomass", "crop/observation_count"})
       EXPECT_EQ(parsed.values.count(older), 0u) << older << " CRLF " << crlf;
