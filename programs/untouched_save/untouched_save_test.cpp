@@ -414,3 +414,46 @@ TEST_F(Untouched_save, ANewCropFromADefaultCropKeepsEverythingTheDefaultHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting an observed season in the middle: the seasons after it move up
+// one number, and the keys the calibrator does not declare move with their
+// season; those of the deleted season go with it.
+TEST_F(Untouched_save, DeletingASeasonKeepsTheUndeclaredKeysWithTheirSeasons) {
+  std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
+  // A third observed season, maturing in 2003.
+  const std::string count = "phenology_observed:count=2";
+  ASSERT_NE(text.find(count), std::string::npos);
+  text.replace(text.find(count), count.size(), "phenology_observed:count=3");
+  text += "\n[phenology_observed:2]\nfield_note=east plot\nplanting_date=2003120\nmaturity_date=2003250\n";
+  const fs::path document = folder.path() / "seasons.crp";
+  std::ofstream(document, std::ios::binary) << text;
+  const auto before = test_support::read_with_configparser(document.string()).values;
+  ASSERT_EQ(before.at("phenology_observed:1/field_note"), "south plot");
+  {
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(document.string());
+    ASSERT_EQ(form.parameters->phenology_observed.count(), 3u);
+    // The second observed season's tab (after the typical season's), its
+    // Delete, then another tab.
+    form.phenology_pagecontrol->set_active_page_index(2);
+    form.season_forms()[2]->delete_season_button.click();
+    form.phenology_pagecontrol->choose_page(1);
+    ASSERT_EQ(form.parameters->phenology_observed.count(), 2u);
+    ASSERT_TRUE(form.store_calibration());
+  }
+  std::map<std::string, std::string> expected = before;
+  for (auto it = expected.begin(); it != expected.end();)
+    it = it->first.rfind("phenology_observed:", 0) == 0 ? expected.erase(it) : std::next(it);
+  expected.erase("crop/phenology_observed");  // the count, "count=3" as the outside reader splits it
+  expect_kept_in(expected, document, false, "after the deletion");
+  const auto after = test_support::read_with_configparser(document.string()).values;
+  EXPECT_EQ(after.at("phenology_observed:0/field_note"), "north plot, 1.50 m rows");
+  EXPECT_EQ(after.at("phenology_observed:1/field_note"), "east plot");
+  EXPECT_EQ(after.at("phenology_observed:1/planting_date").rfind("2003120", 0), 0u);
+  EXPECT_FALSE(after.contains("phenology_observed:2/field_note"));
+  for (const auto &[key, value] : after) EXPECT_NE(value, "south plot") << key;
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/curve_fitter.h"
 
@@ -45,6 +48,8 @@ public:
       container.append(item);
       appended_at(index);
     }
+    if (auto *season = dynamic_cast<Crop_calibration::Season_phenology *>(item); season && !for_write)
+      season->read_index = index;
     item->setup_structure(record, for_write);
     return true;
   }
@@ -248,6 +253,60 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
   return result;
 }
 
+namespace {
+// The number of an observed season's section, "phenology_observed:1" or the
+// older "phenology_observed_1"; none for any other line.
+std::optional<int32_t> season_section_number(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.pop_back();
+  const std::string label = "[phenology_observed";
+  if (line.size() < label.size() + 3 || line.compare(0, label.size(), label) != 0 || line.back() != ']') return {};
+  const char mark = line[label.size()];
+  const std::string digits = line.substr(label.size() + 1, line.size() - label.size() - 2);
+  if ((mark != ':' && mark != '_') || digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return {};
+  return std::stoi(digits);
+}
+}  // namespace
+
+std::optional<std::string> Crop_calibration::Parameters::seasons_renumbered(const std::string &text) const {
+  // The season read as number k is now number at[k]; -1: deleted.
+  std::map<int32_t, int32_t> at;
+  bool moved = false;
+  for (uint32_t index = 0; index < phenology_observed.count(); ++index) {
+    const auto *season = dynamic_cast<const Season_phenology *>(phenology_observed.get_at(index));
+    if (!season || season->read_index < 0) continue;
+    at[season->read_index] = int32_t(index);
+    moved = moved || season->read_index != int32_t(index);
+  }
+  std::string renumbered;
+  bool dropping = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(start, end - start);
+    start = end;
+    if (!line.empty() && line.find_first_not_of(" \t") != std::string::npos &&
+        line[line.find_first_not_of(" \t")] == '[') {
+      dropping = false;
+      if (const auto number = season_section_number(line)) {
+        const auto found = at.find(*number);
+        if (found == at.end()) {
+          dropping = moved = true;  // the deleted season's section goes
+          continue;
+        }
+        renumbered += "[phenology_observed:" + std::to_string(found->second) + "]\n";
+        continue;
+      }
+    }
+    if (!dropping) renumbered += line;
+  }
+  if (!moved) return std::nullopt;
+  return renumbered;
+}
+
 bool Crop_calibration::Parameters::write_file(const std::string &path) {
   set_file_folder_of(path);
   // The keys of an older file that reading moved to their new names are
@@ -264,10 +323,26 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
   if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
+  // Seasons deleted or moved since the file was read: the keys of each
+  // season this record does not declare move with it, not with its number.
+  std::optional<std::string> folder;
+  if (preserve_unexpected_entries() && platform::os::exists(path))
+    if (const std::optional<std::string> text = platform::os::read_file(path))
+      if (const std::optional<std::string> renumbered = seasons_renumbered(*text))
+        if ((folder = platform::os::make_private_directory())) {
+          const std::string kept = *folder + "/kept.crp";
+          if (platform::os::write_file(kept, *renumbered)) file.keep_unexpected_entries_of(kept);
+        }
   const bool written = file.set(*this, false);
+  if (folder) platform::os::remove_tree(*folder);
   set_preserve_unexpected_entries(keep_unexpected);
   for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
-  if (written) read_from = path;  // its entries are this record's from now on
+  if (written) {
+    read_from = path;  // its entries are this record's from now on
+    for (uint32_t index = 0; index < phenology_observed.count(); ++index)
+      if (auto *season = dynamic_cast<Season_phenology *>(phenology_observed.get_at(index)))
+        season->read_index = int32_t(index);
+  }
   return written;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ public:
     ORVEX::Date_clad_32 planting_date, emergence_date, tuber_initiation_date, peak_LAI_date, begin_flowering_date,
         begin_grain_filling_date, begin_rapid_fruit_growth_date, maturity_date;
     ORVEX::Date_clad_32 complete_senescence_date{0};
+    // Its number among the seasons of the file read; -1 for a season added
+    // since (the file holds nothing of it).
+    int32_t read_index = -1;
     Phenology_parameters *phenology = nullptr;
     // Simulated minus observed day of year: emergence, tuber initiation,
     // peak LAI, begin flowering, begin grain filling, begin rapid fruit
@@ -195,6 +199,10 @@ public:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
     std::vector<std::pair<std::string, std::string>> moved_keys;
+    // The text of the file read with each observed season's section under
+    // its number now, a deleted season's section left out; none when no
+    // season moved.
+    std::optional<std::string> seasons_renumbered(const std::string &text) const;
     // The file read or written last: a save keeps the entries of this file
     // that the record does not declare.
     std::string read_from;
