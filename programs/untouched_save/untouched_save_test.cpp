@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -339,9 +340,14 @@ void expect_kept_in(const std::map<std::string, std::string> &before, const fs::
 class Untouched_save : public ::testing::TestWithParam<Row> {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
-  void SetUp() override { environment.set("XDG_DATA_HOME", (folder.path() / "data").string()); }
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
+    // The calibrator writes its log into the working folder: the test's own.
+    inside.emplace(folder.path());
+  }
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
+  std::optional<test_support::Working_folder> inside;  // gone before the folder
 };
 
 TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen) {
