@@ -35,6 +35,7 @@
 #include "programs/Brunnick/forms/brunnick_form.h"
 #include "programs/Cadrillon/forms/cadrillon_form.h"
 #include "programs/Malquarrie/forms/organic_matter_editor_form.h"
+#include "programs/Sorrivane/forms/report_format_form.h"
 #include "programs/Tollimer/forms/calibrator_forms.h"
 
 namespace {
@@ -159,6 +160,17 @@ struct Tollimer_document : Open_document {
   std::string file_name() override { return form.calibration_filename->text(); }
 };
 
+struct Sorrivane_document
+    : Hosted<Verdano::Report_formats_parameters, Sorrivane::Treport_format_form, VD_suite::Older_parameter_file_form> {
+  Sorrivane_document(const fs::path &file, const fs::path &folder) : Hosted({"Sorrivane"}) {
+    editor_form.bind_to(record, host_form, (folder / "Documentation").string());
+    EXPECT_TRUE(host_form.bind_older(editor_form, record, &record.details_URL,
+                                     Verdano::Report_formats_parameters::type_label(), file.string(),
+                                     editor_form.get_page_control(), true, nullptr, nullptr));
+    host_form.start_program = [](const std::string &, const std::vector<std::string> &) { return true; };
+  }
+};
+
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
 template <class Document>
 Opener opener() {
@@ -255,6 +267,10 @@ std::vector<Row> rows() {
        false, true},
       {"Tollimer_by_hand", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", false, false},
       {"Tollimer_by_hand_crlf", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", true,
+       false},
+      {"Sorrivane_own", opener<Sorrivane_document>(), "programs/Sorrivane/testdata/fixture.FMT", false, true},
+      {"Sorrivane_by_hand", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", false, false},
+      {"Sorrivane_by_hand_crlf", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", true,
        false},
   };
 }
