@@ -35,6 +35,7 @@
 #include "programs/Brunnick/forms/brunnick_form.h"
 #include "programs/Cadrillon/forms/cadrillon_form.h"
 #include "programs/Malquarrie/forms/organic_matter_editor_form.h"
+#include "programs/Pomaretto/forms/management_generation_form.h"
 #include "programs/Sorrivane/forms/report_format_form.h"
 #include "programs/Tollimer/forms/calibrator_forms.h"
 
@@ -171,6 +172,51 @@ struct Sorrivane_document
   }
 };
 
+void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
+                    const std::string &what);
+
+// The schedule generator with the document as its template and nothing
+// ticked: a save is one generation, whose one file is the template with
+// every section, key and value it holds; its description is the
+// combination's (the parts' descriptions, each followed by "|"), here the
+// template's and "|". That file, a template in turn, gives a file that adds
+// no key either. It has no Save as.
+struct Pomaretto_document : Open_document {
+  Pomaretto::Tmanagement_generation_form form;
+  fs::path file;
+  int generation = 0;
+  Pomaretto_document(const fs::path &file, const fs::path &folder)
+      : form((folder / "program/Pomaretto").string()), file(file) {
+    form.set_management_directory(file.parent_path().string());
+    form.advfilenameedit_template.set_text(file.string());
+  }
+  void touch_nothing() override { change_no_value(form); }
+  // The one file a generation from the template writes, or none.
+  std::optional<fs::path> generate(const fs::path &template_file, const std::string &identifier) {
+    form.advfilenameedit_template.set_text(template_file.string());
+    form.edit_generation_identifier.set_text(identifier);
+    form.button_generate.click();
+    if (form.generated_count != 1 || form.listbox_generated.count() != 1) return std::nullopt;
+    return fs::path(form.generation_directory()) / form.listbox_generated.item(0);
+  }
+  bool save() override {
+    auto before = test_support::read_with_configparser(file.string()).values;
+    before["management/description"] += "|";
+    const std::string run = "generation" + std::to_string(++generation);
+    const std::optional<fs::path> output = generate(file, run);
+    if (!output) return false;
+    expect_kept_in(before, *output, false, "generated from the template");
+    const std::optional<fs::path> again = generate(*output, run + "_again");
+    if (!again) return false;
+    auto generated = test_support::read_with_configparser(output->string()).values;
+    generated["management/description"] += "|";
+    expect_kept_in(generated, *again, true, "generated from a generated file");
+    form.advfilenameedit_template.set_text(file.string());
+    return true;
+  }
+  std::string file_name() override { return form.advfilenameedit_template.text(); }
+};
+
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
 template <class Document>
 Opener opener() {
@@ -271,6 +317,9 @@ std::vector<Row> rows() {
       {"Sorrivane_own", opener<Sorrivane_document>(), "programs/Sorrivane/testdata/fixture.FMT", false, true},
       {"Sorrivane_by_hand", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", false, false},
       {"Sorrivane_by_hand_crlf", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", true,
+       false},
+      {"Pomaretto_by_hand", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", false, false},
+      {"Pomaretto_by_hand_crlf", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", true,
        false},
   };
 }
