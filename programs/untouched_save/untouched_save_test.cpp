@@ -25,6 +25,7 @@
 #include "Verdano/source/rotation_parameters.h"
 #include "Verdano/source/scenario.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -34,6 +35,7 @@
 #include "programs/Ambrovel/forms/ambrovel_form.h"
 #include "programs/Brunnick/forms/brunnick_form.h"
 #include "programs/Cadrillon/forms/cadrillon_form.h"
+#include "programs/Kestrane/forms/project_form.h"
 #include "programs/Malquarrie/forms/organic_matter_editor_form.h"
 #include "programs/Tollimer/forms/calibrator_forms.h"
 
@@ -159,6 +161,20 @@ struct Tollimer_document : Open_document {
   std::string file_name() override { return form.calibration_filename->text(); }
 };
 
+// The project editor on a project file, its type kept from the file; its
+// messages and questions answered with no.
+struct Kestrane_document
+    : Hosted<Verdano_Kestrane_parameters, Kestrane::TVerdano_project_form, VD_suite::Older_parameter_file_form> {
+  Kestrane_document(const fs::path &file, const fs::path &) : Hosted({"Kestrane"}) {
+    host_form.set_features(VD_suite::project_editor_host_features);
+    editor_form.show_message = [](const std::string &, const std::string &) {};
+    editor_form.confirm = [](const std::string &, const std::string &) { return false; };
+    editor_form.bind_to(record, 0, false, host_form);
+    EXPECT_TRUE(host_form.bind_older(editor_form, record, &record.details_URL, "Verdano project", file.string(),
+                                     editor_form.get_page_control(), true, nullptr, "en"));
+  }
+};
+
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
 template <class Document>
 Opener opener() {
@@ -255,6 +271,10 @@ std::vector<Row> rows() {
        false, true},
       {"Tollimer_by_hand", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", false, false},
       {"Tollimer_by_hand_crlf", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", true,
+       false},
+      {"Kestrane_own", opener<Kestrane_document>(), "programs/Kestrane/testdata/demo.vdp", false, true},
+      {"Kestrane_by_hand", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", false, false},
+      {"Kestrane_by_hand_crlf", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", true,
        false},
   };
 }
