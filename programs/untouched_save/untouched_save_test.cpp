@@ -38,6 +38,7 @@
 #include "programs/Kestrane/forms/project_form.h"
 #include "programs/Malquarrie/forms/organic_matter_editor_form.h"
 #include "programs/Tollimer/forms/calibrator_forms.h"
+#include "programs/Zindrellow/engine/crop_production_function_simulation.h"
 
 namespace {
 
@@ -175,6 +176,30 @@ struct Kestrane_document
   }
 };
 
+// The crop production function's variant of a base scenario, written as a
+// run writes it (the 10 % level); the variant is the document saved. It has
+// no Save as; the file saved is the base's copy of the variant.
+struct Zindrellow_document : Open_document {
+  Zindrellow_document(const fs::path &file, const fs::path &folder) : document(file) {
+    fs::create_directories(folder / "suite");
+    suite = std::make_unique<VD::Suite_Directory>(
+        ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
+    simulation = std::make_unique<Zindrellow::Crop_production_function_simulation>(file.string(), *suite, log);
+  }
+  void touch_nothing() override {}
+  bool save() override {
+    const auto variant = simulation->write_variant(10, nullptr, nullptr);
+    if (!variant.written) return false;
+    std::ofstream(document, std::ios::binary) << read(variant.scenario_file);
+    return true;
+  }
+  std::string file_name() override { return document.string(); }
+  fs::path document;
+  std::ostringstream log;
+  std::unique_ptr<VD::Suite_Directory> suite;
+  std::unique_ptr<Zindrellow::Crop_production_function_simulation> simulation;
+};
+
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
 template <class Document>
 Opener opener() {
@@ -275,6 +300,10 @@ std::vector<Row> rows() {
       {"Kestrane_own", opener<Kestrane_document>(), "programs/Kestrane/testdata/demo.vdp", false, true},
       {"Kestrane_by_hand", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", false, false},
       {"Kestrane_by_hand_crlf", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", true,
+       false},
+      {"Zindrellow_by_hand", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", false,
+       false},
+      {"Zindrellow_by_hand_crlf", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", true,
        false},
   };
 }
