@@ -218,322 +218,319 @@ struct Pomaretto_document : Open_document {
     return true;
   }
   std::string file_name() override { return form.advfilenameedit_template.text(); }
-  // The project editor on a project file, its type kept from the file; its
-  // messages and questions answered with no.
-  struct Kestrane_document
-      : Hosted<Verdano_Kestrane_parameters, Kestrane::TVerdano_project_form, VD_suite::Older_parameter_file_form> {
-    Kestrane_document(const fs::path &file, const fs::path &) : Hosted({"Kestrane"}) {
-      host_form.set_features(VD_suite::project_editor_host_features);
-      editor_form.show_message = [](const std::string &, const std::string &) {};
-      editor_form.confirm = [](const std::string &, const std::string &) { return false; };
-      editor_form.bind_to(record, 0, false, host_form);
-      EXPECT_TRUE(host_form.bind_older(editor_form, record, &record.details_URL, "Verdano project", file.string(),
-                                       editor_form.get_page_control(), true, nullptr, "en"));
-    }
+};
+
+// The project editor on a project file, its type kept from the file; its
+// messages and questions answered with no.
+struct Kestrane_document
+    : Hosted<Verdano_Kestrane_parameters, Kestrane::TVerdano_project_form, VD_suite::Older_parameter_file_form> {
+  Kestrane_document(const fs::path &file, const fs::path &) : Hosted({"Kestrane"}) {
+    host_form.set_features(VD_suite::project_editor_host_features);
+    editor_form.show_message = [](const std::string &, const std::string &) {};
+    editor_form.confirm = [](const std::string &, const std::string &) { return false; };
+    editor_form.bind_to(record, 0, false, host_form);
+    EXPECT_TRUE(host_form.bind_older(editor_form, record, &record.details_URL, "Verdano project", file.string(),
+                                     editor_form.get_page_control(), true, nullptr, "en"));
+  }
+};
+
+// The crop production function's variant of a base scenario, written as a
+// run writes it (the 10 % level); the variant is the document saved. It has
+// no Save as; the file saved is the base's copy of the variant.
+struct Zindrellow_document : Open_document {
+  Zindrellow_document(const fs::path &file, const fs::path &folder) : document(file) {
+    fs::create_directories(folder / "suite");
+    suite = std::make_unique<VD::Suite_Directory>(
+        ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
+    simulation = std::make_unique<Zindrellow::Crop_production_function_simulation>(file.string(), *suite, log);
+  }
+  void touch_nothing() override {}
+  bool save() override {
+    const auto variant = simulation->write_variant(10, nullptr, nullptr);
+    if (!variant.written) return false;
+    std::ofstream(document, std::ios::binary) << read(variant.scenario_file);
+    return true;
+  }
+  std::string file_name() override { return document.string(); }
+  fs::path document;
+  std::ostringstream log;
+  std::unique_ptr<VD::Suite_Directory> suite;
+  std::unique_ptr<Zindrellow::Crop_production_function_simulation> simulation;
+};
+
+using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
+template <class Document>
+Opener opener() {
+  return [](const fs::path &file, const fs::path &folder) { return std::make_unique<Document>(file, folder); };
+}
+
+// Every control of the tree, the control itself first.
+void walk(forms::Control &control, const std::function<void(forms::Control &)> &visit) {
+  visit(control);
+  if (auto *container = dynamic_cast<forms::Container_control *>(&control))
+    for (forms::Control *child : container->children()) walk(*child, visit);
+}
+
+// What a user does that changes no value: every page of every page control
+// shown (and the first one again), every date button's calendar and every
+// file button's dialog opened and cancelled.
+void change_no_value(forms::Form &form) {
+  std::vector<forms::Page_control *> page_controls;
+  std::vector<Plexadane::TAutoDateButton *> date_buttons;
+  std::vector<forms::File_name_edit *> file_edits;
+  std::vector<Plexadane::TAutoFileEditBar *> file_bars;
+  walk(form, [&](forms::Control &control) {
+    if (auto *pages = dynamic_cast<forms::Page_control *>(&control)) page_controls.push_back(pages);
+    if (auto *date = dynamic_cast<Plexadane::TAutoDateButton *>(&control)) date_buttons.push_back(date);
+    if (auto *file = dynamic_cast<forms::File_name_edit *>(&control)) file_edits.push_back(file);
+    if (auto *bar = dynamic_cast<Plexadane::TAutoFileEditBar *>(&control)) file_bars.push_back(bar);
+  });
+  for (forms::Page_control *pages : page_controls) {
+    const int shown = pages->active_page_index();
+    for (int page = 0; page < pages->page_count(); ++page) pages->set_active_page_index(page);
+    pages->set_active_page_index(shown);
+  }
+  for (Plexadane::TAutoDateButton *date : date_buttons) {
+    forms::Dialog_script script;
+    script.expect_form(
+        [](forms::Form &calendar) { dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).cancel_button.click(); });
+    date->click();
+    script.forget_unanswered();
+  }
+  for (forms::File_name_edit *file : file_edits) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    file->browse();
+    script.forget_unanswered();
+  }
+  for (Plexadane::TAutoFileEditBar *bar : file_bars) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    bar->filename_button_clicked();
+    script.forget_unanswered();
+  }
+}
+
+// Today's date as the files hold dates: year and day of year, and ISO.
+std::vector<std::string> todays_date_texts() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char doy[32], iso[32];
+  std::snprintf(doy, sizeof doy, "%04d%03d", local.tm_year + 1900, local.tm_yday + 1);
+  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
+  return {doy, iso};
+}
+
+struct Row {
+  const char *name;        // the row's name: program and corpus file
+  Opener open;             //
+  const char *corpus;      // below the source tree
+  bool crlf;               // the corpus file's lines ended by CR LF
+  bool written_by_itself;  // a file the program wrote: a save adds no key either
+};
+
+std::vector<Row> rows() {
+  return {
+      {"Ambrovel_own", opener<Ambrovel_document>(), "programs/Ambrovel/testdata/fixture.Verdano_scenario", false, true},
+      {"Ambrovel_by_hand", opener<Ambrovel_document>(), "programs/untouched_save/testdata/by_hand.Verdano_scenario",
+       false, false},
+      {"Ambrovel_by_hand_crlf", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
+      {"Brunnick_own", opener<Brunnick_document>(), "programs/Brunnick/testdata/valley_loam.sil", false, true},
+      {"Brunnick_by_hand", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", false, false},
+      {"Brunnick_by_hand_crlf", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", true,
+       false},
+      {"Malquarrie_own", opener<Malquarrie_document>(), "programs/Malquarrie/testdata/dairy.VD_biomatter", false, true},
+      {"Malquarrie_by_hand", opener<Malquarrie_document>(), "programs/untouched_save/testdata/by_hand.VD_biomatter",
+       false, false},
+      {"Malquarrie_by_hand_crlf", opener<Malquarrie_document>(),
+       "programs/untouched_save/testdata/by_hand.VD_biomatter", true, false},
+      {"Cadrillon_own", opener<Cadrillon_document>(), "programs/Cadrillon/testdata/fixture.rot", false, true},
+      {"Cadrillon_by_hand", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", false, false},
+      {"Cadrillon_by_hand_crlf", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", true,
+       false},
+      {"Tollimer_own", opener<Tollimer_document>(), "programs/Tollimer/engine/calibration/testdata/two_seasons.crp",
+       false, true},
+      {"Tollimer_by_hand", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", false, false},
+      {"Tollimer_by_hand_crlf", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", true,
+       false},
+      {"Sorrivane_own", opener<Sorrivane_document>(), "programs/Sorrivane/testdata/fixture.FMT", false, true},
+      {"Sorrivane_by_hand", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", false, false},
+      {"Sorrivane_by_hand_crlf", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", true,
+       false},
+      {"Pomaretto_by_hand", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", false, false},
+      {"Pomaretto_by_hand_crlf", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", true,
+       false},
+      {"Kestrane_own", opener<Kestrane_document>(), "programs/Kestrane/testdata/demo.vdp", false, true},
+      {"Kestrane_by_hand", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", false, false},
+      {"Kestrane_by_hand_crlf", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", true,
+       false},
+      {"Zindrellow_by_hand", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", false,
+       false},
+      {"Zindrellow_by_hand_crlf", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", true,
+       false},
   };
+}
 
-  // The crop production function's variant of a base scenario, written as a
-  // run writes it (the 10 % level); the variant is the document saved. It has
-  // no Save as; the file saved is the base's copy of the variant.
-  struct Zindrellow_document : Open_document {
-    Zindrellow_document(const fs::path &file, const fs::path &folder) : document(file) {
-      fs::create_directories(folder / "suite");
-      suite = std::make_unique<VD::Suite_Directory>(
-          ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
-      simulation = std::make_unique<Zindrellow::Crop_production_function_simulation>(file.string(), *suite, log);
-    }
-    void touch_nothing() override {}
-    bool save() override {
-      const auto variant = simulation->write_variant(10, nullptr, nullptr);
-      if (!variant.written) return false;
-      std::ofstream(document, std::ios::binary) << read(variant.scenario_file);
-      return true;
-    }
-    std::string file_name() override { return document.string(); }
-    fs::path document;
-    std::ostringstream log;
-    std::unique_ptr<VD::Suite_Directory> suite;
-    std::unique_ptr<Zindrellow::Crop_production_function_simulation> simulation;
-  };
-
-  using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
-  template <class Document>
-  Opener opener() {
-    return [](const fs::path &file, const fs::path &folder) { return std::make_unique<Document>(file, folder); };
+// A text that is a number and only that.
+bool is_number(const std::string &text, double &value) {
+  if (text.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (...) {
+    return false;
   }
+  return used == text.size();
+}
 
-  // Every control of the tree, the control itself first.
-  void walk(forms::Control &control, const std::function<void(forms::Control &)> &visit) {
-    visit(control);
-    if (auto *container = dynamic_cast<forms::Container_control *>(&control))
-      for (forms::Control *child : container->children()) walk(*child, visit);
+// Every value of before is in after with its text; with no_new_keys, after
+// holds no key before lacks; no value after names today's date unless before
+// held it. Each difference is one line of the failure.
+// The stamp of the program that last wrote the file: a save writes its own.
+bool is_writer_stamp(const std::string &key) {
+  return key == "version/program" || key == "version/major" || key == "version/release" || key == "version/minor";
+}
+
+// The value as the file gives it: the older syntax writes an entry's
+// caption after a value that has no blank ("35.000 Carbon percent").
+std::string value_without_annotation(const std::string &saved, const std::string &before) {
+  if (before.find(' ') == std::string::npos) return saved.substr(0, saved.find(' '));
+  return saved;
+}
+
+void expect_kept(const std::map<std::string, std::string> &before, const std::map<std::string, std::string> &after,
+                 bool no_new_keys, const std::string &what) {
+  std::ostringstream faults;
+  for (const auto &[key, value] : before) {
+    if (is_writer_stamp(key)) continue;
+    auto found = after.find(key);
+    double was = 0, now = 0;
+    if (found == after.end()) {
+      faults << "lost " << key << "=" << value << "\n";
+      continue;
+    }
+    const std::string saved = value_without_annotation(found->second, value);
+    if (saved != value && is_number(value, was) && is_number(saved, now) && was == now)
+      faults << "rewritten " << key << "=" << value << " as " << saved << "\n";
+    else if (saved != value)
+      faults << "changed " << key << "=" << value << " to " << found->second << "\n";
   }
-
-  // What a user does that changes no value: every page of every page control
-  // shown (and the first one again), every date button's calendar and every
-  // file button's dialog opened and cancelled.
-  void change_no_value(forms::Form &form) {
-    std::vector<forms::Page_control *> page_controls;
-    std::vector<Plexadane::TAutoDateButton *> date_buttons;
-    std::vector<forms::File_name_edit *> file_edits;
-    std::vector<Plexadane::TAutoFileEditBar *> file_bars;
-    walk(form, [&](forms::Control &control) {
-      if (auto *pages = dynamic_cast<forms::Page_control *>(&control)) page_controls.push_back(pages);
-      if (auto *date = dynamic_cast<Plexadane::TAutoDateButton *>(&control)) date_buttons.push_back(date);
-      if (auto *file = dynamic_cast<forms::File_name_edit *>(&control)) file_edits.push_back(file);
-      if (auto *bar = dynamic_cast<Plexadane::TAutoFileEditBar *>(&control)) file_bars.push_back(bar);
-    });
-    for (forms::Page_control *pages : page_controls) {
-      const int shown = pages->active_page_index();
-      for (int page = 0; page < pages->page_count(); ++page) pages->set_active_page_index(page);
-      pages->set_active_page_index(shown);
-    }
-    for (Plexadane::TAutoDateButton *date : date_buttons) {
-      forms::Dialog_script script;
-      script.expect_form(
-          [](forms::Form &calendar) { dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).cancel_button.click(); });
-      date->click();
-      script.forget_unanswered();
-    }
-    for (forms::File_name_edit *file : file_edits) {
-      forms::Dialog_script script;
-      script.expect_open({});
-      file->browse();
-      script.forget_unanswered();
-    }
-    for (Plexadane::TAutoFileEditBar *bar : file_bars) {
-      forms::Dialog_script script;
-      script.expect_open({});
-      bar->filename_button_clicked();
-      script.forget_unanswered();
-    }
+  const std::vector<std::string> today = todays_date_texts();
+  for (const auto &[key, value] : after) {
+    if (before.contains(key) || is_writer_stamp(key)) continue;
+    if (no_new_keys) faults << "appeared " << key << "=" << value << "\n";
+    for (const std::string &date : today)
+      if (value.find(date) != std::string::npos) faults << "today's date in " << key << "=" << value << "\n";
   }
+  EXPECT_EQ(faults.str(), "") << what;
+}
 
-  // Today's date as the files hold dates: year and day of year, and ISO.
-  std::vector<std::string> todays_date_texts() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char doy[32], iso[32];
-    std::snprintf(doy, sizeof doy, "%04d%03d", local.tm_year + 1900, local.tm_yday + 1);
-    std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
-    return {doy, iso};
-  }
+void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
 
-  struct Row {
-    const char *name;        // the row's name: program and corpus file
-    Opener open;             //
-    const char *corpus;      // below the source tree
-    bool crlf;               // the corpus file's lines ended by CR LF
-    bool written_by_itself;  // a file the program wrote: a save adds no key either
-  };
-
-  std::vector<Row> rows() {
-    return {
-        {"Ambrovel_own", opener<Ambrovel_document>(), "programs/Ambrovel/testdata/fixture.Verdano_scenario", false,
-         true},
-        {"Ambrovel_by_hand", opener<Ambrovel_document>(), "programs/untouched_save/testdata/by_hand.Verdano_scenario",
-         false, false},
-        {"Ambrovel_by_hand_crlf", opener<Ambrovel_document>(),
-         "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
-        {"Brunnick_own", opener<Brunnick_document>(), "programs/Brunnick/testdata/valley_loam.sil", false, true},
-        {"Brunnick_by_hand", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", false, false},
-        {"Brunnick_by_hand_crlf", opener<Brunnick_document>(), "programs/untouched_save/testdata/by_hand.sil", true,
-         false},
-        {"Malquarrie_own", opener<Malquarrie_document>(), "programs/Malquarrie/testdata/dairy.VD_biomatter", false,
-         true},
-        {"Malquarrie_by_hand", opener<Malquarrie_document>(), "programs/untouched_save/testdata/by_hand.VD_biomatter",
-         false, false},
-        {"Malquarrie_by_hand_crlf", opener<Malquarrie_document>(),
-         "programs/untouched_save/testdata/by_hand.VD_biomatter", true, false},
-        {"Cadrillon_own", opener<Cadrillon_document>(), "programs/Cadrillon/testdata/fixture.rot", false, true},
-        {"Cadrillon_by_hand", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", false,
-         false},
-        {"Cadrillon_by_hand_crlf", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", true,
-         false},
-        {"Tollimer_own", opener<Tollimer_document>(), "programs/Tollimer/engine/calibration/testdata/two_seasons.crp",
-         false, true},
-        {"Tollimer_by_hand", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", false, false},
-        {"Tollimer_by_hand_crlf", opener<Tollimer_document>(), "programs/untouched_save/testdata/by_hand.crp", true,
-         false},
-        {"Sorrivane_own", opener<Sorrivane_document>(), "programs/Sorrivane/testdata/fixture.FMT", false, true},
-        {"Sorrivane_by_hand", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", false,
-         false},
-        {"Sorrivane_by_hand_crlf", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", true,
-         false},
-        {"Pomaretto_by_hand", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", false,
-         false},
-        {"Pomaretto_by_hand_crlf", opener<Pomaretto_document>(), "programs/untouched_save/testdata/by_hand.mgt", true,
-         false},
-        {"Kestrane_own", opener<Kestrane_document>(), "programs/Kestrane/testdata/demo.vdp", false, true},
-        {"Kestrane_by_hand", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", false, false},
-        {"Kestrane_by_hand_crlf", opener<Kestrane_document>(), "programs/untouched_save/testdata/by_hand.vdp", true,
-         false},
-        {"Zindrellow_by_hand", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", false,
-         false},
-        {"Zindrellow_by_hand_crlf", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", true,
-         false},
-    };
-  }
-
-  // A text that is a number and only that.
-  bool is_number(const std::string &text, double &value) {
-    if (text.empty()) return false;
-    std::size_t used = 0;
-    try {
-      value = std::stod(text, &used);
-    } catch (...) {
-      return false;
+// Every value of before is in the saved file (as expect_kept says), and the
+// file holds no key twice in a section (the outside reader, lenient, would
+// take the last one only).
+void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
+                    const std::string &what) {
+  expect_kept(before, test_support::read_with_configparser(saved.string()).values, no_new_keys, what);
+  std::istringstream lines(read(saved));
+  std::string line, section;
+  std::set<std::string> keys;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      section = line;
+      continue;
     }
-    return used == text.size();
+    const std::size_t equal = line.find('=');
+    if (equal == std::string::npos || line.front() == ';' || line.front() == '#') continue;
+    EXPECT_TRUE(keys.insert(section + line.substr(0, equal)).second)
+        << what << ": " << section << " " << line.substr(0, equal) << " twice";
   }
+}
 
-  // Every value of before is in after with its text; with no_new_keys, after
-  // holds no key before lacks; no value after names today's date unless before
-  // held it. Each difference is one line of the failure.
-  // The stamp of the program that last wrote the file: a save writes its own.
-  bool is_writer_stamp(const std::string &key) {
-    return key == "version/program" || key == "version/major" || key == "version/release" || key == "version/minor";
+class Untouched_save : public ::testing::TestWithParam<Row> {
+protected:
+  static void SetUpTestSuite() { forms::ensure_application(); }
+  void SetUp() override {
+    environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
+    // The calibrator writes its log into the working folder: the test's own.
+    inside.emplace(folder.path());
   }
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  std::optional<test_support::Working_folder> inside;  // gone before the folder
+};
 
-  // The value as the file gives it: the older syntax writes an entry's
-  // caption after a value that has no blank ("35.000 Carbon percent").
-  std::string value_without_annotation(const std::string &saved, const std::string &before) {
-    if (before.find(' ') == std::string::npos) return saved.substr(0, saved.find(' '));
-    return saved;
+TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen) {
+  const Row &row = GetParam();
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const fs::path document = folder.path() / "field" / source.filename();
+  fs::create_directories(document.parent_path());
+  {
+    const std::string text = read(source);
+    std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
   }
-
-  void expect_kept(const std::map<std::string, std::string> &before, const std::map<std::string, std::string> &after,
-                   bool no_new_keys, const std::string &what) {
-    std::ostringstream faults;
-    for (const auto &[key, value] : before) {
-      if (is_writer_stamp(key)) continue;
-      auto found = after.find(key);
-      double was = 0, now = 0;
-      if (found == after.end()) {
-        faults << "lost " << key << "=" << value << "\n";
-        continue;
-      }
-      const std::string saved = value_without_annotation(found->second, value);
-      if (saved != value && is_number(value, was) && is_number(saved, now) && was == now)
-        faults << "rewritten " << key << "=" << value << " as " << saved << "\n";
-      else if (saved != value)
-        faults << "changed " << key << "=" << value << " to " << found->second << "\n";
-    }
-    const std::vector<std::string> today = todays_date_texts();
-    for (const auto &[key, value] : after) {
-      if (before.contains(key) || is_writer_stamp(key)) continue;
-      if (no_new_keys) faults << "appeared " << key << "=" << value << "\n";
-      for (const std::string &date : today)
-        if (value.find(date) != std::string::npos) faults << "today's date in " << key << "=" << value << "\n";
-    }
-    EXPECT_EQ(faults.str(), "") << what;
+  // A file the program wrote itself: the program's own save of the corpus.
+  if (row.written_by_itself) {
+    ASSERT_TRUE(row.open(document, folder.path())->save());
   }
+  const auto before = test_support::read_with_configparser(document.string());
+  ASSERT_EQ(before.status, 0);
+  ASSERT_FALSE(before.values.empty());
 
-  void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
+  const fs::path renamed = folder.path() / "elsewhere" / ("renamed" + source.extension().string());
+  fs::create_directories(renamed.parent_path());
+  {
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    open->touch_nothing();
+    ASSERT_TRUE(open->save());
+    expect_kept_in(before.values, document, row.written_by_itself, "saved in place");
+    if (!open->has_save_as()) return;
 
-  // Every value of before is in the saved file (as expect_kept says), and the
-  // file holds no key twice in a section (the outside reader, lenient, would
-  // take the last one only).
-  void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
-                      const std::string &what) {
-    expect_kept(before, test_support::read_with_configparser(saved.string()).values, no_new_keys, what);
-    std::istringstream lines(read(saved));
-    std::string line, section;
-    std::set<std::string> keys;
-    while (std::getline(lines, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && line.front() == '[') {
-        section = line;
-        continue;
-      }
-      const std::size_t equal = line.find('=');
-      if (equal == std::string::npos || line.front() == ';' || line.front() == '#') continue;
-      EXPECT_TRUE(keys.insert(section + line.substr(0, equal)).second)
-          << what << ": " << section << " " << line.substr(0, equal) << " twice";
-    }
+    ASSERT_TRUE(open->save_as(renamed));
+    expect_kept_in(before.values, renamed, row.written_by_itself, "saved as a new name");
+    // The next save acts on the document now open, not on the first one.
+    EXPECT_EQ(fs::path(open->file_name()), renamed);
+    std::ofstream(document, std::ios::binary) << "[marker]\n";
+    ASSERT_TRUE(open->save());
+    EXPECT_EQ(read(document), "[marker]\n") << "the first document was written again";
+    expect_kept_in(before.values, renamed, row.written_by_itself, "saved again under the new name");
   }
+}
 
-  class Untouched_save : public ::testing::TestWithParam<Row> {
-  protected:
-    static void SetUpTestSuite() { forms::ensure_application(); }
-    void SetUp() override {
-      environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
-      // The calibrator writes its log into the working folder: the test's own.
-      inside.emplace(folder.path());
-    }
-    test_support::Temporary_folder folder;
-    test_support::Environment_override environment;
-    std::optional<test_support::Working_folder> inside;  // gone before the folder
-  };
-
-  TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen) {
-    const Row &row = GetParam();
-    const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
-    const fs::path document = folder.path() / "field" / source.filename();
-    fs::create_directories(document.parent_path());
-    {
-      const std::string text = read(source);
-      std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
-    }
-    // A file the program wrote itself: the program's own save of the corpus.
-    if (row.written_by_itself) {
-      ASSERT_TRUE(row.open(document, folder.path())->save());
-    }
-    const auto before = test_support::read_with_configparser(document.string());
-    ASSERT_EQ(before.status, 0);
-    ASSERT_FALSE(before.values.empty());
-
-    const fs::path renamed = folder.path() / "elsewhere" / ("renamed" + source.extension().string());
-    fs::create_directories(renamed.parent_path());
-    {
-      std::unique_ptr<Open_document> open = row.open(document, folder.path());
-      open->touch_nothing();
-      ASSERT_TRUE(open->save());
-      expect_kept_in(before.values, document, row.written_by_itself, "saved in place");
-      if (!open->has_save_as()) return;
-
-      ASSERT_TRUE(open->save_as(renamed));
-      expect_kept_in(before.values, renamed, row.written_by_itself, "saved as a new name");
-      // The next save acts on the document now open, not on the first one.
-      EXPECT_EQ(fs::path(open->file_name()), renamed);
-      std::ofstream(document, std::ios::binary) << "[marker]\n";
-      ASSERT_TRUE(open->save());
-      EXPECT_EQ(read(document), "[marker]\n") << "the first document was written again";
-      expect_kept_in(before.values, renamed, row.written_by_itself, "saved again under the new name");
-    }
-  }
-
-  INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()),
-                           [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 }  // namespace
 
 namespace {
-  // "Create and calibrate a new crop": the new crop file is the chosen default
-  // crop with every section and key it holds, also those the calibrator does
-  // not declare.
-  TEST_F(Untouched_save, ANewCropFromADefaultCropKeepsEverythingTheDefaultHolds) {
-    const fs::path defaults = folder.path() / "Default crops";
-    fs::create_directories(defaults);
-    const fs::path source = defaults / "potato.crp";
-    {
-      const std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
-      std::ofstream(source, std::ios::binary) << text;
-    }
-    const auto before = test_support::read_with_configparser(source.string());
-    ASSERT_EQ(before.status, 0);
-    ORVEX::Smart_file_name target((folder.path() / "trial/new potato.crp").string());
-    fs::create_directories(folder.path() / "trial");
-    Tollimer::Tdefault_selector_form selector;
-    selector.bind_to_target(&target, defaults.string());
-    change_no_value(selector);
-    selector.default_crop_filelistbox.set_item_index(0);
-    selector.default_crop_selected();
-    selector.OK_button_onclick();
-    ASSERT_EQ(selector.modal_result(), forms::Modal_result::ok);
-    expect_kept_in(before.values, target.text(), false, "the new crop");
+// "Create and calibrate a new crop": the new crop file is the chosen default
+// crop with every section and key it holds, also those the calibrator does
+// not declare.
+TEST_F(Untouched_save, ANewCropFromADefaultCropKeepsEverythingTheDefaultHolds) {
+  const fs::path defaults = folder.path() / "Default crops";
+  fs::create_directories(defaults);
+  const fs::path source = defaults / "potato.crp";
+  {
+    const std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
+    std::ofstream(source, std::ios::binary) << text;
   }
+  const auto before = test_support::read_with_configparser(source.string());
+  ASSERT_EQ(before.status, 0);
+  ORVEX::Smart_file_name target((folder.path() / "trial/new potato.crp").string());
+  fs::create_directories(folder.path() / "trial");
+  Tollimer::Tdefault_selector_form selector;
+  selector.bind_to_target(&target, defaults.string());
+  change_no_value(selector);
+  selector.default_crop_filelistbox.set_item_index(0);
+  selector.default_crop_selected();
+  selector.OK_button_onclick();
+  ASSERT_EQ(selector.modal_result(), forms::Modal_result::ok);
+  expect_kept_in(before.values, target.text(), false, "the new crop");
+}
 
 }  // namespace
 
