@@ -4,6 +4,8 @@
 // nothing the user did not set appears, and the document now open is the
 // one saved last. One row per program and corpus file.
 
+#include "programs/untouched_save/untouched_save.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -42,11 +44,9 @@
 #include "programs/Tollimer/forms/calibrator_forms.h"
 #include "programs/Zindrellow/engine/crop_production_function_simulation.h"
 
-namespace {
+namespace untouched_save {
 
-namespace fs = std::filesystem;
 namespace forms = platform::forms;
-using Kind = forms::Dialog_request::Kind;
 
 std::string read(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,7 +55,6 @@ std::string read(const fs::path &path) {
   return text.str();
 }
 
-// The same text with every line ended by CR LF.
 std::string with_crlf(const std::string &text) {
   std::string out;
   for (const char c : text) {
@@ -65,20 +64,13 @@ std::string with_crlf(const std::string &text) {
   return out;
 }
 
-void change_no_value(forms::Form &form);
+}  // namespace untouched_save
 
-// A document open in its program, and what the user does with it.
-struct Open_document {
-  virtual ~Open_document() = default;
-  // Only what changes no value.
-  virtual void touch_nothing() = 0;
-  virtual bool save() = 0;
-  // False where the program has no Save as.
-  virtual bool has_save_as() const { return false; }
-  virtual bool save_as(const fs::path &) { return false; }
-  // The file the next save writes.
-  virtual std::string file_name() = 0;
-};
+namespace {
+
+using namespace untouched_save;
+namespace forms = platform::forms;
+using Kind = forms::Dialog_request::Kind;
 
 // An editor on the host form of the parameter editors.
 template <class Record, class Editor, class Host>
@@ -175,9 +167,6 @@ struct Sorrivane_document
   }
 };
 
-void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
-                    const std::string &what);
-
 // The schedule generator with the document as its template and nothing
 // ticked: a save is one generation, whose one file is the template with
 // every section, key and value it holds; its description is the
@@ -258,78 +247,6 @@ struct Zindrellow_document : Open_document {
   std::unique_ptr<Zindrellow::Crop_production_function_simulation> simulation;
 };
 
-using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;
-template <class Document>
-Opener opener() {
-  return [](const fs::path &file, const fs::path &folder) { return std::make_unique<Document>(file, folder); };
-}
-
-// Every control of the tree, the control itself first.
-void walk(forms::Control &control, const std::function<void(forms::Control &)> &visit) {
-  visit(control);
-  if (auto *container = dynamic_cast<forms::Container_control *>(&control))
-    for (forms::Control *child : container->children()) walk(*child, visit);
-}
-
-// What a user does that changes no value: every page of every page control
-// shown (and the first one again), every date button's calendar and every
-// file button's dialog opened and cancelled.
-void change_no_value(forms::Form &form) {
-  std::vector<forms::Page_control *> page_controls;
-  std::vector<Plexadane::TAutoDateButton *> date_buttons;
-  std::vector<forms::File_name_edit *> file_edits;
-  std::vector<Plexadane::TAutoFileEditBar *> file_bars;
-  walk(form, [&](forms::Control &control) {
-    if (auto *pages = dynamic_cast<forms::Page_control *>(&control)) page_controls.push_back(pages);
-    if (auto *date = dynamic_cast<Plexadane::TAutoDateButton *>(&control)) date_buttons.push_back(date);
-    if (auto *file = dynamic_cast<forms::File_name_edit *>(&control)) file_edits.push_back(file);
-    if (auto *bar = dynamic_cast<Plexadane::TAutoFileEditBar *>(&control)) file_bars.push_back(bar);
-  });
-  for (forms::Page_control *pages : page_controls) {
-    const int shown = pages->active_page_index();
-    for (int page = 0; page < pages->page_count(); ++page) pages->set_active_page_index(page);
-    pages->set_active_page_index(shown);
-  }
-  for (Plexadane::TAutoDateButton *date : date_buttons) {
-    forms::Dialog_script script;
-    script.expect_form(
-        [](forms::Form &calendar) { dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).cancel_button.click(); });
-    date->click();
-    script.forget_unanswered();
-  }
-  for (forms::File_name_edit *file : file_edits) {
-    forms::Dialog_script script;
-    script.expect_open({});
-    file->browse();
-    script.forget_unanswered();
-  }
-  for (Plexadane::TAutoFileEditBar *bar : file_bars) {
-    forms::Dialog_script script;
-    script.expect_open({});
-    bar->filename_button_clicked();
-    script.forget_unanswered();
-  }
-}
-
-// Today's date as the files hold dates: year and day of year, and ISO.
-std::vector<std::string> todays_date_texts() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char doy[32], iso[32];
-  std::snprintf(doy, sizeof doy, "%04d%03d", local.tm_year + 1900, local.tm_yday + 1);
-  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
-  return {doy, iso};
-}
-
-struct Row {
-  const char *name;        // the row's name: program and corpus file
-  Opener open;             //
-  const char *corpus;      // below the source tree
-  bool crlf;               // the corpus file's lines ended by CR LF
-  bool written_by_itself;  // a file the program wrote: a save adds no key either
-};
-
 std::vector<Row> rows() {
   return {
       {"Ambrovel_own", opener<Ambrovel_document>(), "programs/Ambrovel/testdata/fixture.Verdano_scenario", false, true},
@@ -373,6 +290,69 @@ std::vector<Row> rows() {
   };
 }
 
+}  // namespace
+
+namespace untouched_save {
+
+namespace {
+// Every control of the tree, the control itself first.
+void walk(forms::Control &control, const std::function<void(forms::Control &)> &visit) {
+  visit(control);
+  if (auto *container = dynamic_cast<forms::Container_control *>(&control))
+    for (forms::Control *child : container->children()) walk(*child, visit);
+}
+
+}  // namespace
+
+void change_no_value(forms::Form &form) {
+  std::vector<forms::Page_control *> page_controls;
+  std::vector<Plexadane::TAutoDateButton *> date_buttons;
+  std::vector<forms::File_name_edit *> file_edits;
+  std::vector<Plexadane::TAutoFileEditBar *> file_bars;
+  walk(form, [&](forms::Control &control) {
+    if (auto *pages = dynamic_cast<forms::Page_control *>(&control)) page_controls.push_back(pages);
+    if (auto *date = dynamic_cast<Plexadane::TAutoDateButton *>(&control)) date_buttons.push_back(date);
+    if (auto *file = dynamic_cast<forms::File_name_edit *>(&control)) file_edits.push_back(file);
+    if (auto *bar = dynamic_cast<Plexadane::TAutoFileEditBar *>(&control)) file_bars.push_back(bar);
+  });
+  for (forms::Page_control *pages : page_controls) {
+    const int shown = pages->active_page_index();
+    for (int page = 0; page < pages->page_count(); ++page) pages->set_active_page_index(page);
+    pages->set_active_page_index(shown);
+  }
+  for (Plexadane::TAutoDateButton *date : date_buttons) {
+    forms::Dialog_script script;
+    script.expect_form(
+        [](forms::Form &calendar) { dynamic_cast<Plexadane::TAutoCalendar_form &>(calendar).cancel_button.click(); });
+    date->click();
+    script.forget_unanswered();
+  }
+  for (forms::File_name_edit *file : file_edits) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    file->browse();
+    script.forget_unanswered();
+  }
+  for (Plexadane::TAutoFileEditBar *bar : file_bars) {
+    forms::Dialog_script script;
+    script.expect_open({});
+    bar->filename_button_clicked();
+    script.forget_unanswered();
+  }
+}
+
+namespace {
+// Today's date as the files hold dates: year and day of year, and ISO.
+std::vector<std::string> todays_date_texts() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char doy[32], iso[32];
+  std::snprintf(doy, sizeof doy, "%04d%03d", local.tm_year + 1900, local.tm_yday + 1);
+  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
+  return {doy, iso};
+}
+
 // A text that is a number and only that.
 bool is_number(const std::string &text, double &value) {
   if (text.empty()) return false;
@@ -385,9 +365,6 @@ bool is_number(const std::string &text, double &value) {
   return used == text.size();
 }
 
-// Every value of before is in after with its text; with no_new_keys, after
-// holds no key before lacks; no value after names today's date unless before
-// held it. Each difference is one line of the failure.
 // The stamp of the program that last wrote the file: a save writes its own.
 bool is_writer_stamp(const std::string &key) {
   return key == "version/program" || key == "version/major" || key == "version/release" || key == "version/minor";
@@ -399,6 +376,8 @@ std::string value_without_annotation(const std::string &saved, const std::string
   if (before.find(' ') == std::string::npos) return saved.substr(0, saved.find(' '));
   return saved;
 }
+
+}  // namespace
 
 void expect_kept(const std::map<std::string, std::string> &before, const std::map<std::string, std::string> &after,
                  bool no_new_keys, const std::string &what) {
@@ -429,9 +408,6 @@ void expect_kept(const std::map<std::string, std::string> &before, const std::ma
 
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
 
-// Every value of before is in the saved file (as expect_kept says), and the
-// file holds no key twice in a section (the outside reader, lenient, would
-// take the last one only).
 void expect_kept_in(const std::map<std::string, std::string> &before, const fs::path &saved, bool no_new_keys,
                     const std::string &what) {
   expect_kept(before, test_support::read_with_configparser(saved.string()).values, no_new_keys, what);
@@ -451,18 +427,21 @@ void expect_kept_in(const std::map<std::string, std::string> &before, const fs::
   }
 }
 
-class Untouched_save : public ::testing::TestWithParam<Row> {
-protected:
-  static void SetUpTestSuite() { forms::ensure_application(); }
-  void SetUp() override {
-    environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
-    // The calibrator writes its log into the working folder: the test's own.
-    inside.emplace(folder.path());
-  }
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  std::optional<test_support::Working_folder> inside;  // gone before the folder
-};
+void Untouched_save::SetUpTestSuite() { forms::ensure_application(); }
+
+void Untouched_save::SetUp() {
+  environment.set("XDG_DATA_HOME", (folder.path() / "data").string());
+  // The calibrator writes its log into the working folder: the test's own.
+  inside.emplace(folder.path());
+}
+
+std::string row_name(const ::testing::TestParamInfo<Row> &info) { return info.param.name; }
+
+}  // namespace untouched_save
+
+namespace {
+
+using namespace untouched_save;
 
 TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen) {
   const Row &row = GetParam();
@@ -501,8 +480,7 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()), row_name);
 
 }  // namespace
 
