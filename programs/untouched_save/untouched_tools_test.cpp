@@ -1,0 +1,230 @@
+// The untouched-save rows of the wizards and the legacy tools: the import
+// wizard's settings and the response file of a run over a source file that
+// already has one, the export wizard's response file, the response file a
+// legacy importer writes back after its run and the settings file it writes.
+// Each run changes no setting: the file must keep every section, key and
+// value it holds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/legacy/testdata/legacy_fixture.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/application/parameters_directory.h"
+#include "orvex/application/zeb_tools_directory.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "programs/Galvorran/engine/galvorran_convertor.h"
+#include "programs/Hestramont/forms/hestramont_form.h"
+#include "programs/Hevrillon/engine/hevrillon_convertor.h"
+#include "programs/Vollicrane/forms/entry.h"
+#include "programs/Vollicrane/forms/vollicrane_form.h"
+#include "programs/untouched_save/untouched_save.h"
+
+namespace {
+
+using namespace untouched_save;
+namespace forms = platform::forms;
+
+void copy_text(const fs::path &from, const fs::path &to) {
+  fs::create_directories(to.parent_path());
+  const std::string text = read(from);
+  std::ofstream(to, std::ios::binary) << text;
+}
+
+// A document the program keeps at a place of its own (its settings file,
+// the response file beside the source files): put there before each run and
+// taken back after it, so that the row's file is what the program wrote.
+// These programs have no Save as.
+struct Kept_at_its_place : Open_document {
+  Kept_at_its_place(fs::path document, fs::path place) : document(std::move(document)), place(std::move(place)) {}
+  virtual bool run() = 0;
+  bool save() override {
+    copy_text(document, place);
+    if (!run() || !fs::exists(place)) return false;
+    copy_text(place, document);
+    return true;
+  }
+  std::string file_name() override { return document.string(); }
+  fs::path document, place;
+};
+
+// The suite's ZEB folder with the convertors the wizards look for; the runs
+// start none of them.
+struct Wizard_suite {
+  explicit Wizard_suite(const fs::path &folder)
+      : suite(ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory)) {
+    fs::create_directories(suite.ZEB().formats_directory().c_str());
+    std::ofstream(fs::path(suite.ZEB().formats_directory().c_str()) / "daily.TDF") << "[format]\n";
+    for (const char *program : {"Mossvarrow", "Dremmick", "Falvenor"})
+      std::ofstream(fs::path(suite.ZEB().convert_directory().c_str()) / program) << "#!/bin/sh\n";
+  }
+  VD::Suite_Directory suite;
+};
+
+std::optional<int> no_convertor_run(const std::vector<std::string> &) { return 0; }
+
+// The import wizard's settings file, read at its start, saved after each
+// run and at its end; here every page shown and the wizard closed.
+struct Vollicrane_settings : Kept_at_its_place {
+  Vollicrane_settings(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, ""),
+        suite(folder),
+        program(folder / "suite/ZEB/Vollicrane", ORVEX::OS::entry_type_file),
+        settings_folder(program, ORVEX::OS_FS::Settings_folder::program_folder_name) {
+    place = settings_folder.settings_file().c_str();
+  }
+  void touch_nothing() override {}
+  bool run() override {
+    Nimbrel_Settings settings;
+    ORVEX::OS_FS::load_settings(settings_folder, settings, "position");
+    Vollicrane::TZEB_Vollicrane_form form(suite.suite.ZEB().c_str(), suite.suite.ZEB().convert_directory().c_str(),
+                                          settings);
+    form.run_waiting = no_convertor_run;
+    change_no_value(form);
+    return Vollicrane::save_settings(settings_folder, settings);
+  }
+  Wizard_suite suite;
+  ORVEX::OS::Directory_entry_name_concrete program;
+  ORVEX::OS_FS::Application_data_directory settings_folder;
+};
+
+// The import wizard's run over a source file whose folder holds a response
+// file already: the same format, years and stations as that file gives.
+struct Vollicrane_response : Kept_at_its_place {
+  Vollicrane_response(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, folder / "import/convert.rsp"), suite(folder), source(folder / "import/station.csv") {
+    fs::create_directories(source.parent_path());
+    std::ofstream(source) << "x\n";
+  }
+  void touch_nothing() override {}
+  bool run() override {
+    Nimbrel_Settings settings;
+    Vollicrane::TZEB_Vollicrane_form form(suite.suite.ZEB().c_str(), suite.suite.ZEB().convert_directory().c_str(),
+                                          settings);
+    form.run_waiting = no_convertor_run;
+    form.save_settings = [] {};
+    change_no_value(form);
+    form.complex_format_list_box.click_item(14);
+    forms::Dialog_script dialogs;
+    dialogs.expect_open({source.string()});
+    form.select_and_import_button.click();
+    return form.response_file == place;
+  }
+  Wizard_suite suite;
+  fs::path source;
+};
+
+// The export wizard's response file in its current folder (the row's own),
+// written by an export of the weather-generator format.
+struct Hestramont_response : Kept_at_its_place {
+  Hestramont_response(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, folder / "convert.rsp"), suite(folder), database(folder / "data/site.ZEB") {
+    fs::create_directories(database.parent_path());
+    std::ofstream(database) << "db";
+  }
+  void touch_nothing() override {}
+  bool run() override {
+    Hestramont::TXexport_form form(&suite.suite.ZEB());
+    form.run_waiting = no_convertor_run;
+    form.explore_folder = [](const std::string &) {};
+    form.set_database(database.string());
+    change_no_value(form);
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(forms::Modal_result::ok);
+    dialogs.expect_message(forms::Modal_result::no);
+    form.export_button_Dremmick.click();
+    return fs::absolute(form.run.response_file) == place;
+  }
+  Wizard_suite suite;
+  fs::path database;
+};
+
+// A legacy importer's run: the response file names the source file beside
+// it ("records.txt"), which the run imports into a station database there.
+using Legacy_run = int (*)(const std::vector<std::string> &, std::ostream &, std::ostream &);
+struct Legacy_importer {
+  const char *program;
+  const char *format;  // of the test's source files
+  Legacy_run run;
+};
+constexpr Legacy_importer Hevrillon_importer{"Hevrillon", "spanish", Hevrillon::run};
+constexpr Legacy_importer Galvorran_importer{"Galvorran", "vendor", Galvorran::run};
+
+bool run_legacy(const Legacy_importer &importer, const fs::path &response) {
+  if (!fs::exists(response.parent_path() / "records.txt") &&
+      !legacy_fixture::make_format_file(importer.format, response.parent_path() / "records.txt"))
+    return false;
+  std::ostringstream out, errors;
+  const int status = importer.run({response.string()}, out, errors);
+  EXPECT_EQ(status, 0) << errors.str();
+  return status == 0;
+}
+
+// The response file itself: the run writes it back where it is.
+template <const Legacy_importer &importer>
+struct Legacy_response : Open_document {
+  Legacy_response(const fs::path &file, const fs::path &) : document(file) {}
+  void touch_nothing() override {}
+  bool save() override { return run_legacy(importer, document); }
+  std::string file_name() override { return document.string(); }
+  fs::path document;
+};
+
+// The importer's settings file "<program>.ini" of the per-user data folder,
+// written after a run that changes no setting (the response file names no
+// other database).
+template <const Legacy_importer &importer>
+struct Legacy_settings : Kept_at_its_place {
+  Legacy_settings(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, fs::path(legacy::program_settings_file(importer.program))),
+        response(folder / "run/convert.rsp") {
+    fs::create_directories(response.parent_path());
+    std::ofstream(response) << "[convert]\ncommand=import\ntarget_filename=records.txt\n";
+  }
+  void touch_nothing() override {}
+  bool run() override { return run_legacy(importer, response); }
+  fs::path response;
+};
+
+std::vector<Row> tool_rows() {
+  const char *const settings = "programs/untouched_save/testdata/tools_Vollicrane.ini";
+  const char *const import = "programs/untouched_save/testdata/tools_import.rsp";
+  const char *const export_ = "programs/untouched_save/testdata/tools_export.rsp";
+  const char *const legacy_response = "programs/untouched_save/testdata/tools_legacy.rsp";
+  const char *const legacy_settings = "programs/untouched_save/testdata/tools_legacy.ini";
+  return {
+      {"Vollicrane_settings_own", opener<Vollicrane_settings>(), settings, false, true},
+      {"Vollicrane_settings_by_hand", opener<Vollicrane_settings>(), settings, false, false},
+      {"Vollicrane_settings_by_hand_crlf", opener<Vollicrane_settings>(), settings, true, false},
+      {"Vollicrane_response_own", opener<Vollicrane_response>(), import, false, true},
+      {"Vollicrane_response_by_hand", opener<Vollicrane_response>(), import, false, false},
+      {"Vollicrane_response_by_hand_crlf", opener<Vollicrane_response>(), import, true, false},
+      {"Hestramont_response_own", opener<Hestramont_response>(), export_, false, true},
+      {"Hestramont_response_by_hand", opener<Hestramont_response>(), export_, false, false},
+      {"Hestramont_response_by_hand_crlf", opener<Hestramont_response>(), export_, true, false},
+      {"Hevrillon_response_own", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, true},
+      {"Hevrillon_response_by_hand", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, false},
+      {"Hevrillon_response_by_hand_crlf", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, true, false},
+      {"Hevrillon_settings_own", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, false, true},
+      {"Hevrillon_settings_by_hand", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, false, false},
+      {"Hevrillon_settings_by_hand_crlf", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, true, false},
+      {"Galvorran_response_own", opener<Legacy_response<Galvorran_importer>>(), legacy_response, false, true},
+      {"Galvorran_response_by_hand", opener<Legacy_response<Galvorran_importer>>(), legacy_response, false, false},
+      {"Galvorran_response_by_hand_crlf", opener<Legacy_response<Galvorran_importer>>(), legacy_response, true, false},
+      {"Galvorran_settings_own", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, false, true},
+      {"Galvorran_settings_by_hand", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, false, false},
+      {"Galvorran_settings_by_hand_crlf", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, true, false},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Untouched_save, ::testing::ValuesIn(tool_rows()), row_name);
+
+}  // namespace
