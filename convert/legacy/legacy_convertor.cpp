@@ -80,10 +80,11 @@ std::string program_settings_file(const std::string &program_path) {
   return (fs::path(platform::os::data_home()) / program / (program + ".ini")).string();
 }
 
-bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name) {
-  Nimbrel_options values = options;
-  ::ORVEX::Data_record record("options");
-  record.expect_structure(true);
+namespace {
+
+// The options' entries, bound to values.
+void expect_nimbrel_options(::ORVEX::Data_record &record, Nimbrel_options &values, bool for_write) {
+  record.expect_structure(for_write);
   record.set_current_section("options");
   record.expect_string("language", values.language, 255);
   record.set_current_section("recent");
@@ -91,12 +92,31 @@ bool write_nimbrel_options(const Nimbrel_options &options, const std::string &fi
   record.expect_string("database", values.database, 128);
   record.expect_string("import_directory", values.import_directory, 255);
   record.set_has_structure(true);
+}
+
+}  // namespace
+
+void read_nimbrel_options(Nimbrel_options &options, const std::string &file_name) {
+  if (!platform::os::is_regular_file(file_name)) return;
+  ::ORVEX::Data_record record("options");
+  expect_nimbrel_options(record, options, false);
+  ::ORVEX::VV_File file(file_name.c_str());
+  file.use_legacy_tools_rules();
+  file.get(record);
+}
+
+bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name) {
+  Nimbrel_options values = options;
+  ::ORVEX::Data_record record("options");
+  expect_nimbrel_options(record, values, true);
+  record.set_preserve_unexpected_entries(true);
   std::error_code ec;
   fs::create_directories(fs::path(file_name).parent_path(), ec);
   const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) return false;
   ::ORVEX::VV_File file(working->c_str());
   file.use_legacy_tools_rules();
+  if (platform::os::is_regular_file(file_name)) file.keep_unexpected_entries_of(file_name);
   if (!file.write_record(record, false)) {
     platform::os::remove_file(*working);
     return false;
@@ -225,6 +245,7 @@ bool Station_database::commit(std::string &cause) {
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out_, std::ostream &errors_)
     : out(out_), errors(errors_) {
   this_programs_ini = program_settings_file(argc > 0 && argv[0] ? argv[0] : "convertor");
+  read_nimbrel_options(nimbrel_options, this_programs_ini);
   if (argc > 1 && argv[1]) response_filename = argv[1];
   const std::string usage =
       "usage: " + fs::path(argc > 0 && argv[0] ? argv[0] : "convertor").filename().string() + " <response file>";

@@ -874,6 +874,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
         << " This file is not required, however if it is available,\n"
         << " The import mode may be able to create a location parameter file.\n";
   Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), catalogue, out, errors);
+  legacy::read_nimbrel_options(convertor.nimbrel_options, settings);
   bool done = importing ? convertor.import(words.size() > 3 ? words[3] : std::string()) : convertor.export_(words[1]);
   if (!convertor.finish()) done = false;
   // The settings record a run that did what it was asked.
