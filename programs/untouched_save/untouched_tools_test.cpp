@@ -17,6 +17,7 @@
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/parameters_directory.h"
+#include "orvex/application/simulation_paths.h"
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -24,6 +25,7 @@
 #include "programs/Galvorran/engine/galvorran_convertor.h"
 #include "programs/Hestramont/forms/hestramont_form.h"
 #include "programs/Hevrillon/engine/hevrillon_convertor.h"
+#include "programs/Nordavell/engine/nordavell_convertor.h"
 #include "programs/Vollicrane/forms/entry.h"
 #include "programs/Vollicrane/forms/vollicrane_form.h"
 #include "programs/untouched_save/untouched_save.h"
@@ -147,6 +149,16 @@ struct Hestramont_response : Kept_at_its_place {
   fs::path database;
 };
 
+// The legacy tools' simulation folder (on drive C) in the test's folder.
+struct Legacy_drive {
+  explicit Legacy_drive(const fs::path &folder) {
+    fs::create_directories(folder / "c");
+    environment.set("VD_DRIVE_C", (folder / "c").string());
+    for (char drive = 'D'; drive <= 'Z'; ++drive) environment.set(std::string("VD_DRIVE_") + drive, std::nullopt);
+  }
+  test_support::Environment_override environment;
+};
+
 // A legacy importer's run: the response file names the source file beside
 // it ("records.txt"), which the run imports into a station database there.
 using Legacy_run = int (*)(const std::vector<std::string> &, std::ostream &, std::ostream &);
@@ -158,10 +170,12 @@ struct Legacy_importer {
 constexpr Legacy_importer Hevrillon_importer{"Hevrillon", "spanish", Hevrillon::run};
 constexpr Legacy_importer Galvorran_importer{"Galvorran", "vendor", Galvorran::run};
 
+bool make_source(const char *format, const fs::path &file) {
+  return fs::exists(file) || legacy_fixture::make_format_file(format, file);
+}
+
 bool run_legacy(const Legacy_importer &importer, const fs::path &response) {
-  if (!fs::exists(response.parent_path() / "records.txt") &&
-      !legacy_fixture::make_format_file(importer.format, response.parent_path() / "records.txt"))
-    return false;
+  if (!make_source(importer.format, response.parent_path() / "records.txt")) return false;
   std::ostringstream out, errors;
   const int status = importer.run({response.string()}, out, errors);
   EXPECT_EQ(status, 0) << errors.str();
@@ -171,27 +185,64 @@ bool run_legacy(const Legacy_importer &importer, const fs::path &response) {
 // The response file itself: the run writes it back where it is.
 template <const Legacy_importer &importer>
 struct Legacy_response : Open_document {
-  Legacy_response(const fs::path &file, const fs::path &) : document(file) {}
+  Legacy_response(const fs::path &file, const fs::path &folder) : drive(folder), document(file) {}
   void touch_nothing() override {}
   bool save() override { return run_legacy(importer, document); }
   std::string file_name() override { return document.string(); }
+  Legacy_drive drive;
   fs::path document;
 };
 
-// The importer's settings file "<program>.ini" of the per-user data folder,
-// written after a run that changes no setting (the response file names no
-// other database).
-template <const Legacy_importer &importer>
+// A legacy tool's settings file "<program>.ini" of the per-user data folder,
+// written after a run that changes no setting (it names no other database).
 struct Legacy_settings : Kept_at_its_place {
-  Legacy_settings(const fs::path &file, const fs::path &folder)
-      : Kept_at_its_place(file, fs::path(legacy::program_settings_file(importer.program))),
-        response(folder / "run/convert.rsp") {
-    fs::create_directories(response.parent_path());
-    std::ofstream(response) << "[convert]\ncommand=import\ntarget_filename=records.txt\n";
+  Legacy_settings(const fs::path &file, const fs::path &folder, const char *program)
+      : Kept_at_its_place(file, fs::path(legacy::program_settings_file(program))),
+        drive(folder),
+        run_folder(folder / "run") {
+    fs::create_directories(run_folder);
   }
   void touch_nothing() override {}
-  bool run() override { return run_legacy(importer, response); }
-  fs::path response;
+  Legacy_drive drive;
+  fs::path run_folder;
+};
+
+template <const Legacy_importer &importer>
+struct Importer_settings : Legacy_settings {
+  Importer_settings(const fs::path &file, const fs::path &folder) : Legacy_settings(file, folder, importer.program) {
+    std::ofstream(run_folder / "convert.rsp") << "[convert]\ncommand=import\ntarget_filename=records.txt\n";
+  }
+  bool run() override { return run_legacy(importer, run_folder / "convert.rsp"); }
+};
+
+// The Canadian climate file tool's settings after an import of all stations
+// of a climate file (its command line names database and source file).
+struct Nordavell_settings : Legacy_settings {
+  Nordavell_settings(const fs::path &file, const fs::path &folder) : Legacy_settings(file, folder, "Nordavell") {}
+  bool run() override {
+    if (!make_source("canadian", run_folder / "climate.txt")) return false;
+    std::ostringstream out, errors;
+    const int status =
+        Nordavell::run({"import", (run_folder / "daily.zeb").string(), (run_folder / "climate.txt").string(), "all"},
+                       "Nordavell", out, errors);
+    EXPECT_EQ(status, 0) << errors.str();
+    return status == 0;
+  }
+};
+
+// The suite's simulation paths ("VD_suite.ini" of the per-user data
+// folder), read at the import wizard's start and written at its end.
+struct Vollicrane_suite_paths : Kept_at_its_place {
+  Vollicrane_suite_paths(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, folder / "data/VD_suite/VD_suite.ini") {}
+  void touch_nothing() override {}
+  bool run() override {
+    std::ostringstream errors;
+    setup_simulation_paths(4, 6, 8, "VD_suite");
+    const bool written = setdown_simulation_paths(errors);
+    EXPECT_TRUE(written) << errors.str();
+    return written;
+  }
 };
 
 std::vector<Row> tool_rows() {
@@ -200,10 +251,14 @@ std::vector<Row> tool_rows() {
   const char *const export_ = "programs/untouched_save/testdata/tools_export.rsp";
   const char *const legacy_response = "programs/untouched_save/testdata/tools_legacy.rsp";
   const char *const legacy_settings = "programs/untouched_save/testdata/tools_legacy.ini";
+  const char *const suite_paths = "programs/untouched_save/testdata/tools_VD_suite.ini";
   return {
       {"Vollicrane_settings_own", opener<Vollicrane_settings>(), settings, false, true},
       {"Vollicrane_settings_by_hand", opener<Vollicrane_settings>(), settings, false, false},
       {"Vollicrane_settings_by_hand_crlf", opener<Vollicrane_settings>(), settings, true, false},
+      {"Vollicrane_suite_paths_own", opener<Vollicrane_suite_paths>(), suite_paths, false, true},
+      {"Vollicrane_suite_paths_by_hand", opener<Vollicrane_suite_paths>(), suite_paths, false, false},
+      {"Vollicrane_suite_paths_by_hand_crlf", opener<Vollicrane_suite_paths>(), suite_paths, true, false},
       {"Vollicrane_response_own", opener<Vollicrane_response>(), import, false, true},
       {"Vollicrane_response_by_hand", opener<Vollicrane_response>(), import, false, false},
       {"Vollicrane_response_by_hand_crlf", opener<Vollicrane_response>(), import, true, false},
@@ -213,15 +268,20 @@ std::vector<Row> tool_rows() {
       {"Hevrillon_response_own", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, true},
       {"Hevrillon_response_by_hand", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, false},
       {"Hevrillon_response_by_hand_crlf", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, true, false},
-      {"Hevrillon_settings_own", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, false, true},
-      {"Hevrillon_settings_by_hand", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, false, false},
-      {"Hevrillon_settings_by_hand_crlf", opener<Legacy_settings<Hevrillon_importer>>(), legacy_settings, true, false},
+      {"Hevrillon_settings_own", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, false, true},
+      {"Hevrillon_settings_by_hand", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, false, false},
+      {"Hevrillon_settings_by_hand_crlf", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, true,
+       false},
       {"Galvorran_response_own", opener<Legacy_response<Galvorran_importer>>(), legacy_response, false, true},
       {"Galvorran_response_by_hand", opener<Legacy_response<Galvorran_importer>>(), legacy_response, false, false},
       {"Galvorran_response_by_hand_crlf", opener<Legacy_response<Galvorran_importer>>(), legacy_response, true, false},
-      {"Galvorran_settings_own", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, false, true},
-      {"Galvorran_settings_by_hand", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, false, false},
-      {"Galvorran_settings_by_hand_crlf", opener<Legacy_settings<Galvorran_importer>>(), legacy_settings, true, false},
+      {"Galvorran_settings_own", opener<Importer_settings<Galvorran_importer>>(), legacy_settings, false, true},
+      {"Galvorran_settings_by_hand", opener<Importer_settings<Galvorran_importer>>(), legacy_settings, false, false},
+      {"Galvorran_settings_by_hand_crlf", opener<Importer_settings<Galvorran_importer>>(), legacy_settings, true,
+       false},
+      {"Nordavell_settings_own", opener<Nordavell_settings>(), legacy_settings, false, true},
+      {"Nordavell_settings_by_hand", opener<Nordavell_settings>(), legacy_settings, false, false},
+      {"Nordavell_settings_by_hand_crlf", opener<Nordavell_settings>(), legacy_settings, true, false},
   };
 }
 
