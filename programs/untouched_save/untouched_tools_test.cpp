@@ -21,6 +21,7 @@
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Galvorran/engine/galvorran_convertor.h"
 #include "programs/Hestramont/forms/hestramont_form.h"
@@ -286,5 +287,42 @@ std::vector<Row> tool_rows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Untouched_save, ::testing::ValuesIn(tool_rows()), row_name);
+
+}  // namespace
+
+namespace {
+
+// The station geolocation a convertor wrote back into the response file
+// after the last run describes that run's source: the next run's file,
+// written beside another source, keeps the user's lines but not it.
+TEST_F(Untouched_save, TheImportWizardKeepsNoGeolocationOfTheLastRun) {
+  const fs::path kept = folder.path() / "field/convert.rsp";
+  fs::create_directories(kept.parent_path());
+  std::ofstream(kept) << "[convert]\ncommand=import\narchive_box=17\n\n[geolocation]\nLOC_ID=7\n"
+                         "station_name=LAST STATION\nlatitude=49.5\n\n[office_notes]\nsource=archive\n";
+  Vollicrane_response run(kept, folder.path());
+  ASSERT_TRUE(run.save());
+  const auto after = test_support::read_with_configparser(kept.string()).values;
+  EXPECT_EQ(after.at("convert/archive_box"), "17");
+  EXPECT_EQ(after.at("office_notes/source"), "archive");
+  for (const auto &[key, value] : after) EXPECT_NE(key.rfind("geolocation/", 0), 0u) << key << "=" << value;
+}
+
+// A relative master simulation folder is a name in the settings file's
+// folder, not in the working folder (the test's own): its Projects folder
+// is made there, and the file keeps the name as written.
+TEST_F(Untouched_save, ARelativeMasterFolderIsTheSettingsFilesOwn) {
+  const fs::path settings = folder.path() / "data/VD_suite/VD_suite.ini";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[VD_suite]\nmaster_simulation_directory=Simulation\n";
+  setup_simulation_paths(4, 6, 8, "VD_suite");
+  EXPECT_EQ(fs::path(master_simulation_folder()), settings.parent_path() / "Simulation");
+  std::ostringstream errors;
+  ASSERT_TRUE(setdown_simulation_paths(errors)) << errors.str();
+  EXPECT_TRUE(fs::is_directory(settings.parent_path() / "Simulation/Projects"));
+  EXPECT_FALSE(fs::exists(folder.path() / "Simulation"));
+  EXPECT_EQ(test_support::read_with_configparser(settings.string()).values.at("VD_suite/master_simulation_directory"),
+            "Simulation");
+}
 
 }  // namespace
