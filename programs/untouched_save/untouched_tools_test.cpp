@@ -66,7 +66,7 @@ struct Wizard_suite {
       : suite(ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory)) {
     fs::create_directories(suite.ZEB().formats_directory().c_str());
     std::ofstream(fs::path(suite.ZEB().formats_directory().c_str()) / "daily.TDF") << "[format]\n";
-    for (const char *program : {"Mossvarrow", "Dremmick", "Falvenor"})
+    for (const char *program : {"Verdano", "Mossvarrow", "Dremmick", "Falvenor"})
       std::ofstream(fs::path(suite.ZEB().convert_directory().c_str()) / program) << "#!/bin/sh\n";
   }
   VD::Suite_Directory suite;
@@ -120,6 +120,33 @@ struct Vollicrane_response : Kept_at_its_place {
     dialogs.expect_open({source.string()});
     form.select_and_import_button.click();
     return form.response_file == place;
+  }
+  Wizard_suite suite;
+  fs::path source;
+};
+
+// The location file the import wizard writes for the model's version-3
+// daily files ("<station prefix>.loc" beside them) before it runs the
+// convertor on it: the keys it sets are the daily file and the database.
+struct Vollicrane_location : Kept_at_its_place {
+  Vollicrane_location(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, folder / "import/site.loc"), suite(folder), source(folder / "import/site1998.dat") {
+    fs::create_directories(source.parent_path());
+    std::ofstream(source) << "x\n";
+  }
+  void touch_nothing() override {}
+  bool run() override {
+    Nimbrel_Settings settings;
+    Vollicrane::TZEB_Vollicrane_form form(suite.suite.ZEB().c_str(), suite.suite.ZEB().convert_directory().c_str(),
+                                          settings);
+    form.run_waiting = no_convertor_run;
+    form.save_settings = [] {};
+    change_no_value(form);
+    form.complex_format_list_box.click_item(0);
+    forms::Dialog_script dialogs;
+    dialogs.expect_open({source.string()});
+    form.select_and_import_button.click();
+    return form.response_file == place.parent_path() / "convert.rsp";
   }
   Wizard_suite suite;
   fs::path source;
@@ -252,6 +279,7 @@ std::vector<Row> tool_rows() {
   const char *const export_ = "programs/untouched_save/testdata/tools_export.rsp";
   const char *const legacy_response = "programs/untouched_save/testdata/tools_legacy.rsp";
   const char *const legacy_settings = "programs/untouched_save/testdata/tools_legacy.ini";
+  const char *const location = "programs/untouched_save/testdata/tools_site.loc";
   const char *const suite_paths = "programs/untouched_save/testdata/tools_VD_suite.ini";
   return {
       {"Vollicrane_settings_own", opener<Vollicrane_settings>(), settings, false, true},
@@ -263,6 +291,9 @@ std::vector<Row> tool_rows() {
       {"Vollicrane_response_own", opener<Vollicrane_response>(), import, false, true},
       {"Vollicrane_response_by_hand", opener<Vollicrane_response>(), import, false, false},
       {"Vollicrane_response_by_hand_crlf", opener<Vollicrane_response>(), import, true, false},
+      {"Vollicrane_location_own", opener<Vollicrane_location>(), location, false, true},
+      {"Vollicrane_location_by_hand", opener<Vollicrane_location>(), location, false, false},
+      {"Vollicrane_location_by_hand_crlf", opener<Vollicrane_location>(), location, true, false},
       {"Hestramont_response_own", opener<Hestramont_response>(), export_, false, true},
       {"Hestramont_response_by_hand", opener<Hestramont_response>(), export_, false, false},
       {"Hestramont_response_by_hand_crlf", opener<Hestramont_response>(), export_, true, false},
