@@ -99,11 +99,13 @@ struct Vollicrane_settings : Kept_at_its_place {
   ORVEX::OS_FS::Application_data_directory settings_folder;
 };
 
-// The import wizard's run over a source file whose folder holds a response
-// file already: the same format, years and stations as that file gives.
-struct Vollicrane_response : Kept_at_its_place {
-  Vollicrane_response(const fs::path &file, const fs::path &folder)
-      : Kept_at_its_place(file, folder / "import/convert.rsp"), suite(folder), source(folder / "import/station.csv") {
+// An import run of the wizard over one source file in the format of the
+// list's entry, every page shown first; it changes no setting of the file
+// the row keeps beside the source.
+struct Vollicrane_import : Kept_at_its_place {
+  Vollicrane_import(const fs::path &file, const fs::path &folder, int format, const fs::path &source,
+                    const fs::path &place)
+      : Kept_at_its_place(file, place), suite(folder), format(format), source(source) {
     fs::create_directories(source.parent_path());
     std::ofstream(source) << "x\n";
   }
@@ -115,41 +117,30 @@ struct Vollicrane_response : Kept_at_its_place {
     form.run_waiting = no_convertor_run;
     form.save_settings = [] {};
     change_no_value(form);
-    form.complex_format_list_box.click_item(14);
+    form.complex_format_list_box.click_item(format);
     forms::Dialog_script dialogs;
     dialogs.expect_open({source.string()});
     form.select_and_import_button.click();
-    return form.response_file == place;
+    return form.response_file == source.parent_path() / "convert.rsp";
   }
   Wizard_suite suite;
+  int format;
   fs::path source;
 };
 
-// The location file the import wizard writes for the model's version-3
-// daily files ("<station prefix>.loc" beside them) before it runs the
-// convertor on it: the keys it sets are the daily file and the database.
-struct Vollicrane_location : Kept_at_its_place {
+// The response file of a source file whose folder holds one already (the
+// same format, years and stations as that file gives).
+struct Vollicrane_response : Vollicrane_import {
+  Vollicrane_response(const fs::path &file, const fs::path &folder)
+      : Vollicrane_import(file, folder, 14, folder / "import/station.csv", folder / "import/convert.rsp") {}
+};
+
+// The location file the wizard writes for the model's version-3 daily files
+// ("<station prefix>.loc" beside them) before it runs the convertor on it:
+// the keys it sets are the daily file and the database.
+struct Vollicrane_location : Vollicrane_import {
   Vollicrane_location(const fs::path &file, const fs::path &folder)
-      : Kept_at_its_place(file, folder / "import/site.loc"), suite(folder), source(folder / "import/site1998.dat") {
-    fs::create_directories(source.parent_path());
-    std::ofstream(source) << "x\n";
-  }
-  void touch_nothing() override {}
-  bool run() override {
-    Nimbrel_Settings settings;
-    Vollicrane::TZEB_Vollicrane_form form(suite.suite.ZEB().c_str(), suite.suite.ZEB().convert_directory().c_str(),
-                                          settings);
-    form.run_waiting = no_convertor_run;
-    form.save_settings = [] {};
-    change_no_value(form);
-    form.complex_format_list_box.click_item(0);
-    forms::Dialog_script dialogs;
-    dialogs.expect_open({source.string()});
-    form.select_and_import_button.click();
-    return form.response_file == place.parent_path() / "convert.rsp";
-  }
-  Wizard_suite suite;
-  fs::path source;
+      : Vollicrane_import(file, folder, 0, folder / "import/site1998.dat", folder / "import/site.loc") {}
 };
 
 // The export wizard's response file in its current folder (the row's own),
