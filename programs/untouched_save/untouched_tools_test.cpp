@@ -234,6 +234,21 @@ struct Importer_settings : Legacy_settings {
   bool run() override { return run_legacy(importer, run_folder / "convert.rsp"); }
 };
 
+// The weather generator's location file the Spanish records' importer
+// writes beside a station's database when the records give the station's
+// place ("0201.loc"), after a run over the same records.
+struct Hevrillon_location : Kept_at_its_place {
+  Hevrillon_location(const fs::path &file, const fs::path &folder)
+      : Kept_at_its_place(file, folder / "run/0201.loc"), drive(folder), response(folder / "run/convert.rsp") {
+    fs::create_directories(response.parent_path());
+    std::ofstream(response) << "[convert]\ncommand=import\ntarget_filename=records.txt\n";
+  }
+  void touch_nothing() override {}
+  bool run() override { return run_legacy(Hevrillon_importer, response); }
+  Legacy_drive drive;
+  fs::path response;
+};
+
 // The Canadian climate file tool's settings after an import of all stations
 // of a climate file (its command line names database and source file).
 struct Nordavell_settings : Legacy_settings {
@@ -271,6 +286,7 @@ std::vector<Row> tool_rows() {
   const char *const legacy_response = "programs/untouched_save/testdata/tools_legacy.rsp";
   const char *const legacy_settings = "programs/untouched_save/testdata/tools_legacy.ini";
   const char *const location = "programs/untouched_save/testdata/tools_site.loc";
+  const char *const legacy_location = "programs/untouched_save/testdata/tools_0201.loc";
   const char *const suite_paths = "programs/untouched_save/testdata/tools_VD_suite.ini";
   return {
       {"Vollicrane_settings_own", opener<Vollicrane_settings>(), settings, false, true},
@@ -291,6 +307,9 @@ std::vector<Row> tool_rows() {
       {"Hevrillon_response_own", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, true},
       {"Hevrillon_response_by_hand", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, false, false},
       {"Hevrillon_response_by_hand_crlf", opener<Legacy_response<Hevrillon_importer>>(), legacy_response, true, false},
+      {"Hevrillon_location_own", opener<Hevrillon_location>(), legacy_location, false, true},
+      {"Hevrillon_location_by_hand", opener<Hevrillon_location>(), legacy_location, false, false},
+      {"Hevrillon_location_by_hand_crlf", opener<Hevrillon_location>(), legacy_location, true, false},
       {"Hevrillon_settings_own", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, false, true},
       {"Hevrillon_settings_by_hand", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, false, false},
       {"Hevrillon_settings_by_hand_crlf", opener<Importer_settings<Hevrillon_importer>>(), legacy_settings, true,
@@ -345,6 +364,25 @@ TEST_F(Untouched_save, ARelativeMasterFolderIsTheSettingsFilesOwn) {
   EXPECT_FALSE(fs::exists(folder.path() / "Simulation"));
   EXPECT_EQ(test_support::read_with_configparser(settings.string()).values.at("VD_suite/master_simulation_directory"),
             "Simulation");
+}
+
+}  // namespace
+
+namespace {
+
+// The location file names the station's database so that it is found from
+// the location file's folder: by its full path, also when the importer was
+// given its response file by a name relative to the working folder.
+TEST_F(Untouched_save, TheLegacyLocationFileNamesTheDatabaseByItsFullPath) {
+  Legacy_drive drive(folder.path());
+  fs::create_directories(folder.path() / "run");
+  std::ofstream(folder.path() / "run/convert.rsp") << "[convert]\ncommand=import\ntarget_filename=records.txt\n";
+  ASSERT_TRUE(make_source("spanish", folder.path() / "run/records.txt"));
+  std::ostringstream out, errors;
+  ASSERT_EQ(Hevrillon::run({"run/convert.rsp"}, out, errors), 0) << errors.str();
+  const auto location = test_support::read_with_configparser((folder.path() / "run/0201.loc").string()).values;
+  ASSERT_TRUE(location.contains("location/database"));
+  EXPECT_EQ(fs::path(location.at("location/database")), folder.path() / "run/0201.zeb");
 }
 
 }  // namespace
