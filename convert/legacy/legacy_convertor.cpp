@@ -7,9 +7,11 @@
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "convert/convert_response_file.h"
 #include "convert/stations/station_key.h"
+#include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -143,18 +145,41 @@ std::optional<std::string> write_problem(const std::string &file_name) {
 
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
                             const std::string &database_file) {
-  std::ostringstream text;
-  text << "[location]\n"
-       << "description=" << location.station_name << '\n'
-       << "station=" << location.station_ID << '\n'
-       << "country=" << location.country << '\n'
-       << "state=" << location.state << '\n'
-       << "county=" << location.county << '\n'
-       << "latitude=" << location.latitude << " decimal degrees\n"
-       << "longitude=" << location.longitude << " decimal degrees\n"
-       << "elevation=" << location.elevation << " meters\n"
-       << "database=" << database_file << '\n';
-  return platform::os::replace_file(location_file, text.str());
+  const auto number = [](double value, const char *unit) {
+    std::ostringstream text;
+    text << value << unit;
+    return text.str();
+  };
+  // The database by its full path: a name relative to the working folder
+  // would name another file from the location file's folder.
+  std::error_code ec;
+  const std::string database = fs::absolute(database_file, ec).string();
+  const std::pair<const char *, std::string> entries[] = {{"description", location.station_name},
+                                                          {"station", location.station_ID},
+                                                          {"country", location.country},
+                                                          {"state", location.state},
+                                                          {"county", location.county},
+                                                          {"latitude", number(location.latitude, " decimal degrees")},
+                                                          {"longitude", number(location.longitude, " decimal degrees")},
+                                                          {"elevation", number(location.elevation, " meters")},
+                                                          {"database", database.empty() ? database_file : database}};
+  // A location file there already keeps its other lines (the generator's
+  // parameters fitted for the station, the user's notes); only these
+  // entries change.
+  std::vector<std::string> lines;
+  if (platform::os::is_regular_file(location_file)) {
+    const std::optional<std::string> text = platform::os::read_file(location_file);
+    if (!text) return false;
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  for (const auto &[key, value] : entries) ::ORVEX::OS_FS::set_profile_string(lines, "location", key, value);
+  std::string contents;
+  for (const std::string &line : lines) contents += line + '\n';
+  return platform::os::replace_file(location_file, contents);
 }
 
 bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors) {

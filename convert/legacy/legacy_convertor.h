@@ -91,7 +91,8 @@ std::optional<std::string> write_problem(const std::string &file_name);
 
 // The location file of the weather generator: "[location]" and the
 // station's description, identifier, country, state, county, coordinates
-// and database; replaces the file once complete.
+// and database (by its full path); the other lines of a file there already
+// are kept. Replaces the file once complete.
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
                             const std::string &database_file);
 
