@@ -22,6 +22,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Galvorran/engine/galvorran_convertor.h"
 #include "programs/Hestramont/forms/hestramont_form.h"
@@ -264,6 +265,23 @@ struct Nordavell_settings : Legacy_settings {
   }
 };
 
+// The version 4.3.0 location file the Canadian climate file tool writes
+// beside a station's database when the station catalogue lists it, after an
+// import of the same climate file again.
+struct Nordavell_location : Nordavell_settings {
+  Nordavell_location(const fs::path &file, const fs::path &folder) : Nordavell_settings(file, folder) {
+    place = run_folder / "3012345.loc";
+    const fs::path catalogue = folder / "c/Simulation/Database/Weather/Nordavell/StationCatOct20_99.dbf";
+    fs::create_directories(catalogue.parent_path());
+    EXPECT_EQ(test_support::run_program(
+                  {"/usr/bin/python3", SUITE_SOURCE_DIR "/programs/Nordavell/engine/testdata/make_station_catalogue.py",
+                   catalogue.string()})
+                  .status,
+              0)
+        << "the station catalogue needs /usr/bin/python3 with dbfread (python3-dbfread)";
+  }
+};
+
 // The suite's simulation paths ("VD_suite.ini" of the per-user data
 // folder), read at the import wizard's start and written at its end.
 struct Vollicrane_suite_paths : Kept_at_its_place {
@@ -287,6 +305,7 @@ std::vector<Row> tool_rows() {
   const char *const legacy_settings = "programs/untouched_save/testdata/tools_legacy.ini";
   const char *const location = "programs/untouched_save/testdata/tools_site.loc";
   const char *const legacy_location = "programs/untouched_save/testdata/tools_0201.loc";
+  const char *const Canadian_location = "programs/untouched_save/testdata/tools_3012345.loc";
   const char *const suite_paths = "programs/untouched_save/testdata/tools_VD_suite.ini";
   return {
       {"Vollicrane_settings_own", opener<Vollicrane_settings>(), settings, false, true},
@@ -324,6 +343,9 @@ std::vector<Row> tool_rows() {
       {"Nordavell_settings_own", opener<Nordavell_settings>(), legacy_settings, false, true},
       {"Nordavell_settings_by_hand", opener<Nordavell_settings>(), legacy_settings, false, false},
       {"Nordavell_settings_by_hand_crlf", opener<Nordavell_settings>(), legacy_settings, true, false},
+      {"Nordavell_location_own", opener<Nordavell_location>(), Canadian_location, false, true},
+      {"Nordavell_location_by_hand", opener<Nordavell_location>(), Canadian_location, false, false},
+      {"Nordavell_location_by_hand_crlf", opener<Nordavell_location>(), Canadian_location, true, false},
   };
 }
 
