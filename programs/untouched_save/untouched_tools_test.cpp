@@ -1,15 +1,17 @@
 // The untouched-save rows of the wizards and the legacy tools: the import
-// wizard's settings and the response file of a run over a source file that
-// already has one, the export wizard's response file, the response file a
-// legacy importer writes back after its run and the settings file it writes.
-// Each run changes no setting: the file must keep every section, key and
-// value it holds.
+// wizard's settings, the suite's simulation paths it saves, and the response
+// and location files of a run over a source file that already has them; the
+// export wizard's response file; the response file a legacy importer writes
+// back after its run, the settings file each legacy tool writes and the
+// location files they write beside a station's database. Each run changes no
+// setting: the file must keep every section, key and value it holds.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
