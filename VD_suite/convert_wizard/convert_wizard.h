@@ -1,9 +1,12 @@
 #pragma once
-// What the import and the export wizard share: their manual. (The command
-// line of a convertor run they show is platform::os::shown_command_line.)
+// What the import and the export wizard share: their manual and the writing
+// of the response file they give a convertor. (The command line of a
+// convertor run they show is platform::os::shown_command_line.)
 
 #include <optional>
 #include <string>
+
+class Convert_response_data_record;
 
 namespace ORVEX::OS_FS {
 class Program_directory;
@@ -14,5 +17,13 @@ namespace VD_suite {
 // The wizards' manual: the page the program's documentation folder gives for
 // the kind "manual", when that file exists.
 std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program);
+
+// Writes the record the wizard filled over the response file (its structure
+// declared for writing here). The lines of an existing file that no key of
+// the record names (sections and keys the user or another program added)
+// are kept; its section "geolocation", the station a convertor wrote back
+// after the last run, describes that run's source and is not. False when
+// the file could not be written.
+bool write_response_record(Convert_response_data_record &record, const std::string &file_name);
 
 }  // namespace VD_suite

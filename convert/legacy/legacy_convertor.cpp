@@ -7,9 +7,11 @@
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "convert/convert_response_file.h"
 #include "convert/stations/station_key.h"
+#include "orvex/application/profile_strings.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -80,10 +82,11 @@ std::string program_settings_file(const std::string &program_path) {
   return (fs::path(platform::os::data_home()) / program / (program + ".ini")).string();
 }
 
-bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name) {
-  Nimbrel_options values = options;
-  ::ORVEX::Data_record record("options");
-  record.expect_structure(true);
+namespace {
+
+// The options' entries, bound to values.
+void expect_nimbrel_options(::ORVEX::Data_record &record, Nimbrel_options &values, bool for_write) {
+  record.expect_structure(for_write);
   record.set_current_section("options");
   record.expect_string("language", values.language, 255);
   record.set_current_section("recent");
@@ -91,12 +94,31 @@ bool write_nimbrel_options(const Nimbrel_options &options, const std::string &fi
   record.expect_string("database", values.database, 128);
   record.expect_string("import_directory", values.import_directory, 255);
   record.set_has_structure(true);
+}
+
+}  // namespace
+
+void read_nimbrel_options(Nimbrel_options &options, const std::string &file_name) {
+  if (!platform::os::is_regular_file(file_name)) return;
+  ::ORVEX::Data_record record("options");
+  expect_nimbrel_options(record, options, false);
+  ::ORVEX::VV_File file(file_name.c_str());
+  file.use_legacy_tools_rules();
+  file.get(record);
+}
+
+bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name) {
+  Nimbrel_options values = options;
+  ::ORVEX::Data_record record("options");
+  expect_nimbrel_options(record, values, true);
+  record.set_preserve_unexpected_entries(true);
   std::error_code ec;
   fs::create_directories(fs::path(file_name).parent_path(), ec);
   const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) return false;
   ::ORVEX::VV_File file(working->c_str());
   file.use_legacy_tools_rules();
+  if (platform::os::is_regular_file(file_name)) file.keep_unexpected_entries_of(file_name);
   if (!file.write_record(record, false)) {
     platform::os::remove_file(*working);
     return false;
@@ -123,18 +145,41 @@ std::optional<std::string> write_problem(const std::string &file_name) {
 
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
                             const std::string &database_file) {
-  std::ostringstream text;
-  text << "[location]\n"
-       << "description=" << location.station_name << '\n'
-       << "station=" << location.station_ID << '\n'
-       << "country=" << location.country << '\n'
-       << "state=" << location.state << '\n'
-       << "county=" << location.county << '\n'
-       << "latitude=" << location.latitude << " decimal degrees\n"
-       << "longitude=" << location.longitude << " decimal degrees\n"
-       << "elevation=" << location.elevation << " meters\n"
-       << "database=" << database_file << '\n';
-  return platform::os::replace_file(location_file, text.str());
+  const auto number = [](double value, const char *unit) {
+    std::ostringstream text;
+    text << value << unit;
+    return text.str();
+  };
+  // The database by its full path: a name relative to the working folder
+  // would name another file from the location file's folder.
+  std::error_code ec;
+  const std::string database = fs::absolute(database_file, ec).string();
+  const std::pair<const char *, std::string> entries[] = {{"description", location.station_name},
+                                                          {"station", location.station_ID},
+                                                          {"country", location.country},
+                                                          {"state", location.state},
+                                                          {"county", location.county},
+                                                          {"latitude", number(location.latitude, " decimal degrees")},
+                                                          {"longitude", number(location.longitude, " decimal degrees")},
+                                                          {"elevation", number(location.elevation, " meters")},
+                                                          {"database", database.empty() ? database_file : database}};
+  // A location file there already keeps its other lines (the generator's
+  // parameters fitted for the station, the user's notes); only these
+  // entries change.
+  std::vector<std::string> lines;
+  if (platform::os::is_regular_file(location_file)) {
+    const std::optional<std::string> text = platform::os::read_file(location_file);
+    if (!text) return false;
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  for (const auto &[key, value] : entries) ::ORVEX::OS_FS::set_profile_string(lines, "location", key, value);
+  std::string contents;
+  for (const std::string &line : lines) contents += line + '\n';
+  return platform::os::replace_file(location_file, contents);
 }
 
 bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors) {
@@ -225,6 +270,7 @@ bool Station_database::commit(std::string &cause) {
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out_, std::ostream &errors_)
     : out(out_), errors(errors_) {
   this_programs_ini = program_settings_file(argc > 0 && argv[0] ? argv[0] : "convertor");
+  read_nimbrel_options(nimbrel_options, this_programs_ini);
   if (argc > 1 && argv[1]) response_filename = argv[1];
   const std::string usage =
       "usage: " + fs::path(argc > 0 && argv[0] ? argv[0] : "convertor").filename().string() + " <response file>";

@@ -75,9 +75,14 @@ struct Nimbrel_options {
 // Where a legacy tool keeps its settings: "<program>.ini" in the folder
 // "<program>" of the per-user data folder.
 std::string program_settings_file(const std::string &program_path);
+// Reads the options the settings file holds (older parameter syntax), so
+// that a run changes only those it sets; a missing or unreadable file leaves
+// them as they are.
+void read_nimbrel_options(Nimbrel_options &options, const std::string &file_name);
 // Writes the options to a working file beside the file (older parameter
-// syntax) and puts it in the file's place (a link there is replaced, the
-// file it names untouched); false on failure.
+// syntax), with the lines of the file that are no option (sections and keys
+// the user or another program added), and puts it in the file's place (a
+// link there is replaced, the file it names untouched); false on failure.
 bool write_nimbrel_options(const Nimbrel_options &options, const std::string &file_name);
 // Why the file cannot be written in its place: an entry there that is no
 // regular file, or a folder (the nearest existing one above it) this process
@@ -86,7 +91,8 @@ std::optional<std::string> write_problem(const std::string &file_name);
 
 // The location file of the weather generator: "[location]" and the
 // station's description, identifier, country, state, county, coordinates
-// and database; replaces the file once complete.
+// and database (by its full path); the other lines of a file there already
+// are kept. Replaces the file once complete.
 bool write_nimbrel_location(const Geolocation &location, const std::string &location_file,
                             const std::string &database_file);
 

@@ -80,7 +80,17 @@ void setup_simulation_paths(Simulation_paths *object, const std::string &setting
       platform::os::is_regular_file(file) &&
       ORVEX::OS_FS::read_profile_string(file, settings_name, "master_simulation_directory").has_value();
   ORVEX::VV_File(file.c_str()).get(simulation_paths->master_simulation_parameters);
-  simulation_paths->set_simulation_root(simulation_paths->get_simulation_dir().text());
+  std::string root = simulation_paths->get_simulation_dir().text();
+  // A relative name is a name in the settings file's folder (as
+  // master_simulation_folder takes it), never one of the working folder.
+  const std::string native = platform::os::native_path(root);
+  const bool relative = simulation_paths->master_named_in_settings && !native.empty() && native.front() != '/';
+  if (relative) {
+    simulation_paths->master_as_written = root;
+    root = platform::os::native_path(own_folder.text()) + "/" + native;
+  }
+  simulation_paths->set_simulation_root(root);
+  if (relative) simulation_paths->master_resolved = simulation_paths->get_simulation_dir().text();
 }
 
 bool setdown_simulation_paths(std::ostream &errors) {
@@ -90,6 +100,11 @@ bool setdown_simulation_paths(std::ostream &errors) {
   // the default in force is written as the folder this platform uses.
   ORVEX::Smart_directory_name &master = simulation_paths->master_simulation_parameters.master_simulation_dir;
   if (!simulation_paths->master_named_in_settings) master.set(platform::os::native_path(master.text()));
+  // A relative name the file gave stays as written while it is the folder in force.
+  if (!simulation_paths->master_as_written.empty() && master.text() == simulation_paths->master_resolved)
+    master.set(simulation_paths->master_as_written);
+  // The file is the suite's: the sections and keys of the other programs stay.
+  simulation_paths->master_simulation_parameters.set_preserve_unexpected_entries(true);
   const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
   if (!written) {
     std::string cause = simulation_paths->settings_folder_failure;

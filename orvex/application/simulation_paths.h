@@ -69,6 +69,10 @@ public:
   // Whether the settings file named the master folder; when it did not, the
   // folder in force is written in this platform's form.
   bool master_named_in_settings = false;
+  // A relative master folder the settings file named: its text as written,
+  // and the folder in the settings file's folder it names (in force), so
+  // that the file keeps the text while the folder stays that one.
+  std::string master_as_written, master_resolved;
   // Where setdown_simulation_paths() reports a failed write; nowhere when null.
   std::ostream *errors = nullptr;
 

@@ -6,7 +6,6 @@
 #include "VD_suite/convert_wizard/convert_wizard.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/zeb_tools_directory.h"
-#include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
@@ -159,9 +158,7 @@ std::optional<std::string> Export_run::export_format(Export_format format, const
     Convert_response_data_record record;
     build_format_record(record, format, choices);
     const std::string full = fs::absolute(response_file).string();
-    ORVEX::VV_File file(full.c_str(), true);
-    record.expect_structure(true);
-    if (!file.write_record(record, false) || !platform::os::is_regular_file(full))
+    if (!VD_suite::write_response_record(record, full) || !platform::os::is_regular_file(full))
       return "the response file " + full + " could not be written; the convertor was not run";
     argv = {convertor, full};
   }

@@ -383,8 +383,17 @@ bool Nordavell_format_convertor::export_location_parameters(const std::string &s
   if (!station_catalogue || !station_catalogue->find_record(station_ID, true)) return true;
   Nordavell_station_record row;
   if (!station_catalogue->get(row)) return true;
+  std::error_code ec;
+  const fs::path database = fs::absolute(ZEB_filename, ec);
+  const std::string location_file = fs::path(database).replace_extension("loc").string();
   Location_parameters location(true);
   location.use_version_4_3_0_keys();
+  ::ORVEX::VV_File file(location_file.c_str(), true);
+  file.use_legacy_tools_rules(true);
+  // A location file there already keeps what the tool does not set: the
+  // generator's parameters fitted for the station and the user's lines.
+  if (platform::os::is_regular_file(location_file)) file.get(location);
+  location.set_preserve_unexpected_entries(true);
   Geolocation &geolocation = *location.geolocation;
   geolocation.station_number = 0;
   geolocation.station_ID = row.STATIONID;
@@ -402,13 +411,8 @@ bool Nordavell_format_convertor::export_location_parameters(const std::string &s
   written.latitude = row.LATDD;
   written.longitude = row.LONGDD;
   written.elevation = row.ELEV;
-  std::error_code ec;
-  const fs::path database = fs::absolute(ZEB_filename, ec);
   written.database.set(database.string());
   location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
-  const std::string location_file = fs::path(database).replace_extension("loc").string();
-  ::ORVEX::VV_File file(location_file.c_str(), true);
-  file.use_legacy_tools_rules(true);
   if (!file.set(location, false)) {
     failure = "error: " + location_file + ": the location file cannot be written: " + platform::os::last_failure().text;
     return false;
@@ -874,6 +878,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
         << " This file is not required, however if it is available,\n"
         << " The import mode may be able to create a location parameter file.\n";
   Nordavell_format_convertor convertor(words[1], importing ? words[2] : std::string(), catalogue, out, errors);
+  legacy::read_nimbrel_options(convertor.nimbrel_options, settings);
   bool done = importing ? convertor.import(words.size() > 3 ? words[3] : std::string()) : convertor.export_(words[1]);
   if (!convertor.finish()) done = false;
   // The settings record a run that did what it was asked.

@@ -158,12 +158,7 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
   response_file = (fs::path(source_file).parent_path() / "convert.rsp").string();
   Convert_response_data_record record;
   fill_import_record(record, choices, database_of_run(source_file, choices), source_file);
-  bool written = false;
-  {
-    ORVEX::VV_File file(response_file.c_str(), true);
-    record.expect_structure(true);
-    written = file.write_record(record, false);
-  }
+  const bool written = VD_suite::write_response_record(record, response_file);
   if (!written || !platform::os::is_regular_file(response_file)) {
     failures.push_back(fs::path(source_file).filename().string() + ": the response file " + response_file +
                        " could not be written; the convertor was not run");

@@ -45,10 +45,7 @@ int import(VD_suite::Editor_session &session) {
   TZEB_Vollicrane_form form(ZEB_folder, convert_folder, settings);
   form.program_directory = session.located.program.get();
   form.save_settings = [&] {
-    // The database and location names are kept absolute ("<...>" names as they are).
-    for (std::string *name : {&settings.database, &settings.location})
-      if (!name->empty() && name->front() != '<') *name = std::filesystem::absolute(*name).string();
-    if (!ORVEX::OS_FS::save_settings(settings_folder, settings, "position"))
+    if (!save_settings(settings_folder, settings))
       errors << "Vollicrane: could not write the settings file " << settings_folder.settings_file().c_str() << "\n";
   };
   if (!line.document.empty()) form.apply_argument(line.document);
@@ -61,6 +58,12 @@ int import(VD_suite::Editor_session &session) {
 }
 
 }  // namespace
+
+bool save_settings(const ORVEX::OS_FS::Application_data_directory &folder, Nimbrel_Settings &settings) {
+  for (std::string *name : {&settings.database, &settings.location})
+    if (!name->empty() && name->front() != '<') *name = std::filesystem::absolute(*name).string();
+  return ORVEX::OS_FS::save_settings(folder, settings, "position");
+}
 
 const VD_suite::Editor_start start{.program = "Vollicrane",
                                    .caption = "ZEB import utility",
