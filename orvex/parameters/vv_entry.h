@@ -262,7 +262,8 @@ using VV_nat32_entry = VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
 // text is a number, 1 when not), written in fixed notation with 8 (float32)
 // or 10 (float64) decimals, or as the number format says. A value the file
 // being replaced already held is written with that file's text ("1.50"
-// stays "1.50", "0.3" does not become "0.30000001").
+// stays "1.50", "0.3" does not become "0.30000001"), also under a number
+// format without a field width.
 template <typename T, uint32_t type_code, uint16_t width, int decimals>
 class VV_floating_entry final : public VV_base_entry {
 public:
