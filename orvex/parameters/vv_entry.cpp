@@ -200,6 +200,18 @@ bool VV_directory_entry_entry::set_str(const char *text) {
   return true;
 }
 
+void VV_directory_entry_entry::set_not_selected_name(const OS::Directory_entry_name &name) {
+  not_selected.clear();
+  name.append_components_to_string(not_selected, OS::Component::all, L'\\', false);
+}
+
+bool VV_directory_entry_entry::is_written() const {
+  if (not_selected.empty() || held_by_file_replaced) return true;
+  std::string name;
+  append_to_string(name);
+  return name != not_selected;
+}
+
 // ---- Numbers -------------------------------------------------------------------
 
 template <typename T, uint32_t type_code, uint16_t width>
