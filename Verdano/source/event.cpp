@@ -116,6 +116,10 @@ bool Common_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
   if (operation && operation->declares_in_event()) operation->setup_parameters(record, for_write);
   if (period && (periodic || !for_write)) period->setup_structure(record, for_write, *keys);
+  if (for_write)
+    for (const auto &[key, text] : texts_as_read)
+      if (ORVEX::VV_abstract_entry *entry = record.get_current_section()->find_entry(key))
+        entry->keep_text_as_written(text);
   return result;
 }
 

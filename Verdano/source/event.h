@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Verdano/source/operation.h"
 #include "Verdano/source/synchronization.h"
@@ -134,6 +136,11 @@ public:
   std::unique_ptr<Period> period;
   const Keys *keys = &newest_keys;
   bool reached = false;
+  // The texts its declared entries were read with (key, text), for a
+  // structure declared again to write (a save that rebuilds it, the event
+  // moved into another record): each entry writes its text again while its
+  // value is the one the text gives.
+  std::vector<std::pair<std::string, std::string>> texts_as_read;
 
 private:
   void write_leading_entries(std::ostream &out) const;

@@ -2,7 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -146,10 +150,80 @@ Common_event_list *Management_parameters::list(const char *label) {
   return nullptr;
 }
 
+namespace {
+
+// The entries of a section of the file's texts that a section of the record
+// read declares: their keys and the texts the file gives them, added to
+// found.
+void add_declared_texts(const ORVEX::VV_Section *read, const ORVEX::VV_Section *given,
+                        std::vector<std::pair<std::string, std::string>> &found) {
+  if (!read || !given) return;
+  std::string key;
+  ORVEX::for_each_item(given->get_entries(), [&](ORVEX::Item *item) {
+    const auto *text = dynamic_cast<const ORVEX::VV_unexpected_entry *>(item);
+    if (!text) return;
+    key.clear();
+    text->get_key(key);
+    const ORVEX::VV_abstract_entry *entry = read->find_entry(key);
+    if (!entry || dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry) ||
+        dynamic_cast<const ORVEX::VV_bare_line_entry *>(entry))
+      return;
+    found.emplace_back(key, text->ref_value());
+  });
+}
+
+// After a reading, while its declarations stand: each event takes the texts
+// of its section's declared entries, and with of_other_sections the record
+// those of its other sections. The file is read once more into a record
+// that declares nothing, so that every line stays as the file gives it.
+void keep_texts_as_read(Management_parameters &management, const std::string &path, bool of_other_sections) {
+  ORVEX::Data_record texts("management");
+  texts.set_preserve_unexpected_entries(true);
+  ORVEX::VV_File file(path.c_str(), true);
+  file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
+  std::ostringstream said_before;  // the reading itself told what it met
+  file.set_errors(said_before);
+  if (!file.get(texts)) return;
+  std::set<std::string> event_sections;
+  ORVEX::for_each_item(management.get_enumerated_sections(), [&](ORVEX::Item *item) {
+    const auto &family = *static_cast<const ORVEX::VV_enumerated_section *>(item);
+    Common_event_list *events = management.list(family.get_label().c_str());
+    if (!events) return;
+    uint32_t index = family.is_one_based() ? 1 : 0;
+    ORVEX::for_each_item(*events, [&](ORVEX::Item *event_item) {
+      // The section, also under its older name "label_N".
+      const std::string older_name = family.get_label() + "_" + std::to_string(index);
+      const std::string section_name = family.element_section_name(index++);
+      event_sections.insert(section_name);
+      event_sections.insert(older_name);
+      auto *event = dynamic_cast<Common_event *>(event_item);
+      if (!event) return;
+      // Added after those of an earlier file read into the record: the
+      // last text of a key is the one written.
+      const ORVEX::VV_Section *read = management.find_section(section_name);
+      add_declared_texts(read, texts.find_section(older_name), event->texts_as_read);
+      add_declared_texts(read, texts.find_section(section_name), event->texts_as_read);
+    });
+  });
+  if (!of_other_sections) return;
+  ORVEX::for_each_item(texts.get_sections(), [&](ORVEX::Item *item) {
+    const auto *given = static_cast<const ORVEX::VV_Section *>(item);
+    const std::string &section_name = given->get_name();
+    if (event_sections.contains(section_name)) return;
+    std::vector<std::pair<std::string, std::string>> found;
+    add_declared_texts(management.find_section(section_name), given, found);
+    for (auto &[key, text] : found)
+      management.texts_as_read.push_back({section_name, false, std::move(key), std::move(text)});
+  });
+}
+
+}  // namespace
+
 bool load(Management_parameters &management, const std::string &path, bool keep_unknown) {
   ORVEX::VV_File file(path.c_str(), true);
   file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
   const bool result = file.get(management);
+  if (result) keep_texts_as_read(management, path, keep_unknown);
   if (keep_unknown)
     keep_unknown_lines(management);
   else
@@ -185,6 +259,11 @@ bool save(Management_parameters &management, const std::string &path) {
     else if (!section->find_entry(line.key))
       section->append_entry(std::make_unique<ORVEX::VV_unexpected_entry>(line.key, line.value));
   }
+  // The entries outside the events take the texts they were read with (the
+  // events give theirs as they declare them for the write).
+  for (const Management_parameters::Kept_line &text : management.texts_as_read)
+    if (ORVEX::VV_Section *section = management.find_section(text.section))
+      if (ORVEX::VV_abstract_entry *entry = section->find_entry(text.key)) entry->keep_text_as_written(text.value);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
   // What an earlier file of the name held is not merged into this one.

@@ -56,22 +56,30 @@ public:
     std::string value;
   };
   std::vector<Kept_line> kept_lines;
+  // The texts of the declared entries of a file read, outside the events'
+  // sections (each event holds those of its own): a save writes each again
+  // while its value is the one the text gives ("1.50" is not rewritten as
+  // "1.5000000000").
+  std::vector<Kept_line> texts_as_read;
 
 protected:
   void expect_event_lists(bool reading) override;
 };
 
 // Reads a file of this build's syntax into the record; false when it does
-// not exist, cannot be opened or holds nothing this syntax reads. With
-// keep_unknown the record keeps what it read besides its own entries
-// (sections and keys it does not declare, lines without "=") for a save.
+// not exist, cannot be opened or holds nothing this syntax reads. Each event
+// read keeps the texts of its numbers, dates and yes/no entries, also when
+// it moves into another record. With keep_unknown the record keeps what it
+// read besides its own entries (sections and keys it does not declare,
+// lines without "=") and the texts of its other entries for a save.
 bool load(Management_parameters &management, const std::string &path, bool keep_unknown);
 // After a reading: the lines of the record's sections that it does not
 // declare go to its kept lines, and its declarations are deleted.
 void keep_unknown_lines(Management_parameters &management);
 // Writes the record, exactly what it holds (the kept lines included, the
 // entries only older files have left out), as the file, replaced only by a
-// complete new one; false when it could not be written.
+// complete new one; false when it could not be written. A value that is
+// still the one read is written with the text it was read with.
 bool save(Management_parameters &management, const std::string &path);
 
 }  // namespace version4_9

@@ -116,6 +116,37 @@ TEST_F(Management_4_9, ATemplateKeepsWhatThisBuildDoesNotKnow) {
   EXPECT_EQ(text.find("=# kept"), std::string::npos) << text;
 }
 
+// Numbers, dates and yes/no entries as a person writes them: a save that
+// rebuilds the structure writes each again as it was read while its value is
+// the one read, also in an event moved in from another file; a value the
+// program changed is written in the build's own notation.
+TEST_F(Management_4_9, ValuesASaveDoesNotChangeKeepTheTextsTheyWereReadWith) {
+  Management_parameters management;
+  ASSERT_TRUE(version4_9::load(management,
+                               file("template.mgt",
+                                    "[management]\ndescription=By hand\nsoil_conservation_factor=0.50\n"
+                                    "latest_date_to_harvest=2000250 (late summer)\n"
+                                    "tillage:count=1\nirrigation:count=2\n"
+                                    "[tillage:1]\nID=disk\nenabled=True\nterminate_crop=FALSE\n"
+                                    "[irrigation:1]\nID=kept\namount=1.50\n"
+                                    "[irrigation:2]\nID=scaled\namount=2.50\n"),
+                               true));
+  Management_parameters operations;
+  ASSERT_TRUE(version4_9::load(
+      operations, file("drip.mgt", "[management]\nirrigation:count=1\n[irrigation:1]\nID=moved\namount=0.750\n"),
+      false));
+  event_at<Irrigation_event>(management.irrigation_events, 1)->operation.amount_mm *= 2;
+  management.irrigation_events.append(operations.irrigation_events.pop_first());
+  const std::string text = written(management);
+  for (const char *kept : {"soil_conservation_factor=0.50 ", "latest_date_to_harvest=2000250 (late summer)\n",
+                           "enabled=True\n", "terminate_crop=FALSE\n", "[irrigation:1]\n", "amount=1.50\n",
+                           "amount=5.0000000000\n", "[irrigation:3]\n", "amount=0.750\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+  // In the events' order: the changed value between the two kept ones.
+  EXPECT_LT(text.find("amount=1.50"), text.find("amount=5.0000000000"));
+  EXPECT_LT(text.find("amount=5.0000000000"), text.find("amount=0.750"));
+}
+
 TEST_F(Management_4_9, AFileOfThisBuildHasItsEntriesSectionsAndOrder) {
   Management_parameters management;
   ASSERT_TRUE(version4_9::load(management, file("drip.mgt", fixtures::drip_mgt), true));
@@ -125,8 +156,8 @@ TEST_F(Management_4_9, AFileOfThisBuildHasItsEntriesSectionsAndOrder) {
   management.harvest_events.append(version4_14::new_event<Harvest_or_clipping_event>(version4_9::adopt));
   const std::string text = written(management);
   for (const char *present : {"[version]\nmajor=4\nrelease=9\nminor=2\n", "[GUI]\n", "[options]\nadvanced=false\n",
-                              "duration=", "concentration=", "amount=25.0000000000\n", "org_N=60.0000000000\n",
-                              "NH3_amount=6.0000000000\n", "dust_mulch_depth=", "terminate_crop=", "SCS_code="})
+                              "duration=", "concentration=", "amount=25\n", "org_N=60\n", "NH3_amount=6\n",
+                              "legumes=0.0000000000\n", "dust_mulch_depth=", "terminate_crop=", "SCS_code="})
     EXPECT_NE(text.find(present), std::string::npos) << present << "\n" << text;
   for (const char *absent : {"consideration_mode", "leaf_water_potential", "ECw_to_TDS", "NO3_N_concentration",
                              "sand_oxidation", "clay_oxidation", "dry_matter", "carbon_fraction", "biomatter",

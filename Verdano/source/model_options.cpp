@@ -259,7 +259,13 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
   record.set_current_section("crop_production_function");
   record.expect_bool("water", CPF_water, true_false);
   expect_lowercase_hex(record, "water_percents", CPF_water_percents, &CPF_water_percents_unread);
-  record.expect_directory_entry_name("irrigation_adjustment", CPF_irrigation_adjustment, 128);
+  // Not selected, the name is left out of a file that does not hold it: a
+  // file without the key reads as no adjustment file again.
+  if (auto *adjustment = dynamic_cast<ORVEX::VV_directory_entry_entry *>(
+          record.expect_directory_entry_name("irrigation_adjustment", CPF_irrigation_adjustment, 128))) {
+    static const ORVEX::OS::Directory_entry_name_concrete no_adjustment(CPF_no_irrigation_adjustment);
+    adjustment->set_not_selected_name(no_adjustment);
+  }
   record.set_current_section("leaching_observation");
   record.expect_enum("mode", leaching_observation_mode);
   if (!leaching_depth_parameter)

@@ -55,6 +55,10 @@ public:
   explicit Transpiration_model_clad(int32_t initial = 0);
 };
 
+// The crop production function's irrigation adjustment file name that
+// names no file (an optional file not selected).
+inline constexpr const char *CPF_no_irrigation_adjustment = "<Optional (Currently not_selected)>.rcl";
+
 class Verdano_Model_options {
 public:
   // Which build's sections, keys, labels and initial values the options
@@ -161,7 +165,8 @@ public:
   uint32_t CPF_water_percents = 0x7FF;
   // The text of water_percents when it is no base-16 mask (the mask is then 0).
   std::string CPF_water_percents_unread;
-  ORVEX::OS::Directory_entry_name_concrete CPF_irrigation_adjustment{"<Optional (Currently not_selected)>.rcl"};
+  // No adjustment file until one is named (CPF_no_irrigation_adjustment).
+  ORVEX::OS::Directory_entry_name_concrete CPF_irrigation_adjustment{CPF_no_irrigation_adjustment};
   std::unique_ptr<ORVEX::Valid_float32> PT_constant_parameter;     // made on first declaration
   std::unique_ptr<ORVEX::Valid_float32> leaching_depth_parameter;  // made on first declaration
   ORVEX::Valid_int16 precipitaton_duration_parameter;

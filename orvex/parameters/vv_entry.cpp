@@ -200,6 +200,18 @@ bool VV_directory_entry_entry::set_str(const char *text) {
   return true;
 }
 
+void VV_directory_entry_entry::set_not_selected_name(const OS::Directory_entry_name &name) {
+  not_selected.clear();
+  name.append_components_to_string(not_selected, OS::Component::all, L'\\', false);
+}
+
+bool VV_directory_entry_entry::is_written() const {
+  if (not_selected.empty() || held_by_file_replaced) return true;
+  std::string name;
+  append_to_string(name);
+  return name != not_selected;
+}
+
 // ---- Numbers -------------------------------------------------------------------
 
 template <typename T, uint32_t type_code, uint16_t width>
@@ -246,7 +258,9 @@ const char *VV_floating_entry<T, type_code, width, decimals>::append_to_string(s
     buffer += variable > 0 ? "1e999" : "-1e999";
     return buffer.c_str();
   }
-  if (!text_as_written.empty() && !number_format) {
+  // A format that aligns the number in a field of its own width writes its
+  // notation; one of decimals only (the older syntax's) leaves the text.
+  if (!text_as_written.empty() && (!number_format || number_format->get_field_width() == 0)) {
     // Only while the variable still holds what the text gives.
     const T written = static_cast<T>(ORVEX_str_to_float64(text_as_written.c_str()));
     if (written == variable) return (buffer += text_as_written).c_str();

@@ -108,6 +108,8 @@ public:
   const Number_format_source *get_number_format() const { return number_format; }
   // Completes a year read with two digits (date entries); base: false.
   virtual bool complete_two_digit_year(int16_t) { return false; }
+  // Whether a save writes the entry's line. Base: always.
+  virtual bool is_written() const { return true; }
   // The table column whose properties (position, width, formats) the entry
   // has in tabular files; none by default.
   void set_column(const Tabular_column *column_) { column = column_; }
@@ -212,9 +214,18 @@ public:
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::directory_entry; }
   OS::Directory_entry_name &get_path() const { return path; }
+  // An optional file name: the name that stands for no file. While the path
+  // is that name, a save writes no line of the entry unless the file being
+  // replaced holds one (a file without the key reads as that name again).
+  void set_not_selected_name(const OS::Directory_entry_name &name);
+  // The file being replaced holds a line of the key.
+  void keep_text_as_written(std::string_view) override { held_by_file_replaced = true; }
+  bool is_written() const override;
 
 private:
   OS::Directory_entry_name &path;
+  std::string not_selected;  // as append_to_string writes it; empty: always written
+  bool held_by_file_replaced = false;
 };
 
 // Signed integers: read as by atol and cut to the variable's width, written
@@ -262,7 +273,8 @@ using VV_nat32_entry = VV_unsigned_entry<uint32_t, VV_type::nat32, 10>;
 // text is a number, 1 when not), written in fixed notation with 8 (float32)
 // or 10 (float64) decimals, or as the number format says. A value the file
 // being replaced already held is written with that file's text ("1.50"
-// stays "1.50", "0.3" does not become "0.30000001").
+// stays "1.50", "0.3" does not become "0.30000001"), also under a number
+// format without a field width.
 template <typename T, uint32_t type_code, uint16_t width, int decimals>
 class VV_floating_entry final : public VV_base_entry {
 public:

@@ -348,6 +348,60 @@ TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
   EXPECT_EQ(test_support::read_file(path).value_or("").find("other_program"), std::string::npos);
 }
 
+// An optional file name not selected: a save writes its line only where the
+// file being replaced holds one (so that clearing a name is saved too), and
+// a selected name always.
+TEST(VV_File, AnOptionalFileNameNotSelectedIsWrittenOnlyWhereTheFileHeldIt) {
+  class Optional_file_record : public Data_record {
+  public:
+    Optional_file_record() : Data_record("main") {}
+    bool expect_structure(bool for_write) override {
+      Data_record::expect_structure(for_write);
+      expect_string("key", key, 80);
+      auto *entry = dynamic_cast<VV_directory_entry_entry *>(expect_directory_entry_name("adjustment", name, 128));
+      if (entry) entry->set_not_selected_name(OS::Directory_entry_name_concrete("<none>"));
+      set_has_structure(true);
+      return true;
+    }
+    std::string key = "k";
+    OS::Directory_entry_name_concrete name{"<none>"};
+  };
+  struct Case {
+    const char *file;  // the file being replaced; none: a new file
+    const char *name;  // the record's name
+    bool written;
+  };
+  const Case cases[] = {
+      {nullptr, "<none>", false},
+      {"[main]\nkey=k\n", "<none>", false},
+      {"[main]\nadjustment=<none>\n", "<none>", true},
+      {"[main]\nadjustment=fixed.rcl\n", "<none>", true},  // cleared: the placeholder replaces the name
+      {nullptr, "fixed.rcl", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file ? c.file : "(new)") + " " + c.name);
+    test_support::Temporary_folder folder;
+    const std::string path = folder / "optional.txt";
+    if (c.file) folder.write("optional.txt", c.file);
+    Optional_file_record record;
+    record.set_preserve_unexpected_entries(true);
+    record.name.set_string(c.name);
+    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    const std::string written = test_support::read_file(path).value_or("");
+    const std::string line = "adjustment=" + std::string(c.name) + "\n";
+    if (c.written) {
+      EXPECT_NE(written.find(line), std::string::npos) << written;
+    } else {
+      EXPECT_EQ(written.find("adjustment"), std::string::npos) << written;
+    }
+    // Once only: the name the file held does not stay beside it.
+    EXPECT_EQ(written.find("adjustment="), written.rfind("adjustment=")) << written;
+    Optional_file_record read;
+    ASSERT_TRUE(VV_File(path.c_str()).get(read));
+    EXPECT_STREQ(read.name.c_str(), record.name.c_str());
+  }
+}
+
 // Saved under another name, the entries nobody declares come from the
 // document read, and none from the file the new one replaces.
 TEST(VV_File, WritingUnderANewNameKeepsTheUnexpectedEntriesOfTheDocumentRead) {

@@ -42,8 +42,10 @@ bool VV_Section::write(std::ostream &out) const {
   out << '[' << name << "]\n";
   std::string line;
   for_each_item(entries, [&](Item *item) {
+    const auto *entry = static_cast<const VV_abstract_entry *>(item);
+    if (!entry->is_written()) return;
     line.clear();
-    static_cast<const VV_abstract_entry *>(item)->label_string(line);
+    entry->label_string(line);
     line += '\n';
     out << line;
   });

@@ -225,7 +225,10 @@ struct Kestrane_document
 
 // The crop production function's variant of a base scenario, written as a
 // run writes it (the 10 % level); the variant is the document saved. It has
-// no Save as; the file saved is the base's copy of the variant.
+// no Save as; the file saved is the base's copy of the variant. A key the
+// base lacks appears in the variant only with a value the run writes, never
+// as a placeholder of a name not selected; the variant of that variant adds
+// no key at all.
 struct Zindrellow_document : Open_document {
   Zindrellow_document(const fs::path &file, const fs::path &folder) : document(file) {
     fs::create_directories(folder / "suite");
@@ -235,8 +238,24 @@ struct Zindrellow_document : Open_document {
   }
   void touch_nothing() override {}
   bool save() override {
+    const auto before = test_support::read_with_configparser(document.string()).values;
     const auto variant = simulation->write_variant(10, nullptr, nullptr);
     if (!variant.written) return false;
+    const auto written = test_support::read_with_configparser(variant.scenario_file).values;
+    for (const auto &[key, value] : written)
+      if (!before.contains(key)) {
+        EXPECT_NE(value.rfind('<', 0), 0u) << "appeared " << key << "=" << value;
+      }
+    Zindrellow::Crop_production_function_simulation again(variant.scenario_file, *suite, log);
+    const auto second = again.write_variant(10, nullptr, nullptr);
+    if (!second.written) return false;
+    // What the run sets in every variant is the second variant's own.
+    auto expected = written;
+    const auto second_written = test_support::read_with_configparser(second.scenario_file).values;
+    for (const char *key :
+         {"scenario/description", "parameter_filenames/management", "parameter_filenames/fixed_management"})
+      if (second_written.contains(key)) expected[key] = second_written.at(key);
+    expect_kept_in(expected, second.scenario_file, true, "the variant of the variant");
     std::ofstream(document, std::ios::binary) << read(variant.scenario_file);
     return true;
   }

@@ -111,8 +111,8 @@ TEST_F(Generation, FilesWithoutLinesWithoutEqualsSignsReadAsINIFiles) {
   const std::string dump = configparser_dump(generated("drip_urea_disk.mgt"));
   for (const char *line :
        {"management/description=Drip irrigation|Urea and manure|Disk tillage|", "management/irrigation:count=2",
-        "irrigation:2/amount=30.0000000000", "fertilization:1/NH4_amount=40.0000000000", "tillage:1/NRCS_field_op=disk",
-        "version/minor=2", "GUI/activepageindex=0", "options/advanced=false"})
+        "irrigation:2/amount=30", "fertilization:1/NH4_amount=40", "tillage:1/NRCS_field_op=disk", "version/minor=2",
+        "GUI/activepageindex=0", "options/advanced=false"})
     EXPECT_NE(dump.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << dump;
 }
 
@@ -129,6 +129,30 @@ TEST_F(Generation, TwoFilesAndThreeLabelsGiveSixFilesFileByFileLabelByLabel) {
   ORVEX::VV_File file(generated("sprinkler_low.mgt").c_str(), true);
   ASSERT_TRUE(file.get(low));
   EXPECT_EQ(irrigation_amounts(low.irrigation_events), (std::vector<float>{4}));
+}
+
+// A number the generation does not change keeps the text of the file it
+// came from, in the template's sections and in an operation file's events;
+// one a multiplier changes is written in the file's own notation.
+TEST_F(Generation, NumbersTheGenerationDoesNotChangeKeepTheirTexts) {
+  folder.write("mgt/by_hand.mgt",
+               "[management]\ndescription=By hand\nsoil_conservation_factor=0.50\nirrigation:count=1\n"
+               "[irrigation:1]\nID=pre-plant\namount=1.50\n");
+  folder.write("mgt/sprinkler.mgt",
+               "[management]\ndescription=Sprinkler\nirrigation:count=1\n[irrigation:1]\namount=8.0\n");
+  request.template_name = management + "/by_hand.mgt";
+  request.files[irrigation_page] = {"sprinkler.mgt"};
+  request.irrigation_multipliers = {{"mid", 1}, {"high", 2}};
+  ASSERT_EQ(run().written, (std::vector<std::string>{"by_hand_sprinkler_mid.mgt", "by_hand_sprinkler_high.mgt"}));
+  for (const char *name : {"by_hand_sprinkler_mid.mgt", "by_hand_sprinkler_high.mgt"}) {
+    const std::string dump = configparser_dump(generated(name));
+    EXPECT_NE(dump.find("management/soil_conservation_factor=0.50 "), std::string::npos) << name << "\n" << dump;
+    EXPECT_NE(dump.find("irrigation:1/amount=1.50\n"), std::string::npos) << name << "\n" << dump;
+  }
+  EXPECT_NE(configparser_dump(generated("by_hand_sprinkler_mid.mgt")).find("irrigation:2/amount=8.0\n"),
+            std::string::npos);
+  EXPECT_NE(configparser_dump(generated("by_hand_sprinkler_high.mgt")).find("irrigation:2/amount=16.0000000000\n"),
+            std::string::npos);
 }
 
 struct Placeholder_case {
@@ -364,7 +388,7 @@ TEST_F(Generation, OutputsReplaceOnlyRegularFilesAndOnlyWhole) {
   result = run();
   ::umask(mask);
   EXPECT_EQ(result.generated_count, 1);
-  EXPECT_NE(text("drip.mgt").find("amount=25.0000000000"), std::string::npos);
+  EXPECT_NE(text("drip.mgt").find("amount=25\n"), std::string::npos);
   EXPECT_EQ(text("drip.mgt").find("an older generation"), std::string::npos);
   EXPECT_EQ(fs::status(generated("drip.mgt")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "Verdano/source/scenario.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/process.h"
@@ -473,6 +474,56 @@ TEST_F(Crop_production_function_simulation, ANamedAdjustmentFileThatIsMissingIsS
     EXPECT_EQ(shown, expected) << c.adjustment.value_or("(none)");
     EXPECT_EQ(log.str(), expected.empty() ? "" : "Zindrellow: " + expected);
   }
+}
+
+// A variant names an irrigation adjustment file only where its base holds
+// the key: an unset optional name writes no placeholder into a new file, and
+// every reader of the variant finds no adjustment file, as in the base.
+TEST_F(Crop_production_function_simulation, AVariantHoldsAnAdjustmentFileNameOnlyWhereTheBaseDoes) {
+  struct Case {
+    std::optional<std::string> adjustment;
+    const char *written;  // the variant's line; none: no line
+  };
+  const Case cases[] = {
+      {std::nullopt, nullptr},
+      {"<Optional (Currently not_selected)>.rcl", "<Optional (Currently not_selected)>.rcl"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.adjustment.value_or("(no key)"));
+    write_scenario(0x3, c.adjustment);
+    Simulation simulation(scenario, *suite, log);
+    const auto variant = simulation.write_variant(10, nullptr, nullptr);
+    ASSERT_TRUE(variant.written) << log.str();
+    const std::string dump = zindrellow_test::configparser_dump(variant.scenario_file);
+    const std::size_t line = dump.find("crop_production_function/irrigation_adjustment=");
+    if (!c.written) {
+      EXPECT_EQ(line, std::string::npos) << dump;
+    } else {
+      EXPECT_NE(dump.find(std::string("crop_production_function/irrigation_adjustment=") + c.written + "\n"),
+                std::string::npos)
+          << dump;
+    }
+    // The run controller's own reader: the not-selected name, as the base gives it.
+    version4_14::Verdano_scenario read;
+    ORVEX::VV_File(variant.scenario_file.c_str()).get(read);
+    version4_14::Verdano_scenario base;
+    ORVEX::VV_File(scenario.c_str()).get(base);
+    EXPECT_STREQ(read.CPF_irrigation_adjustment.c_str(), base.CPF_irrigation_adjustment.c_str());
+    // The model's scenario class takes no irrigation adjustments from it.
+    Verdano::Scenario model;
+    ASSERT_TRUE(ORVEX::VV_File(variant.scenario_file.c_str()).get(model));
+    EXPECT_TRUE(model.irrigation_adjustments.is_empty());
+  }
+  // The variant of a variant names no adjustment file either.
+  write_scenario(0x3);
+  Simulation simulation(scenario, *suite, log);
+  const auto variant = simulation.write_variant(10, nullptr, nullptr);
+  ASSERT_TRUE(variant.written) << log.str();
+  Simulation again(variant.scenario_file, *suite, log);
+  const auto second = again.write_variant(20, nullptr, nullptr);
+  ASSERT_TRUE(second.written) << log.str();
+  EXPECT_EQ(zindrellow_test::configparser_dump(second.scenario_file).find("irrigation_adjustment"), std::string::npos);
 }
 
 TEST_F(Crop_production_function_simulation, AFactorOf0WritesNoEventThatDay) {
