@@ -1,9 +1,13 @@
 #include "orvex/application/profile_strings.h"
 
+#include <cerrno>
+#include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 
 namespace ORVEX::OS_FS {
 namespace {
@@ -98,6 +102,12 @@ std::optional<std::string> read_profile_string(const std::string &path, const st
 bool write_profile_string(const std::string &path, const std::string &section, const std::string &key,
                           const std::string &value) {
   const std::string native = platform::os::native_path(path);
+  // One writer of the file at a time, from reading its lines to putting the
+  // new file in place: a second writer waits and keeps what the first wrote.
+  // Where the file cannot be locked the write goes on as without locks.
+  const std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(
+      native, [&] { std::clog << "Waiting for " << native << ": another program is writing it" << std::endl; });
+  if (!lock && platform::os::last_error() == EDEADLK) return false;
   std::vector<std::string> lines;
   if (platform::os::exists(native)) {
     const std::optional<std::string> text = platform::os::read_file(native);

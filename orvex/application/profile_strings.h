@@ -19,8 +19,9 @@ std::optional<std::string> read_profile_string(const std::string &path, const st
                                                const std::string &key, std::size_t max_length = 511);
 // Sets key=value in the section, adding the section or the key when missing
 // (an empty key adds only the section); the file is made when missing and
-// replaced only once complete, its lines ending in CR LF. False when it
-// could not be written.
+// replaced only once complete, its lines ending in CR LF. A second program
+// writing the file at once waits for the first (its writer lock) and keeps
+// what that one wrote. False when it could not be written.
 bool write_profile_string(const std::string &path, const std::string &section, const std::string &key,
                           const std::string &value);
 

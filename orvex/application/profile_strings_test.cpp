@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "orvex/application/testdata/outside_ini.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -39,6 +44,50 @@ TEST(write_profile_string, KeepsTheOtherLinesAndIsReadByTheStandardIniReader) {
                                                          marker})
                                   .output;
   EXPECT_EQ(listing, "['scenario']\n");
+}
+
+// Two programs setting keys of one file at once, of a file there and of no
+// file yet: each key is there afterwards.
+TEST(write_profile_string, TwoProgramsWritingAtOnceKeepEachOthersKeys) {
+  test_support::Temporary_folder folder;
+  const std::string ini = folder / "desktop.ini";
+  for (const bool existing : {true, false}) {
+    for (int trial = 0; trial < 100; ++trial) {
+      std::remove(ini.c_str());
+      if (existing) folder.write("desktop.ini", "[.ShellClassInfo]\r\nIconIndex=3\r\n");
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      std::vector<pid_t> writers;
+      for (const char *key : {"first", "second"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          char signal;
+          if (::read(go[0], &signal, 1) != 1) ::_exit(2);
+          bool written = true;
+          for (int k = 0; k < 20; ++k)
+            written = write_profile_string(ini, ".ShellClassInfo", key + std::to_string(k), "x") && written;
+          ::_exit(written ? 0 : 1);
+        }
+        writers.push_back(child);
+      }
+      ASSERT_EQ(::write(go[1], "gg", 2), 2);
+      for (const pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      ::close(go[0]);
+      ::close(go[1]);
+      for (const char *key : {"first", "second"})
+        for (int k = 0; k < 20; ++k)
+          ASSERT_EQ(read_profile_string(ini, ".ShellClassInfo", key + std::to_string(k)), "x")
+              << (existing ? "over a file" : "of no file") << ", trial " << trial << ": " << key << k << " is lost";
+      if (existing) {
+        EXPECT_EQ(read_profile_string(ini, ".ShellClassInfo", "IconIndex"), "3");
+      }
+    }
+  }
 }
 
 TEST(read_profile_string, DamagedCutAndOverLongFilesReadAsWhatTheyHold) {

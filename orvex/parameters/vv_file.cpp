@@ -1,6 +1,7 @@
 #include "orvex/parameters/vv_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 
 namespace ORVEX {
 
@@ -247,8 +249,25 @@ bool VV_File::write_record(Data_record &record, bool append) {
   const std::string source = other_source ? platform::os::native_path(unexpected_entries_source) : native;
   // A new output keeps nothing of a file a link at its path names, nor of one
   // of its name in other letter case.
-  const bool own_file = other_source || !new_output ||
-                        (!platform::os::is_symbolic_link(native) && platform::os::native_path(native) == native);
+  const bool replaces_own_file =
+      !new_output || (!platform::os::is_symbolic_link(native) && platform::os::native_path(native) == native);
+  const bool own_file = other_source || replaces_own_file;
+  // One save of the file at a time, from reading what it keeps of the file
+  // to renaming the new one in place: a second writer waits, then keeps
+  // what the first saved. Where the file cannot be locked (no locks on its
+  // file system, no file that can be written there) the save goes on as
+  // without locks and write_file decides. A new output in place of a link
+  // or of a file in other letter case replaces no file it could lock.
+  std::optional<platform::os::Update_lock> lock;
+  if (replaces_own_file) {
+    lock = platform::os::lock_for_update(
+        native, [&] { *errors << "Waiting for " << native << ": another program is saving it" << std::endl; });
+    if (!lock && platform::os::last_error() == EDEADLK) {
+      *errors << "error: " << native << " is not saved: this program is already saving it.\n";
+      record.delete_structure();
+      return false;
+    }
+  }
   if (record.preserve_unexpected_entries() && !append && own_file &&
       (other_source ? platform::os::exists(source) : platform::os::exists(native))) {
     // The old file's lines that nothing declares survive the rewrite;

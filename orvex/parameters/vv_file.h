@@ -2,7 +2,10 @@
 // A parameter file: reading it into a record (with [inherit]) and writing a
 // record to it. Lines end with LF when written; CRLF and LF are read.
 // Saving writes a temporary file beside the file, checks every write, and
-// then renames it over the file.
+// then renames it over the file. A save holds the file's writer lock
+// (platform::os::lock_for_update) from reading what it keeps of the file to
+// the rename: a second program saving the same file waits for the first
+// (saying so on the error stream) and keeps what that one saved.
 
 #include <iosfwd>
 #include <memory>

@@ -101,17 +101,20 @@ void Update_lock::release() {
 
 // Takes the lock for lock_for_update (exclusive) and lock_for_reading (shared).
 struct Lock_taker {
-  static std::optional<Update_lock> take(const std::string &path, const std::function<void()> &waiting, bool shared);
+  static std::optional<Update_lock> take(const std::string &path, const std::function<void()> &waiting, bool shared,
+                                         bool folder = false);
 };
 
-std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::function<void()> &waiting,
-                                            bool shared) {
+std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::function<void()> &waiting, bool shared,
+                                            bool folder) {
   bool told = false;
   // Each turn opens the file at the path; a turn is repeated only when a
   // writer replaced or removed the file while this one waited for it.
   for (int turn = 0; turn < 10000; ++turn) {
     // The name as the system has it now (a writer may have made the file meanwhile).
     std::string native = native_path(path);
+    // A folder is named without a separator at its end.
+    while (folder && native.size() > 1 && native.back() == '/') native.pop_back();
     struct stat entry;
     if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
       // The file a link names is the one updated (the link stays).
@@ -119,10 +122,15 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
       native = *target;
     }
-    int fd = ::open(native.c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (folder && ::stat(native.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode))
+      return internal::record_failure(ENOTDIR, std::string("not a folder: ") + kind_of(entry.st_mode)), std::nullopt;
+    // A folder's lock is always on its lock file.
+    int fd =
+        folder ? -1
+               : ::open(native.c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     // No file yet: the lock is taken on the lock file beside, so that
     // nothing appears at the path before the writer puts a whole file there.
-    const bool made = fd < 0 && errno == ENOENT && !shared;
+    const bool made = folder || (fd < 0 && errno == ENOENT && !shared);
     const std::string lock_name = made ? native_path(lock_file_of(native)) : std::string();
     if (made) {
       fd = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
@@ -200,7 +208,7 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       continue;
     }
     // A writer that held the lock file may have put its file at the path meanwhile: that one is locked instead.
-    if (made && ::lstat(native.c_str(), &now) == 0) {
+    if (made && !folder && ::lstat(native.c_str(), &now) == 0) {
       if (locked) ::unlink(lock_name.c_str());
       ::close(fd);
       continue;
@@ -209,7 +217,7 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     lock.fd = fd;
     lock.locked = locked;
     lock.shared = shared;
-    lock.made = made;
+    lock.made = made && !folder;
     lock.locked_path = native;
     if (made) lock.lock_file = lock_name;
     lock.device = key.first;
@@ -227,6 +235,10 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
 
 std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting) {
   return Lock_taker::take(path, waiting, false);
+}
+
+std::optional<Update_lock> lock_folder_for_update(const std::string &path, const std::function<void()> &waiting) {
+  return Lock_taker::take(path, waiting, false, true);
 }
 
 std::optional<Update_lock> lock_for_reading(const std::string &path, const std::function<void()> &waiting) {

@@ -57,6 +57,15 @@ private:
 // (held() false): its own lock would wait on it for ever.
 std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting = {});
 
+// Locks a folder's tree for one writer's whole run, whether or not the
+// folder is there yet: the lock is held on the lock file `.NAME.lock` beside
+// the folder (0666 less the umask), removed when the lock is let go; a
+// second writer of the same folder waits (`waiting` is called once before
+// the wait). A link is followed to the folder it names. None, with the
+// cause (last_failure), for an entry that is no folder, a folder whose
+// parent cannot take the lock file, or a tree this process already holds.
+std::optional<Update_lock> lock_folder_for_update(const std::string &path, const std::function<void()> &waiting = {});
+
 // Locks the regular file at path for reading, shared with other readers,
 // waiting while a writer has it (`waiting` is called once before the wait);
 // once a writer has put a new file in place, that one is locked. A link is

@@ -224,3 +224,69 @@ TEST(lock_for_reading, ALockOfAFileThisProgramHoldsDoesNotWaitOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder's tree, there or not yet, is locked through the lock file beside
+// it, by its name with or without a separator at its end or through a link;
+// a second writer waits for the first; what is no folder is refused.
+TEST(lock_folder_for_update, ATreeIsLockedBesideItAndASecondWriterWaits) {
+  test_support::Temporary_folder folder;
+  const std::string tree = folder / "out";
+  const std::string lock_file = folder / ".out.lock";
+  for (const bool made : {false, true}) {
+    if (made) folder.make_folder("out");
+    for (const std::string &name : {tree, tree + "/"}) {
+      std::optional<os::Update_lock> lock = os::lock_folder_for_update(name);
+      ASSERT_TRUE(lock && lock->held()) << name << ": " << os::last_failure().text;
+      EXPECT_FALSE(lock->made_file());
+      EXPECT_TRUE(std::filesystem::exists(lock_file));
+      EXPECT_EQ(std::filesystem::exists(tree), made) << "the lock makes no folder";
+      EXPECT_FALSE(os::lock_folder_for_update(name)) << "a second lock from this program would wait for ever";
+      EXPECT_NE(os::last_failure().text.find("this program is already writing it"), std::string::npos);
+      lock->release();
+      EXPECT_FALSE(std::filesystem::exists(lock_file));
+    }
+  }
+  std::filesystem::create_symlink(tree, folder / "link");
+  std::optional<os::Update_lock> lock = os::lock_folder_for_update(folder / "link");
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(std::filesystem::exists(lock_file));
+  lock->release();
+
+  // Another process's lock of the tree makes this one wait until it lets go.
+  int locked[2], go_on[2];
+  ASSERT_EQ(::pipe(locked), 0);
+  ASSERT_EQ(::pipe(go_on), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::optional<os::Update_lock> held = os::lock_folder_for_update(tree);
+    char signal = held && held->held() ? 'y' : 'n';
+    if (::write(locked[1], &signal, 1) != 1 || ::read(go_on[0], &signal, 1) != 1) ::_exit(2);
+    ::_exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(locked[0], &signal, 1), 1);
+  ASSERT_EQ(signal, 'y');
+  bool told = false;
+  std::optional<os::Update_lock> waited = os::lock_folder_for_update(tree, [&] {
+    told = true;
+    ASSERT_EQ(::write(go_on[1], "g", 1), 1);
+  });
+  EXPECT_TRUE(told) << "the lock did not wait for the other process";
+  EXPECT_TRUE(waited && waited->held());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int end : {locked[0], locked[1], go_on[0], go_on[1]}) ::close(end);
+  waited.reset();
+
+  const std::string file = folder.write("file", "");
+  EXPECT_FALSE(os::lock_folder_for_update(file));
+  EXPECT_EQ(os::last_failure().text, "not a folder: a regular file");
+  EXPECT_FALSE(os::lock_folder_for_update(folder / "nosuch/out"));
+  EXPECT_NE(os::last_failure().text.find("cannot write in the folder"), std::string::npos);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_check.h"
 
 namespace {
 
@@ -183,10 +184,11 @@ TEST_F(Hevrillon_import, ALocationFileNotWrittenFailsAndARunStoringNothingLeaves
     EXPECT_TRUE(entry.path().extension() != ".zeb" && entry.path().extension() != ".loc") << entry.path();
 }
 
-// Two imports of one station at once, from sources of two years: the second
-// waits for the first, so the database holds both years and reads whole.
-TEST_F(Hevrillon_import, TwoImportsOfOneStationAtOnceKeepBothRunsData) {
-  for (const int year : {97, 98}) {
+// Two and three imports of one station at once, from sources of a year each:
+// a run waits for the one before, so the database holds every year and
+// reads whole.
+TEST_F(Hevrillon_import, TwoAndThreeImportsOfOneStationAtOnceKeepEveryRunsData) {
+  for (const int year : {97, 98, 99}) {
     const auto made = test_support::run_program(
         {"/usr/bin/python3", "-c",
          "import sys; sys.path.insert(0, sys.argv[1]); import legacy_formats as f\n"
@@ -199,24 +201,29 @@ TEST_F(Hevrillon_import, TwoImportsOfOneStationAtOnceKeepBothRunsData) {
                    folder.path() / ("year" + std::to_string(year) + ".txt"));
   }
   const fs::path database = folder.path() / "0201.zeb";
-  for (int trial = 0; trial < 20; ++trial) {
-    fs::remove(database);
-    std::vector<test_support::Program_output> results(2);
-    std::vector<std::string> texts(2);
-    {
-      std::vector<std::thread> runs;
-      for (int w = 0; w < 2; ++w)
-        runs.emplace_back([&, w] {
-          const std::string name = "year" + std::to_string(97 + w);
-          results[w] = run_with_errors({HEVRILLON_PROGRAM, (folder.path() / (name + ".rsp")).string()},
-                                       folder.path() / (name + ".errors"), texts[w]);
-        });
-      for (std::thread &run : runs) run.join();
+  for (const int writers : {2, 3}) {
+    for (int trial = 0; trial < 50; ++trial) {
+      fs::remove(database);
+      std::vector<test_support::Program_output> results(writers);
+      std::vector<std::string> texts(writers);
+      {
+        std::vector<std::thread> runs;
+        for (int w = 0; w < writers; ++w)
+          runs.emplace_back([&, w] {
+            const std::string name = "year" + std::to_string(97 + w);
+            results[w] = run_with_errors({HEVRILLON_PROGRAM, (folder.path() / (name + ".rsp")).string()},
+                                         folder.path() / (name + ".errors"), texts[w]);
+          });
+        for (std::thread &run : runs) run.join();
+      }
+      ASSERT_EQ(ZEB::database_fault(database.string()).value_or("whole"), "whole")
+          << writers << " writers, trial " << trial;
+      for (int w = 0; w < writers; ++w) {
+        ASSERT_EQ(results[w].status, 0) << writers << " writers, trial " << trial << ": " << texts[w];
+        ASSERT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1997001 + 1000 * w).first, 10.0f, 1e-5f)
+            << writers << " writers, trial " << trial << ": the year 19" << 97 + w << " is lost";
+      }
     }
-    ASSERT_EQ(results[0].status, 0) << trial << ": " << texts[0];
-    ASSERT_EQ(results[1].status, 0) << trial << ": " << texts[1];
-    ASSERT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1997001).first, 10.0f, 1e-5f) << trial;
-    ASSERT_NEAR(value("0201", ZEB_STD_VC_max_temperature, 0x100, 1998001).first, 10.0f, 1e-5f) << trial;
   }
 }
 

@@ -45,6 +45,8 @@ TEST(Two_writers, ImportsIntoOneDatabaseAtOnceKeepEveryRunsDataAndTheDatabaseWho
       {"Perrindal with Hobrenna",
        {{PERRINDAL_PROGRAM, perrindal_response(wth, 1900), 1921001, 29.7f},
         {HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}}},
+      {"two Hobrenna runs of one export",
+       {{HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}, {HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}}},
       {"three writers",
        {{PERRINDAL_PROGRAM, perrindal_response(wth, 1900), 1921001, 29.7f},
         {PERRINDAL_PROGRAM, perrindal_response(wth, 1800), 1821001, 29.7f},

@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarquillan_test;
 
-// Two stations of ten years of daily precipitation and maximum temperature,
-// so that a run takes long enough for two to overlap.
+constexpr std::uint32_t tmin = 0x03870001;
+
+// Two stations of ten years of daily precipitation, maximum and minimum
+// temperature, so that a run takes long enough for others to overlap.
 void write_stations(const fs::path &folder) {
   fs::create_directories(folder);
   for (const int km : {10, 20}) {
@@ -28,6 +30,7 @@ void write_stations(const fs::path &folder) {
       for (int day = 1; day <= 365; ++day) {
         days.push_back({year * 1000 + day, tmax, float(km + day % 7)});
         days.push_back({year * 1000 + day, precip, float(km + day % 5)});
+        days.push_back({year * 1000 + day, tmin, float(km + day % 3)});
       }
     const Geolocation location = north_of_target(km);
     write_database(folder / ("s" + std::to_string(km) + ".ZEB"), &location, days);
@@ -41,42 +44,52 @@ std::string response(const fs::path &root, const char *mode, const char *element
          "\n[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
 }
 
-TEST(Tarquillan, TwoRunsAtOnceIntoOneTargetKeepBothRunsValues) {
+// Two and three runs at once, each of one element: every run's values are
+// there afterwards.
+TEST(Tarquillan, TwoAndThreeRunsAtOnceIntoOneTargetKeepEveryRunsValues) {
   test_support::Temporary_folder temporary;
   const fs::path root = temporary.path();
   write_stations(root / "st");
   const std::string target = (root / "t.ZEB").string();
+  struct Run {
+    const char *element;  // the selected element's bit
+    std::uint32_t variable;
+    float expected;  // on 1995003: station 10 km away weighs four times station 20 km away
+  };
+  const Run runs[] = {
+      {"2", precip, (4 * 13 + 23) / 5.0f}, {"4", tmax, (4 * 13 + 23) / 5.0f}, {"8", tmin, (4 * 10 + 20) / 5.0f}};
   // An update of an existing target, and new databases for a point (the
-  // second run then updates what the first made).
+  // later runs then update what the first made).
   for (const char *mode : {"0", "1"}) {
-    const std::string precipitation = temporary.write("p.rsp", response(root, mode, "2", target));
-    const std::string temperature = temporary.write("t.rsp", response(root, mode, "4", target));
-    for (int trial = 0; trial < 50; ++trial) {
-      fs::remove(target);
-      if (mode[0] == '0') {
-        const Geolocation point = target_point();
-        write_database(target, &point, {});
+    std::vector<std::string> responses;
+    for (const Run &run : runs)
+      responses.push_back(
+          temporary.write(std::string("r") + run.element + ".rsp", response(root, mode, run.element, target)));
+    for (const std::size_t writers : {2u, 3u}) {
+      for (int trial = 0; trial < 50; ++trial) {
+        fs::remove(target);
+        if (mode[0] == '0') {
+          const Geolocation point = target_point();
+          write_database(target, &point, {});
+        }
+        std::vector<int> status(writers, -1);
+        std::vector<std::thread> started;
+        for (std::size_t w = 0; w < writers; ++w)
+          started.emplace_back([&, w] {
+            status[w] = test_support::run_program({TARQUILLAN_PROGRAM, responses[w]}, {true, {}}).status;
+          });
+        for (std::thread &run : started) run.join();
+        for (std::size_t w = 0; w < writers; ++w)
+          ASSERT_EQ(status[w], 0) << "target mode " << mode << ", " << writers << " runs, trial " << trial;
+        ASSERT_EQ(ZEB::database_fault(target).value_or("whole"), "whole") << "target mode " << mode;
+        for (std::size_t w = 0; w < writers; ++w)
+          EXPECT_NEAR(read_back(target, runs[w].variable, 1995003).value, runs[w].expected, 1e-2)
+              << "target mode " << mode << ", " << writers << " runs, trial " << trial << ": the run of element "
+              << runs[w].element << " lost its values";
+        if (HasFailure()) return;
+        for (const auto &entry : fs::directory_iterator(root))
+          ASSERT_NE(entry.path().filename().string().rfind(".t.ZEB", 0), 0u) << entry.path();
       }
-      int status[2] = {-1, -1};
-      std::thread first([&] {
-        status[0] = test_support::run_program({TARQUILLAN_PROGRAM, precipitation}, {true, {}}).status;
-      });
-      std::thread second([&] {
-        status[1] = test_support::run_program({TARQUILLAN_PROGRAM, temperature}, {true, {}}).status;
-      });
-      first.join();
-      second.join();
-      ASSERT_EQ(status[0], 0) << "target mode " << mode << ", trial " << trial;
-      ASSERT_EQ(status[1], 0) << "target mode " << mode << ", trial " << trial;
-      ASSERT_EQ(ZEB::database_fault(target).value_or("whole"), "whole") << "target mode " << mode;
-      // Station 10 km away weighs four times station 20 km away.
-      EXPECT_NEAR(read_back(target, precip, 1995003).value, (4 * 13 + 23) / 5.0f, 1e-2)
-          << "target mode " << mode << ", trial " << trial << ": the precipitation run's values are lost";
-      EXPECT_NEAR(read_back(target, tmax, 1995003).value, (4 * 13 + 23) / 5.0f, 1e-2)
-          << "target mode " << mode << ", trial " << trial << ": the temperature run's values are lost";
-      if (HasFailure()) return;
-      for (const auto &entry : fs::directory_iterator(root))
-        ASSERT_NE(entry.path().filename().string().rfind(".t.ZEB", 0), 0u) << entry.path();
     }
   }
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/container/item_string.h"
+#include "platform/os/update_lock.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 namespace VD {
@@ -44,6 +46,23 @@ void load_accessible_exclusion_files(Scenarios_generator_engine::Arguments &argu
   }
 }
 
+// One run at a time over a tree: a second run over the same target waits
+// for the first, from its first look at the tree to its last run file.
+// Where the tree cannot be locked (no locks on its file system, no folder
+// beside it that can take the lock file, no folder at the target) the run
+// goes on as without locks. A trial writes nothing, a lock file neither.
+std::optional<platform::os::Update_lock> lock_tree(const Scenarios_generator_engine::Arguments &arguments,
+                                                   std::ostream &err) {
+  if (arguments.dry_run) return std::nullopt;
+  std::error_code error;
+  fs::path tree = fs::weakly_canonical(fs::absolute(arguments.target, error), error);
+  if (error) tree = fs::absolute(arguments.target, error).lexically_normal();
+  return platform::os::lock_folder_for_update(tree.string(), [&] {
+    err << "Waiting for " << arguments.target.string() << ": another run of the generator is writing its tree"
+        << std::endl;
+  });
+}
+
 }  // namespace
 
 }  // namespace VD
@@ -74,6 +93,7 @@ int generator::run(const std::vector<std::string> &words, std::ostream &out, std
   if (arguments.input_errors > 0) return finish(1);
   // Every input is read, and the run known to have something to generate,
   // before anything is written.
+  const std::optional<platform::os::Update_lock> tree_lock = VD::lock_tree(arguments, err);
   Scenarios_generator_engine engine(arguments);
   if (!VD::has_patterns(arguments.exclusions)) VD::load_accessible_exclusion_files(arguments);
   const bool ready = engine.initialize();
