@@ -172,25 +172,34 @@ void add_declared_texts(const ORVEX::VV_Section *read, const ORVEX::VV_Section *
   });
 }
 
-// The lines of a section read that it does not declare (keys with their
-// texts, lines without "="), added to an event's own in their order; a key
-// it already holds (from an earlier file read into the record) takes the
-// later text.
-void add_undeclared_lines(const ORVEX::VV_Section &read, std::vector<Common_event::Undeclared_line> &lines) {
+// Each line of a section read that it does not declare, in their order:
+// f(bare, key, text), a line without "=" bare with an empty key.
+template <typename F>
+void for_each_undeclared_line(const ORVEX::VV_Section &read, F &&f) {
   ORVEX::for_each_item(read.get_entries(), [&](ORVEX::Item *item) {
     const auto *bare = dynamic_cast<const ORVEX::VV_bare_line_entry *>(item);
     const auto *unexpected = dynamic_cast<const ORVEX::VV_unexpected_entry *>(item);
     if (!bare && !unexpected) return;
-    Common_event::Undeclared_line line{{}, {}, bare != nullptr};
-    if (unexpected) unexpected->get_key(line.key);
-    static_cast<const ORVEX::VV_abstract_entry *>(item)->append_to_string(line.text);
-    if (!line.bare)
+    std::string key;
+    std::string text;
+    if (unexpected) unexpected->get_key(key);
+    static_cast<const ORVEX::VV_abstract_entry *>(item)->append_to_string(text);
+    f(bare != nullptr, std::move(key), std::move(text));
+  });
+}
+
+// The lines of a section read that it does not declare, added to an event's
+// own in their order; a key it already holds (from an earlier file read into
+// the record) takes the later text.
+void add_undeclared_lines(const ORVEX::VV_Section &read, std::vector<Common_event::Undeclared_line> &lines) {
+  for_each_undeclared_line(read, [&](bool bare, std::string key, std::string text) {
+    if (!bare)
       for (Common_event::Undeclared_line &held : lines)
-        if (!held.bare && held.key == line.key) {
-          held.text = std::move(line.text);
+        if (!held.bare && held.key == key) {
+          held.text = std::move(text);
           return;
         }
-    lines.push_back(std::move(line));
+    lines.push_back({std::move(key), std::move(text), bare});
   });
 }
 
@@ -223,14 +232,8 @@ void keep_unknown_lines_but(Management_parameters &management, const std::set<st
   ORVEX::for_each_item(management.get_sections(), [&](ORVEX::Item *item) {
     const auto *section = static_cast<const ORVEX::VV_Section *>(item);
     if (skipped.contains(section->get_name())) return;
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
-      const auto *bare = dynamic_cast<const ORVEX::VV_bare_line_entry *>(entry_item);
-      const auto *unexpected = dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry_item);
-      if (!bare && !unexpected) return;
-      Management_parameters::Kept_line line{section->get_name(), bare != nullptr, {}, {}};
-      if (unexpected) unexpected->get_key(line.key);
-      static_cast<const ORVEX::VV_abstract_entry *>(entry_item)->append_to_string(line.value);
-      management.kept_lines.push_back(std::move(line));
+    for_each_undeclared_line(*section, [&](bool bare, std::string key, std::string text) {
+      management.kept_lines.push_back({section->get_name(), bare, std::move(key), std::move(text)});
     });
   });
   // The declarations of a reading refer to its aids, which are gone now.
