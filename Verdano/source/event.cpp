@@ -1,6 +1,7 @@
 #include "Verdano/source/event.h"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
 
 namespace {
 const char *const enable_for_model_labels[] = {"secondary_only", "primary_and_secondary", "secondary_over_primary",
@@ -116,10 +118,15 @@ bool Common_event::setup_structure(ORVEX::Data_record &record, bool for_write) {
   record.expect_bool("enabled", enabled, ORVEX::VV_bool_entry::form_true_false);
   if (operation && operation->declares_in_event()) operation->setup_parameters(record, for_write);
   if (period && (periodic || !for_write)) period->setup_structure(record, for_write, *keys);
-  if (for_write)
-    for (const auto &[key, text] : texts_as_read)
-      if (ORVEX::VV_abstract_entry *entry = record.get_current_section()->find_entry(key))
-        entry->keep_text_as_written(text);
+  ORVEX::VV_Section *section = record.get_current_section();
+  if (!for_write || !section) return result;
+  for (const auto &[key, text] : texts_as_read)
+    if (ORVEX::VV_abstract_entry *entry = section->find_entry(key)) entry->keep_text_as_written(text);
+  for (const Undeclared_line &line : undeclared_as_read)
+    if (line.bare)
+      section->append_entry(std::make_unique<ORVEX::VV_bare_line_entry>(line.text));
+    else if (!section->find_entry(line.key))
+      section->append_entry(std::make_unique<ORVEX::VV_unexpected_entry>(line.key, line.text));
   return result;
 }
 

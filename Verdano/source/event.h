@@ -141,6 +141,16 @@ public:
   // moved into another record): each entry writes its text again while its
   // value is the one the text gives.
   std::vector<std::pair<std::string, std::string>> texts_as_read;
+  // The lines of its section that it does not declare, as read and in their
+  // order: a key with its text, or (bare) a line without "=". Written after
+  // its declared entries wherever the event is written, also in another
+  // record than the one it was read into.
+  struct Undeclared_line {
+    std::string key;
+    std::string text;
+    bool bare = false;
+  };
+  std::vector<Undeclared_line> undeclared_as_read;
 
 private:
   void write_leading_entries(std::ostream &out) const;

@@ -172,6 +172,74 @@ void add_declared_texts(const ORVEX::VV_Section *read, const ORVEX::VV_Section *
   });
 }
 
+// Each line of a section read that it does not declare, in their order:
+// f(bare, key, text), a line without "=" bare with an empty key.
+template <typename F>
+void for_each_undeclared_line(const ORVEX::VV_Section &read, F &&f) {
+  ORVEX::for_each_item(read.get_entries(), [&](ORVEX::Item *item) {
+    const auto *bare = dynamic_cast<const ORVEX::VV_bare_line_entry *>(item);
+    const auto *unexpected = dynamic_cast<const ORVEX::VV_unexpected_entry *>(item);
+    if (!bare && !unexpected) return;
+    std::string key;
+    std::string text;
+    if (unexpected) unexpected->get_key(key);
+    static_cast<const ORVEX::VV_abstract_entry *>(item)->append_to_string(text);
+    f(bare != nullptr, std::move(key), std::move(text));
+  });
+}
+
+// The lines of a section read that it does not declare, added to an event's
+// own in their order; a key it already holds (from an earlier file read into
+// the record) takes the later text.
+void add_undeclared_lines(const ORVEX::VV_Section &read, std::vector<Common_event::Undeclared_line> &lines) {
+  for_each_undeclared_line(read, [&](bool bare, std::string key, std::string text) {
+    if (!bare)
+      for (Common_event::Undeclared_line &held : lines)
+        if (!held.bare && held.key == key) {
+          held.text = std::move(text);
+          return;
+        }
+    lines.push_back({std::move(key), std::move(text), bare});
+  });
+}
+
+// After a reading, while its declarations stand: each event takes the lines
+// of its section that it does not declare, so that they go wherever it goes;
+// the names of those sections.
+std::set<std::string> give_events_their_undeclared_lines(Management_parameters &management) {
+  std::set<std::string> given;
+  ORVEX::for_each_item(management.get_enumerated_sections(), [&](ORVEX::Item *item) {
+    const auto &family = *static_cast<const ORVEX::VV_enumerated_section *>(item);
+    Common_event_list *events = management.list(family.get_label().c_str());
+    if (!events) return;
+    uint32_t index = family.is_one_based() ? 1 : 0;
+    ORVEX::for_each_item(*events, [&](ORVEX::Item *event_item) {
+      const std::string section_name = family.element_section_name(index++);
+      auto *event = dynamic_cast<Common_event *>(event_item);
+      const ORVEX::VV_Section *read = management.find_section(section_name);
+      if (!event || !read) return;
+      add_undeclared_lines(*read, event->undeclared_as_read);
+      given.insert(section_name);
+    });
+  });
+  return given;
+}
+
+// The lines of the record's sections that it does not declare, but those of
+// the sections named in skipped, go to its kept lines; its declarations are
+// deleted.
+void keep_unknown_lines_but(Management_parameters &management, const std::set<std::string> &skipped) {
+  ORVEX::for_each_item(management.get_sections(), [&](ORVEX::Item *item) {
+    const auto *section = static_cast<const ORVEX::VV_Section *>(item);
+    if (skipped.contains(section->get_name())) return;
+    for_each_undeclared_line(*section, [&](bool bare, std::string key, std::string text) {
+      management.kept_lines.push_back({section->get_name(), bare, std::move(key), std::move(text)});
+    });
+  });
+  // The declarations of a reading refer to its aids, which are gone now.
+  management.delete_structure();
+}
+
 // After a reading, while its declarations stand: each event takes the texts
 // of its section's declared entries, and with of_other_sections the record
 // those of its other sections. The file is read once more into a record
@@ -224,29 +292,17 @@ bool load(Management_parameters &management, const std::string &path, bool keep_
   file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
   const bool result = file.get(management);
   if (result) keep_texts_as_read(management, path, keep_unknown);
+  // Every event keeps the lines of its section, the template's as an
+  // operation file's.
+  const std::set<std::string> given = result ? give_events_their_undeclared_lines(management) : std::set<std::string>{};
   if (keep_unknown)
-    keep_unknown_lines(management);
+    keep_unknown_lines_but(management, given);
   else
     management.delete_structure();
   return result;
 }
 
-void keep_unknown_lines(Management_parameters &management) {
-  ORVEX::for_each_item(management.get_sections(), [&](ORVEX::Item *item) {
-    const auto *section = static_cast<const ORVEX::VV_Section *>(item);
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *entry_item) {
-      const auto *bare = dynamic_cast<const ORVEX::VV_bare_line_entry *>(entry_item);
-      const auto *unexpected = dynamic_cast<const ORVEX::VV_unexpected_entry *>(entry_item);
-      if (!bare && !unexpected) return;
-      Management_parameters::Kept_line line{section->get_name(), bare != nullptr, {}, {}};
-      if (unexpected) unexpected->get_key(line.key);
-      static_cast<const ORVEX::VV_abstract_entry *>(entry_item)->append_to_string(line.value);
-      management.kept_lines.push_back(std::move(line));
-    });
-  });
-  // The declarations of a reading refer to its aids, which are gone now.
-  management.delete_structure();
-}
+void keep_unknown_lines(Management_parameters &management) { keep_unknown_lines_but(management, {}); }
 
 bool save(Management_parameters &management, const std::string &path) {
   management.delete_structure();

@@ -68,9 +68,10 @@ protected:
 
 // Reads a file of this build's syntax into the record; false when it does
 // not exist, cannot be opened or holds nothing this syntax reads. Each event
-// read keeps the texts of its numbers, dates and yes/no entries, also when
-// it moves into another record. With keep_unknown the record keeps what it
-// read besides its own entries (sections and keys it does not declare,
+// read keeps the texts of its numbers, dates and yes/no entries and the
+// lines of its section that it does not declare, also when it moves into
+// another record. With keep_unknown the record keeps what it read besides
+// its own entries and its events' (sections and keys it does not declare,
 // lines without "=") and the texts of its other entries for a save.
 bool load(Management_parameters &management, const std::string &path, bool keep_unknown);
 // After a reading: the lines of the record's sections that it does not

@@ -147,6 +147,33 @@ TEST_F(Management_4_9, ValuesASaveDoesNotChangeKeepTheTextsTheyWereReadWith) {
   EXPECT_LT(text.find("amount=5.0000000000"), text.find("amount=0.750"));
 }
 
+// The lines of an event's section that this build does not declare are the
+// event's: they are written with it in the section it has now, after its
+// declared entries, also when it was read without keeping unknown lines and
+// moved into another record.
+TEST_F(Management_4_9, AnEventKeepsTheUndeclaredLinesOfItsSectionWhereverItGoes) {
+  Management_parameters management;
+  ASSERT_TRUE(version4_9::load(
+      management, file("template.mgt", "[management]\nirrigation:count=1\n[irrigation:1]\nID=kept\nnote=a\n"), true));
+  Management_parameters operations;
+  ASSERT_TRUE(version4_9::load(operations,
+                               file("drip.mgt",
+                                    "[management]\nirrigation:count=2\n[irrigation:1]\nID=stays\n"
+                                    "[irrigation_2]\nID=moved\nnote=b\nbare line\nother=d\n"),
+                               false));
+  delete operations.irrigation_events.pop_first();
+  management.irrigation_events.append(operations.irrigation_events.pop_first());
+  const std::string text = written(management);
+  const std::size_t moved = text.find("[irrigation:2]\n");
+  ASSERT_NE(moved, std::string::npos) << text;
+  EXPECT_NE(text.find("note=a\n"), std::string::npos) << text;
+  EXPECT_LT(text.find("note=a\n"), moved) << text;
+  // Under its older section name in the file read.
+  EXPECT_NE(text.find("note=b\nbare line\nother=d\n", moved), std::string::npos) << text;
+  EXPECT_LT(text.find("ID=moved\n", moved), text.find("note=b\n", moved)) << text;
+  EXPECT_EQ(text.find("note=a"), text.rfind("note=a")) << text;
+}
+
 TEST_F(Management_4_9, AFileOfThisBuildHasItsEntriesSectionsAndOrder) {
   Management_parameters management;
   ASSERT_TRUE(version4_9::load(management, file("drip.mgt", fixtures::drip_mgt), true));

@@ -155,6 +155,62 @@ TEST_F(Generation, NumbersTheGenerationDoesNotChangeKeepTheirTexts) {
             std::string::npos);
 }
 
+// The lines of an event's section that the generation does not declare
+// (keys and lines without "=") go with the event: the template's stay with
+// its events, an operation file's come along with the events it brings,
+// after their declared entries and as written, also where a multiplier
+// scales the event.
+TEST_F(Generation, EventsKeepTheLinesOfTheirSectionsThatTheGenerationDoesNotDeclare) {
+  folder.write("mgt/by_hand.mgt",
+               "[management]\ndescription=By hand\nirrigation:count=1\n"
+               "[irrigation:1]\nID=pre-plant\nfield_note=rows of 1.50 m\n; checked by hand\namount=1.50\n");
+  folder.write("mgt/sprinkler.mgt",
+               "[management]\ndescription=Sprinkler\nirrigation:count=2\n"
+               "[irrigation:1]\nfield_note=from the pivot\namount=8.0\nwater_source=well 2\n"
+               "[irrigation:2]\namount=4.0\n");
+  folder.write("mgt/manure.mgt",
+               "[management]\ndescription=Manure\norganic_fertilization:count=1\n"
+               "[organic_fertilization:1]\norg_N=60\nspreader=rented\n");
+  request.template_name = management + "/by_hand.mgt";
+  request.files[irrigation_page] = {"sprinkler.mgt"};
+  request.files[fertilization_page] = {"manure.mgt"};
+  request.irrigation_multipliers = {{"mid", 1}, {"high", 2}};
+  request.fertilization_multipliers = {{"half", 0.5f}};
+  ASSERT_EQ(run().written, (std::vector<std::string>{"by_hand_sprinkler_mid_manure_half.mgt",
+                                                     "by_hand_sprinkler_high_manure_half.mgt"}));
+  // The text of a section, from its header to the next one.
+  const auto section = [](const std::string &text, const std::string &name) {
+    const std::size_t begin = text.find("[" + name + "]\n");
+    if (begin == std::string::npos) return std::string();
+    const std::size_t end = text.find("\n[", begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+  };
+  // Each section ends with its undeclared lines, in their order.
+  const auto ends_with = [](const std::string &text, const std::string &end) {
+    std::string trimmed = text;
+    while (trimmed.ends_with("\n\n")) trimmed.pop_back();
+    return trimmed.ends_with(end);
+  };
+  for (const char *name : {"by_hand_sprinkler_mid_manure_half.mgt", "by_hand_sprinkler_high_manure_half.mgt"}) {
+    const std::string written = text(name);
+    const std::string pre_plant = section(written, "irrigation:1");
+    EXPECT_TRUE(ends_with(pre_plant, "\nfield_note=rows of 1.50 m\n; checked by hand\n")) << name << "\n" << written;
+    EXPECT_NE(pre_plant.find("amount=1.50\n"), std::string::npos) << name << "\n" << written;
+    const std::string pivot = section(written, "irrigation:2");
+    EXPECT_TRUE(ends_with(pivot, "\nfield_note=from the pivot\nwater_source=well 2\n")) << name << "\n" << written;
+    EXPECT_EQ(section(written, "irrigation:3").find("field_note"), std::string::npos) << name << "\n" << written;
+    const std::string manure = section(written, "organic_fertilization:1");
+    EXPECT_TRUE(ends_with(manure, "\nspreader=rented\n")) << name << "\n" << written;
+    EXPECT_NE(manure.find("org_N=30.0000000000\n"), std::string::npos) << name << "\n" << written;
+    // Each line once.
+    for (const char *line : {"field_note=rows of 1.50 m", "; checked by hand", "field_note=from the pivot",
+                             "water_source=well 2", "spreader=rented"})
+      EXPECT_EQ(written.find(line), written.rfind(line)) << line << "\n" << written;
+  }
+  EXPECT_NE(section(text("by_hand_sprinkler_high_manure_half.mgt"), "irrigation:2").find("amount=16.0000000000\n"),
+            std::string::npos);
+}
+
 struct Placeholder_case {
   const char *name;
   std::vector<std::string> irrigation_files;
