@@ -1,6 +1,7 @@
 #include "Verdano/source/management_parameters_4_9.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -203,24 +204,35 @@ void add_undeclared_lines(const ORVEX::VV_Section &read, std::vector<Common_even
   });
 }
 
-// After a reading, while its declarations stand: each event takes the lines
-// of its section that it does not declare, so that they go wherever it goes;
-// the names of those sections.
-std::set<std::string> give_events_their_undeclared_lines(Management_parameters &management) {
-  std::set<std::string> given;
+// Each event of the record's enumerated sections (none where an item is no
+// event) with the name of its section and that section's older name
+// "label_N".
+void for_each_event_section(
+    Management_parameters &management,
+    const std::function<void(Common_event *, const std::string &section_name, const std::string &older_name)> &visit) {
   ORVEX::for_each_item(management.get_enumerated_sections(), [&](ORVEX::Item *item) {
     const auto &family = *static_cast<const ORVEX::VV_enumerated_section *>(item);
     Common_event_list *events = management.list(family.get_label().c_str());
     if (!events) return;
     uint32_t index = family.is_one_based() ? 1 : 0;
     ORVEX::for_each_item(*events, [&](ORVEX::Item *event_item) {
+      const std::string older_name = family.get_label() + "_" + std::to_string(index);
       const std::string section_name = family.element_section_name(index++);
-      auto *event = dynamic_cast<Common_event *>(event_item);
-      const ORVEX::VV_Section *read = management.find_section(section_name);
-      if (!event || !read) return;
-      add_undeclared_lines(*read, event->undeclared_as_read);
-      given.insert(section_name);
+      visit(dynamic_cast<Common_event *>(event_item), section_name, older_name);
     });
+  });
+}
+
+// After a reading, while its declarations stand: each event takes the lines
+// of its section that it does not declare, so that they go wherever it goes;
+// the names of those sections.
+std::set<std::string> give_events_their_undeclared_lines(Management_parameters &management) {
+  std::set<std::string> given;
+  for_each_event_section(management, [&](Common_event *event, const std::string &section_name, const std::string &) {
+    const ORVEX::VV_Section *read = management.find_section(section_name);
+    if (!event || !read) return;
+    add_undeclared_lines(*read, event->undeclared_as_read);
+    given.insert(section_name);
   });
   return given;
 }
@@ -253,26 +265,17 @@ void keep_texts_as_read(Management_parameters &management, const std::string &pa
   file.set_errors(said_before);
   if (!file.get(texts)) return;
   std::set<std::string> event_sections;
-  ORVEX::for_each_item(management.get_enumerated_sections(), [&](ORVEX::Item *item) {
-    const auto &family = *static_cast<const ORVEX::VV_enumerated_section *>(item);
-    Common_event_list *events = management.list(family.get_label().c_str());
-    if (!events) return;
-    uint32_t index = family.is_one_based() ? 1 : 0;
-    ORVEX::for_each_item(*events, [&](ORVEX::Item *event_item) {
-      // The section, also under its older name "label_N".
-      const std::string older_name = family.get_label() + "_" + std::to_string(index);
-      const std::string section_name = family.element_section_name(index++);
-      event_sections.insert(section_name);
-      event_sections.insert(older_name);
-      auto *event = dynamic_cast<Common_event *>(event_item);
-      if (!event) return;
-      // Added after those of an earlier file read into the record: the
-      // last text of a key is the one written.
-      const ORVEX::VV_Section *read = management.find_section(section_name);
-      add_declared_texts(read, texts.find_section(older_name), event->texts_as_read);
-      add_declared_texts(read, texts.find_section(section_name), event->texts_as_read);
-    });
-  });
+  for_each_event_section(management,
+                         [&](Common_event *event, const std::string &section_name, const std::string &older_name) {
+                           event_sections.insert(section_name);
+                           event_sections.insert(older_name);
+                           if (!event) return;
+                           // Added after those of an earlier file read into the record: the
+                           // last text of a key is the one written.
+                           const ORVEX::VV_Section *read = management.find_section(section_name);
+                           add_declared_texts(read, texts.find_section(older_name), event->texts_as_read);
+                           add_declared_texts(read, texts.find_section(section_name), event->texts_as_read);
+                         });
   if (!of_other_sections) return;
   ORVEX::for_each_item(texts.get_sections(), [&](ORVEX::Item *item) {
     const auto *given = static_cast<const ORVEX::VV_Section *>(item);

@@ -84,23 +84,7 @@ protected:
     return entries;
   }
 
-  // Every entry below the folder with its kind, permission bits and bytes (a
-  // link's target): what a run must leave as it was.
-  static std::map<std::string, std::string> snapshot(const fs::path &root) {
-    std::map<std::string, std::string> entries;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
-      const fs::file_status status = entry.symlink_status();
-      std::string state = std::to_string(static_cast<unsigned>(status.permissions())) + " ";
-      if (fs::is_symlink(status))
-        state += "link " + fs::read_symlink(entry.path()).string();
-      else if (fs::is_regular_file(status))
-        state += "file " + read_file(entry.path().string());
-      else
-        state += "folder";
-      entries[entry.path().lexically_relative(root).generic_string()] = state;
-    }
-    return entries;
-  }
+  static std::map<std::string, std::string> snapshot(const fs::path &root) { return generator_test::snapshot(root); }
 
   command_test::Temporary_folder folder;
   fs::path project;

@@ -14,6 +14,7 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/generator/engine/generator_test_support.h"
 
 namespace {
 
@@ -26,23 +27,7 @@ std::string read_text(const fs::path &path) {
   return text.str();
 }
 
-// Every entry below the folder with its kind, permission bits and bytes (a
-// link's target).
-std::map<std::string, std::string> snapshot(const fs::path &root) {
-  std::map<std::string, std::string> entries;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
-    const fs::file_status status = entry.symlink_status();
-    std::string state = std::to_string(static_cast<unsigned>(status.permissions())) + " ";
-    if (fs::is_symlink(status))
-      state += "link " + fs::read_symlink(entry.path()).string();
-    else if (fs::is_regular_file(status))
-      state += "file " + read_text(entry.path());
-    else
-      state += "folder";
-    entries[entry.path().lexically_relative(root).generic_string()] = state;
-  }
-  return entries;
-}
+using generator_test::snapshot;
 
 class Generator_runs_at_once : public ::testing::Test {
 protected:
