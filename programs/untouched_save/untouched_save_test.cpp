@@ -196,9 +196,13 @@ bool is_writer_stamp(const std::string &key) {
 }
 
 // The value as the file gives it: the older syntax writes an entry's
-// caption after a value that has no blank ("35.000 Carbon percent").
+// caption after a value that has no blank ("35.000 Carbon percent"), the
+// newer its units; a number keeps its text, whatever annotation follows.
 std::string value_without_annotation(const std::string &saved, const std::string &before) {
   if (before.find(' ') == std::string::npos) return saved.substr(0, saved.find(' '));
+  double number = 0;
+  const std::string first_word = before.substr(0, before.find(' '));
+  if (is_number(first_word, number) && saved.substr(0, saved.find(' ')) == first_word) return before;
   return saved;
 }
 
@@ -273,7 +277,10 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
   const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
   const fs::path document = folder.path() / "field" / source.filename();
   fs::create_directories(document.parent_path());
-  {
+  if (row.write) {
+    row.write(document);
+    ASSERT_TRUE(fs::is_regular_file(document)) << "the corpus file was not written";
+  } else {
     const std::string text = read(source);
     std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
   }
