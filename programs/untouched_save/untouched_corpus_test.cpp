@@ -182,6 +182,12 @@ TEST_F(Untouched_save, NestrivalKeepsEveryRecordAndValueOfTheDatabase) {
       {"own", written_by_the_editor},
       {"ZEB_library", [](const fs::path &file) { fx::write_station(file); }},
       {"Oskavell", [](const fs::path &file) { take(first_file(Oskavell_project(file), ".zeb"), file); }},
+      // Perrindal's import of the bundled DSSAT weather, as the build puts
+      // it into the example project template.
+      {"Perrindal",
+       [](const fs::path &file) {
+         take(fs::path(PROJECT_TEMPLATES_DIR) / "example/Database/Weather/perrindal_sample.ZEB", file);
+       }},
       {"by_hand_year", independent("year")},
   };
   for (const auto &row : corpus) {
