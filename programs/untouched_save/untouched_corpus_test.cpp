@@ -1,6 +1,7 @@
 // The untouched-save rows of files written by another program of the suite:
 // the soil files Brambolet and Oskavell write, opened in the soil editor;
-// Oskavell's scenario file, in the scenario editor; the files the model's
+// Oskavell's scenario file, in the scenario editor, and its management
+// file as the schedule generator's template; the files the model's
 // parameter classes write with their defaults, in the editor of each; the
 // project templates in the project editor; weather databases in the
 // weather editor; project files under the project wizard. Each corpus file
@@ -93,6 +94,8 @@ std::vector<Row> corpus_rows() {
       {"Brunnick_Brambolet", opener<Brunnick_document>(), "Brambolet.SIL", false, false, Brambolet_soil},
       {"Brunnick_Oskavell", opener<Brunnick_document>(), "Oskavell.VD_soil", false, false, Oskavell_soil},
       {"Ambrovel_Oskavell", opener<Ambrovel_document>(), ".Verdano_scenario", false, false, Oskavell_scenario},
+      {"Pomaretto_Oskavell", opener<Pomaretto_document>(), "Oskavell.mgt", false, false,
+       [](const fs::path &file) { take(first_file(Oskavell_project(file), ".mgt"), file); }},
       {"Ambrovel_model_defaults", opener<Ambrovel_document>(), "defaults.Verdano_scenario", false, false,
        written_with_defaults<Verdano::Scenario>},
       {"Malquarrie_model_defaults", opener<Malquarrie_document>(), "defaults.VD_biomatter", false, false,
