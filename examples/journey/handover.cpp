@@ -593,17 +593,16 @@ Handover_result soil_to_Brunnick(const fs::path &out) {
         }
       if (!host.save()) missing(result, copy.string(), "the soil editor cannot save it");
     }
-    // Saved back: every entry Brambolet wrote is there with its text; the
-    // soil editor derives afresh only its estimates from the texture (the
-    // hydraulic estimates of each layer, and the layers below the profile).
+    // Saved back: every entry Brambolet wrote is there with its text, the
+    // hydraulic values of each layer among them; the soil file holds only
+    // the layers of the profile.
     const std::map<std::string, std::string> saved = entries_of(copy, result);
-    const std::set<std::string> estimates{"air_entry_pot", "b", "saturation", "water_pot_at_FC"};
     const int layer_count = record.number_layers;
     for (const auto &[key, text] : written) {
       const std::string section = key.substr(0, key.find(' '));
       const auto layer = number(key.substr(key.find(' ') + 1));
       const bool layered = layer && *layer >= 1 && *layer <= 20 && section != "soil" && section != "profile";
-      if (layered && (estimates.contains(section) || *layer > layer_count)) continue;
+      if (layered && *layer > layer_count) continue;
       const auto found = saved.find(key);
       ++result.compared;
       if (found == saved.end())

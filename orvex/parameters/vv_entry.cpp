@@ -515,7 +515,16 @@ VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, s
   max_strlen = enumeration.max_label_length();
 }
 
-const char *VV_enum_entry::append_to_string(std::string &buffer) const { return enumeration.append_label_to(buffer); }
+const char *VV_enum_entry::append_to_string(std::string &buffer) const {
+  if (!unknown_label.empty() && enumeration.get_int32() == 0) return (buffer += unknown_label).c_str();
+  return enumeration.append_label_to(buffer);
+}
+
+void VV_enum_entry::keep_text_as_written(std::string_view text) {
+  const std::string label(value_without_annotations(std::string(text)));
+  unknown_label.clear();
+  if (!label.empty() && !enumeration.is_label(label.c_str()) && enumeration.get_int32() == 0) unknown_label = label;
+}
 
 bool VV_enum_entry::set_str(const char *text) {
   enumeration.set_label(std::string(value_without_annotations(text ? text : "")).c_str());
@@ -540,11 +549,40 @@ bool VV_units_entry::set_str(const char *text) {
 VV_parameter_entry::VV_parameter_entry(Parameter_number &parameter) : parameter(parameter) {}
 
 const char *VV_parameter_entry::label_string(std::string &buffer) const {
-  return parameter.append_assignment_to(buffer);
+  const std::size_t start = buffer.size();
+  parameter.append_assignment_to(buffer);
+  const std::string kept = kept_text();
+  if (kept.empty()) return buffer.c_str();
+  // "key=value units": the value's text replaced by the kept one.
+  std::string value;
+  parameter.append_value_to(value);
+  const std::size_t equal = buffer.find('=', start);
+  if (equal != std::string::npos && buffer.compare(equal + 1, value.size(), value) == 0)
+    buffer.replace(equal + 1, value.size(), kept);
+  return buffer.c_str();
 }
 
 const char *VV_parameter_entry::append_to_string(std::string &buffer) const {
+  const std::string kept = kept_text();
+  if (!kept.empty()) return (buffer += kept).c_str();
   return parameter.append_value_to(buffer);
+}
+
+void VV_parameter_entry::keep_text_as_written(std::string_view text) {
+  // The number before a blank (the older syntax writes the caption after it).
+  const std::string value(text.substr(0, text.find_first_of(" \t")));
+  text_as_written = is_number(value.c_str(), Number_test::newest) ? value : std::string();
+  if (kept_text().empty()) text_as_written.clear();
+}
+
+std::string VV_parameter_entry::kept_text() const {
+  if (text_as_written.empty()) return {};
+  const double written = ORVEX_str_to_float64(text_as_written.c_str());
+  const double held = parameter.get_value_as_float64();
+  const bool same = parameter.get_value_type() == Number_keyed::float32_type
+                        ? static_cast<float>(written) == static_cast<float>(held)
+                        : written == held;
+  return same ? text_as_written : std::string();
 }
 
 const char *VV_parameter_entry::get_key(std::string &buffer) const {

@@ -418,9 +418,14 @@ public:
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::enumeration; }
   Enum_abstract &get_enumeration() const { return enumeration; }
+  // A label the enumeration does not know (another program's label set)
+  // reads as the first value; while the value is still that, the label is
+  // written as the file being replaced holds it.
+  void keep_text_as_written(std::string_view text) override;
 
 private:
   Enum_abstract &enumeration;
+  std::string unknown_label;
 };
 
 class VV_units_entry final : public VV_base_entry {
@@ -451,9 +456,15 @@ public:
   uint16_t get_max_strlen() const override;
   uint32_t get_type() const override;
   Parameter_number &get_parameter() const { return parameter; }
+  // A value the file being replaced already held is written with that
+  // file's text, as the float entries do.
+  void keep_text_as_written(std::string_view text) override;
 
 private:
+  // The kept text, while the parameter still holds what it gives; else empty.
+  std::string kept_text() const;
   Parameter_number &parameter;
+  std::string text_as_written;
 };
 
 }  // namespace ORVEX

@@ -224,6 +224,26 @@ TEST(VV_enum_entry, ReadsAndWritesLabels) {
   EXPECT_EQ(line_of(entry), "texture=clay_loam Texture");
 }
 
+// A label of another program's label set reads as the first value; the
+// file's text is written again while the value is still the first.
+TEST(VV_enum_entry, KeepsALabelItDoesNotKnowWhileTheValueIsUnchanged) {
+  test_records::Texture texture;
+  VV_enum_entry entry("texture", texture, "Texture");
+  entry.set_str("silty_clay");
+  ASSERT_EQ(texture.value, 0);
+  EXPECT_EQ(value_of(entry), "sand");
+  entry.keep_text_as_written("silty_clay Texture");
+  EXPECT_EQ(value_of(entry), "silty_clay");
+  texture.value = 2;
+  EXPECT_EQ(value_of(entry), "clay_loam");
+  // A label it knows is written as its own.
+  texture.value = 1;
+  entry.keep_text_as_written("loam");
+  EXPECT_EQ(value_of(entry), "loam");
+  texture.value = 0;
+  EXPECT_EQ(value_of(entry), "sand");
+}
+
 TEST(VV_directory_entry_entry, WritesComponentsWithBackslashes) {
   OS::Directory_entry_name_concrete path("C:/Simulation/Database/soil.VD_soil", OS::entry_type_file);
   VV_directory_entry_entry entry("soil", path, 255);
@@ -252,6 +272,28 @@ TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {
   EXPECT_EQ(description.str(),
             "[depth]\ncaption:en=Depth\nhint:en=Of the layer\ndefault=2.2500000\n"
             "units:stored=m\nontology=soil:depth\n");
+}
+
+// The text of the file being replaced ("1.50", or the older syntax's
+// "0.63999999 caption") is written while the parameter still holds its value.
+TEST(VV_parameter_entry, WritesTheTextOfTheFileItReplacesWhileTheValueIsUnchanged) {
+  static const Parameter_properties_literal properties{"depth", "", "Depth", "Of the layer", "soil:depth", 0x2000, "m"};
+  static const Parameter_range range{0.0f, 2.0f, 0.0f, 10.0f};
+  float depth = 1.5f;
+  Parameter_number parameter(depth, properties, range, float32_parameter_format);
+  VV_parameter_entry entry(parameter);
+  entry.keep_text_as_written("1.50");
+  EXPECT_EQ(line_of(entry), "depth=1.50 m");
+  EXPECT_EQ(value_of(entry), "1.50");
+  depth = 0.64f;
+  entry.keep_text_as_written("0.63999999 Depth of the layer");
+  EXPECT_EQ(line_of(entry), "depth=0.63999999 m");
+  depth = 0.7f;  // changed since: its own text
+  EXPECT_EQ(line_of(entry), "depth=0.7000000 m");
+  for (const char *text : {"0.71", "abc", ""}) {
+    entry.keep_text_as_written(text);
+    EXPECT_EQ(line_of(entry), "depth=0.7000000 m") << text;
+  }
 }
 
 TEST(VV_base_entry, WritesADocumentationBlock) {

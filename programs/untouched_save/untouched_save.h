@@ -56,6 +56,10 @@ struct Row {
   const char *corpus;      // below the source tree
   bool crlf;               // the corpus file's lines ended by CR LF
   bool written_by_itself;  // a file the program wrote: a save adds no key either
+  // The corpus file written into the field folder by another program of
+  // the suite, through its own writing code (corpus then only names the
+  // file); none: the corpus file is copied.
+  std::function<void(const fs::path &file)> write = nullptr;
 };
 
 void PrintTo(const Row &row, std::ostream *out);

@@ -180,9 +180,12 @@ void Soil_profile::set_float(int column, int row, float value) {
   set_cell(column, row, text);
 }
 
+// The row shows the layer's values as they are: showing derives nothing, so
+// that a file opened and saved keeps every value as written (a value the
+// marks do not flag as entered among them). Only an entry, a texture
+// selection or a reset of the layer derives its values afresh.
 void Soil_profile::fill_layer_row(int layer) {
   if (layer < 1 || layer > max_layers) return;
-  update_layer(layer, false);
   set_cell(0, layer, std::to_string(layer));
   if (parameters)
     for (int column = 1; column < column_count; ++column)

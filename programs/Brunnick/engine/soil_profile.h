@@ -57,6 +57,8 @@ public:
 
   // The derivation of one layer (see the soil editor's rules).
   void update_layer(int layer, bool texture_reselected);
+  // A row (and the whole grid) shown as the record holds it: showing
+  // derives nothing.
   void fill_layer_row(int layer);
   void colour_layer_row(int layer);
   void refresh_grid();

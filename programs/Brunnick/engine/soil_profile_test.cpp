@@ -198,6 +198,48 @@ TEST_F(Soil_profile, MarksReadFromTheFileSurviveTheRefreshAndTheFillerIsNeverSto
   for (int layer = 4; layer <= 20; ++layer) EXPECT_EQ(soil.user_value[layer], 0) << layer;
 }
 
+// A soil another program wrote: complete textures, hydraulic values that no
+// mark flags as entered. Showing it (after the read, on a repaint, after
+// an entry in another layer) keeps every value as the file holds it; an
+// entry in the layer derives the layer afresh.
+TEST_F(Soil_profile, ShowingTheProfileDerivesNothing) {
+  for (int layer = 1; layer <= 4; ++layer) {
+    soil.sand[layer] = 40;
+    soil.clay[layer] = 20;
+    soil.silt[layer] = 40;
+    soil.saturation[layer] = 0.45f;
+    soil.b[layer] = 6.6f;
+    soil.air_entry_pot[layer] = -2.5f;
+    soil.water_pot_at_FC[layer] = -20.0f;
+    soil.field_capacity[layer] = 0.3f;
+    soil.perm_wilt_point[layer] = 0.12f;
+  }
+  soil.rebuild_texture_hydraulics();
+  const struct {
+    Layer_array saturation, b, air_entry_pot, water_pot_at_FC, field_capacity, perm_wilt_point;
+    decltype(soil.user_value) user_value;
+  } read{soil.saturation,      soil.b,         soil.air_entry_pot, soil.water_pot_at_FC, soil.field_capacity,
+         soil.perm_wilt_point, soil.user_value};
+  profile.after_read();
+  profile.refresh_grid();
+  ASSERT_TRUE(profile.apply_cell(16, 1, "6.5"));  // pH of layer 1
+  for (int layer = 2; layer <= 4; ++layer) {
+    EXPECT_EQ(soil.saturation[layer], read.saturation[layer]) << layer;
+    EXPECT_EQ(soil.b[layer], read.b[layer]) << layer;
+    EXPECT_EQ(soil.air_entry_pot[layer], read.air_entry_pot[layer]) << layer;
+    EXPECT_EQ(soil.water_pot_at_FC[layer], read.water_pot_at_FC[layer]) << layer;
+    EXPECT_EQ(soil.field_capacity[layer], read.field_capacity[layer]) << layer;
+    EXPECT_EQ(soil.perm_wilt_point[layer], read.perm_wilt_point[layer]) << layer;
+    EXPECT_EQ(soil.user_value[layer], read.user_value[layer]) << layer;
+    EXPECT_EQ(profile.cell(14, layer).text, "0.450") << layer;
+  }
+  // Clay and silt of layer 2 entered: its sand and hydraulics derived.
+  ASSERT_TRUE(profile.apply_cell(3, 2, "25"));
+  ASSERT_TRUE(profile.apply_cell(4, 2, "35"));
+  EXPECT_NE(soil.b[2], read.b[2]);
+  EXPECT_EQ(soil.b[3], read.b[3]);
+}
+
 TEST_F(Soil_profile, TheTextureDialogsValuesComeBackMarkedAndTheHydraulicsRederived) {
   ASSERT_TRUE(profile.apply_cell(8, 2, "1.6"));  // bulk density entered
   Brunnick::Soil_profile::Texture_values values = profile.texture_values(2);

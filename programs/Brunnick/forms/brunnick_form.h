@@ -35,7 +35,7 @@ public:
   forms::Page_control *get_page_control() { return &soil_pagecontrol; }
   // After every read: the bound controls and the whole grid again.
   void Update() override;
-  // A repaint request: every layer recomputed and shown again.
+  // A repaint request: every layer shown again (showing derives nothing).
   void Invalidate();
 
   // The programs folder of the desktop's start menu, in which the outside
