@@ -345,6 +345,11 @@ TEST_F(Suite_layout, ProgramsAreFoundOnlyInTheProgramFoldersOfTheLayout) {
   VD::Suite_Directory suite(folder_name("S"));
   const std::string fallback = folder / "fallback";
   ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(std::wstring(fallback.begin(), fallback.end()));
+  // The process's fallback is this platform's default again after the test,
+  // also when an assertion ends it early.
+  struct Default_fallback_after {
+    ~Default_fallback_after() { ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L""); }
+  } default_fallback_after;
 
   auto editor = suite.find_program(L"Brunnick");
   ASSERT_TRUE(editor);
@@ -357,8 +362,6 @@ TEST_F(Suite_layout, ProgramsAreFoundOnlyInTheProgramFoldersOfTheLayout) {
   auto generator = suite.find_program(L"nimbrel");
   ASSERT_TRUE(generator);
   EXPECT_EQ(text(*generator), folder / "fallback/Nimbrel/nimbrel.exe");
-
-  ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"C:\\VD_Suite_4");
 }
 
 TEST(Application_directory, WithoutSuiteNamesJustItsFolder) {
