@@ -20,6 +20,7 @@
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/configparser_values.h"
 #include "programs/Ambrovel/forms/ambrovel_form.h"
 #include "programs/Brunnick/forms/brunnick_form.h"
@@ -62,7 +63,7 @@ struct Hosted : Open_document {
 
 struct Ambrovel_document : Hosted<Verdano::Scenario, Ambrovel::TForm_Verdano_Ambrovel, VD_suite::Tparameter_file_form> {
   Ambrovel_document(const fs::path &file, const fs::path &folder) : Hosted({"Ambrovel"}) {
-    fs::create_directories(folder / "suite");
+    platform::os::make_directories((folder / "suite").string());
     suite = std::make_unique<VD::Suite_Directory>(
         ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
     const std::vector<VD_suite::File_type_description> types{
@@ -196,7 +197,7 @@ struct Kestrane_document
 // no key at all.
 struct Zindrellow_document : Open_document {
   Zindrellow_document(const fs::path &file, const fs::path &folder) : document(file) {
-    fs::create_directories(folder / "suite");
+    platform::os::make_directories((folder / "suite").string());
     suite = std::make_unique<VD::Suite_Directory>(
         ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
     simulation = std::make_unique<Zindrellow::Crop_production_function_simulation>(file.string(), *suite, log);
