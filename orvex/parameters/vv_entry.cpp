@@ -215,7 +215,25 @@ bool VV_directory_entry_entry::is_written() const {
 // ---- Numbers -------------------------------------------------------------------
 
 template <typename T, uint32_t type_code, uint16_t width>
+bool VV_signed_entry<T, type_code, width>::gives_value(const std::string &text) const {
+  const std::optional<double> number = number_in_field(text);
+  return number && *number == static_cast<double>(variable) &&
+         static_cast<T>(ORVEX_str_to_int32(text.c_str(), 10)) == variable;
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
+void VV_signed_entry<T, type_code, width>::keep_text_as_written(std::string_view text) {
+  // The number before a blank (the older syntax writes the caption after it).
+  const std::string value(text.substr(0, text.find_first_of(" \t")));
+  if (gives_value(value)) text_as_written = value;
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
 const char *VV_signed_entry<T, type_code, width>::append_to_string(std::string &buffer) const {
+  // A format that aligns the number in a field of its own width writes its
+  // notation; otherwise the file's text stays while the value is unchanged.
+  if (!text_as_written.empty() && field_width(number_format) == 0 && gives_value(text_as_written))
+    return (buffer += text_as_written).c_str();
   return ORVEX_append_int32_to_string(static_cast<int32_t>(variable), buffer, 10, field_width(number_format), ' ')
       .c_str();
 }

@@ -229,7 +229,9 @@ private:
 };
 
 // Signed integers: read as by atol and cut to the variable's width, written
-// in decimal.
+// in decimal. A value the file being replaced already held is written with
+// that file's text ("100.00000000" of a float writer stays) while the
+// variable holds both what the text reads as and the number it denotes.
 template <typename T, uint32_t type_code, uint16_t width>
 class VV_signed_entry final : public VV_base_entry {
 public:
@@ -238,9 +240,15 @@ public:
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return type_code; }
+  void keep_text_as_written(std::string_view text) override;
 
 private:
+  // The text gives the variable's value, read as set_str reads it and as
+  // the number it is.
+  bool gives_value(const std::string &text) const;
+
   T &variable;
+  std::string text_as_written;  // empty: written in decimal
 };
 
 using VV_int8_entry = VV_signed_entry<int8_t, VV_type::int8, 4>;

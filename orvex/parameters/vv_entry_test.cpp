@@ -49,6 +49,33 @@ TEST(VV_int16_entry, ReadsLikeAtolAndWritesDecimal) {
   EXPECT_EQ(entry.get_max_strlen(), 6);
 }
 
+// The text of the file being replaced ("100.00000000", written by a float
+// entry of another program) is written while the integer still holds the
+// value that text denotes and reads as; a text of another value ("100.7"
+// reads as 100, "1e2" as 1) or no number is not.
+TEST(VV_int16_entry, WritesTheTextOfTheFileItReplacesWhileTheValueIsUnchanged) {
+  int16_t variable = 100;
+  VV_int16_entry entry("n", variable);
+  entry.keep_text_as_written("100.00000000 degree days");
+  EXPECT_EQ(line_of(entry), "n=100.00000000");
+  variable = 120;  // changed since: its own text
+  EXPECT_EQ(line_of(entry), "n=120");
+  variable = 100;  // back to what the text gives
+  EXPECT_EQ(line_of(entry), "n=100.00000000");
+  struct Case {
+    int16_t value;
+    const char *text;
+    const char *written;
+  };
+  for (const Case &c : {Case{7, "+7", "+7"}, Case{7, "007", "007"}, Case{100, "100.7", "100"}, Case{100, "1e2", "100"},
+                        Case{0, "abc", "0"}, Case{0, "", "0"}, Case{4464, "70000", "4464"}}) {
+    int16_t value = c.value;
+    VV_int16_entry fresh("n", value);
+    fresh.keep_text_as_written(c.text);
+    EXPECT_EQ(value_of(fresh), c.written) << c.text;
+  }
+}
+
 TEST(VV_nat8_entry, ReadsAndWritesInItsRadix) {
   uint8_t variable = 255;
   VV_nat8_entry hex("h", variable, 16);

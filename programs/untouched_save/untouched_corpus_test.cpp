@@ -2,10 +2,11 @@
 // the soil files Brambolet and Oskavell write, opened in the soil editor;
 // Oskavell's scenario file, in the scenario editor, and its management
 // file as the schedule generator's template; the files the model's
-// parameter classes write with their defaults, in the editor of each; the
-// project templates in the project editor; weather databases in the
-// weather editor; project files under the project wizard. Each corpus file
-// is written in the test by that program's own writing code.
+// parameter classes write with their defaults, in the editor of each (the
+// crop class's in the crop calibrator); the project templates in the
+// project editor; weather databases in the weather editor; project files
+// under the project wizard. Each corpus file is written in the test by that
+// program's own writing code.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Verdano/source/biomass_decomposition_parameters.h"
+#include "Verdano/source/crop_parameters.h"
 #include "Verdano/source/report_formats_parameters.h"
 #include "Verdano/source/rotation_parameters.h"
 #include "Verdano/source/scenario.h"
@@ -106,6 +108,8 @@ std::vector<Row> corpus_rows() {
        written_with_defaults<Verdano::Report_formats_parameters>},
       {"Kestrane_model_defaults", opener<Kestrane_document>(), "defaults.vdp", false, false,
        written_with_defaults<Verdano_Kestrane_parameters>},
+      {"Tollimer_model_defaults", opener<Tollimer_document>(), "defaults.crp", false, false,
+       written_with_defaults<Verdano::Crop_parameters>},
   };
 }
 

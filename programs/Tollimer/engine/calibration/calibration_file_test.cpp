@@ -107,6 +107,49 @@ TEST_F(Calibration_file, ACropFileWithoutCalibrationSectionsHasEveryDefault) {
   EXPECT_EQ(record.production.count(), 0u);
 }
 
+// The typical season of a file without its dates starts at today's date (the
+// calibration needs one), but a save writes none of them: only a date set
+// since. A file's own dates are written again with their text; the dates it
+// does not give stay empty and are not written either.
+TEST_F(Calibration_file, ATypicalSeasonDateIsWrittenOnlyWhenTheFileHeldItOrItWasSet) {
+  const ORVEX::Date_clad_32 today;
+  const char *const keys[] = {"planting_date",           "emergence_date",       "tuber_initiation_date",
+                              "peak_LAI_date",           "begin_flowering_date", "begin_grain_filling_date",
+                              "rapid_fruit_growth_date", "maturity_date"};
+  const std::string path = file("plain.crp", "[crop]\ndescription=Wheat\n");
+  Parameters record;
+  ASSERT_TRUE(record.read_file(path));
+  ASSERT_TRUE(record.write_file(path));
+  ASSERT_TRUE(record.write_file(path));
+  EXPECT_EQ(record.typical_season.planting_date.get_date32(), today.get_date32());
+  auto parsed = read_with_configparser(path);
+  ASSERT_EQ(parsed.status, 0);
+  for (const char *key : keys)
+    EXPECT_EQ(parsed.values.count(std::string("phenology_typical_season/") + key), 0u) << key << "\n" << text_of(path);
+  // A date the user sets is written; the rest still are not.
+  record.typical_season.maturity_date.set_YD(2001, 250);
+  ASSERT_TRUE(record.write_file(path));
+  parsed = read_with_configparser(path);
+  EXPECT_EQ(at(parsed.values, "phenology_typical_season/maturity_date").rfind("2001250", 0), 0u);
+  EXPECT_EQ(parsed.values.count("phenology_typical_season/planting_date"), 0u);
+  // Read again: the date set, the others empty; saved, the file is the same.
+  const std::string once = text_of(path);
+  Parameters again;
+  ASSERT_TRUE(again.read_file(path));
+  EXPECT_EQ(again.typical_season.maturity_date.get_date32(), 2001250);
+  EXPECT_EQ(again.typical_season.planting_date.get_date32(), 0);
+  ASSERT_TRUE(again.write_file(path));
+  EXPECT_EQ(text_of(path), once);
+  // A file with one date of its own.
+  const std::string held = file("held.crp", "[phenology_typical_season]\nmaturity_date=2001250 (2001/9/7)\n");
+  Parameters with_empty;
+  ASSERT_TRUE(with_empty.read_file(held));
+  ASSERT_TRUE(with_empty.write_file(held));
+  parsed = read_with_configparser(held);
+  EXPECT_EQ(at(parsed.values, "phenology_typical_season/maturity_date"), "2001250 (2001/9/7)");
+  EXPECT_EQ(parsed.values.count("phenology_typical_season/emergence_date"), 0u) << text_of(held);
+}
+
 TEST_F(Calibration_file, TheFixtureReadsCountsAliasesDatesAndSwitches) {
   const ORVEX::Date_clad_32 today;
   Parameters record;

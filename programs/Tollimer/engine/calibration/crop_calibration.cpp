@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/curve_fitter.h"
@@ -33,6 +36,30 @@ constexpr uint16_t ZEB_filename_length = 4096;
 void expect_dated(ORVEX::Data_record &record, const char *key, ORVEX::Date_clad_32 &date) {
   if (auto *entry = dynamic_cast<ORVEX::VV_date_entry *>(record.expect_date(key, date))) entry->set_text_form(true);
 }
+
+// A stage date of the typical season, in the form of expect_dated: a file
+// line read into it marks the date as the file's, and a save writes it
+// unless the calibrator started it at a date of its own (the day the record
+// was built; empty beside dates the file gives) and nobody set it since, so
+// that no date appears in the file that neither the file held nor the user
+// set. The origin is the record's: the entry lasts one read or write.
+class Typical_stage_date_entry final : public ORVEX::VV_date_entry {
+public:
+  using Origin = Crop_calibration::Parameters::Stage_date_origin;
+  Typical_stage_date_entry(std::string_view key, ORVEX::Date_clad_32 &date, Origin &origin)
+      : ORVEX::VV_date_entry(key, date, 0), date(date), origin(origin) {
+    set_text_form(true);
+  }
+  bool set_str(const char *text) override {
+    origin.from_file = true;
+    return ORVEX::VV_date_entry::set_str(text);
+  }
+  bool is_written() const override { return !origin.started_at || date.get_date32() != *origin.started_at; }
+
+private:
+  ORVEX::Date_clad_32 &date;
+  Origin &origin;
+};
 
 // Numbered sections over a list of the record whose elements beyond the
 // list are made (as defaults) when a file names them.
@@ -181,14 +208,18 @@ bool Crop_calibration::Parameters::expect_structure(bool for_write) {
   set_current_section("phenology_typical_season");
   expect_bool("enabled", typical_season.enabled, ORVEX::VV_bool_entry::form_true_false);
   typical_season.typical = true;
-  expect_dated(*this, "planting_date", typical_season.planting_date);
-  expect_dated(*this, "emergence_date", typical_season.emergence_date);
-  expect_dated(*this, "tuber_initiation_date", typical_season.tuber_initiation_date);
-  expect_dated(*this, "peak_LAI_date", typical_season.peak_LAI_date);
-  expect_dated(*this, "begin_flowering_date", typical_season.begin_flowering_date);
-  expect_dated(*this, "begin_grain_filling_date", typical_season.begin_grain_filling_date);
-  expect_dated(*this, "rapid_fruit_growth_date", typical_season.begin_rapid_fruit_growth_date);
-  expect_dated(*this, "maturity_date", typical_season.maturity_date);
+  {
+    // The keys in the order of stage_dates_of.
+    static const char *const keys[] = {"planting_date",           "emergence_date",       "tuber_initiation_date",
+                                       "peak_LAI_date",           "begin_flowering_date", "begin_grain_filling_date",
+                                       "rapid_fruit_growth_date", "maturity_date"};
+    ORVEX::VV_Section *section = get_current_section();
+    const auto dates = stage_dates_of(typical_season);
+    for (std::size_t stage = 0; stage < dates.size(); ++stage)
+      if (!section->find_entry(keys[stage]))
+        section->append_entry(
+            std::make_unique<Typical_stage_date_entry>(keys[stage], *dates[stage], typical_stage_date_origins[stage]));
+  }
 
   set_current_section("crop");
   expect_enumerated_section(std::make_unique<season_phenology_section_VV>("phenology_observed", phenology_observed));
@@ -241,6 +272,7 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
     built.push_back(date->get_date32());
     date->set_date32(0);
   }
+  for (Stage_date_origin &origin : typical_stage_date_origins) origin = {};
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
   const bool result = file.get(*this);
@@ -250,6 +282,12 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
     auto value = built.begin();
     for (ORVEX::Date_clad_32 *date : stage_dates_of(typical_season)) date->set_date32(*value++);
   }
+  // The dates the file did not give are the calibrator's own: not written
+  // unless set since.
+  const auto dates = stage_dates_of(typical_season);
+  for (std::size_t stage = 0; stage < dates.size(); ++stage)
+    if (!typical_stage_date_origins[stage].from_file)
+      typical_stage_date_origins[stage].started_at = dates[stage]->get_date32();
   return result;
 }
 

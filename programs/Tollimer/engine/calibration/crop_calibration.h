@@ -8,6 +8,7 @@
 // statistical sets that collect per-season values, the results of the
 // biomass and yield runs and the log file.
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -195,6 +196,15 @@ public:
     ORVEX::Enumeration_list production{false, true};
     std::string file_folder;  // the calibration file's folder; empty: the working folder
 
+    // Where a stage date of the typical season comes from: the file read
+    // gave it, or the calibrator started it at a date of its own (today's;
+    // empty beside dates the file gives), which a save writes only once it
+    // is set to another.
+    struct Stage_date_origin {
+      bool from_file = false;
+      std::optional<int32_t> started_at;  // none: the file gave it, or no file was read
+    };
+
   private:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
@@ -203,6 +213,8 @@ public:
     // its number now, a deleted season's section left out; none when no
     // season moved.
     std::optional<std::string> seasons_renumbered(const std::string &text) const;
+    // Of the typical season's stage dates, planting to maturity.
+    std::array<Stage_date_origin, 8> typical_stage_date_origins;
     // The file read or written last: a save keeps the entries of this file
     // that the record does not declare.
     std::string read_from;
