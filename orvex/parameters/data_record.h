@@ -251,9 +251,13 @@ public:
   Text_list &ref_inherit_list() { return inherit_list; }
   const Text_list &get_inherit_list() const { return inherit_list; }
   // Of a file that inherits: the entries its own lines do not hold, by
-  // section and key, with their value text as read. A save leaves an entry
-  // that still holds that text to the files inherited (it writes no line).
-  std::unordered_map<std::string, std::string> &ref_inherited_values() { return inherited_values; }
+  // "section\nkey", with their value text as the files gave it and as the
+  // reading left it (after what get_end derives). A save leaves an entry
+  // that still holds one of those texts to the files inherited (it writes
+  // no line).
+  std::unordered_map<std::string, std::pair<std::string, std::string>> &ref_inherited_values() {
+    return inherited_values;
+  }
   // An entry that a save sets to the writing program's stamp: in a file
   // that inherits, written only with an entry of the file's own.
   void mark_writer_stamp(std::string_view section, std::string_view key) {
@@ -297,7 +301,7 @@ private:
   bool older_text_forms = false;
   Number_test number_test = Number_test::newest;
   Text_list inherit_list{true, true};
-  std::unordered_map<std::string, std::string> inherited_values;
+  std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};

@@ -194,15 +194,17 @@ bool VV_File::get(Data_record &record) {
   if (!platform::os::open_regular(native, probe)) return false;
   probe.close();
   bool result = false;
-  if (success_once_open) {
-    record.get_start();
-    read_file(native, record, false);
-    record.get_end();
-    result = true;
-  } else {
-    result = record.get_start() && read_file(native, record, false) && record.get_end();
+  record.ref_inherited_values().clear();
+  const bool started = record.get_start();
+  if (started || success_once_open) {
+    const bool used = read_file(native, record, false);
+    if (used || success_once_open) {
+      remember_inherited_values(native, record);
+      result = record.get_end();
+      remember_values_after_reading(record);
+    }
   }
-  remember_inherited_values(native, record);
+  if (success_once_open) result = true;
   if (!keep_structure) record.delete_structure();
   return result;
 }
@@ -246,10 +248,25 @@ void VV_File::remember_inherited_values(const std::string &native, Data_record &
       if (entry->is_encountered()) return;
       text.clear();
       entry->append_to_string(text);
-      values.emplace(entry_place(*section, *entry), text);
+      values.emplace(entry_place(*section, *entry), std::pair{text, text});
     });
   });
   for (const auto &[entry, encountered] : marks) entry->set_encountered(encountered);
+}
+
+void VV_File::remember_values_after_reading(Data_record &record) {
+  auto &values = record.ref_inherited_values();
+  if (values.empty()) return;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      const auto found = values.find(entry_place(*section, *entry));
+      if (found == values.end()) return;
+      found->second.second.clear();
+      entry->append_to_string(found->second.second);
+    });
+  });
 }
 
 void VV_File::leave_to_inherited_files(Data_record &record) const {
@@ -276,7 +293,7 @@ void VV_File::leave_to_inherited_files(Data_record &record) const {
       }
       text.clear();
       entry->append_to_string(text);
-      entry->set_left_to_inherited_file(text == found->second);
+      entry->set_left_to_inherited_file(text == found->second.first || text == found->second.second);
       if (!entry->is_left_to_inherited_file()) own_entry_written = true;
     });
   });
@@ -408,6 +425,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
         out << std::to_string(number++) << '=' << name << '\n';
       });
     }
+    const bool inherits = !record.ref_inherited_values().empty();
     for_each_item(record.get_sections(), [&](Item *item) {
       const auto *section = static_cast<VV_Section *>(item);
       if (record.is_read_only_section(section->get_name())) return;
@@ -416,7 +434,8 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
             return !static_cast<const VV_abstract_entry *>(entry)->is_left_to_inherited_file();
           }))
         return;
-      item->write(out);
+      // Of a file that inherits, a section with nothing to write leaves no blank line either.
+      if (!item->write(out) && inherits) return;
       out << '\n';
     });
     out.flush();

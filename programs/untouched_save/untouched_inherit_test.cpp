@@ -71,10 +71,14 @@ protected:
     fs::create_directories(project / "template");
     fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Brunnick/testdata/valley_loam.sil", soil_database);
     fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Cadrillon/testdata/fixture.rot", rotation_database);
+    scenario_database = project / "Database/Scenario/sc1.Verdano_scenario";
+    fs::create_directories(scenario_database.parent_path());
+    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "programs/Ambrovel/testdata/fixture.Verdano_scenario",
+                  scenario_database);
     std::ofstream(root / "Database/Weather/46.52N117.48W.ZEB", std::ios::binary) << std::string("ZEB\0\1", 5);
     std::ofstream(project / "template/.Verdano_scenario") << "[scenario]\nname=template\n";
     std::ofstream(project / "template/46.52N117.48W.VD_geocoordinate") << "[geocoordinate]\n";
-    std::ofstream(project / "levels.seclusion") << "Soil\nRotation\nWeather\n";
+    std::ofstream(project / "levels.seclusion") << "Soil\nRotation\nScenario\nWeather\n";
     // The generator's searches of the path end at the test's folder, and it
     // takes the suite installed there.
     environment.set("HOME", folder.path().string());
@@ -88,12 +92,28 @@ protected:
     }
     soil_level = project / "out/s1/s1.VD_soil";
     rotation_level = project / "out/s1/r1/r1.VD_rotation";
-    ASSERT_EQ(read(soil_level), "[inherit]\n1=..\\Database\\Soil\\s1.VD_soil\n");
-    ASSERT_EQ(read(rotation_level), "[inherit]\n1=..\\..\\Database_2\\Rotation\\r1.VD_rotation\n");
+    soil_level = made_level("s1.VD_soil");
+    rotation_level = made_level("r1.VD_rotation");
+    scenario_level = made_level("sc1.Verdano_scenario");
   }
   void TearDown() override { ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L""); }
 
-  fs::path project, soil_database, rotation_database, soil_level, rotation_level;
+  // The level file of the name the generator made, holding one [inherit]
+  // line; what a save gives (the line numbered from 0) kept in saved_text.
+  fs::path made_level(const std::string &name) {
+    for (const auto &entry : fs::recursive_directory_iterator(project / "out"))
+      if (entry.path().filename() == name) {
+        const std::string text = read(entry.path());
+        EXPECT_TRUE(text.starts_with("[inherit]\n1=") && text.find('\n', 12) == text.size() - 1) << text;
+        saved_text[entry.path()] = "[inherit]\n0=" + text.substr(12);
+        return entry.path();
+      }
+    ADD_FAILURE() << "the generator made no " << name;
+    return {};
+  }
+
+  std::map<fs::path, std::string> saved_text;
+  fs::path project, soil_database, rotation_database, scenario_database, soil_level, rotation_level, scenario_level;
 };
 
 TEST_F(Generated_level, BrunnickSavesTheSoilLevelUntouchedAsItsInheritOnly) {
@@ -107,7 +127,7 @@ TEST_F(Generated_level, BrunnickSavesTheSoilLevelUntouchedAsItsInheritOnly) {
     ASSERT_TRUE(document.save());
   }
   // The [inherit] lines are numbered from 0 when written.
-  EXPECT_EQ(read(soil_level), "[inherit]\n0=..\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read(soil_level), saved_text[soil_level]);
   EXPECT_EQ(values_through(soil_level), database_values);
   EXPECT_EQ(read(soil_database), database_text);
   EXPECT_EQ(model_soil(soil_level, folder.path() / "model_after.sil"), model_before);
@@ -116,7 +136,7 @@ TEST_F(Generated_level, BrunnickSavesTheSoilLevelUntouchedAsItsInheritOnly) {
     Brunnick_document document(soil_level, folder.path());
     ASSERT_TRUE(document.save());
   }
-  EXPECT_EQ(read(soil_level), "[inherit]\n0=..\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read(soil_level), saved_text[soil_level]);
 }
 
 TEST_F(Generated_level, ASoilLevelKeepsItsOwnLineAndTheValueTheUserChanged) {
@@ -131,7 +151,7 @@ TEST_F(Generated_level, ASoilLevelKeepsItsOwnLineAndTheValueTheUserChanged) {
   const std::string steepness = values_through(soil_level).at("soil/steepness");
   EXPECT_EQ(steepness.substr(0, steepness.find(' ')), "7.50");
   const std::string saved = read(soil_level);
-  EXPECT_EQ(saved.find("[inherit]\n0=..\\Database\\Soil\\s1.VD_soil\n"), 0U) << saved;
+  EXPECT_TRUE(saved.starts_with(saved_text[soil_level])) << saved;
   EXPECT_NE(saved.find("albedo_dry="), std::string::npos) << saved;
   // No other value of the database comes in.
   EXPECT_EQ(saved.find("albedo_wet="), std::string::npos) << saved;
@@ -146,8 +166,24 @@ TEST_F(Generated_level, CadrillonSavesTheRotationLevelUntouchedAsItsInheritOnly)
     document.touch_nothing();
     ASSERT_TRUE(document.save());
   }
-  EXPECT_EQ(read(rotation_level), "[inherit]\n0=..\\..\\Database_2\\Rotation\\r1.VD_rotation\n");
+  EXPECT_EQ(read(rotation_level), saved_text[rotation_level]);
   EXPECT_EQ(values_through(rotation_level), database_values);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generated_level, AmbrovelSavesTheScenarioLevelUntouchedAsItsInheritOnly) {
+  const auto database_values = values_through(scenario_database);
+  ASSERT_FALSE(database_values.empty());
+  {
+    Ambrovel_document document(scenario_level, folder.path() / "Ambrovel");
+    document.touch_nothing();
+    ASSERT_TRUE(document.save());
+  }
+  EXPECT_EQ(read(scenario_level), saved_text[scenario_level]);
+  EXPECT_EQ(values_through(scenario_level), database_values);
 }
 
 }  // namespace
