@@ -32,6 +32,7 @@ bool Common_parameters_data_record::expect_structure(bool for_write) {
     expect_nat8("major", older_header.major, 10);
     expect_nat8("release", older_header.release, 10);
     expect_nat8("minor", older_header.minor, 10);
+    for (const char *stamp : {"major", "release", "minor"}) mark_writer_stamp("version", stamp);
     set_current_section("GUI");
     expect_int16("top", older_header.top);
     expect_int16("left", older_header.left);
@@ -41,6 +42,7 @@ bool Common_parameters_data_record::expect_structure(bool for_write) {
   } else {
     expect_nat32("code", version_code, 10);
     expect_date("program", program_date, 0);
+    mark_writer_stamp("version", "program");
   }
   set_current_section(get_primary_section_name());
   setup_parameters(*this, for_write);

@@ -250,6 +250,20 @@ public:
   // Files named by the [inherit] sections of every file read (no duplicates).
   Text_list &ref_inherit_list() { return inherit_list; }
   const Text_list &get_inherit_list() const { return inherit_list; }
+  // Of a file that inherits: the entries its own lines do not hold, by
+  // "section\nkey", with their value text as the files gave it and as the
+  // reading left it (after what get_end derives). A save leaves an entry
+  // that still holds one of those texts to the files inherited (it writes
+  // no line).
+  std::unordered_map<std::string, std::pair<std::string, std::string>> &ref_inherited_values() {
+    return inherited_values;
+  }
+  // An entry that a save sets to the writing program's stamp: in a file
+  // that inherits, written only with an entry of the file's own.
+  void mark_writer_stamp(std::string_view section, std::string_view key) {
+    writer_stamps.insert(std::string(section) + '\n' + std::string(key));
+  }
+  bool is_writer_stamp(const std::string &section_and_key) const { return writer_stamps.count(section_and_key) != 0; }
   Enumeration_list &ref_enumeration_list() { return enumeration_list; }
   void set_has_structure(bool value) { structure_complete = value; }
   // The older syntax's text forms of the entries declared from now on: a
@@ -287,6 +301,8 @@ private:
   bool older_text_forms = false;
   Number_test number_test = Number_test::newest;
   Text_list inherit_list{true, true};
+  std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
+  std::unordered_set<std::string> writer_stamps;  // "section\nkey"
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};
 };

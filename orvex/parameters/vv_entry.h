@@ -70,9 +70,14 @@ public:
 
   bool is_encountered() const { return encountered; }
   void set_encountered(bool value) { encountered = value; }
+  // The entry's value is the one of a file the saved file inherits: the
+  // save writes no line for it.
+  bool is_left_to_inherited_file() const { return left_to_inherited_file; }
+  void set_left_to_inherited_file(bool value) { left_to_inherited_file = value; }
 
 private:
   bool encountered = false;  // a file line reached the entry
+  bool left_to_inherited_file = false;
 };
 
 // The interface through which sections and the parser use every entry.

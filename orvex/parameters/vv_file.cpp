@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -193,16 +194,110 @@ bool VV_File::get(Data_record &record) {
   if (!platform::os::open_regular(native, probe)) return false;
   probe.close();
   bool result = false;
-  if (success_once_open) {
-    record.get_start();
-    read_file(native, record, false);
-    record.get_end();
-    result = true;
-  } else {
-    result = record.get_start() && read_file(native, record, false) && record.get_end();
+  record.ref_inherited_values().clear();
+  const bool started = record.get_start();
+  if (started || success_once_open) {
+    const bool used = read_file(native, record, false);
+    if (used || success_once_open) {
+      remember_inherited_values(native, record);
+      result = record.get_end();
+      remember_values_after_reading(record);
+    }
   }
+  if (success_once_open) result = true;
   if (!keep_structure) record.delete_structure();
   return result;
+}
+
+namespace {
+
+std::string entry_place(const VV_Section &section, const VV_abstract_entry &entry) {
+  std::string place = section.get_name();
+  place += '\n';
+  entry.get_key(place);
+  return place;
+}
+
+}  // namespace
+
+void VV_File::remember_inherited_values(const std::string &native, Data_record &record) {
+  auto &values = record.ref_inherited_values();
+  values.clear();
+  if (!line_rules.inheritance || !resolve_inheritance || record.get_inherit_list().is_empty()) return;
+  // The file is read once more on its own, without assignment: the entries
+  // its lines reach are its own. The marks of the first reading are kept.
+  std::vector<std::pair<VV_entry_item *, bool>> marks;
+  for_each_item(record.get_sections(), [&](Item *section) {
+    for_each_item(static_cast<VV_Section *>(section)->get_entries(), [&](Item *item) {
+      auto *entry = static_cast<VV_entry_item *>(item);
+      marks.emplace_back(entry, entry->is_encountered());
+      entry->set_encountered(false);
+    });
+  });
+  {
+    Flag_restorer inheritance(resolve_inheritance, false);
+    std::ostringstream quiet;  // the first reading said what there was to say
+    Value_restorer<std::ostream *> messages(errors, &quiet);
+    read_file(native, record, true);
+  }
+  std::string text;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      if (entry->is_encountered()) return;
+      text.clear();
+      entry->append_to_string(text);
+      values.emplace(entry_place(*section, *entry), std::pair{text, text});
+    });
+  });
+  for (const auto &[entry, encountered] : marks) entry->set_encountered(encountered);
+}
+
+void VV_File::remember_values_after_reading(Data_record &record) {
+  auto &values = record.ref_inherited_values();
+  if (values.empty()) return;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      const auto found = values.find(entry_place(*section, *entry));
+      if (found == values.end()) return;
+      found->second.second.clear();
+      entry->append_to_string(found->second.second);
+    });
+  });
+}
+
+void VV_File::leave_to_inherited_files(Data_record &record) const {
+  auto &values = record.ref_inherited_values();
+  if (values.empty()) return;
+  std::string text;
+  // The writing program's stamp goes with the file's own entries only.
+  std::vector<VV_abstract_entry *> stamps;
+  bool own_entry_written = false;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    if (record.is_read_only_section(section->get_name())) return;
+    for_each_item(section->get_entries(), [&](Item *item) {
+      auto *entry = static_cast<VV_abstract_entry *>(item);
+      const std::string place = entry_place(*section, *entry);
+      const auto found = values.find(place);
+      if (found == values.end()) {
+        if (entry->is_written()) own_entry_written = true;
+        return;
+      }
+      if (record.is_writer_stamp(place)) {
+        stamps.push_back(entry);
+        return;
+      }
+      text.clear();
+      entry->append_to_string(text);
+      entry->set_left_to_inherited_file(text == found->second.first || text == found->second.second);
+      if (!entry->is_left_to_inherited_file()) own_entry_written = true;
+    });
+  });
+  for (VV_abstract_entry *stamp : stamps) stamp->set_left_to_inherited_file(!own_entry_written);
 }
 
 bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::string_view value) {
@@ -276,7 +371,18 @@ bool VV_File::write_record(Data_record &record, bool append) {
     Flag_restorer inheritance(resolve_inheritance, false);
     read_file(source, record, true);
   }
+  if (!append) leave_to_inherited_files(record);
   const bool written = write_file(native, record, append);
+  if (written) {
+    // An entry the save wrote is the file's own from now on.
+    for_each_item(record.get_sections(), [&](Item *section_item) {
+      const auto *section = static_cast<const VV_Section *>(section_item);
+      for_each_item(section->get_entries(), [&](Item *item) {
+        const auto *entry = static_cast<const VV_abstract_entry *>(item);
+        if (!entry->is_left_to_inherited_file()) record.ref_inherited_values().erase(entry_place(*section, *entry));
+      });
+    });
+  }
   record.delete_structure();
   return written;
 }
@@ -319,9 +425,17 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
         out << std::to_string(number++) << '=' << name << '\n';
       });
     }
+    const bool inherits = !record.ref_inherited_values().empty();
     for_each_item(record.get_sections(), [&](Item *item) {
-      if (record.is_read_only_section(static_cast<VV_Section *>(item)->get_name())) return;
-      item->write(out);
+      const auto *section = static_cast<VV_Section *>(item);
+      if (record.is_read_only_section(section->get_name())) return;
+      // A section whose every entry is left to the inherited files is not written.
+      if (!section->get_entries().is_empty() && !find_item(section->get_entries(), [](Item *entry) {
+            return !static_cast<const VV_abstract_entry *>(entry)->is_left_to_inherited_file();
+          }))
+        return;
+      // Of a file that inherits, a section with nothing to write leaves no blank line either.
+      if (!item->write(out) && inherits) return;
       out << '\n';
     });
     out.flush();

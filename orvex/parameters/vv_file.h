@@ -88,6 +88,14 @@ protected:
 private:
   bool read_file(const std::string &native_path, Data_record &record, bool no_assign);
   bool write_file(const std::string &native_path, Data_record &record, bool append);
+  // After a file that inherits is read: which entries its own lines do not
+  // hold, with their values, for the record (ref_inherited_values).
+  void remember_inherited_values(const std::string &native_path, Data_record &record);
+  // The same entries' values once the record is done reading (get_end).
+  void remember_values_after_reading(Data_record &record);
+  // Before a save: the entries that still hold the value they got from an
+  // inherited file are left to it.
+  void leave_to_inherited_files(Data_record &record) const;
 
   std::unique_ptr<OS::Directory_entry_name> file_name;
   std::ostream *errors;  // not owned, never null

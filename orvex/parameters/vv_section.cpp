@@ -43,7 +43,7 @@ bool VV_Section::write(std::ostream &out) const {
   std::string line;
   for_each_item(entries, [&](Item *item) {
     const auto *entry = static_cast<const VV_abstract_entry *>(item);
-    if (!entry->is_written()) return;
+    if (!entry->is_written() || entry->is_left_to_inherited_file()) return;
     line.clear();
     entry->label_string(line);
     line += '\n';
