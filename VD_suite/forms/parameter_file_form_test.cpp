@@ -187,11 +187,14 @@ TEST_F(Tparameter_file_form, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedO
     std::string bytes;
     const char *reason;  // null: a document that loads
     float rate;          // the rate shown after loading
+    // What the saved file holds: a document that only inherits stays so
+    // (its values are the inherited file's).
+    const char *saved = "[test]";
   } cases[] = {
       {"a valid document", "[test]\ndescription=First field\n[values]\nrate=2.25\n", nullptr, 2.25f},
       {"a valid document with BOM and CRLF", "\xEF\xBB\xBF[test]\r\ndescription=x\r\n[values]\r\nrate=3\r\n", nullptr,
        3.0f},
-      {"inherited files only", "[inherit]\n0=base.tst\n", nullptr, 4.0f},
+      {"inherited files only", "[inherit]\n0=base.tst\n", nullptr, 4.0f, "[inherit]\n0=base.tst\n"},
       {"empty", "", "it is empty", 1.5f},
       {"blank lines", "\n  \r\n", "it is empty", 1.5f},
       {"prose", "Dear diary,\ntoday I wrote a letter.\n", "it has no [section] lines", 1.5f},
@@ -231,7 +234,7 @@ TEST_F(Tparameter_file_form, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedO
       }
       const std::string now = read(document);
       if (replaced)
-        EXPECT_NE(now.find("[test]"), std::string::npos) << now;
+        EXPECT_NE(now.find(each.saved), std::string::npos) << now;
       else
         EXPECT_EQ(now, each.bytes);
       if (!each.reason) break;
