@@ -170,10 +170,6 @@ TEST_F(Generated_level, CadrillonSavesTheRotationLevelUntouchedAsItsInheritOnly)
   EXPECT_EQ(values_through(rotation_level), database_values);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Generated_level, AmbrovelSavesTheScenarioLevelUntouchedAsItsInheritOnly) {
   const auto database_values = values_through(scenario_database);
   ASSERT_FALSE(database_values.empty());
