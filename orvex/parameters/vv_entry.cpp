@@ -54,6 +54,19 @@ bool units_have_description(const Units_clad &units) {
 // Integers written with a number format are right-aligned in its width.
 uint16_t field_width(const Number_format_source *format) { return format ? format->get_field_width() : 0; }
 
+// An integer entry's text of the file being replaced gives its value when
+// the text denotes that number and the entry's reading gives it:
+// "100.00000000" (a float writer's), "+7" and "007" do; "100.7" (read as
+// 100) and "1e2" (read as 1) do not.
+bool integer_text_gives(const std::string &text, double value, double read_as) {
+  const std::optional<double> number = number_in_field(text);
+  return number && *number == value && read_as == value;
+}
+
+// Of an integer entry's line, the number before a blank (the older syntax
+// writes the caption after it).
+std::string integer_text_of(std::string_view text) { return std::string(text.substr(0, text.find_first_of(" \t"))); }
+
 }  // namespace
 
 // ---- VV_entry_item / VV_abstract_entry ------------------------------------------
@@ -216,15 +229,13 @@ bool VV_directory_entry_entry::is_written() const {
 
 template <typename T, uint32_t type_code, uint16_t width>
 bool VV_signed_entry<T, type_code, width>::gives_value(const std::string &text) const {
-  const std::optional<double> number = number_in_field(text);
-  return number && *number == static_cast<double>(variable) &&
-         static_cast<T>(ORVEX_str_to_int32(text.c_str(), 10)) == variable;
+  return integer_text_gives(text, static_cast<double>(variable),
+                            static_cast<double>(static_cast<T>(ORVEX_str_to_int32(text.c_str(), 10))));
 }
 
 template <typename T, uint32_t type_code, uint16_t width>
 void VV_signed_entry<T, type_code, width>::keep_text_as_written(std::string_view text) {
-  // The number before a blank (the older syntax writes the caption after it).
-  const std::string value(text.substr(0, text.find_first_of(" \t")));
+  const std::string value = integer_text_of(text);
   if (gives_value(value)) text_as_written = value;
 }
 
@@ -250,7 +261,23 @@ template class VV_signed_entry<int16_t, VV_type::int16, 6>;
 template class VV_signed_entry<int32_t, VV_type::int32, 11>;
 
 template <typename T, uint32_t type_code, uint16_t width>
+bool VV_unsigned_entry<T, type_code, width>::gives_value(const std::string &text) const {
+  // Only a decimal text is a number to the field test: a text in another
+  // radix is written in the entry's own notation.
+  return integer_text_gives(text, static_cast<double>(variable),
+                            static_cast<double>(static_cast<T>(ORVEX_str_to_uint32(text.c_str(), radix))));
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
+void VV_unsigned_entry<T, type_code, width>::keep_text_as_written(std::string_view text) {
+  const std::string value = integer_text_of(text);
+  if (gives_value(value)) text_as_written = value;
+}
+
+template <typename T, uint32_t type_code, uint16_t width>
 const char *VV_unsigned_entry<T, type_code, width>::append_to_string(std::string &buffer) const {
+  if (!text_as_written.empty() && field_width(number_format) == 0 && gives_value(text_as_written))
+    return (buffer += text_as_written).c_str();
   const uint8_t written_radix = radix == 0 ? 10 : radix;
   return ORVEX_append_uint32_to_string(static_cast<uint32_t>(variable), buffer, written_radix,
                                        field_width(number_format), ' ')

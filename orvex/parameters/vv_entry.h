@@ -261,7 +261,9 @@ using VV_int16_entry = VV_signed_entry<int16_t, VV_type::int16, 6>;
 using VV_int32_entry = VV_signed_entry<int32_t, VV_type::int32, 11>;
 
 // Unsigned integers in a radix (0 on reading: a prefix 0x, 0o, 0b chooses,
-// otherwise decimal); written without prefix, digits above 9 upper case.
+// otherwise decimal); written without prefix, digits above 9 upper case. A
+// decimal text of the file being replaced is kept as the signed entries
+// keep theirs.
 template <typename T, uint32_t type_code, uint16_t width>
 class VV_unsigned_entry final : public VV_base_entry {
 public:
@@ -272,10 +274,14 @@ public:
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return type_code; }
   uint8_t get_radix() const { return radix; }
+  void keep_text_as_written(std::string_view text) override;
 
 private:
+  bool gives_value(const std::string &text) const;
+
   T &variable;
   uint8_t radix;
+  std::string text_as_written;  // empty: written in the radix
 };
 
 using VV_nat8_entry = VV_unsigned_entry<uint8_t, VV_type::nat8, 5>;

@@ -76,6 +76,32 @@ TEST(VV_int16_entry, WritesTheTextOfTheFileItReplacesWhileTheValueIsUnchanged) {
   }
 }
 
+// The unsigned entries keep a decimal text of the file being replaced by
+// the same rule; a text in another radix, or one their radix reads as
+// another value, is written in their own notation.
+TEST(VV_nat16_entry, WritesTheDecimalTextOfTheFileItReplacesWhileTheValueIsUnchanged) {
+  struct Case {
+    uint8_t radix;
+    uint16_t value;
+    const char *text;
+    const char *written;
+  };
+  for (const Case &c :
+       {Case{10, 100, "100.00000000 days", "100.00000000"}, Case{10, 7, "007", "007"}, Case{10, 7, "+7", "+7"},
+        Case{10, 100, "100.7", "100"}, Case{10, 100, "1e2", "100"}, Case{0, 42, "42.0", "42.0"},
+        Case{16, 31, "1f", "1F"}, Case{16, 16, "10", "10"}, Case{16, 10, "10", "A"}, Case{10, 0, "abc", "0"}}) {
+    uint16_t value = c.value;
+    VV_nat16_entry entry("n", value, c.radix);
+    entry.keep_text_as_written(c.text);
+    EXPECT_EQ(value_of(entry), c.written) << c.text << " in radix " << int(c.radix);
+  }
+  uint16_t variable = 100;
+  VV_nat16_entry entry("n", variable, 10);
+  entry.keep_text_as_written("100.00000000");
+  variable = 120;  // changed since: its own text
+  EXPECT_EQ(line_of(entry), "n=120");
+}
+
 TEST(VV_nat8_entry, ReadsAndWritesInItsRadix) {
   uint8_t variable = 255;
   VV_nat8_entry hex("h", variable, 16);
