@@ -1,8 +1,10 @@
 #include "VD_suite/forms/parameter_file_form.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Plexadane/translator_windows.h"
 #include "orvex/OS/directory_entry_name.h"
@@ -47,6 +49,27 @@ std::string absolute(const std::string &path) {
   if (path.empty() || path[0] == '/') return path;
   const auto here = platform::os::current_directory();
   return here ? *here + "/" + path : path;
+}
+
+// An inherited file's name as a document in to_folder reaches the file the
+// name reaches from from_folder: a relative name is made relative to the
+// new folder, with the separator it was written with; a full name, one of a
+// designated folder ("~", "$"...) and one that does not resolve stay as
+// they are.
+std::string inherited_name_from(const std::string &name, const std::string &from_folder, const std::string &to_folder) {
+  if (from_folder == to_folder) return name;
+  const ORVEX::OS::Directory_entry_name_concrete written(name.c_str(), ORVEX::OS::entry_type_file);
+  if (written.is_qualified(true) || written.is_designated()) return name;
+  const ORVEX::OS::Directory_entry_name_concrete from(from_folder.c_str(), ORVEX::OS::entry_type_directory);
+  const ORVEX::OS::Directory_entry_name_concrete to(to_folder.c_str(), ORVEX::OS::entry_type_directory);
+  const ORVEX::OS::Entry_name_owned resolved = ORVEX::OS::file_system_engine->render_qualified_name(written, from);
+  if (!resolved) return name;
+  const ORVEX::OS::Entry_name_owned relative = ORVEX::OS::file_system_engine->compose_relative_path(*resolved, to);
+  if (!relative) return name;
+  std::string text = relative->c_str();
+  if (name.find('\\') != std::string::npos && name.find('/') == std::string::npos)
+    std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
 }
 
 // The build date of the program as the date text "YYYY-MM-DD".
@@ -446,10 +469,23 @@ bool Tparameter_file_form::save_as() {
     return false;
   }
   save_dialog.file_name = *chosen;
+  // The inherited files' relative names go on naming the same files from
+  // the new document's folder.
+  std::vector<std::string> inherited_before;
+  if (parameters) {
+    write_inherit_list();
+    ORVEX::for_each_item(parameters->get_inherit_list(), [&](ORVEX::Item *item) {
+      std::string name;
+      item->append_to_string(name);
+      inherited_before.push_back(name);
+    });
+    show_inherit_list(inherited_before, parent_folder(file_name_), parent_folder(absolute(*chosen)));
+  }
   const bool saved = save();
   if (!saved) {
     save_dialog.file_name = remembered;
     set_caption(remembered);
+    if (parameters) show_inherit_list(inherited_before, "", "");
     return false;
   }
   set_caption(*chosen);
@@ -677,6 +713,13 @@ void Tparameter_file_form::inherit_key(int key) {
   }
   listbox_inherit.set_items(lines);
   listbox_inherit.set_item_index(moved_to);
+}
+
+void Tparameter_file_form::show_inherit_list(const std::vector<std::string> &names, const std::string &from_folder,
+                                             const std::string &to_folder) {
+  listbox_inherit.clear();
+  for (const std::string &name : names) listbox_inherit.add_item(inherited_name_from(name, from_folder, to_folder));
+  write_inherit_list();
 }
 
 void Tparameter_file_form::write_inherit_list() {

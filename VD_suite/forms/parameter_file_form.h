@@ -144,6 +144,11 @@ public:
   void add_inherited_files();
   // The list box's lines become the record's inherited files.
   void write_inherit_list();
+  // Lists the inherited files' names, a relative name made to reach from
+  // to_folder the file it reaches from from_folder, and gives them to the
+  // record.
+  void show_inherit_list(const std::vector<std::string> &names, const std::string &from_folder,
+                         const std::string &to_folder);
   // A key on the list (VCL key codes): Insert adds, Delete removes, Home,
   // End, Up and Down move the current line.
   void inherit_key(int key);

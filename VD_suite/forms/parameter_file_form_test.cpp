@@ -358,7 +358,34 @@ TEST_F(Tparameter_file_form, InheritPageEditsAreWrittenAsInheritLines) {
   host.inherit_key(0x2E);  // Delete
   host.write_inherit_list();
   ASSERT_TRUE(host.save());
-  EXPECT_NE(read(document).find("[inherit]\n0=" + base + "\n"), std::string::npos);
+  // The file replaced still names the file taken out: the save keeps none of
+  // its inherit lines.
+  const std::string again = read(document);
+  EXPECT_NE(again.find("[inherit]\n0=" + base + "\n"), std::string::npos) << again;
+  EXPECT_EQ(again.find(more), std::string::npos) << again;
+}
+
+// Saved as a file of another folder, a document names its inherited files
+// as the new folder reaches them: a relative name is made relative to it,
+// with the separator it was written with; a full name stays.
+TEST_F(Tparameter_file_form, SaveAsInAnotherFolderKeepsTheInheritedFilesReached) {
+  std::filesystem::create_directories(folder / "shared/soil");
+  std::filesystem::create_directories(folder / "a/b");
+  std::ofstream(folder / "shared/soil/base.tst") << "[values]\nrate=9\n";
+  std::ofstream(folder / "shared/full.tst") << "[values]\n";
+  const std::string full = folder / "shared/full.tst";
+  const std::string first = folder / "shared/first.tst";
+  std::ofstream(first) << "[inherit]\n0=soil\\base.tst\n1=soil/base.tst\n2=" << full << "\n[test]\ndescription=Child\n";
+  ASSERT_TRUE(bind(first));
+  ASSERT_TRUE(save_as(folder / "a/b/copy.tst"));
+  const std::string saved = read(folder / "a/b/copy.tst");
+  EXPECT_NE(saved.find("[inherit]\n0=..\\..\\shared\\soil\\base.tst\n1=../../shared/soil/base.tst\n2=" + full + "\n"),
+            std::string::npos)
+      << saved;
+  // The first document is left as it was, and the next save writes the copy.
+  EXPECT_NE(read(first).find("[inherit]\n0=soil\\base.tst\n"), std::string::npos);
+  ASSERT_TRUE(host.save());
+  EXPECT_EQ(read(folder / "a/b/copy.tst"), saved);
 }
 
 TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {

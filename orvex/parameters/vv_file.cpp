@@ -367,8 +367,11 @@ bool VV_File::write_record(Data_record &record, bool append) {
       (other_source ? platform::os::exists(source) : platform::os::exists(native))) {
     // The old file's lines that nothing declares survive the rewrite;
     // declared entries keep the values being saved. Inherited files are
-    // not read here, so their lines are not copied into this file.
+    // not read here, so their lines are not copied into this file; nor are
+    // its inherit lines, which the record's list replaces (a name the user
+    // took out stays out).
     Flag_restorer inheritance(resolve_inheritance, false);
+    Flag_restorer inherit_lines(line_rules.inherited_names_recorded, false);
     read_file(source, record, true);
   }
   if (!append) leave_to_inherited_files(record);

@@ -139,6 +139,23 @@ TEST_F(Generated_level, BrunnickSavesTheSoilLevelUntouchedAsItsInheritOnly) {
   EXPECT_EQ(read(soil_level), saved_text[soil_level]);
 }
 
+// Saved as a file of another folder, a level that only inherits still gives
+// the database's values: its inherited file's name is written as the new
+// folder reaches it.
+TEST_F(Generated_level, ALevelSavedAsAFileOfAnotherFolderStillInheritsTheDatabasesValues) {
+  const auto database_values = values_through(soil_database);
+  const fs::path copy = folder.path() / "elsewhere/deeper/copy.VD_soil";
+  fs::create_directories(copy.parent_path());
+  {
+    Brunnick_document document(soil_level, folder.path());
+    document.touch_nothing();
+    ASSERT_TRUE(document.save_as(copy));
+  }
+  EXPECT_EQ(values_through(copy), database_values) << read(copy);
+  EXPECT_EQ(read(copy), "[inherit]\n0=..\\..\\tree\\Scenarios\\project\\out\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read(soil_level).find("[inherit]"), 0u);
+}
+
 TEST_F(Generated_level, ASoilLevelKeepsItsOwnLineAndTheValueTheUserChanged) {
   std::ofstream(soil_level, std::ios::app) << "[soil]\nsteepness=7.50\n";
   {
