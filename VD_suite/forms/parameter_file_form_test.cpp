@@ -365,6 +365,26 @@ TEST_F(Tparameter_file_form, InheritPageEditsAreWrittenAsInheritLines) {
   EXPECT_EQ(again.find(more), std::string::npos) << again;
 }
 
+// A value the document had from a file it inherits is its own once that
+// file is taken off the list: the save writes it, so nothing the user saw
+// is lost; while the file stays on the list the value is left to it.
+TEST_F(Tparameter_file_form, AValueOfAFileTakenOffTheInheritListIsWritten) {
+  const std::string base = folder / "base.tst";
+  std::ofstream(base) << "[values]\nrate=9\n";
+  std::ofstream(document) << "[inherit]\n0=" << base << "\n[test]\ndescription=Child\n";
+  ASSERT_TRUE(bind(document));
+  EXPECT_EQ(record.rate, 9.0f);
+  ASSERT_TRUE(host.save());
+  EXPECT_EQ(read(document).find("rate="), std::string::npos) << read(document);
+  host.listbox_inherit.set_item_index(0);
+  host.inherit_key(0x2E);  // Delete
+  host.listbox_inherit.simulate_exit();
+  ASSERT_TRUE(host.save());
+  const std::string saved = read(document);
+  EXPECT_EQ(saved.find("[inherit]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[values]\nrate=9"), std::string::npos) << saved;
+}
+
 // Saved as a file of another folder, a document names its inherited files
 // as the new folder reaches them: a relative name is made relative to it,
 // with the separator it was written with; a full name stays.

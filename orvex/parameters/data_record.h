@@ -258,6 +258,11 @@ public:
   std::unordered_map<std::string, std::pair<std::string, std::string>> &ref_inherited_values() {
     return inherited_values;
   }
+  // The full names of the files the inherit list named when the file was
+  // read, in its order. A save leaves values to the inherited files only
+  // while its list still names these files (a name taken off or added, or
+  // the order changed: every value is written, as the user saw it).
+  std::vector<std::string> &ref_inherited_files() { return inherited_files; }
   // An entry that a save sets to the writing program's stamp: in a file
   // that inherits, written only with an entry of the file's own.
   void mark_writer_stamp(std::string_view section, std::string_view key) {
@@ -302,6 +307,7 @@ private:
   Number_test number_test = Number_test::newest;
   Text_list inherit_list{true, true};
   std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
+  std::vector<std::string> inherited_files;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};

@@ -220,10 +220,28 @@ std::string entry_place(const VV_Section &section, const VV_abstract_entry &entr
 
 }  // namespace
 
+std::vector<std::string> VV_File::inherited_files_seen_from_here(const Data_record &record) const {
+  std::vector<std::string> names;
+  const OS::Directory_entry_name *folder = file_name ? file_name->get_parent_directory_name() : nullptr;
+  const OS::Directory_entry_name_concrete working_directory;
+  std::string text;
+  for_each_item(record.get_inherit_list(), [&](Item *item) {
+    text.clear();
+    item->append_to_string(text);
+    const OS::Directory_entry_name_concrete name(text.c_str(), OS::entry_type_file);
+    const OS::Entry_name_owned resolved =
+        OS::file_system_engine->render_qualified_name(name, folder ? *folder : working_directory);
+    names.push_back(resolved ? std::string(resolved->c_str()) : text);
+  });
+  return names;
+}
+
 void VV_File::remember_inherited_values(const std::string &native, Data_record &record) {
   auto &values = record.ref_inherited_values();
   values.clear();
+  record.ref_inherited_files().clear();
   if (!line_rules.inheritance || !resolve_inheritance || record.get_inherit_list().is_empty()) return;
+  record.ref_inherited_files() = inherited_files_seen_from_here(record);
   // The file is read once more on its own, without assignment: the entries
   // its lines reach are its own. The marks of the first reading are kept.
   std::vector<std::pair<VV_entry_item *, bool>> marks;
@@ -272,6 +290,12 @@ void VV_File::remember_values_after_reading(Data_record &record) {
 void VV_File::leave_to_inherited_files(Data_record &record) const {
   auto &values = record.ref_inherited_values();
   if (values.empty()) return;
+  // The values came from the files inherited when the file was read: with
+  // another list they are the file's own.
+  if (inherited_files_seen_from_here(record) != record.ref_inherited_files()) {
+    values.clear();
+    return;
+  }
   std::string text;
   // The writing program's stamp goes with the file's own entries only.
   std::vector<VV_abstract_entry *> stamps;

@@ -91,6 +91,9 @@ private:
   // After a file that inherits is read: which entries its own lines do not
   // hold, with their values, for the record (ref_inherited_values).
   void remember_inherited_values(const std::string &native_path, Data_record &record);
+  // The full names of the files the record's inherit list names, seen
+  // from this file's folder.
+  std::vector<std::string> inherited_files_seen_from_here(const Data_record &record) const;
   // The same entries' values once the record is done reading (get_end).
   void remember_values_after_reading(Data_record &record);
   // Before a save: the entries that still hold the value they got from an

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,7 +184,14 @@ int child_processes() {
   for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (test_support::read_file(entry.path() / "status").value_or("").find(parent) != std::string::npos) ++count;
+    // A process that ends while its status is read is gone: no child.
+    std::string status;
+    try {
+      status = test_support::read_file(entry.path() / "status").value_or("");
+    } catch (const std::exception &) {
+      continue;
+    }
+    if (status.find(parent) != std::string::npos) ++count;
   }
   return count;
 }
