@@ -77,9 +77,6 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
     Verdano_scenario scenario;
     if (!copied_scenario.empty()) read_scenario(copied_scenario, scenario);
     ORVEX::VV_File writer(file.c_str());
-    // A new scenario: a link at its name that names no file is replaced,
-    // not followed to make a file elsewhere.
-    writer.set_new_output(true);
     if (!writer.set(scenario, false)) {
       outcome.refusal = "The scenario " + file + " cannot be written: " + platform::os::last_failure().text + ".";
       return outcome;

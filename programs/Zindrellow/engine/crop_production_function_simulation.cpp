@@ -407,8 +407,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   ORVEX::VV_File variant_writer(variant.scenario_file.c_str());
   variant_writer.set_new_output(true);
   if (!base_text || !platform::os::replace_file(variant.scenario_file, without_inherit_block(*base_text)) ||
-      !variant_writer.set(scenario, false) ||
-      !(written = platform::os::read_file(variant.scenario_file)) ||
+      !variant_writer.set(scenario, false) || !(written = platform::os::read_file(variant.scenario_file)) ||
       !platform::os::write_file(variant.scenario_file, with_full_parameter_filenames(*written))) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
