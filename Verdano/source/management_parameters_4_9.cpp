@@ -307,7 +307,7 @@ bool load(Management_parameters &management, const std::string &path, bool keep_
 
 void keep_unknown_lines(Management_parameters &management) { keep_unknown_lines_but(management, {}); }
 
-bool save(Management_parameters &management, const std::string &path) {
+bool save(Management_parameters &management, const std::string &path, bool new_output) {
   management.delete_structure();
   management.expect_structure(true);
   for (const Management_parameters::Kept_line &line : management.kept_lines) {
@@ -325,6 +325,7 @@ bool save(Management_parameters &management, const std::string &path) {
       if (ORVEX::VV_abstract_entry *entry = section->find_entry(text.key)) entry->keep_text_as_written(text.value);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
+  file.set_new_output(new_output);
   // What an earlier file of the name held is not merged into this one.
   const bool preserving = management.preserve_unexpected_entries();
   management.set_preserve_unexpected_entries(false);

@@ -80,7 +80,9 @@ void keep_unknown_lines(Management_parameters &management);
 // Writes the record, exactly what it holds (the kept lines included, the
 // entries only older files have left out), as the file, replaced only by a
 // complete new one; false when it could not be written. A value that is
-// still the one read is written with the text it was read with.
-bool save(Management_parameters &management, const std::string &path);
+// still the one read is written with the text it was read with. A
+// new_output is a generated file: a link at its path is replaced rather than
+// written through, and a file of its name in other letter case is left alone.
+bool save(Management_parameters &management, const std::string &path, bool new_output = false);
 
 }  // namespace version4_9

@@ -120,6 +120,9 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
       soil_of_profile(*profile, soil);
       const std::string path = (target_folder.empty() ? std::string() : target_folder + "/") + name + ".SIL";
       legacy::ORVEX::VV_file out(path.c_str());
+      // An imported soil is a new file: a link at its path is replaced, not
+      // written through, and a file of its name in other letter case stays.
+      out.set_new_output(true);
       if (out.set(soil, false))
         ++result.written;
       else

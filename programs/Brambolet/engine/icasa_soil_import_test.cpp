@@ -104,6 +104,25 @@ TEST_P(import_ICASA_soils, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfileOut
                 "error: " + damaged + ": profile IBWA000002 was not imported\n");
 }
 
+// The imported soils are new files: a link at a soil's path is replaced (the
+// file it names stays as it was), and a file whose name differs only in
+// letter case stays byte for byte beside the new one.
+TEST_P(import_ICASA_soils, ASoilReplacesALinkAtItsPathAndLeavesAFileOfOtherCase) {
+  const std::string outside = folder.write("outside.SIL", "OUTSIDE\n");
+  std::filesystem::create_symlink(outside, target + "/IBWA000001.SIL");
+  const std::string other_case = folder.write("soils/ibwa000002.sil", "my notes\n");
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  EXPECT_EQ(result.written, 3u) << errors.str();
+  EXPECT_EQ(*test_support::read_file(outside), "OUTSIDE\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(target + "/IBWA000001.SIL"));
+  EXPECT_EQ(*test_support::read_file(other_case), "my notes\n");
+  for (const char *made : {"IBWA000001.SIL", "IBWA000002.SIL"}) {
+    Smart_soil_parameters soil;
+    EXPECT_TRUE(brambolet_test::read_soil(target + "/" + made, soil)) << made;
+    EXPECT_GT(soil.number_layers, 0) << made;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(LineEnds, import_ICASA_soils, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "CRLF" : "LF"; });
 

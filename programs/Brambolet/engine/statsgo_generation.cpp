@@ -247,6 +247,9 @@ bool Soil_processor::write_soil(const std::string &folder, const std::string &na
   }
   const std::string path = (folder.empty() ? std::string() : folder + "/") + name + ".sil";
   legacy::ORVEX::VV_file file(path.c_str());
+  // A generated soil: a link at its path is replaced, not written through,
+  // and a file of its name in other letter case stays as it is.
+  file.set_new_output(true);
   if (file.set(soil, false)) return true;
   errors << "error: unable to write the soil file " << path << ": " << platform::os::last_failure().text << std::endl;
   return false;

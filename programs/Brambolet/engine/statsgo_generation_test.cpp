@@ -202,6 +202,24 @@ TEST_F(Brambolet_extraction, EveryComponentOfTheStateBecomesItsOwnFile) {
   EXPECT_NE(brambolet_test::configparser_sections(target + "/WA001_01.sil").find("STATSGO"), std::string::npos);
 }
 
+// The soil files are new outputs: a link at a soil file's path is replaced
+// (the file it names stays as it was), and a file whose name differs only in
+// letter case stays byte for byte beside the new one.
+TEST_F(Brambolet_extraction, ASoilFileReplacesALinkAtItsPathAndLeavesAFileOfOtherCase) {
+  const std::string outside = folder.write("outside.sil", "OUTSIDE\n");
+  std::filesystem::create_symlink(outside, target + "/WA001_01.sil");
+  const std::string other_case = folder.write("soils/WA001_02.SIL", "my notes\n");
+  EXPECT_GT(extraction.convert_state("WA"), 0);
+  EXPECT_EQ(*test_support::read_file(outside), "OUTSIDE\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(target + "/WA001_01.sil"));
+  EXPECT_EQ(*test_support::read_file(other_case), "my notes\n");
+  for (const char *made : {"WA001_01.sil", "WA001_02.sil"}) {
+    Smart_soil_parameters_with_STATSGO soil;
+    ASSERT_TRUE(brambolet_test::read_soil(target + "/" + made, soil)) << made;
+    EXPECT_EQ(soil.MUID, "WA001") << made;
+  }
+}
+
 TEST_F(Brambolet_extraction, AShortMapUnitNumberNamesTheFileAsGiven) {
   EXPECT_EQ(extraction.convert_component("WA1", 2), 1);
   EXPECT_EQ(files_in(target), std::set<std::string>{"WA1_02.sil"});

@@ -94,6 +94,9 @@ private:
   }
   bool write(Verdano_scenario &scenario, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
+    // A generated scenario: a link at its name is replaced, not written
+    // through, and a file of its name in other letter case stays.
+    writer.set_new_output(true);
     if (writer.set(scenario, false)) return true;
     outcome.problems.push_back(file + ": cannot be written (" + platform::os::last_failure().text + ")");
     return false;

@@ -200,6 +200,24 @@ TEST_F(Scenario_generation, OneScenarioPerCombinationWithTheTemplatesOtherFiles)
   EXPECT_NE(Kestrane::generation_message(outcome).find("2 scenarios were generated"), std::string::npos);
 }
 
+// The generated scenarios are new files: a link at a scenario's name is
+// replaced (the file it names stays as it was), and a file of its name in
+// other letter case stays byte for byte beside the new one.
+TEST_F(Scenario_generation, AScenarioReplacesALinkAtItsNameAndLeavesAFileOfOtherCase) {
+  const std::string outside = folder.write("outside.vdn", "OUTSIDE\n");
+  fs::create_directories(folder / "Generated_scenarios");
+  fs::create_symlink(outside, generated("00001.vdn"));
+  const std::string other_case = folder.write("Generated_scenarios/00002.VDN", "my notes\n");
+  const Kestrane::Generation_outcome outcome = generate();
+  EXPECT_EQ(outcome.written, 2u);
+  EXPECT_TRUE(outcome.problems.empty());
+  EXPECT_EQ(read_file(outside).value_or(""), "OUTSIDE\n");
+  EXPECT_FALSE(fs::is_symlink(generated("00001.vdn")));
+  EXPECT_EQ(read_file(other_case).value_or(""), "my notes\n");
+  EXPECT_EQ(description("00001.vdn"), "base deep.sil valley.ZEB corn.rot ");
+  EXPECT_EQ(description("00002.vdn"), "base sandy.SIL valley.ZEB corn.rot ");
+}
+
 TEST_F(Scenario_generation, InitializationSetsMultiplyAndLeaveNothingBehind) {
   folder.write("Database/initialization/moisture/dry.VD_init", "[H2O]\nrecalibrate_date=2001111\n");
   folder.write("Database/initialization/moisture/wet.VD_init", "[H2O]\nrecalibrate_date=2001222\n");

@@ -207,7 +207,7 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   const std::optional<std::string> refused = platform::os::is_symbolic_link(output)
                                                  ? std::optional<std::string>("not a regular file: a link")
                                                  : platform::os::probe_output(output);
-  if (refused || !version4_9::save(generated, output)) {
+  if (refused || !version4_9::save(generated, output, true)) {
     problems.push_back("cannot write " + output + ": " + refused.value_or(platform::os::last_failure().text));
     return std::nullopt;
   }

@@ -452,6 +452,18 @@ TEST_F(Generation, OutputsReplaceOnlyRegularFilesAndOnlyWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(management + "/run1"), fs::directory_iterator()), 1);
 }
 
+// A generated file is made under its own name: a file whose name differs
+// only in letter case stays byte for byte beside it.
+TEST_F(Generation, AnOutputLeavesAFileOfItsNameInOtherCase) {
+  request.files[irrigation_page] = {"drip.mgt"};
+  folder.write("mgt/run1/DRIP.MGT", "my notes\n");
+  const Generation_result result = run();
+  EXPECT_EQ(result.generated_count, 1);
+  EXPECT_TRUE(result.problems.empty());
+  EXPECT_EQ(test_support::read_file(generated("DRIP.MGT")).value_or(""), "my notes\n");
+  EXPECT_NE(text("drip.mgt").find("amount=25\n"), std::string::npos);
+}
+
 TEST_F(Generation, DamagedInputsGiveWhatTheyHold) {
   const std::string cut = std::string(fixtures::drip_mgt).substr(0, std::string(fixtures::drip_mgt).find("  amount"));
   folder.write("mgt/cut.mgt", cut);

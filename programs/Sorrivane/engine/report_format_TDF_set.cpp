@@ -341,6 +341,10 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
   const auto save = [&](KD_common_tabular_file_format &format, const char *name) {
     const std::string path = (folder / name).string();
     ORVEX::VV_File file(path.c_str());
+    // The descriptions are made from the report format: a link at a
+    // description's path is replaced, not written through, and a file of its
+    // name in other letter case stays as it is.
+    file.set_new_output(true);
     if (!file.set(format, false)) {
       failures.push_back(platform::os::failure_message("write", path));
       return;

@@ -151,6 +151,22 @@ TEST_F(Report_format_TDF_set, SecondCreationReplacesItsFilesAndKeepsOthers) {
   EXPECT_NE(slurp(made / "daily.tdf").find("format_file_type=text"), std::string::npos);
 }
 
+// The descriptions are made from the report format: a link at a
+// description's path is replaced (the file it names stays as it was), and a
+// file of its name in other letter case stays byte for byte beside it.
+TEST_F(Report_format_TDF_set, ADescriptionReplacesALinkAtItsPathAndLeavesAFileOfOtherCase) {
+  fs::create_directories(folder.path() / "plots");
+  std::ofstream(folder.path() / "outside.tdf") << "OUTSIDE\n";
+  fs::create_symlink(folder.path() / "outside.tdf", folder.path() / "plots/daily.tdf");
+  std::ofstream(folder.path() / "plots/SEASON.TDF") << "my notes\n";
+  const fs::path made = make(Format_file_type::text);
+  EXPECT_EQ(slurp(folder.path() / "outside.tdf"), "OUTSIDE\n");
+  EXPECT_FALSE(fs::is_symlink(made / "daily.tdf"));
+  EXPECT_EQ(slurp(made / "SEASON.TDF"), "my notes\n");
+  for (const char *name : {"daily.tdf", "season.tdf"})
+    EXPECT_NE(slurp(made / name).find("format_file_type=text"), std::string::npos) << name;
+}
+
 TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   Record record;
   fill_fixture(record);

@@ -399,12 +399,15 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   for (const std::string &name : names) inherited.add_string(name);
 
   // Written over the base's own lines, so that what the record does not
-  // declare stays as the base has it.
+  // declare stays as the base has it. The variant is this run's new file: a
+  // link at its path is replaced (the file it names stays as it was), and a
+  // file of its name in other letter case is left alone.
   const std::optional<std::string> base_text = platform::os::read_file(text());
   std::optional<std::string> written;
-  if (!base_text || !platform::os::write_file(variant.scenario_file, without_inherit_block(*base_text)) ||
-      !ORVEX::VV_File(variant.scenario_file.c_str()).set(scenario, false) ||
-      !(written = platform::os::read_file(variant.scenario_file)) ||
+  ORVEX::VV_File variant_writer(variant.scenario_file.c_str());
+  variant_writer.set_new_output(true);
+  if (!base_text || !platform::os::replace_file(variant.scenario_file, without_inherit_block(*base_text)) ||
+      !variant_writer.set(scenario, false) || !(written = platform::os::read_file(variant.scenario_file)) ||
       !platform::os::write_file(variant.scenario_file, with_full_parameter_filenames(*written))) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
@@ -433,7 +436,9 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
     });
   }
   database.create();
-  if (!ORVEX::VV_File(management_file.c_str()).set(management, false)) {
+  ORVEX::VV_File management_writer(management_file.c_str());
+  management_writer.set_new_output(true);
+  if (!management_writer.set(management, false)) {
     report(management_file + ": the management file of the variant " + tag +
            " cannot be written: " + platform::os::last_failure().text);
     return variant;

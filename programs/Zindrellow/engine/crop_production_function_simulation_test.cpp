@@ -541,6 +541,54 @@ TEST_F(Crop_production_function_simulation, AFactorOf0WritesNoEventThatDay) {
   EXPECT_EQ(management.find("2005152"), std::string::npos) << management;
 }
 
+// A variant's scenario and management file are this run's new files: a link
+// at their path is replaced (the file it names stays as it was), and a file
+// of their name in other letter case stays byte for byte beside them.
+TEST_F(Crop_production_function_simulation, AVariantReplacesLinksAtItsFilesAndLeavesFilesOfOtherCase) {
+  const auto simulation = with_two_irrigations();
+  ORVEX::Dynamic_array<float> factors(2, 2, 0);
+  ORVEX::Dynamic_array<uint32_t> keys(2, 2, 0);
+  factors.set(0, 0.5f);
+  keys.set(0, 2005152);
+  struct Row {
+    const char *tag;
+    bool fixed, link;
+  } rows[] = {{"50", false, true}, {"50", false, false}, {"fixed_adj", true, true}, {"fixed_adj", true, false}};
+  for (const Row &row : rows) {
+    const std::string what = std::string(row.tag) + (row.link ? " behind links" : " beside other case");
+    fs::remove_all(water(""));
+    fs::remove_all(root / "outside");
+    const std::string management = std::string(row.tag) + "/Database/Management/";
+    fs::create_directories(water(management));
+    fs::create_directories(root / "outside");
+    std::vector<std::string> kept;
+    if (row.link) {
+      for (const char *name : {"scenario.vdn", "irrigation.mgs"})
+        std::ofstream(kept.emplace_back(root / ("outside/" + std::string(name)))) << "OUTSIDE\n";
+      fs::create_symlink(kept[0], water(std::string(row.tag) + ".vdn"));
+      fs::create_symlink(kept[1], water(management + "irrigation.mgs"));
+    } else {
+      for (const std::string &name : {std::string(row.tag) + ".VDN", management + "IRRIGATION.MGS"})
+        std::ofstream(kept.emplace_back(water(name))) << "my notes\n";
+    }
+    const auto variant = simulation->write_variant(50, row.fixed ? &factors : nullptr, row.fixed ? &keys : nullptr);
+    EXPECT_TRUE(variant.written) << what << ": " << log.str();
+    const std::string kept_text = row.link ? "OUTSIDE\n" : "my notes\n";
+    for (const std::string &file : kept)
+      EXPECT_EQ(test_support::read_file(file).value_or(""), kept_text) << what << ": " << file;
+    for (const std::string &made : {water(std::string(row.tag) + ".vdn"), water(management + "irrigation.mgs")})
+      EXPECT_FALSE(fs::is_symlink(made)) << what << ": " << made;
+    EXPECT_NE(zindrellow_test::configparser_dump(water(std::string(row.tag) + ".vdn"))
+                  .find("scenario/description=Maize crop production function " + std::string(row.tag)),
+              std::string::npos)
+        << what;
+    EXPECT_NE(zindrellow_test::configparser_dump(water(management + "irrigation.mgs"))
+                  .find("irrigation:1/amount=12.50000000\n"),
+              std::string::npos)
+        << what;
+  }
+}
+
 TEST_F(Crop_production_function_simulation, TheScenarioIsCheckedThroughTheNameRulesThatFindIt) {
   fs::rename(scenario, root / "project/Maize.VDN");  // found only by the letter-case rule
   EXPECT_EQ(Zindrellow::scenario_fault(scenario), std::nullopt);
