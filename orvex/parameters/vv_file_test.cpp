@@ -441,6 +441,31 @@ TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {
   EXPECT_EQ(written.find("base_only"), std::string::npos) << written;
 }
 
+// A save that gives the file the bytes it holds leaves the file as it is
+// (its other names, its permissions): a rerun changes only what it must. A
+// save that changes a byte puts a new file in place.
+TEST(VV_File, ASaveOfTheBytesTheFileHoldsLeavesTheFileAsItIs) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder / "same.VD_soil";
+  const std::string other_name = folder / "other_name.VD_soil";
+  Soil_record record;
+  record.with_layers = false;
+  record.name = "kept";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  const std::string first = test_support::read_file(path).value_or("");
+  std::filesystem::create_hard_link(path, other_name);
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  EXPECT_EQ(test_support::read_file(path).value_or(""), first);
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+  EXPECT_TRUE(std::filesystem::equivalent(path, other_name));
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+  record.name = "changed";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  EXPECT_NE(test_support::read_file(path).value_or("").find("name=changed\n"), std::string::npos);
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+  EXPECT_EQ(test_support::read_file(other_name).value_or(""), first);
+}
+
 TEST(VV_File, AppendingWritesAfterTheExistingContent) {
   test_support::Temporary_folder folder;
   const std::string path = folder.write("log.VD_soil", "[earlier]\nkept=1\n");
