@@ -6,8 +6,15 @@
 
 namespace ORVEX {
 
-Replacing_file::Replacing_file(std::string target, std::ostream &log) : target_(std::move(target)), log_(log) {
+Replacing_file::Replacing_file(std::string target, std::ostream &log, Other_target other)
+    : target_(std::move(target)), log_(log) {
   const int type = platform::os::entry_type(target_);
+  if (type != 0 && type != 8 && other == Other_target::refused) {
+    log_ << "error: cannot write \"" << target_ << "\": it is " << platform::os::entry_kind_text(type)
+         << ", not a regular file\n";
+    stream_.setstate(std::ios::failbit);  // nothing reaches a file
+    return;
+  }
   if (type != 0 && type != 8) {
     stream_.open(target_, std::ios::out | std::ios::trunc);
   } else if (const std::optional<std::string> beside = platform::os::make_file_beside(target_)) {

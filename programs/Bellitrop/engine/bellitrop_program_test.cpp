@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -165,6 +167,65 @@ TEST(Bellitrop, TheProgramWritesOnlyTheFragmentToStandardOutput) {
   const auto bad = run("crop.crp absent.ZEB planting=120 2>/dev/null");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.output, "");
+}
+
+// The thermal-time trace is put in place whole: a link standing at its name
+// is replaced (the file it names stays), a FIFO is refused with a message
+// (no hang: the run fails as for any trace that cannot be written), an old
+// trace is replaced, not rewritten (another name of it keeps the old text).
+TEST(Bellitrop, TheTraceReplacesWhatStandsAtItsNameWithoutWritingThroughIt) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "Bellitrop";
+  ASSERT_TRUE(fs::exists(program)) << program << " is not built";
+  enum class Entry { link, fifo, old_file };
+  for (const Entry entry : {Entry::link, Entry::fifo, Entry::old_file}) {
+    SCOPED_TRACE(static_cast<int>(entry));
+    Working_folder folder;
+    test_support::Temporary_folder outside;
+    const fs::path other = outside.path() / "other.dat";
+    const std::string trace = folder.path("qnd_thermal_time.dat");
+    folder.write("crop.crp", crop_text);
+    folder.weather("wx.ZEB", 2001, 2);
+    switch (entry) {
+      case Entry::link:
+        std::ofstream(other) << "OUTSIDE";
+        fs::create_symlink(other, trace);
+        break;
+      case Entry::fifo:
+        ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+        break;
+      case Entry::old_file:
+        folder.write("qnd_thermal_time.dat", "OLD");
+        fs::create_hard_link(trace, other);
+        break;
+    }
+    const auto run =
+        test_support::run_program({"/bin/sh", "-c",
+                                   "cd '" + folder.directory() + "' && exec /usr/bin/timeout 60 '" + program.string() +
+                                       "' crop.crp wx.ZEB planting=120 flowering=200 maturity=250 2>errors.txt"});
+    const std::string errors = folder.read("errors.txt");
+    if (run.status == 124) {
+      ADD_FAILURE() << "the run hung";
+      continue;
+    }
+    for (const auto &item : fs::directory_iterator(folder.directory()))
+      EXPECT_NE(item.path().filename().string()[0], '.') << "a working file is left: " << item.path();
+    if (entry == Entry::fifo) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output, "");
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(trace)));
+      EXPECT_NE(errors.find("qnd_thermal_time.dat\": it is a FIFO"), std::string::npos) << errors;
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << errors;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(trace)));
+    const std::string written = folder.read("qnd_thermal_time.dat");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written.find("OLD"), std::string::npos);
+    std::ifstream in(other);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, entry == Entry::link ? "OUTSIDE" : "OLD");
+  }
 }
 
 // No word names no observed date: the usage alone, and no run, even where a

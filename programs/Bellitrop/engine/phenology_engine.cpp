@@ -1,7 +1,6 @@
 #include "programs/Bellitrop/engine/phenology_engine.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 #include "common/solar/sun.h"
@@ -35,7 +34,10 @@ Phenology_engine::Phenology_engine(std::string working_directory, std::ostream &
       out(out),
       discovery(this->working_directory) {}
 
-Phenology_engine::~Phenology_engine() = default;
+Phenology_engine::~Phenology_engine() {
+  // A run that ended before its stop still leaves its trace.
+  if (trace) trace->complete();
+}
 
 bool Phenology_engine::set_observed_date(std::string_view variable, uint32_t date) {
   const auto date32 = static_cast<int32_t>(date);
@@ -151,14 +153,16 @@ bool Phenology_engine::initialize() {
         << t.optimal_temp << ", " << t.maximum_temp << ")" << std::endl;
     return false;
   }
-  trace = std::make_unique<std::ofstream>(VD::qualify("qnd_thermal_time.dat", working_directory),
-                                          std::ios::binary | std::ios::trunc);
-  if (!*trace) {
+  // A FIFO, a device or a folder at the trace's name is refused, never
+  // written: the trace is a file of the tool's own.
+  trace = std::make_unique<ORVEX::Replacing_file>(VD::qualify("qnd_thermal_time.dat", working_directory), log,
+                                                  ORVEX::Replacing_file::Other_target::refused);
+  if (!trace->stream()) {
     log << "error: cannot write the thermal-time trace qnd_thermal_time.dat in " << working_directory << std::endl;
     return false;
   }
   auto element = std::make_unique<Phenology_adjustor>(*crop_file, observed, maximum, minimum, average, day_length,
-                                                      today_date, log, *trace);
+                                                      today_date, log, trace->stream());
   element->adjust = adjust;
   element->set_crop_parameters(crop_parameters.get());
   adjustor = element.get();
@@ -201,7 +205,9 @@ bool Phenology_engine::stop() {
       << "full_senescence=" << general_number(p.full_senescence) << '\n'
       << "max_root_depth=" << general_number(p.max_root_depth) << '\n';
   out.flush();
-  return static_cast<bool>(out);
+  // The trace is put in place once the run is over (reported when it cannot be).
+  const bool traced = trace->complete();
+  return static_cast<bool>(out) && traced;
 }
 
 }  // namespace Verdano::Crop_parameter_adjustment

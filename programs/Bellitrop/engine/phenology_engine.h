@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Verdano/source/crop_parameters.h"
+#include "orvex/spreadsheet/replacing_file.h"
 #include "programs/Bellitrop/engine/daily_temperature.h"
 #include "programs/Bellitrop/engine/file_discovery.h"
 #include "programs/Bellitrop/engine/phenology_adjustor.h"
@@ -29,7 +30,8 @@ namespace Verdano::Crop_parameter_adjustment {
 class Phenology_engine : public VD::Simulation_engine {
 public:
   // working_directory: absolute; out receives the fragment, log everything
-  // else; the trace file is written into the working directory.
+  // else; the trace file is written beside its place in the working
+  // directory and put there at the end of the run (of a failed one too).
   Phenology_engine(std::string working_directory, std::ostream &out, std::ostream &log);
   ~Phenology_engine() override;
 
@@ -70,8 +72,8 @@ private:
   VD::Temperature minimum;
   VD::Air_temperature_average_calculator average{&maximum, &minimum};
   std::unique_ptr<Crop_parameters> crop_parameters;
-  Phenology_adjustor *adjustor = nullptr;  // owned by the element list
-  std::unique_ptr<std::ostream> trace;
+  Phenology_adjustor *adjustor = nullptr;        // owned by the element list
+  std::unique_ptr<ORVEX::Replacing_file> trace;  // qnd_thermal_time.dat
   uint32_t days_without_temperature = 0;
 };
 

@@ -476,7 +476,7 @@ bool Wextrove_Engine::import_point_UAS_VAS(Date_range &tracker, netCDF::File_geo
     bool marked = false;
     auto check = [&](double component, const char *what) {
       if (component > 100.0 || component < -100.0) {
-        if (invalid_wind.is_open()) invalid_wind << date << what << component << '\n';
+        if (invalid_wind) invalid_wind->stream() << date << what << component << '\n';
         if (component > 200.0) result = false;
         marked = true;
       }

@@ -16,6 +16,7 @@
 #include "geodesy/geocoordinates.h"
 #include "netCDF/file_georeferenced.h"
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/spreadsheet/replacing_file.h"
 #include "programs/Wextrove/engine/file_provider.h"
 #include "programs/Wextrove/engine/wextrove_arguments.h"
 #include "zeb/library/vd_database_file_indexed.h"
@@ -144,8 +145,8 @@ public:
                             const ZEB::Data_record_creation_layout &layout, const Geocoordinate &point,
                             Target_data_source &target);
 
-  // "invalid_UAS_VAS_files.txt" (opened by the program).
-  std::ofstream invalid_wind;
+  // "invalid_UAS_VAS_files.txt" (made and put in place by the program), or none.
+  std::unique_ptr<ORVEX::Replacing_file> invalid_wind;
 };
 
 }  // namespace Quentrel::Database

@@ -1,6 +1,7 @@
 #include "programs/Wextrove/engine/wextrove_program.h"
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "orvex/command/argument_vector.h"
@@ -48,9 +49,15 @@ int run(const std::vector<std::string> &words, std::ostream &, std::ostream &err
   int exit_code = 1;
   if (arguments.is_complete() && (arguments.dry_run || prepare_folder(arguments.target_path, err))) {
     Wextrove_Engine engine(arguments, err, err);
-    if (!arguments.dry_run) engine.invalid_wind.open("invalid_UAS_VAS_files.txt", std::ios::trunc);
+    // The list of invalid wind files is written beside its place and put
+    // there once the update is over; one that cannot be made is reported and
+    // the run goes on without it.
+    if (!arguments.dry_run)
+      engine.invalid_wind = std::make_unique<ORVEX::Replacing_file>("invalid_UAS_VAS_files.txt", err,
+                                                                    ORVEX::Replacing_file::Other_target::refused);
     engine.initialize();
     const uint32_t N = engine.update();
+    if (engine.invalid_wind) engine.invalid_wind->complete();
     if (N == 0)
       err << "error: update failed" << std::endl;
     else if (arguments.is_verbose(1))

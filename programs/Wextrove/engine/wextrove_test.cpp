@@ -2,12 +2,14 @@
 // service that serves ncgen-made grids; the databases are read back through
 // the ZEB library.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -537,6 +539,64 @@ TEST_F(Wextrove_run, FailedEmptyAndCutAnswersLeaveNoFile) {
   };
   EXPECT_TRUE(message_of("vs").ends_with(": HTTP status 404")) << errors;
   EXPECT_NE(message_of("rmax").find("&accept=netcdf: transfer closed with "), std::string::npos) << errors;
+}
+
+// The list of invalid wind files is put in place whole: a link standing at
+// its name is replaced (the file it names stays), a FIFO is refused with a
+// message and the run goes on (no hang), an old list is replaced, not
+// rewritten (another name of it keeps the old text).
+TEST_F(Wextrove_run, TheInvalidWindListReplacesWhatStandsAtItsNameWithoutWritingThroughIt) {
+  const auto service = subset_service(served.string(), log);
+  ASSERT_NE(service.port, 0);
+  setenv("WEXTROVE_NCSS_URL", ("http://127.0.0.1:" + std::to_string(service.port) + "/thredds/ncss").c_str(), 1);
+  for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  test_support::Temporary_folder outside;
+  const fs::path other = outside.path() / "other.txt";
+  const fs::path list = work / "invalid_UAS_VAS_files.txt";
+  enum class Entry { link, fifo, old_file };
+  for (const Entry entry : {Entry::link, Entry::fifo, Entry::old_file}) {
+    SCOPED_TRACE(static_cast<int>(entry));
+    fs::remove(list);
+    fs::remove(other);
+    switch (entry) {
+      case Entry::link:
+        std::ofstream(other) << "OUTSIDE";
+        fs::create_symlink(other, list);
+        break;
+      case Entry::fifo:
+        ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+        break;
+      case Entry::old_file:
+        std::ofstream(list) << "OLD";
+        fs::create_hard_link(list, other);
+        break;
+    }
+    test_support::Error_output to_file{false, folder / "errors.txt"};
+    const int status =
+        test_support::run_program({"/usr/bin/timeout", "60", "/usr/bin/env", "-C", work.string(), WEXTROVE_PROGRAM,
+                                   "2010001", "2010003", "--cluster=25km", "points.csv"},
+                                  to_file)
+            .status;
+    std::ifstream errors_in(folder / "errors.txt");
+    const std::string errors((std::istreambuf_iterator<char>(errors_in)), std::istreambuf_iterator<char>());
+    if (status == 124) {
+      ADD_FAILURE() << "the run hung";
+      continue;
+    }
+    EXPECT_EQ(status, 0) << errors;
+    for (const auto &item : fs::directory_iterator(work))
+      EXPECT_NE(item.path().filename().string()[0], '.') << "a working file is left: " << item.path();
+    if (entry == Entry::fifo) {
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(list)));
+      EXPECT_NE(errors.find("invalid_UAS_VAS_files.txt\": it is a FIFO"), std::string::npos) << errors;
+      continue;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(list)));
+    EXPECT_EQ(fs::file_size(list), 0u);  // no invalid wind in these grids
+    std::ifstream in(other);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, entry == Entry::link ? "OUTSIDE" : "OLD");
+  }
 }
 
 TEST_F(Wextrove_run, BadWordsStopBeforeAnyDownload) {

@@ -21,15 +21,15 @@ Biomass_yield_calibrator::Biomass_yield_calibrator(Crop_calibration &calibration
                                                    Season *production_season_)
     : Calibrator(calibration_, weather_, start_date_, end_date_),
       crop(*calibration_.parameters, 0, log, weather_.get_crop_weather()),
-      debug_file("biomass_calib_debug.txt", std::ios::trunc),
+      debug_file("biomass_calib_debug.txt", log, ORVEX::Replacing_file::Other_target::refused),
       production_season(production_season_) {
   for (const char *caption :
        {"Date", "Growth stage", "Accum deg day", "canopy biomass", "root biomass", "GAI", "Pot transp", "Act transp"})
-    debug_file << caption << '\t';
-  debug_file << std::endl;
+    debug_file.stream() << caption << '\t';
+  debug_file.stream() << std::endl;
 }
 
-Biomass_yield_calibrator::~Biomass_yield_calibrator() = default;
+Biomass_yield_calibrator::~Biomass_yield_calibrator() { debug_file.complete(); }
 
 Season *Biomass_yield_calibrator::season_starting_on(const ORVEX::Date_clad_32 &date) {
   if (!production_season) return Calibrator::season_starting_on(date);
@@ -55,11 +55,11 @@ bool Biomass_yield_calibrator::process_day(const ORVEX::Date_clad_32 &date) {
     results->GAI.append(static_cast<float>(crop.get_GAI()));
     results->biomass.append(static_cast<float>(canopy_biomass));
   }
-  debug_file << date.get_date32() << '\t' << crop.get_stage_description() << '\t'
-             << crop.get_accumulated_thermal_time(false) << '\t' << canopy_biomass << '\t'
-             << crop.get_root_biomass() * 10000 << '\t' << crop.get_GAI() << '\t'
-             << crop.get_potential_transpiration_m() * 1000 << '\t' << crop.get_actual_transpiration_m() * 1000 << '\t'
-             << std::endl;
+  debug_file.stream() << date.get_date32() << '\t' << crop.get_stage_description() << '\t'
+                      << crop.get_accumulated_thermal_time(false) << '\t' << canopy_biomass << '\t'
+                      << crop.get_root_biomass() * 10000 << '\t' << crop.get_GAI() << '\t'
+                      << crop.get_potential_transpiration_m() * 1000 << '\t' << crop.get_actual_transpiration_m() * 1000
+                      << '\t' << std::endl;
   if (crop.get_growth_stage() == stage::maturity) {
     simulated_biomass = static_cast<float>(canopy_biomass);
     simulated_yield = calibration->parameters->get_unstressed_harvest_index() * simulated_biomass;

@@ -2,12 +2,14 @@
 // The biomass and yield calibration: the crop model run over a production
 // year's season, its biomass-transpiration coefficient bisected until the
 // simulated biomass at maturity meets the observed one; each run's daily
-// trace goes to "biomass_calib_debug.txt" in the current folder.
+// trace goes to "biomass_calib_debug.txt" in the current folder, put in
+// place whole when the run ends.
 
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
 
+#include "orvex/spreadsheet/replacing_file.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/crop/crop_verdano.h"
 
@@ -42,7 +44,8 @@ public:
   Crop_for_calibration crop;
   float simulated_biomass = 0;  // kg/ha, on the last day at maturity
   float simulated_yield = 0;    // kg/ha
-  std::ofstream debug_file;
+  // A FIFO, a device or a folder at its name is refused, told on the log.
+  ORVEX::Replacing_file debug_file;
 
 private:
   Crop_calibration::Season_phenology *production_season;

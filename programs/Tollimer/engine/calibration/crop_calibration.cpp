@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -397,6 +398,32 @@ bool Crop_calibration::Parameters::get_end() {
       moved_keys.emplace_back(change.old_section, change.old_key);
   }
   return Crop_parameters::get_end();
+}
+
+// ---- Common_simulation_log ----------------------------------------------------------
+
+namespace {
+// The name in the current folder of the moment: the log is put in place
+// there even when the current folder changes before it ends.
+std::string in_current_folder(const std::string &name) {
+  const std::optional<std::string> folder = platform::os::current_directory();
+  if (!folder || std::filesystem::path(name).is_absolute()) return name;
+  return (std::filesystem::path(*folder) / name).string();
+}
+}  // namespace
+
+Common_simulation_log::Common_simulation_log(const std::string &file_name)
+    : std::ostream(nullptr),
+      file(in_current_folder(file_name), std::cerr, ORVEX::Replacing_file::Other_target::refused) {
+  rdbuf(file.stream().rdbuf());
+  if (!file.stream()) setstate(std::ios::badbit);
+}
+
+Common_simulation_log::~Common_simulation_log() {
+  flush();
+  // A line that did not reach the file leaves the log incomplete: it is not put in place.
+  if (bad()) file.stream().setstate(std::ios::badbit);
+  file.complete();
 }
 
 // ---- Crop_calibration ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "orvex/container/enumeration_list.h"
 #include "orvex/parameters/vv_data_source.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/spreadsheet/replacing_file.h"
 #include "orvex/statistics/statistical_data_set.h"
 #include "programs/Tollimer/engine/crop_parameters.h"
 
@@ -42,10 +44,17 @@ public:
   std::string &get_default_extension(std::string &buffer) const override { return buffer = "zeb"; }
 };
 
-// The calibration's log: a text file replaced when it is opened.
-class Common_simulation_log : public std::ofstream {
+// The calibration's log: a text file written beside its place and put there
+// when the log ends, so that an old log stays whole until then. A FIFO, a
+// device or a folder at its name is refused (told on the error stream) and
+// the log then takes nothing.
+class Common_simulation_log : public std::ostream {
 public:
-  explicit Common_simulation_log(const std::string &file_name) : std::ofstream(file_name, std::ios::trunc) {}
+  explicit Common_simulation_log(const std::string &file_name);
+  ~Common_simulation_log() override;
+
+private:
+  ORVEX::Replacing_file file;
 };
 
 // A progress bar the production calibration advances once per year, and

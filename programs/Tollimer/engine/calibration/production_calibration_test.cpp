@@ -2,11 +2,17 @@
 // year's coefficient meets its observed biomass to 0.1 %, the crop takes the
 // means, the test reproduces the calibrated years, the debug trace is a
 // table Python's csv reads, and nothing runs without weather.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,6 +160,82 @@ TEST_F(Production_calibration, TheDebugTraceHoldsTheLastRunAndReadsAsATable) {
   EXPECT_LE(rows, 1 + (320 - 120 + 2));
   EXPECT_EQ(widths, "{9}");  // eight fields, each with its tab
   EXPECT_GT(largest_biomass, 100);
+}
+
+// The calibration log and the debug trace are put in place whole: a link
+// standing at a name is replaced (the file it names stays), a FIFO is
+// refused with a message and the calibration goes on (no hang), an old file
+// is replaced, not rewritten (another name of it keeps the old text).
+TEST_F(Production_calibration, TheLogAndTraceReplaceWhatStandsAtTheirNamesWithoutWritingThroughThem) {
+  test_support::Temporary_folder outside;
+  const fs::path other = outside.path() / "other.txt";
+  enum class Entry { link, fifo, old_file };
+  for (const char *name : {"calibration.log", "biomass_calib_debug.txt"})
+    for (const Entry entry : {Entry::link, Entry::fifo, Entry::old_file}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(static_cast<int>(entry)));
+      const fs::path target = folder.path() / name;
+      for (const char *made : {"calibration.log", "biomass_calib_debug.txt"}) fs::remove(folder.path() / made);
+      fs::remove(other);
+      switch (entry) {
+        case Entry::link:
+          std::ofstream(other) << "OUTSIDE";
+          fs::create_symlink(other, target);
+          break;
+        case Entry::fifo:
+          ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+          break;
+        case Entry::old_file:
+          std::ofstream(target) << "OLD";
+          fs::create_hard_link(target, other);
+          break;
+      }
+      auto weather = std::make_unique<calibration_test::Zeb_daily_weather>(database);
+      ASSERT_TRUE(weather->opened);
+      testing::internal::CaptureStderr();
+      auto run = std::async(std::launch::async, [&] {
+        Crop_calibration calibration(record);
+        calibration.daily_weather = std::move(weather);
+        return calibration.test_production();
+      });
+      const bool ended = run.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+      if (!ended) {
+        // The writer waits on the FIFO: a reader lets it go on and end.
+        const int fifo = ::open(target.c_str(), O_RDONLY);
+        char buffer[4096];
+        while (fifo >= 0 && ::read(fifo, buffer, sizeof buffer) > 0) {}
+        if (fifo >= 0) ::close(fifo);
+      }
+      const bool tested = run.get();
+      const std::string errors = testing::internal::GetCapturedStderr();
+      if (!ended) {
+        ADD_FAILURE() << "the calibration hung on " << name;
+        continue;
+      }
+      EXPECT_TRUE(tested);
+      for (const auto &item : fs::directory_iterator(folder.path()))
+        EXPECT_NE(item.path().filename().string()[0], '.') << "a working file is left: " << item.path();
+      if (entry == Entry::fifo) {
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
+        // The log's own refusal goes to the error stream, the trace's to the log.
+        std::string told = errors;
+        if (std::string(name) != "calibration.log") {
+          std::ifstream log_in("calibration.log");
+          told.assign(std::istreambuf_iterator<char>(log_in), std::istreambuf_iterator<char>());
+        }
+        EXPECT_NE(told.find(std::string(name) + "\": it is a FIFO"), std::string::npos) << told;
+        continue;
+      }
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+      std::ifstream written_in(target);
+      const std::string written((std::istreambuf_iterator<char>(written_in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(written.find("OLD"), std::string::npos);
+      if (std::string(name) == "biomass_calib_debug.txt") {
+        EXPECT_EQ(written.rfind("Date\t", 0), 0u);
+      }
+      std::ifstream in(other);
+      const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kept, entry == Entry::link ? "OUTSIDE" : "OLD");
+    }
 }
 
 TEST_F(Production_calibration, WithoutWeatherNothingRunsAndNothingChanges) {
