@@ -472,6 +472,10 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       return false;
     }
   }
+  if (!before_replace(temporary)) {
+    platform::os::remove_file(temporary);
+    return false;
+  }
   // A file that already holds every byte of the save stays as it is (its
   // time, its links): a rerun changes only what it must.
   if (target_exists && !append) {
@@ -485,7 +489,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   // The saved document keeps the access rights of the one it replaces; a
   // new output in place of a link gets those of a new file.
   if (target_exists) platform::os::copy_permissions(target, temporary);
-  if (!before_replace(temporary) || !platform::os::rename_entry(temporary, target)) {
+  if (!platform::os::rename_entry(temporary, target)) {
     platform::os::remove_file(temporary);
     return false;
   }
