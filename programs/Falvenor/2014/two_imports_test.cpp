@@ -1,0 +1,63 @@
+// Imports run at once into one ZEB database: each run's values are there
+// afterwards, the database reads whole, and no working copy or lock file is
+// left beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/tabular/tdf_convertor_test_support.h"
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_check.h"
+
+namespace {
+
+constexpr std::uint32_t max_temperature = 0x02870001;
+
+// Run w imports a year of its own, 2001 + w, every day of it.
+float tmax_of(std::size_t run, int day) { return 10.0f + static_cast<float>(run) + static_cast<float>(day) / 1000.0f; }
+
+TEST(Two_imports, RunsIntoOneDatabaseAtOnceKeepEveryRunsValuesAndTheDatabaseWhole) {
+  test_support::Temporary_folder folder;
+  const std::string database = folder / "a.ZEB";
+  tdf_test::write_text(folder / "daily.TDF", tdf_test::daily_TDF);
+  std::vector<std::string> responses;
+  for (std::size_t run = 0; run < 3; ++run) {
+    std::string rows = "year\tdoy\tprecip\ttmax\n";
+    for (int day = 1; day <= 365; ++day)
+      rows += std::to_string(2001 + run) + "\t" + std::to_string(day) + "\t1.5\t" + std::to_string(tmax_of(run, day)) +
+              "\n";
+    const std::string table = folder / ("t" + std::to_string(run) + ".txt");
+    tdf_test::write_text(table, rows);
+    responses.push_back(folder / ("r" + std::to_string(run) + ".rsp"));
+    tdf_test::write_text(responses.back(), "[convert]\noperation=import\nZEB_filename=" + database +
+                                               "\ntarget_filename=" + table +
+                                               "\nformat_filename=" + (folder / "daily.TDF").string() + "\n");
+  }
+  for (const std::size_t writers : {2u, 3u}) {
+    for (int trial = 0; trial < 25; ++trial) {
+      std::filesystem::remove(database);
+      std::vector<test_support::Program_output> ran(writers);
+      std::vector<std::thread> runs;
+      for (std::size_t w = 0; w < writers; ++w)
+        runs.emplace_back([&, w] { ran[w] = test_support::run_program({FALVENOR_PROGRAM, responses[w]}, {true, {}}); });
+      for (std::thread &run : runs) run.join();
+      for (std::size_t w = 0; w < writers; ++w) ASSERT_EQ(ran[w].status, 0) << "writer " << w << ": " << ran[w].output;
+      ASSERT_EQ(ZEB::database_fault(database).value_or("whole"), "whole") << writers << " writers, trial " << trial;
+      for (std::size_t w = 0; w < writers; ++w)
+        for (const int day : {1, 180, 365}) {
+          const tdf_test::Stored stored = tdf_test::stored_value(database, max_temperature, (2001 + w) * 1000 + day);
+          ASSERT_LT(stored.quality, 128) << writers << " writers, trial " << trial << ": writer " << w << "'s day "
+                                         << day << " is lost";
+          ASSERT_NEAR(stored.value, tmax_of(w, day), 1e-3);
+        }
+      for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+        ASSERT_NE(entry.path().filename().string().rfind(".a.ZEB", 0), 0u) << entry.path();
+    }
+  }
+}
+
+}  // namespace
