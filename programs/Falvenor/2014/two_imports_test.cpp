@@ -22,7 +22,9 @@ float tmax_of(std::size_t run, int day) { return 10.0f + static_cast<float>(run)
 
 TEST(Two_imports, RunsIntoOneDatabaseAtOnceKeepEveryRunsValuesAndTheDatabaseWhole) {
   test_support::Temporary_folder folder;
-  const std::string database = folder / "a.ZEB";
+  // The 2014 build names a table's database after the table: each run's
+  // table has the same name, in a folder of its own.
+  const std::string database = folder / "daily.ZEB";
   tdf_test::write_text(folder / "daily.TDF", tdf_test::daily_TDF);
   std::vector<std::string> responses;
   for (std::size_t run = 0; run < 3; ++run) {
@@ -30,15 +32,16 @@ TEST(Two_imports, RunsIntoOneDatabaseAtOnceKeepEveryRunsValuesAndTheDatabaseWhol
     for (int day = 1; day <= 365; ++day)
       rows += std::to_string(2001 + run) + "\t" + std::to_string(day) + "\t1.5\t" + std::to_string(tmax_of(run, day)) +
               "\n";
-    const std::string table = folder / ("t" + std::to_string(run) + ".txt");
+    folder.make_folder("r" + std::to_string(run));
+    const std::string table = folder / ("r" + std::to_string(run) + "/daily.txt");
     tdf_test::write_text(table, rows);
     responses.push_back(folder / ("r" + std::to_string(run) + ".rsp"));
     tdf_test::write_text(responses.back(), "[convert]\noperation=import\nZEB_filename=" + database +
                                                "\ntarget_filename=" + table +
-                                               "\nformat_filename=" + (folder / "daily.TDF").string() + "\n");
+                                               "\nformat_filename=" + (folder / "daily.TDF") + "\n");
   }
   for (const std::size_t writers : {2u, 3u}) {
-    for (int trial = 0; trial < 25; ++trial) {
+    for (int trial = 0; trial < 40; ++trial) {
       std::filesystem::remove(database);
       std::vector<test_support::Program_output> ran(writers);
       std::vector<std::thread> runs;
@@ -55,7 +58,7 @@ TEST(Two_imports, RunsIntoOneDatabaseAtOnceKeepEveryRunsValuesAndTheDatabaseWhol
           ASSERT_NEAR(stored.value, tmax_of(w, day), 1e-3);
         }
       for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
-        ASSERT_NE(entry.path().filename().string().rfind(".a.ZEB", 0), 0u) << entry.path();
+        ASSERT_NE(entry.path().filename().string().rfind(".daily.ZEB", 0), 0u) << entry.path();
     }
   }
 }
