@@ -11,6 +11,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/time_query.h"
 
@@ -155,21 +156,33 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
     target_database = std::move(database);
     return target_database.get();
   }
-  // An import writes a working copy; the database keeps its old contents
-  // until the copy is finished.
-  const std::optional<std::string> beside = platform::os::make_file_beside(*name);
-  if (!beside || (platform::os::exists(*name) && !platform::os::copy_file(*name, *beside, false))) {
-    if (beside) platform::os::remove_file(*beside);
-    report("error: cannot write the ZEB database " + *name + ": " + platform::os::last_failure().text);
+  // An import holds the database's writer's lock until it is finished, and
+  // writes a working copy of what is in place under the lock: a second
+  // import waits and then works on what the first left. The database keeps
+  // its old contents until the copy is finished.
+  target_lock = platform::os::lock_for_update(
+      *name, [&] { log << "Waiting for " << *name << ": another program is reading or writing it" << std::endl; });
+  if (!target_lock) {
+    report("error: cannot write the ZEB database " + *name +
+           ": it cannot be locked for writing: " + platform::os::last_failure().text);
     return nullptr;
   }
-  const bool existed = platform::os::exists(*name);
+  const std::string &target = target_lock->path();
+  const bool existed = !target_lock->made_file();
+  const std::optional<std::string> beside = platform::os::make_file_beside(target);
+  if (!beside || (existed && !platform::os::copy_file(target, *beside, false))) {
+    if (beside) platform::os::remove_file(*beside);
+    report("error: cannot write the ZEB database " + *name + ": " + platform::os::last_failure().text);
+    target_lock.reset();
+    return nullptr;
+  }
   auto database = std::make_unique<Database_file_indexed>(
       beside->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
       arguments.allow_16bit_floats);
   if (!database->initialize()) {
     platform::os::remove_file(*beside);
     report("error: cannot write the ZEB database " + *name);
+    target_lock.reset();
     return nullptr;
   }
   working_file = *beside;
@@ -186,6 +199,9 @@ bool Convertor::finish_target_database(bool keep) {
   const std::string working = working_file, name = target_name;
   working_file.clear();
   target_name.clear();
+  // The lock is let go only once the database is in place (or left as it was).
+  const std::optional<platform::os::Update_lock> lock = std::move(target_lock);
+  target_lock.reset();
   if (!keep) {
     platform::os::remove_file(working);
     return false;
@@ -195,7 +211,7 @@ bool Convertor::finish_target_database(bool keep) {
     report("error: cannot write the ZEB database " + name);
     return false;
   }
-  if (!platform::os::put_in_place(working, name)) {
+  if (!platform::os::put_in_place(working, lock ? lock->path() : name)) {
     report("error: cannot write the ZEB database " + name + ": " + platform::os::last_failure().text);
     return false;
   }

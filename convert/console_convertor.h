@@ -8,16 +8,20 @@
 //
 // Databases written by an import are written to a working file beside the
 // database and take its name only when finished (finish_target_database),
-// so that an existing database is replaced only by a complete one.
+// so that an existing database is replaced only by a complete one; the
+// import holds the database's writer's lock from the copy until then, so
+// that two imports into one database at once keep both runs' data.
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/convertor_arguments.h"
 #include "orvex/chronometry/date_time_cowl.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
@@ -96,6 +100,9 @@ protected:
   // The file a database opened for an import is written to, and its name.
   std::string working_file;
   std::string target_name;
+  // The writer's lock on the database an import writes, held until it is
+  // finished and in place.
+  std::optional<platform::os::Update_lock> target_lock;
   // The database name whose opening failed (and was reported).
   std::string unavailable_database;
   Database_file_indexed *open_database(const std::string &name);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "geodesy/geocoordinate_record.h"
 #include "geodesy/great_circle.h"
@@ -16,6 +18,7 @@
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
 
@@ -331,19 +334,41 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       if (std::find(written_labels.begin(), written_labels.end(), label) != written_labels.end()) continue;
       log << label << std::endl;
       const std::string file_name = (fs::path(ZEB_directory) / (label + ".ZEB")).string();
-      ZEB::Database_file_indexed database(file_name.c_str(), ORVEX::binary_mode_read_write, true);
-      if (!database.initialize()) {
+      // The database is the writer's from the copy of what is in place to
+      // the finished copy put in its place: another import of the point
+      // waits, and then works on what this one left.
+      const std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(file_name, [&] {
+        log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+      });
+      if (!lock) {
+        errors << "error: cannot write the database " << file_name
+               << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
+        return false;
+      }
+      const bool existed = !lock->made_file();
+      const std::optional<std::string> working = platform::os::make_file_beside(lock->path());
+      if (!working || (existed && !platform::os::copy_file(lock->path(), *working, false))) {
+        errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
+               << std::endl;
+        if (working) platform::os::remove_file(*working);
+        return false;
+      }
+      auto database = std::make_unique<ZEB::Database_file_indexed>(
+          working->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, true);
+      if (!database->initialize()) {
         errors << "error: cannot open the database " << file_name << std::endl;
+        database.reset();
+        platform::os::remove_file(*working);
         return false;
       }
       // The location is complete before the database takes it: a record
       // taken is written at once and not again.
       Geolocation location;
-      if (const ZEB::Geolocation_record *present = database.get_geolocation_record())
+      if (const ZEB::Geolocation_record *present = database->get_geolocation_record())
         location = present->get_geolocation();
       location.set_geocoordinate(where);
       if (location.elevation > 0.00001f) with_elevation = true;
-      database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+      database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
       const std::vector<float> &values = cell.values;
       for (std::size_t n = 0; n < values.size() && n < dates.size(); ++n) {
         const int32_t date = dates[n];
@@ -352,11 +377,15 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
           continue;
         ORVEX::Quality_clad quality(0);
         bool created = false;
-        database.set_value(values[n], ZEB::Time_query_single_date(static_cast<double>(date), 0x1900, 0),
-                           series.element.units_code, quality, series.creation_layout, created, true);
+        database->set_value(values[n], ZEB::Time_query_single_date(static_cast<double>(date), 0x1900, 0),
+                            series.element.units_code, quality, series.creation_layout, created, true);
       }
-      if (!database.finish()) {
-        errors << "error: cannot write the database " << file_name << std::endl;
+      const bool written = database->finish();
+      database.reset();
+      if (!written) platform::os::remove_file(*working);
+      if (!written || !platform::os::put_in_place(*working, lock->path())) {
+        errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
+               << std::endl;
         return false;
       }
       ++databases_written;

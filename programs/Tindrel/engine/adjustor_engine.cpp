@@ -19,6 +19,7 @@
 #include "orvex/quality/quality.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace ZEB {
@@ -254,6 +255,19 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
     return false;
   }
   if (!adjust_copy(source, target, *copy)) {
+    platform::os::remove_file(*copy);
+    return false;
+  }
+  // The copy takes the target's place under the target's writer's lock:
+  // another program updating the target meanwhile finishes first (and its
+  // update is replaced), or waits and then works on the adjusted copy; it
+  // never puts back what it read before the copy was in place.
+  const std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(target.c_str(), [&] {
+    log << "Waiting for " << target.c_str() << ": another program is reading or writing it" << std::endl;
+  });
+  if (!lock) {
+    log << "Cannot replace " << target.c_str()
+        << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
     platform::os::remove_file(*copy);
     return false;
   }

@@ -1,11 +1,14 @@
 #include "programs/Wextrove/engine/export_engine.h"
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "VD_suite/biometeorology/etref_injector.h"
 #include "orvex/OS/seclusion.h"
@@ -343,15 +346,59 @@ uint32_t Wextrove_Engine::update() {
 
 uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_range &range, Cluster &cluster) {
   uint32_t exported = 0;
+  // The database of the point being written: a copy, made under the
+  // database's writer's lock of what is in place, that takes the
+  // database's place when whole (another run writing it meanwhile waits,
+  // and then works on what this one left).
   std::unique_ptr<VD_ZEB::Database_file_indexed> database;
+  std::optional<platform::os::Update_lock> lock;
+  std::string file_name, working;
   std::string previous_label;
   const ORVEX::Seclusion *excluded = arguments.get_bad_points();
   auto close = [&] {
-    if (database) {
-      database->finish();
-      database.reset();
+    if (!database) return;
+    const bool written = database->finish();
+    database.reset();
+    if (!written) platform::os::remove_file(working);
+    if (written && platform::os::put_in_place(working, lock->path())) {
       ++databases_written;
+    } else {
+      errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
+             << std::endl;
+      ++failures;
     }
+    lock.reset();
+  };
+  // Opens the point's database; false (said) when it cannot be written.
+  auto open = [&] {
+    lock = platform::os::lock_for_update(file_name, [&] {
+      log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+    });
+    if (!lock) {
+      errors << "error: cannot write the database " << file_name
+             << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
+      return false;
+    }
+    const bool existed = !lock->made_file();
+    const std::optional<std::string> beside = platform::os::make_file_beside(lock->path());
+    if (!beside || (existed && !platform::os::copy_file(lock->path(), *beside, false))) {
+      errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
+             << std::endl;
+      if (beside) platform::os::remove_file(*beside);
+      lock.reset();
+      return false;
+    }
+    working = *beside;
+    database = std::make_unique<VD_ZEB::Database_file_indexed>(
+        working.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, false);
+    if (!database->initialize()) {
+      errors << "error: cannot open the database " << file_name << std::endl;
+      database.reset();
+      platform::os::remove_file(working);
+      lock.reset();
+      return false;
+    }
+    return true;
   };
   auto walk = cluster.iterator();
   for (ORVEX::Item *member = walk->first(); member; member = walk->next()) {
@@ -366,13 +413,9 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     }
     if (label != previous_label || !database) {
       close();
-      const std::string file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
+      file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
       if (arguments.is_verbose(2)) log << '\n' << file_name;
-      database =
-          std::make_unique<VD_ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read_write, false);
-      if (!database->initialize()) {
-        errors << "error: cannot open the database " << file_name << std::endl;
-        database.reset();
+      if (!open()) {
         ++failures;
         previous_label.clear();
         continue;
