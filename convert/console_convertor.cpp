@@ -160,32 +160,23 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
   // writes a working copy of what is in place under the lock: a second
   // import waits and then works on what the first left. The database keeps
   // its old contents until the copy is finished.
-  target_lock = platform::os::lock_for_update(
+  std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(
       *name, [&] { log << "Waiting for " << *name << ": another program is reading or writing it" << std::endl; });
-  if (!target_lock) {
-    report("error: cannot write the ZEB database " + *name +
-           ": it cannot be locked for writing: " + platform::os::last_failure().text);
-    return nullptr;
-  }
-  const std::string &target = target_lock->path();
-  const bool existed = !target_lock->made_file();
-  const std::optional<std::string> beside = platform::os::make_file_beside(target);
-  if (!beside || (existed && !platform::os::copy_file(target, *beside, false))) {
-    if (beside) platform::os::remove_file(*beside);
+  if (!copy) {
     report("error: cannot write the ZEB database " + *name + ": " + platform::os::last_failure().text);
-    target_lock.reset();
     return nullptr;
   }
+  target_lock = std::move(copy->lock);
   auto database = std::make_unique<Database_file_indexed>(
-      beside->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
+      copy->working.c_str(), copy->existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
       arguments.allow_16bit_floats);
   if (!database->initialize()) {
-    platform::os::remove_file(*beside);
+    platform::os::remove_file(copy->working);
     report("error: cannot write the ZEB database " + *name);
     target_lock.reset();
     return nullptr;
   }
-  working_file = *beside;
+  working_file = copy->working;
   target_name = *name;
   target_database = std::move(database);
   return target_database.get();

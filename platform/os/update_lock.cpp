@@ -237,6 +237,25 @@ std::optional<Update_lock> lock_for_update(const std::string &path, const std::f
   return Lock_taker::take(path, waiting, false);
 }
 
+std::optional<Working_copy> copy_for_update(const std::string &path, const std::function<void()> &waiting) {
+  std::optional<Update_lock> lock = lock_for_update(path, waiting);
+  if (!lock) {
+    const Failure_cause cause = last_failure();
+    return internal::record_failure(cause.code, "it cannot be locked for writing: " + cause.text), std::nullopt;
+  }
+  Working_copy copy;
+  copy.existed = !lock->made_file();
+  const std::optional<std::string> beside = make_file_beside(lock->path());
+  if (!beside || (copy.existed && !copy_file(lock->path(), *beside, false))) {
+    const Failure_cause cause = last_failure();
+    if (beside) remove_file(*beside);
+    return internal::record_failure(cause.code, cause.text), std::nullopt;
+  }
+  copy.working = *beside;
+  copy.lock = std::move(*lock);
+  return copy;
+}
+
 std::optional<Update_lock> lock_folder_for_update(const std::string &path, const std::function<void()> &waiting) {
   return Lock_taker::take(path, waiting, false, true);
 }

@@ -57,6 +57,20 @@ private:
 // (held() false): its own lock would wait on it for ever.
 std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting = {});
 
+// A writer's update through a working file, its first step: the file locked
+// for the update (as lock_for_update, `waiting` the same) and a new working
+// file beside the locked file holding what is in place (empty where nothing
+// was). The writer fills the working file, puts it in place over
+// `lock.path()` (put_in_place) and lets the lock go. None, with nothing
+// left behind and the cause (last_failure): "it cannot be locked for
+// writing: ..." or why the working copy cannot be made.
+struct Working_copy {
+  Update_lock lock;
+  std::string working;
+  bool existed = false;  // a file was in place, and the working file holds it
+};
+std::optional<Working_copy> copy_for_update(const std::string &path, const std::function<void()> &waiting = {});
+
 // Locks a folder's tree for one writer's whole run, whether or not the
 // folder is there yet: the lock is held on the lock file `.NAME.lock` beside
 // the folder (0666 less the umask), removed when the lock is let go; a

@@ -82,6 +82,37 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
 
 // A second writer waits while the first holds the file, and then locks the
 // file the first put in its place (not the one it replaced).
+// The working copy of an update holds what is in place (nothing for a new
+// file), beside the locked file; a file that cannot be updated leaves
+// nothing behind and says why.
+TEST(copy_for_update, TheWorkingFileHoldsWhatIsInPlaceUnderTheLock) {
+  test_support::Temporary_folder folder;
+  const auto entries = [&] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path())) ++count;
+    return count;
+  };
+  const std::string existing = folder.write("old.ZEB", "records");
+  for (const bool existed : {true, false}) {
+    const std::string path = existed ? existing : folder / "new.ZEB";
+    std::optional<os::Working_copy> copy = os::copy_for_update(path);
+    ASSERT_TRUE(copy) << os::last_failure().text;
+    EXPECT_EQ(copy->existed, existed);
+    EXPECT_TRUE(copy->lock.held());
+    EXPECT_EQ(std::filesystem::path(copy->working).parent_path(), folder.path());
+    EXPECT_EQ(os::read_file(copy->working).value_or("?"), existed ? "records" : "");
+    // A second writer of the same file in this program is refused, not left waiting.
+    EXPECT_FALSE(os::copy_for_update(path));
+    EXPECT_EQ(os::last_failure().text, "it cannot be locked for writing: this program is already writing it");
+    os::remove_file(copy->working);
+  }
+  std::filesystem::create_directory(folder / "folder.ZEB");
+  const std::size_t before = entries();
+  EXPECT_FALSE(os::copy_for_update(folder / "folder.ZEB"));
+  EXPECT_EQ(os::last_failure().text.rfind("it cannot be locked for writing: ", 0), 0u) << os::last_failure().text;
+  EXPECT_EQ(entries(), before);
+}
+
 TEST(lock_for_update, ASecondWriterWaitsAndThenTakesTheFileTheFirstPutInPlace) {
   test_support::Temporary_folder folder;
   const std::string database = folder.write("a.ZEB", "old");

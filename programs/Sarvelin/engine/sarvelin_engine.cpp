@@ -337,28 +337,22 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       // The database is the writer's from the copy of what is in place to
       // the finished copy put in its place: another import of the point
       // waits, and then works on what this one left.
-      const std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(file_name, [&] {
+      const std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(file_name, [&] {
         log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
       });
-      if (!lock) {
-        errors << "error: cannot write the database " << file_name
-               << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
-        return false;
-      }
-      const bool existed = !lock->made_file();
-      const std::optional<std::string> working = platform::os::make_file_beside(lock->path());
-      if (!working || (existed && !platform::os::copy_file(lock->path(), *working, false))) {
+      if (!copy) {
         errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
                << std::endl;
-        if (working) platform::os::remove_file(*working);
         return false;
       }
+      const bool existed = copy->existed;
+      const std::string &working = copy->working;
       auto database = std::make_unique<ZEB::Database_file_indexed>(
-          working->c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, true);
+          working.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, true);
       if (!database->initialize()) {
         errors << "error: cannot open the database " << file_name << std::endl;
         database.reset();
-        platform::os::remove_file(*working);
+        platform::os::remove_file(working);
         return false;
       }
       // The location is complete before the database takes it: a record
@@ -382,8 +376,8 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       }
       const bool written = database->finish();
       database.reset();
-      if (!written) platform::os::remove_file(*working);
-      if (!written || !platform::os::put_in_place(*working, lock->path())) {
+      if (!written) platform::os::remove_file(working);
+      if (!written || !platform::os::put_in_place(working, copy->lock.path())) {
         errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
                << std::endl;
         return false;

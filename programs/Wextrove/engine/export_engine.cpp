@@ -371,24 +371,17 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
   };
   // Opens the point's database; false (said) when it cannot be written.
   auto open = [&] {
-    lock = platform::os::lock_for_update(file_name, [&] {
+    std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(file_name, [&] {
       log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
     });
-    if (!lock) {
-      errors << "error: cannot write the database " << file_name
-             << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
-      return false;
-    }
-    const bool existed = !lock->made_file();
-    const std::optional<std::string> beside = platform::os::make_file_beside(lock->path());
-    if (!beside || (existed && !platform::os::copy_file(lock->path(), *beside, false))) {
+    if (!copy) {
       errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
              << std::endl;
-      if (beside) platform::os::remove_file(*beside);
-      lock.reset();
       return false;
     }
-    working = *beside;
+    const bool existed = copy->existed;
+    working = copy->working;
+    lock = std::move(copy->lock);
     database = std::make_unique<VD_ZEB::Database_file_indexed>(
         working.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, false);
     if (!database->initialize()) {
