@@ -102,11 +102,11 @@ void Update_lock::release() {
 // Takes the lock for lock_for_update (exclusive) and lock_for_reading (shared).
 struct Lock_taker {
   static std::optional<Update_lock> take(const std::string &path, const std::function<void()> &waiting, bool shared,
-                                         bool folder = false);
+                                         bool folder = false, bool without_waiting = false);
 };
 
 std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::function<void()> &waiting, bool shared,
-                                            bool folder) {
+                                            bool folder, bool without_waiting) {
   bool told = false;
   // Each turn opens the file at the path; a turn is repeated only when a
   // writer replaced or removed the file while this one waited for it.
@@ -175,6 +175,10 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       }
     }
     if (locked && ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK && without_waiting) {
+        ::close(fd);
+        return internal::record_failure(EWOULDBLOCK, "another program is reading or writing it"), std::nullopt;
+      }
       if (errno == EWOULDBLOCK) {
         if (!told && waiting) waiting();
         told = true;
@@ -254,6 +258,16 @@ std::optional<Working_copy> copy_for_update(const std::string &path, const std::
   copy.working = *beside;
   copy.lock = std::move(*lock);
   return copy;
+}
+
+std::optional<Update_lock> try_lock_for_update(const std::string &path) {
+  return Lock_taker::take(path, {}, false, false, true);
+}
+
+std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(const std::string &path) {
+  struct stat entry;
+  if (::stat(native_path(path).c_str(), &entry) != 0) return fail_errno(), std::nullopt;
+  return std::pair<unsigned long long, unsigned long long>{entry.st_dev, entry.st_ino};
 }
 
 std::optional<Update_lock> lock_folder_for_update(const std::string &path, const std::function<void()> &waiting) {

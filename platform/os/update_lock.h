@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform::os {
 
@@ -35,6 +36,9 @@ public:
   const std::string &path() const { return locked_path; }
   // Lets the file go (the destructor does it too).
   void release();
+  // The device and inode of the file locked (of the lock file for a file
+  // not yet made).
+  std::pair<unsigned long long, unsigned long long> identity() const { return {device, inode}; }
 
 private:
   friend struct Lock_taker;
@@ -56,6 +60,13 @@ private:
 // itself). A file this process holds for reading is updated unlocked
 // (held() false): its own lock would wait on it for ever.
 std::optional<Update_lock> lock_for_update(const std::string &path, const std::function<void()> &waiting = {});
+// As lock_for_update, but never waits: none, with the cause "another program
+// is reading or writing it" (EWOULDBLOCK), while another program holds the
+// file (a program that keeps a file open must not freeze waiting for it).
+std::optional<Update_lock> try_lock_for_update(const std::string &path);
+// The device and inode of the file at the path (a link followed); none, with
+// the cause, when nothing is there.
+std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(const std::string &path);
 
 // A writer's update through a working file, its first step: the file locked
 // for the update (as lock_for_update, `waiting` the same) and a new working

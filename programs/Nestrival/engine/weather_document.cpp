@@ -260,6 +260,20 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
     database_.reset();
     throw Document_error("Cannot open " + path + ": it holds no weather elements");
   }
+  opened_identity_ = platform::os::file_identity(path);
+}
+
+std::optional<std::string> Weather_document::hold_for_change(std::optional<platform::os::Update_lock> &lock) const {
+  lock = platform::os::try_lock_for_update(path_);
+  if (!lock)
+    return "The change was not stored: " + path_ + " cannot be written now (" + platform::os::last_failure().text +
+           "); try again once the other program is done.";
+  if (!opened_identity_ || lock->identity() != *opened_identity_) {
+    lock.reset();
+    return "The change was not stored: another program replaced " + path_ +
+           " since the editor opened it; close the editor and open the file again.";
+  }
+  return std::nullopt;
 }
 
 Weather_document::~Weather_document() = default;
@@ -352,6 +366,8 @@ std::optional<std::string> Weather_document::store(std::size_t column, std::int3
       return std::string(text);
     }
   }
+  std::optional<platform::os::Update_lock> lock;
+  if (auto refused = hold_for_change(lock)) return refused;
   before_change();
   ORVEX::Quality_clad stored_quality(quality);
   const ZEB::Data_record_creation_layout layout(daily_record_code, shown.variable_code, units, ZEB::UT_day,
@@ -376,6 +392,8 @@ std::optional<std::string> Weather_document::set_quality(std::size_t column, std
   if (stored.get_code() == quality) return std::nullopt;
   if (quality == quality_missing) value = 0;
   if (units == 0) units = shown.format ? shown.format->get_preferred_units_code() : 0;
+  std::optional<platform::os::Update_lock> lock;
+  if (auto refused = hold_for_change(lock)) return refused;
   before_change();
   ORVEX::Quality_clad new_quality(quality);
   const ZEB::Data_record_creation_layout layout(daily_record_code, shown.variable_code, units, ZEB::UT_day,
@@ -386,6 +404,11 @@ std::optional<std::string> Weather_document::set_quality(std::size_t column, std
 }
 
 int Weather_document::free_years(std::size_t column, int first_year, int last_year, std::string &error) {
+  std::optional<platform::os::Update_lock> lock;
+  if (auto refused = hold_for_change(lock)) {
+    error = *refused;
+    return 0;
+  }
   before_change();
   const int freed = file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
                                                                     columns_.at(column).variable_code);
@@ -399,18 +422,26 @@ bool Weather_document::geolocation_changed() const {
   return !now.is_same_with_elevation_as(before);
 }
 
-void Weather_document::close(bool write_geolocation) {
-  if (!database_) return;
+std::optional<std::string> Weather_document::close(bool write_geolocation) {
+  if (!database_) return std::nullopt;
+  std::optional<std::string> refused;
   // Only a geolocation the user entered or changed is written: a file that
   // had none gets no invented one.
   if (write_geolocation && geolocation_changed()) {
-    working_geolocation_->geolocation.presence = 0xFF;
-    before_change();
-    database_->take_geolocation_record(std::move(working_geolocation_), true);
+    std::optional<platform::os::Update_lock> lock;
+    refused = hold_for_change(lock);
+    if (!refused) {
+      working_geolocation_->geolocation.presence = 0xFF;
+      before_change();
+      database_->take_geolocation_record(std::move(working_geolocation_), true);
+    }
+    stored_geolocation_.reset();
+    database_.reset();
   }
   stored_geolocation_.reset();
   database_.reset();
   if (!working_geolocation_) working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
+  return refused;
 }
 
 }  // namespace Nestrival

@@ -9,9 +9,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvex/container/text_list.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/variable_format.h"
 
@@ -134,13 +136,20 @@ public:
   bool geolocation_changed() const;
   // Hands the working geolocation to the file when it changed, then closes
   // the file. The document can do nothing more after.
-  void close(bool write_geolocation);
+  // The geolocation is written only when the file can take the change (as
+  // a value's change); otherwise the reason.
+  std::optional<std::string> close(bool write_geolocation);
   bool is_open() const { return database_ != nullptr; }
 
 private:
   void before_change();
   // Writes the modified records to the file.
   std::optional<std::string> commit();
+  // A change is written only while no other program reads or writes the
+  // file, and only into the file opened, never into one another program
+  // put in its place since: the lock for the change, or why not.
+  std::optional<std::string> hold_for_change(std::optional<platform::os::Update_lock> &lock) const;
+  std::optional<std::pair<unsigned long long, unsigned long long>> opened_identity_;
   std::string path_;
   std::unique_ptr<Weather_ZEB_database> database_;
   std::unique_ptr<ZEB::Geolocation_record> working_geolocation_;

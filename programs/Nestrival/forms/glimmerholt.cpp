@@ -658,7 +658,7 @@ void Glimmerholt::button_OKClick() {
     // there, never the form's default.
     if (!geolocation_form.elevation_given() && (document_->had_geolocation() || document_->geolocation_changed()))
       document_->geolocation().geolocation.elevation = Geocoordinate::not_set;
-    document_->close(true);
+    if (const auto refused = document_->close(true)) forms::message_box(*refused, "Unable to save the location");
     document_.reset();
     if (checkbox_condense.checked()) {
       if (const auto missing = VD::missing_outside_program(programs_.condense()))

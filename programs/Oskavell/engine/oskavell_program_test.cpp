@@ -5,19 +5,24 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Verdano/source/soil_texture_hydraulics.h"
 #include "common/weather/common_weather_creators.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 #include "programs/Oskavell/engine/ace_verdano_engine.h"
 #include "programs/Oskavell/engine/verdano_agmip.h"
 #include "zeb/library/database_file_indexed.h"
@@ -117,6 +122,35 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   ASSERT_EQ(run({data_set, target}), 0) << errors();
   EXPECT_EQ(tree_of(target), tree);
   EXPECT_EQ(read_text(soil), first_soil);
+}
+
+// A rerun takes over the station's database of the earlier run under the
+// writer's lock: while another program holds it, the run waits, says for
+// which file, and writes nothing; then it finishes as a run alone does.
+TEST_F(Oskavell, ARerunWaitsForTheStationDatabaseAnotherProgramIsWriting) {
+  const std::string data_set = make_data_set("project");
+  const std::string target = folder / "out/project";
+  ASSERT_EQ(run({data_set, target}), 0) << errors();
+  const std::vector<std::string> stations = jq(".weathers[].wst_id", data_set);
+  ASSERT_FALSE(stations.empty());
+  const std::string database = target + "/Database/Weather/" + stations.front() + ".zeb";
+  const std::string first = read_text(database);
+  std::optional<platform::os::Update_lock> held = platform::os::lock_for_update(database);
+  ASSERT_TRUE(held && held->held()) << platform::os::last_failure().text;
+  int status = -1;
+  std::thread rerun([&] { status = run({data_set, target}); });
+  const std::string waiting = "Waiting for " + database + ": another program is reading or writing it";
+  bool said = false;
+  for (int tick = 0; tick < 1000 && !said; ++tick) {
+    said = errors().find(waiting) != std::string::npos;
+    if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(said) << errors();
+  EXPECT_EQ(read_text(database), first) << "it wrote while it waited";
+  held.reset();
+  rerun.join();
+  EXPECT_EQ(status, 0) << errors();
+  EXPECT_EQ(read_text(database), first);
 }
 
 TEST_F(Oskavell, SoilFilesHoldTheLayersGivenAndMarkOnlyThem) {

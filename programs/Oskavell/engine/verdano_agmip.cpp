@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 #include <typeinfo>
 
@@ -352,6 +353,7 @@ void Weather::discard() {
   database.reset();
   if (!working_file.empty()) platform::os::remove_file(working_file);
   working_file.clear();
+  lock.reset();
 }
 
 AgMIP::Weather::DailyWeather *Weather::provide_daily_weather() {
@@ -390,6 +392,18 @@ ZEB::Database_file_indexed *Weather::open_database() {
   working_file = *beside;
   // The station's database of an earlier run keeps its records.
   const bool copied = identified && platform::os::entry_type(target) == 8;
+  if (copied) {
+    lock = platform::os::lock_for_update(target, [&] {
+      std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl;
+    });
+    if (!lock) {
+      report.error("cannot write the weather database " + target +
+                   ": it cannot be locked for writing: " + failure_text());
+      refused = true;
+      discard();
+      return nullptr;
+    }
+  }
   if (copied && !platform::os::copy_file(target, working_file, false)) {
     report.error("cannot copy the weather database " + target + ": " + failure_text());
     refused = true;
