@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <set>
 #include <span>
@@ -14,6 +15,7 @@
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/time_query.h"
 
 namespace ZEB {
@@ -47,6 +49,15 @@ Target::Target(const std::string &name_)
   }
   std::int32_t mode = ORVEX::binary_mode_write;
   if (completed_databases().count(absolute_text(file_name)) && std::filesystem::exists(file_name, error)) {
+    // What another program put in place since is what this run updates.
+    lock = platform::os::lock_for_update(file_name, [&] {
+      std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+    });
+    if (!lock) {
+      problem = "cannot be locked for writing: " + platform::os::last_failure().text;
+      std::filesystem::remove(partial_name, error);
+      return;
+    }
     std::filesystem::copy_file(file_name, partial_name, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
       problem = "cannot be copied for update: " + error.message();
@@ -79,9 +90,24 @@ bool Target::commit() {
   if (!written) {
     problem = "cannot be written";
     std::filesystem::remove(partial_name, error);
+    lock.reset();
     return false;
   }
-  if (!platform::os::put_in_place(partial_name, file_name)) {
+  // Put in place under the database's writer's lock: another program's
+  // update of it (a copy of what is in place, put in place when whole)
+  // never lands over this database, nor this one in the middle of it.
+  if (!lock)
+    lock = platform::os::lock_for_update(file_name, [&] {
+      std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+    });
+  if (!lock) {
+    problem = "cannot be given its name: it cannot be locked for writing: " + platform::os::last_failure().text;
+    std::filesystem::remove(partial_name, error);
+    return false;
+  }
+  const bool placed = platform::os::put_in_place(partial_name, file_name);
+  lock.reset();
+  if (!placed) {
     problem = "cannot be given its name: " + platform::os::last_failure().text;
     return false;
   }
@@ -96,6 +122,7 @@ void Target::discard() {
   database.reset();
   std::error_code error;
   std::filesystem::remove(partial_name, error);
+  lock.reset();
 }
 
 void Daily_runs::take_otherwise(Database_file_indexed &database, const Data_record_creation_layout &layout,

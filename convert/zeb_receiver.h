@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "common/weather/common_weather_creators.h"
 #include "orvex/container/item.h"
 #include "orvex/convert/emitter.h"
+#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
 
@@ -123,6 +125,9 @@ private:
   std::string partial_name;
   std::string problem;
   bool closed = false;
+  // The database's writer's lock: from the copy of a database this run
+  // completed earlier, or for giving a new one its name, to its place.
+  std::optional<platform::os::Update_lock> lock;
 };
 
 class Receiver : public virtual ORVEX::Receiver {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "orvex/format/binary_file_interface.h"
@@ -101,6 +108,49 @@ TEST_F(Zeb_receiver, DiscardedTargetLeavesTheEarlierDatabase) {
   EXPECT_FALSE(fs::exists(name("C_other") + ".ZEB"));
   EXPECT_FALSE(fs::exists(name("C_other") + ".ZEB.partial"));
   EXPECT_EQ(fs::file_size(name("C") + ".ZEB"), before);
+}
+
+// A database this run completed earlier is updated under the writer's lock,
+// from its copy to its place: while another program holds the database, the
+// run waits, and the file in place stays that program's until it is done.
+TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
+  {
+    ZEB::Receiver receiver(errors);
+    receiver.activate_target(name("D"));
+    receiver.take_value(1.0f, 0x0100, 2001001, "", 0x02870001);
+  }
+  const std::string database = name("D") + ".ZEB";
+  const auto before = fs::file_size(database);
+  // Another program: a child process holding the database's writer's lock
+  // until the test lets it go.
+  int held[2], release[2];
+  ASSERT_EQ(::pipe(held), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(database.c_str(), O_RDWR);
+    char signal = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'h' : 'x';
+    if (::write(held[1], &signal, 1) != 1 || ::read(release[0], &signal, 1) != 1) ::_exit(1);
+    ::_exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(held[0], &signal, 1), 1);
+  ASSERT_EQ(signal, 'h');
+  // A run of this program over D waits; the test lets it go.
+  std::thread run([&] {
+    ZEB::Receiver receiver(errors);
+    receiver.activate_target(name("D"));
+    receiver.take_value(4.0f, 0x0100, 2001003, "", 0x02870001);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(fs::file_size(database), before) << "it took the name while another program held it";
+  ASSERT_EQ(::write(release[1], &signal, 1), 1);
+  int status = 0;
+  EXPECT_EQ(::waitpid(writer, &status, 0), writer);
+  run.join();
+  for (const int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
+  EXPECT_NEAR(stored(database, 0x02870001, 0x0100, 2001003).value_or(-99), 4.0f, 1e-6);
 }
 
 struct Taken {
