@@ -55,7 +55,7 @@ Target::Target(const std::string &name_)
     });
     if (!lock) {
       problem = "cannot be locked for writing: " + platform::os::last_failure().text;
-      std::filesystem::remove(partial_name, error);
+      platform::os::remove_file(partial_name);
       return;
     }
     std::filesystem::copy_file(file_name, partial_name, std::filesystem::copy_options::overwrite_existing, error);
@@ -102,7 +102,7 @@ bool Target::commit() {
     });
   if (!lock) {
     problem = "cannot be given its name: it cannot be locked for writing: " + platform::os::last_failure().text;
-    std::filesystem::remove(partial_name, error);
+    platform::os::remove_file(partial_name);
     return false;
   }
   const bool placed = platform::os::put_in_place(partial_name, file_name);
