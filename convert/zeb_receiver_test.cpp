@@ -4,11 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -16,6 +15,7 @@
 
 #include "orvex/format/binary_file_interface.h"
 #include "orvex/quality/quality.h"
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_test_support.h"
@@ -121,35 +121,25 @@ TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
   }
   const std::string database = name("D") + ".ZEB";
   const auto before = fs::file_size(database);
-  // Another program: a child process holding the database's writer's lock
-  // until the test lets it go.
-  int held[2], release[2];
-  ASSERT_EQ(::pipe(held), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    const int fd = ::open(database.c_str(), O_RDWR);
-    char signal = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'h' : 'x';
-    if (::write(held[1], &signal, 1) != 1 || ::read(release[0], &signal, 1) != 1) ::_exit(1);
-    ::_exit(0);
-  }
-  char signal = 0;
-  ASSERT_EQ(::read(held[0], &signal, 1), 1);
-  ASSERT_EQ(signal, 'h');
-  // A run of this program over D waits; the test lets it go.
-  std::thread run([&] {
-    ZEB::Receiver receiver(errors);
-    receiver.activate_target(name("D"));
-    receiver.take_value(4.0f, 0x0100, 2001003, "", 0x02870001);
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(fs::file_size(database), before) << "it took the name while another program held it";
-  ASSERT_EQ(::write(release[1], &signal, 1), 1);
-  int status = 0;
-  EXPECT_EQ(::waitpid(writer, &status, 0), writer);
-  run.join();
-  for (const int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
+  // Another program holding the database's writer's lock until the test
+  // lets it go; meanwhile a run of this program over D waits.
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(database.c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &let_go) {
+        std::thread run([&] {
+          ZEB::Receiver receiver(errors);
+          receiver.activate_target(name("D"));
+          receiver.take_value(4.0f, 0x0100, 2001003, "", 0x02870001);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(fs::file_size(database), before) << "it took the name while another program held it";
+        let_go();
+        run.join();
+      });
+  EXPECT_EQ(status, 0);
   EXPECT_NEAR(stored(database, 0x02870001, 0x0100, 2001003).value_or(-99), 4.0f, 1e-6);
 }
 

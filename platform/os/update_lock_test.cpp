@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os/file_system.h"
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -147,44 +148,11 @@ TEST(lock_for_update, ASecondWriterWaitsAndThenTakesTheFileTheFirstPutInPlace) {
   for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
 }
 
-// Runs `hold` in a child process, which signals once it holds its lock and
-// lets it go when told; `meanwhile` runs in this process with the function
-// that tells the child to go on. The child's exit status.
-int with_holder(const std::function<bool()> &hold,
-                const std::function<void(const std::function<void()> &)> &meanwhile) {
-  int locked[2], go[2];
-  if (::pipe(locked) != 0 || ::pipe(go) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    // The lock hold takes lives until _exit.
-    char signal = hold() ? 'y' : 'n';
-    if (::write(locked[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1) ::_exit(2);
-    ::_exit(0);
-  }
-  char signal = 0;
-  const bool held = ::read(locked[0], &signal, 1) == 1 && signal == 'y';
-  bool told = false;
-  const auto tell = [&] {
-    if (told) return;
-    told = true;
-    const char proceed = 'g';
-    EXPECT_EQ(::write(go[1], &proceed, 1), 1);
-  };
-  if (held) meanwhile(tell);
-  tell();
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
-  if (!held) return -2;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
-
 TEST(lock_for_reading, ReadersShareTheFileAndAWriterWaitsForThem) {
   test_support::Temporary_folder folder;
   const std::string database = folder.write("a.ZEB", "data");
   std::optional<os::Update_lock> child_lock;
-  const int status = with_holder(
+  const int status = test_support::with_holder(
       [&] {
         child_lock = os::lock_for_reading(database);
         return child_lock && child_lock->held();
@@ -212,7 +180,7 @@ TEST(lock_for_reading, AReaderWaitsForTheWriterAndLocksTheFileItPutInPlace) {
   test_support::Temporary_folder folder;
   const std::string database = folder.write("a.ZEB", "old");
   std::optional<os::Update_lock> child_lock;
-  const int status = with_holder(
+  const int status = test_support::with_holder(
       [&] {
         child_lock = os::lock_for_update(database);
         return child_lock && child_lock->held();

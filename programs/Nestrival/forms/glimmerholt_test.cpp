@@ -18,6 +18,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Nestrival/forms/nestrival_fixture.h"
 
@@ -253,37 +254,29 @@ TEST_F(Glimmerholt, AnEditWaitsForNoOtherProgramAndNeverWritesIntoAReplacedFile)
   forms::Dialog_script dialogs;
   auto editor = open_editor();
   const int tmax = column_of(*editor, fx::tmax);
-  // Another program: a child process holding the file with a shared lock
-  // until the test lets it go.
-  int held[2], release[2];
-  ASSERT_EQ(::pipe(held), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t reader = ::fork();
-  ASSERT_GE(reader, 0);
-  if (reader == 0) {
-    const int fd = ::open(database.c_str(), O_RDONLY);
-    char signal = fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'h' : 'x';
-    if (::write(held[1], &signal, 1) != 1 || ::read(release[0], &signal, 1) != 1) ::_exit(1);
-    ::_exit(0);
-  }
-  char signal = 0;
-  ASSERT_EQ(::read(held[0], &signal, 1), 1);
-  ASSERT_EQ(signal, 'h');
-  const std::string before = file_bytes(database);
-  dialogs.expect_message(Modal_result::ok);
-  editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33");
-  ASSERT_EQ(dialogs.seen.size(), 1u);
-  EXPECT_NE(dialogs.seen[0].text.find("The change was not stored: " + database.string() + " cannot be written now"),
+  // Another program holding the file with a shared lock until the test
+  // lets it go.
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(database.c_str(), O_RDONLY);
+        return fd >= 0 && ::flock(fd, LOCK_SH) == 0;
+      },
+      [&](const std::function<void()> &let_go) {
+        const std::string before = file_bytes(database);
+        dialogs.expect_message(Modal_result::ok);
+        editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33");
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_NE(
+            dialogs.seen[0].text.find("The change was not stored: " + database.string() + " cannot be written now"),
             std::string::npos)
-      << dialogs.seen[0].text;
-  EXPECT_EQ(file_bytes(database), before);
-  ASSERT_EQ(::write(release[1], &signal, 1), 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+            << dialogs.seen[0].text;
+        EXPECT_EQ(file_bytes(database), before);
+        let_go();
+      });
+  ASSERT_EQ(status, 0);
   editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33");
   EXPECT_EQ(dialogs.seen.size(), 1u);
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001005).value, 33.0f);
-  for (const int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
   // Another program's whole new file put in place (as an import does).
   const std::filesystem::path copy = folder.path() / "import.ZEB";
   std::filesystem::copy_file(database, copy);
