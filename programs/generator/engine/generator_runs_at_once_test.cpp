@@ -5,9 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,13 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 using generator_test::snapshot;
 
@@ -61,7 +52,7 @@ protected:
                                                       "--recognition=levels.seclusion"},
                                                      {false, errors}, project.string())
                                .status;
-        results[r].second = read_text(errors);
+        results[r].second = test_support::read_file(errors).value_or("");
       });
     for (std::thread &run : runs) run.join();
     return results;
