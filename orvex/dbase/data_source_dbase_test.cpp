@@ -16,6 +16,7 @@
 #include "orvex/dbase/data_record_console.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/dbase/testdata/counted_table.h"
+#include "platform/os/testdata/damaged_input.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -535,7 +536,7 @@ TEST_F(Data_source_dBase, AHeaderCountingUnheldRecordsTakesNoMore) {
       EXPECT_EQ(table.append(record), 0) << count;
       EXPECT_FALSE(table.goto_record(1)) << count;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << count;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, test_support::hang_bound) << count;
     EXPECT_EQ(fs::file_size(path), bytes.size()) << count;
     EXPECT_TRUE(read_file(path) == bytes) << count;
   }

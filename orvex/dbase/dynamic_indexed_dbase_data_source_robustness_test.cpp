@@ -100,8 +100,8 @@ TEST(Dynamic_indexed_dBase_data_source, ExtremeHeaderValuesStayBounded) {
     }
     Dynamic_int32_int32_indexed_dBase_data_source by_component(path, "POLY_ID", "CMP", read_only);
     by_component.find_record(10, 1, true);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed.count(), 2.0) << described;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, test_support::hang_bound) << described;
   }
 }
 

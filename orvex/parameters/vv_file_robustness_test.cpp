@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,13 +29,19 @@ const std::string child_file =
 
 // Reads the file into a new record and writes the record back beside it:
 // neither may crash, whatever the file holds.
-std::chrono::duration<double> read_and_rewrite(const test_support::Temporary_folder &folder, const std::string &text,
-                                               Soil_record &record) {
-  const auto start = std::chrono::steady_clock::now();
+void read_and_rewrite(const test_support::Temporary_folder &folder, const std::string &text, Soil_record &record) {
   const std::string path = folder.write("child.VD_soil", text);
   VV_File(path.c_str(), true).get(record);
   VV_File((folder / "rewritten.VD_soil").c_str()).write_record(record, false);
-  return std::chrono::steady_clock::now() - start;
+}
+
+// The most links of the layer list that a reading and a writing in linear
+// time follow: each line of the file (and the writing) may pass over every
+// element a few times. Starting again at the head for each element costs the
+// square of the elements instead.
+uint64_t linear_links(const std::string &text, uint64_t elements) {
+  const auto lines = static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  return 4u * (lines + 2u) * (elements + 1u);
 }
 
 bool same_float(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
@@ -135,8 +141,9 @@ TEST(VV_File, DamagedCountsOfNumberedSectionsStayBounded) {
     std::string text = child_file;
     text.replace(text.find("layer:count=3") + 12, 1, count);
     Soil_record record;
-    const auto elapsed = read_and_rewrite(folder, text, record);
-    EXPECT_LT(elapsed.count(), 2.0) << "layer:count=" << count;
+    read_and_rewrite(folder, text, record);
+    const uint64_t links = record.layers.links;
+    EXPECT_LE(links, linear_links(text, record.layers.count())) << "layer:count=" << count;
     // Negative and wider than 16 bits: no elements beyond the sections read;
     // otherwise at most one element per byte of the file.
     const int32_t given = std::atoi(count.c_str());
@@ -156,8 +163,8 @@ TEST(VV_File, TheLargestCountOfNumberedSectionsReadsInLinearTime) {
   std::string text = "[soil]\nname=many\nlayer:count=65535\n# " + std::string(70000, '-') + "\n";
   for (int i = 1; i <= 20; ++i) text += "[layer:" + std::to_string(i * 3000) + "]\nthickness=0.5\n";
   Soil_record record;
-  const auto elapsed = read_and_rewrite(folder, text, record);
-  EXPECT_LT(elapsed.count(), 2.0);
+  read_and_rewrite(folder, text, record);
+  EXPECT_LE(record.layers.links, linear_links(text, 65535u));
   EXPECT_EQ(record.layers.count(), 65535u);
 }
 

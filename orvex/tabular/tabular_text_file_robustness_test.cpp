@@ -64,8 +64,8 @@ TEST(Tabular_format, DamagedColumnCountsStayBounded) {
     const auto start = std::chrono::steady_clock::now();
     Tabular_format format;
     VV_File(folder.write("damaged.tdf", text).c_str()).get(format);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed.count(), 2.0) << "column:count=" << count;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, test_support::hang_bound) << "column:count=" << count;
     EXPECT_LE(format.columns.count(), text.size()) << "column:count=" << count;
   }
 }

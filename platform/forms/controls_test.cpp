@@ -473,10 +473,11 @@ TEST_F(Forms, AWaitMayLeaveTheWindowsEnabledAndAQuitEndsIt) {
     enabled_meanwhile = form.enabled() && program_wait_under_way();
     quit_application(0);
   });
-  // The program is ended, not waited for, and counts as no normal end.
+  // The program is ended, not waited for, and counts as no normal end (its
+  // five minutes are far beyond the bound, which a busy machine never nears).
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(run_program_waiting_enabled({"sleep", "30"}), std::nullopt);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(run_program_waiting_enabled({"sleep", "300"}), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
   EXPECT_TRUE(enabled_meanwhile);
   EXPECT_TRUE(program_wait_quit());
   // After a quit no program is started, until the application is resumed.

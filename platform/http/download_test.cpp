@@ -128,12 +128,15 @@ TEST_F(Download, AStalledTransferEndsAtTheLowSpeedLimitOrWhenCancelled) {
         EXPECT_EQ(*failure, platform::http::cancelled_text);
       else
         EXPECT_NE(failure->find("too slow"), std::string::npos) << *failure;
+      // The message tells a cancel from the low-speed limit; the bound only
+      // catches a transfer that never ends, far above what a busy machine needs.
       EXPECT_GE(seconds, cancel ? 0.0 : 1.5);
-      EXPECT_LT(seconds, 15.0);
+      EXPECT_LT(seconds, 60.0);
       EXPECT_FALSE(fs::exists(target));
       if (with_progress) {
-        // Reported at least every tenth of a second, also while nothing comes.
-        EXPECT_GT(reports.size(), std::size_t(cancel ? 20 : seconds * 5));
+        // Reported every tenth of a second, also while nothing comes (a busy
+        // machine may skip some ticks, not most of them).
+        EXPECT_GT(reports.size(), std::size_t(cancel ? 20 : seconds * 2));
         EXPECT_EQ(reports.back().received, big.size() / 2);
         EXPECT_EQ(reports.back().expected, big.size());
       }

@@ -3,6 +3,7 @@
 // of every kind and a numbered family of layers.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -54,6 +55,49 @@ private:
   uint32_t layers = 0;
 };
 
+// A list that adds up the links its walks follow: a count, a get_at and an
+// iterator's jump walk from the head, a step goes one link on. A pass that
+// steps from item to item costs as many links as there are items; one that
+// starts again at the head for each item costs their square.
+class Counted_list : public ORVEX::Bidirectional_list {
+public:
+  uint32_t count() const override {
+    const uint32_t n = Bidirectional_list::count();
+    links += n;
+    return n;
+  }
+  ORVEX::Item *get_at(uint32_t index) const override {
+    links += index + 1u;
+    return Bidirectional_list::get_at(index);
+  }
+  std::unique_ptr<ORVEX::Container::Iterator> iterator() const override {
+    return std::make_unique<Counted_iterator>(const_cast<Counted_list &>(*this));
+  }
+
+  mutable uint64_t links = 0;
+
+private:
+  class Counted_iterator : public Bidirectional_list::Iterator {
+  public:
+    explicit Counted_iterator(Counted_list &list) : Bidirectional_list::Iterator(list), counted(list) {}
+    ORVEX::Item *Ith(uint32_t index) override {
+      counted.links += index + 1u;
+      return Bidirectional_list::Iterator::Ith(index);
+    }
+    ORVEX::Item *next() override {
+      ++counted.links;
+      return Bidirectional_list::Iterator::next();
+    }
+    ORVEX::Item *prev() override {
+      ++counted.links;
+      return Bidirectional_list::Iterator::prev();
+    }
+
+  private:
+    Counted_list &counted;
+  };
+};
+
 // A record with primary section "soil".
 class Soil_record : public Common_parameters_data_record {
 public:
@@ -77,7 +121,7 @@ public:
   int16_t number_layers = 0;
   bool irrigated = false;
   Texture texture;
-  ORVEX::Bidirectional_list layers;
+  Counted_list layers;
   bool with_layers = true;
 };
 

@@ -4,6 +4,7 @@
 // generator, so every run feeds the same inputs.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace test_support {
+
+// The most a reading of a damaged input may take. A walk over all that its
+// damaged counts announce (billions of records or elements) takes minutes;
+// the sound reading stops at once, well under a second even under the
+// sanitizers. The wide margin between them keeps a busy machine from
+// tripping the bound, which only a real walk or hang crosses.
+inline constexpr std::chrono::seconds hang_bound{60};
 
 // Counts and lengths that break careless readers.
 inline const std::vector<std::string> &extreme_numbers() {

@@ -16,6 +16,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "programs/Ambrovel/forms/model_options_form.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
@@ -382,17 +383,16 @@ void run_and_watch(TForm_Verdano_Ambrovel &test, const std::string &run_folder) 
   // The watch, driven here rather than by waiting: the stand-in writes its
   // schedule once told to.
   std::ofstream(run_folder + "/schedule.go") << "";
-  for (int tick = 0; tick < 500 && editor.check_output_timer.enabled(); ++tick) {
-    if (!fs::exists(output + "schedule.txt")) {
-      ::usleep(10000);
-      continue;
-    }
-    editor.check_output_timer.fire();
-  }
+  test_support::wait_until([&] { return !editor.check_output_timer.enabled(); },
+                           [&] {
+                             if (fs::exists(output + "schedule.txt"))
+                               editor.check_output_timer.fire();
+                             else
+                               ::usleep(10000);
+                           });
   EXPECT_TRUE(editor.button_view_output.enabled());
   EXPECT_EQ(editor.button_view_output.caption(), "View output");
   EXPECT_FALSE(editor.check_output_timer.enabled());
-  ::usleep(100000);
   EXPECT_EQ(read(output + "arguments.txt"), run_folder + "\n[" + test.scenario_file + "]\n[" + format + "]\n");
   // The names in the scenario file stay relative to its own folder.
   EXPECT_NE(read(test.scenario_file).find("report_format=daily.fmt"), std::string::npos);
@@ -426,7 +426,7 @@ TEST_F(TForm_Verdano_Ambrovel, ViewOutputStartsTheSuiteExplorerOnTheOutputFolder
   bind();
   scenario.output_options.set_string("daily.VD_output_options");
   editor.button_view_outputClick();
-  for (int tick = 0; tick < 300 && read(log).find("Output") == std::string::npos; ++tick) ::usleep(10000);
+  test_support::wait_until([&] { return read(log).find("Output") != std::string::npos; });
   EXPECT_EQ(read(log), "[daily.VD_output_options]\n[" + (folder / "field/Output") + "]\n");
   const std::string settings = read(folder / "data/VD_explorer/VD_explorer.ini");
   EXPECT_NE(settings.find("[position]"), std::string::npos) << settings;

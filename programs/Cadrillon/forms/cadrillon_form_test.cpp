@@ -15,6 +15,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 
 namespace Cadrillon {
 namespace {
@@ -292,10 +293,7 @@ TEST_F(Tplanting_event_form, EditorsGetTheResolvedFileAsOneArgumentWithoutWaitin
   dialog.bind_to_sowing_event(&event, (folder.path() / "Rotation").string(), 5);
   dialog.button_edit_crop.click();
   std::string recorded;
-  for (int i = 0; i < 200 && recorded.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    recorded = read(record);
-  }
+  test_support::wait_until([&] { return !(recorded = read(record)).empty(); });
   EXPECT_EQ(recorded, (folder.path() / "Crop" / "my wheat.crp").string() + "\n");
 
   // The management editor is not installed: said so, and the buttons say both are not part of this suite.

@@ -13,6 +13,7 @@
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_check.h"
 
@@ -90,11 +91,7 @@ TEST(Two_imports, AnImportWaitsForTheDatabaseAndNamesIt) {
     status = test_support::run_program({FALVENOR_PROGRAM, responses[1]}, {false, messages}, {}, {}, output).status;
   });
   const std::string waiting = "Waiting for " + database + ": another program is reading or writing it";
-  bool said = false;
-  for (int tick = 0; tick < 1000 && !said; ++tick) {
-    said = said_so_far().find(waiting) != std::string::npos;
-    if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool said = test_support::wait_until([&] { return said_so_far().find(waiting) != std::string::npos; });
   EXPECT_TRUE(said) << said_so_far();
   EXPECT_GE(tdf_test::stored_value(database, max_temperature, 2002001).quality, 128) << "it wrote while it waited";
   held.reset();

@@ -16,6 +16,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 
 namespace {
 
@@ -179,11 +180,11 @@ TEST_F(TForm_Lumbreck, ProjectsScenariosAndDatabaseFilesAreCreated) {
   EXPECT_EQ(logged(1), "Ambrovel [" + projects("hill/Scenarios/irrigated/.Verdano_scenario") + "] end\n");
   // Listed once the folder view has seen the new folder.
   std::vector<std::string> listed;
-  for (int k = 0; k < 300 && listed.empty(); ++k) {
-    forms::process_messages();
-    ::usleep(10000);
-    listed = form->shelllist_project_scenarios.listed_names();
-  }
+  test_support::wait_until([&] { return !(listed = form->shelllist_project_scenarios.listed_names()).empty(); },
+                           [] {
+                             forms::process_messages();
+                             ::usleep(10000);
+                           });
   EXPECT_EQ(listed, std::vector<std::string>{"irrigated"});
   form->edit_add_filename.set_text("loam");
   form->panel_database_add_soilClick();

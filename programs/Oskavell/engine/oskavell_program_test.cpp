@@ -22,6 +22,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "platform/os/update_lock.h"
 #include "programs/Oskavell/engine/ace_verdano_engine.h"
 #include "programs/Oskavell/engine/verdano_agmip.h"
@@ -140,11 +141,7 @@ TEST_F(Oskavell, ARerunWaitsForTheStationDatabaseAnotherProgramIsWriting) {
   int status = -1;
   std::thread rerun([&] { status = run({data_set, target}); });
   const std::string waiting = "Waiting for " + database + ": another program is reading or writing it";
-  bool said = false;
-  for (int tick = 0; tick < 1000 && !said; ++tick) {
-    said = errors().find(waiting) != std::string::npos;
-    if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool said = test_support::wait_until([&] { return errors().find(waiting) != std::string::npos; });
   EXPECT_TRUE(said) << errors();
   EXPECT_EQ(read_text(database), first) << "it wrote while it waited";
   held.reset();

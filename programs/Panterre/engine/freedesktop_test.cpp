@@ -11,6 +11,7 @@
 #include "platform/forms/shell.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "programs/Panterre/engine/backup.h"
 
 namespace Panterre {
@@ -212,8 +213,7 @@ TEST_F(Desktop, LaunchersOfHostileFoldersPassTheValidatorAndStartThroughGio) {
     const auto launched = test_support::run_program({"gio", "launch", launcher.string()}, {true, {}});
     EXPECT_EQ(launched.status, 0) << "gio (package libglib2.0-bin) is needed: " << launched.output << read(launcher);
     // gio starts the program and does not wait for it.
-    for (int wait = 0; wait < 500 && !fs::exists(program.string() + ".ran"); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test_support::wait_until([&] { return fs::exists(program.string() + ".ran"); });
     EXPECT_TRUE(fs::exists(program.string() + ".ran")) << read(launcher);
   }
 }

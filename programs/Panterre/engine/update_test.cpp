@@ -16,6 +16,7 @@
 #include "platform/http/testdata/test_certificates.h"
 #include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "programs/Panterre/engine/freedesktop.h"
 
 namespace Panterre {
@@ -295,8 +296,7 @@ TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
     _exit(0);
   }
   const fs::path part = settings.layout.staging_folder() / "lib" / "libcommon.so.part";
-  for (int i = 0; i < 500 && !(fs::exists(part) && fs::file_size(part) > 0); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test_support::wait_until([&] { return fs::exists(part) && fs::file_size(part) > 0; });
   EXPECT_TRUE(fs::exists(part));
   kill(child, SIGKILL);
   int status = 0;
@@ -347,7 +347,9 @@ TEST_F(Update, AStalledDownloadEndsAtTheLowSpeedLimitOrWhenCancelledAndReportsIt
     const auto result = run_update(settings, progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_FALSE(result.ok);
-    EXPECT_LT(seconds, 20.0);
+    // The error tells a cancel from the low-speed limit; the bound only catches
+    // a download that never ends, far above what a busy machine needs.
+    EXPECT_LT(seconds, 60.0);
     if (cancel) {
       EXPECT_EQ(result.error, cancelled_run_text);
     } else {

@@ -22,6 +22,7 @@
 #include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/testdata/wait_until.h"
 #include "programs/Tollimer/engine/calibration/testdata/zeb_daily_weather.h"
 #include "programs/Tollimer/engine/simulation_paths.h"
 #include "programs/Tollimer/engine/vd_suite_paths.h"
@@ -902,8 +903,7 @@ TEST_F(Tcrop_calibration_form, TheWeatherEditorGetsTheFileAndAMissingOneIsNamed)
   form.open_calibration_file(document);
   form.edit_location_button_onclick();
   // Started without waiting: wait for the stand-in's record.
-  for (int i = 0; i < 200 && !fs::exists(record); ++i) ::usleep(10000);
-  for (int i = 0; i < 200 && recorded_arguments(record).empty(); ++i) ::usleep(10000);
+  test_support::wait_until([&] { return fs::exists(record) && !recorded_arguments(record).empty(); });
   const auto words = recorded_arguments(record);
   ASSERT_GE(words.size(), 1u);
   // The relative name of the file, from the calibration file's folder.

@@ -14,6 +14,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/os/process.h"
 #include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/wait_until.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
 TEST_F(TCPF_form, FirstShowStartsTheRun) {
   after_each_model_run([](const std::string &) {});
   form->show();
-  for (int i = 0; i < 100 && run_names().empty(); ++i) forms::process_messages();
+  test_support::wait_until([&] { return !run_names().empty(); }, [] { forms::process_messages(); });
   EXPECT_EQ(run_names().size(), 12u);
   expect_idle();
   // Showing it again starts nothing.
