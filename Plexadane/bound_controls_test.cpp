@@ -447,6 +447,34 @@ TEST_F(Bound, CalendarClampsTheDayCancelRestoresNoDateEmpties) {
   script.expect_form([&](forms::Form &) { form.cancel_button.click(); });
   EXPECT_EQ(form.show_modal(), forms::Modal_result::cancel);
   EXPECT_EQ(date.code(), saved);
+  // Cancel leaves the date as the calendar found it, whatever was clicked;
+  // an empty date stays empty (no today written into it).
+  const struct {
+    const char *what;
+    std::int32_t opened_on;
+    bool allow_no_date;
+    void (*click)(TAutoCalendar_form &);
+  } cancels[] = {
+      {"a date, today clicked", 2001031, false, [](TAutoCalendar_form &f) { f.today_button.click(); }},
+      {"an empty date", 0, true, [](TAutoCalendar_form &) {}},
+      {"an empty date, no date needed", 0, false, [](TAutoCalendar_form &) {}},
+      {"an empty date, today clicked", 0, true, [](TAutoCalendar_form &f) { f.today_button.click(); }},
+  };
+  for (const auto &c : cancels) {
+    SCOPED_TRACE(c.what);
+    Date opened(c.opened_on);
+    TAutoCalendar_form calendar;
+    calendar.bind_to(&opened, "Date", c.allow_no_date, nullptr);
+    script.expect_form([&](forms::Form &) {
+      c.click(calendar);
+      calendar.cancel_button.click();
+    });
+    EXPECT_EQ(calendar.show_modal(), forms::Modal_result::cancel);
+    EXPECT_EQ(opened.code(), c.opened_on);
+    if (c.opened_on == 0) {
+      EXPECT_EQ(opened.text_str(), "Date omitted");
+    }
+  }
 
   TAutoCalendar_form empty;
   empty.bind_to(&date, "Date", true, nullptr);

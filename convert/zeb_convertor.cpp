@@ -4,17 +4,13 @@
 #include <iostream>
 #include <optional>
 
+#include "convert/file_name_parts.h"
 #include "convert/stations/station_key.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
-
-std::string folder_of(const std::string &file_name) {
-  const std::size_t separator = file_name.find_last_of("/\\");
-  return separator == std::string::npos ? std::string() : file_name.substr(0, separator + 1);
-}
 
 bool holds_something(const Geolocation &location) { return location.presence != 0; }
 
@@ -46,7 +42,8 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     if (station->get_key() == station_key) return station.get();
   if (const auto shared = databases_by_other_key.find(station_key); shared != databases_by_other_key.end())
     return shared->second;
-  station_database_folder = folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
+  station_database_folder =
+      ZEB::folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
   std::unique_ptr<Geolocation> location = station_geolocation(station_key);
   std::string path;
   if (file_name) {

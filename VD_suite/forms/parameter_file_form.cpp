@@ -326,7 +326,7 @@ bool Tparameter_file_form::bind_to(forms::Form &editor, Common_parameters_data_r
                            "File name required now", forms::Message_buttons::ok_cancel) != forms::Modal_result::ok)
       return false;
     if (const auto chosen = forms::save_file_dialog(save_dialog)) save_dialog.file_name = *chosen;
-    if (!save_dialog.file_name.empty()) file_name_ = absolute(save_dialog.file_name);
+    if (!save_dialog.file_name.empty()) set_document_name(save_dialog.file_name);
     file_name_given = true;
   }
   load();
@@ -505,10 +505,14 @@ bool Tparameter_file_form::save_as() {
   }
   // From now on the editor works on the new document: its folder, its runs
   // and the names relative to it.
-  file_name_ = absolute(*chosen);
+  set_document_name(*chosen);
+  return true;
+}
+
+void Tparameter_file_form::set_document_name(const std::string &name) {
+  file_name_ = absolute(name);
   document_folder.reset();
   button_save_close.set_hint(name_with_extension(file_name_));
-  return true;
 }
 
 void Tparameter_file_form::save_and_close() {

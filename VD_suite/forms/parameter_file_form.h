@@ -241,6 +241,9 @@ private:
   // Whether the document may be written under the name: asks first when
   // the name is the file that load found to be no document of this kind.
   bool confirm_replacing(const std::string &name);
+  // The editor works on the document of this name from now on: its full
+  // name, its folder (found again when next asked) and the Save & Close hint.
+  void set_document_name(const std::string &name);
   void append_commands_file();
   ORVEX::OS_FS::Documentation_directory *installed_documentation() const;
   bool open_web_document(std::uint8_t kind);

@@ -8,6 +8,7 @@
 
 #include "common/weather/common_weather_creators.h"
 #include "convert/convertor.h"
+#include "convert/file_name_parts.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "convert/zeb_code_services.h"
 #include "orvex/parameters/item_walk.h"
@@ -38,11 +39,6 @@ constexpr std::uint32_t units_percent = 3;
 constexpr std::uint32_t units_decimal_percent = 0x14;
 
 std::int32_t date_of(double date_time) { return static_cast<std::int32_t>(std::floor(date_time)); }
-
-std::string folder_of(const std::string &file_name) {
-  const std::size_t slash = file_name.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : file_name.substr(0, slash + 1);
-}
 
 std::string name_without_extension(const std::string &file_name) {
   const std::size_t slash = file_name.find_last_of("/\\");

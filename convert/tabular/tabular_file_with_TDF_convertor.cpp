@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "convert/file_name_parts.h"
 #include "convert/tabular/tabular_file_with_TDF_convertor_parts.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "convert/zeb_code_services.h"

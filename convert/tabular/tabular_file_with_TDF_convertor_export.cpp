@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "convert/file_name_parts.h"
 #include "convert/tabular/tabular_file_with_TDF_convertor_parts.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "orvex/parameters/item_walk.h"

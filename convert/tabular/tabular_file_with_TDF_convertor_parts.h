@@ -27,11 +27,6 @@ constexpr std::uint32_t units_second = 0x1600;
 constexpr std::uint32_t units_longitude = 0x4003;
 constexpr std::uint32_t units_latitude = 0x4004;
 
-inline std::string folder_of(const std::string &file_name) {
-  const std::size_t slash = file_name.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file_name.substr(0, slash + 1);
-}
-
 std::vector<ORVEX::Tabular_data_column *> as_data_columns(const auto &columns) {
   std::vector<ORVEX::Tabular_data_column *> list;
   list.reserve(columns.size());

@@ -36,7 +36,7 @@
 #include "platform/os/process.h"
 #include "programs/Brambolet/engine/icasa_soil_import.h"
 #include "programs/Kestrane/engine/command_line.h"
-#include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 #include "programs/Sorrivane/engine/report_format_TDF_set.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "orvex/chronometry/legacy_date.h"
 #include "orvex/chronometry/legacy_date_time_64.h"
 #include "orvex/chronometry/legacy_time.h"
+#include "orvex/chronometry/testdata/time_text_cases.h"
 #include "platform/os/testdata/run_program.h"
 
 namespace {
@@ -182,34 +183,7 @@ TEST(Time, TextsAndCounts) {
   EXPECT_EQ(t.plus_seconds(86400 * 2 + 5), 3u);
   EXPECT_EQ(t.get_seconds_after_midnight(), 4u);
 
-  struct Case {
-    uint8_t type, hour_style;
-    char separator;
-    const char *text;
-    uint32_t seconds;
-  };
-  const Case cases[] = {
-      {1, 0, ':', "2009/3/5 07:15:30", 26130},
-      {2, 0, ':', "7:15", 26100},
-      {1, 0, 0, "071530", 26130},
-      {1, 2, ':', "7:15:30 PM", 69330},
-      {1, 0, ':', "7:15:30 PM", 26130},
-      {2, 2, ':', "12:30 PM", 45000},
-      {2, 2, ':', "12:30 AM", 1800},
-      {2, 2, ':', "11:59 pm", 86340},
-      {8, 0, ':', "36", 129600},
-      {6, 0, ':', "30", 0},
-      {0, 0, ':', "12:00:00", 0},
-      {1, 0, ':', "", 0},
-  };
-  for (const Case &c : cases) {
-    Time time(0.0);
-    time.type = c.type;
-    time.hour_style = c.hour_style;
-    time.separator = c.separator;
-    time.set_c_str(c.text);
-    EXPECT_EQ(time.get_seconds_after_midnight(), c.seconds) << c.text << " type " << int(c.type);
-  }
+  test_support::expect_time_texts_read_by(legacy::phenology_rules, &test_support::Time_text_case::phenology);
   Time none(0.0);
   none.type = 0;
   EXPECT_EQ(text_of(none), "");

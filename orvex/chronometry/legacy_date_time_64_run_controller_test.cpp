@@ -12,6 +12,7 @@
 #include "orvex/chronometry/legacy_date_time_64.h"
 #include "orvex/chronometry/legacy_time.h"
 #include "orvex/chronometry/local_clock.h"
+#include "orvex/chronometry/testdata/time_text_cases.h"
 #include "platform/os/testdata/run_program.h"
 
 namespace {
@@ -170,39 +171,7 @@ TEST(Date_time_64, Texts) {
 }
 
 TEST(Time, ReadingByTheRunControllersRules) {
-  struct Case {
-    uint8_t type, hour_style;
-    char separator;
-    const char *text;
-    uint32_t seconds;
-  };
-  const Case cases[] = {
-      {1, 0, ':', "2001/123 10:30:15", 37815},
-      {1, 2, ':', "10:30:15 PM", 81015},
-      // 12 PM is noon and 12 AM midnight, as on a clock.
-      {2, 2, ':', "12:30 PM", 45000},
-      {2, 2, ':', "12:30 AM", 1800},
-      {8, 0, ':', "36", 129600},
-      {9, 0, ':', "90", 5400},
-      // A date alone holds no time of day: its year is not an hour.
-      {1, 0, ':', "2001/123", 0},
-      {2, 0, ':', "2024", 0},
-      {4, 0, ':', "8", 28800},
-      // Types 6 and 7 have no pattern in this build.
-      {6, 0, ':', "30", 0},
-      {7, 0, ':', "1:30", 0},
-      {1, 0, 0, "134500", 49500},
-      {0, 0, ':', "12:00:00", 0},
-  };
-  for (const Case &c : cases) {
-    Time time(0.0);
-    time.set_rules(run_controller_rules);
-    time.type = c.type;
-    time.hour_style = c.hour_style;
-    time.separator = c.separator;
-    time.set_c_str(c.text);
-    EXPECT_EQ(time.get_seconds_after_midnight(), c.seconds) << c.text << " type " << int(c.type);
-  }
+  test_support::expect_time_texts_read_by(run_controller_rules, &test_support::Time_text_case::run_controller);
   Date_time_64 read = at(0);
   read.set_c_str("2001/5/3 6:15:00");
   EXPECT_EQ(read.get_date32(), 2001123);
@@ -212,32 +181,8 @@ TEST(Time, ReadingByTheRunControllersRules) {
 }
 
 TEST(Time, ReadingAndWritingByTheReportFormatEditorsRules) {
-  struct Case {
-    uint8_t type, hour_style;
-    char separator;
-    const char *text;
-    uint32_t seconds;
-  };
-  const Case cases[] = {
-      {2, 0, ':', "8:45", 31500},
-      {1, 0, 0, "134500", 49500},
-      {9, 0, ':', "90", 5400},
-      // No AM or PM marker is read.
-      {2, 2, ':', "1:30 pm", 5400},
-      {6, 0, ':', "30", 30},
-      {7, 0, ':', "2:15", 7215},
-      {4, 0, ':', "x 8", 28800},
-      {2, 0, ':', "at 2024", 0},
-  };
-  for (const Case &c : cases) {
-    Time time(0.0);
-    time.set_rules(legacy::report_format_editor_rules);
-    time.type = c.type;
-    time.hour_style = c.hour_style;
-    time.separator = c.separator;
-    time.set_c_str(c.text);
-    EXPECT_EQ(time.get_seconds_after_midnight(), c.seconds) << c.text << " type " << int(c.type);
-  }
+  test_support::expect_time_texts_read_by(legacy::report_format_editor_rules,
+                                          &test_support::Time_text_case::report_format_editor);
 
   Time t(0.0);
   t.set_seconds(23 * 3600 + 30 * 60);

@@ -14,7 +14,7 @@ struct Pair {
   double in, out;
 };
 
-TEST(Normal_distribution, cumulative_agrees_with_python_across_all_three_regions) {
+TEST(Normal_distribution, CumulativeAgreesWithPythonAcrossAllThreeRegions) {
   const Pair grid[] = {
       {-8.0, 6.106226635438361e-16}, {-6.0, 9.8658764491332818e-10}, {-4.5, 3.3976731247387093e-06},
       {-3.0, 0.0013498980316301035}, {-2.0, 0.022750131948179209},   {-1.5, 0.066807201268858085},
@@ -34,7 +34,7 @@ TEST(Normal_distribution, cumulative_agrees_with_python_across_all_three_regions
   }
 }
 
-TEST(Normal_distribution, inverse_agrees_with_python_with_the_tails) {
+TEST(Normal_distribution, InverseAgreesWithPythonIntoTheTails) {
   const Pair grid[] = {
       {1e-10, -6.3613409024040557}, {1e-06, -4.7534243088228987},   {0.001, -3.0902323061678132},
       {0.02, -2.0537489106318225},  {0.02425, -1.9729610513118845}, {0.0243, -1.9720841590292884},
@@ -48,7 +48,7 @@ TEST(Normal_distribution, inverse_agrees_with_python_with_the_tails) {
   EXPECT_EQ(cumulative_normal(0.0), 0.5);
 }
 
-TEST(Normal_distribution, arguments_outside_the_domain) {
+TEST(Normal_distribution, ArgumentsOutsideTheDomainGiveTheLimitsOrNaN) {
   EXPECT_EQ(inverse_cumulative_normal(0.0), -INFINITY);
   EXPECT_EQ(inverse_cumulative_normal(-0.5), -INFINITY);
   EXPECT_EQ(inverse_cumulative_normal(1.0), INFINITY);

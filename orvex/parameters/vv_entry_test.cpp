@@ -153,6 +153,38 @@ TEST(VV_float32_entry, WritesEightDecimalsAndRecordsWhetherTheTextIsANumber) {
   EXPECT_EQ(value_of(entry), "1e999");
 }
 
+// The text of the file being replaced ("1.50", "2.0", as a person or another
+// program wrote it) is written while the variable still holds the value that
+// text reads as; a text of another value or no number is not, and a caption
+// after the number (the older syntax's) is left out.
+TEST(VV_float32_entry, WritesTheTextOfTheFileItReplacesWhileTheValueIsUnchanged) {
+  struct Case {
+    double value;
+    const char *text;
+    const char *written32, *written64;
+  };
+  for (const Case &c :
+       {Case{1.5, "1.50", "1.50", "1.50"}, Case{2.0, "2.0", "2.0", "2.0"}, Case{0.3, "0.300", "0.300", "0.300"},
+        Case{0.25, "0.250 Albedo", "0.250", "0.250"}, Case{0.25, "0.26", "0.25000000", "0.2500000000"},
+        Case{0.25, "abc", "0.25000000", "0.2500000000"}, Case{0.25, "", "0.25000000", "0.2500000000"}}) {
+    float single = static_cast<float>(c.value);
+    VV_float32_entry entry32("x", single);
+    entry32.keep_text_as_written(c.text);
+    EXPECT_EQ(value_of(entry32), c.written32) << c.text;
+    double full = c.value;
+    VV_float64_entry entry64("x", full);
+    entry64.keep_text_as_written(c.text);
+    EXPECT_EQ(value_of(entry64), c.written64) << c.text;
+  }
+  float variable = 1.5f;
+  VV_float32_entry entry("x", variable);
+  entry.keep_text_as_written("1.50");
+  variable = 1.75f;  // changed since: its own text
+  EXPECT_EQ(line_of(entry), "x=1.75000000");
+  variable = 1.5f;  // back to what the text gives
+  EXPECT_EQ(line_of(entry), "x=1.50");
+}
+
 TEST(VV_float64_entry, WritesTenDecimalsOfTheFullDouble) {
   double value = 0.1;
   VV_float64_entry entry("x", value);

@@ -478,13 +478,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   }
   // A file that already holds every byte of the save stays as it is (its
   // time, its links): a rerun changes only what it must.
-  if (target_exists && !append) {
-    const std::optional<std::string> before = platform::os::read_file(target);
-    const std::optional<std::string> now = platform::os::read_file(temporary);
-    if (before && now && *before == *now) {
-      platform::os::remove_file(temporary);
-      return true;
-    }
+  if (target_exists && !append && platform::os::same_contents(target, temporary)) {
+    platform::os::remove_file(temporary);
+    return true;
   }
   // The saved document keeps the access rights of the one it replaces; a
   // new output in place of a link gets those of a new file.

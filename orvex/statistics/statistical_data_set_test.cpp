@@ -15,7 +15,7 @@ float generated(uint32_t &state) {
   return static_cast<float>((state % 10000) / 100.0 - 30.0);
 }
 
-TEST(Statistical_data_set, agrees_with_python_statistics_on_seeded_values) {
+TEST(Statistical_data_set, AgreesWithPythonStatisticsOnSeededValues) {
   // statistics.mean, statistics.stdev, min and max of the same values
   // (rounded to float32) in Python.
   struct Case {
@@ -41,7 +41,7 @@ TEST(Statistical_data_set, agrees_with_python_statistics_on_seeded_values) {
   }
 }
 
-TEST(Statistical_data_set, small_and_degenerate_sets) {
+TEST(Statistical_data_set, SetsOfNoneOrOneValueHaveNoDeviationAndAMeanOf0NoCoefficient) {
   Statistical_data_set set;
   EXPECT_EQ(set.get_mean(), 0.0f);
   EXPECT_EQ(set.get_standard_deviation(), 0.0f);
@@ -63,7 +63,7 @@ TEST(Statistical_data_set, small_and_degenerate_sets) {
   EXPECT_EQ(set.get_coefficient_of_variation(), 0.0f);
 }
 
-TEST(Statistical_data_set, every_change_of_values_is_seen) {
+TEST(Statistical_data_set, EveryChangeOfTheValuesIsSeen) {
   Statistical_data_set set;
   set.append(1);
   set.append(3);

@@ -813,6 +813,52 @@ bool put_in_place(const std::string &working, const std::string &path) {
   });
 }
 
+namespace {
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
+ssize_t read_block(int fd, char *buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail();
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+bool same_contents(const std::string &a, const std::string &b) {
+  return guarded(false, [&] {
+    const int first = open_regular(native_path(a), O_RDONLY);
+    if (first < 0) return false;
+    const int second = open_regular(native_path(b), O_RDONLY);
+    if (second < 0) {
+      ::close(first);
+      return false;
+    }
+    struct stat first_status, second_status;
+    bool same = ::fstat(first, &first_status) == 0 && ::fstat(second, &second_status) == 0 &&
+                first_status.st_size == second_status.st_size;
+    static constexpr std::size_t block = 1 << 16;
+    std::vector<char> one(block), other(block);
+    while (same) {
+      const ssize_t n = read_block(first, one.data(), block);
+      const ssize_t m = read_block(second, other.data(), block);
+      same = n >= 0 && n == m && std::memcmp(one.data(), other.data(), static_cast<std::size_t>(n)) == 0;
+      if (n < static_cast<ssize_t>(block)) break;
+    }
+    ::close(first);
+    ::close(second);
+    return same;
+  });
+}
+
 std::optional<std::string> make_private_directory() {
   return guarded(std::optional<std::string>{}, [&]() -> std::optional<std::string> {
     std::error_code ec;

@@ -168,6 +168,11 @@ bool replace_file(const std::string &path, const std::string &contents);
 // device, a folder) is never renamed over but refused. On failure the
 // working file is removed and the cause kept.
 bool put_in_place(const std::string &working, const std::string &path);
+// Whether two regular files hold the same bytes, compared block by block
+// (neither is read whole; files of other sizes are not read at all). False
+// when either is missing or no regular file (a folder, FIFO or device is
+// never waited on), with the cause.
+bool same_contents(const std::string &a, const std::string &b);
 
 // A new folder (mode 0700) under a unique name in the system's temporary
 // folder, for working files no other user can see or replace; its name, or none.

@@ -318,6 +318,50 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
 }
 
+// Two files hold the same bytes only when every block matches, the last
+// (short) one included; what is no regular file is never the same.
+TEST_F(File_system, SameContentsComparesEveryByteOfTwoRegularFiles) {
+  const std::size_t block = 1 << 16;
+  const std::string long_text(3 * block + 17, 'x');
+  std::string late_difference = long_text;
+  late_difference[3 * block + 5] = 'y';
+  std::string block_difference = long_text;
+  block_difference[block] = 'y';
+  const struct {
+    const char *what;
+    std::string first, second;
+    bool same;
+  } cases[] = {
+      {"both empty", "", "", true},
+      {"equal", "a=1\n", "a=1\n", true},
+      {"one empty", "", "a", false},
+      {"a byte differs", "a=1\n", "a=2\n", false},
+      {"one a prefix of the other", "a=1", "a=1\n", false},
+      {"equal over several blocks", long_text, long_text, true},
+      {"differs in the short last block", long_text, late_difference, false},
+      {"differs at a block's first byte", long_text, block_difference, false},
+      {"a NUL byte", std::string("a\0b", 3), std::string("a\0c", 3), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = folder.write("first", c.first);
+    const std::string second = folder.write("second", c.second);
+    EXPECT_EQ(os::same_contents(first, second), c.same);
+    EXPECT_EQ(os::same_contents(second, first), c.same);
+  }
+  // Missing, a folder or a FIFO: not the same, with the cause, never waited on.
+  const std::string file = folder.write("file", "");
+  EXPECT_FALSE(os::same_contents(file, folder / "missing"));
+  EXPECT_EQ(os::last_failure().code, ENOENT);
+  folder.make_folder("sub");
+  EXPECT_FALSE(os::same_contents(folder / "sub", file));
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(os::same_contents(file, folder / "fifo"));
+  EXPECT_NE(os::last_failure().text.find("FIFO"), std::string::npos) << os::last_failure().text;
+  // Names are found as the layer finds them, without regard to case.
+  EXPECT_TRUE(os::same_contents(folder.write("Case.txt", "x"), folder / "CASE.TXT"));
+}
+
 // A writer never takes a file whose name differs only in letter case: the
 // output is made under its own name (the folder on the way is still found
 // without regard to case) and the other file stays byte for byte.

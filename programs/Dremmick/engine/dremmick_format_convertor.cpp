@@ -8,6 +8,7 @@
 
 #include "convert/convert_response_file.h"
 #include "convert/convertor.h"
+#include "convert/file_name_parts.h"
 #include "convert/tabular/falvenor_older_convertors.h"
 #include "convert/tabular/tabular_text_target.h"
 #include "convert/zeb_receiver.h"
@@ -20,13 +21,12 @@
 
 namespace {
 
+using ZEB::folder_of;
+
 std::size_t name_start(const std::string &path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? 0 : slash + 1;
 }
-
-// The folder part of a path, its separator included ("" for none).
-std::string folder_of(const std::string &path) { return path.substr(0, name_start(path)); }
 
 // The name of a path without its folder and extension.
 std::string stem_of(const std::string &path) {

@@ -13,7 +13,7 @@
 
 #include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"

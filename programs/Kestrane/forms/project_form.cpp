@@ -15,7 +15,7 @@
 #include "platform/forms/comma_text.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/file_system.h"
-#include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 #include "programs/Kestrane/engine/scenario_generation.h"

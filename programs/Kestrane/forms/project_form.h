@@ -112,7 +112,7 @@ public:
   void button_launch_VD_suiteClick();
 
   // ---- Scenario commands of the edit, run and analysis pages and the
-  // database popup (scenario_commands.cpp)
+  // database popup (project_form_scenario_commands.cpp)
   void scenario_open_other_onclick();
   // Imports the chosen version 3 simulation control files as scenarios;
   // those that cannot be read are named.

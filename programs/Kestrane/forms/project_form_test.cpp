@@ -212,12 +212,20 @@ TEST_F(TVerdano_project_form, RunsCheckedScenariosInTurnAndLogsEachCommand) {
   EXPECT_TRUE(started().empty());
   EXPECT_TRUE(minimized.empty());
   EXPECT_TRUE(list.checked(1));
-  // Agreed: minimised, each waited for in turn, each unchecked, restored.
+  // Agreed: minimised, each waited for in turn (a run ends before the next
+  // begins, and both have ended when the click returns), each unchecked,
+  // restored.
   answer = true;
+  const std::string turns = folder / "turns.log";
+  setenv("KESTRANE_STAND_IN_TURNS", turns.c_str(), 1);
   editor.senerios_run_button.click();
+  unsetenv("KESTRANE_STAND_IN_TURNS");
   const std::string model = in("Verdano_5");
-  EXPECT_EQ(started(), (std::vector<std::string>{"Verdano_5 [" + project + "] [" + in("demo/Scenarios/b.vdn") + "]",
-                                                 "Verdano_5 [" + project + "] [" + in("demo/Scenarios/c.vdn") + "]"}));
+  const std::string run_b = "Verdano_5 [" + project + "] [" + in("demo/Scenarios/b.vdn") + "]";
+  const std::string run_c = "Verdano_5 [" + project + "] [" + in("demo/Scenarios/c.vdn") + "]";
+  EXPECT_EQ(read_file(turns).value_or(""),
+            "begin " + run_b + "\nend " + run_b + "\nbegin " + run_c + "\nend " + run_c + "\n");
+  EXPECT_EQ(started(), (std::vector<std::string>{run_b, run_c}));
   EXPECT_EQ(minimized, (std::vector<bool>{true, false}));
   EXPECT_FALSE(list.checked(1));
   EXPECT_FALSE(list.checked(2));

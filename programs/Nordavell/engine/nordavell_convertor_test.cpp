@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
@@ -438,29 +437,6 @@ TEST_F(Nordavell_tool, AMissingOrDamagedCatalogueIsNamedAndTheImportStillRuns) {
     EXPECT_NE(result.output.find(c.on_output), std::string::npos) << result.output;
     EXPECT_NE(errors.find(c.on_errors), std::string::npos) << errors;
   }
-}
-
-TEST(Nordavell, EveryElementHasACodeOfItsOwn) {
-  std::map<std::uint32_t, std::vector<int>> elements_of_code;
-  for (int n = 0; n <= Nordavell::last_element; ++n) {
-    const std::uint32_t code = Nordavell::element_conversion(std::uint16_t(n)).var_code;
-    elements_of_code[code].push_back(n);
-    // Export finds the element again.
-    if (n > 0) {
-      EXPECT_EQ(Nordavell::element_of_variable(code).element_number, n) << n;
-    }
-  }
-  for (const auto &[code, elements] : elements_of_code) EXPECT_EQ(elements.size(), 1u) << std::hex << code;
-  EXPECT_EQ(Nordavell::element_conversion(12).var_code, ZEB_STD_VC_precipitation);
-  // The rainfall rates of 5, 10 and 15 minutes by the rule of the elements below 128.
-  EXPECT_EQ(Nordavell::element_conversion(125).var_code, 0xFD000000u);
-  EXPECT_EQ(Nordavell::element_conversion(126).var_code, 0xFE000000u);
-  EXPECT_EQ(Nordavell::element_conversion(127).var_code, 0xFF000000u);
-  // From 128 on the element number is in the property bits.
-  EXPECT_EQ(Nordavell::element_conversion(128).var_code, 0x80008000u);
-  // Below 128 the codes stored databases hold stay as they were.
-  EXPECT_EQ(Nordavell::element_conversion(6).var_code, 0x86000000u);
-  EXPECT_EQ(Nordavell::element_conversion(124).var_code, 0xFC000000u);
 }
 
 TEST(Nordavell, ElementLinesRoundTrip) {

@@ -914,24 +914,6 @@ void Scenarios_generator_engine::write_run_file(const std::string &file, const s
   write_target_file(file, program, [&](std::ostream &out) { return static_cast<bool>(out << content); });
 }
 
-namespace {
-
-// Whether two regular files hold the same bytes.
-bool same_bytes(const std::string &a, const std::string &b) {
-  std::ifstream first, second;
-  if (!platform::os::open_regular(a, first) || !platform::os::open_regular(b, second)) return false;
-  char one[1 << 14], other[1 << 14];
-  while (true) {
-    first.read(one, sizeof one);
-    second.read(other, sizeof other);
-    if (first.gcount() != second.gcount()) return false;
-    if (std::char_traits<char>::compare(one, other, static_cast<std::size_t>(first.gcount())) != 0) return false;
-    if (!first || !second) return !first && !second;
-  }
-}
-
-}  // namespace
-
 void Scenarios_generator_engine::write_target_file(const std::string &file, bool program,
                                                    const std::function<bool(std::ostream &)> &write) {
   if (arguments.dry_run) {
@@ -961,7 +943,7 @@ void Scenarios_generator_engine::write_target_file(const std::string &file, bool
   }
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);
-  if (fs::is_regular_file(status) && same_bytes(*working, file)) {
+  if (fs::is_regular_file(status) && platform::os::same_contents(*working, file)) {
     platform::os::remove_file(*working);
     return;
   }

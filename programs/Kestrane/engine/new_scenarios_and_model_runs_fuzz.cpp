@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/os/file_system.h"
-#include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

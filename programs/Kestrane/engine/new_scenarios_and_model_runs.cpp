@@ -1,4 +1,4 @@
-#include "programs/Kestrane/engine/scenario_commands.h"
+#include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 
 #include <filesystem>
 
