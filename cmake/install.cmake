@@ -108,6 +108,14 @@ gtest_discover_tests(handover_tests DISCOVERY_TIMEOUT 60
   PROPERTIES FIXTURES_REQUIRED main_job TIMEOUT 120
              ENVIRONMENT "MAIN_JOB_OUTPUT=${CMAKE_BINARY_DIR}/main_job_test;QT_QPA_PLATFORM=offscreen")
 
+# The stand-in model of the main job and of the tests, on each way the suite starts it.
+add_executable(stand_in_model_tests ${CMAKE_SOURCE_DIR}/examples/model/stand_in_model_test.cpp)
+target_link_libraries(stand_in_model_tests PRIVATE GTest::gtest_main)
+target_include_directories(stand_in_model_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(stand_in_model_tests PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+suite_warnings(stand_in_model_tests)
+gtest_discover_tests(stand_in_model_tests DISCOVERY_TIMEOUT 60)
+
 # What the main job runs (scripts/example) and nothing more: the installed programs,
 # the project templates and the journey driver, without the tests, benchmarks and
 # fuzz replays.

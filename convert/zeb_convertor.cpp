@@ -26,6 +26,18 @@ void ZEB_convertor::store_daily_value(ZEB::Database_file_indexed &database, floa
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
     : ZEB::Convertor(argc, argv, out, errors) {}
 
+std::optional<std::string> ZEB_convertor::one_station_database() const {
+  const std::string &named = response.ZEB_filename;
+  if (named.empty() || response.use_station_name || named.find_last_of("/\\") == named.size() - 1) return std::nullopt;
+  return named;
+}
+
+void ZEB_convertor::name_station_databases(const char *program) const {
+  for (const auto &station : station_databases)
+    out << program << ": station " << station->get_key() << " into \"" << station->database_file_name() << "\""
+        << std::endl;
+}
+
 std::unique_ptr<Geolocation> ZEB_convertor::station_geolocation(const std::string &station_key) {
   std::unique_ptr<Geolocation> found = find_station_geolocation(station_key);
   // An empty answer does not replace what the database knows.

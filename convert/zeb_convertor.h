@@ -6,6 +6,7 @@
 // station (the station importers' build).
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "convert/convertor.h"
@@ -24,6 +25,15 @@ public:
   // whole as a ZEB database (it is then left as it is).
   ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
                                               const std::string *file_name = nullptr);
+  // The database of a source file that holds one station: the file that
+  // "ZEB_filename" names, with its name and letter case as given. None (each
+  // station's database is then named after it in that folder) when it names
+  // none, names only a folder (a separator at its end), or with
+  // "use_station_name".
+  std::optional<std::string> one_station_database() const;
+  // Names each station's database on out: "<program>: station <key> into
+  // "<file>"".
+  void name_station_databases(const char *program) const;
   // A station database could not be written (the import then fails).
   bool database_unwritable = false;
   // The folder of the station databases, with a trailing separator (or empty

@@ -33,8 +33,11 @@ TEST(Example_project, ItsRotationSowsItsOwnCropWithItsOwnManagement) {
   ASSERT_EQ(rotation.sowing_events.count(), 1u);
   auto *sowing = dynamic_cast<Verdano::Sowing_event *>(rotation.sowing_events.get_at(0));
   ASSERT_NE(sowing, nullptr);
-  // Sown within the example scenario's January 2021.
+  // Sown on its own date, within the example scenario's January 2021, not
+  // relative to the run's first day.
+  EXPECT_EQ(sowing->synchronization.mode.get(), Synchronization_mode_clad::actual_date);
   EXPECT_EQ(sowing->synchronization.get_date32(), 2021010);
+  EXPECT_EQ(sowing->synchronization.determine_date(2021001), 2021010);
   const Verdano::Sowing_operation &operation = sowing->sowing_operation();
   EXPECT_EQ(std::string(operation.crop.c_str()), "../Crop/example.VD_crop");
   EXPECT_EQ(std::string(operation.management.c_str()), "../Management/example.VD_management");

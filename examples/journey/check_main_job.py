@@ -112,9 +112,13 @@ def main(out):
             check(os.path.isfile(os.path.join(scenarios, folder, 'Output', name)), 'the run of %s wrote %s' % (file, name))
         schedule = os.path.join(scenarios, folder, 'Output', 'schedule.txt')
         if os.path.isfile(schedule):
-            first = open(schedule).readline().strip()
+            lines = open(schedule).read().splitlines()
+            first = lines[0] if lines else ''
             check(first == 'Verdano stand-in run of %s' % os.path.join(scenarios, file),
                   'the run of %s was a run of that file (%s)' % (file, first))
+            # The period the scenario was given, January 2021, not a new scenario's own.
+            days = lines[1].rsplit(', ', 1)[-1] if len(lines) > 1 else ''
+            check(days == 'days 2021001 to 2021031', 'the run of %s ran its period (%s)' % (file, days))
     check(not os.path.exists(os.path.join(scenarios, 'Output')), 'no output beside the .vdn files')
     check(not os.path.exists(os.path.join(scenarios, 'rainfed', '.Verdano_scenario')),
           'rainfed/ is the folder of rainfed.vdn, no scenario of its own')

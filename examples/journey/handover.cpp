@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
+#include "orvex/chronometry/date_clad_32.h"
 #include "platform/forms/application.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
@@ -257,14 +259,36 @@ Handover_result daily_output_to_Skellimar(const fs::path &out) {
 }
 
 // How an exported daily table is laid out: the year and the day of year
-// first, then other date parts; the variables' columns in their order; the
-// text a missing value has; the decimals the columns give.
+// first, then the month and the day of the month when date_columns says so;
+// the variables' columns in their order; the text a missing value has; the
+// decimals the columns give; level columns after the variables (a collated
+// table's).
 struct Daily_table {
   std::size_t date_columns;
   std::vector<std::uint32_t> codes;
   std::string missing_marker;
   double tolerance;
+  std::size_t level_columns = 0;
 };
+
+// Each date cell of a row (year, day of year, month, day of the month, as
+// many as the layout has) against the day's own parts.
+void compare_date_cells(Handover_result &result, const std::string &table, const std::vector<std::string> &cells,
+                        int date, std::size_t date_columns) {
+  std::int16_t year = 0;
+  std::uint8_t month = 0, day = 0;
+  ORVEX::Date_clad_32(date).gregorian(year, month, day);
+  const int parts[] = {year, date % 1000, month, day};
+  const char *names[] = {"year", "day of year", "month", "day of the month"};
+  for (std::size_t i = 0; i < date_columns && i < std::size(parts) && i < cells.size(); ++i) {
+    ++result.compared;
+    const auto value = number(cells[i]);
+    if (!value || *value != parts[i])
+      missing(result, table,
+              "the row of " + std::to_string(date) + ": its " + names[i] + " cell is \"" + cells[i] + "\", not " +
+                  std::to_string(parts[i]));
+  }
+}
 
 // The rows of an exported table (its lines, cells comma-separated) against
 // the database: after the header lines one row per day, each variable's
@@ -283,8 +307,9 @@ void compare_daily_table(Handover_result &result, const std::string &table, cons
     if (!year || !day) continue;  // a header line
     const int date = int(*year) * 1000 + int(*day);
     ++rows;
-    if (cells.size() != layout.date_columns + layout.codes.size())
+    if (cells.size() != layout.date_columns + layout.codes.size() + layout.level_columns)
       missing(result, table, "the row of " + std::to_string(date) + " has " + std::to_string(cells.size()) + " cells");
+    compare_date_cells(result, table, cells, date, layout.date_columns);
     for (std::size_t i = 0; i < layout.codes.size() && layout.date_columns + i < cells.size(); ++i) {
       const std::uint32_t code = layout.codes[i];
       const auto of_variable = written.find(code);
@@ -451,6 +476,34 @@ void compare_collated(Handover_result &result, const fs::path &out, const std::s
 Handover_result daily_output_to_Mollrane(const fs::path &out) {
   Handover_result result;
   compare_collated(result, out, "daily.ZEB", out / "run_collated.txt", "1900");
+  return result;
+}
+
+// The daily outputs collated by Mollrane through the daily description the
+// report format editor made: the description's columns, then the level
+// column of the caption given, which tells each row's scenario; each
+// scenario's rows against its database, and no row without a scenario.
+Handover_result daily_output_to_Mollrane_through_its_description(const fs::path &out) {
+  Handover_result result;
+  const Daily_table layout{4, {daily_report_codes.begin() + 4, daily_report_codes.end()}, "", 0.0051, 1};
+  const fs::path table = out / "run_collated_report.txt";
+  const std::vector<std::string> lines = lines_of(table);
+  std::map<std::string, std::vector<std::string>> by_scenario;
+  for (const std::string &line : lines) {
+    const std::vector<std::string> cells = split(line, ',');
+    if (cells.size() > 1 && number(cells[0]) && number(cells[1])) by_scenario[cells.back()].push_back(line);
+  }
+  std::size_t taken = 0;
+  for (const Run &run : runs_of(out)) {
+    const Stored_values written = stored_values(run.output / "daily.ZEB", result);
+    compare_daily_table(result, table.string() + " (the rows of " + run.scenario + ")", by_scenario[run.scenario],
+                        written, layout);
+    taken += by_scenario[run.scenario].size();
+  }
+  std::size_t rows = 0;
+  for (const auto &[scenario, of_scenario] : by_scenario) rows += of_scenario.size();
+  if (rows != taken)
+    missing(result, table.string(), std::to_string(rows - taken) + " rows name no scenario of the main job");
   return result;
 }
 
@@ -632,6 +685,9 @@ const std::vector<Handover> &handovers() {
        "the model's season output exported by Falvenor_debug through Sorrivane's season report description",
        season_output_to_Falvenor_debug},
       {"Daily_output_to_Mollrane", "the model's daily outputs collated by Mollrane", daily_output_to_Mollrane},
+      {"Daily_output_to_Mollrane_through_its_description",
+       "the model's daily outputs collated by Mollrane through Sorrivane's daily report description",
+       daily_output_to_Mollrane_through_its_description},
       {"Season_output_to_Mollrane", "the model's season outputs collated by Mollrane", season_output_to_Mollrane},
       {"Season_output_to_Fenwarrow", "the model's season outputs in Fenwarrow's ACMO table",
        season_output_to_Fenwarrow},

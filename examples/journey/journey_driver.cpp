@@ -1,13 +1,13 @@
 // The buttons of the main job as calls, for scripts/example and the journey
 // test: the project wizard's "New project", "New scenario" and "Run", the
 // project editor's "<- New" and "Run" of a ".vdn" scenario, and the scenario
-// editor's save of the weather database a scenario names. It runs on the
+// editor's save of the weather database and the period a scenario names. It runs on the
 // installed suite its search finds (from the build: the default suite folder,
 // or the one JOURNEY_SUITE names).
 //   journey_driver project <name>                          the project folder
-//   journey_driver scenario <project folder> <name> <weather database>
+//   journey_driver scenario <project folder> <name> <weather database> <first day> <last day>
 //   journey_driver run <scenario folder>
-//   journey_driver vdn-scenario <project.vdp> <name> <weather database>
+//   journey_driver vdn-scenario <project.vdp> <name> <weather database> <first day> <last day>
 //   journey_driver vdn-run <project.vdp> <scenario.vdn>
 //   journey_driver report-format <file.FMT>               the report format and its descriptions
 //   journey_driver soil <ICASA soil file> <folder>         the soil files
@@ -16,8 +16,10 @@
 // Each prints what it made; a failure names what and why, status 1.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/container/unidirectional_list.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Brambolet/engine/icasa_soil_import.h"
@@ -63,15 +66,38 @@ int new_project(const Streams &streams, const std::string &name) {
   return 0;
 }
 
+// The first and last day of a run (YYYYDDD), as the scenario editor's
+// period page sets them.
+struct Period {
+  std::int32_t start = 0, stop = 0;
+};
+
+// The period of two words YYYYDDD, the first not after the last; none otherwise.
+std::optional<Period> period_of(const std::string &first, const std::string &last) {
+  const auto day = [](const std::string &word) -> std::optional<std::int32_t> {
+    if (word.size() != 7 || !std::all_of(word.begin(), word.end(), [](char c) { return ORVEX::ascii::is_digit(c); }))
+      return std::nullopt;
+    const std::int32_t value = std::stoi(word);
+    if (value % 1000 < 1 || value % 1000 > 366) return std::nullopt;
+    return value;
+  };
+  const std::optional<std::int32_t> start = day(first), stop = day(last);
+  if (!start || !stop || *start > *stop) return std::nullopt;
+  return Period{*start, *stop};
+}
+
 // The scenario editor's save of a scenario naming the weather database, by
-// a name relative to the scenario file's folder.
-int name_weather(const Streams &streams, const std::string &file, const std::string &weather) {
+// a name relative to the scenario file's folder, and the period: a new
+// scenario's own (today, or 2000001 to 2001001) is no period of the weather.
+int name_weather(const Streams &streams, const std::string &file, const std::string &weather, const Period &period) {
   Verdano::Scenario scenario;
   ORVEX::VV_File scenario_file(file.c_str());
   scenario_file.set_errors(streams.errors);
   if (!scenario_file.get(scenario)) return fail(streams, "cannot read the new scenario " + file);
   const fs::path relative = fs::path(weather).lexically_relative(fs::path(file).parent_path());
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
+  scenario.start_date = period.start;
+  scenario.stop_date = period.stop;
   if (!scenario_file.set(scenario, false))
     return fail(streams, platform::os::failure_message("write the scenario", file));
   streams.out << file << "\n";
@@ -81,7 +107,7 @@ int name_weather(const Streams &streams, const std::string &file, const std::str
 // The wizard's "New scenario" (the scenario editor it opens is not started
 // here), then the editor's save of the scenario naming the weather database.
 int new_scenario(const Streams &streams, VD::Suite_Directory &suite, const std::string &project,
-                 const std::string &name, const std::string &weather) {
+                 const std::string &name, const std::string &weather, const Period &period) {
   VD_suite::VD_Explorer_engine engine(suite);
   std::vector<std::string> editor;
   engine.start = [&](const std::vector<std::string> &argv, const std::string &) {
@@ -93,7 +119,7 @@ int new_scenario(const Streams &streams, VD::Suite_Directory &suite, const std::
                               suite.Verdano().Ambrovel_executable()))
     return fail(streams, "the scenario " + name + " could not be made in " + project + "/Scenarios" +
                              (engine.creation_refusal().empty() ? std::string() : ": " + engine.creation_refusal()));
-  if (const int status = name_weather(streams, project + "/Scenarios/" + name + "/.Verdano_scenario", weather))
+  if (const int status = name_weather(streams, project + "/Scenarios/" + name + "/.Verdano_scenario", weather, period))
     return status;
   if (!editor.empty())
     streams.out << "scenario editor: " << platform::os::find_executable(editor.front()).value_or(editor.front())
@@ -111,10 +137,10 @@ std::string scenarios_folder(const std::string &project) {
 // The project editor's "<- New" (without copying the active scenario), then
 // the scenario editor's save naming the weather database.
 int new_vdn_scenario(const Streams &streams, const std::string &project, const std::string &name,
-                     const std::string &weather) {
+                     const std::string &weather, const Period &period) {
   const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(scenarios_folder(project), name, "");
   if (!made.refusal.empty()) return fail(streams, "New scenario: " + made.refusal);
-  return name_weather(streams, made.file, weather);
+  return name_weather(streams, made.file, weather, period);
 }
 
 // The project editor's "Run" of one scenario: the suite's model on the
@@ -222,13 +248,16 @@ int run_driver(const std::vector<std::string> &words, const Streams &streams) {
   if (!suite || !suite->is_valid())
     return fail(streams, "no suite is installed (scripts/install installs one) in " +
                              std::string(located.suite ? located.suite->c_str() : ""));
-  if (words.size() == 4 && words[0] == "scenario") return new_scenario(streams, *suite, words[1], words[2], words[3]);
+  std::optional<Period> period;
+  if (words.size() == 6) period = period_of(words[4], words[5]);
+  if (period && words[0] == "scenario") return new_scenario(streams, *suite, words[1], words[2], words[3], *period);
   if (words.size() == 2 && words[0] == "run") return run(streams, *suite, words[1]);
-  if (words.size() == 4 && words[0] == "vdn-scenario") return new_vdn_scenario(streams, words[1], words[2], words[3]);
+  if (period && words[0] == "vdn-scenario") return new_vdn_scenario(streams, words[1], words[2], words[3], *period);
   if (words.size() == 3 && words[0] == "vdn-run") return run_vdn(streams, *suite, words[1], words[2]);
   return fail(streams,
-              "usage: journey_driver project <name> | scenario <project> <name> <weather database> | run <scenario "
-              "folder> | vdn-scenario <project.vdp> <name> <weather database> | vdn-run <project.vdp> <scenario.vdn> | "
+              "usage: journey_driver project <name> | scenario <project> <name> <weather database> <first day> <last "
+              "day> | run <scenario folder> | vdn-scenario <project.vdp> <name> <weather database> <first day> <last "
+              "day> | vdn-run <project.vdp> <scenario.vdn> | "
               "report-format <file.FMT> | soil <ICASA soil file> <folder> | handovers <main job output>");
 }
 

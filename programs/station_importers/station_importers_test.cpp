@@ -25,12 +25,12 @@ struct Importer {
   const char *database;  // the station database the source makes
 };
 const Importer importers[] = {
-    // A file of one station goes into the database the response names.
+    // A file of one station goes into the database the response names (Perrindal, Mossvarrow).
     {PERRINDAL_PROGRAM, "ST.WTH", "x.zeb"},
     {QUERRASOL_PROGRAM, "querrasol.txt", "111111.ZEB"},
     {GRAVOSSIN_PROGRAM, "gravossin.txt", "012345.ZEB"},
     {ILVANDRA_PROGRAM, "report.txt", "40754.ZEB"},
-    {MOSSVARROW_PROGRAM, "074.csv", "074.ZEB"},
+    {MOSSVARROW_PROGRAM, "074.csv", "x.zeb"},
 };
 
 class Station_importers : public ::testing::Test {

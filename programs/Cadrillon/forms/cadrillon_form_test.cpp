@@ -341,6 +341,20 @@ TEST_F(Tplanting_event_form, ADoubleClickOnAFileNameStartsItsEditorOnTheFile) {
   EXPECT_EQ(started[1], (std::vector<std::string>{(suite_root / "Verdano" / "Vellamour").string(), "/data/plan.mgt"}));
 }
 
+// The example project's rotation sows on its own date, as the list shows it.
+TEST_F(TCadrillon_form, TheExampleRotationShowsItsSowingOnItsDate) {
+  rotation_file = (folder.path() / "Rotation" / "example.VD_rotation").string();
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "examples/projects/example/example.VD_rotation", rotation_file);
+  ORVEX::VV_File file(rotation_file.c_str());
+  ASSERT_TRUE(file.get(rotation));
+  bind();
+  auto &list = editor.listbox_rotation;
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.item(0).rfind("2021-01-10 (actual date) Sowing::Crop:(../Crop/example.VD_crop)", 0), 0u)
+      << list.item(0);
+  ASSERT_TRUE(host.render_png((screenshot_folder() / "example_rotation.png").string()));
+}
+
 // ---- The newer package's controls
 
 class TQXAutoContainerCheckListBox : public TCadrillon_form {};

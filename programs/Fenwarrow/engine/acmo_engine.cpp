@@ -111,13 +111,12 @@ uint16_t Verdano_ACMO_Export_engine::process() {
 }
 
 std::optional<fs::path> Verdano_ACMO_Export_engine::find_season_database(const fs::path &folder) const {
-  fs::path season = folder / "Output" / "season.ZEB";
-  if (platform::os::entry_type(season.string()) == 8) return season;
-  return std::nullopt;
+  return Verdano::season_output_of(folder);
 }
 
-bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) {
-  const std::optional<fs::path> season_path = find_season_database(Verdano::scenario_folder_of(scenario_file));
+bool Verdano_ACMO_Export_engine::export_scenario(const Verdano::Scenario_run &run) {
+  const fs::path &scenario_file = run.scenario;
+  const std::optional<fs::path> season_path = find_season_database(run.folder);
   if (!season_path) {
     log << "warn: " << scenario_file.string() << ": skipped, the scenario has no season output (Output/season.ZEB)"
         << std::endl;
@@ -146,16 +145,20 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   collect_seasons(database, seasons);
   const Scenario_season_record *season = assign_season_values(database, seasons);
   if (!season) {
-    log << "warn: " << scenario_file.string() << ": skipped, its last season result lies in no season of "
-        << season_path->string() << std::endl;
+    log << "warn: " << (run.below.empty() ? scenario_file : run.folder).string()
+        << ": skipped, its last season result lies in no season of " << season_path->string() << std::endl;
     return false;
   }
   const Experiment::ACMO_Metadata &m = experiment.acmo;
   Row row;
   row.bare(experiment.suite_id);
   // A scenario without ACE metadata is named by its own name, so that its
-  // row can be told from the others.
-  row.quoted(experiment.exname.empty() ? Verdano::scenario_name_of(scenario_file) : experiment.exname);
+  // row can be told from the others; a run of a generated tree, which shares
+  // its scenario with the other runs, by its path below the scenario.
+  if (!run.below.empty())
+    row.quoted(run.below.generic_string());
+  else
+    row.quoted(experiment.exname.empty() ? Verdano::scenario_name_of(scenario_file) : experiment.exname);
   row.quoted(m.field_overlay);
   row.quoted(m.seasonal_strategy);
   row.quoted(m.rotational_analysis);
@@ -224,7 +227,9 @@ int Fenwarrow::run(const std::vector<std::string> &words, std::ostream &, std::o
       log << "usage: Fenwarrow [target.csv] [scenario or source folders]\n"
              "The season results (Output/season.ZEB) of every scenario below the folders (the working folder\n"
              "when none is named) as one AgMIP ACMO table. A scenario is a folder holding .Verdano_scenario,\n"
-             "or a file <name>.vdn whose results are in <name>/Output beside it.\n";
+             "or a file <name>.vdn whose results are in <name>/Output beside it. A folder with Output/season.ZEB\n"
+             "and no scenario file below one holding .Verdano_scenario (a generated tree's) is a run of that\n"
+             "scenario, its row named by its path below the scenario's folder.\n";
       return 0;
     }
   const Verdano::Scenario_export_engine::Arguments arguments(words, "csv", log);
@@ -234,7 +239,7 @@ int Fenwarrow::run(const std::vector<std::string> &words, std::ostream &, std::o
   }
   AgMIP::Verdano_ACMO_Export_engine engine(arguments, log);
   if (!engine.initialize()) return 1;
-  const bool none = engine.get_scenario_files().empty();
+  const bool none = engine.get_runs().empty();
   const uint16_t rows = engine.process();
   if (engine.is_write_failed()) return 1;
   if (none) {

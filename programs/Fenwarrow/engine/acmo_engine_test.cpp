@@ -312,6 +312,51 @@ TEST(Fenwarrow_rows, AScenarioWithoutMetadataIsNamedByItsOwnName) {
     EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
 }
 
+// A generated tree's folders hold season results and no scenario file of
+// their own: each is a run of the nearest scenario above it, named by its
+// path below that scenario's folder, beside ordinary scenarios.
+TEST(Fenwarrow_rows, RunsOfAGeneratedTreeAreRowsOfTheScenarioAboveThem) {
+  test_support::Temporary_folder project;
+  project.write("Scenarios/base/.Verdano_scenario", "[scenario]\n");
+  project.write("Scenarios/study/out/.Verdano_scenario", "[experiment]\nexname=the template\n");
+  project.write("Scenarios/study/out/clay/46.52N117.48W.ZEB", "not run");
+  for (const char *folder :
+       {"Scenarios/base", "Scenarios/study/out/loam", "Scenarios/study/out/28.00S031.00E/maize/loam"}) {
+    Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  const std::string out = project / "Scenarios/study/out";
+  struct Case {
+    std::vector<std::string> sources;
+    std::vector<std::string> exnames;  // by row
+  } cases[] = {
+      {{project / "Scenarios"}, {"base", "28.00S031.00E/maize/loam", "loam"}},
+      {{out}, {"28.00S031.00E/maize/loam", "loam"}},
+      {{out + "/28.00S031.00E"}, {"28.00S031.00E/maize/loam"}},
+      {{out + "/loam"}, {"loam"}},
+      {{out + "/loam/", out + "/28.00S031.00E/maize/loam"}, {"loam", "28.00S031.00E/maize/loam"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sources.front());
+    const std::string table = project / "t.csv";
+    std::vector<std::string> words{table};
+    words.insert(words.end(), c.sources.begin(), c.sources.end());
+    std::ostringstream output, log;
+    ASSERT_EQ(Fenwarrow::run(words, output, log), 0) << log.str();
+    EXPECT_EQ(log.str().find("warn"), std::string::npos) << log.str();
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
+    EXPECT_NE(read.output.find("rows " + std::to_string(2 + c.exnames.size()) + "\n"), std::string::npos)
+        << read.output;
+    for (std::size_t row = 0; row < c.exnames.size(); ++row) {
+      const std::string cell = std::to_string(row + 2) + ":EXNAME=" + c.exnames[row] + "\n";
+      EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
+      EXPECT_NE(read.output.find(std::to_string(row + 2) + ":PRCP_S=400\n"), std::string::npos) << read.output;
+    }
+  }
+}
+
 // A ".vdn" entry that is no regular file is passed over with its kind
 // named, and never waited on (the program runs under a time limit).
 TEST(Fenwarrow_entries, AVdnThatIsNoRegularFileIsPassedOverWithItsKind) {

@@ -23,12 +23,43 @@ bool has_extension(const std::string &name, const std::string &wanted) {
   return ORVEX::OS::has_extension(name, wanted, {.leading_dot_in_name = true, .doubled_dot_in_name = true});
 }
 
-// Every scenario file below the folder, of either form: the folder's own
-// first, then its ".vdn" files, then its subfolders' depth first; folders
-// whose names begin with "." are not entered.
-void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
+// The ".Verdano_scenario" of the nearest folder above the folder that holds
+// one, as the model finds its scenario from a folder without one; none.
+std::optional<fs::path> scenario_above(const fs::path &folder) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(folder, error).lexically_normal();
+  if (error) return std::nullopt;
+  for (fs::path at = absolute.parent_path(); !at.empty(); at = at.parent_path()) {
+    if (platform::os::entry_type((at / scenario_file_name).string()) == 8) return at / scenario_file_name;
+    if (at == at.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
+// A folder without a scenario file of its own that holds season results:
+// the run of the scenario, its path taken below the scenario's folder.
+Scenario_run inherited_run(const fs::path &scenario, const fs::path &folder) {
+  std::error_code error;
+  const fs::path top = fs::absolute(scenario_folder_of(scenario), error).lexically_normal();
+  fs::path at = fs::absolute(folder, error).lexically_normal();
+  if (at.filename().empty()) at = at.parent_path();  // named with a separator at its end
+  return {scenario, folder, at.lexically_relative(top)};
+}
+
+// Every run below the folder: a scenario file of either form, the folder's
+// own first, then its ".vdn" files, then its subfolders' depth first
+// (folders whose names begin with "." are not entered). A folder with season
+// results and no scenario file of its own is a run of the nearest
+// ".Verdano_scenario" above it (inherited); that scenario's own run, when it
+// has no results, is left out once runs below it are found.
+void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const std::optional<fs::path> &inherited) {
   const fs::path own = folder / scenario_file_name;
-  if (platform::os::entry_type(own.string()) == 8) found.push_back(own);
+  const bool has_own = platform::os::entry_type(own.string()) == 8;
+  const std::size_t own_at = found.size();
+  if (has_own)
+    found.push_back(run_of_scenario(own));
+  else if (inherited && season_output_of(folder))
+    found.push_back(inherited_run(*inherited, folder));
   const auto entries = platform::os::list_directory(folder.string(), false);
   if (!entries) return;
   std::vector<std::string> subfolders, vdn_files;
@@ -42,8 +73,14 @@ void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
   // The same order on every file system.
   std::sort(vdn_files.begin(), vdn_files.end());
   std::sort(subfolders.begin(), subfolders.end());
-  for (const std::string &name : vdn_files) found.push_back(folder / name);
-  for (const std::string &name : subfolders) find_scenarios(folder / name, found);
+  for (const std::string &name : vdn_files) found.push_back(run_of_scenario(folder / name));
+  const std::size_t below_at = found.size();
+  for (const std::string &name : subfolders)
+    find_runs(folder / name, found, has_own ? std::optional<fs::path>(own) : inherited);
+  const bool inherited_below = std::any_of(found.begin() + static_cast<std::ptrdiff_t>(below_at), found.end(),
+                                           [&own](const Scenario_run &run) { return run.scenario == own; });
+  if (has_own && inherited_below && !season_output_of(folder))
+    found.erase(found.begin() + static_cast<std::ptrdiff_t>(own_at));
 }
 
 // A name split by this program's rule (a slash separates before a later
@@ -85,6 +122,16 @@ std::optional<fs::path> vdn_of_folder(const std::string &folder) {
 
 }  // namespace
 
+Scenario_run run_of_scenario(const fs::path &scenario_file) {
+  return {scenario_file, scenario_folder_of(scenario_file), {}};
+}
+
+std::optional<fs::path> season_output_of(const fs::path &folder) {
+  fs::path season = folder / "Output" / "season.ZEB";
+  if (platform::os::entry_type(season.string()) == 8) return season;
+  return std::nullopt;
+}
+
 // ---- Arguments -----------------------------------------------------------------
 
 Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &words, std::string target_extension,
@@ -113,11 +160,23 @@ void Scenario_export_engine::Arguments::take(const std::string &word, std::ostre
       vdn.reset();
     }
     const bool folder_form = platform::os::entry_type(scenario.string()) == 8;
-    if (folder_form) scenario_files.push_back(scenario);
-    if (vdn) scenario_files.push_back(*vdn);
-    if (!folder_form && !vdn) source_directory = name;
+    if (folder_form) {
+      // The scenario's own run and the runs of a generated tree below it;
+      // other scenarios below are not named.
+      std::vector<Scenario_run> found;
+      find_runs(name, found, std::nullopt);
+      for (Scenario_run &run : found)
+        if (run.scenario == scenario) runs.push_back(std::move(run));
+    }
+    if (vdn) runs.push_back(run_of_scenario(*vdn));
+    if (folder_form || vdn) return;
+    const std::optional<fs::path> above = scenario_above(name);
+    if (above && season_output_of(name))
+      runs.push_back(inherited_run(*above, name));
+    else
+      source_directory = name;
   } else if (kind == 8 && has_extension(word, "vdn")) {
-    scenario_files.push_back(name);
+    runs.push_back(run_of_scenario(name));
   } else if (kind != 0 && has_extension(word, "vdn") && fault.empty()) {
     platform::os::is_regular_file(word);
     fault = word + ": " + platform::os::last_failure().text;
@@ -133,7 +192,7 @@ void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &l
   if (source_directory && platform::os::entry_type(source_directory->string()) == 4) return;
   source_directory.reset();
   // Named scenarios are exported alone: no folder is searched.
-  if (!scenario_files.empty()) return;
+  if (!runs.empty()) return;
   const std::optional<std::string> working = platform::os::current_directory();
   source_directory = fs::path(working ? *working : ".");
   log << "source directory defaults to CWD:" << source_directory->string() << '\n';
@@ -142,17 +201,18 @@ void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &l
 // ---- Scenario_export_engine ----------------------------------------------------
 
 Scenario_export_engine::Scenario_export_engine(const Arguments &arguments, std::ostream &log)
-    : scenario_files(arguments.scenario_files), arguments(arguments), log(log) {
-  if (scenario_files.empty() && arguments.source_directory) find_scenarios(*arguments.source_directory, scenario_files);
+    : runs(arguments.runs), arguments(arguments), log(log) {
+  if (runs.empty() && arguments.source_directory)
+    find_runs(*arguments.source_directory, runs, scenario_above(*arguments.source_directory));
   // A folder that both forms claim holds the output of either run: neither is exported.
   std::vector<fs::path> folders;
-  for (const fs::path &file : scenario_files) folders.push_back(scenario_folder_of(file).lexically_normal());
+  for (const Scenario_run &run : runs) folders.push_back(run.folder.lexically_normal());
   for (std::size_t i = 0; i < folders.size(); ++i)
     for (std::size_t j = i + 1; j < folders.size(); ++j)
       if (folders[i] == folders[j] &&
           std::find(claimed_twice.begin(), claimed_twice.end(), folders[i]) == claimed_twice.end()) {
-        log << "warn: " << folders[i].string() << ": skipped, the scenarios " << scenario_files[i].string() << " and "
-            << scenario_files[j].string() << " both write their output there" << std::endl;
+        log << "warn: " << folders[i].string() << ": skipped, the scenarios " << runs[i].scenario.string() << " and "
+            << runs[j].scenario.string() << " both write their output there" << std::endl;
         claimed_twice.push_back(folders[i]);
       }
 }
@@ -191,10 +251,10 @@ bool Scenario_export_engine::initialize() {
 
 uint16_t Scenario_export_engine::process() {
   uint16_t count = 0;
-  for (const fs::path &scenario : scenario_files) {
-    const fs::path folder = scenario_folder_of(scenario).lexically_normal();
+  for (const Scenario_run &run : runs) {
+    const fs::path folder = run.folder.lexically_normal();
     if (std::find(claimed_twice.begin(), claimed_twice.end(), folder) != claimed_twice.end()) continue;
-    if (export_scenario(scenario) && count < UINT16_MAX) ++count;
+    if (export_scenario(run) && count < UINT16_MAX) ++count;
   }
   // A run that exports nothing leaves the old table as it was.
   if (write_failed || count == 0) return 0;

@@ -16,6 +16,22 @@
 
 namespace Verdano {
 
+// A run whose results are exported: the scenario file it runs and the folder
+// of its Output/. A folder of a generated tree holds no scenario file of its
+// own: its run is that of the nearest ".Verdano_scenario" above it, as the
+// model finds it, and below is its path under that scenario's folder
+// ("loam", "28.00S031.00E/maize/loam"); empty for the scenario's own run.
+struct Scenario_run {
+  std::filesystem::path scenario;
+  std::filesystem::path folder;
+  std::filesystem::path below;
+};
+// The scenario's own run, in its folder.
+Scenario_run run_of_scenario(const std::filesystem::path &scenario_file);
+// The season results of a run in the folder: "Output/season.ZEB" when it is a
+// regular file, else none.
+std::optional<std::filesystem::path> season_output_of(const std::filesystem::path &folder);
+
 class Scenario_export_engine {
 public:
   class Arguments {
@@ -24,7 +40,7 @@ public:
     Arguments(const std::vector<std::string> &words, std::string target_extension, std::ostream &log);
     std::optional<std::filesystem::path> source_directory;
     std::optional<std::filesystem::path> target_file;
-    std::vector<std::filesystem::path> scenario_files;
+    std::vector<Scenario_run> runs;
     std::string target_extension;
     std::string fault;  // why the command line cannot be run; empty when it can
 
@@ -45,17 +61,17 @@ public:
   // replaced only when the table is complete and holds a row; write_failed
   // tells a failed write.
   virtual uint16_t process();
-  virtual bool export_scenario(const std::filesystem::path &scenario_file) = 0;
+  virtual bool export_scenario(const Scenario_run &run) = 0;
   virtual std::string get_target_stem() const = 0;
   virtual std::string get_target_extension() const = 0;
   virtual std::optional<std::filesystem::path> find_season_database(const std::filesystem::path &folder) const = 0;
   virtual std::filesystem::path get_target_file_name() const;
 
-  const std::vector<std::filesystem::path> &get_scenario_files() const { return scenario_files; }
+  const std::vector<Scenario_run> &get_runs() const { return runs; }
   bool is_write_failed() const { return write_failed; }
 
 protected:
-  std::vector<std::filesystem::path> scenario_files;
+  std::vector<Scenario_run> runs;
   // Folders that a ".vdn" file and a ".Verdano_scenario" both claim: exported
   // for neither.
   std::vector<std::filesystem::path> claimed_twice;
@@ -79,7 +95,7 @@ public:
 
   Verdano_ACMO_Export_engine(const Arguments &arguments, std::ostream &log);
   uint16_t process() override;
-  bool export_scenario(const std::filesystem::path &scenario_file) override;
+  bool export_scenario(const Verdano::Scenario_run &run) override;
   std::string get_target_stem() const override { return "ACMO"; }
   std::string get_target_extension() const override { return "csv"; }
   std::optional<std::filesystem::path> find_season_database(const std::filesystem::path &folder) const override;

@@ -22,6 +22,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/recent_documents.h"
 #include "platform/os/process.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace Kestrane {
@@ -196,6 +197,42 @@ TEST_F(TVerdano_project_form, OneFormatForAllRunsReachesTheModelAsItIs) {
   EXPECT_EQ(started_eventually(1).back(), "Verdano_5 [" + format + "] [" + project + "] [" + scenario + "]");
   EXPECT_EQ(platform::os::split_command_line(host.get_last_command()),
             (std::vector<std::string>{in("Verdano_5"), format, project, scenario}));
+}
+
+// With one report format for all runs the suite's stand-in model runs each
+// scenario of a batch, of either form, in its folder over its period.
+TEST_F(TVerdano_project_form, OneFormatForAllRunsRunsTheSuitesStandInModel) {
+  const std::string weather = in("w.ZEB");  // 2021, every day
+  ASSERT_EQ(
+      test_support::run_program(
+          {"/usr/bin/python3", std::string(SUITE_SOURCE_DIR) + "/zeb/library/testdata/zeb_struct.py", "year", weather})
+          .status,
+      0);
+  const std::string scenario_text =
+      "[parameter_filenames]\nweather_database=" + weather + "\n[simulation]\nstart_date=2021001\nstop_date=2021031\n";
+  folder.write("demo/Scenarios/c.vdn", scenario_text);
+  folder.write("demo/Scenarios/VDSAMPLE19/.Verdano_scenario", scenario_text);
+  open("type=Verdano", 0, true);
+  const std::string model = in("model/Verdano_5");
+  fs::create_directories(in("model"));
+  fs::create_symlink(fs::path(SUITE_SOURCE_DIR) / "examples/model/Verdano_5", model);
+  editor.programs.model = model;
+  editor.format_groupbox.click_item(1);
+  parameters.report_format.set_cstr(in("formats/plots.FMT").c_str());
+  answer = true;  // a batch: each run waited for
+  check(editor.created_scenarios_filelistbox, {"VDSAMPLE19", "c.vdn"});
+  editor.senerios_run_button.click();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  for (const auto &[file, output] :
+       {std::pair{in("demo/Scenarios/c.vdn"), in("demo/Scenarios/c/Output")},
+        {in("demo/Scenarios/VDSAMPLE19/.Verdano_scenario"), in("demo/Scenarios/VDSAMPLE19/Output")}}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(fs::is_regular_file(output + "/daily.ZEB"));
+    EXPECT_TRUE(fs::is_regular_file(output + "/season.ZEB"));
+    const std::string schedule = read_file(output + "/schedule.txt").value_or("");
+    const std::string run = "Verdano stand-in run of " + file + "\nweather " + weather + ", days 2021001 to 2021031\n";
+    EXPECT_EQ(schedule.substr(0, run.size()), run);
+  }
 }
 
 TEST_F(TVerdano_project_form, RunsCheckedScenariosInTurnAndLogsEachCommand) {

@@ -415,6 +415,10 @@ void TForm_Lumbreck::button_project_createClick() {
     return;
   }
   const std::string target = VD_suite::project_folder_path(*projects, name);
+  // The projects list shows the new project at once, also when its folder
+  // was made by this creation.
+  diredit_projectsChange();
+  shelllist_projects.select(target);
   show_project(target);
   engine.set_current_folder(target);
   engine.decorate_current_folder();

@@ -389,6 +389,12 @@ TEST_F(TForm_Lumbreck, AProjectIsCreatedInAProjectsFolderThatDoesNotExistYet) {
   EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Scenarios"));
   EXPECT_TRUE(fs::is_directory(folder / "elsewhere/Projects/river/Database/soil"));
   EXPECT_EQ(form->selected_project, folder / "elsewhere/Projects/river");
+  // Listed at once, the projects folder no longer said to be missing.
+  EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>{"river"});
+  EXPECT_EQ(form->shelllist_projects.selected_paths(), std::vector<std::string>{folder / "elsewhere/Projects/river"});
+  EXPECT_FALSE(form->label_projects_missing.visible());
+  form->button_close_projectClick();
+  render("TForm_Lumbreck_created_project_listed.png");
   // A leading "~" stands for the home folder, "$NAME:" for the folder found
   // through the variable NAME.
   environment.set("HOME", folder / "home");

@@ -8,6 +8,7 @@
 
 #include "orvex/command/text_helpers.h"
 #include "orvex/container/text_list.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/string/ascii.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "programs/Mollrane/engine/arguments_collator.h"
@@ -271,7 +272,22 @@ bool Output_collator_2014::initialize() {
   if (convertor_arguments.format_file_word.empty()) return true;
   const std::uint16_t loaded = load_format();
   format_established = TDF.columns.count() > 0;
+  if (format_established) append_level_columns();
   return loaded != 0;
+}
+
+void Output_collator_2014::append_level_columns() {
+  // Without a column of each level the rows of different scenarios could not
+  // be told apart: a caption that no column of the description carries gets
+  // its own string column after the description's.
+  for (const std::string &caption : level_captions) {
+    bool carried = false;
+    ORVEX::for_each_item(TDF.columns, [&](ORVEX::Item *item) {
+      const auto *column = dynamic_cast<const KD_tabular_file_format::Column *>(item);
+      carried = carried || (column && column->caption == caption);
+    });
+    if (!carried) append_column(TDF, caption, Data_type_clad::string, 12);
+  }
 }
 
 std::int32_t Output_collator_2014::collate(const fs::path &folder, std::vector<std::string> &values, bool top) {

@@ -118,6 +118,9 @@ protected:
   bool close_target() override;
 
 private:
+  // A level column for each level caption that no column of the read
+  // description carries, after the description's own.
+  void append_level_columns();
   bool finishing = false;
   std::uint32_t rows = 0;
 };

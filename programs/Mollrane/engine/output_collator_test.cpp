@@ -179,6 +179,54 @@ TEST_F(Output_collator_2014, ALinkBackUpTheTreeIsNotWalkedAgain) {
   EXPECT_EQ(rows.size(), 1u + 365);
 }
 
+TEST_F(Output_collator_2014, ADescriptionGetsAColumnForEachLevelCaptionItDoesNotCarry) {
+  make_database(start / "z1" / "a" / "daily.ZEB", {{1.f, 11.f}});
+  make_database(start / "z2" / "b" / "daily.ZEB", {{2.f, 12.f}});
+  // The date as the report format editor writes it: year and day of year.
+  const std::string columns =
+      "[column:1]\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+      "[column:2]\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+      "[column:3]\ncaption=tmax\ndata_type=float32\nprecision=1\nvariable_code=2870001\n";
+  const std::string layout = "[column_headers]\nrows=1\n[detail_lines]\ntime_step_units=d\n";
+  tdf_test::write_text(start / "plain.TDF", "[format]\ncolumn:count=3\n" + layout + columns);
+  tdf_test::write_text(start / "run.TDF",
+                       "[format]\ncolumn:count=4\n" + layout + columns + "[column:4]\ncaption=run\ndata_type=string\n");
+  struct Case {
+    const char *description;
+    std::vector<std::string> captions;
+    Row header, first, last;
+  };
+  const Case cases[] = {
+      {"plain.TDF", {}, {"year", "doy", "tmax"}, {"2001", "1", "11.0"}, {"2001", "1", "12.0"}},
+      {"plain.TDF",
+       {"zone"},
+       {"year", "doy", "tmax", "zone"},
+       {"2001", "1", "11.0", "z1"},
+       {"2001", "1", "12.0", "z2"}},
+      {"plain.TDF",
+       {"zone", "run"},
+       {"year", "doy", "tmax", "zone", "run"},
+       {"2001", "1", "11.0", "z1", "a"},
+       {"2001", "1", "12.0", "z2", "b"}},
+      // The description's own column of a level keeps its place.
+      {"run.TDF",
+       {"zone", "run"},
+       {"year", "doy", "tmax", "run", "zone"},
+       {"2001", "1", "11.0", "a", "z1"},
+       {"2001", "1", "12.0", "b", "z2"}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> words{"-q", "daily.ZEB", c.description};
+    if (!c.captions.empty()) words.push_back("--captions:");
+    words.insert(words.end(), c.captions.begin(), c.captions.end());
+    const std::vector<Row> rows = collate(words);
+    ASSERT_EQ(rows.size(), 1u + 2 * 365) << c.description << " " << c.captions.size() << errors;
+    EXPECT_EQ(rows[0], c.header) << c.description << " " << c.captions.size();
+    EXPECT_EQ(rows[1], c.first) << c.description << " " << c.captions.size();
+    EXPECT_EQ(rows[366], c.last) << c.description << " " << c.captions.size();
+  }
+}
+
 TEST_F(Output_collator_2014, ReportsTheFilesADescriptionInherits) {
   make_database(start / "a" / "daily.ZEB", {{1.f, 11.f}});
   tdf_test::write_text(start / "base.TDF",

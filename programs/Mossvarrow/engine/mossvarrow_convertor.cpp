@@ -393,8 +393,8 @@ int Mossvarrow_format_convertor::import() {
   };
   const std::string stem = stem_of(source);
   const auto open_station = [&](const std::string &header_line) {
-    // Named after the source, in the folder of the database the response
-    // file names (as the other station importers place theirs); beside the
+    // The database the response file names, as named; named after the
+    // source in the folder it names when it names only a folder; beside the
     // source when it names none.
     const std::size_t slash = source.find_last_of("/\\");
     const std::size_t dot = source.find_last_of('.');
@@ -402,7 +402,9 @@ int Mossvarrow_format_convertor::import() {
         (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? source : source.substr(0, dot)) +
         ".ZEB";
     const std::string &named = response.ZEB_filename;
-    if (!named.empty()) {
+    if (const std::optional<std::string> one = one_station_database()) {
+      database_file_name = *one;
+    } else if (!named.empty()) {
       const std::size_t folder_end = named.find_last_of("/\\");
       database_file_name =
           (folder_end == std::string::npos ? std::string() : named.substr(0, folder_end + 1)) + stem + ".ZEB";
@@ -457,6 +459,7 @@ int Mossvarrow_format_convertor::import() {
       errors << "Cannot write the import log \"" << log_file << "\"" << std::endl;
   }
   out << "\n" << count << " data lines read from " << source << std::endl;
+  name_station_databases("Mossvarrow");
   return count;
 }
 

@@ -10,6 +10,7 @@
 #include "convert/testdata/entry_cases.h"
 #include "convert/testdata/import_fixture.h"
 #include "orvex/chronometry/local_clock.h"
+#include "orvex/string/ascii.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
@@ -127,15 +128,39 @@ TEST_F(Mossvarrow_import, ColumnsAreStoredConvertedToTheLayoutsUnits) {
   }
 }
 
-// The folder of the database the response file names takes the database:
-// nothing is written beside the source.
-TEST_F(Mossvarrow_import, WritesIntoTheFolderOfTheDatabaseNamed) {
-  folder.make_folder("out");
+// The database the response file names takes the station, under its name
+// and letter case; a name that ends in a separator names the folder, where
+// the database is named after the source; without a name it goes beside the
+// source. The run names the database it wrote; nothing else is written.
+TEST_F(Mossvarrow_import, WritesIntoTheDatabaseTheResponseFileNames) {
   const std::string rows = R"j([["Station Num", "Date", "Max Air Temp (C)", "Total Precip (mm)"],
     ["7", "2010-01-05", "25.5", "3.5"]])j";
-  EXPECT_EQ(run("station007.csv", rows, "ZEB_filename=" + (folder / "out/station007.zeb") + "\n"), 1);
-  EXPECT_NEAR(stored("out/station007.ZEB", Tmax, 2010005).value, 25.5f, 1e-4);
-  EXPECT_FALSE(std::filesystem::exists(folder / "station007.ZEB"));
+  const struct {
+    const char *what;
+    std::string named;     // ZEB_filename; empty: none
+    std::string database;  // the file written, below the folder
+  } cases[] = {
+      {"a file name", "out/station.zeb", "out/station.zeb"},
+      {"a file name in other letter case", "out/Station.ZeB", "out/Station.ZeB"},
+      {"a folder", "out/", "out/station007.ZEB"},
+      {"no name", "", "station007.ZEB"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder / "out");
+    std::filesystem::remove(folder / "station007.ZEB");
+    folder.make_folder("out");
+    EXPECT_EQ(run("station007.csv", rows, c.named.empty() ? "" : "ZEB_filename=" + (folder / c.named) + "\n"), 1);
+    EXPECT_NEAR(stored(c.database, Tmax, 2010005).value, 25.5f, 1e-4);
+    std::vector<std::string> written;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder.path()))
+      if (ORVEX::ascii::to_lower(entry.path().extension().string()) == ".zeb")
+        written.push_back(entry.path().lexically_relative(folder.path()).string());
+    EXPECT_EQ(written, std::vector<std::string>{c.database});
+    EXPECT_NE(out.str().find("Mossvarrow: station station007 into \"" + (folder / c.database) + "\""),
+              std::string::npos)
+        << out.str();
+  }
 }
 
 TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {

@@ -135,19 +135,14 @@ int ICASA_Convertor::import() {
   // a folder), each station's is named after it in that folder.
   std::size_t stations_in_file = 0;
   for (const auto &unit : file.weather_units) stations_in_file += unit->station_groups.size();
-  const std::string &named = response.ZEB_filename;
   single_database.clear();
-  if (stations_in_file == 1 && !response.use_station_name && !named.empty() &&
-      named.find_last_of("/\\") != named.size() - 1)
-    single_database = named;
+  if (stations_in_file == 1) single_database = one_station_database().value_or("");
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {
     total += import_weather_unit(*unit);
     if (database_unwritable) return -1;
   }
-  for (const auto &station : station_databases)
-    out << "Perrindal: station " << station->get_key() << " into \"" << station->database_file_name() << "\""
-        << std::endl;
+  name_station_databases("Perrindal");
   if (records_undated > 0)
     errors << "Perrindal: " << records_undated << " daily record(s) of \"" << source
            << "\" without a valid date (blank lines or day numbers out of range) were not imported" << std::endl;

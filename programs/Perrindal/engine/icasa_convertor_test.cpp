@@ -384,17 +384,21 @@ TEST_F(ICASA_Convertor_import, OneStationGoesIntoTheNamedDatabaseAndSeveralIntoT
                                        "*WEATHER:EFGH Other place\n@WEYR WEDAY TMAX\n2000 1 16\n");
   const struct {
     std::string source;
+    std::string named;  // below databases/
     std::vector<std::string> databases;
   } cases[] = {
-      {one, {"valley_wth.ZEB"}},
-      {two, {"ABCD.ZEB", "EFGH.ZEB"}},
+      {one, "valley_wth.ZEB", {"valley_wth.ZEB"}},
+      {one, "Valley_WTH.zeb", {"Valley_WTH.zeb"}},  // the letter case as given
+      {one, "", {"ABCD0101.ZEB"}},                  // a folder: named after the station
+      {two, "valley_wth.ZEB", {"ABCD.ZEB", "EFGH.ZEB"}},
   };
   for (const auto &c : cases) {
+    SCOPED_TRACE(c.named);
     std::filesystem::remove_all(folder / "databases");
     folder.make_folder("databases");
     out.str("");
     const std::string rsp =
-        write_response("import", c.source, folder / "databases/valley_wth.ZEB", "[years]\noffset=1900\n");
+        write_response("import", c.source, folder / ("databases/" + c.named), "[years]\noffset=1900\n");
     EXPECT_GT(run_convertor<ICASA_Convertor>("Perrindal", {rsp}), 0) << errors.str();
     std::vector<std::string> made;
     for (const auto &entry : std::filesystem::directory_iterator(folder / "databases"))
@@ -402,7 +406,8 @@ TEST_F(ICASA_Convertor_import, OneStationGoesIntoTheNamedDatabaseAndSeveralIntoT
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, c.databases) << c.source;
     for (const std::string &database : c.databases)
-      EXPECT_NE(out.str().find(database + "\""), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("into \"" + (folder / ("databases/" + database)) + "\""), std::string::npos)
+          << out.str();
   }
 }
 

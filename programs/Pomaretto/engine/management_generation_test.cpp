@@ -103,6 +103,29 @@ TEST_F(Generation, TheExampleCombinationComposesNameDescriptionAndScaledAmounts)
   EXPECT_NE(written.find("[version]\nmajor=4\nrelease=9\nminor=2\n"), std::string::npos) << written;
 }
 
+// The example project's management file, copied under the ".mgt" name the
+// lists take, combines whole as the template and as a ticked file.
+TEST_F(Generation, ACopyOfTheExampleProjectsManagementCombinesAsTemplateAndAsATickedFile) {
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "examples/projects/example/example.VD_management",
+                fs::path(management) / "example.mgt");
+  request.template_name = management + "/example.mgt";
+  request.files[irrigation_page] = {"example.mgt"};
+  const Generation_result result = run();
+  EXPECT_TRUE(result.problems.empty()) << result.problems.front();
+  ASSERT_EQ(result.written, (std::vector<std::string>{"example_example.mgt"}));
+  Verdano::Management_parameters read_back;
+  ORVEX::VV_File file(generated("example_example.mgt").c_str(), true);
+  ASSERT_TRUE(file.get(read_back));
+  EXPECT_NE(read_back.get_description().find("Example farm management"), std::string::npos)
+      << read_back.get_description();
+  EXPECT_EQ(read_back.land_treatment.get(), Land_treatment_labeled::STRAIGHT);
+  EXPECT_TRUE(read_back.crop_management);
+  // Every entry of the example, as python3's INI reader sees both files.
+  const std::string written = configparser_dump(generated("example_example.mgt"));
+  for (const char *entry : {"management/land_treatment=STRAIGHT", "management/crop_management=true"})
+    EXPECT_NE(written.find(std::string(entry) + "\n"), std::string::npos) << entry << "\n" << written;
+}
+
 TEST_F(Generation, FilesWithoutLinesWithoutEqualsSignsReadAsINIFiles) {
   request.files[irrigation_page] = {"drip.mgt"};
   request.files[fertilization_page] = {"urea.mgt"};

@@ -404,7 +404,9 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
       test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"}).status,
       0);
   const std::string scenario = root / "project/maize.vdn";
+  // The period of the weather: the stand-in refuses one the weather does not cover.
   std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nweather_database=w.ZEB\n"
+                             "[simulation]\nstart_date=2021001\nstop_date=2021365\n"
                              "[crop_production_function]\nwater=true\nwater_percents=6\n";  // levels 10 and 20
   const VD::Suite_Directory suite(
       ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));

@@ -160,7 +160,9 @@ bool Scenarios_generator_engine::Arguments::write_help(std::ostream &out) {
       << "{ISO 6709 point} {ISO 6709 point} {spacing}km|{spacing}m   a grid over the extent of the two points" << '\n'
       << "--absolute   links name the database files by their full paths (by default they are relative and reach"
       << '\n'
-      << "             the Database folders through the links Database, Database_2, ... in the target)" << '\n';
+      << "             the Database folders through the links Database, Database_2, ... in the target)" << '\n'
+      << "A folder without a weather database named by its geocoordinate links the nearest one named by a" << '\n'
+      << "geocoordinate within " << nearest_weather_limit_km << " km (said on standard error), none beyond." << '\n';
   return true;
 }
 

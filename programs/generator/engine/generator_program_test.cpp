@@ -476,36 +476,59 @@ TEST_F(Generator_tree, TheStandInModelRunsInEveryGeneratedScenarioFolder) {
   }
 }
 
-TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeather) {
-  fs::remove(folder.path / "Database/Weather/46.52N117.48W.ZEB");
+TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeatherWithinTheLimit) {
+  const std::string leaf = (project / "out/s1/r1").string();
   struct Case {
     const char *name;
-    std::vector<std::string> databases;  // besides 46.50N117.60W.ZEB (about 9 km from 46.52N117.48W)
-    std::string linked;                  // the database the link reads; empty: no link
+    std::vector<std::string> databases;
+    std::string linked;  // the database the link reads; empty: no link
+    std::string said;    // on standard error about the folder's weather; empty: nothing
   };
   const std::vector<Case> cases{
-      {"a far one listed last", {"50.00N100.00W.ZEB"}, "46.50N117.60W.ZEB"},
-      {"a nearer one", {"46.53N117.47W.ZEB", "50.00N100.00W.ZEB"}, "46.53N117.47W.ZEB"},
-      {"none named by a geocoordinate", {"station.ZEB"}, ""},
+      {"its own", {"46.52N117.48W.ZEB", "46.50N117.60W.ZEB"}, "46.52N117.48W.ZEB", ""},
+      // 46.50N117.60W is about 9 km from 46.52N117.48W.
+      {"a neighbour within the limit, a far one listed last",
+       {"46.50N117.60W.ZEB", "50.00N100.00W.ZEB"},
+       "46.50N117.60W.ZEB",
+       "warn: no weather database is named 46.52N117.48W.ZEB; " + leaf + " takes the weather of another point, " +
+           (folder.path / "Database/Weather/46.50N117.60W.ZEB").string() + ", 9.4 km away\n"},
+      {"a nearer one",
+       {"46.50N117.60W.ZEB", "46.53N117.47W.ZEB", "50.00N100.00W.ZEB"},
+       "46.53N117.47W.ZEB",
+       "46.53N117.47W.ZEB, 1.3 km away\n"},
+      {"only one beyond the limit",
+       {"10.00S030.00E.ZEB"},
+       "",
+       "warn: no weather database is named 46.52N117.48W.ZEB, and the nearest named by a geocoordinate, " +
+           (folder.path / "Database/Weather/10.00S030.00E.ZEB").string() +
+           ", is 14924.4 km away (beyond 100 km); no weather link in " + leaf + "\n"},
+      {"none named by a geocoordinate",
+       {"station.ZEB"},
+       "",
+       "warn: no weather database is named 46.52N117.48W.ZEB or named by a geocoordinate; no weather link in " + leaf +
+           "\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(folder.path / "Database/Weather");
-    folder.write("Database/Weather/" + std::string(c.linked.empty() ? "other.ZEB" : "46.50N117.60W.ZEB"), "ZEB");
     for (const std::string &database : c.databases) folder.write("Database/Weather/" + database, database);
     fs::remove_all(project / "out");
     std::string errors;
     ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
     const fs::path link = project / "out/s1/r1/46.52N117.48W.ZEB";
-    if (c.linked.empty()) {
+    if (c.linked.empty())
       EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-      EXPECT_NE(errors.find("warn: no weather database is named 46.52N117.48W.ZEB or named by a geocoordinate; no "
-                            "weather link in " +
-                            (project / "out/s1/r1").string()),
-                std::string::npos)
-          << errors;
-    } else {
+    else
       EXPECT_EQ(fs::read_symlink(link).filename(), c.linked);
+    if (c.said.empty()) {
+      EXPECT_EQ(errors.find("weather"), std::string::npos) << errors;
+    } else {
+      EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+      // Named once.
+      std::size_t named = 0;
+      for (std::size_t at = errors.find(leaf); at != std::string::npos; at = errors.find(leaf, at + 1))
+        named += errors.compare(at + leaf.size(), 1, "/") != 0;
+      EXPECT_EQ(named, 1u) << errors;
     }
   }
 }

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <unordered_set>
 
@@ -696,13 +699,19 @@ struct Scenarios_generator_engine::Weather_index {
                      [](const Point &a, const Point &b) { return a.place.latitude < b.place.latitude; });
   }
 
+  struct Choice {
+    const std::string *file = nullptr;  // into the level's files; none: no file is named either way
+    // The distance of a file named by another geocoordinate; none for a file
+    // of the expected name.
+    std::optional<double> km;
+  };
   // The weather database of a folder at the place: of the files named as
   // expected, the one sharing the most path components with the reference
   // (the last of equals); without such a file, the nearest file named by a
-  // geocoordinate (the first of the level's order among equals); none when
-  // no file is either.
-  const std::string *choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
-                            const std::string &expected, const Geocoordinate &place) const {
+  // geocoordinate (the first of the level's order among equals), with its
+  // distance.
+  Choice choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
+                const std::string &expected, const Geocoordinate &place) const {
     const std::string *best = nullptr;
     if (const auto named = by_name.find(expected); named != by_name.end()) {
       unsigned best_count = 0;
@@ -716,7 +725,7 @@ struct Scenarios_generator_engine::Weather_index {
         }
       }
     }
-    if (best || !place.is_valid() || by_latitude.empty()) return best;
+    if (best || !place.is_valid() || by_latitude.empty()) return {best, std::nullopt};
     // Outward from the place's latitude: the distance along the meridian
     // bounds the distance from below, so the walk ends at the first point
     // whose bound exceeds the nearest distance found.
@@ -740,7 +749,7 @@ struct Scenarios_generator_engine::Weather_index {
     };
     for (auto at = start; at != by_latitude.end() && consider(*at); ++at) {}
     for (auto at = start; at != by_latitude.begin() && consider(*(at - 1)); --at) {}
-    return &files[nearest];
+    return {&files[nearest], nearest_km};
   }
 };
 
@@ -786,12 +795,25 @@ void Scenarios_generator_engine::link_weather(const Scenario_level &level, const
   if (!place.is_valid()) geodesy::set_from_coordinate_text(place, text, format);
   std::unique_ptr<Weather_index> &index = weather_indexes[&level];
   if (!index) index = std::make_unique<Weather_index>(level.files);
-  const std::string *best = index->choose(level.files, reference, expected, place);
-  if (!best)
+  const Weather_index::Choice best = index->choose(level.files, reference, expected, place);
+  if (!best.file) {
     errors << "warn: no weather database is named " << expected << " or named by a geocoordinate; no weather link in "
            << folder.string() << std::endl;
-  else
-    link_parameter_file(fs::path(*best), folder / expected);
+    return;
+  }
+  if (best.km) {
+    std::ostringstream km;
+    km << std::fixed << std::setprecision(1) << *best.km;
+    if (*best.km > nearest_weather_limit_km) {
+      errors << "warn: no weather database is named " << expected << ", and the nearest named by a geocoordinate, "
+             << *best.file << ", is " << km.str() << " km away (beyond " << nearest_weather_limit_km
+             << " km); no weather link in " << folder.string() << std::endl;
+      return;
+    }
+    errors << "warn: no weather database is named " << expected << "; " << folder.string()
+           << " takes the weather of another point, " << *best.file << ", " << km.str() << " km away" << std::endl;
+  }
+  link_parameter_file(fs::path(*best.file), folder / expected);
 }
 
 std::vector<std::string> Scenarios_generator_engine::leaves_below(const fs::path &folder, std::size_t first) const {

@@ -138,6 +138,10 @@ public:
   // false, with a message, for a grid of more than maximum_grid_points.
   bool compose_grid();
   static constexpr double maximum_grid_points = 10'000'000;
+  // A point without a weather database of its own takes the nearest one
+  // named by a geocoordinate only within this distance (km): the weather of
+  // a place farther away is no stand-in for the point's.
+  static constexpr double nearest_weather_limit_km = 100;
 
   std::size_t identify_scenario_levels();
   std::size_t identify_ultimates();
