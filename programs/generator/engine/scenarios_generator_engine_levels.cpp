@@ -1,0 +1,145 @@
+// The scenario levels of the Database folders, the preestablished
+// scenarios (ultimates) of the target, and the folders an earlier run
+// generated.
+
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "programs/generator/engine/scenarios_generator_engine_parts.h"
+
+namespace VD {
+
+namespace fs = std::filesystem;
+
+using namespace generator_engine_parts;
+
+bool Scenarios_generator_engine::is_generated_folder(const fs::path &folder) const {
+  const std::string name = folder.filename().string();
+  if (predefined_folder_names.contains(name)) return true;
+  const auto files = level_file_names.find(name);
+  if (files == level_file_names.end()) return false;
+  return std::any_of(files->second.begin(), files->second.end(),
+                     [&](const std::string &file) { return path_exists(folder / file); });
+}
+
+void Scenarios_generator_engine::index_level_file_names() {
+  level_file_names.clear();
+  for (const Database_directory &database : databases->get_directories()) {
+    std::vector<fs::path> levels;
+    list_database_folder(database.get_directory(), nullptr, &levels, nullptr);
+    for (const fs::path &level : levels) {
+      std::vector<fs::path> files;
+      list_database_folder(level, &files, nullptr, nullptr);
+      // A weather level's databases are linked into the folders, never made folders.
+      if (files.empty() || extension_is(files.front(), "ZEB")) continue;
+      for (const fs::path &file : files) level_file_names[file.stem().string()].push_back(file.filename().string());
+    }
+  }
+  predefined_folder_names.clear();
+  auto items = predefined_scenarios.iterator();
+  for (ORVEX::Item *item = items->first(); item; item = items->next())
+    if (auto *scenario = dynamic_cast<Predefined_scenario *>(item))
+      if (const std::optional<std::string> name = predefined_folder_name(*scenario))
+        predefined_folder_names.insert(*name);
+}
+
+std::size_t Scenarios_generator_engine::identify_scenario_levels() {
+  databases->list_subdirectories(
+      database_subfolders, [this](const fs::path &path, bool directory) { return is_included(path, directory); }, true,
+      &errors);
+  for (const fs::path &subfolder : database_subfolders) {
+    if (!is_included(subfolder, true)) continue;
+    const std::string name = level_name(subfolder);
+    if (name.empty()) continue;
+    if (std::any_of(scenario_levels.begin(), scenario_levels.end(),
+                    [&](const Scenario_level &level) { return level.name == name; }))
+      continue;
+    if (arguments.recognition.is_included_path(name, true, false)) {
+      Scenario_level level{name, {}, {}, {}};
+      level.discover(subfolder, *this);
+      scenario_levels.push_back(std::move(level));
+    } else if (arguments.at_level(1)) {
+      log << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';
+    }
+  }
+  for (const Scenario_level &level : scenario_levels)
+    if (level.files.empty())
+      errors << "warn: the scenario level " << level.name << " has no file to combine in " << level.folder.string()
+             << "; it adds nothing to the scenarios" << std::endl;
+  return scenario_levels.size();
+}
+
+namespace {
+
+// Scenario_level::discover below a folder, each real folder once (a link
+// that leads back to a folder already discovered is not followed again).
+void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs::path &folder,
+                    const Scenarios_generator_engine &engine, std::unordered_set<std::string> &discovered) {
+  level.folder = folder;
+  if (const std::string real = real_path_of(folder); !real.empty()) discovered.insert(real);
+  std::vector<fs::path> listed_files;
+  std::vector<fs::path> listed_folders;
+  list_database_folder(folder, &listed_files, &listed_folders, &engine.errors);
+  for (const fs::path &file : listed_files)
+    if (engine.is_included(file, false)) level.files.push_back(file.native());
+  for (const fs::path &subfolder : listed_folders) {
+    if (!engine.is_included(subfolder, true)) continue;
+    const std::string name = subfolder.filename().string();
+    if (!engine.arguments.recognition.is_included_path(name, true, false)) continue;
+    if (std::any_of(level.sub_levels.begin(), level.sub_levels.end(),
+                    [&](const Scenarios_generator_engine::Scenario_level &known) { return known.name == name; }))
+      continue;
+    if (const std::string real = real_path_of(subfolder); !real.empty() && discovered.contains(real)) continue;
+    Scenarios_generator_engine::Scenario_level sub_level{name, {}, {}, {}};
+    discover_level(sub_level, subfolder, engine, discovered);
+    level.sub_levels.push_back(std::move(sub_level));
+  }
+}
+
+}  // namespace
+
+bool Scenarios_generator_engine::Scenario_level::discover(const fs::path &folder,
+                                                          const Scenarios_generator_engine &engine) {
+  std::unordered_set<std::string> discovered;
+  discover_level(*this, folder, engine, discovered);
+  return true;
+}
+
+std::size_t Scenarios_generator_engine::identify_ultimates() {
+  if (!ultimates.empty()) return ultimates.size();
+  ORVEX::Seclusion filter(false);
+  filter.exclude_pattern_cstr(".svn/");
+  filter.exclude_pattern_cstr("Output/");
+  filter.exclude_pattern_cstr("collate/");
+  filter.include_pattern_cstr("*/");
+  const std::function<bool(const fs::path &)> generated = [this](const fs::path &folder) {
+    return is_generated_folder(folder);
+  };
+  std::vector<fs::path> folders;
+  list_folders_recursively(arguments.target, filter, arguments.target, generated, folders);
+  // A database and the template are inputs, never leaves of the tree: the
+  // template named, or a folder "template" of the target.
+  const auto is_input = [this](const fs::path &folder) {
+    const fs::path relative = folder.lexically_relative(arguments.target);
+    for (const fs::path &component : relative)
+      if (component == "Database" || component == "template") return true;
+    if (!arguments.template_folder) return false;
+    const fs::path inside = folder.lexically_normal().lexically_relative(arguments.template_folder->lexically_normal());
+    return !inside.empty() && *inside.begin() != "..";
+  };
+  for (const fs::path &folder : folders) {
+    if (is_input(folder)) continue;
+    std::vector<fs::path> subfolders;
+    list_folder(folder, nullptr, &subfolders);
+    // The folders an earlier run generated below it are not its own.
+    if (std::all_of(subfolders.begin(), subfolders.end(), generated)) ultimates.push_back(folder);
+  }
+  return ultimates.size();
+}
+
+}  // namespace VD

@@ -1,0 +1,166 @@
+#pragma once
+// What the parts of the scenario generator's engine share: the folder
+// listings and path names (scenarios_generator_engine_folders.cpp) and the
+// index of a weather level's databases. The parts: the run
+// (scenarios_generator_engine.cpp), the levels and ultimates
+// (scenarios_generator_engine_levels.cpp), the generated tree
+// (scenarios_generator_engine_tree.cpp), what the run writes
+// (scenarios_generator_engine_writes.cpp), the links to the database files
+// (scenarios_generator_engine_links.cpp) and the run files
+// (scenarios_generator_engine_run_files.cpp). Included by those files only.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "geodesy/coordinate_text_format.h"
+#include "geodesy/great_circle.h"
+#include "orvex/OS/seclusion.h"
+#include "programs/generator/engine/scenarios_generator_engine.h"
+
+namespace VD::generator_engine_parts {
+
+// Whether an entry, a link too, is at the path.
+bool path_exists(const std::filesystem::path &path);
+
+// Whether the file's extension, less its dot, is the one given, in any
+// letter case.
+bool extension_is(const std::filesystem::path &file, std::string_view extension);
+
+// Path components: each ancestor folder's name and the entry's own name.
+std::vector<std::string> components_of(const std::filesystem::path &path);
+
+// Files and subfolders of a folder of the target tree, in name order. Links
+// are not followed: the tree's own links to the Database folders and to the
+// weather databases are no part of it.
+void list_folder(const std::filesystem::path &folder, std::vector<std::filesystem::path> *files,
+                 std::vector<std::filesystem::path> *folders);
+
+// The real path of an entry; empty when it cannot be resolved.
+std::string real_path_of(const std::filesystem::path &path);
+
+// Files and subfolders of a Database folder, in name order. Links to files
+// and to folders are followed (a weather archive shared by links); a real
+// file reached by two names is taken once, under the first; a link that
+// cannot be followed (it names nothing, or it is a loop) is named on
+// warnings, when given, and skipped.
+void list_database_folder(const std::filesystem::path &folder, std::vector<std::filesystem::path> *files,
+                          std::vector<std::filesystem::path> *folders, std::ostream *warnings);
+
+// Every folder below a folder that the filter passes, parents before
+// children; a generated folder is neither listed nor walked.
+void list_folders_recursively(const std::filesystem::path &folder, const ORVEX::Seclusion &filter,
+                              const std::filesystem::path &base,
+                              const std::function<bool(const std::filesystem::path &)> &generated,
+                              std::vector<std::filesystem::path> &found);
+
+// Every file below a folder that the filter passes; a generated folder is
+// not walked.
+void list_files_recursively(const std::filesystem::path &folder, const ORVEX::Seclusion &filter,
+                            const std::filesystem::path &base,
+                            const std::function<bool(const std::filesystem::path &)> &generated,
+                            std::vector<std::filesystem::path> &found);
+
+// The scenario level a Database subfolder belongs to: its first component
+// below the innermost "Database" (Soil for Database/Soil/loam); empty for none.
+std::string level_name(const std::filesystem::path &subfolder);
+
+// (folder / name).native(), for a name of one part.
+std::string joined(const std::filesystem::path &folder, std::string_view name);
+
+}  // namespace VD::generator_engine_parts
+
+namespace VD {
+
+// The names the weather index uses, as the parts have them.
+namespace fs = std::filesystem;
+using generator_engine_parts::components_of;
+
+// The weather database of a folder among a weather level's files
+// (link_weather). Here rather than beside link_weather: the engine's
+// constructor and destructor destroy the indexes it holds.
+struct Scenarios_generator_engine::Weather_index {
+  // The level's files by name, each with its place in the level's order.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> by_name;
+  // The files named by a geocoordinate, by latitude.
+  struct Point {
+    Geocoordinate place;
+    std::uint32_t file = 0;
+  };
+  std::vector<Point> by_latitude;
+
+  explicit Weather_index(const std::vector<std::string> &files) {
+    for (std::uint32_t i = 0; i < files.size(); ++i) {
+      const fs::path file(files[i]);
+      by_name[file.filename().string()].push_back(i);
+      Geocoordinate point;
+      geodesy::Coordinate_text_format format;
+      if (geodesy::set_from_coordinate_text(point, file.stem().string(), format) && point.is_valid())
+        by_latitude.push_back({point, i});
+    }
+    std::stable_sort(by_latitude.begin(), by_latitude.end(),
+                     [](const Point &a, const Point &b) { return a.place.latitude < b.place.latitude; });
+  }
+
+  struct Choice {
+    const std::string *file = nullptr;  // into the level's files; none: no file is named either way
+    // The distance of a file named by another geocoordinate; none for a file
+    // of the expected name.
+    std::optional<double> km;
+  };
+  // The weather database of a folder at the place: of the files named as
+  // expected, the one sharing the most path components with the reference
+  // (the last of equals); without such a file, the nearest file named by a
+  // geocoordinate (the first of the level's order among equals), with its
+  // distance.
+  Choice choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
+                const std::string &expected, const Geocoordinate &place) const {
+    const std::string *best = nullptr;
+    if (const auto named = by_name.find(expected); named != by_name.end()) {
+      unsigned best_count = 0;
+      for (const std::uint32_t i : named->second) {
+        unsigned count = 0;
+        for (const std::string &component : components_of(fs::path(files[i])))
+          count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
+        if (!best || count >= best_count) {
+          best = &files[i];
+          best_count = count;
+        }
+      }
+    }
+    if (best || !place.is_valid() || by_latitude.empty()) return {best, std::nullopt};
+    // Outward from the place's latitude: the distance along the meridian
+    // bounds the distance from below, so the walk ends at the first point
+    // whose bound exceeds the nearest distance found.
+    const auto start =
+        std::lower_bound(by_latitude.begin(), by_latitude.end(), place.latitude,
+                         [](const Point &point, float latitude) { return point.place.latitude < latitude; });
+    double nearest_km = 0;
+    std::uint32_t nearest = 0;
+    bool found = false;
+    const auto consider = [&](const Point &point) {
+      Geocoordinate on_meridian = point.place;
+      on_meridian.set_longitude_dec_deg(place.longitude);
+      if (found && geodesy::haversine_distance_km(place, on_meridian) > nearest_km) return false;
+      const double km = geodesy::haversine_distance_km(place, point.place);
+      if (!found || km < nearest_km || (km == nearest_km && point.file < nearest)) {
+        nearest_km = km;
+        nearest = point.file;
+        found = true;
+      }
+      return true;
+    };
+    for (auto at = start; at != by_latitude.end() && consider(*at); ++at) {}
+    for (auto at = start; at != by_latitude.begin() && consider(*(at - 1)); --at) {}
+    return {&files[nearest], nearest_km};
+  }
+};
+
+}  // namespace VD
