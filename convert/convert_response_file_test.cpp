@@ -65,7 +65,7 @@ TEST(Convert_response_file, AHashStartsACommentOnlyAtALineStartOrAfterABlankAndT
   ASSERT_TRUE(response.write(record));
   const std::string written = content_of(file);
   for (const std::string &line : {target_line, database_line, filter_line, offset_line})
-    EXPECT_NE(written.find("\n" + line + "\n"), std::string::npos) << line << "\n" << written;
+    EXPECT_NE(written.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << written;
   EXPECT_EQ(configparser_values(file), record_values(record));
 
   // A value the convertor changed is written as it now is.
@@ -74,8 +74,8 @@ TEST(Convert_response_file, AHashStartsACommentOnlyAtALineStartOrAfterABlankAndT
   ASSERT_TRUE(second.read(again));
   again.ZEB_filename = folder / "other.zeb";
   ASSERT_TRUE(second.write(again));
-  EXPECT_NE(content_of(file).find("\nZEB_filename=" + (folder / "other.zeb") + "\n"), std::string::npos);
-  EXPECT_NE(content_of(file).find("\n" + target_line + "\n"), std::string::npos);
+  EXPECT_NE(content_of(file).find("\nZEB_filename=" + (folder / "other.zeb") + "\r\n"), std::string::npos);
+  EXPECT_NE(content_of(file).find("\n" + target_line + "\r\n"), std::string::npos);
 }
 
 TEST(Convert_response_file, WithoutCommentsAHashIsPartOfTheValue) {

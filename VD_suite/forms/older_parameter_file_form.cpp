@@ -39,13 +39,7 @@ Older_parameter_file_form::Older_parameter_file_form(const std::vector<std::stri
   start_program = [this](const std::string &program, const std::vector<std::string> &arguments) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const std::weak_ptr<bool> form_alive = alive_;
-    return platform::os::start_process_watched(argv, [this, form_alive, argv](const platform::os::Ended_program &end) {
-      if (end.status == 0) return;
-      forms::run_in_event_loop([this, form_alive, argv, end] {
-        if (!form_alive.expired()) opener_failed(argv, end);
-      });
-    });
+    return start_watched(argv);
   };
   Documentation.set_name("Documentation");
   edit_details_URL.set_name("edit_details_URL");
@@ -484,23 +478,8 @@ bool Older_parameter_file_form::open_companion(const std::string &name, const st
     command_history_memo.add_line(platform::os::shown_command_line(command, platform::os::Shown_quoting::every_word));
     return true;
   }
-  const std::string cause = platform::os::last_failure().text;
-  forms::message_box("The file " + path + " was not opened: the program " + command.front() + " could not be started" +
-                         (cause.empty() ? std::string() : " (" + cause + ")") + ".",
-                     "Unable to open");
+  opener_not_started(command, path);
   return false;
-}
-
-void Older_parameter_file_form::opener_failed(const std::vector<std::string> &argv,
-                                              const platform::os::Ended_program &end) {
-  const std::string what = argv.size() > 1 ? argv.back() : argv.front();
-  std::error_code error;
-  std::string text = std::string(std::filesystem::is_directory(what, error) ? "The folder " : "The file ") + what +
-                     " was not opened: " + argv.front() +
-                     (end.status ? " ended with status " + std::to_string(*end.status) : " did not end normally");
-  if (!end.last_error_line.empty()) text += ": " + end.last_error_line;
-  status_memo.add_line(text);
-  forms::message_box(text + ".", "Unable to open");
 }
 
 // ---- Recent-file selector

@@ -183,11 +183,6 @@ private:
   std::string screenshot_, screenshot_program_;
   std::ostream *screenshot_errors_ = nullptr;
   std::optional<int> screenshot_status_;
-  // Said when a watched opener ended with a status other than 0: in the
-  // status memo and in a message.
-  void opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end);
-  // Expires with the form: a watched opener that ends later says nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<legacy::ORVEX::Program_directory> program_folder_;
   std::unique_ptr<legacy::ORVEX::Documentation_directory> web_folder_;
 };

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
@@ -195,6 +198,72 @@ TEST_F(Older_parameter_file_form, AnOpenerThatEndsWithAFailureIsNamedWithItsStat
   ASSERT_EQ(script.seen.size(), 2u);
   for (const forms::Dialog_request &request : script.seen) EXPECT_EQ(request.text, said + ".");
   EXPECT_EQ(host.status_memo.text(), said + "\n" + said);
+}
+
+// Every opener button of the host, with an opener that fails and with none
+// on PATH: each press gives a message and a status memo line naming the
+// file or folder and the cause.
+TEST_F(Older_parameter_file_form, EveryOpenerButtonSaysAnOpenerThatFailsOrIsMissing) {
+  const fs::path documentation = folder.path() / "suite/bin/Sorrivane";
+  fs::create_directories(documentation / "manual");
+  std::ofstream(documentation / "manual/index.htm") << "<html></html>";
+  fs::create_directories(folder.path() / "plots");
+  fs::create_directories(folder.path() / "bin");
+  const fs::path opener = folder.path() / "bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"no method available for opening $1\" >&2\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  // With the host's own opener, its Documentation panel and its details pages.
+  VD_suite::Older_host_features features = VD_suite::report_format_editor_host_features;
+  features.details_and_notes_pages = true;
+  VD_suite::Older_parameter_file_form own{{"Sorrivane"}, features};
+  own.set_documentation_program((folder.path() / "suite/bin/Sorrivane.exe").string());
+  Test_editor own_editor;
+  Test_record own_record;
+  ASSERT_TRUE(own.bind_older(own_editor, own_record, nullptr, "Test", document, nullptr, true, nullptr, "en"));
+  const std::string plots = (folder.path() / "plots").string(), details = plots + "/details.htm",
+                    manual = (documentation / "manual/index.htm").string();
+  forms::Button *const buttons[] = {&own.button_windows_explore, &own.button_details_HTML_editor,
+                                    &own.button_details_text_editor, &own.documentation_button_manual,
+                                    &own.button_notes_obsolete};
+  const std::string opened[] = {"The folder " + plots, "The file " + details, "The file " + details,
+                                "The file " + manual, "The file " + plots + "/notes.txt"};
+  const struct {
+    std::string path, cause;
+  } openers[] = {
+      {(folder.path() / "bin").string() + ":/usr/bin:/bin",
+       "xdg-open ended with status 3: no method available for opening "},
+      {(folder.path() / "no programs").string(), "the program xdg-open could not be started (no executable program"},
+  };
+  for (const auto &o : openers) {
+    SCOPED_TRACE(o.path);
+    environment.set("PATH", o.path);
+    own.status_memo.clear();
+    forms::Dialog_script script;
+    for (std::size_t i = 0; i < std::size(buttons); ++i) script.expect_message(forms::Modal_result::ok);
+    for (forms::Button *button : buttons) button->click();
+    // The window goes on while the openers run; their ends are heard in the event loop.
+    for (int turn = 0; turn < 5000 && script.seen.size() < std::size(buttons); ++turn) {
+      forms::process_messages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(script.seen.size(), std::size(buttons)) << own.status_memo.text();
+    ASSERT_EQ(own.status_memo.line_count(), int(std::size(buttons))) << own.status_memo.text();
+    std::vector<std::string> said;
+    for (int line = 0; line < own.status_memo.line_count(); ++line) said.push_back(own.status_memo.line(line));
+    for (const std::string &what : opened) {
+      const auto found = std::find_if(said.begin(), said.end(), [&](const std::string &text) {
+        return text.starts_with(what + " was not opened: ") && text.find(o.cause) != std::string::npos;
+      });
+      ASSERT_NE(found, said.end()) << what;
+      said.erase(found);
+      EXPECT_NE(std::find_if(script.seen.begin(), script.seen.end(),
+                             [&](const forms::Dialog_request &request) {
+                               return request.text.starts_with(what + " was not opened: ");
+                             }),
+                script.seen.end())
+          << what;
+    }
+  }
 }
 
 TEST_F(Older_parameter_file_form, BuildsShowTheirDocumentationControlsAndNoAdvancedBox) {

@@ -1,6 +1,7 @@
 #include "VD_suite/forms/parameter_file_form.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/network.h"
 #include "platform/os/process.h"
@@ -94,7 +96,7 @@ std::string File_type_description::filter_text() const {
 
 Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &program_arguments) {
   build();
-  open_document = [](const std::string &path) { return platform::os::start_process({"xdg-open", path}); };
+  open_document = [this](const std::string &path) { return start_opener(forms::shell::open_command(path), path); };
   // The first line of the history: the program's own command line.
   const std::string line = platform::os::shown_command_line(program_arguments, platform::os::Shown_quoting::every_word);
   if (!line.empty()) command_history_memo.add_line(line);
@@ -104,6 +106,44 @@ Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &progr
   }
   save_dialog.filter = "test|*.tst";
   label_version.set_caption(build_date_text());
+}
+
+bool Tparameter_file_form::start_watched(const std::vector<std::string> &argv) {
+  const std::weak_ptr<bool> form_alive = alive_;
+  return platform::os::start_process_watched(argv, [this, form_alive, argv](const platform::os::Ended_program &end) {
+    if (end.status == 0) return;
+    forms::run_in_event_loop([this, form_alive, argv, end] {
+      if (!form_alive.expired()) opener_failed(argv, end);
+    });
+  });
+}
+
+bool Tparameter_file_form::start_opener(const std::vector<std::string> &argv, const std::string &path) {
+  if (start_watched(argv)) return true;
+  opener_not_started(argv, path);
+  return false;
+}
+
+namespace {
+std::string file_or_folder(const std::string &path) {
+  return std::string(platform::os::entry_type(path) == 4 ? "The folder " : "The file ") + path;
+}
+}  // namespace
+
+void Tparameter_file_form::opener_not_started(const std::vector<std::string> &argv, const std::string &path) {
+  const std::string cause = platform::os::last_failure().text;
+  const std::string text = file_or_folder(path) + " was not opened: the program " + argv.front() +
+                           " could not be started" + (cause.empty() ? std::string() : " (" + cause + ")");
+  status_memo.add_line(text);
+  forms::message_box(text + ".", "Unable to open");
+}
+
+void Tparameter_file_form::opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end) {
+  std::string text = file_or_folder(argv.size() > 1 ? argv.back() : argv.front()) + " was not opened: " + argv.front() +
+                     (end.status ? " ended with status " + std::to_string(*end.status) : " did not end normally");
+  if (!end.last_error_line.empty()) text += ": " + end.last_error_line;
+  status_memo.add_line(text);
+  forms::message_box(text + ".", "Unable to open");
 }
 
 Tparameter_file_form::~Tparameter_file_form() {

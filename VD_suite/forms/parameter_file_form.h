@@ -25,6 +25,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/panel_controls.h"
 #include "platform/os/network.h"
+#include "platform/os/process.h"
 
 namespace ORVEX::OS_FS {
 class Program_directory;
@@ -166,8 +167,14 @@ public:
   // and manual documents; true when the last opening failed.
   bool form_help(const forms::Control *active);
   // Opens a document or folder with the program the desktop associates with
-  // it (tests replace it); true when it was handed over.
+  // it (tests replace it); true when it was handed over. The host's own
+  // start_opener says every failure.
   std::function<bool(const std::string &)> open_document;
+  // Starts the desktop opener argv on path without waiting, watched: the
+  // window goes on, and an opener that cannot be started, or that ends with
+  // a status other than 0, is said in the status memo and in a message.
+  // True when it started.
+  bool start_opener(const std::vector<std::string> &argv, const std::string &path);
 
   // ---- Focus memory
   void restore_active_control();
@@ -228,6 +235,15 @@ public:
   forms::File_dialog_options dialog_inherit_select;
 
 protected:
+  // Starts argv watched; one that ends with a status other than 0 opened
+  // nothing, which opener_failed says. False, with the cause, when it could
+  // not be started (the caller says it).
+  bool start_watched(const std::vector<std::string> &argv);
+  // Said, in the status memo and in a message, of an opener of path that
+  // could not be started (with the platform's last cause), or that ended
+  // with a failure.
+  void opener_not_started(const std::vector<std::string> &argv, const std::string &path);
+  void opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end);
   // Whether phrases are loaded (the Translation page works).
   bool translation_loaded() const { return phrases != nullptr; }
   // Translates into the language from the next tick on, showing its code.
@@ -236,6 +252,8 @@ protected:
   bool translate_every_caption = false;
 
 private:
+  // Expires with the form: a watched opener that ends later says nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   void build();
   bool write_document(const std::string &name);
   // Whether the document may be written under the name: asks first when

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -488,6 +489,54 @@ TEST_F(Tparameter_file_form, StatusAndExplanationPagesShowTheFilesBesideTheDocum
   EXPECT_TRUE(host.tabsheet_explaination.tab_visible());
   EXPECT_TRUE(host.show_explanation());
   EXPECT_NE(host.CppWebBrowser_explaination.plain_text().find("Why this field"), std::string::npos);
+}
+
+// The host's own opener, failing or missing: the explore and documentation
+// buttons each give a message and a status memo line naming the cause.
+TEST_F(Tparameter_file_form, OpenerButtonsSayAnOpenerThatFailsOrIsMissing) {
+  const std::string program_folder = folder / "Ambrovel";
+  std::filesystem::create_directories(program_folder);
+  std::ofstream(program_folder + "/manual.htm") << "<html></html>";
+  const ORVEX::OS::Directory_entry_name_concrete program_name(program_folder, ORVEX::OS::entry_type_directory);
+  ORVEX::OS_FS::Program_directory program(program_name, true);
+  host.set_program_directory(&program);
+  std::filesystem::create_directories(folder / "bin");
+  const std::string opener = folder / "bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"no method available for opening $1\" >&2\nexit 3\n";
+  ::chmod(opener.c_str(), 0755);
+  ASSERT_TRUE(bind(document));
+  const struct {
+    std::string path, cause;
+  } openers[] = {
+      {(folder / "bin") + ":/usr/bin:/bin", "xdg-open ended with status 3: no method available for opening "},
+      {folder / "no programs", "the program xdg-open could not be started (no executable program"},
+  };
+  for (const auto &o : openers) {
+    SCOPED_TRACE(o.path);
+    environment.set("PATH", o.path);
+    host.status_memo.clear();
+    forms::Dialog_script script;
+    script.expect_message(Modal_result::ok);
+    script.expect_message(Modal_result::ok);
+    host.button_windows_explore.click();
+    host.documentation_button_manual.click();
+    // The window goes on while the openers run; their ends are heard in the event loop.
+    for (int turn = 0; turn < 5000 && script.seen.size() < 2; ++turn) {
+      forms::process_messages();
+      ::usleep(1000);
+    }
+    ASSERT_EQ(script.seen.size(), 2u) << host.status_memo.text();
+    ASSERT_EQ(host.status_memo.line_count(), 2) << host.status_memo.text();
+    bool folder_said = false, manual_said = false;
+    for (int line = 0; line < 2; ++line) {
+      const std::string said = host.status_memo.line(line);
+      EXPECT_NE(said.find(o.cause), std::string::npos) << said;
+      folder_said = folder_said || said.starts_with("The folder ");
+      manual_said = manual_said || said.starts_with("The file " + program_folder + "/manual.htm was not opened: ");
+    }
+    EXPECT_TRUE(folder_said) << host.status_memo.text();
+    EXPECT_TRUE(manual_said) << host.status_memo.text();
+  }
 }
 
 TEST_F(Tparameter_file_form, HelpLinksResolveToTheDocumentationFolder) {

@@ -1,11 +1,13 @@
 #include "Verdano/source/management_parameters_4_9.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,13 +31,18 @@ const Verdano::Section_entry_change management_changes[] = {
 // The product in double precision, stored back as a float.
 void scale(float &amount, float factor) { amount = static_cast<float>(double{amount} * double{factor}); }
 
+// Calls f with each event's operation of the kind, and the event when f
+// takes it too; how many events.
 template <class Operation, typename F>
 uint32_t scale_list(Common_event_list &events, F &&f) {
   uint32_t scaled = 0;
   ORVEX::for_each_item(events, [&](ORVEX::Item *item) {
     auto *event = dynamic_cast<Common_event *>(item);
     if (auto *operation = event ? dynamic_cast<Operation *>(event->get_operation()) : nullptr) {
-      f(*operation);
+      if constexpr (std::is_invocable_v<F, Operation &, ORVEX::Item *>)
+        f(*operation, item);
+      else
+        f(*operation);
       ++scaled;
     }
   });
@@ -114,11 +121,24 @@ std::span<const Verdano::Section_entry_change> Management_parameters::get_sectio
 }
 
 uint32_t Management_parameters::scale_irrigation(float factor) {
-  const auto amount = [factor](Verdano::Irrigation_operation_class &irrigation) {
-    scale(irrigation.amount_mm, factor);
-  };
-  return scale_list<Verdano::Irrigation_operation_class>(irrigation_events, amount) +
-         scale_list<Verdano::Irrigation_operation_class>(automatic_irrigation_events, amount);
+  // An amount below the least irrigation reads as "refill plant available
+  // water": an event scaled below it, or any event under a factor below it,
+  // is no irrigation and goes. An event of amount 0 (a refill, or an amount
+  // its mode does not use) scaled by another factor stays as it is.
+  const bool no_irrigation = std::fabs(factor) < Verdano::least_irrigation_mm;
+  uint32_t scaled = 0;
+  for (Common_event_list *events : {&irrigation_events, &automatic_irrigation_events}) {
+    std::vector<ORVEX::Item *> dropped;
+    scaled += scale_list<Verdano::Irrigation_operation_class>(
+        *events, [&](Verdano::Irrigation_operation_class &irrigation, ORVEX::Item *item) {
+          const bool was_amount = std::fabs(irrigation.amount_mm) >= Verdano::least_irrigation_mm;
+          scale(irrigation.amount_mm, factor);
+          if (no_irrigation || (was_amount && std::fabs(irrigation.amount_mm) < Verdano::least_irrigation_mm))
+            dropped.push_back(item);
+        });
+    for (ORVEX::Item *item : dropped) events->remove(item);
+  }
+  return scaled;
 }
 
 uint32_t Management_parameters::scale_fertilization(float factor) {

@@ -1,5 +1,7 @@
 #include "Verdano/source/model_options.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,10 +82,13 @@ public:
   bool set_str(const char *text) override {
     const char *start = text ? text : "";
     char *end = nullptr;
-    variable = static_cast<uint32_t>(std::strtoul(start, &end, 16));
-    const bool digits = end != start && ORVEX::ascii::is_hex_digit(end[-1]);
-    const bool read = digits && (*end == '\0' || *end == ' ' || *end == '\t') && *start != '-' && *start != '+';
-    if (!read) variable = 0;
+    // The number starts at the first character (strtoul would skip blanks
+    // and take a sign after them) and fits in 32 bits.
+    errno = 0;
+    const unsigned long value = std::strtoul(start, &end, 16);
+    const bool digits = end != start && ORVEX::ascii::is_hex_digit(*start) && ORVEX::ascii::is_hex_digit(end[-1]);
+    const bool read = digits && errno != ERANGE && value <= UINT32_MAX && (*end == '\0' || *end == ' ' || *end == '\t');
+    variable = read ? static_cast<uint32_t>(value) : 0;
     if (unread) *unread = read ? std::string() : std::string(start);
     return true;
   }

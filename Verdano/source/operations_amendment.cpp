@@ -231,7 +231,7 @@ std::string &Irrigation_operation_class::describe(std::string &buffer) const {
 
 bool Irrigation_operation_class::log_parameters(std::ostream &out) const {
   Field_operation_V4::log_parameters(out);
-  if (std::fabs(amount_mm) < (rotation_editor ? 0.0000001f : 0.00001f)) out << "refill_PAW=true\n";
+  if (std::fabs(amount_mm) < (rotation_editor ? 0.0000001f : least_irrigation_mm)) out << "refill_PAW=true\n";
   return static_cast<bool>(out);
 }
 

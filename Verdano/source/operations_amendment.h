@@ -113,6 +113,10 @@ struct Irrigation_operation_struct {
   uint16_t irrigation_type = 0;
 };
 
+// An irrigation amount below this (mm) is no amount: the operation then
+// refills the plant available water.
+inline constexpr float least_irrigation_mm = 0.00001f;
+
 class Irrigation_operation_class : public Field_operation_V4, public Irrigation_operation_struct {
 public:
   explicit Irrigation_operation_class(int32_t type_code);

@@ -208,12 +208,16 @@ bool Station_database::open(std::string &cause) {
     return false;
   }
   const std::string folder = fs::path(file_name).parent_path().string();
-  const std::string cannot_write = "cannot write in the folder " + (folder.empty() ? std::string(".") : folder) + ": ";
+  // The folder and its cause once: the platform's text may name it already.
+  const auto cannot_write = [&folder](const std::string &text) {
+    const std::string prefix = "cannot write in the folder ";
+    return text.starts_with(prefix) ? text : prefix + (folder.empty() ? std::string(".") : folder) + ": " + text;
+  };
   lock = platform::os::lock_for_update(file_name, [&] {
     std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
   });
   if (!lock) {
-    cause = cannot_write + platform::os::last_failure().text;
+    cause = cannot_write(platform::os::last_failure().text);
     return false;
   }
   const bool existing = !lock->made_file();
@@ -222,7 +226,7 @@ bool Station_database::open(std::string &cause) {
   // an output never writes through a link.
   const std::optional<std::string> working = platform::os::make_file_beside(file_name);
   if (!working) {
-    cause = cannot_write + platform::os::last_failure().text;
+    cause = cannot_write(platform::os::last_failure().text);
     lock.reset();
     return false;
   }

@@ -16,4 +16,10 @@ namespace ORVEX {
 // mark and CR line ends are allowed.
 std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section);
 
+// Why a text file is no parameter document of any kind, as a phrase that
+// follows its name ("is empty", "has no [section] lines"), or nothing; also
+// nothing for a file that cannot be read or holds binary data, which its
+// reader refuses with its own cause.
+std::optional<std::string> sectionless_document_reason(const std::string &path);
+
 }  // namespace ORVEX

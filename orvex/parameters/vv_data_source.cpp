@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orvex/container/container.h"
 #include "orvex/parameters/data_record.h"
@@ -136,7 +137,10 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     if (line_rules.inherited_names_recorded) record.ref_inherit_list().add_string(std::string(value));
     if (resolve_inheritance) {
       in_inherit_block = false;
-      if (!read_inherited_file(record, key, value)) unread_inherited.emplace_back(value);
+      if (!read_inherited_file(record, key, value)) {
+        unread_inherited.emplace_back(value);
+        inherit_failures.push_back(std::exchange(last_inherit_failure, {}));
+      }
       in_inherit_block = true;
     }
     return line_stored;

@@ -129,6 +129,13 @@ public:
   // The names of the [inherit] lines whose files could not be read, as the
   // lines give them, in reading order: what the record lacks of them.
   const std::vector<std::string> &inherited_not_read() const { return unread_inherited; }
+  // Why each of those files was not read: the name it resolved to (empty
+  // when none) and the cause, a phrase that follows the file's name ("does
+  // not exist", "inherits itself"); empty when the reader gave none.
+  struct Inherit_failure {
+    std::string resolved, cause;
+  };
+  const std::vector<Inherit_failure> &inherited_failures() const { return inherit_failures; }
 
 protected:
   // Back to the state at the start of a text.
@@ -144,6 +151,9 @@ protected:
   uint64_t text_size = UINT64_MAX;
   Line_rules line_rules;
   std::vector<std::string> unread_inherited;
+  std::vector<Inherit_failure> inherit_failures;
+  // Set by read_inherited_file when it answers false.
+  Inherit_failure last_inherit_failure;
 };
 
 }  // namespace ORVEX

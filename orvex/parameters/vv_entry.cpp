@@ -205,7 +205,17 @@ VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Dir
     : VV_base_entry(key, max_length, caption, hint), path(path) {}
 
 const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
-  return path.append_components_to_string(buffer, OS::Component::all, L'\\', false);
+  if (text_as_written.empty()) return path.append_components_to_string(buffer, OS::Component::all, L'\\', false);
+  std::string own;
+  path.append_components_to_string(own, OS::Component::all, L'\\', false);
+  std::string held = text_as_written;
+  std::replace(held.begin(), held.end(), '/', '\\');
+  return (buffer += held == own ? text_as_written : own).c_str();
+}
+
+void VV_directory_entry_entry::keep_text_as_written(std::string_view text) {
+  held_by_file_replaced = true;
+  text_as_written = std::string(value_without_annotations(text));
 }
 
 bool VV_directory_entry_entry::set_str(const char *text) {

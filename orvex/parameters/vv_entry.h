@@ -214,7 +214,8 @@ class VV_directory_entry_entry final : public VV_base_entry {
 public:
   VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path, uint16_t max_length,
                            std::string_view caption = {}, std::string_view hint = {});
-  // The full path, components separated by "\".
+  // The full path, components separated by "\"; a path the file being
+  // replaced held is written with that file's separators ("Soil/loam").
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::directory_entry; }
@@ -224,13 +225,14 @@ public:
   // replaced holds one (a file without the key reads as that name again).
   void set_not_selected_name(const OS::Directory_entry_name &name);
   // The file being replaced holds a line of the key.
-  void keep_text_as_written(std::string_view) override { held_by_file_replaced = true; }
+  void keep_text_as_written(std::string_view text) override;
   bool is_written() const override;
 
 private:
   OS::Directory_entry_name &path;
   std::string not_selected;  // as append_to_string writes it; empty: always written
   bool held_by_file_replaced = false;
+  std::string text_as_written;  // of the file being replaced; empty: none
 };
 
 // Signed integers: read as by atol and cut to the variable's width, written

@@ -17,6 +17,7 @@
 #include "orvex/container/container.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
@@ -37,6 +38,22 @@ void strip_comment_and_line_end(std::string &line, bool comments) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
   }
   while (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+// Ends every line of the file with CR LF (a line already so ended stays).
+bool end_lines_with_CR_LF(const std::string &path) {
+  const std::optional<std::string> text = platform::os::read_file(path);
+  if (!text) return false;
+  std::string with_CR;
+  with_CR.reserve(text->size() + text->size() / 16);
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    if ((*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r')) with_CR += '\r';
+    with_CR += (*text)[i];
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << with_CR;
+  out.close();
+  return !out.fail();
 }
 
 // The path of an existing file with links followed; the path itself otherwise.
@@ -333,22 +350,28 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
   const OS::Directory_entry_name_concrete working_directory;
   OS::Entry_name_owned resolved =
       OS::file_system_engine->render_qualified_name(inherited, folder ? *folder : working_directory);
-  if (!resolved) {
+  if (name.empty() || !resolved) {
+    last_inherit_failure = {{}, name.empty() ? "names no file" : "cannot be resolved"};
     *errors << "error: name=" << name << "\n unresolved\n not found.\n";
     return false;
   }
   if (report_resolved_names) std::clog << "resolved:" << resolved->c_str() << std::endl;
-  if (!OS::file_system_engine->exists(*resolved)) {
-    *errors << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n not found.\n";
+  const auto refused = [&](const std::string &cause, const char *said) {
+    last_inherit_failure = {resolved->c_str(), cause};
+    *errors << "error: name=" << name << "\n resolved to=" << resolved->c_str() << "\n " << said << ".\n";
     return false;
-  }
+  };
+  if (!OS::file_system_engine->exists(*resolved)) return refused("does not exist", "not found");
   const std::string native = platform::os::native_path(resolved->c_str());
-  if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) != files_being_read.end()) {
-    *errors << "error: name=" << name << "\n resolved to=" << resolved->c_str()
-            << "\n inherits itself (cycle refused).\n";
-    return false;
-  }
-  return read_file(native, record, reading_without_assignment);
+  if (std::find(files_being_read.begin(), files_being_read.end(), canonical_path(native)) != files_being_read.end())
+    return refused("inherits itself", "inherits itself (cycle refused)");
+  // Any text reads as a file without entries: one that is no parameter
+  // document (prose, a letter) gives the record nothing it names.
+  if (const std::optional<std::string> reason = sectionless_document_reason(native))
+    return refused(*reason, reason->c_str());
+  if (read_file(native, record, reading_without_assignment)) return true;
+  last_inherit_failure = {resolved->c_str(), "cannot be read"};
+  return false;
 }
 
 // ---- Writing -----------------------------------------------------------------------
@@ -423,6 +446,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   const std::string target = replacing_link || other_case_only ? native : canonical_path(native);
   const bool target_exists = !replacing_link && !other_case_only && platform::os::exists(target);
   std::string kept_content;
+  // A file written with CR LF line ends keeps them: its lines come back as
+  // they were (the reader takes both).
+  bool CR_LF = false;
   if (target_exists) {
     // A file that cannot be written (read-only) is not replaced either, nor
     // anything but a regular file (a FIFO would block the probe).
@@ -433,6 +459,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       std::optional<std::string> content = platform::os::read_file(target);
       if (!content) return false;
       kept_content = std::move(*content);
+    } else if (const std::optional<std::string> content = platform::os::read_file(target)) {
+      const std::size_t line_end = content->find('\n');
+      CR_LF = line_end != std::string::npos && line_end > 0 && (*content)[line_end - 1] == '\r';
     }
   }
 
@@ -472,7 +501,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       return false;
     }
   }
-  if (!before_replace(temporary)) {
+  if (!before_replace(temporary) || (CR_LF && !end_lines_with_CR_LF(temporary))) {
     platform::os::remove_file(temporary);
     return false;
   }

@@ -272,6 +272,38 @@ TEST(VV_File, ReportsAnInheritedFileThatDoesNotExist) {
   EXPECT_EQ(file.inherited_not_read(), std::vector<std::string>{"missing.VD_soil"});
 }
 
+// An [inherit] line whose file is not read keeps its cause: a file that is
+// no parameter document (prose, an empty file) gives the record nothing, so
+// it is refused as one that does not exist is.
+TEST(VV_File, AnInheritedFileNotReadKeepsItsCause) {
+  test_support::Temporary_folder folder;
+  folder.write("words.txt", "just some words\n");
+  folder.write("empty.VD_soil", "\n\n");
+  const std::string child = folder / "child.VD_soil";
+  const struct {
+    std::string line, resolved, cause;
+  } cases[] = {
+      {"0=words.txt", folder / "words.txt", "has no [section] lines"},
+      {"0=empty.VD_soil", folder / "empty.VD_soil", "is empty"},
+      {"0=missing.VD_soil", folder / "missing.VD_soil", "does not exist"},
+      {"0=child.VD_soil", child, "inherits itself"},
+      {"0=", "", "names no file"},
+  };
+  for (const auto &c : cases) {
+    folder.write("child.VD_soil", "[inherit]\n" + c.line + "\n[soil]\nname=child\n");
+    Soil_record record;
+    std::ostringstream errors;
+    VV_File file(child.c_str());
+    file.set_errors(errors);
+    ASSERT_TRUE(file.get(record)) << c.line;
+    EXPECT_EQ(record.name, "child") << c.line;
+    ASSERT_EQ(file.inherited_not_read(), std::vector<std::string>{c.line.substr(2)});
+    ASSERT_EQ(file.inherited_failures().size(), 1u) << c.line;
+    EXPECT_EQ(file.inherited_failures()[0].resolved, c.resolved) << c.line;
+    EXPECT_EQ(file.inherited_failures()[0].cause, c.cause) << c.line;
+  }
+}
+
 TEST(VV_File, InheritsOnlyFromRegularFiles) {
   test_support::Temporary_folder folder;
   const std::string fifo = folder / "pipe.VD_soil";

@@ -156,6 +156,9 @@ QModelIndex in_model(const QAbstractItemModel *shown, const QModelIndex &index) 
 QModelIndex in_model(const QAbstractItemView &view, const QModelIndex &index) { return in_model(view.model(), index); }
 
 constexpr const char *root_folder_property = "root_folder";
+// Set while the view's root names no folder: it then lists nothing, not even
+// what the model lists at its top when a listing arrives later.
+constexpr const char *no_root_property = "no_root_folder";
 
 void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::string &folder) {
   view.setProperty(root_folder_property, to_qstring(folder));
@@ -167,12 +170,14 @@ void set_view_root(QAbstractItemView &view, QFileSystemModel &model, const std::
 template <typename View>
 bool root_view_at(View &view, QFileSystemModel &model, const std::string &folder) {
   const bool exists = is_folder(folder);
+  view.setProperty(no_root_property, !exists);
   if (exists) {
     set_view_root(view, model, folder);
   } else {
     view.setProperty(root_folder_property, QString());
     view.setRootIndex(QModelIndex());
   }
+  if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(view.model())) proxy->invalidate();
   hide_top_level(view, !exists);
   return exists;
 }
@@ -247,6 +252,7 @@ public:
 
 protected:
   bool filterAcceptsRow(int row, const QModelIndex &parent) const override {
+    if (!parent.isValid() && view_.property(no_root_property).toBool()) return false;
     if (!accepts) return true;
     const auto *model = static_cast<const QFileSystemModel *>(sourceModel());
     const QString root = view_.property(root_folder_property).toString();
@@ -338,10 +344,7 @@ std::string Shell_tree_view::selected_path() const {
 void Shell_tree_view::select(const std::string &path) {
   view_->setCurrentIndex(in_view(*view_, model_->index(to_qstring(path))));
 }
-std::vector<std::string> Shell_tree_view::listed_names() const {
-  if (missing_root_) return {};
-  return names_listed(*view_, *model_);
-}
+std::vector<std::string> Shell_tree_view::listed_names() const { return names_listed(*view_, *model_); }
 
 namespace {
 // Ends an in-place edit of an entry's name through the view's rename.
@@ -459,10 +462,7 @@ void Shell_list_view::set_icon_view(bool icons) {
 bool Shell_list_view::icon_view() const { return view_->viewMode() == QListView::IconMode; }
 void Shell_list_view::set_drag_drop(bool allow) { allow_drag_drop(*view_, *model_, allow); }
 bool Shell_list_view::drag_drop() const { return view_->dragEnabled() && !model_->isReadOnly(); }
-std::vector<std::string> Shell_list_view::listed_names() const {
-  if (missing_root_) return {};
-  return names_listed(*view_, *model_);
-}
+std::vector<std::string> Shell_list_view::listed_names() const { return names_listed(*view_, *model_); }
 void Shell_list_view::set_multi_select(bool multi) {
   view_->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,73 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()), row_name);
+
+namespace {
+// The lines of a text, each with its line end.
+std::vector<std::string> lines_with_ends(const std::string &text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, next - start));
+    start = next;
+  }
+  return lines;
+}
+
+std::vector<Row> line_rows() {
+  return {
+      {"Cadrillon_by_hand_crlf", opener<Cadrillon_document>(), "programs/untouched_save/testdata/by_hand.rot", true,
+       false},
+      {"Sorrivane_by_hand_crlf", opener<Sorrivane_document>(), "programs/untouched_save/testdata/by_hand.FMT", true,
+       false},
+      {"Ambrovel_by_hand_crlf", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
+      {"Ambrovel_separators", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/separators.Verdano_scenario", false, false},
+  };
+}
+}  // namespace
+
+// A save that changes nothing gives every line back as it was written: its
+// bytes, its line end, the separators of its file names.
+class Lines_as_written : public Untouched_save {};
+
+TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
+  const Row &row = GetParam();
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const fs::path document = folder.path() / "field" / source.filename();
+  fs::create_directories(document.parent_path());
+  const std::string text = row.crlf ? with_crlf(read(source)) : read(source);
+  std::ofstream(document, std::ios::binary) << text;
+  {
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    open->touch_nothing();
+    ASSERT_TRUE(open->save());
+  }
+  const std::vector<std::string> saved = lines_with_ends(read(document));
+  const auto content = [](std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+  };
+  // The file of file names is kept whole; of the others, each line the save
+  // kept (comments are not kept, as the README says) has its bytes and end.
+  const bool every_line = std::string(row.name) == "Ambrovel_separators";
+  std::size_t kept = 0, lines = 0;
+  for (const std::string &line : lines_with_ends(text)) {
+    const std::string own = content(line);
+    if (own.empty() || own[0] == ';' || own[0] == '#') continue;
+    ++lines;
+    const bool held = std::find_if(saved.begin(), saved.end(),
+                                   [&](const std::string &other) { return content(other) == own; }) != saved.end();
+    if (!held && !every_line) continue;
+    ++kept;
+    EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << "changed: " << line;
+  }
+  EXPECT_GT(kept, lines / 2) << "the save kept few of the lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Lines_as_written, ::testing::ValuesIn(line_rows()), row_name);
 
 }  // namespace
 

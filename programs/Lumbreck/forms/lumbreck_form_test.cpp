@@ -374,7 +374,13 @@ TEST_F(TForm_Lumbreck, AProjectsFolderThatIsNoFolderIsSaidWithItsCause) {
     EXPECT_EQ(form->label_projects_missing.caption(), c.said);
     EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>());
   }
-  render("TForm_Lumbreck_projects_folder_is_a_FIFO.png");
+  // Nor once the model's listings have come in and the form is shown.
+  for (const char *name : {"file/Projects", "Projects.fifo"}) {
+    form->diredit_projects.set_text(folder / name);
+    render(name == std::string("Projects.fifo") ? "TForm_Lumbreck_projects_folder_is_a_FIFO.png"
+                                                : "TForm_Lumbreck_projects_folder_is_a_file.png");
+    EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>()) << name;
+  }
 }
 
 TEST_F(TForm_Lumbreck, AProjectIsCreatedInAProjectsFolderThatDoesNotExistYet) {

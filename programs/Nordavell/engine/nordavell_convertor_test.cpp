@@ -199,6 +199,14 @@ TEST_F(Nordavell_tool, FailuresExitNonZeroWithTheCause) {
     EXPECT_EQ(result.status, 1) << c.message;
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
   }
+  // A target folder that does not exist is named once, with its cause.
+  const fs::path missing = folder.path() / "nosuch";
+  run({"import", (missing / "daily.zeb").string(), source.string(), "all"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(errors.find("error: " + (missing / "3012345.zeb").string() + ": cannot write in the folder " +
+                        missing.string() + ": No such file or directory; the station's records are skipped"),
+            std::string::npos)
+      << errors;
 }
 
 TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {

@@ -331,18 +331,42 @@ TEST_F(Generation, MultiplierRowsThatCannotTakePartAreRefusedByName) {
   EXPECT_FALSE(std::signbit(accepted.rows[2].multiplier));
 }
 
-// A multiplier of "-0" writes amounts of 0, with no minus sign.
-TEST_F(Generation, AMultiplierOfMinusZeroWritesAmountsOfZero) {
+// An amount of 0 refills the plant available water: a multiplier that
+// scales the irrigation file's amounts to no irrigation leaves its events
+// out, the automatic one too, and the template's own events stay.
+TEST_F(Generation, AMultiplierThatScalesToNoIrrigationLeavesTheEventsOut) {
+  struct Case {
+    const char *multiplier;
+    std::vector<float> amounts;
+    uint32_t automatic;
+  } cases[] = {
+      {"0", {10}, 0},
+      {"-0", {10}, 0},
+      {"0.000001", {10}, 0},
+      {"0.004", {10, 0.1f, 0.12f}, 1},
+  };
   request.template_name = management + "/base.mgt";
   request.files[irrigation_page] = {"drip.mgt"};
-  const Gathered_multipliers rows = gather_multipliers({{"-0", "none"}}, "irrigation");
-  ASSERT_TRUE(rows.problem.empty()) << rows.problem;
-  request.irrigation_multipliers = {{rows.rows[0].label, rows.rows[0].multiplier}};
-  const Generation_result result = run();
-  ASSERT_EQ(result.written, (std::vector<std::string>{"base_drip_none.mgt"}));
-  const std::string written = text("base_drip_none.mgt");
-  EXPECT_EQ(written.find("amount=-"), std::string::npos) << written;
-  EXPECT_NE(written.find("amount=0.0"), std::string::npos) << written;
+  for (const Case &c : cases) {
+    const Gathered_multipliers rows = gather_multipliers({{c.multiplier, "dry"}}, "irrigation");
+    ASSERT_TRUE(rows.problem.empty()) << rows.problem;
+    request.irrigation_multipliers = {{rows.rows[0].label, rows.rows[0].multiplier}};
+    const Generation_result result = run();
+    ASSERT_EQ(result.written, (std::vector<std::string>{"base_drip_dry.mgt"})) << c.multiplier;
+    Verdano::Management_parameters_class newest;
+    ORVEX::VV_File file(generated("base_drip_dry.mgt").c_str(), true);
+    ASSERT_TRUE(file.get(newest)) << c.multiplier;
+    const std::vector<float> amounts = irrigation_amounts(newest.irrigation_events);
+    ASSERT_EQ(amounts.size(), c.amounts.size()) << c.multiplier;
+    for (std::size_t i = 0; i < amounts.size(); ++i) EXPECT_FLOAT_EQ(amounts[i], c.amounts[i]) << c.multiplier;
+    EXPECT_EQ(newest.automatic_irrigation_events.count(), c.automatic) << c.multiplier;
+    const std::string written = text("base_drip_dry.mgt");
+    EXPECT_EQ(written.find("amount=-"), std::string::npos) << written;
+    // The automatic event's amount of 0 is no amount in its mode.
+    if (c.automatic == 0) {
+      EXPECT_EQ(written.find("amount=0.0000000000"), std::string::npos) << written;
+    }
+  }
 }
 
 TEST_F(Generation, ATemplateThatNamesNoFileIsRefusedWithNothingWritten) {

@@ -38,13 +38,18 @@ void set_up_grid(forms::String_grid &grid) {
   grid.set_column_width(0, 80);
   grid.set_column_width(1, 100);
   grid.set_fixed_width(200);
-  // A multiplier typed is shown with two decimals; one that cannot take part
-  // stays as typed, so that the message about it quotes what the user wrote.
+  // A multiplier typed is shown with two decimals when they hold all of it;
+  // the generation reads the cell, so one with more decimals (0.125) stays
+  // as typed, as does one that cannot take part, so that the message about
+  // it quotes what the user wrote.
   grid.on_edit_cell_done.handler = [&grid](int column, int row) {
     if (column != 0) return;
     // Only a decimal number is shown so: "0x10" stays as typed, "-0" is 0.
     const std::optional<double> value = ORVEX::number_in_field(grid.cell(column, row));
-    if (value && std::fabs(*value) <= FLT_MAX) grid.set_float(column, row, *value == 0 ? 0.0 : *value, "%.2f");
+    if (!value || std::fabs(*value) > FLT_MAX) return;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.2f", *value == 0 ? 0.0 : *value);
+    if (ORVEX::number_in_field(shown) == *value) grid.set_cell(column, row, shown);
   };
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -116,6 +118,31 @@ TEST_F(Tmanagement_generation_form, GeneratingListsAndCountsTheFilesOnTheGenerat
   EXPECT_TRUE(fs::is_regular_file(management + "/run1/base_drip_high_urea_disk.mgt"));
   EXPECT_EQ(form->stringgrid_irrigation_multiplier.cell(0, 1), "1.50");
   render("Tmanagement_generation_form_GENERATED.png");
+}
+
+// The generation uses the multiplier as typed, whatever the cell shows; one
+// that scales to no irrigation leaves the irrigation file's events out.
+TEST_F(Tmanagement_generation_form, TheMultiplierTypedIsTheOneUsed) {
+  struct Case {
+    const char *typed, *shown;
+    std::vector<const char *> held, absent;
+  } cases[] = {
+      {"0.125", "0.125", {"ID=first drip", "amount=3.1250000000", "amount=3.7500000000"}, {}},
+      {"2.5", "2.50", {"amount=62.5000000000", "amount=75.0000000000"}, {}},
+      {"0", "0.00", {"ID=pre-plant"}, {"ID=first drip", "ID=second drip", "ID=automatic"}},
+  };
+  for (const Case &c : cases) {
+    choose_example();
+    form->stringgrid_irrigation_multiplier.edit_cell(0, 1, c.typed);
+    EXPECT_EQ(form->stringgrid_irrigation_multiplier.cell(0, 1), c.shown);
+    if (std::string(c.typed) == "0.125") render("Tmanagement_generation_form_DECIMALS.png");
+    fs::remove_all(management + "/run1");
+    form->button_generate.click();
+    std::ifstream in(management + "/run1/base_drip_high_urea_disk.mgt", std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char *line : c.held) EXPECT_NE(written.find(line), std::string::npos) << c.typed << ": " << line;
+    for (const char *line : c.absent) EXPECT_EQ(written.find(line), std::string::npos) << c.typed << ": " << line;
+  }
 }
 
 TEST_F(Tmanagement_generation_form, AnIdentifierIsRequiredAndMustBeAPlainName) {

@@ -37,9 +37,13 @@ int view(VD_suite::Editor_session &session) {
     // Empty charts are no view of the run: said, and the status tells.
     const bool nothing_charted = form.charted_values() == 0;
     if (nothing_charted) {
-      const std::string text = path + ": none of the daily series the viewer charts holds a value in " +
-                               std::to_string(form.shown_year()) +
-                               " (it reads float32 series stamped with a year, record 0x20)";
+      const std::string text =
+          form.plotted_series() == 0
+              ? path +
+                    ": the database holds no definition of the variables the viewer charts (variable definition "
+                    "records), so it charts none of its series"
+              : path + ": none of the daily series the viewer charts holds a value in " +
+                    std::to_string(form.shown_year()) + " (it reads float32 series stamped with a year, record 0x20)";
       session.errors << "Skellimar: " << text << "\n";
       platform::forms::message_box("Unable to display graphics.\r\r" + text, path);
     }

@@ -185,6 +185,7 @@ void TSkellimar_form::build() {
 void TSkellimar_form::bind_to_database(ZEB::Database_file_indexed &database_) {
   database = &database_;
   charted = 0;
+  plotted = 0;
   earliest = get_earliest_date_time(*database);
   latest = get_latest_date_time(*database);
   // A database without data shows a single year.
@@ -271,6 +272,7 @@ void TSkellimar_form::add_plot(std::uint32_t code, forms::Color colour, bool top
                                const bool &show) {
   const auto definition = find_variable_definition(*database, code);
   if (!definition) return;
+  ++plotted;
   std::string label;
   definition->label_string(label);
   plotter.add_time_series_plot(std::make_unique<TAutoTimeSeriesPlotter::Plot>(
@@ -283,6 +285,7 @@ void TSkellimar_form::add_range_plot(std::uint32_t min_code, std::uint32_t max_c
   const auto minimum = find_variable_definition(*database, min_code);
   const auto maximum = find_variable_definition(*database, max_code);
   if (!minimum || !maximum) return;
+  ++plotted;
   const std::uint32_t code = ZEB::variable_code_property_older(min_code);
   std::string label;
   minimum->label_string(label);

@@ -56,6 +56,9 @@ public:
   std::uint16_t shown_year() const { return year; }
   // How many values with a valid quality the charts of the shown year hold.
   std::size_t charted_values() const { return charted; }
+  // How many daily series have a chart: only a variable the database
+  // defines (a variable definition record) gets one.
+  std::size_t plotted_series() const { return plotted; }
   const Plexadane::Date &get_distinguished_date() const { return distinguished_date; }
 
   // A series row: legend, check box, units.
@@ -129,7 +132,7 @@ private:
   forms::Color N_low = forms::clRed, N_middle = forms::clGreen, N_high = forms::clGreen;
   forms::Color salinity_low = forms::clOlive, salinity_middle = forms::clWhite, salinity_high = forms::clWhite;
   double earliest = 0, latest = 0;
-  std::size_t charted = 0;
+  std::size_t charted = 0, plotted = 0;
   std::array<float, 101> initial_layering{};
 };
 

@@ -186,13 +186,24 @@ TEST_F(TSkellimar_form, RendersEachTab) {
   const fs::path shots = fs::path(SCREENSHOT_DIR) / "Skellimar";
   fs::create_directories(shots);
   form->choose_distinguished_date(Plexadane::Date(2003, 180));
+  // As a user sees it: shown, its layouts and charts given their sizes.
+  form->show();
+  forms::process_messages();
+  for (const forms::Control *chart : {static_cast<const forms::Control *>(&form->weather_plotter),
+                                      static_cast<const forms::Control *>(&form->crop_plotter)}) {
+    EXPECT_GT(chart->width(), 300);
+    EXPECT_GT(chart->height(), 60);
+  }
   EXPECT_TRUE(form->render_png((shots / "skellimar_form.png").string()));
   form->PageControl1.set_active_page_index(1);
   form->PageControl2.set_active_page_index(1);
+  forms::process_messages();
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_evapotranspiration_temperature.png").string()));
   form->PageControl2.set_active_page_index(2);
+  forms::process_messages();
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_nitrogen.png").string()));
   form->PageControl2.set_active_page_index(3);
+  forms::process_messages();
   EXPECT_TRUE(form->render_png((shots / "skellimar_form_salinity.png").string()));
 }
 

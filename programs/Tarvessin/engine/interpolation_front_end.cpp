@@ -95,7 +95,9 @@ std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> 
     const std::vector<std::string> &row = rows[r];
     const auto cell = [&row](std::size_t column) { return column < row.size() ? row[column] : std::string(); };
     const std::optional<double> latitude = number_of(cell(1)), longitude = number_of(cell(2));
-    if (!latitude || !longitude || is_unset_point(*latitude, *longitude)) {
+    // An empty elevation is 0 m; text that is no number is no elevation.
+    const bool no_elevation = !ORVEX::ascii::trimmed(cell(3), " \t").empty() && !number_of(cell(3));
+    if (!latitude || !longitude || is_unset_point(*latitude, *longitude) || no_elevation) {
       const bool empty = std::all_of(
           row.begin(), row.end(), [](const std::string &text) { return ORVEX::ascii::trimmed(text, " \t").empty(); });
       if (skipped && !empty) {
@@ -107,6 +109,7 @@ std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> 
         };
         if (!latitude) not_a_number("latitude", cell(1));
         if (!longitude) not_a_number("longitude", cell(2));
+        if (no_elevation) not_a_number("elevation", cell(3));
         if (cause.empty()) cause = "a latitude or longitude of 0 marks no point";
         skipped->push_back("row " + std::to_string(r) + ": " + cause + "; not run");
       }

@@ -140,19 +140,27 @@ TEST(Front_end, GridRowsBecomePoints) {
       {"d", "x", "20", "", "not a number"},
       {"e", "10", "-0.000001", "", "skipped"},
       {"f", "-10.5", "30.25"},
+      {"g", "46.7", "-117.1", "abc", "an elevation that is no number"},
+      {"h", "46.7", "-117.1", " ", "a blank elevation"},
+      {"i", "46.7", "-117.1", "840"},
   };
   std::vector<std::string> skipped;
   const std::vector<Grid_point> points = grid_points(rows, &skipped);
-  ASSERT_EQ(points.size(), 2u);
+  ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(skipped,
             (std::vector<std::string>{"row 1: a latitude or longitude of 0 marks no point; not run",
                                       "row 3: no latitude; not run", "row 4: latitude \"x\" is no number; not run",
-                                      "row 5: a latitude or longitude of 0 marks no point; not run"}));
+                                      "row 5: a latitude or longitude of 0 marks no point; not run",
+                                      "row 7: elevation \"abc\" is no number; not run"}));
   EXPECT_EQ(points[0].identifier, "b");
   EXPECT_EQ(points[0].description, "used");
   EXPECT_DOUBLE_EQ(points[0].latitude, 0.0001);
   EXPECT_EQ(points[1].identifier, "f");
   EXPECT_DOUBLE_EQ(points[1].longitude, 30.25);
+  EXPECT_DOUBLE_EQ(points[1].elevation, 0);
+  EXPECT_EQ(points[2].identifier, "h");
+  EXPECT_DOUBLE_EQ(points[2].elevation, 0);
+  EXPECT_DOUBLE_EQ(points[3].elevation, 840);
 }
 
 // Update: every target not excluded, by name; copy keeps existing targets;

@@ -85,6 +85,17 @@ Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<c
   if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
   return numbers;
 }
+
+// Whether the number of a row's column lies within first to last; one
+// outside is named as "no <what>", and the row is then not stored.
+bool within(const Cell_rows &rows, std::size_t row, std::size_t column, const char *name, double value, double first,
+            double last, const char *what, std::vector<std::string> *unread) {
+  if (value >= first && value <= last) return true;
+  if (unread)
+    unread->push_back("row " + std::to_string(row + 1) + ", " + name + ": \"" + cell_of(rows, row, column) +
+                      "\" is no " + what);
+  return false;
+}
 }  // namespace
 
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
@@ -97,8 +108,11 @@ void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &obse
     const Row_numbers numbers = read_row(rows, row, {"Year", "DOY", "biomass (kg/ha)", "GAI"}, 2, 2, unread);
     const double year = numbers.values[0], day = numbers.values[1];
     const auto biomass = float(numbers.values[2]), GAI = float(numbers.values[3]);
-    // A date the calendar can hold: a year of int16 and a day of the year.
-    if (numbers.read && year != 0 && day != 0 && year >= INT16_MIN && year <= INT16_MAX && day > 0 && day <= 366) {
+    // A year or day of 0 skips the row; any other must be a date the
+    // calendar can hold: a year of int16 and a day of the year.
+    if (numbers.read && year != 0 && day != 0 &&
+        within(rows, row, 0, "Year", year, INT16_MIN, INT16_MAX, "year of the calendar", unread) &&
+        within(rows, row, 1, "DOY", day, 1, 366, "day of the year", unread)) {
       observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
       if (GAI > previous_GAI || year != previous_year)
         active_growth_observations.append(
@@ -117,7 +131,9 @@ void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &produ
         read_row(rows, row, {"Harvest year", "Biomass at maturity (kg/ha)", "Yield (kg/ha)"}, 1, 3, unread);
     const double year = numbers.values[0];
     const auto biomass = float(numbers.values[1]), yield = float(numbers.values[2]);
-    if (numbers.read && year != 0 && year >= INT16_MIN && year <= INT16_MAX && biomass != 0 && yield != 0) {
+    if (numbers.read && year != 0 &&
+        within(rows, row, 0, "Harvest year", year, INT16_MIN, INT16_MAX, "year of the calendar", unread) &&
+        biomass != 0 && yield != 0) {
       auto *record = new Crop_calibration::Season_production;
       record->year = int16_t(year);
       record->biomass_at_maturity = biomass;

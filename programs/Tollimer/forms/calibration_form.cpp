@@ -498,7 +498,7 @@ void Tcrop_calibration_form::bind_phenology() {
     phenology_pagecontrol->add_page(*tab);
     auto form = std::make_unique<Tdegree_days_form>();
     form->bind_to_season(&season, part, typical ? nullptr : tab.get());
-    form->on_delete = [this](int16_t year) { pending_season_deletion = year; };
+    form->on_delete = [this](Crop_calibration::Season_phenology *season) { pending_season_deletion = season; };
     form->embed_in(*tab);
     form->show();
     if (typical) typical_season_tabsheet = tab.get();
@@ -643,7 +643,7 @@ void Tcrop_calibration_form::check_default_type() {
         text += ", which is not part of this suite: it is not installed as " + program_path_shown(creator) + ".";
       else
         text += " (" + program_path_shown(creator) + ").";
-      forms::message_box(text, "Simulation\\Database\\Crop\\Default not found");
+      forms::message_box(text, "Default crop folder not found");
       close();
     }
   }

@@ -38,7 +38,7 @@ void Tcrop_calibration_form::add_season_buttonClick() {
   parameters->phenology_observed.append(season);
   auto form = std::make_unique<Tdegree_days_form>();
   form->bind_to_season(season, uint8_t(parameters->harvested_part.get()), tab.get());
-  form->on_delete = [this](int16_t year) { pending_season_deletion = year; };
+  form->on_delete = [this](Crop_calibration::Season_phenology *season) { pending_season_deletion = season; };
   form->embed_in(*tab);
   form->show();
   phenology_pagecontrol->set_active_page_index(phenology_pagecontrol->page_count() - 1);
@@ -48,21 +48,17 @@ void Tcrop_calibration_form::add_season_buttonClick() {
 
 void Tcrop_calibration_form::phenology_pagecontrol_onchanging() {
   if (!pending_season_deletion || !phenology_pagecontrol) return;
-  const int active = phenology_pagecontrol->active_page_index();
-  forms::Tab_sheet *leaving = active >= 0 ? &phenology_pagecontrol->page(active) : nullptr;
-  // The season of the form on the tab being left (the one whose "Delete"
-  // was pressed), not merely the first of that maturity year.
-  for (auto it = season_forms_.begin(); it != season_forms_.end(); ++it) {
-    Tdegree_days_form &form = **it;
-    if (form.season_tab != leaving || !form.season || form.season->typical) continue;
-    if (form.season->maturity_date.get_year() != pending_season_deletion) continue;
-    Crop_calibration::Season_phenology *season = form.season;
-    form.season = nullptr;
+  // The season of the form whose "Delete" was pressed, whatever its dates;
+  // its tab goes with it.
+  for (auto &form : season_forms_) {
+    if (form->season != pending_season_deletion || form->season->typical) continue;
+    Crop_calibration::Season_phenology *season = form->season;
+    form->season = nullptr;
     parameters->phenology_observed.remove(season);
+    if (form->season_tab) form->season_tab->set_tab_visible(false);
     break;
   }
-  if (leaving) leaving->set_tab_visible(false);
-  pending_season_deletion = 0;
+  pending_season_deletion = nullptr;
 }
 
 bool Tcrop_calibration_form::stage_shown(int row) const {
@@ -209,7 +205,7 @@ void Tcrop_calibration_form::refresh_phenology_summary(bool recompute) {
     std::string untested;
     for (uint32_t i = 0; i < parameters->phenology_observed.count(); ++i) {
       auto *season = item_at<Crop_calibration::Season_phenology>(parameters->phenology_observed, i);
-      if (!season || !season->enabled) continue;
+      if (!season || !season->takes_part()) continue;
       const std::string year = std::to_string(season->maturity_date.get_year());
       if (!left_out(*season, year) && season->matured && !season->tested)
         untested += (untested.empty() ? "" : ", ") + year;

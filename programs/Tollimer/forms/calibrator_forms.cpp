@@ -352,7 +352,7 @@ void Tdegree_days_form::maturity_datebutton_onexit() {
 void Tdegree_days_form::delete_season_buttonClick() {
   if (!season) return;
   hide();
-  if (on_delete) on_delete(season->maturity_date.get_year());
+  if (on_delete) on_delete(season);
 }
 
 // ---------------------------------------------------------------- default crop selector

@@ -105,8 +105,8 @@ public:
   bool has_tuber_initiation = false;
   bool has_rapid_fruit_growth = false;
   forms::Tab_sheet *season_tab = nullptr;
-  // Raised by "Delete" with the year of the season's maturity.
-  std::function<void(int16_t)> on_delete;
+  // Raised by "Delete" with the season the form shows, whatever its dates.
+  std::function<void(Crop_calibration::Season_phenology *)> on_delete;
 
 private:
   ORVEX::Date_clad_32 *season_date(int stage) const;
@@ -235,7 +235,9 @@ public:
   bool standalone_mode = false;
   float RUE_g_per_MJ = 0;
   int16_t ins_del_row_count = 1;
-  int16_t pending_season_deletion = 0;
+  // The season whose "Delete" was pressed, removed as its tab is left; not
+  // owned, none when no Delete is pending.
+  Crop_calibration::Season_phenology *pending_season_deletion = nullptr;
   ORVEX::Smart_file_name ZEB_file_name;  // the record's ZEB_filename, as the file bar edits it
 
   forms::Page_control calibrator_page_control;

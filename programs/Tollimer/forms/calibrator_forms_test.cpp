@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Verdano/source/crop_parameters.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -154,20 +155,32 @@ TEST(cell_number, ReadWholeAsSpreadsheetsCopyThem) {
   EXPECT_EQ(fixed_text(12000, 1), "12000.0");
 }
 
-TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNotStored) {
+TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNamedAndNotStored) {
   // A row with year 0 is skipped but the next compares with it, so the
   // following row counts as a new year; a day outside 1 to 366 or a year
-  // beyond the calendar's is not stored as some other date.
-  const Cell_rows rows = {{"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},    {"2005", "170", "3000", "1.0"},
-                          {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"}, {"", "", "", ""}};
+  // beyond the calendar's is named and not stored as some other date; a
+  // day of 0 is skipped.
+  const Cell_rows rows = {
+      {"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},         {"2005", "170", "3000", "1.0"},
+      {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"},      {"2005", "-20", "3000", "1.5"},
+      {"2005", "0", "3000", "1.5"},   {"2005", "366", "3100", "1.6"}, {"", "", "", ""}};
   ORVEX::Enumeration_list all{false, true}, active{false, true};
   std::vector<std::string> unread;
   observations_from_rows(rows, all, active, &unread);
-  ASSERT_EQ(all.count(), 2u);
-  EXPECT_EQ(active.count(), 2u);
+  ASSERT_EQ(all.count(), 3u);
+  EXPECT_EQ(active.count(), 3u);
   auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
   EXPECT_EQ(second->date.get_date32(), 2005170);
-  EXPECT_TRUE(unread.empty());
+  EXPECT_EQ(dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(2))->date.get_date32(), 2005366);
+  EXPECT_EQ(unread, (std::vector<std::string>{"row 4, DOY: \"400\" is no day of the year",
+                                              "row 5, Year: \"70000\" is no year of the calendar",
+                                              "row 6, DOY: \"-20\" is no day of the year"}));
+  const Cell_rows productions = {{"70000", "12000", "6000"}, {"2001", "12000", "6000"}};
+  ORVEX::Enumeration_list production{false, true};
+  unread.clear();
+  productions_from_rows(productions, production, &unread);
+  EXPECT_EQ(production.count(), 1u);
+  EXPECT_EQ(unread, std::vector<std::string>{"row 1, Harvest year: \"70000\" is no year of the calendar"});
 }
 
 TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
@@ -675,18 +688,86 @@ TEST_F(Tcrop_calibration_form, SeasonDatesFillInAndRenameAndDeleteItsOwnSeason) 
   auto *second = dynamic_cast<Crop_calibration::Season_phenology *>(form.parameters->phenology_observed.get_at(1));
   second->maturity_date.set_date32(first->maturity_date.get_date32());
   form.phenology_pagecontrol->set_active_page_index(2);
-  const int16_t year = first->maturity_date.get_year();
-  form.pending_season_deletion = year;
+  form.pending_season_deletion = second;
   form.phenology_pagecontrol->choose_page(1);
   ASSERT_EQ(form.parameters->phenology_observed.count(), 1u);
   EXPECT_EQ(form.parameters->phenology_observed.get_at(0), first);
   EXPECT_FALSE(form.phenology_pagecontrol->page(2).tab_visible());
-  EXPECT_EQ(form.pending_season_deletion, 0);
+  EXPECT_EQ(form.pending_season_deletion, nullptr);
 
   // Add season: a new tab and season, made active.
   form.add_season_buttonClick();
   EXPECT_EQ(form.parameters->phenology_observed.count(), 2u);
   EXPECT_EQ(form.phenology_pagecontrol->active_page_index(), form.phenology_pagecontrol->page_count() - 1);
+}
+
+// Delete removes the season whose tab holds the button, whatever its dates:
+// one just added, a file season without a maturity date, one with dates.
+TEST_F(Tcrop_calibration_form, DeleteRemovesItsOwnSeasonWhateverItsDates) {
+  write_weather();
+  const std::string undated =
+      two_seasons_over("station.zeb")
+          .replace(two_seasons_over("station.zeb").find("maturity_date=2002200"), 21, "maturity_date=0");
+  const struct {
+    const char *name;
+    std::string text;
+    bool added;
+    uint32_t deleted;  // the index of the season deleted among those read
+  } cases[] = {
+      {"an added season", two_seasons_over("station.zeb"), true, 2},
+      {"a file season with maturity 0", undated, false, 1},
+      {"a file season with dates", two_seasons_over("station.zeb"), false, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.write("delete.crp", c.text);
+    {
+      Tollimer::Tcrop_calibration_form form;
+      form.open_calibration_file(file);
+      if (c.added) form.add_season_buttonClick();
+      ORVEX::Enumeration_list &seasons = form.parameters->phenology_observed;
+      ASSERT_EQ(seasons.count(), c.added ? 3u : 2u);
+      std::vector<ORVEX::Item *> kept;
+      for (uint32_t i = 0; i < seasons.count(); ++i)
+        if (i != c.deleted) kept.push_back(seasons.get_at(i));
+      Tdegree_days_form *days = nullptr;
+      for (const auto &form_of_season : form.season_forms())
+        if (form_of_season->season == seasons.get_at(c.deleted)) days = form_of_season.get();
+      ASSERT_NE(days, nullptr);
+      int tab = 0;
+      while (tab < form.phenology_pagecontrol->page_count() &&
+             &form.phenology_pagecontrol->page(tab) != days->season_tab)
+        ++tab;
+      form.phenology_pagecontrol->set_active_page_index(tab);
+      days->delete_season_buttonClick();
+      form.phenology_pagecontrol->choose_page(tab == 1 ? 2 : 1);
+      ASSERT_EQ(seasons.count(), kept.size());
+      for (uint32_t i = 0; i < kept.size(); ++i) EXPECT_EQ(seasons.get_at(i), kept[i]);
+      EXPECT_FALSE(form.phenology_pagecontrol->page(tab).tab_visible());
+      form.OK_buttonClick();
+    }
+    Crop_calibration::Parameters saved;
+    ASSERT_TRUE(saved.read_file(file));
+    EXPECT_EQ(saved.phenology_observed.count(), c.added ? 2u : 1u);
+  }
+}
+
+// A season left without dates is no test subject: the calibration's notes
+// are those of the file's seasons alone.
+TEST_F(Tcrop_calibration_form, AnEmptyAddedSeasonEntersNoCalibrationOrNote) {
+  write_weather();
+  const std::string file = folder.write("empty.crp", two_seasons_over("station.zeb"));
+  std::string notes[2];
+  for (int added = 0; added < 2; ++added) {
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    if (added) form.add_season_buttonClick();
+    form.calibrate_phenology_button_onclick();
+    notes[added] = form.calibration_notes.caption();
+  }
+  EXPECT_EQ(notes[1], notes[0]);
+  EXPECT_EQ(notes[1].find("in 0"), std::string::npos) << notes[1];
+  EXPECT_EQ(notes[1].find("Not tested"), std::string::npos) << notes[1];
 }
 
 // Date buttons on a season whose unobserved stages are unset: a calendar
@@ -1026,7 +1107,7 @@ TEST_F(Tcrop_calibration_form, StandaloneWithoutDefaultCropsTellsAndCloses) {
   script.expect_message(forms::Modal_result::ok);
   form.check_default_type();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_EQ(script.seen[0].caption, "Simulation\\Database\\Crop\\Default not found");
+  EXPECT_EQ(script.seen[0].caption, "Default crop folder not found");
   const std::string &text = script.seen[0].text;
   EXPECT_NE(text.find(simulation_paths()->default_crop_directory), std::string::npos) << text;
   EXPECT_NE(text.find("run the simulation folder creator Yambrothel ("), std::string::npos) << text;
@@ -1457,6 +1538,45 @@ TEST_F(Tcrop_calibration_form, ACoefficientAtItsBoundShowsAsNotCalibrated) {
   ASSERT_TRUE(form.season_graphics_pagecontrol);
   ASSERT_EQ(form.season_graphics_pagecontrol->page_count(), 1);
   EXPECT_EQ(form.season_graphics_pagecontrol->page(0).caption(), "2001");
+}
+
+// Observed biomass that even the range's lowest coefficient overshoots:
+// both years are not calibrated, the crop keeps its coefficient, and every
+// coefficient the search stored lies within the range.
+TEST_F(Tcrop_calibration_form, ABiomassBelowTheRangesReachShowsAsNotCalibrated) {
+  write_weather();
+  const std::string file =
+      folder.write("low.crp", two_seasons_over("station.zeb", "production:count=2\n") +
+                                  "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=6000\n"
+                                  "[production:1]\nyear=2002\nbiomass_at_maturity=10000\nyield=5000\n"
+                                  "[growth]\nbiomass_transpiration_coef=6.5\n");
+  {
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    form.calibrate_phenology_button_onclick();
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_production_button_onclick();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NE(script.seen[0].text.find("The biomass transpiration coefficient of 2001, 2002 ended at a bound"),
+              std::string::npos)
+        << script.seen[0].text;
+    for (int row = 1; row <= 2; ++row) EXPECT_EQ(form.new_production_grid.cell(4, row), "not calibrated") << row;
+    ORVEX::for_each_item(form.parameters->production, [](ORVEX::Item *item) {
+      const auto *year = static_cast<Crop_calibration::Season_production *>(item);
+      EXPECT_GE(year->biomass_transpiration_coef, 1) << year->year;
+      EXPECT_LE(year->biomass_transpiration_coef, 15) << year->year;
+    });
+    EXPECT_FLOAT_EQ(form.parameters->biomass_transpiration_coef[0], 6.5f);
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+    fs::create_directories(shots);
+    form.calibrator_page_control.set_active_page_index(4);
+    ASSERT_TRUE(form.render_png((shots / "main_production_not_calibrated.png").string()));
+    form.OK_buttonClick();
+  }
+  Crop_calibration::Parameters saved;
+  ASSERT_TRUE(saved.read_file(file));
+  EXPECT_FLOAT_EQ(saved.biomass_transpiration_coef[0], 6.5f);
 }
 
 TEST_F(Tcrop_calibration_form, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFolder) {

@@ -36,9 +36,7 @@ namespace {
 
 constexpr uint32_t millimetre = ORVEX::units_code::mm;
 constexpr int level_count = 16;
-// The least amount that is irrigation: the irrigation operation reads a
-// smaller one as "refill plant available water".
-constexpr float least_irrigation_mm = 0.00001f;
+using Verdano::least_irrigation_mm;
 
 // Reads the scenario; false, with the cause when asked, when it or a file it
 // inherits cannot be read (the model options of a run may lie in that file).
@@ -53,14 +51,15 @@ bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &f
   }
   if (!reader.inherited_not_read().empty()) {
     if (cause) {
-      *cause = "the file it inherits, " + reader.inherited_not_read().front();
-      const std::string text = said.str();
-      const std::size_t resolved = text.find(" resolved to=");
-      if (resolved != std::string::npos) {
-        const std::size_t start = resolved + 13;
-        *cause += " (" + text.substr(start, text.find('\n', start) - start) + ")";
+      const std::string &name = reader.inherited_not_read().front();
+      const ORVEX::VV_Data_source::Inherit_failure &failure = reader.inherited_failures().front();
+      if (ORVEX::ascii::trimmed(name, " \t").empty()) {
+        *cause = "an inherit line names no file";
+      } else {
+        *cause = "the file it inherits, " + name;
+        if (!failure.resolved.empty()) *cause += " (" + failure.resolved + ")";
+        *cause += ", " + (failure.cause.empty() ? std::string("cannot be read") : failure.cause);
       }
-      *cause += ", cannot be read";
     }
     return false;
   }

@@ -109,6 +109,11 @@ TEST_F(Crop_production_function_simulation, TheMaskChoosesTheLevels) {
       // Bits above 15 mean nothing.
       {0xFFFF0003u, names({"maize.vdn", "0.vdn", "10.vdn"}), 2},
       {0x8000u, names({"maize.vdn", "150.vdn"}), 1},
+      {0x3u, names({"maize.vdn", "0.vdn", "10.vdn"}), 2},
+      {0xFFFEu,
+       names({"maize.vdn", "10.vdn", "20.vdn", "30.vdn", "40.vdn", "50.vdn", "60.vdn", "70.vdn", "80.vdn", "90.vdn",
+              "100.vdn", "110.vdn", "120.vdn", "130.vdn", "140.vdn", "150.vdn"}),
+       15},
   };
   for (const Case &c : cases) {
     fs::remove(log_file);
@@ -133,6 +138,14 @@ TEST_F(Crop_production_function_simulation, AMaskThatSelectsNoLevelOrCannotBeRea
       {"0", ": water_percents of [crop_production_function] selects no irrigation level: nothing is run"},
       {"ffff0000", ": water_percents of [crop_production_function] selects no irrigation level: nothing is run"},
       {"zz", ": water_percents=zz of [crop_production_function] is not a hexadecimal mask of levels: nothing is run"},
+      // A sign after blanks and digits beyond 32 bits are no mask either.
+      {" -3", ": water_percents= -3 of [crop_production_function] is not a hexadecimal mask of levels: nothing is run"},
+      {"\t-3",
+       ": water_percents=\t-3 of [crop_production_function] is not a hexadecimal mask of levels: nothing is run"},
+      {" +3", ": water_percents= +3 of [crop_production_function] is not a hexadecimal mask of levels: nothing is run"},
+      {"fffffffffffffffffffff",
+       ": water_percents=fffffffffffffffffffff of [crop_production_function] is not a "
+       "hexadecimal mask of levels: nothing is run"},
   };
   for (const auto &c : cases) {
     fs::remove(log_file);
@@ -367,16 +380,31 @@ TEST_F(Crop_production_function_simulation, VariantsNameInheritedFilesAbsoluteAn
 }
 
 // A file the scenario inherits that cannot be read: the run's options may
-// lie in it, so nothing is run, with one message naming it.
+// lie in it, so nothing is run, with one message naming it and the reader's
+// cause.
 TEST_F(Crop_production_function_simulation, AnInheritedFileThatCannotBeReadStopsTheRun) {
-  std::ofstream(scenario) << "[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=M\n[crop_production_function]\n"
-                             "water=true\nwater_percents=2\n";
-  Recorded_progress progress;
-  EXPECT_FALSE(run(progress));
-  EXPECT_EQ(log.str(), "Zindrellow: " + scenario + ": the file it inherits, nosuch.vdn (" +
-                           (root / "project/nosuch.vdn") + "), cannot be read: nothing is run\n");
-  EXPECT_TRUE(run_names().empty());
-  EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
+  std::ofstream(root / "project/words.txt") << "just some words\n";
+  const std::string self = fs::path(scenario).filename().string();
+  const struct {
+    std::string line, said;
+  } cases[] = {
+      {"0=nosuch.vdn", "the file it inherits, nosuch.vdn (" + (root / "project/nosuch.vdn") + "), does not exist"},
+      {"0=words.txt", "the file it inherits, words.txt (" + (root / "project/words.txt") + "), has no [section] lines"},
+      {"0=", "an inherit line names no file"},
+      {"0=" + self, "the file it inherits, " + self + " (" + scenario + "), inherits itself"},
+  };
+  for (const auto &c : cases) {
+    log.str("");
+    std::ofstream(scenario) << "[inherit]\n"
+                            << c.line
+                            << "\n[scenario]\ndescription=M\n[crop_production_function]\n"
+                               "water=true\nwater_percents=2\n";
+    Recorded_progress progress;
+    EXPECT_FALSE(run(progress)) << c.line;
+    EXPECT_EQ(log.str(), "Zindrellow: " + scenario + ": " + c.said + ": nothing is run\n") << c.line;
+    EXPECT_TRUE(run_names().empty()) << c.line;
+    EXPECT_FALSE(fs::exists(root.path() / "project/maize")) << c.line;
+  }
 }
 
 // Without the model nothing is made: no scenario folder, no Output.

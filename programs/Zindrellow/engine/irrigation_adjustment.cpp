@@ -86,7 +86,7 @@ Irrigation_adjustments read_irrigation_adjustments(std::istream &in) {
       unreadable(year_line, "the triple ends after its year");
       break;
     }
-    if (!read_whole(day_word, day)) {
+    if (!read_whole(day_word, day) || day < 1 || day > 366) {
       unreadable(day_line, "\"" + day_word + "\" is not a day of year");
       break;
     }

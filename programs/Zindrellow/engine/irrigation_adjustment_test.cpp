@@ -36,6 +36,12 @@ TEST(read_irrigation_adjustments, ReadsTriplesUpToTheFirstThatDoesNotReadWhole) 
       {"2005 152 0x10\n", 0, 1, "\"0x10\" is not a factor"},
       {"2005 152 nan(1)\n", 0, 1, "\"nan(1)\" is not a factor"},
       {"2005 152 0\n2005 153 1e-50\n2005 154 -0\n", 3, 0, ""},
+      // A day is one of 1 to 366: no other lands in a neighbouring year.
+      {"2004 1 0.5\n2004 366 0.5\n", 2, 0, ""},
+      {"2004 60 0.5\n2003 1060 0.5\n", 1, 2, "\"1060\" is not a day of year"},
+      {"2005 -940 0.5\n", 0, 1, "\"-940\" is not a day of year"},
+      {"2004 0 0.5\n", 0, 1, "\"0\" is not a day of year"},
+      {"2004 367 0.5\n", 0, 1, "\"367\" is not a day of year"},
   };
   for (const Case &c : cases) {
     std::istringstream in(c.text);

@@ -47,7 +47,7 @@ printf '[inherit]\n0=nosuch.vdn\n[scenario]\ndescription=M\n[crop_production_fun
 run "$work/project/m.vdn"; status=$?
 [ $status -eq 1 ] || fail "missing inherited file: status $status"
 [ "$(grep -c . "$work/err")" -eq 1 ] &&
-  grep -qF "Zindrellow: $work/project/m.vdn: the file it inherits, nosuch.vdn ($work/project/nosuch.vdn), cannot be read: nothing is run" "$work/err" ||
+  grep -qF "Zindrellow: $work/project/m.vdn: the file it inherits, nosuch.vdn ($work/project/nosuch.vdn), does not exist: nothing is run" "$work/err" ||
   fail "missing inherited file: $(cat "$work/err")"
 [ ! -e "$work/project/m" ] || fail "missing inherited file: a folder was made"
 [ ! -e "$work/model.log" ] || fail "a model was run"

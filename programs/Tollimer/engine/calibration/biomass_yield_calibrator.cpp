@@ -85,6 +85,10 @@ float Crop_calibration::calibrate_transpiration_coefficient(float target, const 
   const double lowest = range ? range->get_min_warning() : 1;
   const double highest = range ? range->get_max_warning() : 15;
   double low = lowest, high = highest;
+  // The search stays within the range: a start outside it (the calibration
+  // starts each year from 0) begins at the nearer bound.
+  if (!(K >= lowest)) K = static_cast<float>(lowest);
+  if (K > highest) K = static_cast<float>(highest);
   const double tolerance = target * 0.001;
   bool met = false;
   // Far more halvings than the interval's 0.001 needs: a safety stop only.
@@ -113,7 +117,7 @@ float Crop_calibration::calibrate_transpiration_coefficient(float target, const 
 }
 
 namespace {
-bool usable(const Season *season) { return season->enabled && season->valid; }
+bool usable(const Season *season) { return season->takes_part() && season->valid; }
 }  // namespace
 
 std::string Crop_calibration::production_problem() {
@@ -188,7 +192,7 @@ bool Crop_calibration::test_production() {
   ORVEX::for_each_item(parameters->production, [&](ORVEX::Item *item) {
     auto *year = static_cast<Season_production *>(item);
     Season_phenology *season = season_phenology_of_year(year->year);
-    if (!season->enabled || !season->valid) return;
+    if (!usable(season)) return;
     ORVEX::Date_clad_32 end(season->maturity_date.get_date32());
     end.inc_day(60);
     Biomass_yield_calibrator calibrator(*this, *daily, season->planting_date, end, log, season);

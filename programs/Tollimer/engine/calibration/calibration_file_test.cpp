@@ -373,7 +373,15 @@ TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnd
       EXPECT_EQ(parsed.values.count(older), 0u) << older << " CRLF " << crlf;
     // A second save changes nothing.
     const std::string once = text_of(path);
-    EXPECT_EQ(once.find('\r'), std::string::npos);  // the line ends go, not into the values
+    // The line ends are the file's (the fixture's lines end with CR LF),
+    // every line so ended, never going into the values.
+    std::size_t line_ends = 0, CR_LF_ends = 0;
+    for (std::size_t at = once.find('\n'); at != std::string::npos; at = once.find('\n', at + 1)) {
+      ++line_ends;
+      if (at > 0 && once[at - 1] == '\r') ++CR_LF_ends;
+    }
+    EXPECT_EQ(CR_LF_ends, line_ends) << "CRLF " << crlf;
+    EXPECT_EQ(once.find("\r\r"), std::string::npos);
     Parameters again;
     ASSERT_TRUE(again.read_file(path));
     ASSERT_TRUE(again.write_file(path));

@@ -197,7 +197,7 @@ Season *Crop_calibration::season_planted_on(const ORVEX::Date_const &date) {
   const int32_t wanted = date.get_date32();  // the dates of an experiment match whole
   ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
     auto *season = static_cast<Season *>(item);
-    if (season->enabled && season->planting_date.get_date32() == wanted) planted = season;
+    if (season->takes_part() && season->planting_date.get_date32() == wanted) planted = season;
   });
   return planted;
 }
@@ -211,7 +211,7 @@ void Crop_calibration::get_calibration_period(ORVEX::Date_clad_32 &start, ORVEX:
   } else {
     ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
       const auto *season = static_cast<const Season *>(item);
-      if (!season->enabled) return;
+      if (!season->takes_part()) return;
       if (season->planting_date.get_date32() < start.get_date32()) start.set_date32(season->planting_date.get_date32());
       if (season->maturity_date.get_date32() > end.get_date32()) end.set_date32(season->maturity_date.get_date32());
     });
@@ -254,7 +254,7 @@ std::vector<int16_t> Crop_calibration::seasons_without_date(std::size_t stage) c
   } else {
     ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
       const auto *season = static_cast<const Season *>(item);
-      if (season->enabled) lacks(*season);
+      if (season->takes_part()) lacks(*season);
     });
   }
   return years;
@@ -282,7 +282,7 @@ bool Crop_calibration::test_phenology() {
   if (!typical)
     ORVEX::for_each_item(parameters->phenology_observed, [&](ORVEX::Item *item) {
       auto *season = static_cast<Season *>(item);
-      if (season->enabled) plantings[season->planting_date.get_date32()] = season;
+      if (season->takes_part()) plantings[season->planting_date.get_date32()] = season;
     });
   const auto end_season = [&] {
     thermal_time.reset();

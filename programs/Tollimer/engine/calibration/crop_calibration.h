@@ -92,6 +92,9 @@ public:
 
     uint32_t get_key_nat32() const override;
     bool is_key_nat32(uint32_t key) const override { return key == get_key_nat32(); }
+    // Enabled and planted on a date: a season without a planting date (one
+    // just added) enters no calibration or test and no note.
+    bool takes_part() const { return enabled && planting_date.get_date32() != 0; }
     // The keys of an observed season in the current section.
     bool setup_structure(ORVEX::Data_record &record, bool for_write) override;
 

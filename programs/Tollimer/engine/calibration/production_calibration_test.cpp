@@ -279,11 +279,12 @@ TEST_F(Production_calibration, ACoefficientAtTheUpperLimitIsNotCalibratedAndTheC
   Crop_calibration calibration(record);
   use_weather(calibration);
   ASSERT_TRUE(calibration.calibrate_production(nullptr));
-  // K from 0 through 7.5, 11.25 ... until the interval is below 0.001:
-  // 15 runs, the last K 15 - 15 / 2^15, which is no result.
+  // K from 1 (the start value 0 lies below the range, so the search starts
+  // at its low end) through 8, 11.5 ... until the interval is below 0.001:
+  // 15 runs, the last K 15 - 14 / 2^15, which is no result.
   EXPECT_EQ(calibration.season_results.count(), 15u);
   const Production &year = *years_of(record)[0];
-  EXPECT_NEAR(year.biomass_transpiration_coef, 15 - 15 / 32768.0, 1e-5);
+  EXPECT_NEAR(year.biomass_transpiration_coef, 15 - 14 / 32768.0, 1e-5);
   EXPECT_FALSE(year.coefficient_calibrated);
   EXPECT_FLOAT_EQ(year.simulated_biomass_at_maturity, 0);
   // The crop keeps its coefficient; the harvest index is the observed one.
@@ -294,6 +295,52 @@ TEST_F(Production_calibration, ACoefficientAtTheUpperLimitIsNotCalibratedAndTheC
   ASSERT_TRUE(calibration.test_production());
   ASSERT_EQ(calibration.season_results.count(), 1u);
   EXPECT_EQ(static_cast<const Crop_calibration::Season_results *>(calibration.season_results.get_at(0))->year, 2001);
+}
+
+// A target that no coefficient of the range 1 to 15 reaches leaves the year
+// not calibrated and the crop's coefficient as it was; every coefficient
+// the search stores lies within the range.
+TEST_F(Production_calibration, ATargetOutOfReachOfTheRangeIsNotCalibrated) {
+  record.production.delete_all_items();
+  Production *year = produce(2001, 1, 1);
+  const auto made_with = [&](float K) {
+    record.biomass_transpiration_coef[0] = K;
+    Crop_calibration calibration(record);
+    use_weather(calibration);
+    EXPECT_TRUE(calibration.test_production());
+    return year->simulated_biomass_at_maturity;
+  };
+  const float made_1 = made_with(1), made_15 = made_with(15);
+  ASSERT_LT(made_1 * 1.01f, made_15) << "the fixture's biomass must rise with the coefficient";
+  const struct {
+    const char *name;
+    float target;
+    bool calibrated;
+  } cases[] = {
+      {"below what 1 makes", made_1 * 0.5f, false},
+      {"above what 15 makes", made_15 * 1.5f, false},
+      {"within reach", (made_1 + made_15) / 2, true},
+  };
+  for (const auto &c : cases) {
+    record.biomass_transpiration_coef[0] = 6.5f;
+    year->biomass_at_maturity = c.target;
+    year->yield = c.target / 2;
+    Crop_calibration calibration(record);
+    use_weather(calibration);
+    ASSERT_TRUE(calibration.calibrate_production(nullptr)) << c.name;
+    EXPECT_EQ(year->coefficient_calibrated, c.calibrated) << c.name;
+    EXPECT_GE(year->biomass_transpiration_coef, 1) << c.name;
+    EXPECT_LE(year->biomass_transpiration_coef, 15) << c.name;
+    if (c.calibrated) {
+      EXPECT_NEAR(year->simulated_biomass_at_maturity, c.target, c.target * 0.001) << c.name;
+      EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], year->biomass_transpiration_coef) << c.name;
+      EXPECT_TRUE(calibration.failure.empty()) << c.name;
+    } else {
+      EXPECT_FLOAT_EQ(record.biomass_transpiration_coef[0], 6.5f) << c.name;
+      EXPECT_NE(calibration.failure.find("2001 ended at a bound of its range"), std::string::npos)
+          << c.name << ": " << calibration.failure;
+    }
+  }
 }
 
 TEST_F(Production_calibration, WithoutAUsableYearNothingChangesAndTheReasonIsGiven) {
