@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -316,7 +317,9 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
         SCOPED_TRACE(date + " " + element.key + "=" + text);
         char *end = nullptr;
         const double given = std::strtod(text.c_str(), &end);
-        const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999;
+        // A number beyond a float's range is not given (no infinity is stored).
+        const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999 &&
+                          std::fabs(given) <= std::numeric_limits<float>::max();
         std::uint32_t units = element.units;
         ORVEX::Quality_clad quality(0);
         const float value = database.get_value(32, creators.find_creation_layout(element.variable_code)->variable_code,
