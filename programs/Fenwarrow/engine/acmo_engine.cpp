@@ -117,7 +117,7 @@ std::optional<fs::path> Verdano_ACMO_Export_engine::find_season_database(const f
 }
 
 bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) {
-  const std::optional<fs::path> season_path = find_season_database(Verdano::scenario_folder_of(scenario_file));
+  const std::optional<fs::path> season_path = find_season_database(scenario_folder(scenario_file));
   if (!season_path) {
     log << "warn: " << scenario_file.string() << ": skipped, the scenario has no season output (Output/season.ZEB)"
         << std::endl;
@@ -155,7 +155,7 @@ bool Verdano_ACMO_Export_engine::export_scenario(const fs::path &scenario_file) 
   row.bare(experiment.suite_id);
   // A scenario without ACE metadata is named by its own name, so that its
   // row can be told from the others.
-  row.quoted(experiment.exname.empty() ? Verdano::scenario_name_of(scenario_file) : experiment.exname);
+  row.quoted(experiment.exname.empty() ? scenario_name(scenario_file) : experiment.exname);
   row.quoted(m.field_overlay);
   row.quoted(m.seasonal_strategy);
   row.quoted(m.rotational_analysis);

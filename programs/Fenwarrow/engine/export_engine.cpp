@@ -36,7 +36,7 @@ void find_scenarios(const fs::path &folder, std::vector<fs::path> &found) {
     if (entry.name.empty() || entry.name.front() == '.') continue;
     if (entry.is_directory && !entry.is_link)
       subfolders.push_back(entry.name);
-    else if (!entry.is_directory && is_scenario_entry(folder / entry.name))
+    else if (!entry.is_directory && Scenario_export_engine::is_vdn_file(folder / entry.name))
       vdn_files.push_back(entry.name);
   }
   // The same order on every file system.
@@ -85,6 +85,26 @@ std::optional<fs::path> vdn_of_folder(const std::string &folder) {
 
 }  // namespace
 
+// ---- Scenario names ------------------------------------------------------------
+
+fs::path Scenario_export_engine::scenario_folder(const fs::path &scenario_file) {
+  const Split_name name = split_name(scenario_file.string());
+  const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
+  if (!has_extension(name.last, "vdn")) return folder;
+  return folder / name.last.substr(0, name.last.rfind('.'));
+}
+
+std::string Scenario_export_engine::scenario_name(const fs::path &scenario_file) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(scenario_folder(scenario_file), ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  return folder.filename().string();
+}
+
+bool Scenario_export_engine::is_vdn_file(const fs::path &entry) {
+  return has_extension(split_name(entry.string()).last, "vdn") && platform::os::entry_type(entry.string()) == 8;
+}
+
 // ---- Arguments -----------------------------------------------------------------
 
 Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &words, std::string target_extension,
@@ -107,7 +127,7 @@ void Scenario_export_engine::Arguments::take(const std::string &word, std::ostre
     std::optional<fs::path> vdn = vdn_of_folder(word);
     // A ".vdn" entry that is no regular file (a FIFO, a device, a dangling
     // link) is passed over, as the search passes it over.
-    if (vdn && !is_scenario_entry(*vdn)) {
+    if (vdn && !Scenario_export_engine::is_vdn_file(*vdn)) {
       platform::os::is_regular_file(vdn->string());
       log << "warn: " << vdn->string() << ": skipped, " << platform::os::last_failure().text << std::endl;
       vdn.reset();
@@ -146,7 +166,7 @@ Scenario_export_engine::Scenario_export_engine(const Arguments &arguments, std::
   if (scenario_files.empty() && arguments.source_directory) find_scenarios(*arguments.source_directory, scenario_files);
   // A folder that both forms claim holds the output of either run: neither is exported.
   std::vector<fs::path> folders;
-  for (const fs::path &file : scenario_files) folders.push_back(scenario_folder_of(file).lexically_normal());
+  for (const fs::path &file : scenario_files) folders.push_back(scenario_folder(file).lexically_normal());
   for (std::size_t i = 0; i < folders.size(); ++i)
     for (std::size_t j = i + 1; j < folders.size(); ++j)
       if (folders[i] == folders[j] &&
@@ -192,7 +212,7 @@ bool Scenario_export_engine::initialize() {
 uint16_t Scenario_export_engine::process() {
   uint16_t count = 0;
   for (const fs::path &scenario : scenario_files) {
-    const fs::path folder = scenario_folder_of(scenario).lexically_normal();
+    const fs::path folder = scenario_folder(scenario).lexically_normal();
     if (std::find(claimed_twice.begin(), claimed_twice.end(), folder) != claimed_twice.end()) continue;
     if (export_scenario(scenario) && count < UINT16_MAX) ++count;
   }
