@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_convertor.h"
 
 namespace netCDF {
@@ -261,7 +262,7 @@ std::optional<Time_units> Time_units::of(std::string_view text) {
   const auto number = [&text](std::size_t most) -> std::optional<int32_t> {
     std::size_t length = 0;
     int32_t value = 0;
-    while (length < text.size() && length < most && text[length] >= '0' && text[length] <= '9')
+    while (length < text.size() && length < most && ORVEX::ascii::is_digit(text[length]))
       value = value * 10 + (text[length++] - '0');
     if (length == 0) return std::nullopt;
     text.remove_prefix(length);
@@ -297,7 +298,7 @@ std::optional<Time_units> Time_units::of(std::string_view text) {
           seconds = *whole;
           if (separator('.')) {
             double scale = 0.1;
-            while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+            while (!text.empty() && ORVEX::ascii::is_digit(text.front())) {
               seconds += scale * (text.front() - '0');
               scale /= 10;
               text.remove_prefix(1);

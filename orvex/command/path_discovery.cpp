@@ -9,6 +9,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -217,8 +218,8 @@ std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::stri
 bool Path_discovery_cowl::take_search_option(const std::string &key, const std::string &value) {
   // A depth is a whole number from 0 to 255; anything else is named.
   const auto depth = [&]() -> uint8_t {
-    const bool digits = !value.empty() && value.size() <= 3 &&
-                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !value.empty() && value.size() <= 3 && std::all_of(value.begin(), value.end(), ORVEX::ascii::is_digit);
     if (!digits || std::stoi(value) > 255) {
       search_problem = key + "=" + value + ": a depth is a whole number from 0 to 255";
       return 0;
