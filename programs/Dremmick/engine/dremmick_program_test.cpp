@@ -505,14 +505,14 @@ TEST_F(Dremmick_program, ARerunOfAnImportLeavesTheDatabaseAsItWas) {
   for (const char *extension : {"st", "sr"})
     write_text(path(std::string("dremmick_sample.") + extension),
                read_text(std::string(SUITE_SOURCE_DIR) + "/examples/import/dremmick_sample." + extension));
-  const std::string response = "[convert]\noperation=import\nZEB_filename=" + path("sample.ZEB") +
-                               "\ntarget_filename=" + path("dremmick_sample.st") + "\n";
+  // The import names the database after its files.
+  const std::string response = "[convert]\noperation=import\ntarget_filename=" + path("dremmick_sample.st") + "\n";
   ASSERT_EQ(run(response).status, 0);
-  const std::vector<unsigned char> first = zeb_test::file_bytes(path("sample.ZEB"));
+  const std::vector<unsigned char> first = zeb_test::file_bytes(path("dremmick_sample.ZEB"));
   ASSERT_FALSE(first.empty());
   for (int rerun = 0; rerun < 2; ++rerun) {
     ASSERT_EQ(run(response).status, 0);
-    EXPECT_EQ(zeb_test::file_bytes(path("sample.ZEB")), first) << "rerun " << rerun + 1;
+    EXPECT_EQ(zeb_test::file_bytes(path("dremmick_sample.ZEB")), first) << "rerun " << rerun + 1;
   }
 }
 
