@@ -70,6 +70,13 @@ bool Convertor_arguments::expect_structure(bool for_write) {
 }
 
 bool Convertor_arguments::take_argument(const std::string &word) {
+  // The depth-first switch alone, as the help offers it.
+  if (word == "--depth" || word == "-d") {
+    for (Path_discovery_cowl *discovery : {&ZEB_discovery, &target_discovery, &format_discovery})
+      discovery->take_search_option(word, "1");
+    ++recognized_word_count;
+    return true;
+  }
   if (word != "import" && word != "export") return importer::Arguments::take_argument(word);
   // With file words "export" is looked for after "import": it wins when
   // both are given; with file-name keys the last one wins.
@@ -80,8 +87,11 @@ bool Convertor_arguments::take_argument(const std::string &word) {
 
 bool Convertor_arguments::take_assignment(const std::string &key, const std::string &value) {
   bool search = false;
-  for (Path_discovery_cowl *discovery : {&ZEB_discovery, &target_discovery, &format_discovery})
+  for (Path_discovery_cowl *discovery : {&ZEB_discovery, &target_discovery, &format_discovery}) {
     search = discovery->take_search_option(key, value) || search;
+    // A value the search cannot take stops the run by name.
+    if (!discovery->search_problem.empty() && problem.empty()) problem = discovery->search_problem;
+  }
   // The generation keeps its own recursion set too.
   if (key == "--recursion") importer::Arguments::take_assignment(key, value);
   return search || importer::Arguments::take_assignment(key, value);
@@ -161,21 +171,29 @@ void Convertor_arguments::take_named_files_keys() {
 
 void Convertor_arguments::discover_unnamed_files() {
   // The one file of the pattern in the working folder; several are refused by name.
-  const auto discover = [this](const Path_discovery_cowl &discovery, const char *what) -> std::optional<std::string> {
-    const std::vector<std::string> found = discovery.find_regular_files(".");
+  const auto discover = [this](const Path_discovery_cowl &discovery, const char *what,
+                               std::string &note) -> std::optional<std::string> {
+    std::vector<std::string> left_out;
+    const std::vector<std::string> found = discovery.find_regular_files(".", &left_out);
     if (found.size() == 1) return found.front();
-    if (found.size() > 1) {
-      std::string names;
-      for (const std::string &name : found) names += (names.empty() ? "" : ", ") + name;
-      problem = "the working folder holds more than one " + std::string(what) + ": " + names + "; name the one to use";
-    }
+    const auto joined = [](const std::vector<std::string> &names) {
+      std::string text;
+      for (const std::string &name : names) text += (text.empty() ? "" : ", ") + name;
+      return text;
+    };
+    if (found.size() > 1)
+      problem = "the working folder holds more than one " + std::string(what) + ": " + joined(found) +
+                "; name the one to use";
+    else if (!left_out.empty())
+      note = "; the search's --mindepth leaves out " + joined(left_out);
     return std::nullopt;
   };
   if (ZEB_files.empty())
-    if (const std::optional<std::string> found = discover(ZEB_discovery, "ZEB database (*.ZEB)"))
+    if (const std::optional<std::string> found = discover(ZEB_discovery, "ZEB database (*.ZEB)", ZEB_search_note))
       ZEB_files.push_back(*found);
   if (!format_file())
-    if (const std::optional<std::string> found = discover(format_discovery, "format description (*.TDF)"))
+    if (const std::optional<std::string> found =
+            discover(format_discovery, "format description (*.TDF)", format_search_note))
       format_file_word = *found;
 }
 

@@ -82,6 +82,11 @@ public:
   const File_naming naming;
   // The reason the arguments cannot run (empty when they can).
   std::string problem;
+  // What the search of the working folder left out by its depth limits when
+  // it found no database or no description ("; the search's --mindepth
+  // leaves out ..."), for the message that says none was found; empty else.
+  std::string ZEB_search_note;
+  std::string format_search_note;
 
   // The discoveries (their parameters first: each discovery keeps a reference).
   ORVEX::OS::FS::Path_discovery_parameters ZEB_parameters, target_parameters, format_parameters;

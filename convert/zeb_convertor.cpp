@@ -103,10 +103,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   }
   ZEB::Database_file_indexed &database = station->database();
   if (location) database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
-  const ZEB::Generating_application_record *application = database.get_generating_application_record();
-  const std::string description = get_application_description();
-  if (!application || application->version != get_application_version() || application->get_text() != description)
-    database.write_generating_application(get_application_version(), description.c_str());
+  database.note_generating_application(get_application_version(), get_application_description());
   created = true;
   databases_by_file[native] = station.get();
   station_databases.push_back(std::move(station));

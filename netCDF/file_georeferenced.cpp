@@ -1,10 +1,12 @@
 #include "netCDF/file_georeferenced.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "orvex/string/ascii.h"
 #include "orvex/units/units_convertor.h"
 
 namespace netCDF {
@@ -230,17 +232,104 @@ bool File_georeferenced_time_series::has_day(int32_t year, int32_t month, int32_
   return day <= length;
 }
 
-namespace {
-
-// The origin of a "days since Y-M-D ..." units text.
-bool origin_of_units(const std::string &units, int32_t &year, int32_t &month, int32_t &day) {
-  const std::string lead = "days since ";
-  if (units.compare(0, lead.size(), lead) != 0) return false;
-  return std::sscanf(units.c_str() + lead.size(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 && month <= 12 &&
-         day >= 1 && day <= 31;
+std::optional<Time_units> Time_units::of(std::string_view text) {
+  // The unit, as CF (udunits) spells the time units it takes.
+  struct Unit {
+    std::string_view name;
+    int64_t seconds;
+  };
+  static constexpr Unit units[] = {{"days", 86400}, {"day", 86400}, {"d", 86400},   {"hours", 3600}, {"hour", 3600},
+                                   {"hrs", 3600},   {"hr", 3600},   {"h", 3600},    {"minutes", 60}, {"minute", 60},
+                                   {"mins", 60},    {"min", 60},    {"seconds", 1}, {"second", 1},   {"secs", 1},
+                                   {"sec", 1},      {"s", 1}};
+  const auto skip_blanks = [&text] {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  };
+  skip_blanks();
+  const std::size_t unit_end = text.find(' ');
+  if (unit_end == std::string_view::npos) return std::nullopt;
+  const std::string_view name = text.substr(0, unit_end);
+  Time_units result;
+  const Unit *unit = std::find_if(std::begin(units), std::end(units), [&](const Unit &u) { return u.name == name; });
+  if (unit == std::end(units)) return std::nullopt;
+  result.seconds_per_unit = unit->seconds;
+  text.remove_prefix(unit_end);
+  skip_blanks();
+  if (!text.starts_with("since ")) return std::nullopt;
+  text.remove_prefix(6);
+  skip_blanks();
+  // Digits of a number, at most `most` of them; none when there is none.
+  const auto number = [&text](std::size_t most) -> std::optional<int32_t> {
+    std::size_t length = 0;
+    int32_t value = 0;
+    while (length < text.size() && length < most && ORVEX::ascii::is_digit(text[length]))
+      value = value * 10 + (text[length++] - '0');
+    if (length == 0) return std::nullopt;
+    text.remove_prefix(length);
+    return value;
+  };
+  const auto separator = [&text](char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+  };
+  const std::optional<int32_t> year = number(4);
+  if (!year || !separator('-')) return std::nullopt;
+  const std::optional<int32_t> month = number(2);
+  if (!month || !separator('-')) return std::nullopt;
+  const std::optional<int32_t> day = number(2);
+  if (!day || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  result.year = *year;
+  result.month = *month;
+  result.day = *day;
+  // The time of day, "hh:mm:ss" with optional minutes, seconds and fraction.
+  if (separator('T') || separator(' ')) {
+    skip_blanks();
+    if (const std::optional<int32_t> hours = number(2)) {
+      int32_t minutes = 0;
+      double seconds = 0;
+      if (separator(':')) {
+        const std::optional<int32_t> read_minutes = number(2);
+        if (!read_minutes) return std::nullopt;
+        minutes = *read_minutes;
+        if (separator(':')) {
+          const std::optional<int32_t> whole = number(2);
+          if (!whole) return std::nullopt;
+          seconds = *whole;
+          if (separator('.')) {
+            double scale = 0.1;
+            while (!text.empty() && ORVEX::ascii::is_digit(text.front())) {
+              seconds += scale * (text.front() - '0');
+              scale /= 10;
+              text.remove_prefix(1);
+            }
+          }
+        }
+      }
+      if (*hours > 23 || minutes > 59 || seconds >= 61) return std::nullopt;
+      result.origin_seconds = *hours * 3600.0 + minutes * 60.0 + seconds;
+    }
+  }
+  // A time zone ("UTC", "Z", "+hh:mm", "-h"): the days of a grid are those
+  // of its own clock, so the zone moves none of them.
+  skip_blanks();
+  if (text == "UTC" || text == "Z") return result;
+  if (separator('+') || separator('-')) {
+    if (!number(4)) return std::nullopt;
+    if (separator(':') && !number(2)) return std::nullopt;
+  }
+  if (!text.empty()) return std::nullopt;
+  return result;
 }
 
-}  // namespace
+std::optional<int64_t> Time_units::day_of(double time_value) const {
+  if (!std::isfinite(time_value)) return std::nullopt;
+  const double days = (time_value * static_cast<double>(seconds_per_unit) + origin_seconds) / 86400.0;
+  // Beyond any calendar's dates; a time value a hair short of a whole day
+  // (as a float of hours holds it) is that day.
+  if (std::fabs(days) > 1e8) return std::nullopt;
+  return static_cast<int64_t>(std::floor(days + 1e-9));
+}
 
 std::optional<int32_t> File_georeferenced_time_series::gregorian_date_of(double time_value, const std::string &units,
                                                                          const std::string &calendar_name) {
@@ -250,13 +339,14 @@ std::optional<int32_t> File_georeferenced_time_series::gregorian_date_of(double 
     if (!code) return std::nullopt;
     calendar = *code;
   }
+  const std::optional<Time_units> read = Time_units::of(units);
+  if (!read || !has_day(read->year, read->month, read->day, calendar)) return std::nullopt;
+  const std::optional<int64_t> days = read->day_of(time_value);
+  if (!days) return std::nullopt;
   int32_t year = 0;
   int32_t month = 0;
   int32_t day = 0;
-  if (!std::isfinite(time_value) || std::fabs(time_value) > 1e8 || !origin_of_units(units, year, month, day) ||
-      !has_day(year, month, day, calendar))
-    return std::nullopt;
-  const int64_t number = day_number(year, month, day, calendar) + static_cast<int64_t>(std::floor(time_value));
+  const int64_t number = day_number(read->year, read->month, read->day, calendar) + *days;
   date_of_day_number(number, calendar, year, month, day);
   if (!has_day(year, month, day, ORVEX::Date_unconventional::calendar_proleptic_gregorian) || year < 1 || year > 9999)
     return std::nullopt;
@@ -294,27 +384,69 @@ File_georeferenced_time_series::File_georeferenced_time_series(const std::string
     origin_month = m;
     origin_day_of_month = d;
   }
+  // Without time units, the time values count days (or hours, for an
+  // hourly step) from the origin given.
+  std::optional<Time_units> read_units;
   if (time) {
     if (const Attribute *attribute = time->find_attribute("calendar"))
       if (auto code = ORVEX::Date_unconventional::calendar_of(attribute->text)) calendar = *code;
-    if (const Attribute *attribute = time->find_attribute("units"))
-      origin_of_units(attribute->text, origin_year, origin_month, origin_day_of_month);
+    if (const Attribute *attribute = time->find_attribute("units")) {
+      read_units = Time_units::of(attribute->text);
+      if (read_units && has_day(read_units->year, read_units->month, read_units->day, calendar)) {
+        origin_year = read_units->year;
+        origin_month = read_units->month;
+        origin_day_of_month = read_units->day;
+      } else {
+        read_units.reset();
+        unread_time_units = attribute->text;
+      }
+    }
   }
   first_date.set_calendar(calendar);
   last_date.set_calendar(calendar);
   origin_day = day_number(origin_year, origin_month, origin_day_of_month, calendar);
   const int64_t factor = time_step == 0x1800 ? 24 : 1;
   first_day = last_day = origin_day;
-  if (time) {
-    std::unique_ptr<Accessor> accessor = provide_accessor(time_name);
-    first_day = origin_day + factor * accessor->get_int32(0);
-    const Dimension *dimension = is_readable() ? find_dimension(time_name) : nullptr;
-    if (dimension) {
-      const uint64_t length = dimension->length == 0 ? get_record_count() : dimension->length;
-      last_day = length > 0 ? origin_day + factor * accessor->get_int32(static_cast<uint32_t>(length - 1)) : first_day;
-    } else {
-      errors << "Unable to find dimension 'time' or 'day' in netCDF file:" << file_name << std::endl;
-      last_day = first_day;
+  const Dimension *dimension = time && is_readable() ? find_dimension(time_name) : nullptr;
+  if (time && !dimension)
+    errors << "Unable to find dimension 'time' or 'day' in netCDF file:" << file_name << std::endl;
+  if (dimension && unread_time_units.empty()) {
+    const uint64_t length = dimension->length == 0 ? get_record_count() : dimension->length;
+    const std::unique_ptr<Accessor> accessor = provide_accessor(time_name);
+    const std::vector<std::optional<double>> times =
+        accessor->get_series({}, 0, static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX)));
+    // Each time value's day; the axis is read by position where it steps a
+    // day at a time from its first day, else through the days it holds.
+    std::vector<std::pair<int64_t, uint32_t>> days;
+    bool by_position = true;
+    for (uint32_t index = 0; index < times.size(); ++index) {
+      std::optional<int64_t> day;
+      if (times[index] && read_units)
+        day = read_units->day_of(*times[index]);
+      else if (times[index] && std::isfinite(*times[index]) && std::fabs(*times[index]) < 1e8)
+        day = factor * static_cast<int64_t>(*times[index]);
+      if (!day) {
+        by_position = false;
+        continue;
+      }
+      if (!days.empty() && origin_day + *day != days.front().first + index) by_position = false;
+      days.emplace_back(origin_day + *day, index);
+    }
+    if (!days.empty()) {
+      first_day = days.front().first;
+      last_day = days.back().first;
+    }
+    if (!by_position) {
+      // The first value of a day it holds twice answers for the day.
+      std::stable_sort(days.begin(), days.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+      days.erase(std::unique(days.begin(), days.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+                 days.end());
+      if (!days.empty()) {
+        first_day = days.front().first;
+        last_day = days.back().first;
+      }
+      axis_days = std::move(days);
+      has_axis_days = true;
     }
   }
   auto set_date = [&](ORVEX::Date_unconventional &date, int64_t number) {
@@ -370,11 +502,20 @@ double File_georeferenced_time_series::get_value_at(float latitude, float longit
   cached_latitude = latitude;
   cached_longitude = longitude;
   const int64_t asked = asked_day(date);
-  if (asked == day_not_in_calendar || asked > last_day || asked < first_day) {
+  if (!unread_time_units.empty() || asked == day_not_in_calendar || asked > last_day || asked < first_day) {
     quality.set_code(quality_missing);
     return 0.0;
   }
-  const auto time_index = static_cast<uint32_t>(asked - first_day);
+  uint32_t time_index = static_cast<uint32_t>(asked - first_day);
+  if (has_axis_days) {
+    const auto found = std::lower_bound(axis_days.begin(), axis_days.end(), asked,
+                                        [](const auto &entry, int64_t day) { return entry.first < day; });
+    if (found == axis_days.end() || found->first != asked) {
+      quality.set_code(quality_missing);
+      return 0.0;
+    }
+    time_index = found->second;
+  }
   const File::Variable *variable = value_accessor->get_variable();
   if (!variable || variable->dimension_ids.size() != 3)
     return get_value_at_index(cached_latitude_index, cached_longitude_index, time_index, requested_units, quality);

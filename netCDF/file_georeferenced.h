@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "netCDF/file.h"
@@ -61,10 +63,27 @@ protected:
   std::unique_ptr<Accessor> value_accessor;
 };
 
+// The units of a CF time coordinate, "<unit> since <origin>": the unit days,
+// hours, minutes or seconds (as CF spells them), the origin a date with an
+// optional time of day, in UTC.
+struct Time_units {
+  int64_t seconds_per_unit = 86400;
+  int32_t year = 0;
+  int32_t month = 1;
+  int32_t day = 1;
+  double origin_seconds = 0;  // the origin's time of day
+  // None for a text of other units, or of an origin that is no date.
+  static std::optional<Time_units> of(std::string_view text);
+  // The day, counted from the origin's date, on which a time value falls;
+  // none for a value that is not finite or beyond 1e8 days.
+  std::optional<int64_t> day_of(double time_value) const;
+};
+
 class File_georeferenced_time_series : public File_georeferenced {
 public:
-  // time_origin: YYYYDDD of day 0 when the time variable's units do not
-  // say "days since ..."; time_step 0x1900 (day) or 0x1800 (hour).
+  // The time variable's units are read as Time_units; without units its
+  // values count days from time_origin (YYYYDDD), hours when time_step is
+  // 0x1800 (0x1900: day). Each value is answered on the day its time gives.
   File_georeferenced_time_series(const std::string &file_name, int32_t open_mode, ORVEX::Units_code units,
                                  const std::string &data_variable, const std::string &latitude_name,
                                  const std::string &longitude_name, int32_t time_origin, uint32_t time_step,
@@ -80,6 +99,9 @@ public:
                       ORVEX::Quality &quality);
 
   int32_t calendar = ORVEX::Date_unconventional::calendar_gregorian;  // without a calendar attribute
+  // The time variable's units text when Time_units does not read it (or its
+  // origin is no date of the calendar): no value is then dated.
+  std::string unread_time_units;
   ORVEX::Date_unconventional first_date;
   ORVEX::Date_unconventional last_date;
 
@@ -91,8 +113,8 @@ public:
   // Whether the calendar has the date (29 February of a calendar without
   // leap days, the 31st of a 360-day calendar have none).
   static bool has_day(int32_t year, int32_t month, int32_t day, int32_t calendar);
-  // The Gregorian date (YYYYDDD) that a time value of the units ("days since
-  // Y-M-D ...") gives in the calendar (a CF calendar name, empty for the
+  // The Gregorian date (YYYYDDD) that a time value of the units (Time_units)
+  // gives in the calendar (a CF calendar name, empty for the
   // standard one): the date the calendar names, none when the units are no
   // such text or when the Gregorian calendar has no such date (30 February
   // of a 360-day calendar).
@@ -109,6 +131,10 @@ private:
   int64_t origin_day = 0;  // day number of time value 0
   int64_t first_day = 0;   // day number of time index 0
   int64_t last_day = 0;
+  // The days of an axis that does not step one day at a time from its
+  // first, by day number, each with its time index.
+  bool has_axis_days = false;
+  std::vector<std::pair<int64_t, uint32_t>> axis_days;
   bool has_cache = false;
   float cached_latitude = 0.0f;
   float cached_longitude = 0.0f;

@@ -354,9 +354,103 @@ TEST_F(NetCDFReader, EachDayOfACalendarIsOnTheDateItsTimeGives) {
       }
     }
   }
-  // Units that are no "days since" text, and a calendar the reader does not take, date nothing.
-  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, "hours since 2000-01-01", ""));
+  // Units the reader does not take, and a calendar it does not take, date nothing.
+  EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, "months since 2000-01-01", ""));
   EXPECT_FALSE(netCDF::File_georeferenced_time_series::gregorian_date_of(5, units, "lunar"));
+}
+
+// Time units as CF reads them: the unit, the origin's date and time of day.
+TEST(Time_units, ReadsTheUnitTheOriginAndItsTimeOfDay) {
+  struct Case {
+    const char *text;
+    bool read;
+    int64_t seconds_per_unit;
+    int32_t year, month, day;
+    double origin_seconds;
+  } cases[] = {
+      {"days since 1900-01-01 00:00:00", true, 86400, 1900, 1, 1, 0},
+      {"days since 1900-1-1", true, 86400, 1900, 1, 1, 0},
+      {"day since 2000-02-29", true, 86400, 2000, 2, 29, 0},
+      {"hours since 1900-01-01 12:00:00", true, 3600, 1900, 1, 1, 43200},
+      {"hours since 1800-01-01 06:30", true, 3600, 1800, 1, 1, 23400},
+      {"hour since 1900-01-01 00:00:00.0 -6:00", true, 3600, 1900, 1, 1, 0},
+      {"minutes since 1970-01-01", true, 60, 1970, 1, 1, 0},
+      {"seconds since 1970-01-01T00:00:30Z", true, 1, 1970, 1, 1, 30},
+      {"s since 1970-01-01 00:00:00 UTC", true, 1, 1970, 1, 1, 0},
+      {"months since 1900-01-01", false, 0, 0, 0, 0, 0},
+      {"days after 1900-01-01", false, 0, 0, 0, 0, 0},
+      {"days since 1900-13-01", false, 0, 0, 0, 0, 0},
+      {"days since 1900-01-01 25:00:00", false, 0, 0, 0, 0, 0},
+      {"days since 1900-01-01 and more", false, 0, 0, 0, 0, 0},
+      {"days since", false, 0, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<netCDF::Time_units> units = netCDF::Time_units::of(c.text);
+    ASSERT_EQ(units.has_value(), c.read);
+    if (!units) continue;
+    EXPECT_EQ(units->seconds_per_unit, c.seconds_per_unit);
+    EXPECT_EQ(units->year, c.year);
+    EXPECT_EQ(units->month, c.month);
+    EXPECT_EQ(units->day, c.day);
+    EXPECT_DOUBLE_EQ(units->origin_seconds, c.origin_seconds);
+  }
+  // A day goes from its midnight to the next; the bound is on days.
+  const netCDF::Time_units noon = *netCDF::Time_units::of("hours since 1900-01-01 12:00:00");
+  EXPECT_EQ(noon.day_of(11.5), 0);
+  EXPECT_EQ(noon.day_of(12), 1);
+  EXPECT_EQ(noon.day_of(-12.5), -1);
+  const netCDF::Time_units seconds = *netCDF::Time_units::of("seconds since 1900-01-01");
+  EXPECT_EQ(seconds.day_of(86400.0 * 40000), 40000);
+  EXPECT_EQ(seconds.day_of(86400.0 * 2e8), std::nullopt);
+  EXPECT_EQ(seconds.day_of(NAN), std::nullopt);
+}
+
+// A grid whose axis is in days, hours, minutes or seconds, whole and
+// lacking a day: each value on the day its time gives (as cftime dates
+// it), the lacking day missing; units the reader does not take are named
+// and date nothing.
+TEST_F(NetCDFReader, EachValueIsOnTheDayItsTimeGivesInAnyUnit) {
+  for (const netCDF_test::Time_axis &axis : netCDF_test::time_axis_cases()) {
+    SCOPED_TRACE(testing::Message() << axis.units << ", lacking " << axis.lacking);
+    const std::string file = folder / "grid.nc";
+    const std::vector<netCDF_test::Step> steps =
+        netCDF_test::write_calendar_grids(std::string(TESTDATA_DIR) + "/calendar_grid.py", "NETCDF3_CLASSIC",
+                                          {"", "2004-02-27"}, 5, "lat", "lon", {{file, "Tmax", "K", 300}}, axis);
+    ASSERT_EQ(steps.size(), 5u);
+    netCDF::File_georeferenced_time_series series(file, 1, 0x200, "Tmax", "lat", "lon", 1900001, 0x1900, false,
+                                                  std::cerr);
+    EXPECT_EQ(series.unread_time_units, "");
+    EXPECT_EQ(series.first_date.get_date32(), steps.front().date);
+    EXPECT_EQ(series.last_date.get_date32(), steps.back().date);
+    for (int32_t date = 2004057; date <= 2004065; ++date) {
+      SCOPED_TRACE(date);
+      std::optional<double> wanted;
+      for (std::size_t n = 0; n < steps.size(); ++n)
+        if (steps[n].date == date) wanted = 300.0 + static_cast<double>(n);
+      ORVEX::Quality_clad quality(0);
+      const double value = series.get_value_at(-15.4f, -47.6f, ORVEX::Date_clad_32(date), 0x200, quality);
+      if (!wanted) {
+        EXPECT_EQ(quality.get_code(), netCDF::quality_missing);
+        continue;
+      }
+      EXPECT_EQ(quality.get_code(), 0);
+      EXPECT_NEAR(value, *wanted, 1e-4);
+    }
+  }
+  const std::string file = folder / "months.nc";
+  netCDF_test::write_calendar_grids(std::string(TESTDATA_DIR) + "/calendar_grid.py", "NETCDF3_CLASSIC",
+                                    {"", "2004-02-27"}, 5, "lat", "lon", {{file, "Tmax", "K", 300}}, {nullptr},
+                                    "fortnights since 1900-01-01");
+  netCDF::File_georeferenced_time_series series(file, 1, 0x200, "Tmax", "lat", "lon", 1900001, 0x1900, false,
+                                                std::cerr);
+  EXPECT_EQ(series.unread_time_units, "fortnights since 1900-01-01");
+  for (int32_t date : {1900001, 2004058}) {
+    ORVEX::Quality_clad quality(0);
+    series.get_value_at(-15.4f, -47.6f, ORVEX::Date_clad_32(date), 0x200, quality);
+    EXPECT_EQ(quality.get_code(), netCDF::quality_missing) << date;
+  }
 }
 
 }  // namespace

@@ -44,12 +44,15 @@ problem() {
 }
 
 # run <suite folder>: scripts/install with a home of its own, in another
-# working folder; its exit status in $code, its error text in $work/errors.
+# working folder (as the user the words in $as name, when set); its exit
+# status in $code, its error text in $work/errors.
+as=""
 run() {
   mkdir -p "$work/elsewhere"
   code=0
+  # shellcheck disable=SC2086 # $as holds words
   (cd "$work/elsewhere" && HOME="$work/home" XDG_DATA_HOME="$work/home/data" BUILD_DIR="$work/build" \
-    timeout 60 "$source_tree/scripts/install" "$1") >"$work/output" 2>"$work/errors" || code=$?
+    timeout 60 $as "$source_tree/scripts/install" "$1") >"$work/output" 2>"$work/errors" || code=$?
 }
 
 # refused <suite> <text>: the install ended with 1 and named the place.
@@ -147,6 +150,30 @@ run "$work/suite"
 [ "$code" = 0 ] || problem "exit status $code: $(cat "$work/errors")"
 [ -d "$work/home/data/VD_suite/Sim/Projects/skeleton" ] || problem "the templates are not in the settings file's folder"
 [ ! -e "$work/elsewhere/Sim" ] || problem "the master folder was taken from the working folder"
+
+# A folder of the suite that the user may not write: named, and nothing of
+# the suite is replaced (each entry keeps its inode), also what comes before
+# it in the install's order. The superuser writes anywhere: the case runs as
+# the user nobody then.
+fresh "a suite folder that cannot be written"
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$work"
+  as="setpriv --reuid=65534 --regid=65534 --clear-groups"
+fi
+LC_ALL=C
+export LC_ALL
+run "$work/suite"
+[ "$code" = 0 ] || problem "exit status $code: $(cat "$work/errors")"
+printf '#!/bin/sh\necho three\n' >"$work/project/program"
+before=$(cd "$work/suite" && find . -printf '%i %p\n' | sort)
+chmod -R a-w "$work/suite/common"
+run "$work/suite"
+refused "$work/suite" "$work/suite/common/weather cannot be written into: Permission denied"
+after=$(cd "$work/suite" && find . -printf '%i %p\n' | sort)
+[ "$before" = "$after" ] || problem "the suite changed: $after"
+grep -q two "$work/suite/Verdano/Ambrovel" || problem "a program was replaced"
+chmod -R u+w "$work/suite"
+as=""
 
 [ "$status" = 0 ] && rm -rf "$work"
 exit "$status"

@@ -218,8 +218,14 @@ ORVEX::Tabular_file *Falvenor_convertor::open_tabular_file(std::int16_t &) {
     return nullptr;
   }
   if (arguments.is_import()) {
-    if (!target || platform::os::entry_type(*target) != 8 || !platform::os::can_access(*target, false)) {
-      report("Unable to determine the file type or open a data source for the file:" + target.value_or(""));
+    if (!target || target->empty()) {
+      report("Cannot open the tabular file \"\" (target_filename): no file is named");
+      refused = true;
+      return nullptr;
+    }
+    if (!platform::os::is_regular_file(*target) || !platform::os::can_access(*target, false)) {
+      report("Unable to determine the file type or open a data source for the file:" + *target + ": " +
+             platform::os::last_failure().text);
       return nullptr;
     }
     tabular_file = std::make_unique<ORVEX::Tabular_text_file>(*target, ORVEX::Tabular_text_file::read_mode, TDF, false);

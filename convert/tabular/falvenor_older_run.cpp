@@ -155,6 +155,12 @@ int run(Build build, int argc, const char *const *argv, std::ostream &out, std::
   } else if (!import && !is_file(record.ZEB_filename)) {
     errors << "Unable to find ZEB file to export from:" << record.ZEB_filename << std::endl;
     failed = true;
+  } else if (import && build == Build::b2016 && record.ZEB_filename.empty()) {
+    // This build names no database after the station or the table (the
+    // older one does): the rows would go nowhere.
+    errors << "No ZEB database is named (ZEB_filename)" << std::endl;
+    line.response_file.reset();
+    failed = true;
   }
   std::uint32_t rows = 0;
   if (failed) {

@@ -9,12 +9,14 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/parameters/item_walk.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -342,6 +344,42 @@ TEST_F(Falvenor_older_builds, OnlyAResponseRecordNamedFirstIsReadAndRewritten) {
   const std::string job = read_text(path("job.txt"));
   r = run(Build::b2016, {path("job.txt")});
   EXPECT_EQ(read_text(path("job.txt")), job);
+}
+
+// An import that names no database (2016 build) or no table (both builds)
+// is refused by the key it lacks before a row is read; nothing is written,
+// the response file stays as it was.
+TEST_F(Falvenor_older_builds, AnImportWithoutADatabaseOrATableNamedIsRefusedByItsKey) {
+  write_text(path("daily.TDF"), daily_TDF);
+  write_text(path("t.csv"), "year,doy,precip,tmax\n2021,1,7.2,4.3\n");
+  struct Case {
+    Build build;
+    std::string response;
+    const char *message;
+  } cases[] = {
+      {Build::b2016, "[convert]\noperation=import\ntarget_filename=t.csv\nformat_filename=daily.TDF\n",
+       "No ZEB database is named (ZEB_filename)\n"},
+      {Build::b2016, "[convert]\noperation=import\ntarget_filename=t.csv\nformat_filename=daily.TDF\nZEB_filename=\n",
+       "No ZEB database is named (ZEB_filename)\n"},
+      {Build::b2014, "[convert]\noperation=import\nformat_filename=daily.TDF\ntarget_filename=\nZEB_filename=a.ZEB\n",
+       "Cannot open the tabular file \"\" (target_filename): no file is named\n"},
+      {Build::b2016, "[convert]\noperation=import\nformat_filename=daily.TDF\ntarget_filename=\nZEB_filename=a.ZEB\n",
+       "Cannot open the tabular file \"\" (target_filename): no file is named\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.response);
+    write_text(path("n.rsp"), c.response);
+    const std::map<std::string, std::uint64_t> before = test_support::folder_snapshot(folder.path());
+    const Outcome r = [&] {
+      const test_support::Working_folder in(folder.path());
+      return run(c.build, {"n.rsp"});
+    }();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    EXPECT_NE(r.log.find("Import failed"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("Import complete"), std::string::npos) << r.log;
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before);
+  }
 }
 
 TEST_F(Falvenor_older_builds, ReportsMissingInputsAndUnwritableTargetsNamingTheFile) {

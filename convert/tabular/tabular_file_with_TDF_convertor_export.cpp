@@ -136,7 +136,7 @@ std::unique_ptr<Database_file_indexed> Tabular_file_with_TDF_convertor::open_exp
   if (!database->initialize()) {
     database.reset();
     fault = database_fault(name).value_or("it cannot be read");
-  } else if (!(fault = beginning_fault(*database))) {
+  } else if (!(fault = opened_database_fault(*database))) {
     database->read_record(0);
     if (!database->goto_next_data_record()) fault = "it holds no record";
   }

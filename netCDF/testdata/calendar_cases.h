@@ -49,14 +49,41 @@ struct Grid_output {
   double base = 0;
 };
 
+// A time axis: its units, and the day after the first that it lacks (its
+// time steps two days once), -1 for none.
+struct Time_axis {
+  const char *units;
+  int lacking = -1;
+};
+
+// The units a grid's time axis is written in as CF tools write them, the
+// origin with and without a time of day, each axis whole and lacking a day.
+inline const std::vector<Time_axis> &time_axis_cases() {
+  static const std::vector<Time_axis> cases = [] {
+    std::vector<Time_axis> all;
+    for (const char *units :
+         {"days since 1900-01-01 00:00:00", "hours since 1900-01-01 00:00:00", "hours since 1900-01-01 12:00:00",
+          "minutes since 1970-01-01", "seconds since 1900-01-01T00:00:00Z"})
+      for (const int lacking : {-1, 2}) all.push_back({units, lacking});
+    return all;
+  }();
+  return cases;
+}
+
 // Writes the grids of the case (format a python3-netCDF4 format name) with
-// `steps` daily steps; the steps cftime dates.
+// `steps` daily steps; the steps cftime dates. The time axis in the units
+// of `axis` (by default days), and with units written in place of those
+// when `written_units` is given.
 inline std::vector<Step> write_calendar_grids(const std::string &script, const std::string &format,
                                               const Calendar_case &c, int steps, const std::string &latitude_name,
                                               const std::string &longitude_name,
-                                              const std::vector<Grid_output> &outputs) {
-  std::vector<std::string> argv{"/usr/bin/python3",    "-B",          script,        format, c.calendar, c.first,
-                                std::to_string(steps), latitude_name, longitude_name};
+                                              const std::vector<Grid_output> &outputs,
+                                              const Time_axis &axis = {nullptr}, const char *written_units = nullptr) {
+  std::vector<std::string> argv{"/usr/bin/python3", "-B", script};
+  if (axis.units) argv.push_back(std::string("--units=") + axis.units);
+  if (axis.lacking >= 0) argv.push_back("--lacking=" + std::to_string(axis.lacking));
+  if (written_units) argv.push_back(std::string("--written-units=") + written_units);
+  argv.insert(argv.end(), {format, c.calendar, c.first, std::to_string(steps), latitude_name, longitude_name});
   for (const Grid_output &output : outputs) {
     std::ostringstream base;
     base << output.base;

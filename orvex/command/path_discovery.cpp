@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/command/arguments.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 
@@ -136,17 +138,57 @@ const Directory_entry_name *Path_discovery_cowl::get_primary_entry() {
   return first ? first : primary.get();
 }
 
-std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::string &folder) const {
+namespace {
+
+// The first of the recursion words that occurs in a text: true for one that
+// goes down, false for one that goes up, none without either.
+std::optional<bool> recursion_down(const std::string &text) {
+  for (const auto &[word, down] : {std::pair<const char *, bool>{"descendent", true},
+                                   {"ascendent", false},
+                                   {"subdirectory", true},
+                                   {"superdirectory", false}})
+    if (text.find(word) != std::string::npos) return down;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::string &folder,
+                                                                 std::vector<std::string> *left_out) const {
   constexpr unsigned unlimited = 255;
-  const auto descending = [](const std::string &text) {
-    return text.find("descendent") != std::string::npos || text.find("subdirectory") != std::string::npos;
-  };
-  // A depth given limits the search; a descending recursion without one
-  // goes all the way down; neither searches the folder alone.
+  // A depth given limits the search; a recursion without one goes all the
+  // way; neither searches the folder alone.
   const bool depth_given = parameters.maximum_extent != initial_maximum_extent;
-  const bool descend = descending(recursion_text) || descending(recursion_given);
-  const unsigned deepest = depth_given ? parameters.maximum_extent : descend ? unlimited : 0;
+  std::optional<bool> down = recursion_down(recursion_given);
+  if (!down) down = recursion_down(recursion_text);
+  const unsigned deepest = depth_given ? parameters.maximum_extent : down.has_value() ? unlimited : 0;
+  const auto take = [&](const std::string &path, const std::string &entry_name, unsigned level,
+                        std::vector<std::string> &taken) {
+    if (!patterns.is_included_path(entry_name, false, false) || !platform::os::is_regular_file(path)) return;
+    if (level >= parameters.minimum_extent)
+      taken.push_back(path);
+    else if (left_out)
+      left_out->push_back(path);
+  };
   std::vector<std::string> files;
+  if (down == false) {
+    // Up: the folder, its parent and so on, each level's files in name order.
+    std::string at = folder;
+    for (unsigned level = 0; level <= deepest; ++level) {
+      const auto entries = platform::os::list_directory(at, true);
+      if (!entries) break;
+      std::vector<std::string> level_files;
+      for (const platform::os::Directory_entry &entry : *entries)
+        if (!entry.is_directory) take(at == "." ? entry.name : at + "/" + entry.name, entry.name, level, level_files);
+      std::sort(level_files.begin(), level_files.end());
+      files.insert(files.end(), level_files.begin(), level_files.end());
+      // The root is its own parent.
+      const std::optional<std::string> real = platform::os::real_path(at);
+      if (!real || *real == "/") break;
+      at = at == "." ? ".." : at + "/..";
+    }
+    return files;
+  }
   // The folders to search, each with its level below the folder.
   std::vector<std::pair<std::string, unsigned>> pending{{folder, 0}};
   for (std::size_t next = 0; next < pending.size(); ++next) {
@@ -160,8 +202,7 @@ std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::stri
         if (level < deepest && !entry.is_link) subfolders.push_back(path);
         continue;
       }
-      if (level < parameters.minimum_extent || !patterns.is_included_path(entry.name, false, false)) continue;
-      if (platform::os::is_regular_file(path)) level_files.push_back(path);
+      take(path, entry.name, level, level_files);
     }
     std::sort(level_files.begin(), level_files.end());
     files.insert(files.end(), level_files.begin(), level_files.end());
@@ -175,30 +216,40 @@ std::vector<std::string> Path_discovery_cowl::find_regular_files(const std::stri
 }
 
 bool Path_discovery_cowl::take_search_option(const std::string &key, const std::string &value) {
-  const auto depth = [&value] {
-    return static_cast<uint8_t>(std::min<uint32_t>(ORVEX_str_to_uint32(value.c_str(), 10), 255));
+  // A depth is a whole number from 0 to 255; anything else is named.
+  const auto depth = [&]() -> uint8_t {
+    const bool digits =
+        !value.empty() && value.size() <= 3 && std::all_of(value.begin(), value.end(), ORVEX::ascii::is_digit);
+    if (!digits || std::stoi(value) > 255) {
+      search_problem = key + "=" + value + ": a depth is a whole number from 0 to 255";
+      return 0;
+    }
+    return static_cast<uint8_t>(std::stoi(value));
   };
-  if (key == "--maxdepth")
+  if (key == "--maxdepth") {
     parameters.maximum_extent = depth();
-  else if (key == "--mindepth")
+  } else if (key == "--mindepth") {
     parameters.minimum_extent = depth();
-  else if (key == "--recursion")
+  } else if (key == "--recursion") {
     recursion_given = value;
-  else
+    if (!value.empty() && !recursion_down(value))
+      search_problem = key + "=" + value + ": the recursion is descendent, subdirectory, ascendent or superdirectory";
+  } else if (key == "--depth" || key == "-d") {
+    if (value.empty() || value == "1" || value == "true")
+      depth_first = true;
+    else if (value == "0" || value == "false")
+      depth_first = false;
+    else
+      search_problem = key + "=" + value + ": the depth-first switch is 1 or 0";
+  } else {
     return false;
+  }
   return true;
 }
 
 bool Path_discovery_cowl::discover_console() {
-  for (const auto &[word, bit] :
-       {std::pair<const char *, uint8_t>{"descendent", Path_discovery_parameters::flag_descend},
-        {"ascendent", direction_up},
-        {"subdirectory", Path_discovery_parameters::flag_descend},
-        {"superdirectory", direction_up}})
-    if (recursion_text.find(word) != std::string::npos) {
-      parameters.flags |= bit;
-      break;
-    }
+  if (const std::optional<bool> down = recursion_down(recursion_text))
+    parameters.flags |= *down ? Path_discovery_parameters::flag_descend : direction_up;
   if (depth_first) parameters.flags |= direction_depth_first;
   if (!filename.empty())
     listed_names = filename + (filenames.empty() ? "" : "," + filenames);

@@ -101,12 +101,20 @@ public:
   // "subdirectory", or a "--maxdepth"): down to --maxdepth levels below the
   // folder, the files of the levels from --mindepth on, level by level (each
   // folder's files before its folders' with "--depth"/"-d"); a link to a
-  // folder is not followed down.
-  std::vector<std::string> find_regular_files(const std::string &folder) const;
+  // folder is not followed down. With "--recursion=ascendent" or
+  // "superdirectory" the folders above it are searched instead, up to
+  // --maxdepth levels (to the root without one), from --mindepth on.
+  // left_out, when given, receives the files the patterns take that lie
+  // above --mindepth.
+  std::vector<std::string> find_regular_files(const std::string &folder,
+                                              std::vector<std::string> *left_out = nullptr) const;
   // Console build: takes a search option given outside the discovery's own
-  // section ("--maxdepth", "--mindepth", "--recursion" with their values),
-  // as its own entries take them; false for another key.
+  // section ("--maxdepth", "--mindepth", "--recursion", "--depth"/"-d" with
+  // their values), as its own entries take them; false for another key. A
+  // depth that is no whole number from 0 to 255 is taken and named in
+  // search_problem.
   bool take_search_option(const std::string &key, const std::string &value);
+  std::string search_problem;
 
   // Console build: the named entry and the list of named entries.
   std::string filename;

@@ -265,10 +265,12 @@ bool Binary_file_fstream::goto_EOF() {
   return true;
 }
 
-std::uint32_t Binary_file_fstream::get_file_length() {
+std::uint32_t Binary_file_fstream::get_file_length() { return static_cast<std::uint32_t>(get_file_length_64()); }
+
+std::uint64_t Binary_file_fstream::get_file_length_64() {
   open_stream();
   if (!stream->good()) return 0;
-  return static_cast<std::uint32_t>(known_length);
+  return known_length;
 }
 
 std::uint32_t Binary_file_fstream::tell() const {

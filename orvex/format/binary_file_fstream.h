@@ -64,6 +64,9 @@ public:
   bool seek(std::uint32_t position, int direction = 0) override;
   bool goto_EOF() override;
   std::uint32_t get_file_length() override;
+  // The length in full, also of a file past 4 GiB (which get_file_length
+  // cannot tell); 0 when the stream is not good.
+  std::uint64_t get_file_length_64();
   std::uint32_t tell() const override;
   bool at_eof() override;
   // Closes the file; false when a write to it failed (nothing is lost silently).

@@ -165,7 +165,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
   Binary_file_fstream *file = provide_binary_file();
   bool fits = true;
   if (file && (mode & binary_mode_read)) {
-    const std::uint64_t length = file->get_file_length();
+    const std::uint64_t length = file->get_file_length_64();
     // A file to be read must be there to be read (and be a regular file).
     if (!file->good()) {
       initialized = true;
@@ -173,6 +173,12 @@ bool Binary_record_file_dynamic_indexed::initialize() {
     }
     const std::uint64_t header = Binary_record_header::header_size(big_body_sizes);
     std::uint64_t position = 0;
+    // Record positions are 32-bit: nothing past 4 GiB can be reached.
+    if (length > 0xFFFFFFFFu) {
+      index_error = "it is larger than a record file can be (4 GiB): it has " + std::to_string(length) + " bytes";
+      fits = false;
+      position = length;
+    }
     while (position < length) {
       // Every record, header and body, must lie in the file: one that does
       // not is damage, and nothing after it can be trusted to be a record.

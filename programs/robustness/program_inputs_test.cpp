@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "orvex/string/ascii.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/robustness/testdata/newer_programs.h"
@@ -105,6 +107,121 @@ TEST_F(Program_inputs, TabularConvertorRefusesASourceDatabaseThatIsNoRegularFile
     EXPECT_NE(result.errors.find(input.cause), std::string::npos) << input.kind << "\n" << result.errors;
     for (const auto &entry : fs::directory_iterator(folder.path()))
       EXPECT_EQ(entry.path().filename().string().find("o.csv"), std::string::npos) << input.kind;
+  }
+}
+
+// A database that does not read whole (no beginning-of-file record, a data
+// or geolocation record that frames but cannot be read, a file past 4 GiB,
+// sparse) is refused by every reader with the cause of the one database
+// check, exit 1; the file is left as it was and nothing is written.
+TEST_F(Program_inputs, ReadersRefuseADamagedDatabaseWithTheCauseOfTheDatabaseCheck) {
+  test_support::Environment_override environment;
+  const test_support::Temporary_folder home;
+  environment.set("HOME", home.path().string());
+  environment.set("QT_QPA_PLATFORM", "offscreen");
+  // What the folder holds: each file's size and time, and the bytes of
+  // those that are small (the sparse file is never read through).
+  const auto snapshot = [&] {
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : fs::recursive_directory_iterator(folder.path())) {
+      const std::string name = entry.path().lexically_relative(folder.path()).string();
+      // The run's messages, and the response file (what a run writes back
+      // into it is the response files' rule, not the database's).
+      if (name == "errors.txt" || name == "r.rsp") continue;
+      if (!entry.is_regular_file()) {
+        entries[name];
+        continue;
+      }
+      const auto size = entry.file_size();
+      entries[name] = std::to_string(size) + " " + std::to_string(entry.last_write_time().time_since_epoch().count()) +
+                      " " + (size < (1u << 20) ? std::to_string(test_support::checksum(entry.path())) : "");
+    }
+    return entries;
+  };
+  ASSERT_EQ(
+      test_support::run_program({"/usr/bin/python3", std::string(SUITE_SOURCE_DIR) + "/examples/station_databases.py",
+                                 folder.make_folder("stations")})
+          .status,
+      0);
+  const std::string whole = test_support::read_file(path("stations/valley_plot.ZEB")).value_or("");
+  // The records of the file: code 0x5A (application) at 8, 0x5C (geolocation) at 37, the first data record at 75.
+  ASSERT_GT(whole.size(), 75u + 6 + 1842);
+  const auto with_body = [&](std::size_t at, std::uint32_t length) {
+    std::string bytes = whole;
+    std::uint32_t body = 0;
+    std::memcpy(&body, bytes.data() + at + 2, 4);
+    std::memcpy(bytes.data() + at + 2, &length, 4);
+    return bytes.erase(at + 6 + length, body - length);
+  };
+  struct Damage {
+    std::string name, cause;
+    std::string bytes;  // none: the sparse file past 4 GiB
+  };
+  const Damage damages[] = {
+      {"nobof", "it is not a ZEB database (it does not begin with the beginning-of-file record)", whole.substr(8)},
+      {"data_empty", "it is damaged: record 4 cannot be read", with_body(75, 0)},
+      {"data_cut", "it is damaged: record 4 cannot be read", with_body(75, 40)},
+      {"geolocation_empty", "it is damaged: record 3 cannot be read", with_body(37, 0)},
+      {"big", "it is larger than a ZEB database can be (4 GiB)", {}},
+  };
+  folder.write(
+      "d.TDF",
+      test_support::read_file(std::string(SUITE_SOURCE_DIR) + "/examples/export/falvenor_daily.TDF").value_or(""));
+  folder.write("c.crp", "[crop]\n");
+  folder.write(
+      "station.WTH",
+      test_support::read_file(std::string(SUITE_SOURCE_DIR) + "/examples/import/perrindal_sample.WTH").value_or(""));
+  folder.write(
+      "station.csv",
+      test_support::read_file(std::string(SUITE_SOURCE_DIR) + "/examples/import/hobrenna_export.csv").value_or(""));
+  struct Reader {
+    const char *program;
+    std::vector<std::string> words;  // "DB" stands for the database
+    std::string response;            // the response file r.rsp's lines, "DB" for the database
+  };
+  const Reader readers[] = {
+      {PROGRAM_Falvenor_debug, {"export", "DB", "d.TDF", "target_filename=o.csv"}, ""},
+      {PROGRAM_Falvenor, {"r.rsp"}, "operation=export\nZEB_filename=DB\nformat_filename=d.TDF\ntarget_filename=o.csv"},
+      {PROGRAM_Falvenor_debug_2016,
+       {"r.rsp"},
+       "operation=export\nZEB_filename=DB\nformat_filename=d.TDF\ntarget_filename=o.csv"},
+      {PROGRAM_Bellitrop, {"c.crp", "DB", "planting=120"}, ""},
+      {PROGRAM_Dremmick, {"r.rsp"}, "operation=export\nZEB_filename=DB\ntarget_filename=o.sr"},
+      {PROGRAM_Nestrival, {"DB", "--screenshot", "o.png"}, ""},
+      {PROGRAM_Perrindal, {"r.rsp"}, "operation=import\ntarget_filename=station.WTH\nZEB_filename=DB"},
+      {PROGRAM_Hobrenna, {"r.rsp"}, "operation=import\ntarget_filename=station.csv\nZEB_filename=DB"},
+  };
+  const auto replaced = [](std::string text, const std::string &database) {
+    for (std::size_t at = text.find("DB"); at != std::string::npos; at = text.find("DB", at + database.size()))
+      text.replace(at, 2, database);
+    return text;
+  };
+  for (const Damage &damage : damages) {
+    const std::string database = damage.name + ".ZEB";
+    if (damage.bytes.empty()) {
+      // Past 4 GiB, a few kilobytes on disk: an application record whose body reaches past 4 GiB, then the rest.
+      const test_support::Program_output made = test_support::run_program(
+          {"/usr/bin/python3", "-c",
+           "import struct,sys; d=open(sys.argv[1],'rb').read(); f=open(sys.argv[2],'wb'); "
+           "f.write(d[:8]+struct.pack('<HI',0x5a,0xFFFFFFA0)); f.seek(0xFFFFFFA0,1); f.write(d[8:])",
+           path("stations/valley_plot.ZEB"), path(database)});
+      ASSERT_EQ(made.status, 0);
+    } else {
+      folder.write(database, damage.bytes);
+    }
+    for (const Reader &reader : readers) {
+      const std::string name = fs::path(reader.program).filename().string() + " over " + database;
+      std::vector<std::string> words;
+      for (const std::string &word : reader.words) words.push_back(replaced(word, database));
+      if (!reader.response.empty()) write_response("r.rsp", {replaced(reader.response, database)});
+      const auto before = snapshot();
+      const Outcome result = run(reader.program, words);
+      EXPECT_EQ(result.status, 1) << name << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(database), std::string::npos) << name << "\n" << result.errors;
+      EXPECT_NE(result.errors.find(damage.cause), std::string::npos) << name << "\n" << result.errors;
+      EXPECT_EQ(snapshot(), before) << name;
+    }
+    fs::remove(path(database));
   }
 }
 

@@ -196,6 +196,16 @@ bool Database_file::write_generating_application(std::uint16_t version, const ch
   return true;
 }
 
+bool Database_file::note_generating_application(std::uint16_t version, const std::string &text) {
+  const Generating_application_record *last = nullptr;
+  read_record(0);
+  for (ORVEX::Binary_record *record = read_record(code_generating_application, 1); record;
+       record = read_record(code_generating_application, 1))
+    if (const auto *application = dynamic_cast<const Generating_application_record *>(record)) last = application;
+  if (last && last->version == version && last->get_text() == text) return true;
+  return write_generating_application(version, text.c_str());
+}
+
 bool Database_file::write_database_description(const char *text) {
   append_record(std::make_unique<Database_description_record>(text), true);
   return true;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ZEB {
@@ -65,6 +66,9 @@ public:
   virtual bool set_measure(const VD::Parameter &measure, std::uint32_t variable_code, const Time_query &query);
   virtual bool write_general_comment(const char *text);
   virtual bool write_generating_application(std::uint16_t version, const char *text);
+  // Writes the generating application unless the file's last one is the
+  // same version and text: a rerun of the same program adds none.
+  bool note_generating_application(std::uint16_t version, const std::string &text);
   virtual bool write_database_description(const char *text);
   virtual bool write_end_definitions_marker();
   virtual std::uint16_t get_BOF_code() const { return code_BOF; }

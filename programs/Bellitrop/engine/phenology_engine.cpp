@@ -1,7 +1,9 @@
 #include "programs/Bellitrop/engine/phenology_engine.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "common/solar/sun.h"
 #include "common/weather/daily_weather_access.h"
@@ -11,6 +13,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
 #include "programs/Bellitrop/engine/thermal_time.h"
+#include "zeb/library/database_file_check.h"
 
 namespace Verdano::Crop_parameter_adjustment {
 
@@ -109,6 +112,11 @@ bool Phenology_engine::initialize() {
     platform::os::is_regular_file(*weather_file);
     log << "error: weather database " << *weather_file << " cannot be read: " << platform::os::last_failure().text
         << std::endl;
+    return false;
+  }
+  // A file that does not read whole as a database is none to take weather from.
+  if (const std::optional<std::string> fault = ZEB::database_fault(*weather_file)) {
+    log << "error: " << *weather_file << ": " << *fault << std::endl;
     return false;
   }
   // This tool's generation of the library knows no ontological definitions.

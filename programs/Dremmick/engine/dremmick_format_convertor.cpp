@@ -133,7 +133,7 @@ bool Dremmick_format_convertor::read_series_file() {
   }
   ZEB::Database_file_indexed *database = provide_database();
   if (!database) return false;
-  database->write_generating_application(get_version(), get_banner().c_str());
+  database->note_generating_application(get_version(), get_banner());
   database->take_geolocation_record(std::move(site_geolocation));
   // Each column's layout, found once.
   std::vector<const ZEB::Data_record_creation_layout *> column_layouts;

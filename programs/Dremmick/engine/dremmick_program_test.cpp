@@ -444,7 +444,7 @@ void store_row_by_row(const std::string &database, const std::string &site_text,
   ZEB::Database_file_indexed file(database.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
                                   false);
   ASSERT_TRUE(file.initialize());
-  file.write_generating_application(convertor.get_version(), convertor.get_banner().c_str());
+  file.note_generating_application(convertor.get_version(), convertor.get_banner());
   file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(site.location));
   std::size_t incomplete = 0;
   dremmick::read_series_text(
@@ -496,6 +496,23 @@ TEST_F(Dremmick_program, StoresTheDatabaseThatStoringRowByRowWrites) {
     store_row_by_row(path("reference/farm.ZEB"), site_text, *series);
     EXPECT_EQ(zeb_test::file_bytes(path("farm.ZEB")), zeb_test::file_bytes(path("reference/farm.ZEB")))
         << (series == &first ? "first import" : "update");
+  }
+}
+
+// A rerun of the same import leaves the database byte for byte: no second
+// record of the generating application, nothing else added.
+TEST_F(Dremmick_program, ARerunOfAnImportLeavesTheDatabaseAsItWas) {
+  for (const char *extension : {"st", "sr"})
+    write_text(path(std::string("dremmick_sample.") + extension),
+               read_text(std::string(SUITE_SOURCE_DIR) + "/examples/import/dremmick_sample." + extension));
+  // The import names the database after its files.
+  const std::string response = "[convert]\noperation=import\ntarget_filename=" + path("dremmick_sample.st") + "\n";
+  ASSERT_EQ(run(response).status, 0);
+  const std::vector<unsigned char> first = zeb_test::file_bytes(path("dremmick_sample.ZEB"));
+  ASSERT_FALSE(first.empty());
+  for (int rerun = 0; rerun < 2; ++rerun) {
+    ASSERT_EQ(run(response).status, 0);
+    EXPECT_EQ(zeb_test::file_bytes(path("dremmick_sample.ZEB")), first) << "rerun " << rerun + 1;
   }
 }
 

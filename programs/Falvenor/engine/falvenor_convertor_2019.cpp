@@ -68,7 +68,7 @@ std::uint16_t Convertor_2019::load_format() {
   }
   if (!arguments.format_file() && TDF.columns.count() == 0) {
     report("error: no format description to " + std::string(arguments.is_import() ? "import" : "export") +
-           " with: none is named and the working folder holds none (*.TDF)");
+           " with: none is named and the working folder holds none (*.TDF)" + arguments.format_search_note);
     return 0;
   }
   if (Falvenor_convertor::load_format() == 0) return 0;

@@ -944,6 +944,62 @@ TEST_F(Falvenor_debug_program, TheDepthOptionsSearchTheFoldersBelow) {
 
 namespace {
 
+// Every search option the help offers is taken: the depth-first switch
+// alone or with a value, the recursion up and down, the depth limits; a
+// value the search cannot take is refused by name, and a search whose
+// depth limits left the file out says so.
+TEST_F(Falvenor_debug_program, SearchOptionsAreTakenOrRefusedByName) {
+  import_daily();
+  std::filesystem::create_directories(path("sub/deeper/deepest"));
+  std::filesystem::rename(path("daily.ZEB"), path("sub/a.ZEB"));
+  std::filesystem::copy_file(path("sub/a.ZEB"), path("sub/deeper/b.ZEB"));
+  struct Case {
+    std::vector<std::string> words;
+    const char *working_folder;  // below the test's folder
+    int status;
+    std::string message;  // in the errors; for a run that succeeds, the table it writes
+  } cases[] = {
+      {{"-d=1", "--maxdepth=1"}, ".", 0, "o.csv"},
+      {{"--depth", "--maxdepth=1"}, ".", 0, "o.csv"},
+      {{"-d", "--maxdepth=1"}, ".", 0, "o.csv"},
+      {{"--depth=0", "--recursion=descendent", "--maxdepth=1"}, ".", 0, "o.csv"},
+      // Up from sub/deeper: sub/a.ZEB one level up, the description two.
+      {{"--recursion=ascendent", "--maxdepth=2", "--mindepth=1"}, "sub/deeper", 0, "sub/deeper/o.csv"},
+      {{"--recursion=superdirectory", "--mindepth=1"},
+       "sub/deeper/deepest",
+       1,
+       "the working folder holds more than one ZEB database (*.ZEB): ../b.ZEB, ../../a.ZEB"},
+      {{"--maxdepth=abc"}, ".", 1, "--maxdepth=abc: a depth is a whole number from 0 to 255"},
+      {{"--maxdepth=-1"}, ".", 1, "--maxdepth=-1: a depth is a whole number from 0 to 255"},
+      {{"--mindepth=256"}, ".", 1, "--mindepth=256: a depth is a whole number from 0 to 255"},
+      {{"-d=yes"}, ".", 1, "-d=yes: the depth-first switch is 1 or 0"},
+      {{"--recursion=sideways"},
+       ".",
+       1,
+       "--recursion=sideways: the recursion is descendent, subdirectory, ascendent or superdirectory"},
+      {{"--maxdepth=2", "--mindepth=2"},
+       ".",
+       1,
+       "no format description to export with: none is named and the working folder holds none (*.TDF); the "
+       "search's --mindepth leaves out daily.TDF"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    std::vector<std::string> argv{FALVENOR_DEBUG_PROGRAM, "export", "target_filename=o.csv"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const test_support::Program_output ran =
+        test_support::run_program(argv, {false, path("errors.txt")}, path(c.working_folder));
+    EXPECT_EQ(ran.status, c.status) << errors();
+    if (c.status == 0) {
+      EXPECT_TRUE(std::filesystem::exists(path(c.message))) << errors();
+      std::filesystem::remove(path(c.message));
+    } else {
+      EXPECT_NE(errors().find(c.message), std::string::npos) << errors();
+      EXPECT_EQ(errors().find("is no word"), std::string::npos) << errors();
+    }
+  }
+}
+
 // Records that do not follow the beginning-of-file record are no database:
 // the export names the file and writes no table.
 TEST_F(Falvenor_debug_program, AFileThatDoesNotBeginAsADatabaseIsNotExported) {

@@ -28,7 +28,8 @@ int run_2019(const std::vector<std::string> &words, std::ostream &, std::ostream
   if (stray) return 1;
   // An export of no database would write nothing and report success.
   if (!arguments.is_import() && arguments.ZEB_files.empty() && arguments.problem.empty())
-    arguments.problem = "no ZEB database to export from: none is named and the working folder holds none (*.ZEB)";
+    arguments.problem = "no ZEB database to export from: none is named and the working folder holds none (*.ZEB)" +
+                        arguments.ZEB_search_note;
   int result = 0;
   bool failed = false;
   {

@@ -158,7 +158,7 @@ bool Verdano_ACMO_Export_engine::export_scenario(const Verdano::Scenario_run &ru
   if (!run.below.empty())
     row.quoted(run.below.generic_string());
   else
-    row.quoted(experiment.exname.empty() ? Verdano::scenario_name_of(scenario_file) : experiment.exname);
+    row.quoted(experiment.exname.empty() ? scenario_name(scenario_file) : experiment.exname);
   row.quoted(m.field_overlay);
   row.quoted(m.seasonal_strategy);
   row.quoted(m.rotational_analysis);

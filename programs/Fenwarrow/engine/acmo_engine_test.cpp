@@ -291,6 +291,59 @@ TEST_F(Fenwarrow_tree, BothScenarioFormsAreExportedAndAFolderClaimedTwiceIsNamed
   }
 }
 
+// Scenario file names are split as the target's is: a dot that begins the
+// name or follows another starts no extension (a..vdn and .vdn are no
+// scenarios), a name with either separator is split at its folder; the
+// search and the command line take the same files.
+TEST(Fenwarrow_entries, ScenarioNamesAreSplitAsTheTargetIs) {
+  test_support::Temporary_folder project;
+  project.write("p/a..vdn", "[experiment]\nexname=doubled\n");
+  project.write("p/.vdn", "[experiment]\nexname=leading\n");
+  project.write("p/a.VDN", "[experiment]\nexname=upper\n");
+  project.write("p/x/a.vdn", "[experiment]\nexname=x\n");
+  project.write("p/x/y/a.vdn", "[experiment]\nexname=y\n");
+  // Each scenario's output, and one where a..vdn's would be were its extension "vdn".
+  for (const char *folder : {"p/a.", "p/a", "p/x/a", "p/x/y/a"}) {
+    Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  struct Case {
+    std::string source;
+    int status;
+    std::vector<std::string> exnames;  // by row
+    std::string message;
+  } cases[] = {
+      {project / "p", 0, {"upper", "x", "y"}, ""},
+      {project / "p/a..vdn", 1, {}, "p/a..vdn: not a .csv table, refusing to replace it"},
+      {project / "p/.vdn", 1, {}, "p/.vdn: not a .csv table, refusing to replace it"},
+      {project / "p/a.VDN", 0, {"upper"}, ""},
+      {project / "p\\x\\a.vdn", 0, {"x"}, ""},
+      {project / "p/x/y\\a.vdn", 0, {"y"}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string table = project / "t.csv";
+    fs::remove(table);
+    std::ostringstream out, log;
+    EXPECT_EQ(Fenwarrow::run({table, c.source}, out, log), c.status) << log.str();
+    // Neither a..vdn nor .vdn is taken for a scenario, nor named as one skipped.
+    if (c.status == 0) {
+      EXPECT_EQ(log.str().find("a..vdn"), std::string::npos) << log.str();
+      EXPECT_EQ(log.str().find(".vdn:"), std::string::npos) << log.str();
+      const test_support::Program_output read =
+          test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
+      for (std::size_t row = 0; row < c.exnames.size(); ++row)
+        EXPECT_NE(read.output.find(std::to_string(row + 2) + ":EXNAME=" + c.exnames[row] + "\n"), std::string::npos)
+            << read.output;
+      EXPECT_EQ(read.output.find(std::to_string(c.exnames.size() + 2) + ":EXNAME="), std::string::npos) << read.output;
+    } else {
+      EXPECT_NE(log.str().find(c.message), std::string::npos) << log.str();
+      EXPECT_FALSE(fs::exists(table));
+    }
+  }
+}
+
 // A scenario whose file names no experiment is named by its own name: the
 // folder's for a folder scenario, the file's without ".vdn" for a file.
 TEST(Fenwarrow_rows, AScenarioWithoutMetadataIsNamedByItsOwnName) {

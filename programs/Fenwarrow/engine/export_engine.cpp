@@ -40,7 +40,7 @@ std::optional<fs::path> scenario_above(const fs::path &folder) {
 // the run of the scenario, its path taken below the scenario's folder.
 Scenario_run inherited_run(const fs::path &scenario, const fs::path &folder) {
   std::error_code error;
-  const fs::path top = fs::absolute(scenario_folder_of(scenario), error).lexically_normal();
+  const fs::path top = fs::absolute(Scenario_export_engine::scenario_folder(scenario), error).lexically_normal();
   fs::path at = fs::absolute(folder, error).lexically_normal();
   if (at.filename().empty()) at = at.parent_path();  // named with a separator at its end
   return {scenario, folder, at.lexically_relative(top)};
@@ -67,7 +67,7 @@ void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const s
     if (entry.name.empty() || entry.name.front() == '.') continue;
     if (entry.is_directory && !entry.is_link)
       subfolders.push_back(entry.name);
-    else if (!entry.is_directory && is_scenario_entry(folder / entry.name))
+    else if (!entry.is_directory && Scenario_export_engine::is_vdn_file(folder / entry.name))
       vdn_files.push_back(entry.name);
   }
   // The same order on every file system.
@@ -122,8 +122,28 @@ std::optional<fs::path> vdn_of_folder(const std::string &folder) {
 
 }  // namespace
 
+// ---- Scenario names ------------------------------------------------------------
+
+fs::path Scenario_export_engine::scenario_folder(const fs::path &scenario_file) {
+  const Split_name name = split_name(scenario_file.string());
+  const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
+  if (!has_extension(name.last, "vdn")) return folder;
+  return folder / name.last.substr(0, name.last.rfind('.'));
+}
+
+std::string Scenario_export_engine::scenario_name(const fs::path &scenario_file) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(scenario_folder(scenario_file), ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  return folder.filename().string();
+}
+
+bool Scenario_export_engine::is_vdn_file(const fs::path &entry) {
+  return has_extension(split_name(entry.string()).last, "vdn") && platform::os::entry_type(entry.string()) == 8;
+}
+
 Scenario_run run_of_scenario(const fs::path &scenario_file) {
-  return {scenario_file, scenario_folder_of(scenario_file), {}};
+  return {scenario_file, Scenario_export_engine::scenario_folder(scenario_file), {}};
 }
 
 std::optional<fs::path> season_output_of(const fs::path &folder) {
@@ -154,7 +174,7 @@ void Scenario_export_engine::Arguments::take(const std::string &word, std::ostre
     std::optional<fs::path> vdn = vdn_of_folder(word);
     // A ".vdn" entry that is no regular file (a FIFO, a device, a dangling
     // link) is passed over, as the search passes it over.
-    if (vdn && !is_scenario_entry(*vdn)) {
+    if (vdn && !Scenario_export_engine::is_vdn_file(*vdn)) {
       platform::os::is_regular_file(vdn->string());
       log << "warn: " << vdn->string() << ": skipped, " << platform::os::last_failure().text << std::endl;
       vdn.reset();

@@ -70,6 +70,16 @@ public:
   const std::vector<Scenario_run> &get_runs() const { return runs; }
   bool is_write_failed() const { return write_failed; }
 
+  // A scenario's folder and name as this program splits the names (the
+  // slash before a later backslash; a dot that begins the name or follows
+  // another starts no extension): "<folder>/<name>.vdn" has its folder
+  // "<folder>/<name>", a ".Verdano_scenario" file the folder it lies in.
+  static std::filesystem::path scenario_folder(const std::filesystem::path &scenario_file);
+  static std::string scenario_name(const std::filesystem::path &scenario_file);
+  // Whether the entry is a scenario file of the ".vdn" form by that split: a
+  // regular file (or a link to one) whose extension is "vdn" in any case.
+  static bool is_vdn_file(const std::filesystem::path &entry);
+
 protected:
   std::vector<Scenario_run> runs;
   // Folders that a ".vdn" file and a ".Verdano_scenario" both claim: exported

@@ -13,6 +13,7 @@
 #include "orvex/units/units_identify.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -177,18 +178,8 @@ std::optional<std::string> editing_problem(const std::string &path) {
   if ((std::filesystem::status(platform::os::native_path(path), error).permissions() & writable) == perms::none)
     return std::string("it is marked read-only");
   if (std::optional<std::string> cause = platform::os::probe_output(path)) return cause;
-  const std::uint64_t size = platform::os::file_size(path).value_or(0);
-  if (size == 0) return std::string("the file is empty");
-  ZEB::Database_file probe(path.c_str(), ORVEX::binary_mode_read, true);
-  const bool indexed = probe.initialize();
-  const auto &index = probe.get_index();
-  if (index.empty() || index.front()->get_code() != probe.get_BOF_code())
-    return std::string("it is not a ZEB database");
-  if (!indexed) return "it is damaged: " + probe.get_index_error();
-  std::uint64_t end = 0;
-  for (const auto &node : index) end += node->size_on_file(probe.uses_big_body_sizes());
-  if (end != size) return std::string("it is damaged: it is truncated");
-  return std::nullopt;
+  // Every record read whole, as every reader of a database checks it.
+  return ZEB::database_fault(path);
 }
 
 ZEB::Time_query_single_date day_query(std::int32_t date) {

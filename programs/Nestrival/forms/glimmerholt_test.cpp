@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -763,6 +764,24 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   };
+  // The fixture with the first record of a code cut to a body of `length`
+  // bytes (its length field saying so): a record that frames but cannot be read.
+  const auto with_record_cut = [&](std::uint16_t code, std::uint32_t length) {
+    std::string bytes = fixture_bytes;
+    for (std::size_t at = 8; at + 6 <= bytes.size();) {
+      std::uint16_t found = 0;
+      std::uint32_t body = 0;
+      std::memcpy(&found, bytes.data() + at, 2);
+      std::memcpy(&body, bytes.data() + at + 2, 4);
+      if (found == code && body > length) {
+        std::memcpy(bytes.data() + at + 2, &length, 4);
+        return bytes.erase(at + 6 + length, body - length);
+      }
+      at += 6 + body;
+    }
+    ADD_FAILURE() << "the fixture has no record of code " << code;
+    return bytes;
+  };
   const auto read_only = write("read_only.ZEB", fixture_bytes);
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   const auto no_weather = folder.path() / "no_weather.ZEB";
@@ -782,6 +801,9 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
   } cases[] = {
       {write("text.ZEB", "date,tmax\n2001-01-01,3\n"), "it is not a ZEB database"},
       {write("truncated.ZEB", fixture_bytes.substr(0, fixture_bytes.size() - 100)), "damaged"},
+      {write("data_cut.ZEB", with_record_cut(0x20, 40)), "it is damaged: record "},
+      {write("data_empty.ZEB", with_record_cut(0x20, 0)), "it is damaged: record "},
+      {write("geolocation_empty.ZEB", with_record_cut(0x5C, 0)), "it is damaged: record "},
       {write("empty.ZEB", ""), "the file is empty"},
       // Found only by the letter-case rule, and described as what it is.
       {(write("Cased.ZEB", ""), folder.path() / "cased.zeb"), "the file is empty"},
@@ -809,6 +831,9 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
     if (existed) {
       EXPECT_EQ(file_bytes(bad.path), bytes) << bad.path;
     }
+    // The editor after the refusal of a database one of whose records cannot be read: no grid of what it could read.
+    if (bad.path.filename() == "data_cut.ZEB")
+      ASSERT_TRUE(editor.render_png((screenshot_folder() / "damaged_record_refused.png").string()));
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no_such_folder"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "nothing.ZEB"));

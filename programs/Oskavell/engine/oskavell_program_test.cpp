@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -117,12 +119,19 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   EXPECT_EQ(tree_of(folder.path() / "out"), outer);
   EXPECT_EQ(read_text(data_set), before) << "the data set is never changed";
 
-  // A second run into the same target gives the same files.
-  const std::string soil = target + "/Database/Soil/IBMZ910014.VD_soil";
-  const std::string first_soil = read_text(soil);
+  // A second run into the same target gives the same files, byte for byte
+  // (the management files' event IDs too).
+  const auto contents = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(target))
+      if (entry.is_regular_file()) files[entry.path().string()] = read_text(entry.path().string());
+    return files;
+  };
+  const std::map<std::string, std::string> first = contents();
+  ASSERT_TRUE(first.count(target + "/Scenarios/UFGA8201MZ/Database/Management/fixed.mgt"));
   ASSERT_EQ(run({data_set, target}), 0) << errors();
   EXPECT_EQ(tree_of(target), tree);
-  EXPECT_EQ(read_text(soil), first_soil);
+  for (const auto &[file, text] : contents()) EXPECT_EQ(text, first.at(file)) << file;
 }
 
 // A rerun takes over the station's database of the earlier run under the
@@ -313,7 +322,9 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
         SCOPED_TRACE(date + " " + element.key + "=" + text);
         char *end = nullptr;
         const double given = std::strtod(text.c_str(), &end);
-        const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999;
+        // A number beyond a float's range is not given (no infinity is stored).
+        const bool real = !text.empty() && *end == '\0' && text != "null" && given != -99 && given > -9999 &&
+                          std::fabs(given) <= std::numeric_limits<float>::max();
         std::uint32_t units = element.units;
         ORVEX::Quality_clad quality(0);
         const float value = database.get_value(32, creators.find_creation_layout(element.variable_code)->variable_code,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <ostream>
 #include <typeinfo>
 
@@ -97,6 +98,8 @@ public:
     // The usual text is the number alone: nothing to trim.
     std::optional<double> number = ORVEX::short_decimal(text);
     if (!number) number = trimmed_number(text);
+    // A number beyond float's range would be stored as an infinity: not given.
+    if (number && std::fabs(*number) > std::numeric_limits<float>::max()) number.reset();
     given = number.has_value();
     value = given ? static_cast<float>(*number) : 0.0f;
   }

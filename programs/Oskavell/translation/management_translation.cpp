@@ -152,11 +152,14 @@ void set_timing(Common_event &made, const Event &event) {
 
 // Appends a new event on the ACE date to the list; answers its operation.
 // The event's own operation is filled (the full operation of its list, so
-// that a file read and written again stays the same).
+// that a file read and written again stays the same). Its ID is its place
+// among the file's events: the same data set gives the same file, and no
+// two events of it share an ID (the clock's default would do neither).
 template <class Made_event>
-auto &append_event(Common_event_list &list, const Event &event) {
+auto &append_event(Common_event_list &list, const Event &event, uint32_t &events_made) {
   auto *made = new Made_event();
   set_timing(*made, event);
+  made->ID = "event " + std::to_string(++events_made);
   list.append(made);
   return made->operation;
 }
@@ -184,12 +187,13 @@ bool Management_translation::translate_event(const Event &event) {
     operation.management.set_cstr("..\\Management\\fixed.mgt");
     rotation.sowing_events.append(sowing);
   } else if (kind == "irrigation") {
-    auto &irrigation = append_event<Irrigation_event>(management.irrigation_events, event);
+    auto &irrigation = append_event<Irrigation_event>(management.irrigation_events, event, events_made);
     irrigation.application_mode.set(Irrigation_application_mode_cowl::fixed_amount);
     irrigation.consideration_mode.set(Irrigation_consideration_mode_cowl::soil_water_depletion);
     irrigation.amount_mm = event.irrigation.irval;
   } else if (kind == "automatic_irrigation") {
-    auto &automatic = append_event<Automatic_irrigation_mode_event>(management.automatic_irrigation_events, event);
+    auto &automatic =
+        append_event<Automatic_irrigation_mode_event>(management.automatic_irrigation_events, event, events_made);
     automatic.application_mode.set(Irrigation_application_mode_cowl::fixed_amount);
     automatic.consideration_mode.set(Irrigation_consideration_mode_cowl::soil_water_depletion);
     automatic.depletion_observation_depth_mode.set(Depletion_observation_depth_mode_cowl::constant_fixed_depth);
@@ -200,7 +204,7 @@ bool Management_translation::translate_event(const Event &event) {
     automatic.max_allowable_depletion = given.irthr;
     automatic.refill_point = given.irept;
   } else if (kind == "fertilizer") {
-    auto &fertilizer = append_event<Inorganic_nitrogen_event>(management.fertilization_events, event);
+    auto &fertilizer = append_event<Inorganic_nitrogen_event>(management.fertilization_events, event, events_made);
     const char *source_code = event.fertilizer.fecd;
     if (const char *source = lookup(fertilizer_sources, source_code))
       fertilizer.ammonium_source.set_label(source);
@@ -227,12 +231,13 @@ bool Management_translation::translate_event(const Event &event) {
     }
     fertilizer.NH4_volatilization_calculated = true;
   } else if (kind == "tillage") {
-    auto &tillage = append_event<Tillage_event>(management.tillage_events, event);
+    auto &tillage = append_event<Tillage_event>(management.tillage_events, event, events_made);
     const char *implement = lookup(tillage_implements, event.tillage.tiimp);
     tillage.NRCS_field_op = implement ? implement : "";
     tillage.dust_mulch = false;
   } else if (kind == "organic_matter") {
-    auto &organic = append_event<Biomatter_application_event>(management.biomatter_application_events, event);
+    auto &organic =
+        append_event<Biomatter_application_event>(management.biomatter_application_events, event, events_made);
     const AgMIP::Management::Events::Event::Organic_matter &given = event.organic_matter;
     const int32_t source = organic_matter_source(given.omcd);
     if (source >= 0) organic.organic_matter_source.set(source);
@@ -243,7 +248,7 @@ bool Management_translation::translate_event(const Event &event) {
     organic.name = given.om_name;
     organic.NRCS_field_op = "Manure spreader";
   } else if (kind == "harvest") {
-    auto &harvest = append_event<Harvest_or_clipping_event>(management.harvest_events, event);
+    auto &harvest = append_event<Harvest_or_clipping_event>(management.harvest_events, event, events_made);
     const char *method = lookup(harvest_methods, event.harvest.harm);
     harvest.NRCS_field_op = method ? method : "";
     harvest.harvest_amount_mode.set(Harvest_amount_mode_cowl::crop_param);

@@ -48,6 +48,7 @@ private:
   uint32_t position;
   std::ostream &messages;
   std::string file_written;
+  uint32_t events_made = 0;  // the management file's events so far
 };
 
 // The events array of a regimen that translates each event as it completes

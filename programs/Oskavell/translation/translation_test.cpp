@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -190,8 +191,19 @@ TEST_F(Management_translation, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_EQ(configparser_value(written, "harvest:1", "event_date"), "2001250");
   EXPECT_EQ(configparser_value(written, "harvest:1", "enable_for_model"), "primary_and_secondary");
   EXPECT_EQ(configparser_value(written, "harvest:1", "use"), "35");
-  const std::string ID = configparser_value(written, "harvest:1", "ID", true);
-  EXPECT_EQ(ID.size() > 10 ? ID.substr(ID.size() - 10) : ID, " (default)") << ID;
+  // Each event's ID is its place among the file's events: none taken from
+  // the clock, no two alike.
+  std::set<std::string> IDs;
+  std::size_t ID_lines = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("ID=")) {
+      ++ID_lines;
+      IDs.insert(line.substr(3));
+      EXPECT_TRUE(line.starts_with("ID=event ")) << line;
+    }
+  EXPECT_GT(ID_lines, 1u);
+  EXPECT_EQ(IDs.size(), ID_lines) << text;
   EXPECT_EQ(configparser_value(written, "tillage:2", "NRCS_field_op", true), "Drill, deep furrow  12 to 18 in spacing");
   EXPECT_EQ(configparser_value(written, "management", "tillage:count"), "2");
   EXPECT_EQ(configparser_value(written, "biomatter_application:1", "source"), "wheat_straw");

@@ -128,16 +128,24 @@ bool Sarvelin_engine_CDL::is_missing_value(double packed) const {
 }
 
 uint32_t Sarvelin_engine_CDL::read_coordinate_values(std::istream &stream, std::string text,
-                                                     std::vector<float> &target) {
+                                                     std::vector<double> &target) {
   Token_reader tokens(stream, std::move(text));
   uint32_t count = 0;
   std::string token;
   bool last = false;
   while (!last && tokens.next(token, last)) {
     double value = 0.0;
-    if (!is_missing_token(token) && read_number(token, value)) target.push_back(static_cast<float>(value));
+    if (!is_missing_token(token) && read_number(token, value)) target.push_back(value);
     ++count;
   }
+  return count;
+}
+
+uint32_t Sarvelin_engine_CDL::read_coordinate_values(std::istream &stream, std::string text,
+                                                     std::vector<float> &target) {
+  std::vector<double> values;
+  const uint32_t count = read_coordinate_values(stream, std::move(text), values);
+  for (const double value : values) target.push_back(static_cast<float>(value));
   return count;
 }
 
@@ -280,7 +288,7 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
                (name.find("latitude") != std::string::npos || name.find("longitude") != std::string::npos ||
                 name.find("time") != std::string::npos)) {
       // An axis's bounds or another variable over it: its values are skipped.
-      std::vector<float> skipped;
+      std::vector<double> skipped;
       read_coordinate_values(stream, text, skipped);
       continue;
     } else if (name == element_name || name.find(element_name) != std::string::npos) {
@@ -289,9 +297,15 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       element_seen = true;
       value_count = read_element_values(stream, text, latitude_read_count, longitude_read_count, values_complete);
       continue;
+    } else if (ranks.count(name)) {
+      // Another variable the header declares (the bounds of an axis, a
+      // scalar such as a grid mapping): no part of the element's values.
+      std::vector<double> skipped;
+      read_coordinate_values(stream, text, skipped);
+      continue;
     } else {
       errors << "error: unrecognized variable line:" << text << std::endl;
-      std::vector<float> skipped;
+      std::vector<double> skipped;
       read_coordinate_values(stream, text, skipped);
       continue;
     }

@@ -277,12 +277,17 @@ std::vector<int32_t> Sarvelin_engine_CDL_direct::value_dates(const NC_Time_serie
   count = std::max<std::size_t>(count, times.size());
   std::vector<int32_t> dates(count, 0);
   // Dated by the time coordinate, read with its units and calendar, where
-  // the text gives "days since ..." and a calendar the reader takes.
+  // the text gives units and a calendar the reader takes.
   const bool by_time =
       !times.empty() && times.size() == time_count &&
       netCDF::File_georeferenced_time_series::gregorian_date_of(times.front(), time_units, time_calendar).has_value();
   if (!by_time) {
-    // Else by position from the first day of the name's period.
+    // Else by position from the first day of the name's period, said when
+    // the text gives a time axis with units the reader does not take.
+    if (!times.empty() && !time_units.empty())
+      errors << "warning: " << series.filename << ": its time units \"" << time_units << "\""
+             << (time_calendar.empty() ? std::string() : " (calendar \"" + time_calendar + "\")")
+             << " are not read; its values are dated by position from " << series.start_date.get_date32() << std::endl;
     ORVEX::Date_clad_32 day(series.start_date.get_date32());
     for (int32_t &date : dates) {
       date = day.get_date32();

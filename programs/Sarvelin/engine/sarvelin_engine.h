@@ -86,7 +86,7 @@ public:
   unsigned unreadable_grids = 0;
   std::vector<float> latitudes;
   std::vector<float> longitudes;
-  std::vector<float> times;
+  std::vector<double> times;  // as written: a float of seconds misses midnight
   uint32_t time_count = 0;
   // The time variable's "units" and "calendar" attributes (empty when the
   // text gives none).
@@ -121,6 +121,7 @@ public:
   // match the header and the element's values are complete. source names
   // the text in messages.
   bool read_CDL(std::istream &stream, const std::string &element_name, const std::string &source);
+  uint32_t read_coordinate_values(std::istream &stream, std::string text, std::vector<double> &target);
   uint32_t read_coordinate_values(std::istream &stream, std::string text, std::vector<float> &target);
   int32_t read_element_values(std::istream &stream, std::string text, uint32_t latitude_count, uint32_t longitude_count,
                               bool &complete);

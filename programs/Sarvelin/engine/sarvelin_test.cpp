@@ -192,6 +192,58 @@ TEST_F(Sarvelin_run, EachValueIsStoredOnTheDateItsCalendarGives) {
   EXPECT_EQ(value_on(2004063), std::nullopt);  // after the name's period
 }
 
+// A grid whose axis is in days, hours, minutes or seconds, whole and
+// lacking a day: each value is stored on the date cftime gives its time, the
+// lacking day holds nothing. Units the reader does not take are named, and
+// only then are the values dated by position.
+TEST_F(Sarvelin_run, EachValueIsStoredOnTheDayItsTimeGivesInAnyUnit) {
+  const std::string script = std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/calendar_grid.py";
+  int n = 0;
+  const auto write = [&](const netCDF_test::Time_axis &axis, const char *written_units, fs::path &where) {
+    where = folder.path() / ("axis" + std::to_string(n++));
+    fs::create_directories(where / "grids");
+    std::ofstream(where / "points.txt") << "ID,lat,lon\n1,-15.40,-47.60\n";
+    const std::string file = (where / "grids" / "grid.nc").string();
+    const std::vector<netCDF_test::Step> steps =
+        netCDF_test::write_calendar_grids(script, "NETCDF3_CLASSIC", {"", "2004-02-27"}, 5, "latitude", "longitude",
+                                          {{file, "Tmax", "degC", 20}}, axis, written_units);
+    if (steps.size() == 5u)
+      fs::rename(file, where / "grids" / ("Tmax_" + steps.front().digits + "_" + steps.back().digits + ".nc"));
+    return steps;
+  };
+  for (const netCDF_test::Time_axis &axis : netCDF_test::time_axis_cases()) {
+    SCOPED_TRACE(testing::Message() << axis.units << ", lacking " << axis.lacking);
+    fs::path where;
+    const std::vector<netCDF_test::Step> steps = write(axis, nullptr, where);
+    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+    EXPECT_EQ(output.find("its time"), std::string::npos) << output;
+    const zeb_test::Independent_values values =
+        zeb_test::independent_values(SUITE_SOURCE_DIR, (where / "ZEB" / "-15.40-047.60.ZEB").string());
+    for (int32_t date = 2004058; date <= 2004063; ++date) {
+      SCOPED_TRACE(date);
+      std::optional<float> wanted;
+      for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].date == date) wanted = 20.0f + static_cast<float>(k);
+      const auto found = values.find({0x02870001, date});
+      if (!wanted) {
+        EXPECT_TRUE(found == values.end() || found->second.quality >= 128);
+        continue;
+      }
+      ASSERT_NE(found, values.end());
+      EXPECT_EQ(found->second.quality, 0);
+      EXPECT_FLOAT_EQ(found->second.value, *wanted);
+    }
+  }
+  fs::path where;
+  ASSERT_EQ(write({"days since 1900-01-01"}, "fortnights since 1900-01-01", where).size(), 5u);
+  ASSERT_EQ(run(where, {"points.txt"}), 0) << output;
+  EXPECT_NE(output.find("Tmax_20040227_20040302.nc: its time units \"fortnights since 1900-01-01\" are not read; "
+                        "its values are dated by position from 2004058"),
+            std::string::npos)
+      << output;
+}
+
 TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
   struct Case {
     const char *points;  // the points file
@@ -222,16 +274,19 @@ TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
 }
 
 TEST_F(Sarvelin_run, BoundsOfTheAxesAreNoAxes) {
-  // A CF grid: the time and latitude axes with their bounds variables.
+  // A CF grid: the axes with their bounds variables (named after the axis,
+  // or shortened as CF tools write them), and a scalar grid mapping.
   fs::create_directories(work);
   const std::string cdl = folder.write(
       "p.cdl",
       "netcdf p {\ndimensions: time = 2 ; latitude = 1 ; longitude = 1 ; nv = 2 ;\n"
       "variables: double time(time) ; time:bounds = \"time_bnds\" ; double time_bnds(time, nv) ;\n"
       " float latitude(latitude) ; latitude:bounds = \"latitude_bnds\" ; float latitude_bnds(latitude, nv) ;\n"
-      " float longitude(longitude) ; float prec(time, latitude, longitude) ;\n"
+      " float longitude(longitude) ; longitude:bounds = \"lon_bnds\" ; float lon_bnds(longitude, nv) ;\n"
+      " float lat_bnds(latitude, nv) ; int crs ; crs:grid_mapping_name = \"latitude_longitude\" ;\n"
+      " float prec(time, latitude, longitude) ; prec:grid_mapping = \"crs\" ;\n"
       "data: time = 0, 1 ; time_bnds = 0, 1, 1, 2 ; latitude = -15.0 ; latitude_bnds = -15.5, -14.5 ;\n"
-      " longitude = -48.0 ; prec = 1.5, 2.5 ;\n}\n");
+      " longitude = -48.0 ; lon_bnds = -48.5, -47.5 ; lat_bnds = -15.5, -14.5 ; prec = 1.5, 2.5 ;\n}\n");
   const std::string grid = (work / "prec_19800101_19800102.nc").string();
   ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid, cdl}).status, 0) << "ncgen";
   std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.0,-48.0\n";

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -150,6 +151,12 @@ Adjustor_engine::Interpolator *Adjustor_engine::find_interpolator(std::uint32_t 
   return dynamic_cast<Interpolator *>(interpolators.find(variable_code));
 }
 
+Adjustor_engine::Interpolator *Adjustor_engine::interpolator_of_record(std::uint32_t variable_code) const {
+  if (Interpolator *own = find_interpolator(variable_code)) return own;
+  if (variable_code == code_solar_radiation_stored) return find_interpolator(code_solar_radiation);
+  return nullptr;
+}
+
 std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &file_name, int mode, std::int32_t kind) {
   const std::optional<std::string> text = platform::os::read_file(file_name.c_str());
   if (!text) {
@@ -225,6 +232,8 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
     interpolator = new Interpolator(mode, code, kind);
     interpolators.append(interpolator);
   }
+  if (!interpolator->file_names.empty()) interpolator->file_names += ", ";
+  interpolator->file_names += file_name.c_str();
   for (const Dated_value &pair : pairs) interpolator->add_observation(ORVEX::Date_clad_32(pair.date), pair.value);
   return static_cast<std::int32_t>(pairs.size());
 }
@@ -283,10 +292,12 @@ bool Adjustor_engine::adjust_copy(const Directory_entry_name &source, const Dire
   Database_file_indexed database(copy.c_str(), ORVEX::binary_mode_read_write, false);
   log << "adjusting: source=" << source.c_str() << " target=" << target.c_str() << std::endl;
   database.goto_BOF();
+  std::unordered_set<const Interpolator *> reached;
   while (Binary_data_record_cowl *record = database.goto_next_data_record()) {
     const std::uint32_t code = record->get_variable_code();
-    Interpolator *interpolator = find_interpolator(code);
+    Interpolator *interpolator = interpolator_of_record(code);
     if (!interpolator || interpolator->adjustment_kind <= 0) continue;
+    reached.insert(interpolator);
     const double first = std::trunc(record->get_earliest_date_time(no_earliest_date_time));
     const double last = std::trunc(record->get_latest_date_time(no_latest_date_time));
     if (first > last) continue;  // no valid value
@@ -323,6 +334,20 @@ bool Adjustor_engine::adjust_copy(const Directory_entry_name &source, const Dire
       }
     }
   }
+  // Every element asked for is in the database, or nothing is written.
+  bool complete = true;
+  const auto items = interpolators.iterator();
+  for (ORVEX::Item *item = items->first(); item; item = items->next()) {
+    const auto *interpolator = dynamic_cast<const Interpolator *>(item);
+    if (!interpolator || reached.contains(interpolator)) continue;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(interpolator->variable_code));
+    log << "Cannot adjust " << source.c_str() << ": it holds no record of the element " << hex
+        << (interpolator->variable_code == code_solar_radiation ? " (nor 1860201)" : "") << " that "
+        << interpolator->file_names << " adjusts" << std::endl;
+    complete = false;
+  }
+  if (!complete) return false;
   if (!database.finish()) {
     log << "Cannot write the adjusted database " << target.c_str() << ": " << platform::os::last_failure().text
         << std::endl;

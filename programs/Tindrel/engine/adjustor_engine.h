@@ -29,6 +29,9 @@ public:
   static constexpr std::uint32_t code_max_temperature = 0x02870001;
   static constexpr std::uint32_t code_min_temperature = 0x03870001;
   static constexpr std::uint32_t code_solar_radiation = 0x05860201;
+  // The code the importers store daily solar radiation under: the solar
+  // radiation's interpolator adjusts it too.
+  static constexpr std::uint32_t code_solar_radiation_stored = 0x01860201;
   static constexpr std::uint32_t code_precipitation = 0x05820001;
   static constexpr std::uint32_t code_max_relative_humidity = 0x02830001;
   static constexpr std::uint32_t code_min_relative_humidity = 0x03830001;
@@ -44,6 +47,8 @@ public:
 
     const std::uint32_t variable_code;
     const std::int32_t adjustment_kind;
+    // The adjustment files read into it, for messages.
+    std::string file_names;
   };
 
   // Progress lines and errors go to `log`.
@@ -59,7 +64,9 @@ public:
   // records of every element with an interpolator. The source must open as a
   // ZEB database whose records all read whole; the copy is adjusted beside
   // the target and replaces it only when complete. False, with the reason on
-  // the log and the target untouched, when any step failed.
+  // the log and the target untouched, when any step failed, and when an
+  // interpolator's element has no record in the database (named with its
+  // files: an adjustment that reaches nothing is no adjustment).
   bool adjust_database(const ORVEX::OS::Directory_entry_name &source, const ORVEX::OS::Directory_entry_name &target);
   // Adjusted copies of every database of the source tree in a parallel tree
   // under the target folder; the number of databases copied (the failures are
@@ -72,6 +79,9 @@ public:
   std::int32_t failed_databases() const { return failed; }
 
   Interpolator *find_interpolator(std::uint32_t variable_code) const;
+  // The interpolator that adjusts a record of the code: its own, or for
+  // radiation stored as the importers store it, that of solar radiation.
+  Interpolator *interpolator_of_record(std::uint32_t variable_code) const;
 
 private:
   std::int32_t adjust_tree(const ORVEX::OS::Directory_entry_name &source_folder,

@@ -31,7 +31,7 @@ void write_help(std::ostream &log) {
       "The first column of the file is the date in YYYYDDD format",
       "and the second column is the adjustment delta or scale value.",
       "",
-      "Dates specify the when the adjustment or scaling value becomes in affect.",
+      "In steps, a value applies from the day after its date (on its date the value before it still applies).",
       "Values can be specified every day, or any any arbitrary periodic",
       "interval, for example annual adjustments one might have values every January 1.",
       "or one could have value monthly, weekly, or at any arbitrary date.",

@@ -47,6 +47,68 @@ TEST_F(Tindrel_run, HelpHasItsTwentyFiveLines) {
   EXPECT_TRUE(help.ends_with("\n(The default is step)\n"));
 }
 
+// In steps a later value applies from the day after its date, as the help says.
+TEST_F(Tindrel_run, TheHelpSaysOnWhichDayAStepTakesEffect) {
+  EXPECT_NE(help_text().find("\nIn steps, a value applies from the day after its date (on its date the value before "
+                             "it still applies).\n"),
+            std::string::npos);
+  write_station("src.ZEB");
+  write_text("tmax.delta", "2021001 1.0\n2021005 2.0\n");
+  ASSERT_EQ(run({path("tmax.delta"), path("src.ZEB"), path("dst.ZEB")}), 0) << log.str();
+  const std::vector<tindrel_test::Record_values> records = read_records(path("dst.ZEB"));
+  ASSERT_FALSE(records.empty());
+  // Day d holds d % 20 in the source.
+  EXPECT_EQ(records[0].values[4], 5.0f + 1.0f);  // day 5, the later value's date
+  EXPECT_EQ(records[0].values[5], 6.0f + 2.0f);  // day 6
+}
+
+// Daily solar radiation, stored under either code, is what "srad" and the
+// comma form adjust; the hexadecimal name reaches its own code. A file whose
+// element the database lacks is named with it, and nothing is written.
+TEST_F(Tindrel_run, RadiationUnderEitherCodeIsAdjustedAndAnElementTheDatabaseLacksFailsTheRun) {
+  struct Case {
+    const char *file;
+    const char *text;
+    const char *code;  // of the database's radiation record
+  } cases[] = {
+      {"srad.scale", "2021001 0.5\n", "1860201"},
+      {"srad.scale", "2021001 0.5\n", "5860201"},
+      {"r.csv", "date,value\n\"2021001\",0.5\n", "1860201"},
+      {"r.csv", "date,value\n\"2021001\",0.5\n", "5860201"},
+      {"1860201.scale", "2021001 0.5\n", "1860201"},
+      {"5860201.scale", "2021001 0.5\n", "5860201"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " over " << c.code);
+    write_station("src.ZEB", c.code);
+    write_text(c.file, c.text);
+    fs::remove(root / "dst.ZEB");
+    ASSERT_EQ(run({path(c.file), path("src.ZEB"), path("dst.ZEB")}), 0) << log.str();
+    EXPECT_NE(log.str().find("variable code:" + std::string(c.code) + "\t"), std::string::npos) << log.str();
+    bool seen = false;
+    for (const tindrel_test::Record_values &record : read_records(path("dst.ZEB")))
+      if (record.variable == std::stoul(c.code, nullptr, 16)) {
+        EXPECT_EQ(record.values, (std::vector<float>{5.0f, 10.0f, 15.0f}));
+        seen = true;
+      }
+    EXPECT_TRUE(seen);
+  }
+  // Elements the database lacks: radiation, wind speed, a code of its own.
+  write_station("src.ZEB");
+  write_text("tmax.delta", "2021001 1.0\n");
+  for (const char *file : {"srad.scale", "ws.delta", "1860201.scale"}) {
+    SCOPED_TRACE(file);
+    write_text(file, "2021001 0.5\n");
+    fs::remove(root / "dst.ZEB");
+    EXPECT_EQ(run({path(file), path("tmax.delta"), path("src.ZEB"), path("dst.ZEB")}), 1);
+    EXPECT_NE(log.str().find("Cannot adjust " + path("src.ZEB") + ": it holds no record of the element "),
+              std::string::npos)
+        << log.str();
+    EXPECT_NE(log.str().find(" that " + path(file) + " adjusts\n"), std::string::npos) << log.str();
+    EXPECT_FALSE(fs::exists(root / "dst.ZEB"));
+  }
+}
+
 TEST_F(Tindrel_run, NoWordsGiveTheMessageAndTheHelp) {
   EXPECT_EQ(run({}), 1);
   EXPECT_EQ(log.str(), "No adjustment file specified\n" + help_text());

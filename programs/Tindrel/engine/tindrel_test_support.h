@@ -30,12 +30,15 @@ protected:
     std::ofstream(root / relative, std::ios::binary) << text;
   }
 
-  // The fixture station database (make_adjustor_fixture.py).
-  void write_station(const std::string &relative) const {
+  // The fixture station database (make_adjustor_fixture.py), with a record
+  // of daily solar radiation under the code `radiation` (hexadecimal) when given.
+  void write_station(const std::string &relative, const std::string &radiation = {}) const {
     ASSERT_TRUE(fs::exists(python)) << "these tests need " << python << " (package python3)";
     fs::create_directories((root / relative).parent_path());
-    const test_support::Program_output made = test_support::run_program(
-        {python, "-B", std::string(TESTDATA_DIR) + "/make_adjustor_fixture.py", path(relative)});
+    std::vector<std::string> argv{python, "-B", std::string(TESTDATA_DIR) + "/make_adjustor_fixture.py",
+                                  path(relative)};
+    if (!radiation.empty()) argv.push_back(radiation);
+    const test_support::Program_output made = test_support::run_program(argv);
     ASSERT_EQ(made.status, 0) << "make_adjustor_fixture.py " << relative;
   }
 

@@ -251,6 +251,12 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
       ++failures;
       continue;
     }
+    if (!series->unread_time_units.empty()) {
+      errors << "error: " << file_name << ": its time units \"" << series->unread_time_units
+             << "\" are not read; not exported (delete it to download it again)" << std::endl;
+      ++failures;
+      continue;
+    }
     // A file cached for the range whose time axis holds none of its days.
     const int32_t first = series->first_date.get_date32();
     const int32_t last = series->last_date.get_date32();

@@ -700,7 +700,9 @@ protected:
   // The grids of the days asked (year, days of year from first to last),
   // in the given format, on the calendar of the case.
   std::vector<netCDF_test::Step> write_grids(const fs::path &work, const netCDF_test::Calendar_case &c,
-                                             const std::string &format, int year, int first, int last, int steps) {
+                                             const std::string &format, int year, int first, int last, int steps,
+                                             const netCDF_test::Time_axis &axis = {nullptr},
+                                             const char *written_units = nullptr) {
     std::vector<netCDF_test::Grid_output> outputs;
     for (const Element &element : elements) {
       const fs::path at = work / cluster / element.folder / std::to_string(year);
@@ -709,7 +711,7 @@ protected:
                          element.units, element.base});
     }
     return netCDF_test::write_calendar_grids(std::string(SUITE_SOURCE_DIR) + "/netCDF/testdata/calendar_grid.py",
-                                             format, c, steps, "lat", "lon", outputs);
+                                             format, c, steps, "lat", "lon", outputs, axis, written_units);
   }
   int run(const fs::path &work, const std::string &first, const std::string &last) {
     const test_support::Program_output ran =
@@ -757,6 +759,45 @@ TEST_F(Wextrove_cached_model, EachDayIsStoredOnTheDateItsCalendarGives) {
       EXPECT_NEAR(tmax->second.value, 300 + *wanted - 273.15, 1e-3);
     }
   }
+}
+
+// Grids whose axis is in days, hours, minutes or seconds, whole and lacking
+// a day: each value on the date cftime gives its time, the lacking day
+// missing. Units the reader does not take are named, and the grid refused.
+TEST_F(Wextrove_cached_model, EachDayIsStoredOnTheDateItsTimeGivesInAnyUnit) {
+  int n = 0;
+  for (const netCDF_test::Time_axis &axis : netCDF_test::time_axis_cases()) {
+    SCOPED_TRACE(testing::Message() << axis.units << ", lacking " << axis.lacking);
+    const fs::path work = prepare("axis" + std::to_string(n++));
+    const std::vector<netCDF_test::Step> steps =
+        write_grids(work, {"", "2004-02-27"}, "NETCDF3_CLASSIC", 2004, 58, 63, 5, axis);
+    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(run(work, "2004058", "2004063"), 0) << output;
+    const zeb_test::Independent_values values = zeb_test::independent_values(
+        SUITE_SOURCE_DIR, (work / "historical" / "CanESM2" / "15.40S047.60W.ZEB").string());
+    for (int32_t date = 2004058; date <= 2004063; ++date) {
+      SCOPED_TRACE(date);
+      std::optional<double> wanted;
+      for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].date == date) wanted = static_cast<double>(k);
+      const auto tmax = values.find({0x02870001, date});
+      if (!wanted) {
+        EXPECT_TRUE(tmax == values.end() || tmax->second.quality >= 128);
+        continue;
+      }
+      ASSERT_NE(tmax, values.end());
+      EXPECT_LT(tmax->second.quality, 128);
+      EXPECT_NEAR(tmax->second.value, 300 + *wanted - 273.15, 1e-3);
+    }
+  }
+  const fs::path work = prepare("unread");
+  write_grids(work, {"", "2004-02-27"}, "NETCDF3_CLASSIC", 2004, 58, 62, 5, {nullptr}, "fortnights since 1900-01-01");
+  EXPECT_EQ(run(work, "2004058", "2004062"), 1);
+  EXPECT_NE(output.find("error: " + (work / cluster / "pr" / "2004" / "58_62.nc").string() +
+                        ": its time units \"fortnights since 1900-01-01\" are not read; not exported"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("holds none of the days"), std::string::npos) << output;
 }
 
 // Grids that are all refused, each by name, end the run with one line that

@@ -431,6 +431,38 @@ TEST_F(Generator_tree, TheScenarioListNamesTheFoldersTheTargetsScriptRuns) {
   EXPECT_EQ(read_file((out / "scenarios.txt").string()), "s1/r1\ns1/r2\ns1/r3\ns2/r1\ns2/r2\ns2/r3\n");
 }
 
+// A rerun after the database lost an item: the folder an earlier run made
+// for it is named, kept as it is and neither walked nor run; only the
+// database's items are scenarios. Also with an item added at the same time.
+TEST_F(Generator_tree, ARerunLeavesTheFolderOfAnItemTheDatabaseLostAsItIs) {
+  struct Case {
+    const char *added;  // a soil added before the rerun, or none
+    const char *expected_list;
+  };
+  for (const Case &c : {Case{nullptr, "s1/r1\ns1/r2\n"}, Case{"s3", "s1/r1\ns1/r2\ns3/r1\ns3/r2\n"}}) {
+    SCOPED_TRACE(c.added ? c.added : "none added");
+    fs::remove_all(project / "out");
+    folder.write("Scenarios/project/Database/Soil/s2.VD_soil", "[soil]\nname=s2\n");
+    fs::remove(project / "Database/Soil/s3.VD_soil");
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}), 0);
+    const fs::path out = project / "out";
+    const std::map<std::string, std::string> left = snapshot(out / "s2");
+    fs::remove(project / "Database/Soil/s2.VD_soil");
+    if (c.added) folder.write("Scenarios/project/Database/Soil/" + std::string(c.added) + ".VD_soil", "[soil]\n");
+    std::string errors;
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    EXPECT_NE(errors.find("warn: " + (out / "s2").string() + ": an earlier run generated it"), std::string::npos)
+        << errors;
+    EXPECT_EQ(read_file((out / "scenarios.txt").string()), c.expected_list);
+    const std::string script = read_file((out / "run_V5.sh").string());
+    EXPECT_EQ(script.find("s2/"), std::string::npos) << script;
+    EXPECT_NE(script.find("(cd -- 's1/r1' && \"$model\") || status=1"), std::string::npos) << script;
+    EXPECT_EQ(read_file((out / "run_V5.bat").string()).find("\"s2\""), std::string::npos);
+    EXPECT_EQ(snapshot(out / "s2"), left);
+    EXPECT_FALSE(fs::exists(out / "s2/s1"));
+  }
+}
+
 // The project's stand-in model, started by the scripts in each scenario
 // folder, finds the scenario above it and the weather link nearest it.
 TEST_F(Generator_tree, TheStandInModelRunsInEveryGeneratedScenarioFolder) {

@@ -186,7 +186,7 @@ bool Scenarios_generator_engine::process() {
   // What an earlier run generated is no part of the preestablished tree.
   index_level_file_names();
   const std::function<bool(const fs::path &)> generated = [this](const fs::path &folder) {
-    return is_generated_folder(folder);
+    return is_generated_folder(folder) || is_left_folder(folder);
   };
   ORVEX::Seclusion listing(false);
   listing.exclude_pattern_cstr("Output/");

@@ -193,6 +193,11 @@ public:
   // below it, for a preestablished scenario, nor the names of its files for
   // files already in the tree.
   bool is_generated_folder(const std::filesystem::path &folder) const;
+  // Whether an earlier run generated the folder for a file its level no
+  // longer holds: it holds the link to a file of its own name, and no file of
+  // the level has that name. Such a folder is kept, but neither walked, nor a
+  // scenario, nor run.
+  bool is_left_folder(const std::filesystem::path &folder) const;
 
   // Texts kept one after the other in blocks of a fixed size: a large
   // tree's lists of names without an allocation for each, and without the

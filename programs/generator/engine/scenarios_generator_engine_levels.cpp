@@ -5,11 +5,15 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/os/file_system.h"
 #include "programs/generator/engine/scenarios_generator_engine_parts.h"
 
 namespace VD {
@@ -25,6 +29,31 @@ bool Scenarios_generator_engine::is_generated_folder(const fs::path &folder) con
   if (files == level_file_names.end()) return false;
   return std::any_of(files->second.begin(), files->second.end(),
                      [&](const std::string &file) { return path_exists(folder / file); });
+}
+
+bool Scenarios_generator_engine::is_left_folder(const fs::path &folder) const {
+  if (is_generated_folder(folder)) return false;
+  const std::string name = folder.filename().string();
+  std::vector<fs::path> files;
+  list_folder(folder, &files, nullptr);
+  // The link an earlier run wrote: "[inherit]" and an entry naming a file of
+  // the folder's own name, which a link file holds and a parameter file not.
+  constexpr std::uintmax_t link_size_limit = 4096;
+  for (const fs::path &file : files) {
+    if (file.stem().string() != name) continue;
+    std::error_code error;
+    if (fs::file_size(file, error) > link_size_limit || error) continue;
+    const std::optional<std::string> text = platform::os::read_file(file.native());
+    static constexpr std::string_view start = "[inherit]\n1=";
+    if (!text || !text->starts_with(start) || !text->ends_with("\n")) continue;
+    const std::string_view reference = std::string_view(*text).substr(start.size(), text->size() - start.size() - 1);
+    if (reference.find('\n') != std::string_view::npos) continue;
+    const std::size_t separator = reference.find_last_of("\\/");
+    const std::string_view referenced =
+        separator == std::string_view::npos ? reference : reference.substr(separator + 1);
+    if (referenced == file.filename().string()) return true;
+  }
+  return false;
 }
 
 void Scenarios_generator_engine::index_level_file_names() {
@@ -118,10 +147,21 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
   filter.exclude_pattern_cstr("collate/");
   filter.include_pattern_cstr("*/");
   const std::function<bool(const fs::path &)> generated = [this](const fs::path &folder) {
-    return is_generated_folder(folder);
+    return is_generated_folder(folder) || is_left_folder(folder);
   };
   std::vector<fs::path> folders;
   list_folders_recursively(arguments.target, filter, arguments.target, generated, folders);
+  // A folder an earlier run generated for a file the database no longer
+  // holds is kept as it is: no scenario of this run, and nothing is made in it.
+  for (std::size_t i = 0; i <= folders.size(); ++i) {
+    std::vector<fs::path> subfolders;
+    list_folder(i == 0 ? arguments.target : folders[i - 1], nullptr, &subfolders);
+    for (const fs::path &subfolder : subfolders)
+      if (is_left_folder(subfolder))
+        errors << "warn: " << subfolder.string()
+               << ": an earlier run generated it for a database file that is no longer there; left as it is"
+               << std::endl;
+  }
   // A database and the template are inputs, never leaves of the tree: the
   // template named, or a folder "template" of the target.
   const auto is_input = [this](const fs::path &folder) {

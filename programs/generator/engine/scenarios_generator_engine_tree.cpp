@@ -145,7 +145,8 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     std::vector<fs::path> subfolders;
     list_folder(folder, nullptr, &subfolders);
     std::vector<std::string> names;
-    for (const fs::path &subfolder : subfolders) names.push_back(subfolder.filename().string());
+    for (const fs::path &subfolder : subfolders)
+      if (!is_left_folder(subfolder)) names.push_back(subfolder.filename().string());
     const std::vector<std::string> leaves = leaves_below(folder, first_leaf);
     write_run_batch(folder, names, leaves, '5');
     write_run_batch(folder, names, leaves, '4');

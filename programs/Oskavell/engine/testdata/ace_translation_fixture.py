@@ -52,6 +52,10 @@ def project():
     gaps[13]["tmin"] = "+7.5"  # a sign of its own
     gaps[14]["tmax"] = "nan"  # words: no numbers
     gaps[15]["tmin"] = "-inf"
+    gaps[16]["tmax"] = "1e39"  # beyond a float's range: not given
+    gaps[17]["tmax"] = "-1e39"
+    gaps[18]["tmax"] = "3.5e38"
+    gaps[19]["tmin"] = "Infinity"
     late = days(1990, 20, 3)
     return {
         "soils": [

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Writes the station database of the adjustor tests through the independent ZEB writer.
 
-  make_adjustor_fixture.py OUT
+  make_adjustor_fixture.py OUT [RADIATION]
+
+RADIATION: the hexadecimal code under which a record of daily solar
+radiation of 2021 (10, 20 and 30) is added.
 """
 import os
 import sys
@@ -19,7 +22,7 @@ MONTH = 0x1200
 CELSIUS = 0x0100
 
 
-def station():
+def station(radiation=None):
     # Maximum temperature of 2021: day d holds d % 20 (so day 20 is 0.0);
     # day 10 is missing.
     tmax = [float(d % 20) for d in range(1, 366)]
@@ -36,15 +39,17 @@ def station():
     data += z.series(0x20, 2023, DAY, TMAX, CELSIUS, [5.0, 6.0, 7.0], [130, 0, 0])
     # Monthly means of 2024.
     data += z.series(0x20, 2024, MONTH, TMAX, CELSIUS, [float(m) for m in range(1, 13)], attribute=0)
+    if radiation is not None:
+        data += z.series(0x20, 2021, DAY, radiation, 0x0000, [10.0, 20.0, 30.0], attribute=0)
     return data
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         sys.stderr.write(__doc__)
         return 2
     with open(argv[1], 'wb') as f:
-        f.write(station())
+        f.write(station(int(argv[2], 16) if len(argv) == 3 else None))
     return 0
 
 
