@@ -4,8 +4,11 @@
 // value rows also do the same job with a flat store of the benchmark's own
 // (the floor: what one check and an array index cost) and, when the netCDF C
 // library was found, with a classic netCDF file written and read one value
-// per call (the peer).
+// per call (the peer), in the layout a netCDF user gives that order. The
+// columns take turns within each of 15 iterations, and each column's figure
+// is its fastest iteration: the machine's load moves every column alike.
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
@@ -333,40 +336,45 @@ double floor_write_read(const std::filesystem::path &path, Order order, std::uin
 }
 
 #ifdef ZEB_BENCHMARK_NETCDF
-// The ZEB job with a classic netCDF file: a variable per element over one
-// day dimension, one call per value; seconds, or -1 when a call fails.
+// The ZEB job with a classic netCDF file, one call per value, in the layout
+// its user gives the order: one variable over (element, day) for element by
+// element, over (day, element) for day by day, so that each call moves on
+// within the variable; seconds, or -1 when a call fails.
 double peer_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
   std::uint64_t checksum = 0;
   std::filesystem::remove(path);
   std::size_t total_days = 0;
   for (std::int16_t year = first_year; year < first_year + years; ++year)
     total_days += days_in_year_of(year * 1000.0 + 1);
-  int ncid = 0;
-  std::array<int, elements> variables{};
+  const bool day_first = order == Order::day_by_day;
+  // The value's place in the variable.
+  const auto place = [day_first](int e, std::size_t day) {
+    return day_first ? std::array<std::size_t, 2>{day, static_cast<std::size_t>(e)}
+                     : std::array<std::size_t, 2>{static_cast<std::size_t>(e), day};
+  };
+  int ncid = 0, variable = 0;
   const auto start = Clock::now();
   {
-    int day_dimension = 0, old_fill = 0;
+    int dimensions[2] = {}, old_fill = 0;
     if (nc_create(path.c_str(), NC_CLOBBER, &ncid) != NC_NOERR) return -1;
+    int &day_dimension = dimensions[day_first ? 0 : 1], &element_dimension = dimensions[day_first ? 1 : 0];
     bool made = nc_set_fill(ncid, NC_NOFILL, &old_fill) == NC_NOERR &&
-                nc_def_dim(ncid, "day", total_days, &day_dimension) == NC_NOERR;
-    for (int e = 0; made && e < elements; ++e)
-      made = nc_def_var(ncid, ("element_" + std::to_string(e)).c_str(), NC_FLOAT, 1, &day_dimension, &variables[e]) ==
-             NC_NOERR;
+                nc_def_dim(ncid, "element", elements, &element_dimension) == NC_NOERR &&
+                nc_def_dim(ncid, "day", total_days, &day_dimension) == NC_NOERR &&
+                nc_def_var(ncid, "value", NC_FLOAT, 2, dimensions, &variable) == NC_NOERR;
     made = made && nc_enddef(ncid) == NC_NOERR &&
            visit_values(order, [&](int e, double, std::uint16_t d, std::size_t day) {
              const float value = static_cast<float>(d) * 0.1f;
-             return nc_put_var1_float(ncid, variables[e], &day, &value) == NC_NOERR;
+             return nc_put_var1_float(ncid, variable, place(e, day).data(), &value) == NC_NOERR;
            });
     if (nc_close(ncid) != NC_NOERR || !made) return -1;
   }
   {
     if (nc_open(path.c_str(), NC_NOWRITE, &ncid) != NC_NOERR) return -1;
-    bool opened = true;
-    for (int e = 0; opened && e < elements; ++e)
-      opened = nc_inq_varid(ncid, ("element_" + std::to_string(e)).c_str(), &variables[e]) == NC_NOERR;
+    const bool opened = nc_inq_varid(ncid, "value", &variable) == NC_NOERR;
     const bool read = opened && visit_values(order, [&](int e, double, std::uint16_t, std::size_t day) {
                         float value = 0;
-                        if (nc_get_var1_float(ncid, variables[e], &day, &value) != NC_NOERR) return false;
+                        if (nc_get_var1_float(ncid, variable, place(e, day).data(), &value) != NC_NOERR) return false;
                         checksum += bits_of(value);
                         return true;
                       });
@@ -378,23 +386,23 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
 }
 #endif
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+double fastest(const std::vector<double> &values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Figures of a row: medians of the iterations, in milliseconds.
+// Figures of a row: the iterations' times, in milliseconds.
 struct Figures {
   std::vector<double> zeb, raw, floor, peer;
 };
 
-// A column's time and figure beside ZEB's, as counters and printed with the figure's goal.
-void report_column(benchmark::State &state, const std::string &column, const char *label, double ms,
-                   const char *figure_name, double figure, const char *goal, bool met) {
+// A column's time and figure beside ZEB's, as counters, a printed line and the row of the figure.
+void report_column(benchmark::State &state, const std::string &column, const std::string &row, const char *label,
+                   double ms, const char *figure_name, double figure, const char *unit, suite_benchmark::Goal goal) {
   state.counters[column + "_ms"] = ms;
   state.counters[figure_name] = figure;
-  std::printf("  %s %.3f ms: ZEB %.2f %s: %s)\n", label, ms, figure, goal, met ? "met" : "NOT met");
+  std::printf("  %s %.3f ms: ZEB %.2f %s (goal %s: %s)\n", label, ms, figure, unit, goal.text().c_str(),
+              goal.met_by(figure) ? "met" : "NOT met");
+  suite_benchmark::row(row, figure, unit, goal);
 }
 
 void run(benchmark::State &state, Order order, const char *name) {
@@ -441,30 +449,37 @@ void run(benchmark::State &state, Order order, const char *name) {
     state.SetIterationTime(zeb);
   }
   benchmark::DoNotOptimize(checksum);
-  const double zeb_ms = median(figures.zeb), raw_ms = median(figures.raw);
+  const double zeb_ms = fastest(figures.zeb), raw_ms = fastest(figures.raw);
   const double raw_ratio = raw_ms > 0 ? zeb_ms / raw_ms : 0.0;
   state.counters["zeb_ms"] = zeb_ms;
   state.counters["raw_ms"] = raw_ms;
   state.counters["ratio"] = raw_ratio;
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
   std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f", name, zeb_ms, raw_ms, raw_ratio);
+  const std::string row = std::string(name) + ": ZEB write and read";
   if (!value_by_value) {
     std::printf(" (goal <= 1.5: %s)\n", raw_ratio <= 1.5 ? "met" : "NOT met");
+    suite_benchmark::row(row + " / raw write and read", raw_ratio, "x", suite_benchmark::at_most(1.5));
     return;
   }
   std::printf("\n");
-  const double floor_ms = median(figures.floor);
+  suite_benchmark::row(row + " / raw write and read", raw_ratio, "x");
+  const double floor_ms = fastest(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
-  report_column(state, "floor", "floor (flat store)", floor_ms, "floor_ratio", floor_ratio, "x the floor (goal <= 1.4",
-                floor_ratio <= 1.4);
+  report_column(state, "floor", row + " / the floor (a flat store)", "floor (flat store)", floor_ms, "floor_ratio",
+                floor_ratio, "x the floor", suite_benchmark::at_most(1.4));
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
+    suite_benchmark::row_without_figure(std::string(name) + ": faster than netCDF classic", "x",
+                                        suite_benchmark::at_least(7), "not built: the netCDF C library was not found");
     return;
   }
-  const double peer_ms = median(figures.peer);
+  const double peer_ms = fastest(figures.peer);
   const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
-  report_column(state, "peer", "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster (goal >= 7",
-                peer_speedup >= 7.0);
+  report_column(state, "peer",
+                std::string(name) + ": faster than netCDF classic, one variable over " +
+                    (order == Order::day_by_day ? "(day, element)" : "(element, day)"),
+                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
@@ -475,8 +490,8 @@ void BM_zeb_day_by_day_vs_raw(benchmark::State &state) {
 }
 void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, Order::whole_records, "whole records"); }
 
-BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +87,12 @@ const fs::path &database_of(int years) {
   const fs::path path = folder.path() / ("years_" + std::to_string(years) + ".zeb");
   write_in_one_go(path, years);
   return made.emplace(years, path).first->second;
+}
+
+// The file's bytes, to tell two databases apart.
+std::string bytes_of(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 fs::path scratch_path() {
@@ -189,7 +197,8 @@ void build_by_yearly_appends(benchmark::State &state) {
       },
       [&] { platform::os::remove_file(scratch.string()); });
   // The same bytes as the database written in one go.
-  if (fs::file_size(scratch) != fs::file_size(database_of(years))) state.SkipWithError("the databases differ");
+  if (bytes_of(scratch) != bytes_of(database_of(years)))
+    state.SkipWithError("the database built by appends differs from the one written in one go");
   figures["build by yearly appends"][years] = seconds;
 }
 
@@ -209,6 +218,7 @@ void report_goals() {
     double previous = 0;
     for (const auto &[years, seconds] : by_size) {
       std::printf("  %4d years: %10.1f us", years, seconds * 1e6);
+      suite_benchmark::row(operation + ", " + std::to_string(years) + " years", seconds * 1e6, "us");
       if (previous > 0) std::printf("   x %.2f for x 10 years", seconds / previous);
       std::printf("\n");
       previous = seconds;
@@ -221,13 +231,17 @@ void report_goals() {
       worst = std::max(worst, open.at(years * 10) / open.at(years));
   std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
               worst);
+  suite_benchmark::row("open and read one value, the largest growth per tenfold years below 1,000 years", worst, "x",
+                       suite_benchmark::at_most(2));
   const auto &built = figures["build by yearly appends"];
   const auto &one_go = figures["write in one go"];
-  if (built.count(1000) && one_go.count(1000))
+  if (built.count(1000) && one_go.count(1000)) {
     std::printf("1,000 years built by yearly appends: %.1f ms, %.2f x the write in one go (goal <= 3)\n",
                 built.at(1000) * 1e3, built.at(1000) / one_go.at(1000));
+    suite_benchmark::ratio_row("1,000 years built by yearly appends / written in one go", built.at(1000),
+                               one_go.at(1000), suite_benchmark::at_most(3));
+  }
 }
+[[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
 }  // namespace
-
-int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }

@@ -63,8 +63,9 @@ void generate(benchmark::State &state) {
     if (status != 0) state.SkipWithError("the generator failed");
     state.ResumeTiming();
   }
-  state.counters["us_per_scenario"] = benchmark::Counter(
-      total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations())));
+  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  state.counters["us_per_scenario"] = benchmark::Counter(us);
+  suite_benchmark::row("levels Soil x Rotation, " + std::to_string(scenarios) + " scenarios", us, "us a scenario");
 }
 
 BENCHMARK(generate)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -179,8 +180,19 @@ void report_goals() {
   std::printf("  the program's processor time per scenario slowest/fastest %.2f, slowest %.0f us\n",
               cpu_slowest / cpu_fastest, cpu_slowest);
   std::printf("  peak memory at %d scenarios %.1f MB (goal < 50)\n", weather_figures.rbegin()->first, largest.peak_MB);
+  for (const auto &[scenarios, figures] : weather_figures)
+    suite_benchmark::row("with a weather level, " + std::to_string(scenarios) + " scenarios", figures.us_per_scenario,
+                         "us a scenario");
+  suite_benchmark::row("with a weather level, slowest / fastest us a scenario", slowest / fastest, "x",
+                       suite_benchmark::at_most(1.5));
+  suite_benchmark::row("with a weather level, the slowest size", slowest, "us a scenario",
+                       suite_benchmark::at_most(250));
+  suite_benchmark::row("with a weather level, the program's processor time, slowest / fastest",
+                       cpu_slowest / cpu_fastest, "x");
+  suite_benchmark::row(
+      "with a weather level, peak memory at " + std::to_string(weather_figures.rbegin()->first) + " scenarios",
+      largest.peak_MB, "MB", suite_benchmark::below(50));
 }
+[[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
 }  // namespace
-
-int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }
