@@ -1,5 +1,7 @@
 #include "orvex/format/binary_record_file.h"
 
+#include "orvex/format/record_frames.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -112,17 +114,6 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish() {
   return bare;
 }
 
-namespace {
-
-std::string hex_text(std::uint16_t code) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text = "0x";
-  for (int shift = 12; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
-  return text;
-}
-
-}  // namespace
-
 // ---- record file ------------------------------------------------------------
 
 Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, bool big_body_sizes_, std::int32_t mode_,
@@ -171,31 +162,17 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       initialized = true;
       return false;
     }
-    const std::uint64_t header = Binary_record_header::header_size(big_body_sizes);
-    std::uint64_t position = 0;
-    while (position < length) {
-      // Every record, header and body, must lie in the file: one that does
-      // not is damage, and nothing after it can be trusted to be a record.
-      if (length - position < header || !file->seek(static_cast<std::uint32_t>(position))) {
-        index_error = "the record header at byte " + std::to_string(position) + " is cut short (the file has " +
-                      std::to_string(length) + " bytes)";
-        fits = false;
-        break;
-      }
-      const auto at = static_cast<std::uint32_t>(position);
-      auto node = std::make_unique<Node>(*file, big_body_sizes, at);
-      // The length as stored.
-      const std::uint64_t size = std::uint64_t(node->record->get_stored_length()) + header;
-      if (size > length - position) {
-        index_error = "the record at byte " + std::to_string(position) + " (code " + hex_text(node->get_code()) +
-                      ") announces " + std::to_string(size - header) + " body bytes, more than the " +
-                      std::to_string(length - position - header) + " left in the file";
-        fits = false;
-        break;
-      }
-      position += size;
-      index.push_back(std::move(node));
-      node_indexed(*index.back());
+    const std::optional<Record_frame_damage> damage =
+        walk_record_frames(*file, length, big_body_sizes, [&](const Record_frame &frame) {
+          index.push_back(std::make_unique<Node>(
+              std::make_unique<Binary_record_without_body>(frame.header.rec_code, frame.header.rec_length),
+              static_cast<std::uint32_t>(frame.position)));
+          node_indexed(*index.back());
+          return true;
+        });
+    if (damage) {
+      index_error = damage->text;
+      fits = false;
     }
     file->seek(0);
   }
