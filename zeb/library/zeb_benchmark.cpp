@@ -7,8 +7,12 @@
 // per call (the peer), in the layout a netCDF user gives that order. The
 // columns take turns within each of 15 iterations, and each column's figure
 // is its fastest iteration: the machine's load moves every column alike.
+// Beside the times, callgrind counts the instructions of a call (a get, a
+// set into a new database, a set into records already on file), which do
+// not move with the load.
 
 #include "cmake/benchmark_main.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
@@ -20,10 +24,13 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -482,6 +489,122 @@ void run(benchmark::State &state, Order order, const char *name) {
                 "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
 }
 
+// ---- instructions per call --------------------------------------------------
+
+// The calls callgrind counts, each in a function of its own that it is told
+// to count (never inlined nor folded into another, so that its name stays): every value of the
+// years, element by element, one call each with the query its caller makes.
+constexpr int counted_years = 10;
+
+template <typename Call>
+void each_counted_value(Call &&call) {
+  const auto layout = layouts();
+  for (std::int16_t year = first_year; year < first_year + counted_years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    for (const auto &l : layout)
+      for (std::uint16_t d = 0; d < days; ++d) call(l, first + d, static_cast<float>(d) * 0.1f);
+  }
+}
+
+void set_every_value(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    quality.set_code(0);
+    bool created = false;
+    file.set_value(value, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, l, created, false);
+  });
+}
+[[gnu::noipa]] void counted_new_sets(Database_file_indexed &file) { set_every_value(file); }
+[[gnu::noipa]] void counted_updates(Database_file_indexed &file) { set_every_value(file); }
+
+[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    std::uint32_t units = 0;
+    checksum += bits_of(
+        file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at), units, quality));
+  });
+  return checksum;
+}
+
+// A set of every value into a new database, then into the records now on
+// file, then a get of every value; what is counted is named by the
+// environment's ZEB_BENCHMARK_COUNTED ("new", "update" or "get").
+void run_counted_calls(const std::filesystem::path &path) {
+  std::filesystem::remove(path);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_new_sets(file);
+  }
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_updates(file);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  benchmark::DoNotOptimize(counted_gets(file));
+}
+
+// The instructions per call callgrind counts in the function; none when
+// valgrind cannot run.
+std::optional<double> instructions_per_call(const std::filesystem::path &folder, const char *function) {
+  const std::filesystem::path out = folder / "callgrind.out";
+  std::filesystem::remove(out);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const test_support::Program_output run = test_support::run_program(
+      {"/usr/bin/env", "ZEB_BENCHMARK_COUNTING=" + (folder / "counted.zeb").string(), "valgrind", "--tool=callgrind",
+       "--callgrind-out-file=" + out.string(), std::string("--toggle-collect=*") + function + "*", self,
+       "--benchmark_filter=BM_zeb_instructions_per_call"});
+  if (run.status != 0) {
+    std::printf("  valgrind did not run: %s\n", run.output.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+      const double instructions = std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+      std::size_t calls = 0;
+      each_counted_value([&](const Data_record_creation_layout &, double, float) { ++calls; });
+      return instructions / static_cast<double>(calls);
+    }
+  return std::nullopt;
+}
+
+void BM_zeb_instructions_per_call(benchmark::State &state) {
+  if (const char *counting = std::getenv("ZEB_BENCHMARK_COUNTING")) {
+    for (auto _ : state) run_counted_calls(counting);
+    return;
+  }
+  const test_support::Temporary_folder folder;
+  std::optional<double> get, made, updated;
+  for (auto _ : state) {
+    made = instructions_per_call(folder.path(), "counted_new_sets");
+    updated = instructions_per_call(folder.path(), "counted_updates");
+    get = instructions_per_call(folder.path(), "counted_gets");
+  }
+  const auto report = [](const char *label, const std::optional<double> &figure, double goal) {
+    if (figure) {
+      std::printf("  %s: %.1f instructions a call (goal <= %g)\n", label, *figure, goal);
+      suite_benchmark::row(label, *figure, "instructions a call", suite_benchmark::at_most(goal));
+    } else {
+      suite_benchmark::row_without_figure(label, "instructions a call", suite_benchmark::at_most(goal),
+                                          "valgrind did not run (is it installed?)");
+    }
+  };
+  std::printf(
+      "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
+      "included):\n",
+      counted_years, elements);
+  report("a get of a value on file", get, 60);
+  report("a set of a value into a new database", made, 80);
+  report("a set of a value into a record already on file", updated, 120);
+}
+
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
   run(state, Order::element_by_element, "value by value, element by element");
 }
@@ -493,5 +616,6 @@ void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, Order::wh
 BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_instructions_per_call)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
