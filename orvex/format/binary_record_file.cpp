@@ -52,6 +52,7 @@ Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic 
   if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
   file.note_record_change();
   record = std::move(loaded);
+  file.note_filled(*this);
   return record.get();
 }
 
@@ -149,6 +150,7 @@ Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
 bool Binary_record_file_dynamic_indexed::initialize() {
   note_record_change();
   index.clear();
+  filled.clear();
   current = index.end();
   index_node = nullptr;
   at_eof = false;
@@ -167,6 +169,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
           index.push_back(std::make_unique<Node>(
               std::make_unique<Binary_record_without_body>(frame.header.rec_code, frame.header.rec_length),
               static_cast<std::uint32_t>(frame.position)));
+          index.back()->order = next_order++;
           node_indexed(*index.back());
           return true;
         });
@@ -185,6 +188,8 @@ Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr
   if (!record) return nullptr;
   if (!initialized) initialize();
   auto node = std::make_unique<Node>(std::move(record));
+  node->order = next_order++;
+  note_filled(*node);
   Binary_record *appended = node->record.get();
   Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
   if (write_immediately && file) {
@@ -251,7 +256,15 @@ void Binary_record_file_dynamic_indexed::finish_node(Node &node) {
 }
 
 bool Binary_record_file_dynamic_indexed::finish() {
-  for (auto &node : index) finish_node(*node);
+  // Only a node noted since the last finish can hold a record in memory
+  // (every other is a bare header, which finishing leaves as it is); they
+  // are finished in index order, as a walk over the index would, so that
+  // records moved to the end of the file land there in the same order.
+  std::sort(filled.begin(), filled.end(), [](const Node *a, const Node *b) { return a->order < b->order; });
+  filled.erase(std::unique(filled.begin(), filled.end()), filled.end());
+  std::vector<Node *> noted;
+  noted.swap(filled);
+  for (Node *node : noted) finish_node(*node);
   // A failed write (a full disk) is reported: the records did not all reach the file.
   if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file()) return file->flush_to_file();
   return true;
@@ -278,6 +291,7 @@ void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
   if (found == current) current = index.end();
   if (index_node == node) index_node = nullptr;
   note_record_change();
+  std::erase(filled, node);
   index.erase(found);
 }
 

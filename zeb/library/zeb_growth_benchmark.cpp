@@ -322,25 +322,18 @@ void report_goals() {
     suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2));
   else
     suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
-  const auto &built = figures["build by yearly appends"];
-  const auto &one_go = figures["write in one go"];
-  if (built.count(1000) && one_go.count(1000)) {
-    std::printf(
-        "1,000 years built by yearly appends, reopened each year: %.1f ms, %.2f x the write in one go "
-        "(goal <= 40)\n",
-        built.at(1000) * 1e3, built.at(1000) / one_go.at(1000));
-    suite_benchmark::ratio_row("1,000 years built by yearly appends, reopened each year / written in one go",
-                               built.at(1000), one_go.at(1000), suite_benchmark::at_most(40));
-  }
-  const auto &kept_open = figures["build by appends kept open"];
-  if (kept_open.count(3000) && one_go.count(3000)) {
-    std::printf(
-        "3,000 years appended year by year by a writer kept open: %.1f ms, %.2f x the write in one go "
-        "(goal <= 3)\n",
-        kept_open.at(3000) * 1e3, kept_open.at(3000) / one_go.at(3000));
-    suite_benchmark::ratio_row("3,000 years appended year by year by a writer kept open / written in one go",
-                               kept_open.at(3000), one_go.at(3000), suite_benchmark::at_most(3));
-  }
+  // A way of building the years beside the write in one go of as many.
+  const auto against_one_go = [](const char *operation, int years, const std::string &label, double goal) {
+    const auto &built = figures[operation];
+    const auto &one_go = figures["write in one go"];
+    if (!built.count(years) || !one_go.count(years)) return;
+    std::printf("%s: %.1f ms, %.2f x the write in one go (goal <= %g)\n", label.c_str(), built.at(years) * 1e3,
+                built.at(years) / one_go.at(years), goal);
+    suite_benchmark::ratio_row(label + " / written in one go", built.at(years), one_go.at(years),
+                               suite_benchmark::at_most(goal));
+  };
+  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year", 40);
+  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3);
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
