@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -393,6 +394,15 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
 }
 #endif
 
+// The digest of a file's bytes (FNV-1a), printed so that builds can be compared byte for byte.
+unsigned long long digest_of(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  for (std::istreambuf_iterator<char> at(in), end; at != end; ++at)
+    digest = (digest ^ static_cast<unsigned char>(*at)) * 0x100000001B3ull;
+  return digest;
+}
+
 double fastest(const std::vector<double> &values) {
   return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
@@ -462,6 +472,7 @@ void run(benchmark::State &state, Order order, const char *name) {
   state.counters["raw_ms"] = raw_ms;
   state.counters["ratio"] = raw_ratio;
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
+  std::printf("%s: the database's digest %016llx\n", name, digest_of(zeb_path));
   std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f", name, zeb_ms, raw_ms, raw_ratio);
   const std::string row = std::string(name) + ": ZEB write and read";
   if (!value_by_value) {
@@ -598,8 +609,8 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
   };
   std::printf(
       "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
-      "included):\n",
-      counted_years, elements);
+      "included); the database's digest %016llx:\n",
+      counted_years, elements, digest_of(folder.path() / "counted.zeb"));
   report("a get of a value on file", get, 60);
   report("a set of a value into a new database", made, 80);
   report("a set of a value into a record already on file", updated, 120);
