@@ -407,6 +407,151 @@ double fastest(const std::vector<double> &values) {
   return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// ---- instructions per call --------------------------------------------------
+
+// The calls callgrind counts, each in a function of its own that it is told
+// to count (never inlined nor folded into another, so that its name stays): every value of the
+// years, element by element, one call each with the query its caller makes.
+constexpr int counted_years = 10;
+
+template <typename Call>
+void each_counted_value(Call &&call) {
+  const auto layout = layouts();
+  for (std::int16_t year = first_year; year < first_year + counted_years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    for (const auto &l : layout)
+      for (std::uint16_t d = 0; d < days; ++d) call(l, first + d, static_cast<float>(d) * 0.1f);
+  }
+}
+
+void set_every_value(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    quality.set_code(0);
+    bool created = false;
+    file.set_value(value, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, l, created, false);
+  });
+}
+[[gnu::noipa]] void counted_new_sets(Database_file_indexed &file) { set_every_value(file); }
+[[gnu::noipa]] void counted_updates(Database_file_indexed &file) { set_every_value(file); }
+
+// The same calls into the floor's flat store.
+[[gnu::noipa]] void counted_floor_sets(Flat_store &store) {
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    store.set(l.variable_code, date, value, 0);
+  });
+}
+[[gnu::noipa]] std::uint64_t counted_floor_gets(Flat_store &store) {
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    std::uint8_t quality = 0;
+    checksum += bits_of(store.get(l.variable_code, date, quality)) + quality;
+  });
+  return checksum;
+}
+
+[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    std::uint32_t units = 0;
+    checksum += bits_of(
+        file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at), units, quality));
+  });
+  return checksum;
+}
+
+// A set of every value into a new database, then into the records now on
+// file, then a get of every value, and the same sets and gets of the flat
+// store; callgrind is told which function to count.
+void run_counted_calls(const std::filesystem::path &path) {
+  std::filesystem::remove(path);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_new_sets(file);
+  }
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_updates(file);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  benchmark::DoNotOptimize(counted_gets(file));
+  Flat_store store;
+  counted_floor_sets(store);
+  benchmark::DoNotOptimize(counted_floor_gets(store));
+}
+
+// The instructions a call of ZEB and of the floor, as counted (none when valgrind did not run).
+struct Instructions {
+  std::optional<double> get, made, updated, floor_get, floor_set;
+};
+Instructions counted;
+
+// The instructions per call callgrind counts in the function; none when
+// valgrind cannot run.
+std::optional<double> instructions_per_call(const std::filesystem::path &folder, const char *function) {
+  const std::filesystem::path out = folder / "callgrind.out";
+  std::filesystem::remove(out);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const test_support::Program_output run = test_support::run_program(
+      {"/usr/bin/env", "ZEB_BENCHMARK_COUNTING=" + (folder / "counted.zeb").string(), "valgrind", "--tool=callgrind",
+       "--callgrind-out-file=" + out.string(), std::string("--toggle-collect=*") + function + "*", self,
+       "--benchmark_filter=BM_zeb_instructions_per_call"});
+  if (run.status != 0) {
+    std::printf("  valgrind did not run: %s\n", run.output.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+      const double instructions = std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+      std::size_t calls = 0;
+      each_counted_value([&](const Data_record_creation_layout &, double, float) { ++calls; });
+      return instructions / static_cast<double>(calls);
+    }
+  return std::nullopt;
+}
+
+void BM_zeb_instructions_per_call(benchmark::State &state) {
+  if (const char *counting = std::getenv("ZEB_BENCHMARK_COUNTING")) {
+    for (auto _ : state) run_counted_calls(counting);
+    return;
+  }
+  const test_support::Temporary_folder folder;
+  for (auto _ : state) {
+    counted.made = instructions_per_call(folder.path(), "counted_new_sets");
+    counted.updated = instructions_per_call(folder.path(), "counted_updates");
+    counted.get = instructions_per_call(folder.path(), "counted_gets");
+    counted.floor_set = instructions_per_call(folder.path(), "counted_floor_sets");
+    counted.floor_get = instructions_per_call(folder.path(), "counted_floor_gets");
+  }
+  const auto report = [](const char *label, const std::optional<double> &figure, std::optional<double> goal) {
+    const std::optional<suite_benchmark::Goal> bound =
+        goal ? std::optional(suite_benchmark::at_most(*goal)) : std::nullopt;
+    if (figure) {
+      std::printf("  %s: %.1f instructions a call\n", label, *figure);
+      suite_benchmark::row(label, *figure, "instructions a call", bound);
+    } else {
+      suite_benchmark::row_without_figure(label, "instructions a call", bound,
+                                          "valgrind did not run (is it installed?)");
+    }
+  };
+  std::printf(
+      "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
+      "included); the database's digest %016llx:\n",
+      counted_years, elements, digest_of(folder.path() / "counted.zeb"));
+  report("a get of a value on file", counted.get, 60);
+  report("a set of a value into a new database", counted.made, 80);
+  report("a set of a value into a record already on file", counted.updated, 120);
+  report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
+  report("the floor (a flat store): a set", counted.floor_set, std::nullopt);
+}
+
 // Figures of a row: the iterations' times, in milliseconds.
 struct Figures {
   std::vector<double> zeb, raw, floor, peer;
@@ -414,12 +559,13 @@ struct Figures {
 
 // A column's time and figure beside ZEB's, as counters, a printed line and the row of the figure.
 void report_column(benchmark::State &state, const std::string &column, const std::string &row, const char *label,
-                   double ms, const char *figure_name, double figure, const char *unit, suite_benchmark::Goal goal) {
+                   double ms, const char *figure_name, double figure, const char *unit, suite_benchmark::Goal goal,
+                   const std::string &why = {}) {
   state.counters[column + "_ms"] = ms;
   state.counters[figure_name] = figure;
   std::printf("  %s %.3f ms: ZEB %.2f %s (goal %s: %s)\n", label, ms, figure, unit, goal.text().c_str(),
               goal.met_by(figure) ? "met" : "NOT met");
-  suite_benchmark::row(row, figure, unit, goal);
+  suite_benchmark::row(row, figure, unit, goal, goal.met_by(figure) ? "" : why);
 }
 
 void run(benchmark::State &state, Order order, const char *name) {
@@ -484,8 +630,17 @@ void run(benchmark::State &state, Order order, const char *name) {
   suite_benchmark::row(row + " / raw write and read", raw_ratio, "x");
   const double floor_ms = fastest(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
+  // Why the floor stays out of reach, as callgrind counted the calls in this run.
+  std::string why;
+  if (counted.get && counted.made && counted.floor_get && counted.floor_set) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "a ZEB get takes %.0f instructions, a new value %.0f; the flat store's %.0f and %.0f", *counted.get,
+                  *counted.made, *counted.floor_get, *counted.floor_set);
+    why = text;
+  }
   report_column(state, "floor", row + " / the floor (a flat store)", "floor (flat store)", floor_ms, "floor_ratio",
-                floor_ratio, "x the floor", suite_benchmark::at_most(1.4));
+                floor_ratio, "x the floor", suite_benchmark::at_most(1.4), why);
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
     suite_benchmark::row_without_figure(std::string(name) + ": faster than netCDF classic", "x",
@@ -500,122 +655,6 @@ void run(benchmark::State &state, Order order, const char *name) {
                 "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
 }
 
-// ---- instructions per call --------------------------------------------------
-
-// The calls callgrind counts, each in a function of its own that it is told
-// to count (never inlined nor folded into another, so that its name stays): every value of the
-// years, element by element, one call each with the query its caller makes.
-constexpr int counted_years = 10;
-
-template <typename Call>
-void each_counted_value(Call &&call) {
-  const auto layout = layouts();
-  for (std::int16_t year = first_year; year < first_year + counted_years; ++year) {
-    const double first = year * 1000.0 + 1;
-    const std::uint16_t days = days_in_year_of(first);
-    for (const auto &l : layout)
-      for (std::uint16_t d = 0; d < days; ++d) call(l, first + d, static_cast<float>(d) * 0.1f);
-  }
-}
-
-void set_every_value(Database_file_indexed &file) {
-  ORVEX::Quality_clad quality(0);
-  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
-    quality.set_code(0);
-    bool created = false;
-    file.set_value(value, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, l, created, false);
-  });
-}
-[[gnu::noipa]] void counted_new_sets(Database_file_indexed &file) { set_every_value(file); }
-[[gnu::noipa]] void counted_updates(Database_file_indexed &file) { set_every_value(file); }
-
-[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) {
-  ORVEX::Quality_clad quality(0);
-  std::uint64_t checksum = 0;
-  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
-    std::uint32_t units = 0;
-    checksum += bits_of(
-        file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at), units, quality));
-  });
-  return checksum;
-}
-
-// A set of every value into a new database, then into the records now on
-// file, then a get of every value; what is counted is named by the
-// environment's ZEB_BENCHMARK_COUNTED ("new", "update" or "get").
-void run_counted_calls(const std::filesystem::path &path) {
-  std::filesystem::remove(path);
-  {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-    file.initialize();
-    counted_new_sets(file);
-  }
-  {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-    file.initialize();
-    counted_updates(file);
-  }
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-  file.initialize();
-  benchmark::DoNotOptimize(counted_gets(file));
-}
-
-// The instructions per call callgrind counts in the function; none when
-// valgrind cannot run.
-std::optional<double> instructions_per_call(const std::filesystem::path &folder, const char *function) {
-  const std::filesystem::path out = folder / "callgrind.out";
-  std::filesystem::remove(out);
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const test_support::Program_output run = test_support::run_program(
-      {"/usr/bin/env", "ZEB_BENCHMARK_COUNTING=" + (folder / "counted.zeb").string(), "valgrind", "--tool=callgrind",
-       "--callgrind-out-file=" + out.string(), std::string("--toggle-collect=*") + function + "*", self,
-       "--benchmark_filter=BM_zeb_instructions_per_call"});
-  if (run.status != 0) {
-    std::printf("  valgrind did not run: %s\n", run.output.c_str());
-    return std::nullopt;
-  }
-  std::ifstream in(out);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
-      const double instructions = std::strtod(line.c_str() + line.find(':') + 1, nullptr);
-      std::size_t calls = 0;
-      each_counted_value([&](const Data_record_creation_layout &, double, float) { ++calls; });
-      return instructions / static_cast<double>(calls);
-    }
-  return std::nullopt;
-}
-
-void BM_zeb_instructions_per_call(benchmark::State &state) {
-  if (const char *counting = std::getenv("ZEB_BENCHMARK_COUNTING")) {
-    for (auto _ : state) run_counted_calls(counting);
-    return;
-  }
-  const test_support::Temporary_folder folder;
-  std::optional<double> get, made, updated;
-  for (auto _ : state) {
-    made = instructions_per_call(folder.path(), "counted_new_sets");
-    updated = instructions_per_call(folder.path(), "counted_updates");
-    get = instructions_per_call(folder.path(), "counted_gets");
-  }
-  const auto report = [](const char *label, const std::optional<double> &figure, double goal) {
-    if (figure) {
-      std::printf("  %s: %.1f instructions a call (goal <= %g)\n", label, *figure, goal);
-      suite_benchmark::row(label, *figure, "instructions a call", suite_benchmark::at_most(goal));
-    } else {
-      suite_benchmark::row_without_figure(label, "instructions a call", suite_benchmark::at_most(goal),
-                                          "valgrind did not run (is it installed?)");
-    }
-  };
-  std::printf(
-      "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
-      "included); the database's digest %016llx:\n",
-      counted_years, elements, digest_of(folder.path() / "counted.zeb"));
-  report("a get of a value on file", get, 60);
-  report("a set of a value into a new database", made, 80);
-  report("a set of a value into a record already on file", updated, 120);
-}
-
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
   run(state, Order::element_by_element, "value by value, element by element");
 }
@@ -624,9 +663,10 @@ void BM_zeb_day_by_day_vs_raw(benchmark::State &state) {
 }
 void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, Order::whole_records, "whole records"); }
 
+// The instructions are counted first, so that the value rows can say what their floor's costs.
+BENCHMARK(BM_zeb_instructions_per_call)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_zeb_instructions_per_call)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
