@@ -233,14 +233,25 @@ std::uint64_t mapped_header_walk(const fs::path &path) {
 void open_vs_header_walk(benchmark::State &state, bool read_one) {
   const int years = static_cast<int>(state.range(0));
   const fs::path &path = database_of(years);
-  double open_fastest = 1e300, walk_fastest = 1e300;
+  double open_fastest = 1e300, walk_fastest = 1e300, stream_fastest = 1e300;
+  std::size_t records = 0;
   std::uint64_t checksum = 0;
+  std::vector<char> buffer(1 << 16);
   for (auto _ : state) {
     for (int turn = 0; turn < 15; ++turn) {
+      // What the open's stream reads: every byte of the file, bodies and all.
+      auto read_start = Clock::now();
+      {
+        std::ifstream in(path, std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+          checksum += static_cast<unsigned char>(buffer[0]);
+      }
+      stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
       auto start = Clock::now();
       {
         Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
         file.initialize();
+        records = file.record_count();
         if (read_one) checksum += bits_of(value_at(file, 0x01870001u, (first_year + years / 2) * 1000.0 + 100));
       }
       open_fastest = std::min(open_fastest, std::chrono::duration<double>(Clock::now() - start).count());
@@ -256,8 +267,14 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
               walk_fastest * 1e6, open_fastest / walk_fastest);
   suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
-  suite_benchmark::ratio_row(row + " / the mapped header walk", open_fastest, walk_fastest,
-                             suite_benchmark::at_most(2));
+  // Why the walk's figure is out of reach, measured in this run.
+  char why[200];
+  std::snprintf(why, sizeof why,
+                "the file read whole through a stream alone takes %.0f us (the open's stream reads every body); "
+                "the index of %zu records and its release the other %.0f us",
+                stream_fastest * 1e6, records, std::max(0.0, open_fastest - stream_fastest) * 1e6);
+  suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
+                       open_fastest / walk_fastest <= 2 ? "" : why);
 }
 void open_only(benchmark::State &state) { open_vs_header_walk(state, false); }
 void open_and_read_one(benchmark::State &state) { open_vs_header_walk(state, true); }
