@@ -14,7 +14,8 @@ endfunction()
 # A static library made of the folder's sources (every .cpp that is not a
 # *_test.cpp or *_benchmark.cpp), and, when the folder has tests, a test
 # program <name>_tests registered with ctest. Each <x>_benchmark.cpp becomes a
-# benchmark program <x>_benchmark (built, not run by ctest).
+# benchmark program <x>_benchmark (built, not run by ctest) with the shared
+# main of cmake/benchmark_main.cpp, which prints its rows.
 function(suite_component name)
   cmake_parse_arguments(ARG "" "DIR" "DEPENDS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
@@ -54,7 +55,13 @@ function(suite_component name)
     if(benchmark_FOUND)
       get_filename_component(bench_name ${bench} NAME_WE)
       add_executable(${bench_name} ${bench})
-      target_link_libraries(${bench_name} PRIVATE ${name} benchmark::benchmark_main)
+      if(NOT TARGET suite_benchmark_main)
+        add_library(suite_benchmark_main STATIC ${CMAKE_SOURCE_DIR}/cmake/benchmark_main.cpp)
+        target_include_directories(suite_benchmark_main PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(suite_benchmark_main PUBLIC benchmark::benchmark)
+        suite_warnings(suite_benchmark_main)
+      endif()
+      target_link_libraries(${bench_name} PRIVATE ${name} suite_benchmark_main)
       suite_warnings(${bench_name})
     endif()
   endforeach()

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/python_comparison.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -116,15 +117,20 @@ void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
     const double again = test_support::python_seconds(python_csv_script, text.string()).wall;
     if (again > 0 && (python_fastest <= 0 || again < python_fastest)) python_fastest = again;
   }
-  ours.report(state, python, "python_csv_ms",
-              table == Table::best_case ? "TDF import into ZEB, every value there"
-                                        : "TDF import into ZEB, a real file (missing values, inches, gaps)",
-              "Python csv parse");
+  const char *label = table == Table::best_case ? "TDF import into ZEB, every value there"
+                                                : "TDF import into ZEB, a real file (missing values, inches, gaps)";
+  ours.report(state, python, "python_csv_ms", label, "Python csv parse");
   const double ratio = python_fastest > 0 ? fastest / python_fastest : 0.0;
   std::printf("  the fastest of %lld runs: ours %.1f ms, Python %.1f ms; ratio %.2f (goal <= 0.2)\n",
               static_cast<long long>(state.iterations()), fastest * 1000.0, python_fastest * 1000.0, ratio);
   state.counters["ratio"] = ratio;
   state.counters["goal"] = 0.2;
+  const std::string row = std::string(label) + " / Python csv parse, the fastest of " +
+                          std::to_string(state.iterations()) + " runs of each";
+  if (python_fastest > 0)
+    suite_benchmark::row(row, ratio, "x", suite_benchmark::at_most(0.2));
+  else
+    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2), "Python did not run");
 }
 void BM_tdf_import_vs_python_csv(benchmark::State &state) { tdf_import_vs_python_csv(state, Table::best_case); }
 void BM_tdf_import_of_a_real_file_vs_python_csv(benchmark::State &state) {

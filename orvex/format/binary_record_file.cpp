@@ -1,5 +1,7 @@
 #include "orvex/format/binary_record_file.h"
 
+#include "orvex/format/record_frames.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -50,6 +52,7 @@ Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic 
   if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
   file.note_record_change();
   record = std::move(loaded);
+  file.note_filled(*this);
   return record.get();
 }
 
@@ -112,17 +115,6 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish() {
   return bare;
 }
 
-namespace {
-
-std::string hex_text(std::uint16_t code) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text = "0x";
-  for (int shift = 12; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
-  return text;
-}
-
-}  // namespace
-
 // ---- record file ------------------------------------------------------------
 
 Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, bool big_body_sizes_, std::int32_t mode_,
@@ -158,6 +150,7 @@ Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
 bool Binary_record_file_dynamic_indexed::initialize() {
   note_record_change();
   index.clear();
+  filled.clear();
   current = index.end();
   index_node = nullptr;
   at_eof = false;
@@ -171,37 +164,23 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       initialized = true;
       return false;
     }
-    const std::uint64_t header = Binary_record_header::header_size(big_body_sizes);
-    std::uint64_t position = 0;
     // Record positions are 32-bit: nothing past 4 GiB can be reached.
     if (length > 0xFFFFFFFFu) {
       index_error = "it is larger than a record file can be (4 GiB): it has " + std::to_string(length) + " bytes";
       fits = false;
-      position = length;
     }
-    while (position < length) {
-      // Every record, header and body, must lie in the file: one that does
-      // not is damage, and nothing after it can be trusted to be a record.
-      if (length - position < header || !file->seek(static_cast<std::uint32_t>(position))) {
-        index_error = "the record header at byte " + std::to_string(position) + " is cut short (the file has " +
-                      std::to_string(length) + " bytes)";
-        fits = false;
-        break;
-      }
-      const auto at = static_cast<std::uint32_t>(position);
-      auto node = std::make_unique<Node>(*file, big_body_sizes, at);
-      // The length as stored.
-      const std::uint64_t size = std::uint64_t(node->record->get_stored_length()) + header;
-      if (size > length - position) {
-        index_error = "the record at byte " + std::to_string(position) + " (code " + hex_text(node->get_code()) +
-                      ") announces " + std::to_string(size - header) + " body bytes, more than the " +
-                      std::to_string(length - position - header) + " left in the file";
-        fits = false;
-        break;
-      }
-      position += size;
-      index.push_back(std::move(node));
-      node_indexed(*index.back());
+    const std::optional<Record_frame_damage> damage =
+        !fits ? std::nullopt : walk_record_frames(*file, length, big_body_sizes, [&](const Record_frame &frame) {
+          index.push_back(std::make_unique<Node>(
+              std::make_unique<Binary_record_without_body>(frame.header.rec_code, frame.header.rec_length),
+              static_cast<std::uint32_t>(frame.position)));
+          index.back()->order = next_order++;
+          node_indexed(*index.back());
+          return true;
+        });
+    if (damage) {
+      index_error = damage->text;
+      fits = false;
     }
     file->seek(0);
   }
@@ -214,6 +193,8 @@ Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr
   if (!record) return nullptr;
   if (!initialized) initialize();
   auto node = std::make_unique<Node>(std::move(record));
+  node->order = next_order++;
+  note_filled(*node);
   Binary_record *appended = node->record.get();
   Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
   if (write_immediately && file) {
@@ -280,7 +261,15 @@ void Binary_record_file_dynamic_indexed::finish_node(Node &node) {
 }
 
 bool Binary_record_file_dynamic_indexed::finish() {
-  for (auto &node : index) finish_node(*node);
+  // Only a node noted since the last finish can hold a record in memory
+  // (every other is a bare header, which finishing leaves as it is); they
+  // are finished in index order, as a walk over the index would, so that
+  // records moved to the end of the file land there in the same order.
+  std::sort(filled.begin(), filled.end(), [](const Node *a, const Node *b) { return a->order < b->order; });
+  filled.erase(std::unique(filled.begin(), filled.end()), filled.end());
+  std::vector<Node *> noted;
+  noted.swap(filled);
+  for (Node *node : noted) finish_node(*node);
   // A failed write (a full disk) is reported: the records did not all reach the file.
   if (Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file()) return file->flush_to_file();
   return true;
@@ -307,6 +296,7 @@ void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
   if (found == current) current = index.end();
   if (index_node == node) index_node = nullptr;
   note_record_change();
+  std::erase(filled, node);
   index.erase(found);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ORVEX {
 
@@ -21,6 +22,8 @@ public:
   std::uint32_t position = 0;
   std::unique_ptr<Binary_record> record;  // never null
   bool positioned = false;
+  // Its place in the index's order (later nodes have larger ones).
+  std::uint64_t order = 0;
 
 public:
   // A node that reads the header at the file's current position.
@@ -71,6 +74,9 @@ protected:
   // replaced, dropped): a pointer to a record kept since holds while the
   // count is the same.
   std::uint64_t record_changes = 1;
+  // The nodes that came to hold a record in memory since the last finish,
+  // in any order, some more than once (note_filled).
+  std::vector<Binary_record_index_node_dynamic *> filled;
 
 public:
   Binary_record_file_dynamic(const char *file_name, bool big_body_sizes, std::int32_t mode, bool big_endian);
@@ -89,6 +95,10 @@ public:
   bool is_at_eof() const { return at_eof; }
   // Called wherever a node's record changes or a node goes.
   void note_record_change() { ++record_changes; }
+  // Called wherever a node comes to hold a record in memory (loaded, made,
+  // or put in its place): finish writes back only the nodes noted since it
+  // last ran, so a node not noted is never written.
+  void note_filled(Binary_record_index_node_dynamic &node) { filled.push_back(&node); }
   std::uint64_t get_record_changes() const { return record_changes; }
 };
 
@@ -99,7 +109,8 @@ public:
   using Index = std::list<std::unique_ptr<Node>, Recycling_allocator<std::unique_ptr<Node>>>;
 
 protected:
-  Index index;  // file order
+  Index index;                   // file order
+  std::uint64_t next_order = 0;  // of the next node put in the index
   bool initialized = false;
   std::string index_error;  // why the last indexing pass ended early; empty: it did not
   Index::iterator current;  // index.end() when there is no current node

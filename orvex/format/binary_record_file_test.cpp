@@ -148,6 +148,44 @@ TEST_F(Binary_record_file, AppendsImmediatelyOrAtFinish) {
   EXPECT_EQ(file.append_record(nullptr, true), nullptr);
 }
 
+// A writer kept open finishes, each time, what it loaded, changed, made or
+// grew since the last finish, in the index's order whatever the order of
+// the loads (records that grew reach the end of the file in that order), and
+// leaves what it did not touch.
+TEST_F(Binary_record_file, AWriterKeptOpenFinishesWhatChangedSinceItsLastFinish) {
+  put(join({record(1, "aa"), record(2, "bb"), record(1, "cc")}));
+  Blob_file file(path.string(), binary_mode_read_write);
+  ASSERT_TRUE(file.initialize());
+  const auto node = [&](std::size_t at) { return std::next(file.get_index().begin(), static_cast<long>(at))->get(); };
+  const auto change = [&](std::size_t at, const std::string &body) {
+    auto *record = dynamic_cast<Blob_record *>(node(at)->get(file));
+    ASSERT_NE(record, nullptr);
+    record->body = body;
+    record->set_modified();
+  };
+  // Loaded last record first; both grow and move to the end.
+  change(2, "cccc");
+  change(0, "aaaa");
+  ASSERT_TRUE(file.finish());
+  const auto moved =
+      join({record(0x5F, "aa"), record(2, "bb"), record(0x5F, "cc"), record(1, "aaaa"), record(1, "cccc")});
+  EXPECT_EQ(bytes(), moved);
+  // A record made and one changed in place.
+  file.append_record(std::make_unique<Blob_record>(2, "new"), false);
+  change(1, "BB");
+  ASSERT_TRUE(file.finish());
+  const auto appended = join({record(0x5F, "aa"), record(2, "BB"), record(0x5F, "cc"), record(1, "aaaa"),
+                              record(1, "cccc"), record(2, "new")});
+  EXPECT_EQ(bytes(), appended);
+  ASSERT_TRUE(file.finish());
+  EXPECT_EQ(bytes(), appended);
+  // A moved record loaded again from its new place.
+  change(0, "AAAA");
+  ASSERT_TRUE(file.finish());
+  EXPECT_EQ(bytes(), join({record(0x5F, "aa"), record(2, "BB"), record(0x5F, "cc"), record(1, "AAAA"),
+                           record(1, "cccc"), record(2, "new")}));
+}
+
 // A file that cannot be made (its folder is missing) is a failure to finish,
 // not an empty success.
 TEST_F(Binary_record_file, AFileThatCannotBeMadeFailsToFinish) {

@@ -30,6 +30,7 @@ std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::replace(Binar
     new_record->set_modified(true);
     old = std::move(node->record);
     node->record = std::move(new_record);
+    note_filled(*node);
   } else {
     // The old place is freed now; the new record goes to the end when finished.
     const std::uint16_t free_code = get_free_code(existing->get_code());

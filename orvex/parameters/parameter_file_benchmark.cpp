@@ -3,11 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cmake/benchmark_main.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -39,11 +41,16 @@ void BM_write_parameter_file(benchmark::State &state) {
   const test_support::Temporary_file file_name("large.txt");
   const std::string path = file_name.str();
   Large_record record;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ORVEX::VV_File file(path.c_str());
     benchmark::DoNotOptimize(file.set(record, false));
   }
   state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
+  suite_benchmark::row("write a file of 10,000 float entries",
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations()),
+                       "ms");
 }
 BENCHMARK(BM_write_parameter_file)->Unit(benchmark::kMillisecond);
 
@@ -55,10 +62,15 @@ void BM_read_parameter_file(benchmark::State &state) {
     ORVEX::VV_File(path.c_str()).set(written, false);
   }
   Large_record record;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ORVEX::VV_File file(path.c_str());
     benchmark::DoNotOptimize(file.get(record));
   }
+  suite_benchmark::row("read a file of 10,000 float entries",
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations()),
+                       "ms");
   if (record.values.back() != static_cast<float>(record.values.size() - 1) * 0.25f)
     state.SkipWithError("values did not read back");
   state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);

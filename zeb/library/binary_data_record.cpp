@@ -94,10 +94,11 @@ void Binary_data_record_cowl::keep_window() {
   open_window.reads =
       static_cast<std::uint32_t>(attributes.empty() ? stored.size() : std::min(stored.size(), attributes.size()));
   // As stores_in_place asks, for the indexes a 16-bit value count reaches.
-  open_window.stores =
-      attributes.size() == stored.size() && !float16_decided
-          ? static_cast<std::uint32_t>(std::min<std::size_t>(stored.size(), std::size_t(max_value_index) + 1))
-          : 0;
+  const auto reached =
+      static_cast<std::uint32_t>(std::min<std::size_t>(stored.size(), std::size_t(max_value_index) + 1));
+  open_window.stores = attributes.size() == stored.size() && !float16_decided ? reached : 0;
+  // As store_at stores a value of the common quality at an index already stored.
+  open_window.common_stores = attributes.empty() && !float16_decided ? reached : 0;
 }
 
 void Binary_data_record_cowl::expand_attributes() {

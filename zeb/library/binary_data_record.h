@@ -53,13 +53,17 @@ public:
     std::uint8_t *qualities = nullptr;
     std::uint32_t stores = 0;
     std::uint32_t reads = 0;
+    // Without per-value qualities, not decided for 16-bit storage: below it,
+    // an index already stored, where a value of the common quality (the
+    // record's attribute, as it is at the store) replaces the value in place.
+    std::uint32_t common_stores = 0;
     Window() = default;
     // A copied record's arrays are its own: a copy starts closed.
     Window(const Window &) {}
     Window &operator=(const Window &) {
       values = nullptr;
       qualities = nullptr;
-      stores = reads = 0;
+      stores = reads = common_stores = 0;
       return *this;
     }
   };

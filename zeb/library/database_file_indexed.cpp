@@ -528,6 +528,7 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
   forget_record(node, old_record);
   std::unique_ptr<ORVEX::Binary_record> old = std::move(node->record);
   node->record = std::move(new_record);
+  note_filled(*node);
   node->position = position;
   node->positioned = positioned;
   if (auto *data = as_data_record(node->record.get()))

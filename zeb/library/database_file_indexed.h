@@ -184,6 +184,16 @@ public:
         window.qualities[at] = static_cast<std::uint8_t>(offered);
         return value;
       }
+      // A record of one common quality (as a record on file of one quality
+      // is read): a value of that quality replaces the stored one (store_at).
+      if (at < window.common_stores && code && *code == record.attribute && record.loaded_and_modified() &&
+          units == record.get_units_code()) {
+        current_entry = slot.entry;
+        current_data_rec = slot.record;
+        record_created = false;
+        window.values[at] = value;
+        return value;
+      }
     }
     return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
   }

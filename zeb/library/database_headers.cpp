@@ -1,13 +1,13 @@
 #include "zeb/library/database_headers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "orvex/format/binary_file_abstract.h"
 #include "orvex/format/binary_record.h"
+#include "orvex/format/record_frames.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random_access_file.h"
 #include "zeb/library/data_record_index_part.h"
@@ -112,12 +112,6 @@ private:
   std::stringstream unused;
 };
 
-std::string code_text(std::uint16_t code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
-  return text;
-}
-
 }  // namespace
 
 std::optional<Database_headers> read_database_headers(const std::string &path, std::string &fault) {
@@ -136,54 +130,47 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
   // The records of a ZEB database have 32-bit body lengths.
   constexpr bool big_body_sizes = true;
-  const std::uint64_t header = ORVEX::Binary_record_header::header_size(big_body_sizes);
   bool geolocation_seen = false;
-  std::size_t number = 0;  // of the record, from 1
-  for (std::uint64_t position = 0; position < length;) {
-    ++number;
-    ORVEX::Binary_record_header record;
-    const bool whole = length - position >= header && reader.seek(static_cast<std::uint32_t>(position)) &&
-                       record.read_header(reader, big_body_sizes);
-    if (position == 0 && (!whole || record.rec_code != code_BOF)) {
-      fault = "it is not a ZEB database (it does not begin with the beginning-of-file record)";
-      return std::nullopt;
-    }
-    if (!whole) {
-      fault = "it is damaged: the record header at byte " + std::to_string(position) + " is cut short (the file has " +
-              std::to_string(length) + " bytes)";
-      return std::nullopt;
-    }
-    const std::uint64_t record_size = header + record.rec_length;
-    if (record_size > length - position) {
-      fault = "it is damaged: the record at byte " + std::to_string(position) + " (code " + code_text(record.rec_code) +
-              ") announces " + std::to_string(record.rec_length) + " body bytes, more than the " +
-              std::to_string(length - position - header) + " left in the file";
-      return std::nullopt;
-    }
-    if (record.rec_code == code_geolocation && !geolocation_seen) {
-      geolocation_seen = true;
-      Geolocation_record geolocation;
-      reader.seek(static_cast<std::uint32_t>(position));
-      geolocation.read(reader, big_body_sizes);
-      if (!geolocation.in_memory()) {
-        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
-        return std::nullopt;
-      }
-      headers.geolocation = geolocation.get_geolocation();
-    } else if (is_data_code(record.rec_code)) {
-      Data_record_index_part part(record.rec_code);
-      reader.seek(static_cast<std::uint32_t>(position));
-      part.read(reader, big_body_sizes);
-      // As the whole check finds it: the record itself cannot be read.
-      if (!part.in_memory()) {
-        fault = "it is damaged: record " + std::to_string(number) + " cannot be read";
-        return std::nullopt;
-      }
-      const Record_span span = part.get_span();
-      headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
-      headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
-    }
-    position += record_size;
+  bool beginning = false;                 // the first record is the beginning-of-file record
+  std::optional<std::size_t> unreadable;  // the number of a record that cannot be read
+  const std::optional<ORVEX::Record_frame_damage> damage =
+      ORVEX::walk_record_frames(reader, length, big_body_sizes, [&](const ORVEX::Record_frame &frame) {
+        const std::uint16_t code = frame.header.rec_code;
+        if (frame.number == 1) beginning = code == code_BOF;
+        if (!beginning) return false;
+        const auto at = static_cast<std::uint32_t>(frame.position);
+        if (code == code_geolocation && !geolocation_seen) {
+          geolocation_seen = true;
+          Geolocation_record geolocation;
+          reader.seek(at);
+          geolocation.read(reader, big_body_sizes);
+          if (!geolocation.in_memory()) unreadable = frame.number;
+          headers.geolocation = geolocation.get_geolocation();
+        } else if (is_data_code(code)) {
+          Data_record_index_part part(code);
+          reader.seek(at);
+          part.read(reader, big_body_sizes);
+          // As the whole check finds it: the record itself cannot be read.
+          if (!part.in_memory()) unreadable = frame.number;
+          const Record_span span = part.get_span();
+          headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
+          headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
+        }
+        return !unreadable;
+      });
+  // A first record cut short, or of another code, makes no database.
+  if (length > 0 &&
+      (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning)) {
+    fault = "it is not a ZEB database (it does not begin with the beginning-of-file record)";
+    return std::nullopt;
+  }
+  if (damage) {
+    fault = "it is damaged: " + damage->text;
+    return std::nullopt;
+  }
+  if (unreadable) {
+    fault = "it is damaged: record " + std::to_string(*unreadable) + " cannot be read";
+    return std::nullopt;
   }
   headers.bytes_read = reader.bytes_read();
   return headers;

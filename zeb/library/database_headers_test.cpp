@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,77 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
     std::string fault;
     EXPECT_FALSE(ZEB::read_database_headers(path.string(), fault)) << c.what;
     EXPECT_EQ(fault, ZEB::database_fault(path.string()).value_or("whole")) << c.what;
+  }
+}
+
+// Both readers of a database's records, the index of the database opened
+// whole and the walk over its headers, frame the records by one walk: over
+// whole files and files damaged at their start, middle and end, they take
+// the same records and stop at the same damage with the same text.
+TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
+  test_support::Temporary_folder folder;
+  const Geolocation location = place();
+  const fs::path good = folder / "good.ZEB";
+  write_database(good, &location, {0x02870001, 0x05820001}, 2000, 2001, false);
+  const std::string original = [&] {
+    std::ifstream in(good, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  const std::uint64_t size = original.size();
+  // The records' places, read here byte by byte.
+  std::vector<std::uint64_t> places;
+  const auto length_at = [&](std::uint64_t at) {
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(original[at + 2 + i]);
+    return length;
+  };
+  for (std::uint64_t at = 0; at < size; at += 6 + length_at(at)) places.push_back(at);
+  ASSERT_GE(places.size(), 4u);
+  const std::uint64_t last = places.back(), second_data = places[3];
+  const auto with_length = [&](std::uint64_t at, std::uint32_t length) {
+    std::string bytes = original;
+    for (int i = 0; i < 4; ++i) bytes[at + 2 + i] = static_cast<char>(length >> (8 * i));
+    return bytes;
+  };
+  const auto at_byte = [](std::uint64_t at) { return "the record at byte " + std::to_string(at) + " (code 0x0020)"; };
+  const struct Case {
+    const char *what;
+    std::string bytes;
+    std::size_t records;  // of the index opened whole
+    std::string damage;   // empty: whole
+  } cases[] = {
+      {"a whole database", original, places.size(), ""},
+      {"a bodiless record ending with the file", original + std::string("\x77\x77\0\0\0\0", 6), places.size() + 1, ""},
+      {"the last record's body cut short by a byte", original.substr(0, size - 1), places.size() - 1,
+       at_byte(last) + " announces " + std::to_string(length_at(last)) + " body bytes, more than the " +
+           std::to_string(length_at(last) - 1) + " left in the file"},
+      {"the last record announcing a byte more", with_length(last, length_at(last) + 1), places.size() - 1,
+       at_byte(last) + " announces " + std::to_string(length_at(last) + 1) + " body bytes, more than the " +
+           std::to_string(length_at(last)) + " left in the file"},
+      {"a record header cut short at the end", original + std::string("\x20\0\0", 3), places.size(),
+       "the record header at byte " + std::to_string(size) + " is cut short (the file has " + std::to_string(size + 3) +
+           " bytes)"},
+      {"a header at the end announcing a body", original + std::string("\x77\x77\x01\0\0\0", 6), places.size(),
+       "the record at byte " + std::to_string(size) +
+           " (code 0x7777) announces 1 body bytes, more than the 0 left in the file"},
+      {"a length that wraps a 32-bit size", with_length(second_data, 0xFFFFFFFAu), 3,
+       at_byte(second_data) + " announces 4294967290 body bytes, more than the " +
+           std::to_string(size - second_data - 6) + " left in the file"},
+      {"the file cut inside a middle record's header", original.substr(0, second_data + 4), 3,
+       "the record header at byte " + std::to_string(second_data) + " is cut short (the file has " +
+           std::to_string(second_data + 4) + " bytes)"},
+  };
+  for (const Case &c : cases) {
+    const fs::path path = folder / "c.ZEB";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    ZEB::Database_file_indexed whole(path.c_str(), ORVEX::binary_mode_read, false);
+    EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what;
+    EXPECT_EQ(whole.get_index_error(), c.damage) << c.what;
+    EXPECT_EQ(whole.record_count(), c.records) << c.what;
+    std::string fault;
+    const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(path.string(), fault);
+    EXPECT_EQ(headers.has_value(), c.damage.empty()) << c.what;
+    EXPECT_EQ(fault, c.damage.empty() ? "" : "it is damaged: " + c.damage) << c.what;
   }
 }
 

@@ -4,8 +4,15 @@
 // value rows also do the same job with a flat store of the benchmark's own
 // (the floor: what one check and an array index cost) and, when the netCDF C
 // library was found, with a classic netCDF file written and read one value
-// per call (the peer).
+// per call (the peer), in the layout a netCDF user gives that order. The
+// columns take turns within each of 15 iterations, and each column's figure
+// is its fastest iteration: the machine's load moves every column alike.
+// Beside the times, callgrind counts the instructions of a call (a get, a
+// set into a new database, a set into records already on file), which do
+// not move with the load.
 
+#include "cmake/benchmark_main.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
@@ -17,10 +24,14 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -333,40 +344,45 @@ double floor_write_read(const std::filesystem::path &path, Order order, std::uin
 }
 
 #ifdef ZEB_BENCHMARK_NETCDF
-// The ZEB job with a classic netCDF file: a variable per element over one
-// day dimension, one call per value; seconds, or -1 when a call fails.
+// The ZEB job with a classic netCDF file, one call per value, in the layout
+// its user gives the order: one variable over (element, day) for element by
+// element, over (day, element) for day by day, so that each call moves on
+// within the variable; seconds, or -1 when a call fails.
 double peer_write_read(const std::filesystem::path &path, Order order, std::uint64_t &checksum_out) {
   std::uint64_t checksum = 0;
   std::filesystem::remove(path);
   std::size_t total_days = 0;
   for (std::int16_t year = first_year; year < first_year + years; ++year)
     total_days += days_in_year_of(year * 1000.0 + 1);
-  int ncid = 0;
-  std::array<int, elements> variables{};
+  const bool day_first = order == Order::day_by_day;
+  // The value's place in the variable.
+  const auto place = [day_first](int e, std::size_t day) {
+    return day_first ? std::array<std::size_t, 2>{day, static_cast<std::size_t>(e)}
+                     : std::array<std::size_t, 2>{static_cast<std::size_t>(e), day};
+  };
+  int ncid = 0, variable = 0;
   const auto start = Clock::now();
   {
-    int day_dimension = 0, old_fill = 0;
+    int dimensions[2] = {}, old_fill = 0;
     if (nc_create(path.c_str(), NC_CLOBBER, &ncid) != NC_NOERR) return -1;
+    int &day_dimension = dimensions[day_first ? 0 : 1], &element_dimension = dimensions[day_first ? 1 : 0];
     bool made = nc_set_fill(ncid, NC_NOFILL, &old_fill) == NC_NOERR &&
-                nc_def_dim(ncid, "day", total_days, &day_dimension) == NC_NOERR;
-    for (int e = 0; made && e < elements; ++e)
-      made = nc_def_var(ncid, ("element_" + std::to_string(e)).c_str(), NC_FLOAT, 1, &day_dimension, &variables[e]) ==
-             NC_NOERR;
+                nc_def_dim(ncid, "element", elements, &element_dimension) == NC_NOERR &&
+                nc_def_dim(ncid, "day", total_days, &day_dimension) == NC_NOERR &&
+                nc_def_var(ncid, "value", NC_FLOAT, 2, dimensions, &variable) == NC_NOERR;
     made = made && nc_enddef(ncid) == NC_NOERR &&
            visit_values(order, [&](int e, double, std::uint16_t d, std::size_t day) {
              const float value = static_cast<float>(d) * 0.1f;
-             return nc_put_var1_float(ncid, variables[e], &day, &value) == NC_NOERR;
+             return nc_put_var1_float(ncid, variable, place(e, day).data(), &value) == NC_NOERR;
            });
     if (nc_close(ncid) != NC_NOERR || !made) return -1;
   }
   {
     if (nc_open(path.c_str(), NC_NOWRITE, &ncid) != NC_NOERR) return -1;
-    bool opened = true;
-    for (int e = 0; opened && e < elements; ++e)
-      opened = nc_inq_varid(ncid, ("element_" + std::to_string(e)).c_str(), &variables[e]) == NC_NOERR;
+    const bool opened = nc_inq_varid(ncid, "value", &variable) == NC_NOERR;
     const bool read = opened && visit_values(order, [&](int e, double, std::uint16_t, std::size_t day) {
                         float value = 0;
-                        if (nc_get_var1_float(ncid, variables[e], &day, &value) != NC_NOERR) return false;
+                        if (nc_get_var1_float(ncid, variable, place(e, day).data(), &value) != NC_NOERR) return false;
                         checksum += bits_of(value);
                         return true;
                       });
@@ -378,23 +394,178 @@ double peer_write_read(const std::filesystem::path &path, Order order, std::uint
 }
 #endif
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// The digest of a file's bytes (FNV-1a), printed so that builds can be compared byte for byte.
+unsigned long long digest_of(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  for (std::istreambuf_iterator<char> at(in), end; at != end; ++at)
+    digest = (digest ^ static_cast<unsigned char>(*at)) * 0x100000001B3ull;
+  return digest;
 }
 
-// Figures of a row: medians of the iterations, in milliseconds.
+double fastest(const std::vector<double> &values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// ---- instructions per call --------------------------------------------------
+
+// The calls callgrind counts, each in a function of its own that it is told
+// to count (never inlined nor folded into another, so that its name stays): every value of the
+// years, element by element, one call each with the query its caller makes.
+constexpr int counted_years = 10;
+
+template <typename Call>
+void each_counted_value(Call &&call) {
+  const auto layout = layouts();
+  for (std::int16_t year = first_year; year < first_year + counted_years; ++year) {
+    const double first = year * 1000.0 + 1;
+    const std::uint16_t days = days_in_year_of(first);
+    for (const auto &l : layout)
+      for (std::uint16_t d = 0; d < days; ++d) call(l, first + d, static_cast<float>(d) * 0.1f);
+  }
+}
+
+void set_every_value(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    quality.set_code(0);
+    bool created = false;
+    file.set_value(value, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, quality, l, created, false);
+  });
+}
+[[gnu::noipa]] void counted_new_sets(Database_file_indexed &file) { set_every_value(file); }
+[[gnu::noipa]] void counted_updates(Database_file_indexed &file) { set_every_value(file); }
+
+// The same calls into the floor's flat store.
+[[gnu::noipa]] void counted_floor_sets(Flat_store &store) {
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    store.set(l.variable_code, date, value, 0);
+  });
+}
+[[gnu::noipa]] std::uint64_t counted_floor_gets(Flat_store &store) {
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    std::uint8_t quality = 0;
+    checksum += bits_of(store.get(l.variable_code, date, quality)) + quality;
+  });
+  return checksum;
+}
+
+[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) {
+  ORVEX::Quality_clad quality(0);
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    std::uint32_t units = 0;
+    checksum += bits_of(
+        file.get_value(0x20, l.variable_code, Time_query_single_date(date, UT_day, Time_query::at), units, quality));
+  });
+  return checksum;
+}
+
+// A set of every value into a new database, then into the records now on
+// file, then a get of every value, and the same sets and gets of the flat
+// store; callgrind is told which function to count.
+void run_counted_calls(const std::filesystem::path &path) {
+  std::filesystem::remove(path);
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_new_sets(file);
+  }
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    file.initialize();
+    counted_updates(file);
+  }
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  benchmark::DoNotOptimize(counted_gets(file));
+  Flat_store store;
+  counted_floor_sets(store);
+  benchmark::DoNotOptimize(counted_floor_gets(store));
+}
+
+// The instructions a call of ZEB and of the floor, as counted (none when valgrind did not run).
+struct Instructions {
+  std::optional<double> get, made, updated, floor_get, floor_set;
+};
+Instructions counted;
+
+// The instructions per call callgrind counts in the function; none when
+// valgrind cannot run.
+std::optional<double> instructions_per_call(const std::filesystem::path &folder, const char *function) {
+  const std::filesystem::path out = folder / "callgrind.out";
+  std::filesystem::remove(out);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const test_support::Program_output run = test_support::run_program(
+      {"/usr/bin/env", "ZEB_BENCHMARK_COUNTING=" + (folder / "counted.zeb").string(), "valgrind", "--tool=callgrind",
+       "--callgrind-out-file=" + out.string(), std::string("--toggle-collect=*") + function + "*", self,
+       "--benchmark_filter=BM_zeb_instructions_per_call"});
+  if (run.status != 0) {
+    std::printf("  valgrind did not run: %s\n", run.output.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+      const double instructions = std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+      std::size_t calls = 0;
+      each_counted_value([&](const Data_record_creation_layout &, double, float) { ++calls; });
+      return instructions / static_cast<double>(calls);
+    }
+  return std::nullopt;
+}
+
+void BM_zeb_instructions_per_call(benchmark::State &state) {
+  if (const char *counting = std::getenv("ZEB_BENCHMARK_COUNTING")) {
+    for (auto _ : state) run_counted_calls(counting);
+    return;
+  }
+  const test_support::Temporary_folder folder;
+  for (auto _ : state) {
+    counted.made = instructions_per_call(folder.path(), "counted_new_sets");
+    counted.updated = instructions_per_call(folder.path(), "counted_updates");
+    counted.get = instructions_per_call(folder.path(), "counted_gets");
+    counted.floor_set = instructions_per_call(folder.path(), "counted_floor_sets");
+    counted.floor_get = instructions_per_call(folder.path(), "counted_floor_gets");
+  }
+  const auto report = [](const char *label, const std::optional<double> &figure, std::optional<double> goal) {
+    const std::optional<suite_benchmark::Goal> bound =
+        goal ? std::optional(suite_benchmark::at_most(*goal)) : std::nullopt;
+    if (figure) {
+      std::printf("  %s: %.1f instructions a call\n", label, *figure);
+      suite_benchmark::row(label, *figure, "instructions a call", bound);
+    } else {
+      suite_benchmark::row_without_figure(label, "instructions a call", bound,
+                                          "valgrind did not run (is it installed?)");
+    }
+  };
+  std::printf(
+      "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
+      "included); the database's digest %016llx:\n",
+      counted_years, elements, digest_of(folder.path() / "counted.zeb"));
+  report("a get of a value on file", counted.get, 60);
+  report("a set of a value into a new database", counted.made, 80);
+  report("a set of a value into a record already on file", counted.updated, 120);
+  report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
+  report("the floor (a flat store): a set", counted.floor_set, std::nullopt);
+}
+
+// Figures of a row: the iterations' times, in milliseconds.
 struct Figures {
   std::vector<double> zeb, raw, floor, peer;
 };
 
-// A column's time and figure beside ZEB's, as counters and printed with the figure's goal.
-void report_column(benchmark::State &state, const std::string &column, const char *label, double ms,
-                   const char *figure_name, double figure, const char *goal, bool met) {
+// A column's time and figure beside ZEB's, as counters, a printed line and the row of the figure.
+void report_column(benchmark::State &state, const std::string &column, const std::string &row, const char *label,
+                   double ms, const char *figure_name, double figure, const char *unit, suite_benchmark::Goal goal,
+                   const std::string &why = {}) {
   state.counters[column + "_ms"] = ms;
   state.counters[figure_name] = figure;
-  std::printf("  %s %.3f ms: ZEB %.2f %s: %s)\n", label, ms, figure, goal, met ? "met" : "NOT met");
+  std::printf("  %s %.3f ms: ZEB %.2f %s (goal %s: %s)\n", label, ms, figure, unit, goal.text().c_str(),
+              goal.met_by(figure) ? "met" : "NOT met");
+  suite_benchmark::row(row, figure, unit, goal, goal.met_by(figure) ? "" : why);
 }
 
 void run(benchmark::State &state, Order order, const char *name) {
@@ -441,30 +612,47 @@ void run(benchmark::State &state, Order order, const char *name) {
     state.SetIterationTime(zeb);
   }
   benchmark::DoNotOptimize(checksum);
-  const double zeb_ms = median(figures.zeb), raw_ms = median(figures.raw);
+  const double zeb_ms = fastest(figures.zeb), raw_ms = fastest(figures.raw);
   const double raw_ratio = raw_ms > 0 ? zeb_ms / raw_ms : 0.0;
   state.counters["zeb_ms"] = zeb_ms;
   state.counters["raw_ms"] = raw_ms;
   state.counters["ratio"] = raw_ratio;
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(zeb_path));
+  std::printf("%s: the database's digest %016llx\n", name, digest_of(zeb_path));
   std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f", name, zeb_ms, raw_ms, raw_ratio);
+  const std::string row = std::string(name) + ": ZEB write and read";
   if (!value_by_value) {
     std::printf(" (goal <= 1.5: %s)\n", raw_ratio <= 1.5 ? "met" : "NOT met");
+    suite_benchmark::row(row + " / raw write and read", raw_ratio, "x", suite_benchmark::at_most(1.5));
     return;
   }
   std::printf("\n");
-  const double floor_ms = median(figures.floor);
+  suite_benchmark::row(row + " / raw write and read", raw_ratio, "x");
+  const double floor_ms = fastest(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
-  report_column(state, "floor", "floor (flat store)", floor_ms, "floor_ratio", floor_ratio, "x the floor (goal <= 1.4",
-                floor_ratio <= 1.4);
+  // Why the floor stays out of reach, as callgrind counted the calls in this run.
+  std::string why;
+  if (counted.get && counted.made && counted.floor_get && counted.floor_set) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "a ZEB get takes %.0f instructions, a new value %.0f; the flat store's %.0f and %.0f", *counted.get,
+                  *counted.made, *counted.floor_get, *counted.floor_set);
+    why = text;
+  }
+  report_column(state, "floor", row + " / the floor (a flat store)", "floor (flat store)", floor_ms, "floor_ratio",
+                floor_ratio, "x the floor", suite_benchmark::at_most(1.4), why);
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
+    suite_benchmark::row_without_figure(std::string(name) + ": faster than netCDF classic", "x",
+                                        suite_benchmark::at_least(7), "not built: the netCDF C library was not found");
     return;
   }
-  const double peer_ms = median(figures.peer);
+  const double peer_ms = fastest(figures.peer);
   const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
-  report_column(state, "peer", "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster (goal >= 7",
-                peer_speedup >= 7.0);
+  report_column(state, "peer",
+                std::string(name) + ": faster than netCDF classic, one variable over " +
+                    (order == Order::day_by_day ? "(day, element)" : "(element, day)"),
+                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
@@ -475,8 +663,10 @@ void BM_zeb_day_by_day_vs_raw(benchmark::State &state) {
 }
 void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, Order::whole_records, "whole records"); }
 
-BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The instructions are counted first, so that the value rows can say what their floor's costs.
+BENCHMARK(BM_zeb_instructions_per_call)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

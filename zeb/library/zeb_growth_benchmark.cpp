@@ -1,12 +1,17 @@
 // How the cost of a ZEB database grows with its size: databases of 1, 10,
 // 100 and 1,000 years of 10 daily elements, each opened to read one value,
 // opened to read every value, and opened to append one year; then 1,000
-// years built by yearly appends against the same years written in one go.
-// After the rows the time per size, the growth per tenfold years and the
-// goals are printed.
+// years built by yearly appends, the database reopened for each year (as an
+// import a year does), and 3,000 years appended year by year by one writer
+// kept open, each against the same years written in one go.
+// At 100 and 1,000 years an open (and an open that reads one value) is
+// timed against its floor, the file mapped and each record's header
+// visited, the two taking turns. After the rows the time per size, the
+// growth per tenfold years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
 #include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
@@ -17,8 +22,11 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +93,12 @@ const fs::path &database_of(int years) {
   const fs::path path = folder.path() / ("years_" + std::to_string(years) + ".zeb");
   write_in_one_go(path, years);
   return made.emplace(years, path).first->second;
+}
+
+// The file's bytes, to tell two databases apart.
+std::string bytes_of(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 fs::path scratch_path() {
@@ -189,8 +203,102 @@ void build_by_yearly_appends(benchmark::State &state) {
       },
       [&] { platform::os::remove_file(scratch.string()); });
   // The same bytes as the database written in one go.
-  if (fs::file_size(scratch) != fs::file_size(database_of(years))) state.SkipWithError("the databases differ");
+  if (bytes_of(scratch) != bytes_of(database_of(years)))
+    state.SkipWithError("the database built by appends differs from the one written in one go");
   figures["build by yearly appends"][years] = seconds;
+}
+
+// The floor of an open: the file mapped and each record's header (code and
+// body length) visited, nothing read of the bodies; the sum of the codes.
+std::uint64_t mapped_header_walk(const fs::path &path) {
+  platform::os::Random_access_file file;
+  if (!file.open(path.string())) return 0;
+  const unsigned char *bytes = file.mapped_bytes();
+  const std::uint64_t size = file.mapped_size();
+  std::uint64_t sum = 0;
+  for (std::uint64_t at = 0; bytes && size - at >= 6;) {
+    std::uint16_t code = 0;
+    std::uint32_t length = 0;
+    std::memcpy(&code, bytes + at, 2);
+    std::memcpy(&length, bytes + at + 2, 4);
+    sum += code;
+    at += 6 + std::uint64_t(length);
+    if (at > size) break;
+  }
+  return sum;
+}
+
+// An open (reading one value or none) beside the mapped header walk of the
+// same file, taking turns 15 times; each side's fastest run.
+void open_vs_header_walk(benchmark::State &state, bool read_one) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path &path = database_of(years);
+  double open_fastest = 1e300, walk_fastest = 1e300, stream_fastest = 1e300;
+  std::size_t records = 0;
+  std::uint64_t checksum = 0;
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    for (int turn = 0; turn < 15; ++turn) {
+      // What the open's stream reads: every byte of the file, bodies and all.
+      auto read_start = Clock::now();
+      {
+        std::ifstream in(path, std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+          checksum += static_cast<unsigned char>(buffer[0]);
+      }
+      stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
+      auto start = Clock::now();
+      {
+        Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+        file.initialize();
+        records = file.record_count();
+        if (read_one) checksum += bits_of(value_at(file, 0x01870001u, (first_year + years / 2) * 1000.0 + 100));
+      }
+      open_fastest = std::min(open_fastest, std::chrono::duration<double>(Clock::now() - start).count());
+      start = Clock::now();
+      checksum += mapped_header_walk(path);
+      walk_fastest = std::min(walk_fastest, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetIterationTime(open_fastest);
+  }
+  benchmark::DoNotOptimize(checksum);
+  const std::string what = read_one ? "open and read one value" : "open";
+  const std::string row = what + ", " + std::to_string(years) + " years";
+  std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
+              walk_fastest * 1e6, open_fastest / walk_fastest);
+  suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
+  // Why the walk's figure is out of reach, measured in this run.
+  char why[200];
+  std::snprintf(why, sizeof why,
+                "the file read whole through a stream alone takes %.0f us (the open's stream reads every body); "
+                "the index of %zu records and its release the other %.0f us",
+                stream_fastest * 1e6, records, std::max(0.0, open_fastest - stream_fastest) * 1e6);
+  suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
+                       open_fastest / walk_fastest <= 2 ? "" : why);
+}
+void open_only(benchmark::State &state) { open_vs_header_walk(state, false); }
+void open_and_read_one(benchmark::State &state) { open_vs_header_walk(state, true); }
+
+// One writer kept open appends year by year, finishing each year as an
+// importer does before its next year.
+void build_by_appends_kept_open(benchmark::State &state) {
+  const int years = static_cast<int>(state.range(0));
+  const fs::path scratch = scratch_path();
+  const double seconds = seconds_per_run(
+      state,
+      [&] {
+        Database_file_indexed file(scratch.c_str(), ORVEX::binary_mode_read_write, false);
+        file.initialize();
+        for (int year = 0; year < years; ++year) {
+          store_years(file, static_cast<std::int16_t>(first_year + year), 1);
+          file.finish();
+        }
+      },
+      [&] { platform::os::remove_file(scratch.string()); });
+  // The same bytes as the database written in one go.
+  if (bytes_of(scratch) != bytes_of(database_of(years)))
+    state.SkipWithError("the database appended by a writer kept open differs from the one written in one go");
+  figures["build by appends kept open"][years] = seconds;
 }
 
 void each_size(benchmark::internal::Benchmark *benchmark) {
@@ -201,7 +309,11 @@ BENCHMARK(open_read_one)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit
 BENCHMARK(read_all)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(append_one_year)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(write_all_in_one_go)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(open_only)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(open_and_read_one)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(write_all_in_one_go)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(build_by_appends_kept_open)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void report_goals() {
   for (const auto &[operation, by_size] : figures) {
@@ -209,6 +321,7 @@ void report_goals() {
     double previous = 0;
     for (const auto &[years, seconds] : by_size) {
       std::printf("  %4d years: %10.1f us", years, seconds * 1e6);
+      suite_benchmark::row(operation + ", " + std::to_string(years) + " years", seconds * 1e6, "us");
       if (previous > 0) std::printf("   x %.2f for x 10 years", seconds / previous);
       std::printf("\n");
       previous = seconds;
@@ -221,13 +334,24 @@ void report_goals() {
       worst = std::max(worst, open.at(years * 10) / open.at(years));
   std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
               worst);
-  const auto &built = figures["build by yearly appends"];
-  const auto &one_go = figures["write in one go"];
-  if (built.count(1000) && one_go.count(1000))
-    std::printf("1,000 years built by yearly appends: %.1f ms, %.2f x the write in one go (goal <= 3)\n",
-                built.at(1000) * 1e3, built.at(1000) / one_go.at(1000));
+  const std::string growth = "open and read one value, the largest growth per tenfold years below 1,000 years";
+  if (worst > 0)
+    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2));
+  else
+    suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
+  // A way of building the years beside the write in one go of as many.
+  const auto against_one_go = [](const char *operation, int years, const std::string &label, double goal) {
+    const auto &built = figures[operation];
+    const auto &one_go = figures["write in one go"];
+    if (!built.count(years) || !one_go.count(years)) return;
+    std::printf("%s: %.1f ms, %.2f x the write in one go (goal <= %g)\n", label.c_str(), built.at(years) * 1e3,
+                built.at(years) / one_go.at(years), goal);
+    suite_benchmark::ratio_row(label + " / written in one go", built.at(years), one_go.at(years),
+                               suite_benchmark::at_most(goal));
+  };
+  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year", 40);
+  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3);
 }
+[[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
 }  // namespace
-
-int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }

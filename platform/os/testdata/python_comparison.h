@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 
 namespace test_support {
@@ -49,10 +51,11 @@ public:
     wall += seconds;
     state.SetIterationTime(seconds);
   }
-  // The counters ours_ms, <python_counter>, ratio and processor_ratio, and
-  // a line "<ours> … ms, <theirs> … ms; ratio ours / Python …".
+  // The counters ours_ms, <python_counter>, ratio and processor_ratio, a
+  // line "<ours> … ms, <theirs> … ms; ratio ours / Python …", and the rows
+  // of both ratios, the wall clock's held to the goal when one is given.
   void report(benchmark::State &state, const Seconds &python, const char *python_counter, const char *ours_label,
-              const char *python_label) const {
+              const char *python_label, std::optional<suite_benchmark::Goal> goal = {}) const {
     const double runs = static_cast<double>(state.iterations());
     const double ours = wall / runs, ours_processor = processor / runs;
     const double wall_ratio = python.wall > 0 ? ours / python.wall : 0.0;
@@ -66,6 +69,12 @@ public:
         "(processor %.2f)\n",
         ours_label, ours * 1000.0, ours_processor * 1000.0, python_label, python.wall * 1000.0,
         python.processor * 1000.0, wall_ratio, processor_ratio);
+    const std::string label = std::string(ours_label) + " / " + python_label;
+    if (python.wall > 0)
+      suite_benchmark::row(label + " (wall clock)", wall_ratio, "x", goal);
+    else
+      suite_benchmark::row_without_figure(label + " (wall clock)", "x", goal, "Python did not run");
+    if (python.processor > 0) suite_benchmark::row(label + " (processor time)", processor_ratio, "x");
   }
 
 private:

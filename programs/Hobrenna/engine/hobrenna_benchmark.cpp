@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Hobrenna/engine/hobrenna_convertor.h"
@@ -58,6 +59,8 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours / n * 1000.0,
               python / n * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("import of 50 daily years / Python csv reading them", ours, python,
+                             suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -76,13 +76,18 @@ void report_goals() {
   for (const auto &[run, by_size] : figures) {
     for (const auto &[scenarios, us] : by_size) {
       std::printf("  %s run, %d scenarios: %.1f us\n", run.c_str(), scenarios, us);
+      suite_benchmark::row("collation, " + run + " run, " + std::to_string(scenarios) + " scenarios", us,
+                           "us a scenario");
       fastest = std::min(fastest, us);
       slowest = std::max(slowest, us);
     }
   }
-  if (fastest < 1e300) std::printf("  slowest/fastest over sizes and runs %.2f (goal <= 1.5)\n", slowest / fastest);
+  if (fastest < 1e300) {
+    std::printf("  slowest/fastest over sizes and runs %.2f (goal <= 1.5)\n", slowest / fastest);
+    suite_benchmark::row("collation, slowest / fastest us a scenario over sizes and runs", slowest / fastest, "x",
+                         suite_benchmark::at_most(1.5));
+  }
 }
+[[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
 }  // namespace
-
-int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }

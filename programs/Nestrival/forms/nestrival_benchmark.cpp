@@ -3,9 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
+#include "cmake/benchmark_main.h"
 #include "common/weather/weather_zeb_database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -16,6 +18,14 @@
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+double read_ms = 0;  // per run, of the last run of the plain reads
+
+double ms_per_run(Clock::time_point start, const benchmark::State &state) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+         static_cast<double>(state.iterations());
+}
 
 constexpr std::uint32_t tmax = 0x02870001, tmin = 0x03870001, precip = 0x05820001;
 constexpr std::uint32_t variables[] = {tmax, tmin, precip};
@@ -45,6 +55,7 @@ const std::filesystem::path &century_database() {
 // Every day of every element read through the weather database.
 void BM_read_through_weather_database(benchmark::State &state) {
   const std::string path = century_database().string();
+  const auto start = Clock::now();
   for (auto _ : state) {
     Weather_ZEB_database database(path.c_str(), ORVEX::binary_mode_read, 0, nullptr);
     VD_ZEB::Database_file_indexed &file = *database.get_database();
@@ -58,6 +69,8 @@ void BM_read_through_weather_database(benchmark::State &state) {
       }
     benchmark::DoNotOptimize(sum);
   }
+  read_ms = ms_per_run(start, state);
+  suite_benchmark::row("every day of 100 years read through the weather database", read_ms, "ms");
 }
 BENCHMARK(BM_read_through_weather_database)->Unit(benchmark::kMillisecond);
 
@@ -67,11 +80,15 @@ void BM_open_editor_and_paint(benchmark::State &state) {
   const std::string path = century_database().string();
   const std::string picture = (std::filesystem::temp_directory_path() / "nestrival_benchmark.png").string();
   std::ostringstream log;
+  const auto start = Clock::now();
   for (auto _ : state) {
     Nestrival::Glimmerholt editor(Nestrival::Suite_programs{}, log);
     if (!editor.open(path)) state.SkipWithError("cannot open the database");
     editor.render_png(picture);
   }
+  const double ms = ms_per_run(start, state);
+  suite_benchmark::row("the editor opening 100 daily years and painting", ms, "ms");
+  if (read_ms > 0) suite_benchmark::row("the same / reading the days through the weather database", ms / read_ms, "x");
 }
 BENCHMARK(BM_open_editor_and_paint)->Unit(benchmark::kMillisecond);
 

@@ -74,7 +74,7 @@ void BM_nordavell_import_vs_python(benchmark::State &state) {
     });
   }
   ours.report(state, test_support::python_seconds(python_script, source.string()), "python_ms",
-              "Canadian daily lines into ZEB", "Python parse");
+              "Canadian daily lines into ZEB", "Python parse", suite_benchmark::at_most(0.1));
 }
 
 BENCHMARK(BM_nordavell_import_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

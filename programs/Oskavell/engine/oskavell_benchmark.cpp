@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Oskavell/engine/ace_verdano_engine.h"
@@ -54,6 +55,8 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
       "Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
       "ratio %.2f\n",
       bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("translation of 10 stations x 30 years / Python json load and TSV", ours, python,
+                             suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_oskavell_10_stations_30_years_vs_python_json)

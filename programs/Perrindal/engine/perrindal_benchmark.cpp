@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Perrindal/engine/icasa_convertor.h"
@@ -33,9 +34,11 @@ void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
   double ours = 0, python = 0;
   int records = 0;
   for (auto _ : state) {
-    std::filesystem::remove(folder / "GENR0001.ZEB");
+    // Every timed import makes its database anew.
+    const std::string database = folder / "out.zeb";
+    std::filesystem::remove(database);
     folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + weather_file +
-                                    "\nZEB_filename=" + (folder / "out.zeb") + "\n[years]\noffset=1900\n");
+                                    "\nZEB_filename=" + database + "\n[years]\noffset=1900\n");
     const char *argv[] = {"Perrindal", response.c_str()};
     std::ostringstream out, errors;
     const auto start = Clock::now();
@@ -58,6 +61,8 @@ void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Perrindal import of %d daily records %.1f ms, Python split %.1f ms, ratio %.2f\n", records,
               ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("import of 100 daily years into a new database / Python split", ours, python,
+                             suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_perrindal_100_years_vs_python_split)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

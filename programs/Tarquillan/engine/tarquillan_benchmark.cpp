@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -108,6 +109,7 @@ void BM_interpolation_against_numpy(benchmark::State &state) {
   state.counters["ratio"] = numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0;
   std::printf("engine %.3f s, numpy %.3f s, ratio %.3f\n", engine_seconds, numpy_seconds,
               numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0.0);
+  suite_benchmark::ratio_row("one target over 32 stations, both modes / numpy", engine_seconds, numpy_seconds);
 }
 
 }  // namespace

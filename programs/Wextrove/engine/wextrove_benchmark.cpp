@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cmake/benchmark_main.h"
 #include "netCDF/file_georeferenced.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
@@ -108,6 +109,15 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   std::printf("ratio ncks / ours: %.1f\nratio python3-netcdf4 / ours: %.1f\n", ncks / ours, python / ours);
   std::printf("ratio ours / python3-netcdf4: %.2f\n", python > 0 ? ours / python : 0.0);
   std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
+  const std::string row = "extraction of 100 points x 365 days / python3-netcdf4";
+  if (python_ran)
+    suite_benchmark::ratio_row(row, ours, python, suite_benchmark::at_most(0.2));
+  else
+    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2), "python3-netcdf4 failed");
+  if (ncks_ran)
+    suite_benchmark::ratio_row("ncks extracting the same points / ours", ncks, ours);
+  else
+    suite_benchmark::row_without_figure("ncks extracting the same points / ours", "x", {}, "ncks failed");
 }
 
 BENCHMARK(Extraction_against_ncks_and_python)->Iterations(1)->Unit(benchmark::kMillisecond);

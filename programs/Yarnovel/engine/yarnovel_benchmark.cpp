@@ -12,6 +12,7 @@
 
 #include "USDA/NRCS/survey_records.h"
 #include "USDA/NRCS/table_indexer.h"
+#include "cmake/benchmark_main.h"
 #include "orvex/OS/seclusion.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -76,6 +77,7 @@ void BM_index_horizon_table(benchmark::State &state) {
   state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
   state.counters["python_csv_s"] = python / static_cast<double>(state.iterations());
   state.counters["python_over_ours"] = ours > 0 ? python / ours : 0.0;
+  suite_benchmark::ratio_row("indexing 200,000 horizon rows / Python csv reading them", ours, python);
 }
 
 }  // namespace

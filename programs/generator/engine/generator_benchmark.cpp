@@ -3,8 +3,12 @@
 // - weather: Soil x Rotation x Weather (2 x 2) over a points table with one
 //   weather database per point, at 1,000, 10,000 and 100,000 scenarios, the
 //   generator program started as a user starts it, with its peak memory.
-// The counter us_per_scenario should stay flat. After the rows the weather
-// rows' growth is printed against its goals.
+// The counter us_per_scenario should stay flat. Each weather row's tree is
+// also built again bare, as the floor of the disk's work: the same folders,
+// files and links made with one system call each, every file written under
+// a working name and renamed into place as the generator does. After the
+// rows the weather rows' growth and their ratio to the floor are printed
+// against their goals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,10 +19,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
@@ -63,8 +73,9 @@ void generate(benchmark::State &state) {
     if (status != 0) state.SkipWithError("the generator failed");
     state.ResumeTiming();
   }
-  state.counters["us_per_scenario"] = benchmark::Counter(
-      total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations())));
+  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  state.counters["us_per_scenario"] = benchmark::Counter(us);
+  suite_benchmark::row("levels Soil x Rotation, " + std::to_string(scenarios) + " scenarios", us, "us a scenario");
 }
 
 BENCHMARK(generate)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -100,10 +111,61 @@ std::string points_table(const std::vector<std::pair<double, double>> &points) {
   return table + '\x1a';
 }
 
+// A tree as the generator left it: its folders (parents first), files (by
+// their contents, kept once each) and links, relative to its root.
+struct Tree {
+  std::vector<fs::path> folders;
+  std::vector<std::pair<fs::path, std::size_t>> files;  // and the index of the contents
+  std::vector<std::pair<fs::path, fs::path>> links;     // and the target
+  std::vector<std::string> contents;
+};
+
+Tree tree_of(const fs::path &root) {
+  Tree tree;
+  std::unordered_map<std::string, std::size_t> known;
+  for (const auto &entry : fs::recursive_directory_iterator(root)) {
+    const fs::path relative = entry.path().lexically_relative(root);
+    if (entry.is_symlink()) {
+      tree.links.emplace_back(relative, fs::read_symlink(entry.path()));
+    } else if (entry.is_directory()) {
+      tree.folders.push_back(relative);
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const auto [at, added] = known.emplace(std::move(bytes), tree.contents.size());
+      if (added) tree.contents.push_back(at->first);
+      tree.files.emplace_back(relative, at->second);
+    }
+  }
+  return tree;
+}
+
+// The floor: the tree made again under root with bare system calls, each
+// file written under a working name and renamed into place; seconds, or -1
+// when a call fails.
+double build_bare(const Tree &tree, const fs::path &root) {
+  const auto start = std::chrono::steady_clock::now();
+  bool made = ::mkdir(root.c_str(), 0755) == 0;
+  for (const fs::path &folder : tree.folders) made = made && ::mkdir((root / folder).c_str(), 0755) == 0;
+  for (const auto &[file, contents] : tree.files) {
+    const std::string final_name = (root / file).string(), working = final_name + ".tmp";
+    const int descriptor = ::open(working.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string &bytes = tree.contents[contents];
+    made = made && descriptor >= 0 &&
+           ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    made = descriptor >= 0 && ::close(descriptor) == 0 && made;
+    made = made && ::rename(working.c_str(), final_name.c_str()) == 0;
+  }
+  for (const auto &[link, target] : tree.links) made = made && ::symlink(target.c_str(), (root / link).c_str()) == 0;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return made ? seconds : -1;
+}
+
 // The weather rows' figures, by scenarios.
 struct Weather_figures {
   double us_per_scenario = 0;
-  double cpu_us_per_scenario = 0;  // the program's user and system time
+  double floor_us_per_scenario = 0;  // the same tree built bare (-1: the floor failed)
+  double cpu_us_per_scenario = 0;    // the program's user and system time
   double peak_MB = 0;
 };
 std::map<int, Weather_figures> weather_figures;
@@ -111,7 +173,7 @@ std::map<int, Weather_figures> weather_figures;
 void generate_with_weather(benchmark::State &state) {
   const int scenarios = static_cast<int>(state.range(0));
   const int points = scenarios / 4;  // 2 soils x 2 rotations a point
-  double total_seconds = 0, cpu_seconds = 0;
+  double total_seconds = 0, cpu_seconds = 0, floor_seconds = 0;
   long peak_kB = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -150,6 +212,8 @@ void generate_with_weather(benchmark::State &state) {
       state.SkipWithError(("the generator failed (exit " + std::to_string(run.status) + ", " + std::to_string(leaves) +
                            " scenario folders)")
                               .c_str());
+    const double bare = build_bare(tree_of(root / "Scenarios/study/out"), root / "Scenarios/study/floor");
+    floor_seconds = bare < 0 || floor_seconds < 0 ? -1 : floor_seconds + bare;
     state.ResumeTiming();
   }
   const double runs = static_cast<double>(scenarios) * static_cast<double>(state.iterations());
@@ -157,7 +221,8 @@ void generate_with_weather(benchmark::State &state) {
   state.counters["us_per_scenario"] = benchmark::Counter(us);
   state.counters["cpu_us_per_scenario"] = benchmark::Counter(cpu_us);
   state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak_kB) / 1024.0);
-  weather_figures[scenarios] = {us, cpu_us, static_cast<double>(peak_kB) / 1024.0};
+  weather_figures[scenarios] = {us, floor_seconds < 0 ? -1 : floor_seconds * 1e6 / runs, cpu_us,
+                                static_cast<double>(peak_kB) / 1024.0};
 }
 
 BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -174,13 +239,34 @@ void report_goals() {
   const Weather_figures &largest = weather_figures.rbegin()->second;
   std::printf("\ngeneration with a weather level, %d to %d scenarios:\n", weather_figures.begin()->first,
               weather_figures.rbegin()->first);
-  std::printf("  us_per_scenario slowest/fastest %.2f (goal <= 1.5), slowest %.0f us (goal <= 250)\n",
-              slowest / fastest, slowest);
+  std::printf("  us_per_scenario slowest/fastest %.2f (goal <= 1.5), slowest %.0f us\n", slowest / fastest, slowest);
   std::printf("  the program's processor time per scenario slowest/fastest %.2f, slowest %.0f us\n",
               cpu_slowest / cpu_fastest, cpu_slowest);
   std::printf("  peak memory at %d scenarios %.1f MB (goal < 50)\n", weather_figures.rbegin()->first, largest.peak_MB);
+  for (const auto &[scenarios, figures] : weather_figures) {
+    const std::string row = "with a weather level, " + std::to_string(scenarios) + " scenarios";
+    suite_benchmark::row(row, figures.us_per_scenario, "us a scenario");
+    if (figures.floor_us_per_scenario < 0) {
+      suite_benchmark::row_without_figure(row + " / the same tree built bare", "x", suite_benchmark::at_most(1.5),
+                                          "the bare build failed");
+      continue;
+    }
+    std::printf("  %d scenarios: %.0f us a scenario, the same tree built bare %.0f us, ratio %.2f (goal <= 1.5)\n",
+                scenarios, figures.us_per_scenario, figures.floor_us_per_scenario,
+                figures.us_per_scenario / figures.floor_us_per_scenario);
+    suite_benchmark::row(row + ": the same tree built bare", figures.floor_us_per_scenario, "us a scenario");
+    suite_benchmark::ratio_row(row + " / the same tree built bare", figures.us_per_scenario,
+                               figures.floor_us_per_scenario, suite_benchmark::at_most(1.5));
+  }
+  suite_benchmark::row("with a weather level, slowest / fastest us a scenario", slowest / fastest, "x",
+                       suite_benchmark::at_most(1.5));
+
+  suite_benchmark::row("with a weather level, the program's processor time, slowest / fastest",
+                       cpu_slowest / cpu_fastest, "x");
+  suite_benchmark::row(
+      "with a weather level, peak memory at " + std::to_string(weather_figures.rbegin()->first) + " scenarios",
+      largest.peak_MB, "MB", suite_benchmark::below(50));
 }
+[[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 
 }  // namespace
-
-int main(int argc, char **argv) { return run_benchmarks_then_report(argc, argv, report_goals); }

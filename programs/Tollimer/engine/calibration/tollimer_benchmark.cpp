@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "cmake/benchmark_main.h"
 #include "orvex/parameters/item_walk.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
@@ -117,6 +118,8 @@ void test_phenology(benchmark::State &state) {
   std::filesystem::current_path(previous);
   const double seconds = total / static_cast<double>(runs);
   if (direct_seconds > 0) state.counters["ratio_to_direct_reads"] = seconds / direct_seconds;
+  suite_benchmark::ratio_row("phenology test over 30 years / direct reads of its weather", seconds, direct_seconds,
+                             suite_benchmark::at_most(2));
   std::printf("digest of the seasons' errors %016llx\n", static_cast<unsigned long long>(digest));
   // The weather the test runs on, as the calibrator makes it (no measured
   // override), every element asked.

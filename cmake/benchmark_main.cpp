@@ -1,0 +1,128 @@
+// The main of every benchmark program: the benchmarks run as Google
+// Benchmark's own main runs them, then the reports registered with
+// after_runs, then every row is printed in the one line form of
+// benchmark_main.h.
+#include "cmake/benchmark_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace suite_benchmark {
+namespace {
+
+struct Row {
+  std::string label, figure, unit, goal, met, note;
+};
+
+std::vector<Row> &rows() {
+  static std::vector<Row> made;
+  return made;
+}
+
+// Google Benchmark runs a function again until its time is long enough: a
+// row given again replaces the earlier one in its place.
+void add(Row row) {
+  for (Row &earlier : rows())
+    if (earlier.label == row.label) {
+      earlier = std::move(row);
+      return;
+    }
+  rows().push_back(std::move(row));
+}
+
+std::vector<void (*)()> &reports() {
+  static std::vector<void (*)()> made;
+  return made;
+}
+
+std::string one_line(std::string text) {
+  for (char &c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// Four significant digits; whole numbers from 10,000 up.
+std::string number(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, value >= 1e4 || value <= -1e4 ? "%.0f" : "%.4g", value);
+  return text;
+}
+
+// The console's lines as Google Benchmark prints them, and a row for each
+// run that ended with an error, so that the table names it.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+  Reporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs)
+      if (run.error_occurred) row_without_figure(run.benchmark_name(), "", std::nullopt, "error: " + run.error_message);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+bool Goal::met_by(double figure) const {
+  switch (bound) {
+    case Bound::at_most:
+      return figure <= limit;
+    case Bound::below:
+      return figure < limit;
+    case Bound::at_least:
+      return figure >= limit;
+    case Bound::above:
+      return figure > limit;
+  }
+  return false;
+}
+
+std::string Goal::text() const {
+  const char *sign = bound == Bound::at_most    ? "<="
+                     : bound == Bound::below    ? "<"
+                     : bound == Bound::at_least ? ">="
+                                                : ">";
+  return std::string(sign) + " " + number(limit);
+}
+
+void row(const std::string &label, double figure, const std::string &unit, std::optional<Goal> goal,
+         const std::string &note) {
+  add({one_line(label), number(figure), one_line(unit), goal ? goal->text() : "-",
+       goal ? (goal->met_by(figure) ? "yes" : "NO") : "-", one_line(note)});
+}
+
+void row_without_figure(const std::string &label, const std::string &unit, std::optional<Goal> goal,
+                        const std::string &why) {
+  add({one_line(label), "-", one_line(unit), goal ? goal->text() : "-", "-", one_line(why)});
+}
+
+void ratio_row(const std::string &label, double ours, double theirs, std::optional<Goal> goal) {
+  if (theirs > 0)
+    row(label, ours / theirs, "x", goal);
+  else
+    row_without_figure(label, "x", goal, "the baseline gave no time (did it run?)");
+}
+
+bool after_runs(void (*report)()) {
+  reports().push_back(report);
+  return true;
+}
+
+}  // namespace suite_benchmark
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  suite_benchmark::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (void (*report)() : suite_benchmark::reports()) report();
+  std::printf("\n");
+  for (const suite_benchmark::Row &row : suite_benchmark::rows())
+    std::printf("@row\t%s\t%s\t%s\t%s\t%s\t%s\n", row.label.c_str(), row.figure.c_str(), row.unit.c_str(),
+                row.goal.c_str(), row.met.c_str(), row.note.c_str());
+  return 0;
+}

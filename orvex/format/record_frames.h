@@ -1,0 +1,62 @@
+#pragma once
+// The framing of a file of records laid back to back from its first byte:
+// each record's place and header, and the damage that ends the walk. Every
+// reader of such a file walks its records through this one walk, so that a
+// record cut short is damage to all of them alike, with one text.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "orvex/format/binary_file_interface.h"
+#include "orvex/format/binary_record.h"
+
+namespace ORVEX {
+
+// Where a record lies and what its header says.
+struct Record_frame {
+  std::uint64_t position = 0;   // of its header
+  Binary_record_header header;  // its code and body length as stored
+  std::size_t number = 0;       // from 1
+  // Header and body bytes.
+  std::uint64_t size(bool big_body_sizes) const {
+    return Binary_record_header::header_size(big_body_sizes) + std::uint64_t(header.rec_length);
+  }
+};
+
+// Why a walk ended before the file did: the record at position whose header
+// is cut short (no header) or whose body does not fit in the file.
+struct Record_frame_damage {
+  std::uint64_t position = 0;
+  std::optional<Binary_record_header> header;
+  std::string text;  // "the record header at byte 8 is cut short (the file has 11 bytes)" …
+};
+
+// Reads the header at the frame's position of a file of `length` bytes
+// (seeking there); the damage when the header is cut short or the record's
+// body does not lie in the file.
+std::optional<Record_frame_damage> read_record_frame(Binary_file_interface &file, std::uint64_t length,
+                                                     bool big_body_sizes, Record_frame &frame);
+
+// Visits each record of the file in file order, from byte 0 to `length`:
+// visit(frame) is called with the file just after the record's header (it
+// may read on into the record, whose header and body lie in the file); it
+// answers false to stop the walk. The damage of the first record that does
+// not lie whole in the file, which ends the walk; none when the records end
+// with the file or visit stopped the walk.
+template <typename Visit>
+std::optional<Record_frame_damage> walk_record_frames(Binary_file_interface &file, std::uint64_t length,
+                                                      bool big_body_sizes, Visit &&visit) {
+  Record_frame frame;
+  while (frame.position < length) {
+    ++frame.number;
+    if (std::optional<Record_frame_damage> damage = read_record_frame(file, length, big_body_sizes, frame))
+      return damage;
+    if (!visit(static_cast<const Record_frame &>(frame))) return std::nullopt;
+    frame.position += frame.size(big_body_sizes);
+  }
+  return std::nullopt;
+}
+
+}  // namespace ORVEX
