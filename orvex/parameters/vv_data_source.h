@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "orvex/parameters/data_source.h"
@@ -144,6 +145,9 @@ protected:
   uint64_t text_size = UINT64_MAX;
   Line_rules line_rules;
   std::vector<std::string> unread_inherited;
+  // The undeclared entries that lines of the text being read made: a later
+  // line of the same key replaces their value.
+  std::unordered_set<const VV_abstract_entry *> entries_made_by_reading;
 };
 
 }  // namespace ORVEX
