@@ -140,6 +140,25 @@ TEST_F(Rotation_parameters, ReadWriteReadIsIdentical) {
   EXPECT_EQ(slurp(path("second.rot")), slurp(path("first.rot")));
 }
 
+TEST_F(Rotation_parameters, SowingsWithoutAnIDGainNoneFromTheClockWhenSaved) {
+  std::string text = "[rotation]\nend_year=2006\nyears=2\nsowing:count=3\n";
+  for (const char *i : {"1", "2", "3"})
+    text += std::string("[sowing:") + i + "]\nevent_synchronization=actual_date\nevent_date=200" + i + "100\ncrop=c" +
+            i + ".crp\ndate=200" + i + "100\n";
+  const std::string file = write_text("noid.rot", text);
+  Verdano::Rotation_parameters record;
+  ASSERT_TRUE(read(record, file));
+  ASSERT_EQ(record.sowing_events.count(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(sowing(record, i).ID, "") << i;
+  ASSERT_TRUE(save(record, file));
+  const std::string saved = slurp(file);
+  EXPECT_EQ(saved.find("(default)"), std::string::npos) << saved;
+  for (const char *i : {"1", "2", "3"}) {
+    const std::string ID = configparser_value(file, std::string("sowing:") + i, "ID");
+    EXPECT_TRUE(ID == "<none>" || ID.empty()) << i << ": " << ID;
+  }
+}
+
 TEST_F(Rotation_parameters, DescriptionKeepsTheLimitOf255) {
   Verdano::Rotation_parameters record;
   const std::string long_text(400, 'x');
