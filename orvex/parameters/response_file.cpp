@@ -133,6 +133,32 @@ void Response_file::report_where_reading_stopped(std::ostream &stream) const {
            << " empty lines; the lines from there on are not read, and are kept as written." << std::endl;
 }
 
+std::vector<Response_file::Word_line> Response_file::undeclared_lines(const Data_record &record,
+                                                                      const std::string &section_before_headers) const {
+  std::vector<Word_line> found;
+  std::string section = section_before_headers;
+  for (std::size_t i = 0; i < unread_from; ++i) {
+    const std::string text = reader_text(i);
+    std::string_view word = text;
+    while (!word.empty() && is_blank(word.front())) word.remove_prefix(1);
+    while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
+    if (word.empty()) continue;
+    if (word.front() == '[') {
+      if (const std::size_t close = word.find(']'); close != std::string_view::npos) {
+        section = std::string(word.substr(1, close - 1));
+        continue;
+      }
+    }
+    if (const std::size_t equals = text.find('='); equals != std::string::npos) {
+      const VV_Section *in = record.find_section(section);
+      const VV_abstract_entry *entry = in ? in->find_entry(std::string_view(text).substr(0, equals)) : nullptr;
+      if (!in || !entry || !dynamic_cast<const VV_unexpected_entry *>(entry)) continue;
+    }
+    found.push_back({static_cast<uint32_t>(i + 1), std::string(word)});
+  }
+  return found;
+}
+
 namespace {
 
 // Each written entry of the record, by its place, with the value text a

@@ -67,6 +67,18 @@ public:
   // False, with the cause on errors, when the file cannot be written.
   bool write_back(const Data_record &record, std::ostream &errors);
 
+  // The lines read that the record does not declare, for a program that
+  // takes each line of its response file as the same word on its command
+  // line: a line without "=", and a key=value line of a section the record
+  // has whose key it does not declare (lines before the first header are of
+  // section_before_headers). Each with its number (from 1), the blanks
+  // around it taken off.
+  struct Word_line {
+    uint32_t number;
+    std::string word;
+  };
+  std::vector<Word_line> undeclared_lines(const Data_record &record, const std::string &section_before_headers) const;
+
   const std::string &path() const { return native_path; }
 
 private:

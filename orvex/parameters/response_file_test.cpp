@@ -160,3 +160,24 @@ TEST(Response_file, TheReadingStopsAfterTwentyEmptyLinesAndSaysWhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Response_file, TheLinesARecordDoesNotDeclareAreItsWordsWithTheirNumbers) {
+  test_support::Temporary_folder folder;
+  const std::string path =
+      folder.write("r.rsp",
+                   "early word\n[run]\n  word one  \ntarget=a.csv\nbogus=1 # why\n# only a note\n[user]\nk=1\n"
+                   "[extra]\nnote=x\n");
+  Opened opened(path, {Comments::anywhere});
+  std::vector<std::pair<uint32_t, std::string>> found;
+  for (const auto &line : opened.door.undeclared_lines(opened.record, "run"))
+    found.emplace_back(line.number, line.word);
+  // Lines without "=", blanks around them off, and keys the record's sections do not declare (the
+  // record makes [user] as it reads it); declared keys, headers, comments and blank lines are none.
+  const std::vector<std::pair<uint32_t, std::string>> expected{
+      {1, "early word"}, {3, "word one"}, {5, "bogus=1"}, {8, "k=1"}};
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace

@@ -184,4 +184,54 @@ std::string row_name(const ::testing::TestParamInfo<Row> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door, ::testing::ValuesIn(rows()), row_name);
 
+// The programs whose response files carry their command words: each line is
+// taken as the same word on the command line, and one the program does not
+// take is refused by its line number, with exit 1 and nothing written.
+struct Word_case {
+  const char *name;
+  const char *line;
+  bool refused;
+};
+
+class Response_file_door_words : public ::testing::TestWithParam<Word_case> {};
+
+TEST_P(Response_file_door_words, ALineTheProgramDoesNotTakeIsRefusedByItsNumber) {
+  const Word_case &c = GetParam();
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.path().string()})
+                .status,
+            0);
+  fs::remove(folder.path() / "lake_station.ZEB");
+  fs::remove(folder.path() / "ridge_farm.ZEB");
+  copy_into("examples/export/falvenor_daily.TDF", folder.path() / "falvenor_daily.TDF");
+  const std::string written = std::string("export\ntarget_filename=o.csv\n") + c.line + "\n";
+  const fs::path response = folder.path() / "r.rsp";
+  std::ofstream(response, std::ios::binary) << written;
+  const test_support::Program_output result =
+      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "--response=" + response.string()}, {.merge = true},
+                                folder.path().string(), "/dev/null");
+  if (c.refused) {
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("line 3 of "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(std::string("\"") + c.line + "\""), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(folder.path() / "o.csv"));
+  } else {
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::exists(folder.path() / "o.csv"));
+  }
+  EXPECT_EQ(content_of(response), written);
+}
+
+const Word_case word_cases[] = {
+    {"AWordItDoesNotTake", "bogus line", true},
+    {"AnOptionItDoesNotTake", "--bogus", true},
+    {"AFileWord", "x.csv", true},
+    {"AKeyItDoesNotTake", "bogus_key=1", true},
+    {"AKeyItTakes", "format_filename=falvenor_daily.TDF", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Falvenor_debug, Response_file_door_words, ::testing::ValuesIn(word_cases),
+                         [](const ::testing::TestParamInfo<Word_case> &info) { return std::string(info.param.name); });
+
 }  // namespace
