@@ -248,10 +248,9 @@ std::string Crop_production_function_simulation::resolved_against_scenario(const
 }
 
 std::string Crop_production_function_simulation::with_full_parameter_filenames(const std::string &text) const {
-  // The entries a scenario declares as file or folder names, in any section
-  // ([output]'s report format and options too), by this build's class and
-  // the newest one's (the keys either reads); identifiers such as LBF_ID are
-  // no names.
+  // The entries of [parameter_filenames] a scenario declares as file or
+  // folder names, by this build's class and the newest one's (the keys
+  // either reads); identifiers such as LBF_ID are no names.
   version4_14::Verdano_scenario this_build;
   this_build.expect_structure(false);
   Verdano::Scenario newest;
@@ -267,7 +266,8 @@ std::string Crop_production_function_simulation::with_full_parameter_filenames(c
       const std::size_t close = line.find(']');
       section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
     } else if (const std::size_t equals = line.find('=');
-               equals != std::string::npos && file_names.contains(section + '\n' + line.substr(0, equals))) {
+               equals != std::string::npos && section == "parameter_filenames" &&
+               file_names.contains(section + '\n' + line.substr(0, equals))) {
       const std::string value = line.substr(equals + 1);
       if (!value.empty() && !is_absolute_name(value))
         line = line.substr(0, equals + 1) + resolved_against_scenario(value);

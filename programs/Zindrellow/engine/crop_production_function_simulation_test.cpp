@@ -294,12 +294,11 @@ TEST_F(Crop_production_function_simulation, TheBaseRunsOwnDailyOutputIsReadInAny
   }
 }
 
-TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheEntriesDeclaredAsFileNames) {
+TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheParameterFileNamesDeclaredAsFileNames) {
   fs::create_directories(root.path() / "project/Soil");
   std::ofstream(root.path() / "project/Soil/loam.sil") << "[soil]\n";
-  std::ofstream(root.path() / "project/daily.fmt") << "[report]\n";
   std::ofstream(root.path() / "project/maize.vdn")
-      << "[scenario]\ndescription=Maize\n[output]\nreport_format=daily.fmt\noptions=opts.txt\n"
+      << "[scenario]\ndescription=Maize\n"
          "[parameter_filenames]\nLBF_ID=12\nSOIL_ID=5\nsoil=Soil/loam.sil\n"
          "[crop_production_function]\nwater=true\nwater_percents=2\n";
   bool ran = false;
@@ -321,14 +320,10 @@ TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheEntriesDeclar
   // Identifiers stay as written.
   EXPECT_EQ(value_of("parameter_filenames", "LBF_ID"), "12") << dump;
   EXPECT_EQ(value_of("parameter_filenames", "SOIL_ID"), "5") << dump;
-  // Every file name reaches the base's file from the variant's folder.
-  for (const auto &[section, key, file] : {std::tuple{"parameter_filenames", "soil", "project/Soil/loam.sil"},
-                                           std::tuple{"output", "report_format", "project/daily.fmt"}}) {
-    const std::string name = value_of(section, key);
-    EXPECT_TRUE(fs::path(name).is_absolute()) << key << "=" << name;
-    EXPECT_TRUE(fs::equivalent(name, root.path() / file)) << key << "=" << name;
-  }
-  EXPECT_EQ(value_of("output", "options"), (root.path() / "project/opts.txt").string()) << dump;
+  // A file name reaches the base's file from the variant's folder.
+  const std::string soil = value_of("parameter_filenames", "soil");
+  EXPECT_TRUE(fs::path(soil).is_absolute()) << soil;
+  EXPECT_TRUE(fs::equivalent(soil, root.path() / "project/Soil/loam.sil")) << soil;
 }
 
 TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFullNames) {
