@@ -64,6 +64,10 @@ std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &
                                                                    const std::string &to_folder,
                                                                    const Folder_copy &copied) {
   std::vector<std::pair<std::string, std::string>> changed;
+  // The elements of numbered families (a rotation's sowings) are declared
+  // as a save declares them.
+  for_each_item(record.get_enumerated_sections(),
+                [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
   std::string key, text;
   for_each_item(record.get_sections(), [&](Item *section_item) {
     auto *section = static_cast<VV_Section *>(section_item);
