@@ -87,6 +87,11 @@ bool Convert_response_data_record::expect_structure(bool for_write) {
   return result;
 }
 
+bool Convert_response_data_record::get_end() {
+  if (earliest_date_time == 0) earliest_date_time = 1.0;
+  return ORVEX::Data_record::get_end();
+}
+
 void Convert_response_data_record::expect_structure_to_write_back(bool with_geolocation) {
   delete_structure();
   geolocation_on_write = with_geolocation;

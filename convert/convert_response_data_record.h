@@ -57,6 +57,9 @@ public:
 
   // Every section and key; the geolocation section only when reading.
   bool expect_structure(bool for_write) override;
+  // An earliest date-time of 0 read from a file becomes 1, as parse_command_line makes it: the
+  // value a run starts from, so that a run without words changes nothing of the file.
+  bool get_end() override;
   // Declares the record for being written back over the file it was read
   // from: the sections for writing, the geolocation section only when
   // with_geolocation (the file had one, or words gave its keys). The file's

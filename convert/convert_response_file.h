@@ -1,51 +1,44 @@
 #pragma once
 // The file of a convert response record as the convertors read and write
-// it. A "#" starts a comment only at the start of a line or after a blank
-// (a path such as "site#1/ST.WTH" is read whole), or nowhere for a
-// convertor whose files know no comments. Writing the record back keeps
-// every entry line whose comment the reading removed, as the user wrote it,
-// while its value is still the one read: the write-back never leaves a
-// value cut short in place of the user's text.
+// it, through the response-file door (ORVEX::Response_file): read once as
+// the user wrote it, and written back with only the lines of the values the
+// run changed altered (comments, lines without "=", blank lines, the lines
+// after twenty empty lines and the line ends stay as written). A "#" starts
+// a comment only at the start of a line or after a blank (a path such as
+// "site#1/ST.WTH" is read whole), from the first "#" on, or nowhere for a
+// convertor whose files know no comments.
 
+#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "convert/convert_response_data_record.h"
+#include "orvex/parameters/response_file.h"
 #include "orvex/parameters/vv_file.h"
 
 namespace ZEB {
 
 class Convert_response_file : public ORVEX::VV_File {
 public:
-  enum class Comments { none, after_blank };
+  using Comments = ORVEX::Response_file::Comments;
 
   Convert_response_file(const std::string &file_name, Comments comments);
+  ~Convert_response_file() override;
 
   // Reads the whole file into the record (its structure kept, inheritance
   // not resolved); false when it does not exist, cannot be read or holds no
-  // usable line.
-  bool read(Convert_response_data_record &record);
-  // Relative file names are taken from the folder of the file and written
-  // back as they were written.
-  // Replaces the file with the record (VV_File::write_record).
+  // usable line. Where the reading stopped early is said on the errors.
+  // With names_from_folder, relative file names are taken from the folder
+  // of the file (and written back as they were written).
+  bool read(Convert_response_data_record &record, bool names_from_folder = true);
+  // Writes the values the run changed since read into the file; nothing
+  // when none changed. False when the file was not read or cannot be
+  // written.
   bool write(Convert_response_data_record &record);
 
-  // The line without its comment (by the rule) and line end; the comment
-  // removed, with the blanks before it, goes to removed.
-  static std::string strip_comment(std::string_view line, Comments comments, std::string *removed = nullptr);
-
-protected:
-  bool before_replace(const std::string &temporary_path) override;
-
 private:
-  // An entry line of the file whose comment the reading removed.
-  struct Commented_line {
-    std::string section, key, value;  // as read
-    std::string line;                 // as written, without its line end
-  };
   Comments comments;
-  std::vector<Commented_line> commented_lines;
+  std::unique_ptr<ORVEX::Response_file> door;  // from read on
+  bool names_from_folder = true;
 };
 
 }  // namespace ZEB

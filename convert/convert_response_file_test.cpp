@@ -74,7 +74,9 @@ TEST(Convert_response_file, AHashStartsACommentOnlyAtALineStartOrAfterABlankAndT
   ASSERT_TRUE(second.read(again));
   again.ZEB_filename = folder / "other.zeb";
   ASSERT_TRUE(second.write(again));
-  EXPECT_NE(content_of(file).find("\nZEB_filename=" + (folder / "other.zeb") + "\r\n"), std::string::npos);
+  // Its comment stays after it.
+  EXPECT_NE(content_of(file).find("\nZEB_filename=" + (folder / "other.zeb") + " #the database\r\n"),
+            std::string::npos);
   EXPECT_NE(content_of(file).find("\n" + target_line + "\r\n"), std::string::npos);
 }
 
@@ -88,19 +90,6 @@ TEST(Convert_response_file, WithoutCommentsAHashIsPartOfTheValue) {
   EXPECT_EQ(record.target_filename, "/data/a b #1.txt");
   ASSERT_TRUE(response.write(record));
   EXPECT_NE(content_of(file).find("\ntarget_filename=/data/a b #1.txt\n"), std::string::npos);
-}
-
-TEST(Convert_response_file, StripCommentRule) {
-  struct Case {
-    const char *line;
-    const char *kept;
-  } cases[] = {
-      {"a=b#c", "a=b#c"},    {"a=b #c", "a=b"},     {"a=b\t#c", "a=b"}, {"#c", ""},          {" #c", ""},
-      {"a=b  #c #d", "a=b"}, {"a=b#c #d", "a=b#c"}, {"a=b\r", "a=b"},   {"a=b #c\r", "a=b"}, {"a=##", "a=##"},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(ZEB::Convert_response_file::strip_comment(c.line, Comments::after_blank), c.kept) << c.line;
-  EXPECT_EQ(ZEB::Convert_response_file::strip_comment("a=b #c\r", Comments::none), "a=b #c");
 }
 
 }  // namespace

@@ -156,15 +156,14 @@ TEST_F(Convertor_run, TheProgramEntryRefusesAMissingResponseFileAndAnEmptyComman
   EXPECT_EQ(ZEB::run_convertor(exporting, 2, words, out, errors), 0);
 }
 
-TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndTheResponseIsWrittenBack) {
+TEST_F(Convertor_run, ThePausePromptFollowsTheStepAndAResponseTheRunDidNotChangeStaysAsWritten) {
   const std::string response = folder.write("convert.rsp", "[convert]\noperation=export\n");
   const char *argv[] = {"program", response.c_str()};
   Line_convertor convertor(2, argv, out, errors);
   EXPECT_EQ(run(convertor), 7);
   EXPECT_EQ(out.str(), "export step\nPress [Return] key or click [X] close button.\n");
-  const std::string written = platform::os::read_file(response).value_or("");
-  EXPECT_NE(written.find("[geolocation]"), std::string::npos);
-  EXPECT_NE(written.find("earliest=1"), std::string::npos);
+  // The defaults the record starts from are no change of the file.
+  EXPECT_EQ(platform::os::read_file(response).value_or(""), "[convert]\noperation=export\n");
 }
 
 TEST_F(Convertor_run, LinesStoreOnlyTheFieldsTheyHoldUpToTheFirstEmptyLine) {

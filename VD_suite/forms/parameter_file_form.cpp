@@ -13,9 +13,12 @@
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/container/text_list.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
@@ -51,27 +54,6 @@ std::string absolute(const std::string &path) {
   if (path.empty() || path[0] == '/') return path;
   const auto here = platform::os::current_directory();
   return here ? *here + "/" + path : path;
-}
-
-// An inherited file's name as a document in to_folder reaches the file the
-// name reaches from from_folder: a relative name is made relative to the
-// new folder, with the separator it was written with; a full name, one of a
-// designated folder ("~", "$"...) and one that does not resolve stay as
-// they are.
-std::string inherited_name_from(const std::string &name, const std::string &from_folder, const std::string &to_folder) {
-  if (from_folder == to_folder) return name;
-  const ORVEX::OS::Directory_entry_name_concrete written(name.c_str(), ORVEX::OS::entry_type_file);
-  if (written.is_qualified(true) || written.is_designated()) return name;
-  const ORVEX::OS::Directory_entry_name_concrete from(from_folder.c_str(), ORVEX::OS::entry_type_directory);
-  const ORVEX::OS::Directory_entry_name_concrete to(to_folder.c_str(), ORVEX::OS::entry_type_directory);
-  const ORVEX::OS::Entry_name_owned resolved = ORVEX::OS::file_system_engine->render_qualified_name(written, from);
-  if (!resolved) return name;
-  const ORVEX::OS::Entry_name_owned relative = ORVEX::OS::file_system_engine->compose_relative_path(*resolved, to);
-  if (!relative) return name;
-  std::string text = relative->c_str();
-  if (name.find('\\') != std::string::npos && name.find('/') == std::string::npos)
-    std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
 }
 
 // The build date of the program as the date text "YYYY-MM-DD".
@@ -496,6 +478,29 @@ bool Tparameter_file_form::confirm_replacing(const std::string &name) {
   return true;
 }
 
+std::vector<std::pair<std::string, std::string>> Tparameter_file_form::rebase_names(const std::string &from_folder,
+                                                                                    const std::string &to_folder,
+                                                                                    const ORVEX::Folder_copy &copied) {
+  const bool declared = parameters->has_structure();
+  if (!declared) parameters->expect_structure(true);
+  std::vector<std::pair<std::string, std::string>> changed =
+      ORVEX::rebase_file_names(*parameters, from_folder, to_folder, copied);
+  if (!declared) parameters->delete_structure();
+  return changed;
+}
+
+void Tparameter_file_form::restore_names(const std::vector<std::pair<std::string, std::string>> &names) {
+  if (names.empty()) return;
+  const bool declared = parameters->has_structure();
+  if (!declared) parameters->expect_structure(true);
+  for (const auto &[place, text] : names) {
+    const std::size_t split = place.find('\n');
+    if (ORVEX::VV_Section *section = parameters->find_section(place.substr(0, split)))
+      if (ORVEX::VV_abstract_entry *entry = section->find_entry(place.substr(split + 1))) entry->set_str(text.c_str());
+  }
+  if (!declared) parameters->delete_structure();
+}
+
 bool Tparameter_file_form::save_as() {
   const std::string remembered = save_dialog.file_name;
   const std::string old_folder = provide_parameters_directory().c_str();
@@ -521,11 +526,25 @@ bool Tparameter_file_form::save_as() {
     });
     show_inherit_list(inherited_before, parent_folder(file_name_), parent_folder(absolute(*chosen)));
   }
+  // So do the names of the files the document uses (a sowing's crop, a
+  // scenario's soil, a project's model); a name inside the document's own
+  // folder reaches the copy that goes along.
+  ORVEX::Folder_copy folder_copy;
+  if (parameters && parameters->get_associated_directory_kind() != 0) {
+    const ORVEX::OS::Directory_entry_name_concrete new_name(absolute(*chosen));
+    folder_copy = {old_folder, ORVEX::OS_FS::Parameters_directory(new_name, false).c_str()};
+  }
+  const std::vector<std::pair<std::string, std::string>> names_before =
+      parameters ? rebase_names(parent_folder(file_name_), parent_folder(absolute(*chosen)), folder_copy)
+                 : std::vector<std::pair<std::string, std::string>>();
   const bool saved = save();
   if (!saved) {
     save_dialog.file_name = remembered;
     set_caption(remembered);
-    if (parameters) show_inherit_list(inherited_before, "", "");
+    if (parameters) {
+      show_inherit_list(inherited_before, "", "");
+      restore_names(names_before);
+    }
     return false;
   }
   set_caption(*chosen);
@@ -762,7 +781,7 @@ void Tparameter_file_form::inherit_key(int key) {
 void Tparameter_file_form::show_inherit_list(const std::vector<std::string> &names, const std::string &from_folder,
                                              const std::string &to_folder) {
   listbox_inherit.clear();
-  for (const std::string &name : names) listbox_inherit.add_item(inherited_name_from(name, from_folder, to_folder));
+  for (const std::string &name : names) listbox_inherit.add_item(ORVEX::rebased_name(name, from_folder, to_folder));
   write_inherit_list();
 }
 

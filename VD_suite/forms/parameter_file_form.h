@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "orvex/parameters/file_name_entries.h"
 
 #include "Plexadane/bound_controls.h"
 #include "orvex/application/parameters_directory.h"
@@ -254,6 +257,13 @@ protected:
 private:
   // Expires with the form: a watched opener that ends later says nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The record's file and folder names re-based for a save into to_folder
+  // (ORVEX::rebase_file_names); the places changed with their texts before.
+  std::vector<std::pair<std::string, std::string>> rebase_names(const std::string &from_folder,
+                                                                const std::string &to_folder,
+                                                                const ORVEX::Folder_copy &copied);
+  // Puts the texts rebase_names answered back (a save that failed).
+  void restore_names(const std::vector<std::pair<std::string, std::string>> &names);
   void build();
   bool write_document(const std::string &name);
   // Whether the document may be written under the name: asks first when

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -407,6 +409,79 @@ TEST_F(Tparameter_file_form, SaveAsInAnotherFolderKeepsTheInheritedFilesReached)
   EXPECT_NE(read(first).find("[inherit]\n0=soil\\base.tst\n"), std::string::npos);
   ASSERT_TRUE(host.save());
   EXPECT_EQ(read(folder / "a/b/copy.tst"), saved);
+}
+
+// A document that names files (and holds an identifier, which is no name).
+class Named_files_record : public Test_record {
+public:
+  explicit Named_files_record(int32_t folder_kind = 0) : Test_record(folder_kind) {}
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    Test_record::setup_parameters(record, for_write);
+    record.set_current_section("files");
+    record.expect_int32("LBF_ID", LBF_ID);
+    for (std::size_t i = 0; i < names.size(); ++i) record.expect_directory_entry_name(keys[i], names[i], 255);
+    return true;
+  }
+  static constexpr const char *keys[] = {"above", "above_slash", "below", "full", "home", "missing", "empty"};
+  int32_t LBF_ID = 0;
+  std::array<ORVEX::OS::Directory_entry_name_concrete, 7> names;
+};
+
+TEST_F(Tparameter_file_form, SaveAsInAnotherFolderKeepsTheFilesTheDocumentNamesReached) {
+  std::filesystem::create_directories(folder / "proj/Crop");
+  std::filesystem::create_directories(folder / "proj/Rotation/data");
+  std::filesystem::create_directories(folder / "other");
+  std::ofstream(folder / "proj/Crop/wheat.crp") << "[crop]\nwheat\n";
+  std::ofstream(folder / "proj/Rotation/data/below.txt") << "below\n";
+  const std::string full = folder / "proj/Crop/wheat.crp";
+  const std::string document_file = folder / "proj/Rotation/r.tst";
+  std::ofstream(document_file)
+      << "[test]\ndescription=Rotation\n[files]\nLBF_ID=12\nabove=..\\Crop\\wheat.crp\nabove_slash=../Crop/wheat.crp\n"
+         "below=data\\below.txt\nfull="
+      << full << "\nhome=~/nowhere.txt\nmissing=..\\none.txt\nempty=\n";
+  Named_files_record named;
+  ASSERT_TRUE(bind(named, document_file));
+  ASSERT_TRUE(save_as(folder / "other/r2.tst"));
+  // Compared without regard to the separator: the folder-name entry writes
+  // its own ("\\").
+  std::string saved = read(folder / "other/r2.tst");
+  std::replace(saved.begin(), saved.end(), '\\', '/');
+  struct Expected {
+    const char *line;
+    const char *reaches;  // the file the name reaches from other/, none: stays as written
+  } expected[] = {
+      {"LBF_ID=12\n", nullptr},
+      {"above=../proj/Crop/wheat.crp\n", "proj/Crop/wheat.crp"},
+      {"above_slash=../proj/Crop/wheat.crp\n", "proj/Crop/wheat.crp"},
+      {"below=../proj/Rotation/data/below.txt\n", "proj/Rotation/data/below.txt"},
+      {"home=~/nowhere.txt\n", nullptr},
+      {"missing=../none.txt\n", nullptr},
+      {"empty=\n", nullptr},
+  };
+  for (const Expected &e : expected) {
+    EXPECT_NE(saved.find(std::string("\n") + e.line), std::string::npos) << e.line << saved;
+    if (!e.reaches) continue;
+    std::string name = std::string(e.line).substr(std::string(e.line).find('=') + 1);
+    name.pop_back();
+    EXPECT_EQ(read(folder / ("other/" + name)), read(folder / e.reaches)) << e.line;
+  }
+  EXPECT_NE(saved.find("\nfull=" + full + "\n"), std::string::npos) << saved;  // full: already "/"
+  // The first document is left as it was.
+  EXPECT_NE(read(document_file).find("\nabove=..\\Crop\\wheat.crp\n"), std::string::npos);
+}
+
+TEST_F(Tparameter_file_form, SaveAsKeepsANameInsideTheDocumentFolderReachingTheCopyThatGoesAlong) {
+  std::filesystem::create_directories(folder / "a/data");
+  std::filesystem::create_directories(folder / "x/deep");
+  std::ofstream(folder / "a/data/below.txt") << "below\n";
+  std::ofstream(folder / "a/doc.tst") << "[test]\ndescription=A\n[files]\nbelow=data\\below.txt\n";
+  Named_files_record named(1);
+  ASSERT_TRUE(bind(named, folder / "a/doc.tst"));
+  ASSERT_TRUE(save_as(folder / "x/deep/doc.tst"));
+  std::string saved = read(folder / "x/deep/doc.tst");
+  std::replace(saved.begin(), saved.end(), '\\', '/');
+  EXPECT_NE(saved.find("\nbelow=data/below.txt\n"), std::string::npos) << saved;
+  EXPECT_EQ(read(folder / "x/deep/data/below.txt"), "below\n");
 }
 
 TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {

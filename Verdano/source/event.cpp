@@ -288,8 +288,6 @@ void comment_event_section_VV::use_phenology_rules(std::function<double()> clock
   clock = std::move(clock_);
 }
 
-std::string default_event_ID_now() { return default_event_ID(legacy::ORVEX::Date_time_64().get_datetime64()); }
-
 std::string default_event_ID(double date_time) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", 10, date_time);

@@ -174,8 +174,6 @@ public:
 // (YYYYDDD with the time of day as the fraction) with ten decimals, then
 // " (default)".
 std::string default_event_ID(double date_time);
-// The identifier of an event made now (the local date-time).
-std::string default_event_ID_now();
 
 // The sections "event:1", "event:2" ... of an event list.
 class comment_event_section_VV : public ORVEX::VV_container_enumerated_section {

@@ -20,7 +20,6 @@ public:
   explicit Operation_event(Arguments &&...arguments) : operation(std::forward<Arguments>(arguments)...) {
     keys = &translator_keys;
     synchronization.reads_V3_keys = true;
-    ID = default_event_ID_now();
     set_operation(&operation, false);
   }
   Embedded operation;

@@ -114,7 +114,6 @@ std::string &Sowing_operation::describe(std::string &buffer) const {
 Sowing_event::Sowing_event() {
   keys = &translator_keys;
   synchronization.reads_V3_keys = true;
-  ID = default_event_ID_now();
 }
 
 bool Sowing_event::setup_structure(ORVEX::Data_record &record, bool for_write) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -138,6 +140,51 @@ TEST_F(Rotation_parameters, ReadWriteReadIsIdentical) {
   EXPECT_EQ(sowing(second, 1).synchronization.get_date32(), 2002110);
   ASSERT_TRUE(save(second, path("second.rot")));
   EXPECT_EQ(slurp(path("second.rot")), slurp(path("first.rot")));
+}
+
+TEST_F(Rotation_parameters, SowingsWithoutAnIDGainNoneFromTheClockWhenSaved) {
+  std::string text = "[rotation]\nend_year=2006\nyears=2\nsowing:count=3\n";
+  for (const char *i : {"1", "2", "3"})
+    text += std::string("[sowing:") + i + "]\nevent_synchronization=actual_date\nevent_date=200" + i + "100\ncrop=c" +
+            i + ".crp\ndate=200" + i + "100\n";
+  const std::string file = write_text("noid.rot", text);
+  Verdano::Rotation_parameters record;
+  ASSERT_TRUE(read(record, file));
+  ASSERT_EQ(record.sowing_events.count(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(sowing(record, i).ID, "") << i;
+  ASSERT_TRUE(save(record, file));
+  const std::string saved = slurp(file);
+  EXPECT_EQ(saved.find("(default)"), std::string::npos) << saved;
+  for (const char *i : {"1", "2", "3"}) {
+    const std::string ID = configparser_value(file, std::string("sowing:") + i, "ID");
+    EXPECT_TRUE(ID == "<none>" || ID.empty()) << i << ": " << ID;
+  }
+}
+
+TEST_F(Rotation_parameters, ASowingsCropAndManagementAreReBasedForASaveElsewhere) {
+  std::filesystem::create_directories(folder.path() / "proj/Rotation");
+  std::filesystem::create_directories(folder.path() / "proj/Crop");
+  std::filesystem::create_directories(folder.path() / "other");
+  write_text("proj/Crop/wheat.crp", "[crop]\n");
+  write_text("proj/Rotation/plan.mgt", "[management]\n");
+  const std::string file =
+      write_text("proj/Rotation/r.rot",
+                 "[rotation]\nyears=1\nend_year=2021\nsowing:count=1\n[sowing:1]\nID=s1\n"
+                 "event_synchronization=actual_date\nevent_date=2021100\ncrop=..\\Crop\\wheat.crp\n"
+                 "management=plan.mgt\ndate=2021100\n");
+  Verdano::Rotation_parameters record;
+  ASSERT_TRUE(read(record, file));
+  record.expect_structure(true);
+  const auto changed = ORVEX::rebase_file_names(record, path("proj/Rotation"), path("other"));
+  record.delete_structure();
+  EXPECT_EQ(changed.size(), 2u);
+  std::string crop = sowing(record, 0).sowing_operation().crop.c_str();
+  std::string management = sowing(record, 0).sowing_operation().management.c_str();
+  std::replace(crop.begin(), crop.end(), '\\', '/');
+  std::replace(management.begin(), management.end(), '\\', '/');
+  EXPECT_EQ(crop, "../proj/Crop/wheat.crp");
+  EXPECT_EQ(management, "../proj/Rotation/plan.mgt");
+  EXPECT_EQ(sowing(record, 0).ID, "s1");
 }
 
 TEST_F(Rotation_parameters, DescriptionKeepsTheLimitOf255) {

@@ -285,8 +285,10 @@ ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &ou
   } else if (const std::optional<std::string> problem = response_file_problem(response_filename)) {
     errors << "error: " << *problem << std::endl;
   } else {
-    ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
-    response_read = file.read(parameters);
+    response_file =
+        std::make_unique<::ZEB::Convert_response_file>(response_filename, ::ZEB::Convert_response_file::Comments::none);
+    response_file->set_errors(errors);
+    response_read = response_file->read(parameters);
     if (!response_read) errors << "error: " << response_filename << ": no response record could be read" << std::endl;
     // The run writes the response file back and the settings: both are
     // checked before anything is written.
@@ -404,9 +406,8 @@ bool ZEB_convertor::finish(bool keep) {
   if (written) {
     // Written back whole: the sections and keys the record does not declare
     // are read again from the file and kept.
-    ::ZEB::Convert_response_file file(response_filename, ::ZEB::Convert_response_file::Comments::none);
     parameters.expect_structure_to_write_back(false);
-    if (!file.write(parameters)) {
+    if (!response_file || !response_file->write(parameters)) {
       errors << "error: " << response_filename << ": cannot be written back: " << platform::os::last_failure().text
              << std::endl;
       written = false;

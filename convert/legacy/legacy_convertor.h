@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "convert/convert_response_data_record.h"
+#include "convert/convert_response_file.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/legacy_database.h"
 
@@ -183,6 +184,8 @@ public:
   Convert_response_data_record parameters;
   std::string zeb_file_path;  // folder of the station databases, with a trailing "/" when not empty
   std::string response_filename;
+  // The response file as read, for the write-back of what the run changed.
+  std::unique_ptr<::ZEB::Convert_response_file> response_file;
   std::string this_programs_ini;
   bool press_return_before_exit = false;
   // Whether finish waits for a key after warnings (at a terminal only).

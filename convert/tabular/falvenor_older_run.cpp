@@ -10,7 +10,6 @@
 #include "convert/console_convertor.h"
 #include "convert/convertor.h"
 #include "convert/tabular/falvenor_older_convertors.h"
-#include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
@@ -53,10 +52,25 @@ bool read_command_line(Build build, int argc, const char *const *argv, Command_l
   }
   if (first_is_word && is_file(first)) {
     const bool candidate = build == Build::b2014 || extension_of(first) == "rsp";
-    if (candidate && reads_as_convert_response(first)) {
-      ORVEX::VV_File file(first.c_str(), true);
-      if (build == Build::b2016) file.use_phenology_rules();
-      file.get(record);
+    // The 2016 build keeps a line without "=" under the empty key, so a line
+    // that begins with "=" is one of its response files' lines.
+    if (candidate && reads_as_convert_response(first, build == Build::b2016)) {
+      // 2014: the library's rules ("#" starts a comment); 2016: the phenology
+      // generation's (no comments, nothing before the first header, lines
+      // without "=" kept). Names are taken as written, from the working folder.
+      line.response = std::make_unique<Convert_response_file>(first, build == Build::b2016
+                                                                         ? Convert_response_file::Comments::none
+                                                                         : Convert_response_file::Comments::anywhere);
+      line.response->set_errors(errors);
+      if (build == Build::b2016) {
+        ORVEX::VV_Data_source::Line_rules rules;
+        rules.comments = false;
+        rules.lines_before_first_header_stored = false;
+        rules.bare_lines_kept = true;
+        rules.inherited_names_recorded = false;
+        line.response->set_line_rules(rules);
+      }
+      line.response->read(record, false);
       line.response_file = first;
       const ORVEX::VV_Section *geolocation = record.find_section("geolocation");
       line.geolocation_given = geolocation && geolocation->is_encountered();
@@ -186,14 +200,13 @@ int run(Build build, int argc, const char *const *argv, std::ostream &out, std::
     log << (failed ? "Import failed" : "Import complete") << std::endl;
   else
     log << rows << (rows == 1 ? " row" : " rows") << " written" << std::endl;
-  if (line.response_file) {
-    // The whole record goes back; its geolocation only when one was given,
-    // the file's lines that nothing declares kept.
+  // A failed run leaves the response file as it was.
+  if (line.response_file && line.response && !failed) {
+    // What the run changed goes back, its geolocation only when one was
+    // given; every other line stays as written.
     record.expect_structure_to_write_back(line.geolocation_given);
     record.ref_inherit_list().delete_all_items();
-    ORVEX::VV_File file(line.response_file->c_str(), true);
-    if (build == Build::b2016) file.use_phenology_rules();
-    if (!file.write_record(record, false)) {
+    if (!line.response->write(record)) {
       errors << "Cannot write the response file " << *line.response_file << std::endl;
       failed = true;
     }

@@ -2,7 +2,7 @@
 // The run of the two older builds of the tabular convertor: the command line
 // is a convert response file (the first word) and words that amend it; the
 // convertor of the build imports or exports; the response file is written
-// back with the run's final values.
+// back with the values the run changed (a failed run leaves it as it was).
 //
 // Only a file that reads as a convert response record is taken as the
 // response file (and so rewritten): a table or a database named first is
@@ -10,10 +10,12 @@
 // exactly; any other text is refused before any file is opened.
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "convert/convert_response_data_record.h"
+#include "convert/convert_response_file.h"
 #include "convert/convertor_arguments.h"
 
 namespace ZEB::falvenor {
@@ -29,6 +31,8 @@ struct Command_line {
   explicit Command_line(Build build) : record(build == Build::b2016) {}
   Convert_response_data_record record;
   std::optional<std::string> response_file;
+  // The response file as read, for the write-back of what the run changed.
+  std::unique_ptr<Convert_response_file> response;
   // The response file or the words gave a geolocation (written back then).
   bool geolocation_given = false;
 };

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +15,8 @@
 #include "orvex/command/progress_display.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/parameters/response_file.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/text_line.h"
@@ -205,7 +209,8 @@ bool Arguments::refuse_unrecognized_options() const {
   for (Item *item = it->first(); item; item = it->next()) {
     std::string word;
     item->append_to_string(word);
-    if (word.size() < 2 || word.front() != '-') continue;
+    // An option word, or a key=value word of no key this program takes.
+    if ((word.size() < 2 || word.front() != '-') && word.find('=') == std::string::npos) continue;
     *errors << "error: " << word << " is no option of this program" << std::endl;
     none = false;
   }
@@ -261,28 +266,40 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
     }
     lines.push_back(line);
   }
-  stream.clear();
-  stream.seekg(0);
+  stream.close();
+  // The lines as the parameter reader takes them ("#" starts a comment),
+  // up to twenty empty lines, where the reading stops and says so.
+  Response_file::Rules rules;
+  rules.comments = Response_file::Comments::anywhere;
+  Response_file door(path, rules);
+  if (!door.load(*errors)) {
+    response_refused = true;
+    return false;
+  }
+  door.report_where_reading_stopped(*errors);
+  std::istringstream text(door.text_for_reader());
+  const VV_Section *first_section = get_current_section();
+  const std::string section_before_headers = first_section ? first_section->get_name() : std::string();
   VV_File file(name.c_str(), true);
   file.set_errors(*errors);
   file.set_report_resolved_names(option_table == Option_table::collator);
-  if (!file.read(stream, *this, false, false)) {
+  ORVEX::VV_Data_source::Line_rules line_rules;
+  line_rules.comments = false;
+  line_rules.empty_lines_end_reading = false;
+  file.set_line_rules(line_rules);
+  if (!file.read(text, *this, false, false)) {
     Command_options_data_source words(name, *errors);
     return words.get(*this);
   }
-  // A line without "=" is taken as the same word on the command line; one
-  // this program does not take is refused by its line.
+  // Each line is taken as the same word on the command line: a line
+  // without "=" as a word, a key the record does not declare as a key=value
+  // word. One this program does not take is refused by its line, and the
+  // file with it (response_file_refused).
   bool taken = true;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view text = lines[i];
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.empty() || text.front() == '#' || text.front() == '[' || text.find('=') != std::string_view::npos)
-      continue;
-    const std::string word(text);
-    if (take_word(word)) continue;
-    *errors << "error: line " << i + 1 << " of " << name.c_str() << ": \"" << word << "\" is nothing this program takes"
-            << std::endl;
+  for (const Response_file::Word_line &line : door.undeclared_lines(*this, section_before_headers)) {
+    if (take_word(line.word)) continue;
+    *errors << "error: line " << line.number << " of " << name.c_str() << ": \"" << line.word
+            << "\" is nothing this program takes" << std::endl;
     taken = false;
   }
   if (!taken) response_refused = true;

@@ -13,7 +13,9 @@
 #include "orvex/command/text_helpers.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item_string.h"
+#include "orvex/parameters/response_file.h"
 #include "orvex/parameters/vv_file_map_tool.h"
+#include "orvex/parameters/vv_section.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
@@ -246,17 +248,47 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
     response_file_failed = true;
     return false;
   }
+  // The lines as this build's parameter reader takes them.
+  ORVEX::Response_file::Rules rules;
+  rules.comments =
+      response_file_rules.comments ? ORVEX::Response_file::Comments::anywhere : ORVEX::Response_file::Comments::none;
+  rules.empty_lines_end_reading = response_file_rules.empty_lines_end_reading;
+  rules.leading_blanks_skipped = response_file_rules.leading_blanks_skipped;
+  rules.lines_before_first_header_read = response_file_rules.lines_before_first_header_stored;
+  ORVEX::Response_file door(platform::os::native_path(name.c_str()), rules);
+  if (!door.load(*errors)) {
+    response_file_failed = true;
+    return false;
+  }
+  door.report_where_reading_stopped(*errors);
   response_files_being_read.push_back(path);
   const struct Done_reading {
     std::vector<std::string> &files;
     ~Done_reading() { files.pop_back(); }
   } done_reading{response_files_being_read};
   {
-    std::istringstream stream(*text);
+    std::istringstream stream(door.text_for_reader());
+    const ORVEX::VV_Section *first_section = get_current_section();
+    const std::string section_before_headers = first_section ? first_section->get_name() : std::string();
     VV_File file(name.c_str(), true);
     file.set_errors(*errors);
-    file.set_line_rules(response_file_rules);
-    if (file.read(stream, *this, false, false) && file.met_structure()) return true;
+    ORVEX::VV_Data_source::Line_rules line_rules = response_file_rules;
+    line_rules.comments = false;
+    line_rules.empty_lines_end_reading = false;
+    file.set_line_rules(line_rules);
+    if (file.read(stream, *this, false, false) && file.met_structure()) {
+      // Each line is taken as the same word on the command line (a line
+      // without "=", a key nothing declares); one this program does not
+      // take is refused by its line, and the run with it.
+      // The file itself was taken: the refusal ends the run (get_end).
+      for (const ORVEX::Response_file::Word_line &line : door.undeclared_lines(*this, section_before_headers)) {
+        if (take_word(line.word)) continue;
+        *errors << "error: line " << line.number << " of " << name.c_str() << ": \"" << line.word
+                << "\" is nothing this program takes" << std::endl;
+        response_file_failed = true;
+      }
+      return true;
+    }
   }
   // A list of command-line words, read as a nested pass on this record.
   get_start();

@@ -48,8 +48,8 @@ std::size_t occurrences(const std::string &text, const std::string &part) {
 }
 
 // Every word nothing took is kept as unrecognised, no more of them than
-// words were given, and each kept option word is named once on the errors
-// stream.
+// words were given, and each kept option word or key=value word is named
+// once on the errors stream.
 void expect_words_taken_or_named(ORVEX::Arguments &arguments, std::ostringstream &errors, std::size_t words,
                                  const std::string &text) {
   SCOPED_TRACE(text);
@@ -59,7 +59,7 @@ void expect_words_taken_or_named(ORVEX::Arguments &arguments, std::ostringstream
   for (ORVEX::Item *item = it->first(); item; item = it->next()) {
     std::string word;
     item->append_to_string(word);
-    if (word.size() >= 2 && word.front() == '-') ++option_words;
+    if ((word.size() >= 2 && word.front() == '-') || word.find('=') != std::string::npos) ++option_words;
   }
   errors.str("");
   // A response file that was refused (said as it was read) refuses the run as well.
@@ -109,6 +109,7 @@ TEST(Command_options_data_source, ACommandLineDamagedAtAKnownPlaceGivesItsError)
   test_support::Temporary_folder folder;
   const std::string missing = folder / "none.rsp";
   const std::string cut = folder.write("cut.rsp", "[arguments]\n--verbosity=5\n--fo");
+  const std::string unknown_key = folder.write("key.rsp", "[arguments]\n--verbosity=5\nbogus_key=1\n");
   const std::string long_line =
       folder.write("long.rsp", "[arguments]\n--verbosity=5\n-u=" + std::string(std::size_t{1} << 20, '1'));
   const std::string nul = folder.write("nul.rsp", std::string("[arguments]\n--verbosity=5\n--fo\0rce=1\n", 37));
@@ -144,6 +145,15 @@ TEST(Command_options_data_source, ACommandLineDamagedAtAKnownPlaceGivesItsError)
        {"--response=" + cut},
        "error: line 3 of " + cut + ": \"--fo\" is nothing this program takes\n",
        5},
+      // A key nothing declares is refused as on the command line.
+      {"a response file key this program does not take",
+       {"--response=" + unknown_key},
+       "error: line 3 of " + unknown_key + ": \"bogus_key=1\" is nothing this program takes\n",
+       5},
+      {"a key this program does not take",
+       {"--verbosity=2", "layer=3"},
+       "error: layer=3 is no option of this program\n",
+       2},
   };
   Quiet_console quiet;
   for (const Case &c : cases) {

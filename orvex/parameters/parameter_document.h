@@ -11,9 +11,12 @@ namespace ORVEX {
 
 // Why the file is no parameter document of the kind whose primary section is
 // `section`, or nothing: a document is text with section lines, among them
-// the kind's own section or [inherit] (a document made only of inherited
-// files). Section names compare without regard to case; a UTF-8 byte-order
-// mark and CR line ends are allowed.
+// the kind's own section, or one that inherits (through [inherit], its names
+// taken from its folder) a file that holds it or inherits one that does: an
+// [inherit] section alone makes no file a document of the kind. An inherited
+// file that cannot be read is named in the reason. Section names compare
+// without regard to case; a UTF-8 byte-order mark and CR line ends are
+// allowed.
 std::optional<std::string> foreign_document_reason(const std::string &path, const std::string &section);
 
 // Why a text file is no parameter document of any kind, as a phrase that

@@ -19,6 +19,7 @@ void VV_Data_source::reset_parser() {
   current_section = nullptr;
   in_inherit_block = false;
   dropping_section = false;
+  entries_made_by_reading.clear();
 }
 
 namespace {
@@ -126,7 +127,9 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
       // one before, also when the file is read again for a rewrite: the
       // entry a line of this very reading made is the file's own.
       const VV_abstract_entry *held = current_section->find_entry({});
-      current_section->add_entry({}, line, no_assign && !(held && held->is_encountered()), true);
+      const VV_abstract_entry *made =
+          current_section->add_entry({}, line, no_assign && !(held && held->is_encountered()), true);
+      if (made && !held) entries_made_by_reading.insert(made);
     }
     return current_section || dropping_section ? line_stored : line_unused;
   }
@@ -185,8 +188,16 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
     VV_Section *declaring = record.section_declaring(*current_section, key);
     apply_date_time_form(declaring->find_entry(key));
     // Where lines without "=" are kept under the empty key, the empty key is
-    // a key like any other ("=text" is stored under it).
-    const VV_abstract_entry *entry = declaring->add_entry(key, value, no_assign, line_rules.bare_lines_kept);
+    // a key like any other ("=text" is stored under it). A key given twice
+    // keeps the later value: an undeclared entry that a line of this very
+    // reading made is the file's own, also when the file is read again for
+    // a rewrite.
+    const VV_abstract_entry *held = declaring->find_entry(key);
+    const bool made_by_this_reading =
+        held && dynamic_cast<const VV_unexpected_entry *>(held) && entries_made_by_reading.contains(held);
+    const VV_abstract_entry *entry =
+        declaring->add_entry(key, value, no_assign && !made_by_this_reading, line_rules.bare_lines_kept);
+    if (entry && !held) entries_made_by_reading.insert(entry);
     if (family) family->ref_count() = bounded;
     code = entry && !dynamic_cast<const VV_unexpected_entry *>(entry) ? line_applied : line_stored;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "orvex/parameters/data_source.h"
@@ -154,6 +155,9 @@ protected:
   std::vector<Inherit_failure> inherit_failures;
   // Set by read_inherited_file when it answers false.
   Inherit_failure last_inherit_failure;
+  // The undeclared entries that lines of the text being read made: a later
+  // line of the same key replaces their value.
+  std::unordered_set<const VV_abstract_entry *> entries_made_by_reading;
 };
 
 }  // namespace ORVEX

@@ -81,4 +81,31 @@ TEST(VV_Data_source, PlainRulesKeepOnlyTheLastBareLineAndOpenNoOtherFile) {
   EXPECT_EQ(record.exname, "x");
 }
 
+TEST(VV_Data_source, AKeyGivenTwiceKeepsTheLaterValueAlsoWhenTheFileIsReadAgainForARewrite) {
+  struct Case {
+    const char *text;
+    const char *section;
+    const char *key;
+    const char *value;
+  };
+  const Case cases[] = {
+      {"[user]\nbare one\n=second\n", "user", "", "second"},
+      {"[user]\n=first\n=second\n", "user", "", "second"},
+      {"[user]\nk=1\nk=2\n", "user", "k", "2"},
+      {"k=1\nk=2\n", "experiment", "k", "2"},
+  };
+  for (const Case &c : cases) {
+    for (const bool no_assign : {false, true}) {
+      SCOPED_TRACE(std::string(c.text) + (no_assign ? " read again" : " read"));
+      Experiment_record record;
+      record.expect_structure(false);
+      ORVEX::VV_File file(nullptr);
+      file.set_line_rules(ORVEX::VV_Data_source::NCDC_importer_rules());
+      std::istringstream text(c.text);
+      file.read(text, record, no_assign, false);
+      EXPECT_EQ(value_of(record, c.section, c.key), c.value);
+    }
+  }
+}
+
 }  // namespace

@@ -44,7 +44,8 @@ TEST(map_tool_VV_File, KeyedLinesAndTheInheritListAreAsInTheLibrary) {
   map_tool::VV_File file(nullptr, true);
   std::istringstream text("a=1\na=2\n");
   EXPECT_TRUE(file.read(text, record, true, false));
-  EXPECT_EQ(value_of(*record.find_section("main"), "a"), "1");
+  // A key given twice keeps the later value, also where entries keep their values: the entry is this reading's own.
+  EXPECT_EQ(value_of(*record.find_section("main"), "a"), "2");
   EXPECT_FALSE(file.met_structure());
 }
 

@@ -318,6 +318,7 @@ int Dremmick::run(const std::vector<std::string> &words, std::ostream &out, std:
   // This converter's record has no "allow_16bit_floats".
   Convert_response_data_record response(false);
   ZEB::Convert_response_file file(response_file, ZEB::Convert_response_file::Comments::after_blank);
+  file.set_errors(errors);
   if (!file.read(response) && !response.has_structure()) response.expect_structure(false);
   response.ref_inherit_list().delete_all_items();
   const ORVEX::VV_Section *geolocation_section = response.find_section("geolocation");
@@ -337,10 +338,11 @@ int Dremmick::run(const std::vector<std::string> &words, std::ostream &out, std:
     status = (!convertor.error && finished && (arguments.is_import() ? result == 0 : result > 0)) ? 0 : 1;
   }
   // The record goes back to the response file: it names the database used.
-  // Its geolocation section only when the file or the words gave one.
+  // Its geolocation section only when the file or the words gave one. A
+  // failed run leaves the file as it was.
   response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
-  if (!file.write(response)) {
+  if (status == 0 && !file.write(response)) {
     errors << "Cannot write the response file " << response_file << ": " << platform::os::last_failure().text
            << std::endl;
     status = 1;

@@ -187,7 +187,9 @@ TEST_F(Dremmick_program, TheRecordWrittenBackHoldsNo16BitKeyAndGeolocationOnlyWh
     EXPECT_EQ(written.find("allow_16bit_floats=true") != std::string::npos, c.sixteen_bit_line) << c.name;
     EXPECT_EQ(written.find("allow_16bit_floats=false"), std::string::npos) << c.name << "\n" << written;
     EXPECT_NE(written.find("ZEB_filename=" + path("farm.ZEB")), std::string::npos) << c.name;
-    EXPECT_NE(written.find("[export]\nprefix="), std::string::npos) << c.name << "\n" << written;
+    // Only what the run changed is written: the file's own lines stay.
+    EXPECT_NE(written.find("[convert]\noperation=import\nZEB_filename="), std::string::npos) << c.name << "\n"
+                                                                                             << written;
   }
 }
 

@@ -25,7 +25,8 @@ int run_2019(const std::vector<std::string> &words, std::ostream &, std::ostream
         << "target_filename=" << word << ")" << std::endl;
     stray = true;
   }
-  if (stray) return 1;
+  // A response file with a line it does not take (said by its line) refuses the run as well.
+  if (stray || arguments.response_file_refused()) return 1;
   // An export of no database would write nothing and report success.
   if (!arguments.is_import() && arguments.ZEB_files.empty() && arguments.problem.empty())
     arguments.problem = "no ZEB database to export from: none is named and the working folder holds none (*.ZEB)" +

@@ -230,39 +230,30 @@ TEST_F(Gravossin_format_convertor_import, AHashInTheResponseFileIsPartOfTheValue
 // part of it, and a line without "=" is kept.
 TEST_F(Gravossin_format_convertor_import, TheResponseFileIsReadByThisProgramsLineRules) {
   const std::string source = make_file(february_records);
-  const std::string response =
-      folder.write("convert.rsp", "[convert]\n  operation=import\n\ttarget_filename=" + source +
-                                      "\n ZEB_filename=" + (folder / "databases/any.zeb") +
-                                      "\na note without equals\n[inherit]\n1=other.rsp\n");
+  const std::string text = "[convert]\n  operation=import\n\ttarget_filename=" + source +
+                           "\n ZEB_filename=" + (folder / "databases/any.zeb") +
+                           "\na note without equals\n[inherit]\n1=other.rsp\n";
+  const std::string response = folder.write("convert.rsp", text);
   EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), 4) << errors.str();
   EXPECT_EQ(databases(), 2u);
-  std::ifstream in(response);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(written.find("a note without equals"), std::string::npos) << written;
-  EXPECT_NE(written.find("\noperation=import\n"), std::string::npos) << written;
+  // The run changed nothing of it: every line stays as written.
+  EXPECT_EQ(test_support::read_file(response).value_or(""), text);
 }
 
-// Of several lines without "=" in a section the last is kept, written back
-// as "=" and the line; the next run reads that line back under the empty
-// key, as it reads a hand-written "=text" line. A failed run leaves the
-// response file as it was.
-TEST_F(Gravossin_format_convertor_import, TheLastLineWithoutEqualsIsKeptAndReadBackByTheNextRun) {
+// Lines without "=" and lines beginning with "=" stay as written, and the
+// next run reads the file again. A failed run leaves the response file as it
+// was.
+TEST_F(Gravossin_format_convertor_import, LinesWithoutEqualsStayAsWrittenAndTheNextRunReadsThem) {
   const std::string source = make_file(february_records);
   const std::string head = "[convert]\noperation=import\ntarget_filename=" + source +
                            "\nZEB_filename=" + (folder / "databases/any.zeb") + "\n";
-  const struct {
-    const char *lines;
-    const char *kept;
-  } cases[] = {{"first bare\nsecond bare\n", "\n=second bare\n"}, {"=by hand\n", "\n=by hand\n"}};
-  for (const auto &c : cases) {
-    const std::string response = folder.write("convert.rsp", head + c.lines);
+  for (const char *lines : {"first bare\nsecond bare\n", "=by hand\n", "bare one\n=second\n[user]\nk=1\nk=2\n"}) {
+    const std::string response = folder.write("convert.rsp", head + lines);
     for (int run_number = 1; run_number <= 2; ++run_number) {
       errors.str("");
       EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), 4)
-          << c.lines << " run " << run_number << ": " << errors.str();
-      const std::string written = test_support::read_file(response).value_or("");
-      EXPECT_NE(written.find(c.kept), std::string::npos) << written;
-      EXPECT_EQ(written.find("first bare"), std::string::npos) << written;
+          << lines << " run " << run_number << ": " << errors.str();
+      EXPECT_EQ(test_support::read_file(response).value_or(""), head + lines);
     }
   }
   const std::string failing = "[convert]\noperation=import\ntarget_filename=" + (folder / "missing.txt") + "\nkept\n";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -627,6 +629,36 @@ TEST_F(TVerdano_project_form, AfterSaveAsEveryCommandActsOnTheNewProjectFile) {
     EXPECT_EQ(started_eventually(++runs).back(), "Corbellane [" + c.saved_as + "]");
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
+}
+
+// Save as into another folder: every relative name the project holds still
+// reaches the same file, and the active scenario is the same one.
+TEST_F(TVerdano_project_form, SaveAsIntoAnotherFolderKeepsTheProjectsNamesReached) {
+  folder.write("tools/my_model", "#!/bin/sh\nexit 0\n");
+  folder.write("formats/plots.FMT", "[format]\n");
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\n");
+  folder.write("demo/Scenarios/b.vdn", "[scenario]\nb\n");
+  folder.make_folder("sub");
+  const std::string document =
+      folder.write("demo.vdp",
+                   "[project]\ncropping_system_model=tools/my_model\ntemplate_scenario=demo/Scenarios/a.vdn\n"
+                   "[output]\nreport_format=formats/plots.FMT\n[recent]\nactive=demo/Scenarios/b.vdn\n");
+  editor.bind_to(parameters, 0, false, host);
+  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", document, editor.get_page_control(), true,
+                              nullptr, "en"));
+  {
+    forms::Dialog_script script;
+    script.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {in("sub/Q.vdp")}};
+    });
+    host.button_save_as.click();
+  }
+  std::string saved = read_file(in("sub/Q.vdp")).value_or("");
+  std::replace(saved.begin(), saved.end(), '\\', '/');
+  for (const char *line : {"cropping_system_model=../tools/my_model\n", "report_format=../formats/plots.FMT\n",
+                           "template_scenario=../demo/Scenarios/a.vdn\n", "active=../demo/Scenarios/b.vdn\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+  EXPECT_EQ(editor.active_scenario_file(), in("demo/Scenarios/b.vdn"));
 }
 
 // Opening reads only: no project folder, no backup, for a project file

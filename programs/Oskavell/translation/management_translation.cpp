@@ -141,8 +141,10 @@ const char *lookup(const Code_label (&table)[N], std::string_view code) {
   return nullptr;
 }
 
-// The same timing for every event: on the ACE date.
+// The same timing for every event: on the ACE date. A new event's
+// identifier comes from its date (an event of a file read has its own).
 void set_timing(Common_event &made, const Event &event) {
+  if (made.ID.empty()) made.ID = default_event_ID(event.date.get_date32());
   made.synchronization.set_actual_date(event.date);
   made.date.set_date32(event.date.get_date32());
   made.enable_for_model.set(Enable_for_model_clad::primary_and_secondary);

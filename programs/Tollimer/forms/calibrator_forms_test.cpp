@@ -1201,6 +1201,13 @@ TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
       {"a CSV file without dates", folder.write("gai.csv", "biomass;GAI\n1200;0.8\n"), "no [section] lines"},
       {"another kind's parameter file", folder.write("loam.VD_soil", "[soil]\ndescription=loam\n"),
        "no [crop] section"},
+      // An [inherit] section alone makes no file a crop file.
+      {"another kind's level file", folder.write("levelfile.vdn", "[inherit]\n0=../base.vdn\n[soil]\nname=loam\n"),
+       "no [crop] section, and the file it inherits, ../base.vdn, cannot be read"},
+      {"a file inheriting a missing file only", folder.write("inherit_only.crp", "[inherit]\n0=missing_base.crp\n"),
+       "the file it inherits, missing_base.crp, cannot be read"},
+      {"a file inheriting another kind's file", folder.write("soil_level.crp", "[inherit]\n0=loam.VD_soil\n"),
+       "nor has a file it inherits"},
   };
   const auto cancel_save = [](const forms::Dialog_request &) { return forms::Dialog_answer{}; };
   for (const Case &c : cases) {

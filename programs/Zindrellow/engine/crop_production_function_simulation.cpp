@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -11,9 +12,11 @@
 
 #include "Verdano/source/management_events.h"
 #include "Verdano/source/management_parameters_4_14.h"
+#include "Verdano/source/scenario.h"
 #include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/application/suite_directory.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_file.h"
@@ -244,17 +247,26 @@ std::string Crop_production_function_simulation::resolved_against_scenario(const
 }
 
 std::string Crop_production_function_simulation::with_full_parameter_filenames(const std::string &text) const {
+  // The entries of [parameter_filenames] a scenario declares as file or
+  // folder names, by this build's class and the newest one's (the keys
+  // either reads); identifiers such as LBF_ID are no names.
+  version4_14::Verdano_scenario this_build;
+  this_build.expect_structure(false);
+  Verdano::Scenario newest;
+  newest.expect_structure(false);
+  std::set<std::string> file_names = ORVEX::file_name_entry_places(this_build);
+  file_names.merge(ORVEX::file_name_entry_places(newest));
   std::istringstream in(text);
-  std::string line, result;
-  bool file_names = false;
+  std::string line, result, section;
   while (std::getline(in, line)) {
     const bool carriage_return = !line.empty() && line.back() == '\r';
     if (carriage_return) line.pop_back();
     if (line.starts_with('[')) {
-      std::string_view header = line;
-      while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
-      file_names = header == "[parameter_filenames]";
-    } else if (const std::size_t equals = line.find('='); file_names && equals != std::string::npos) {
+      const std::size_t close = line.find(']');
+      section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
+    } else if (const std::size_t equals = line.find('=');
+               equals != std::string::npos && section == "parameter_filenames" &&
+               file_names.contains(section + '\n' + line.substr(0, equals))) {
       const std::string value = line.substr(equals + 1);
       if (!value.empty() && !is_absolute_name(value))
         line = line.substr(0, equals + 1) + resolved_against_scenario(value);

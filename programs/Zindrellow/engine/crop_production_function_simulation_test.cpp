@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "Verdano/source/scenario.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
@@ -304,6 +305,38 @@ TEST_F(Crop_production_function_simulation, TheBaseRunsOwnDailyOutputIsReadInAny
     EXPECT_FLOAT_EQ(irrigation_on(water(std::string("10/Output/") + c.daily), 2005152), c.level_10_amount) << c.daily;
     EXPECT_FALSE(fs::exists(root.path() / "project/maize/Output/DAILY.zeb"));
   }
+}
+
+TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheParameterFileNamesDeclaredAsFileNames) {
+  fs::create_directories(root.path() / "project/Soil");
+  std::ofstream(root.path() / "project/Soil/loam.sil") << "[soil]\n";
+  std::ofstream(root.path() / "project/maize.vdn")
+      << "[scenario]\ndescription=Maize\n"
+         "[parameter_filenames]\nLBF_ID=12\nSOIL_ID=5\nsoil=Soil/loam.sil\n"
+         "[crop_production_function]\nwater=true\nwater_percents=2\n";
+  bool ran = false;
+  {
+    Simulation simulation((root.path() / "project/maize.vdn").string(), *suite, log);
+    Recorded_progress progress;
+    ran = simulation.run(abort_requested, progress);
+  }
+  ASSERT_TRUE(ran) << log.str();
+  const std::string dump =
+      zindrellow_test::configparser_dump((root.path() / "project/maize/CPF/water/10.vdn").string());
+  const auto value_of = [&](const std::string &section, const std::string &key) {
+    std::smatch found;
+    if (!std::regex_search(dump, found, std::regex(section + "/" + key + "=([^\n]*)\n"))) return std::string("<none>");
+    std::string value = found[1].str();
+    std::replace(value.begin(), value.end(), '\\', '/');
+    return value;
+  };
+  // Identifiers stay as written.
+  EXPECT_EQ(value_of("parameter_filenames", "LBF_ID"), "12") << dump;
+  EXPECT_EQ(value_of("parameter_filenames", "SOIL_ID"), "5") << dump;
+  // A file name reaches the base's file from the variant's folder.
+  const std::string soil = value_of("parameter_filenames", "soil");
+  EXPECT_TRUE(fs::path(soil).is_absolute()) << soil;
+  EXPECT_TRUE(fs::equivalent(soil, root.path() / "project/Soil/loam.sil")) << soil;
 }
 
 TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFullNames) {

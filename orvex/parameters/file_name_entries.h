@@ -1,0 +1,43 @@
+#pragma once
+// Which entries of a record name files or folders: those declared with
+// expect_filename, expect_bounded_filename or expect_directory_entry_name
+// (bounded or not). A program that writes a document's names from another
+// folder changes these and no other entry: an identifier such as LBF_ID=12
+// is no path.
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ORVEX {
+
+class Data_record;
+class VV_abstract_entry;
+
+// Whether the entry is declared as a file or folder name.
+bool names_a_file(const VV_abstract_entry &entry);
+// The places of the record's file and folder name entries, as "section\nkey"
+// (the record's structure declared).
+std::set<std::string> file_name_entry_places(const Data_record &record);
+
+// A name written in a document of from_folder, as a document of to_folder
+// writes it to reach the same file: a relative name that reaches a file is
+// made relative to the new folder, with the separator it was written with.
+// A name inside copied_from (a document folder that goes along with the
+// document, to copied_to; none when empty) reaches the copy. A full name,
+// one of a designated folder ("~", "$"...) and one that reaches nothing stay
+// as written.
+struct Folder_copy {
+  std::string from, to;
+};
+std::string rebased_name(const std::string &name, const std::string &from_folder, const std::string &to_folder,
+                         const Folder_copy &copied = {});
+// Re-bases every file and folder name entry of the record (its structure
+// declared) by rebased_name, for a save into to_folder; the places
+// ("section\nkey") changed, each with its text before.
+std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &record, const std::string &from_folder,
+                                                                   const std::string &to_folder,
+                                                                   const Folder_copy &copied = {});
+
+}  // namespace ORVEX

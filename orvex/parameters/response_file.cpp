@@ -1,0 +1,307 @@
+#include "orvex/parameters/response_file.h"
+
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "orvex/container/container.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
+#include "orvex/string/text_line.h"
+#include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
+
+namespace ORVEX {
+
+namespace {
+
+constexpr int empty_lines_ending_the_reading = 20;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string place_of(std::string_view section, std::string_view key) {
+  std::string place(section);
+  place += '\n';
+  place += key;
+  return place;
+}
+
+bool is_whitespace_only(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+}  // namespace
+
+Response_file::Response_file(std::string native_path_, Rules rules_)
+    : native_path(std::move(native_path_)), rules(rules_) {}
+
+bool Response_file::load(std::ostream &errors) {
+  remembered.clear();
+  return read_lines(errors);
+}
+
+bool Response_file::read_lines(std::ostream &errors) {
+  lines.clear();
+  unread_from = 0;
+  if (!platform::os::is_regular_file(native_path)) {
+    errors << "error: cannot read the response file " << native_path << ": " << platform::os::last_failure().text
+           << '\n';
+    return false;
+  }
+  const std::optional<std::string> content = platform::os::read_file(native_path);
+  if (!content) {
+    errors << "error: cannot read the response file " << native_path << ": " << platform::os::last_failure().text
+           << '\n';
+    return false;
+  }
+  if (content->find('\0') != std::string::npos) {
+    errors << "error: " << native_path << " holds a NUL byte (binary data is no response file).\n";
+    return false;
+  }
+  for (std::size_t at = 0; at < content->size();) {
+    const std::size_t newline = content->find('\n', at);
+    const std::size_t stop = newline == std::string::npos ? content->size() : newline;
+    std::size_t text_end = stop;
+    if (newline != std::string::npos)
+      while (text_end > at && (*content)[text_end - 1] == '\r') --text_end;
+    if (text_end - at > longest_text_line) {
+      errors << "error: line " << lines.size() + 1 << " of " << native_path << " is longer than " << longest_text_line
+             << " bytes; reading stopped.\n";
+      lines.clear();
+      return false;
+    }
+    lines.push_back({content->substr(at, text_end - at),
+                     newline == std::string::npos ? std::string() : content->substr(text_end, newline + 1 - text_end)});
+    at = newline == std::string::npos ? content->size() : newline + 1;
+  }
+  unread_from = lines.size();
+  if (rules.empty_lines_end_reading) {
+    int empty = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      empty = reader_text(i).empty() ? empty + 1 : 0;
+      if (empty == empty_lines_ending_the_reading) {
+        unread_from = i + 1;
+        break;
+      }
+    }
+    // Only empty lines after them: the reading misses nothing.
+    bool rest_empty = true;
+    for (std::size_t i = unread_from; i < lines.size() && rest_empty; ++i)
+      rest_empty = is_whitespace_only(lines[i].text);
+    if (rest_empty) unread_from = lines.size();
+  }
+  return true;
+}
+
+std::string Response_file::reader_text(std::size_t index, std::string *removed) const {
+  return reader_text_of(lines[index].text, index == 0, removed);
+}
+
+std::string Response_file::reader_text_of(std::string_view text, bool first_line, std::string *removed) const {
+  if (first_line && text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  std::size_t hash = std::string_view::npos;
+  if (rules.comments == Comments::anywhere) {
+    hash = text.find('#');
+  } else if (rules.comments == Comments::after_blank) {
+    for (std::size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1))
+      if (at == 0 || is_blank(text[at - 1])) {
+        hash = at;
+        break;
+      }
+  }
+  std::size_t kept = hash == std::string_view::npos ? text.size() : hash;
+  if (hash != std::string_view::npos)
+    while (kept > 0 && (rules.comments == Comments::anywhere ? text[kept - 1] == ' ' : is_blank(text[kept - 1])))
+      --kept;
+  if (removed) removed->assign(text.substr(kept));
+  return std::string(text.substr(0, kept));
+}
+
+std::string Response_file::text_for_reader() const {
+  std::string text;
+  for (std::size_t i = 0; i < unread_from; ++i) (text += reader_text(i)) += '\n';
+  return text;
+}
+
+void Response_file::report_where_reading_stopped(std::ostream &stream) const {
+  if (const uint32_t line = first_unread_line())
+    stream << "warning: " << native_path << ": the reading stopped at line " << line << ", after "
+           << empty_lines_ending_the_reading
+           << " empty lines; the lines from there on are not read, and are kept as written." << std::endl;
+}
+
+std::vector<Response_file::Word_line> Response_file::undeclared_lines(const Data_record &record,
+                                                                      const std::string &section_before_headers) const {
+  std::vector<Word_line> found;
+  std::string section = section_before_headers;
+  for (std::size_t i = 0; i < unread_from; ++i) {
+    const std::string text = reader_text(i);
+    std::string_view word = text;
+    while (!word.empty() && is_blank(word.front())) word.remove_prefix(1);
+    while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
+    if (word.empty()) continue;
+    if (word.front() == '[') {
+      if (const std::size_t close = word.find(']'); close != std::string_view::npos) {
+        section = std::string(word.substr(1, close - 1));
+        continue;
+      }
+    }
+    if (const std::size_t equals = text.find('='); equals != std::string::npos) {
+      const VV_Section *in = record.find_section(section);
+      const VV_abstract_entry *entry = in ? in->find_entry(std::string_view(text).substr(0, equals)) : nullptr;
+      if (!in || !entry || !dynamic_cast<const VV_unexpected_entry *>(entry)) continue;
+    }
+    found.push_back({static_cast<uint32_t>(i + 1), std::string(word)});
+  }
+  return found;
+}
+
+namespace {
+
+// Each written entry of the record, by its place, with the value text a
+// save writes for it.
+template <typename Visit>
+void for_each_written_entry(const Data_record &record, Visit visit) {
+  std::string key;
+  std::string line;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    if (record.is_read_only_section(section->get_name())) return;
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      if (!entry->is_written()) return;
+      key.clear();
+      entry->get_key(key);
+      // Lines without "=" are the user's own: no run sets them.
+      if (key.empty()) return;
+      line.clear();
+      entry->label_string(line);
+      if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != '=') return;
+      visit(section->get_name(), key, std::string_view(line).substr(key.size() + 1));
+    });
+  });
+}
+
+}  // namespace
+
+void Response_file::remember_values(const Data_record &record) {
+  remembered.clear();
+  for_each_written_entry(record, [&](const std::string &section, const std::string &key, std::string_view value) {
+    remembered.insert_or_assign(place_of(section, key), std::string(value));
+  });
+}
+
+std::vector<Response_file::Change> Response_file::changes(const Data_record &record) const {
+  std::vector<Change> found;
+  for_each_written_entry(record, [&](const std::string &section, const std::string &key, std::string_view value) {
+    const auto before = remembered.find(place_of(section, key));
+    if (before != remembered.end() && before->second == value) return;
+    found.push_back({section, key, std::string(value)});
+  });
+  return found;
+}
+
+std::string Response_file::applied(const std::vector<Change> &changes, const std::string &primary_section) const {
+  std::vector<Line> result = lines;
+  std::size_t read_end = unread_from;
+  std::string line_end = "\n";
+  for (const Line &line : lines)
+    if (!line.end.empty()) {
+      line_end = line.end;
+      break;
+    }
+  const auto key_of = [&](std::string_view text) -> std::optional<std::string_view> {
+    if (rules.leading_blanks_skipped) {
+      const std::size_t first = text.find_first_not_of(" \t");
+      text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return text.substr(0, equals);
+  };
+  const auto header_of = [&](std::string_view text) -> std::optional<std::string_view> {
+    if (rules.leading_blanks_skipped) {
+      const std::size_t first = text.find_first_not_of(" \t");
+      text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    }
+    if (text.empty() || text.front() != '[') return std::nullopt;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return text.substr(1, close - 1);
+  };
+  const auto insert = [&](std::size_t at, std::string text) {
+    if (at > 0 && result[at - 1].end.empty()) result[at - 1].end = line_end;
+    result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), line_end});
+    ++read_end;
+  };
+  for (const Change &change : changes) {
+    // The reader's view of the lines as they stand now: the section of each.
+    std::optional<std::size_t> key_line, last_line_of_section;
+    std::size_t last_used_line = 0;
+    std::optional<std::string> section;
+    if (rules.lines_before_first_header_read) section = primary_section;
+    for (std::size_t i = 0; i < read_end; ++i) {
+      const std::string text = reader_text_of(result[i].text, i == 0);
+      if (!is_whitespace_only(result[i].text)) last_used_line = i + 1;
+      if (const std::optional<std::string_view> header = header_of(text)) {
+        section = std::string(*header);
+        if (*section == change.section) last_line_of_section = i;
+        continue;
+      }
+      if (!section || *section != change.section) continue;
+      if (!is_whitespace_only(text)) last_line_of_section = i;
+      if (const std::optional<std::string_view> key = key_of(text); key && *key == change.key) key_line = i;
+    }
+    if (key_line) {
+      std::string removed;
+      reader_text_of(result[*key_line].text, *key_line == 0, &removed);
+      std::string &text = result[*key_line].text;
+      text.erase(text.find('=') + 1);
+      text += change.value;
+      text += removed;
+    } else if (last_line_of_section) {
+      insert(*last_line_of_section + 1, change.key + '=' + change.value);
+    } else {
+      // At the end of the file, or before the empty lines that end the reading.
+      if (read_end == result.size()) last_used_line = result.size();
+      insert(last_used_line, '[' + change.section + ']');
+      insert(last_used_line + 1, change.key + '=' + change.value);
+    }
+  }
+  std::string text;
+  for (const Line &line : result) (text += line.text) += line.end;
+  return text;
+}
+
+std::string Response_file::text_with_changes(const Data_record &record) const {
+  return applied(changes(record), record.get_primary_section_name());
+}
+
+bool Response_file::write_back(const Data_record &record, std::ostream &errors) {
+  const std::vector<Change> changed = changes(record);
+  if (changed.empty()) return true;
+  // One writer at a time; what another program saved before the lock came
+  // is read again and kept.
+  std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(
+      native_path, [&] { errors << "Waiting for " << native_path << ": another program is saving it" << std::endl; });
+  if (!lock && platform::os::last_error() == EDEADLK) {
+    errors << "error: " << native_path << " is not written back: this program is already saving it.\n";
+    return false;
+  }
+  if (!read_lines(errors)) return false;
+  const std::string text = applied(changed, record.get_primary_section_name());
+  const std::optional<std::string> before = platform::os::read_file(native_path);
+  if (before && *before == text) return true;
+  if (!platform::os::replace_file(native_path, text)) {
+    errors << "error: the response file " << native_path
+           << " cannot be written back: " << platform::os::last_failure().text << '\n';
+    return false;
+  }
+  remember_values(record);
+  return true;
+}
+
+}  // namespace ORVEX

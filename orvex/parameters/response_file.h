@@ -1,0 +1,110 @@
+#pragma once
+// A response file as its user wrote it: the text a console program or a
+// wizard reads its record from and writes the run's changes back into.
+// The file is read once as lines, each with its text and line end as
+// written. The record's reader gets the lines by the program's rules
+// (comments or none, where the reading stops); the write-back changes only
+// the line of a value the run changed (the later line of a key given twice)
+// and adds an entry the file lacked at the end of its section. Every other
+// line stays byte for byte: comments, lines without "=", blank lines, the
+// lines after the reading stopped, CR LF. A write-back that changes nothing
+// writes nothing (the file keeps its bytes and its time).
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ORVEX {
+
+class Data_record;
+
+class Response_file {
+public:
+  enum class Comments : uint8_t {
+    none,         // "#" is text like any other
+    anywhere,     // from the first "#" on, with the blanks before it
+    after_blank,  // from a "#" at the start of a line or after a blank ("site#1" is read whole)
+  };
+  struct Rules {
+    Comments comments = Comments::none;
+    // Twenty empty lines in a row end the reading (the older readers'
+    // limit); the lines after them are kept but not read.
+    bool empty_lines_end_reading = true;
+    // Blanks and tabs before a key are not part of it.
+    bool leading_blanks_skipped = false;
+    // Key lines before the first header belong to the record's primary section.
+    bool lines_before_first_header_read = true;
+  };
+
+  Response_file(std::string native_path, Rules rules);
+
+  // Reads the file's lines; false, with the cause on errors, when it cannot
+  // be read or a line is longer than the readers take.
+  bool load(std::ostream &errors);
+  // The lines the record's reader takes, each without its comment and line
+  // end, "\n" after each, up to where the reading stops.
+  std::string text_for_reader() const;
+  // The number (from 1) of the first line the reading does not take, after
+  // twenty empty lines; 0 when the whole file is read.
+  uint32_t first_unread_line() const {
+    return unread_from == lines.size() ? 0 : static_cast<uint32_t>(unread_from + 1);
+  }
+  // Says on the stream where the reading stopped, when it stopped early.
+  void report_where_reading_stopped(std::ostream &stream) const;
+
+  // Remembers every entry's value as the record holds it now: the values
+  // the file gave, from which the run's changes are told.
+  void remember_values(const Data_record &record);
+  // The file's text with the record's changed values put in; the text as
+  // read when nothing changed.
+  std::string text_with_changes(const Data_record &record) const;
+  // Writes the changes into the file under its writer's lock (read again
+  // under the lock, so that what another program wrote meanwhile stays),
+  // through a complete new file; nothing at all when no value changed.
+  // False, with the cause on errors, when the file cannot be written.
+  bool write_back(const Data_record &record, std::ostream &errors);
+
+  // The lines read that the record does not declare, for a program that
+  // takes each line of its response file as the same word on its command
+  // line: a line without "=", and a key=value line of a section the record
+  // has whose key it does not declare (lines before the first header are of
+  // section_before_headers). Each with its number (from 1), the blanks
+  // around it taken off.
+  struct Word_line {
+    uint32_t number;
+    std::string word;
+  };
+  std::vector<Word_line> undeclared_lines(const Data_record &record, const std::string &section_before_headers) const;
+
+  const std::string &path() const { return native_path; }
+
+private:
+  struct Line {
+    std::string text;  // as written, without its line end
+    std::string end;   // "\n", "\r\n", or none for a last line without one
+  };
+  // One value the run changed: its section, key and new text.
+  struct Change {
+    std::string section, key, value;
+  };
+
+  bool read_lines(std::ostream &errors);
+  // The text of a line as the reader takes it (no comment, no line end);
+  // what was removed after it goes to removed.
+  std::string reader_text(std::size_t index, std::string *removed = nullptr) const;
+  std::string reader_text_of(std::string_view text, bool first_line, std::string *removed = nullptr) const;
+  std::vector<Change> changes(const Data_record &record) const;
+  std::string applied(const std::vector<Change> &changes, const std::string &primary_section) const;
+
+  std::string native_path;
+  Rules rules;
+  std::vector<Line> lines;
+  std::size_t unread_from = 0;  // index of the first line not read
+  // "section\nkey" -> the value as remembered.
+  std::map<std::string, std::string> remembered;
+};
+
+}  // namespace ORVEX

@@ -1,0 +1,183 @@
+// The response-file door: what the reader is given, and a write-back that
+// changes only the lines of the values the run changed.
+#include "orvex/parameters/response_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using Comments = ORVEX::Response_file::Comments;
+
+class Run_record : public ORVEX::Data_record {
+public:
+  Run_record() : ORVEX::Data_record("run") {}
+  bool expect_structure(bool for_write) override {
+    const bool result = ORVEX::Data_record::expect_structure(for_write);
+    set_current_section("run");
+    expect_string("target", target, 255);
+    expect_int16("offset", offset);
+    set_current_section("extra");
+    expect_string("note", note, 255);
+    set_current_section(get_primary_section_name());
+    return result;
+  }
+  std::string target;
+  int16_t offset = 0;
+  std::string note;
+};
+
+// The file read into a record through the door, as a program does.
+struct Opened {
+  ORVEX::Response_file door;
+  Run_record record;
+  std::ostringstream errors;
+  Opened(const std::string &path, ORVEX::Response_file::Rules rules) : door(path, rules) {
+    EXPECT_TRUE(door.load(errors)) << errors.str();
+    ORVEX::VV_File reader(nullptr, true);
+    ORVEX::VV_Data_source::Line_rules line_rules;
+    line_rules.comments = false;
+    line_rules.empty_lines_end_reading = false;
+    line_rules.bare_lines_kept = true;
+    reader.set_line_rules(line_rules);
+    std::istringstream text(door.text_for_reader());
+    record.get_start();
+    reader.read(text, record, false, false);
+    door.remember_values(record);
+  }
+};
+
+std::string blank_lines(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
+
+TEST(Response_file, TheReaderGetsTheLinesWithoutTheirCommentsByTheRule) {
+  struct Case {
+    Comments comments;
+    const char *line;
+    const char *read;
+  } cases[] = {
+      {Comments::after_blank, "a=b#c", "a=b#c"},    {Comments::after_blank, "a=b #c", "a=b"},
+      {Comments::after_blank, "a=b\t#c", "a=b"},    {Comments::after_blank, "#c", ""},
+      {Comments::after_blank, " #c", ""},           {Comments::after_blank, "a=b  #c #d", "a=b"},
+      {Comments::after_blank, "a=b#c #d", "a=b#c"}, {Comments::after_blank, "a=b\r", "a=b"},
+      {Comments::after_blank, "a=b #c\r", "a=b"},   {Comments::after_blank, "a=##", "a=##"},
+      {Comments::anywhere, "a=b#c", "a=b"},         {Comments::anywhere, "a=b #c", "a=b"},
+      {Comments::none, "a=b #c\r", "a=b #c"},       {Comments::none, "\xEF\xBB\xBF[run]", "[run]"},
+  };
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = folder.write("r.rsp", std::string(c.line) + "\n");
+    ORVEX::Response_file door(path, {c.comments});
+    std::ostringstream errors;
+    ASSERT_TRUE(door.load(errors));
+    EXPECT_EQ(door.text_for_reader(), std::string(c.read) + "\n");
+  }
+}
+
+TEST(Response_file, AWriteBackChangesOnlyTheLinesOfChangedValues) {
+  struct Case {
+    const char *name;
+    std::string before;
+    void (*change)(Run_record &);
+    std::string after;
+  };
+  const auto none = [](Run_record &) {};
+  const auto target = [](Run_record &r) { r.target = "new.csv"; };
+  const auto note = [](Run_record &r) { r.note = "added"; };
+  const Case cases[] = {
+      {"unchanged", "# mine\n[run]\nbare words\n=value\n\ntarget=a.csv # why\n[user]\nk=1\nk=2\n", none,
+       "# mine\n[run]\nbare words\n=value\n\ntarget=a.csv # why\n[user]\nk=1\nk=2\n"},
+      {"changed in its own line, comment kept", "[run]\n# mine\ntarget=a.csv # why\nbare\n", target,
+       "[run]\n# mine\ntarget=new.csv # why\nbare\n"},
+      {"a key given twice: the later line", "[run]\ntarget=a.csv\ntarget=b.csv\noffset=1\n", target,
+       "[run]\ntarget=a.csv\ntarget=new.csv\noffset=1\n"},
+      {"CR LF kept, an entry the file lacks added at its section's end", "[run]\r\noffset=1\r\n\r\n[user]\r\nk=1",
+       target, "[run]\r\noffset=1\r\ntarget=new.csv\r\n\r\n[user]\r\nk=1"},
+      {"a section the file lacks, added at the end", "[run]\ntarget=a.csv\n# the end\n", note,
+       "[run]\ntarget=a.csv\n# the end\n[extra]\nnote=added\n"},
+      {"a last line without its end", "[run]\ntarget=a.csv", note, "[run]\ntarget=a.csv\n[extra]\nnote=added\n"},
+      {"lines after twenty empty lines: kept, not read, not changed",
+       "[run]\ntarget=a.csv\n" + blank_lines(20) + "target=late.csv\n[user]\nk=1\n", target,
+       "[run]\ntarget=new.csv\n" + blank_lines(20) + "target=late.csv\n[user]\nk=1\n"},
+      {"a new section goes before the unread lines", "[run]\ntarget=a.csv\n" + blank_lines(20) + "[extra]\n", note,
+       "[run]\ntarget=a.csv\n[extra]\nnote=added\n" + blank_lines(20) + "[extra]\n"},
+      {"leading blanks and a byte-order mark", "\xEF\xBB\xBF[run]\n  target=a.csv\n", target,
+       "\xEF\xBB\xBF[run]\n  target=new.csv\n"},
+  };
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.write("r.rsp", c.before);
+    ORVEX::Response_file::Rules rules{Comments::after_blank};
+    rules.leading_blanks_skipped = true;
+    Opened opened(path, rules);
+    c.change(opened.record);
+    EXPECT_EQ(opened.door.text_with_changes(opened.record), c.after);
+    ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors)) << opened.errors.str();
+    EXPECT_EQ(platform::os::read_file(path).value_or(""), c.after);
+    // A second run reads what the first wrote, and changes nothing more.
+    Opened again(path, rules);
+    EXPECT_EQ(again.door.text_with_changes(again.record), c.after);
+  }
+}
+
+TEST(Response_file, AWriteBackThatChangesNothingWritesNothing) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("r.rsp", "[run]\ntarget=a.csv\n");
+  Opened opened(path, {});
+  // A file the write-back replaced would be a new one: a mark on the old
+  // one's name shows it was left alone.
+  ASSERT_TRUE(platform::os::write_file(path, "[run]\ntarget=a.csv\n# marked\n"));
+  ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors));
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=a.csv\n# marked\n");
+}
+
+TEST(Response_file, TheReadingStopsAfterTwentyEmptyLinesAndSaysWhere) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("r.rsp", "[run]\ntarget=a.csv\n" + blank_lines(20) + "target=late.csv\n");
+  Opened opened(path, {});
+  EXPECT_EQ(opened.record.target, "a.csv");
+  EXPECT_EQ(opened.door.first_unread_line(), 23u);
+  std::ostringstream said;
+  opened.door.report_where_reading_stopped(said);
+  EXPECT_NE(said.str().find("the reading stopped at line 23"), std::string::npos) << said.str();
+  // Twenty empty lines at the end miss nothing: nothing to say.
+  const std::string trailing = folder.write("t.rsp", "[run]\ntarget=a.csv\n" + blank_lines(25));
+  Opened whole(trailing, {});
+  EXPECT_EQ(whole.door.first_unread_line(), 0u);
+  // Without the rule the whole file is read.
+  ORVEX::Response_file::Rules all;
+  all.empty_lines_end_reading = false;
+  Opened read_on(path, all);
+  EXPECT_EQ(read_on.record.target, "late.csv");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Response_file, TheLinesARecordDoesNotDeclareAreItsWordsWithTheirNumbers) {
+  test_support::Temporary_folder folder;
+  const std::string path =
+      folder.write("r.rsp",
+                   "early word\n[run]\n  word one  \ntarget=a.csv\nbogus=1 # why\n# only a note\n[user]\nk=1\n"
+                   "[extra]\nnote=x\n");
+  Opened opened(path, {Comments::anywhere});
+  std::vector<std::pair<uint32_t, std::string>> found;
+  for (const auto &line : opened.door.undeclared_lines(opened.record, "run"))
+    found.emplace_back(line.number, line.word);
+  // Lines without "=", blanks around them off, and keys the record's sections do not declare (the
+  // record makes [user] as it reads it); declared keys, headers, comments and blank lines are none.
+  const std::vector<std::pair<uint32_t, std::string>> expected{
+      {1, "early word"}, {3, "word one"}, {5, "bogus=1"}, {8, "k=1"}};
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Every console program that reads a response file, run as a user runs it:
+// the lines the run does not change stay byte for byte (comments, lines
+// without "=", blank lines, the lines after twenty empty lines, CR LF), a
+// key given twice is read by its later line, and a failed run or a run that
+// changes nothing leaves the file as it was. One row per program and case.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string content_of(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void copy_into(const char *source_relative, const fs::path &to) {
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / source_relative, to, fs::copy_options::overwrite_existing);
+}
+
+bool legacy_source(const char *format, const fs::path &folder) {
+  return test_support::run_program({"/usr/bin/python3", SUITE_SOURCE_DIR "/convert/legacy/testdata/legacy_formats.py",
+                                    format, (folder / "records.txt").string()})
+             .status == 0;
+}
+
+struct Program {
+  const char *name;
+  const char *path;
+  // Makes the run's source files in the folder; false when they cannot be made.
+  bool (*prepare)(const fs::path &folder);
+  // The key lines of a run over them, the source named by target_filename.
+  std::vector<std::string> keys;
+  // The build keeps a line without "=" under the empty key, so a line that
+  // begins with "=" is one of its lines; the others refuse such a file.
+  bool takes_empty_key_lines;
+};
+
+bool falvenor_source(const fs::path &folder) {
+  copy_into("examples/export/falvenor_daily.TDF", folder / "falvenor_daily.TDF");
+  std::ofstream(folder / "t.csv")
+      << "\"Year\",\"Day\",\"Maximum temperature\",\"Minimum temperature\",\"Precipitation\"\n2021,1,4.3,-7.7,7.2\n";
+  return true;
+}
+
+const std::vector<std::string> falvenor_keys{"operation=import", "ZEB_filename=t.ZEB", "target_filename=t.csv",
+                                             "format_filename=falvenor_daily.TDF"};
+const std::vector<std::string> legacy_keys{"command=import", "ZEB_filename=", "target_filename=records.txt",
+                                           "station_ID_filter="};
+
+const Program programs[] = {
+    {"Perrindal",
+     PERRINDAL_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("examples/import/perrindal_sample.WTH", folder / "a.WTH");
+       return true;
+     },
+     {"operation=import", "target_filename=a.WTH", "ZEB_filename=a.ZEB"},
+     false},
+    {"Gravossin",
+     GRAVOSSIN_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("programs/Gravossin/engine/testdata/fuzz/gravossin_record_fuzz/records.txt", folder / "records.txt");
+       return fs::create_directory(folder / "db");
+     },
+     {"operation=import", "target_filename=records.txt", "ZEB_filename=db/x.zeb"},
+     true},
+    {"Falvenor", FALVENOR_PROGRAM, falvenor_source, falvenor_keys, false},
+    {"Falvenor_debug_2016", FALVENOR_2016_PROGRAM, falvenor_source, falvenor_keys, true},
+    {"Galvorran", GALVORRAN_PROGRAM, [](const fs::path &folder) { return legacy_source("vendor", folder); },
+     legacy_keys, false},
+    {"Hevrillon", HEVRILLON_PROGRAM, [](const fs::path &folder) { return legacy_source("spanish", folder); },
+     legacy_keys, false},
+};
+
+std::string lines_of(const std::vector<std::string> &lines, const char *end = "\n") {
+  std::string text;
+  for (const std::string &line : lines) (text += line) += end;
+  return text;
+}
+
+// The keys with the source replaced by a file that is not there.
+std::vector<std::string> missing_source(std::vector<std::string> keys) {
+  for (std::string &key : keys)
+    if (key.starts_with("target_filename=")) key = "target_filename=missing.src";
+  return keys;
+}
+
+enum class Outcome { succeeds, fails };
+
+struct Case {
+  const char *name;
+  std::string (*file)(const Program &program);
+  Outcome (*outcome)(const Program &program);
+  const char *said = nullptr;  // in the run's messages
+};
+
+Outcome succeeds(const Program &) { return Outcome::succeeds; }
+
+const Case cases[] = {
+    {"CommentsAndLinesWithoutEquals",
+     [](const Program &p) {
+       return "# my note\n[convert]\n" + lines_of(p.keys) +
+              "; a note\nbare words\nsecond bare\n\nmy_key=keep me\n[user]\nk=1\nk=2\nx=1\n";
+     },
+     succeeds},
+    {"ALineBeginningWithEquals",
+     [](const Program &p) { return "[convert]\n" + lines_of(p.keys) + "=value line\n[user]\n=first\n=second\n"; },
+     [](const Program &p) { return p.takes_empty_key_lines ? Outcome::succeeds : Outcome::fails; }},
+    {"CarriageReturnLineEnds",
+     [](const Program &p) {
+       return "# my note\r\n[convert]\r\n" + lines_of(p.keys, "\r\n") +
+              "bare words\r\n\r\n[extra]\r\nmykey=keep me\r\n";
+     },
+     succeeds},
+    {"TwentyOneEmptyLinesThenKeysAndASection",
+     [](const Program &p) {
+       return "[convert]\n" + lines_of(p.keys) + std::string(21, '\n') +
+              "ZEB_filename=late/x.zeb\n[user]\nnote=after the blanks\n";
+     },
+     succeeds, "the reading stopped at line "},
+    {"AKeyGivenTwiceIsReadByItsLaterLine",
+     [](const Program &p) {
+       return "[convert]\n" + lines_of(missing_source(p.keys)) + lines_of(p.keys) + "[user]\nk=1\nk=2\n";
+     },
+     succeeds},
+    {"AFailedRun",
+     [](const Program &p) { return "# my note\n[convert]\n" + lines_of(missing_source(p.keys)) + "bare words\n"; },
+     [](const Program &) { return Outcome::fails; }},
+};
+
+struct Row {
+  const Program *program;
+  const Case *row_case;
+};
+
+std::vector<Row> rows() {
+  std::vector<Row> all;
+  for (const Program &program : programs)
+    for (const Case &c : cases) all.push_back({&program, &c});
+  return all;
+}
+
+class Response_file_door : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Response_file_door, TheUsersLinesStayAsWritten) {
+  const Program &program = *GetParam().program;
+  const Case &c = *GetParam().row_case;
+  test_support::Temporary_folder folder;
+  ASSERT_TRUE(program.prepare(folder.path())) << "the source files of " << program.name;
+  const std::string written = c.file(program);
+  const fs::path response = folder.path() / "convert.rsp";
+  std::ofstream(response, std::ios::binary) << written;
+  // A file the run replaced, even with the same bytes, would have a new time.
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response, long_ago);
+  const Outcome expected = c.outcome(program);
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const test_support::Program_output result = test_support::run_program(
+        {program.path, response.string()}, {.merge = true}, folder.path().string(), "/dev/null");
+    if (expected == Outcome::succeeds)
+      EXPECT_EQ(result.status, 0) << result.output;
+    else
+      EXPECT_NE(result.status, 0) << result.output;
+    if (c.said) EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+    EXPECT_EQ(content_of(response), written);
+    EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+  }
+}
+
+std::string row_name(const ::testing::TestParamInfo<Row> &info) {
+  return std::string(info.param.program->name) + "_" + info.param.row_case->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door, ::testing::ValuesIn(rows()), row_name);
+
+// The programs whose response files carry their command words: each line is
+// taken as the same word on the command line, and one the program does not
+// take is refused by its line number, with exit 1 and nothing written.
+struct Word_case {
+  const char *name;
+  const char *line;
+  bool refused;
+};
+
+class Response_file_door_words : public ::testing::TestWithParam<Word_case> {};
+
+TEST_P(Response_file_door_words, ALineTheProgramDoesNotTakeIsRefusedByItsNumber) {
+  const Word_case &c = GetParam();
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.path().string()})
+                .status,
+            0);
+  fs::remove(folder.path() / "lake_station.ZEB");
+  fs::remove(folder.path() / "ridge_farm.ZEB");
+  copy_into("examples/export/falvenor_daily.TDF", folder.path() / "falvenor_daily.TDF");
+  const std::string written = std::string("export\ntarget_filename=o.csv\n") + c.line + "\n";
+  const fs::path response = folder.path() / "r.rsp";
+  std::ofstream(response, std::ios::binary) << written;
+  const test_support::Program_output result =
+      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "--response=" + response.string()}, {.merge = true},
+                                folder.path().string(), "/dev/null");
+  if (c.refused) {
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("line 3 of "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(std::string("\"") + c.line + "\""), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(folder.path() / "o.csv"));
+  } else {
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::exists(folder.path() / "o.csv"));
+  }
+  EXPECT_EQ(content_of(response), written);
+}
+
+const Word_case word_cases[] = {
+    {"AWordItDoesNotTake", "bogus line", true},
+    {"AnOptionItDoesNotTake", "--bogus", true},
+    {"AFileWord", "x.csv", true},
+    {"AKeyItDoesNotTake", "bogus_key=1", true},
+    {"AKeyItTakes", "format_filename=falvenor_daily.TDF", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Falvenor_debug, Response_file_door_words, ::testing::ValuesIn(word_cases),
+                         [](const ::testing::TestParamInfo<Word_case> &info) { return std::string(info.param.name); });
+
+}  // namespace
