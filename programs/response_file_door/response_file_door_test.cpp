@@ -167,12 +167,15 @@ TEST_P(Response_file_door, TheUsersLinesStayAsWritten) {
   for (const int run : {1, 2}) {
     SCOPED_TRACE("run " + std::to_string(run));
     const test_support::Program_output result = test_support::run_program(
-        {program.path, response.string()}, {.merge = true}, folder.path().string(), "/dev/null");
-    if (expected == Outcome::succeeds)
+        {program.path, response.string()}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+    if (expected == Outcome::succeeds) {
       EXPECT_EQ(result.status, 0) << result.output;
-    else
+    } else {
       EXPECT_NE(result.status, 0) << result.output;
-    if (c.said) EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+    }
+    if (c.said) {
+      EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output;
+    }
     EXPECT_EQ(content_of(response), written);
     EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
   }
@@ -209,8 +212,8 @@ TEST_P(Response_file_door_words, ALineTheProgramDoesNotTakeIsRefusedByItsNumber)
   const fs::path response = folder.path() / "r.rsp";
   std::ofstream(response, std::ios::binary) << written;
   const test_support::Program_output result =
-      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "--response=" + response.string()}, {.merge = true},
-                                folder.path().string(), "/dev/null");
+      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "--response=" + response.string()},
+                                {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
   if (c.refused) {
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("line 3 of "), std::string::npos) << result.output;
