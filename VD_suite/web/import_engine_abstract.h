@@ -155,8 +155,10 @@ int VD::run_importer(const std::string &program, const std::vector<std::string> 
   if (words.empty()) arguments.write_help(err);
   bool success = source.get(arguments) && arguments.finished;
   // Help (written while reading) is all a run asking for it does; an option
-  // nothing knows stops the run before anything is read or written.
-  if (arguments.help || !arguments.refuse_unrecognized_options()) {
+  // nothing knows stops the run before anything is read or written. The
+  // key=value words of a web query are its parameters, whatever their keys.
+  const bool query_keys = arguments.source.web && arguments.source.web->is_web;
+  if (arguments.help || !arguments.refuse_unrecognized_options(query_keys)) {
     err.flush();
     ORVEX::global_arguments = nullptr;
     return arguments.help ? 0 : 1;

@@ -202,7 +202,7 @@ std::vector<std::string> Arguments::unrecognized_word_texts() const {
   return texts;
 }
 
-bool Arguments::refuse_unrecognized_options() const {
+bool Arguments::refuse_unrecognized_options(bool keys_taken_as_given) const {
   // A response file named and not read (said when it was read) refuses the run too.
   bool none = !response_refused;
   auto it = unrecognized_words.iterator();
@@ -210,7 +210,8 @@ bool Arguments::refuse_unrecognized_options() const {
     std::string word;
     item->append_to_string(word);
     // An option word, or a key=value word of no key this program takes.
-    if ((word.size() < 2 || word.front() != '-') && word.find('=') == std::string::npos) continue;
+    const bool option_word = word.size() >= 2 && word.front() == '-';
+    if (!option_word && (keys_taken_as_given || word.find('=') == std::string::npos)) continue;
     *errors << "error: " << word << " is no option of this program" << std::endl;
     none = false;
   }

@@ -94,7 +94,9 @@ public:
   // more) nothing took; whether there was none, and no response file named
   // was refused (one that cannot be read, a line too long or holding a NUL
   // byte, a line without "=" that nothing takes: each said as it was read).
-  bool refuse_unrecognized_options() const;
+  // A key=value word of a key nothing declares is refused as well, unless
+  // keys_taken_as_given (a web query, whose parameters are any keys).
+  bool refuse_unrecognized_options(bool keys_taken_as_given = false) const;
   // The words kept because nothing took them, in order.
   std::vector<std::string> unrecognized_word_texts() const;
   // A response file named was not read, or not whole.
