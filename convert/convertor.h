@@ -35,6 +35,7 @@
 #include "orvex/validate/parameter_cowl_t.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 
 namespace ZEB {
 
@@ -204,6 +205,10 @@ public:
   // discarded or finished before; false when it could not be written whole
   // (fault() then says why, and the file stays as it was).
   bool finish();
+  // Checks, before any value goes in, that the database is this station's
+  // (admit_station); false when it holds another, with fault() naming both
+  // and the update discarded: the file stays byte for byte as it was.
+  bool admit(const Geolocation &station);
   // Lets the database go without writing: where no file was there before,
   // none is left; one that was there stays as it was. Nothing is written to
   // it afterwards.
@@ -214,8 +219,7 @@ public:
 private:
   std::string key;
   std::string file_name;
-  std::optional<platform::os::Update_lock> lock;
-  std::string working;
+  std::optional<Database_update> update;
   bool made = false;  // the file was not there before
   bool done = false;  // finished or discarded
   std::optional<std::string> problem;
