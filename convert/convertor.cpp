@@ -262,14 +262,14 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
   return nullptr;
 }
 
-Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log)
+Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log,
+                                   const std::function<void()> &before_waiting)
     : key(std::move(key_)), file_name(file_name_) {
   std::string cause;
-  update = Database_update::begin(file_name, cause, {.waiting = [&] {
-                                    if (log)
-                                      *log << "Waiting for " << file_name
-                                           << ": another program is reading or writing it" << std::endl;
-                                  }});
+  const auto waiting = [&] {
+    if (log) *log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+  };
+  update = Database_update::begin(file_name, cause, {.waiting = waiting, .before_waiting = before_waiting});
   if (!update) {
     problem = std::move(cause);
     return;

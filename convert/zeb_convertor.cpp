@@ -56,9 +56,11 @@ ZEB::Station_database *ZEB_convertor::held_for(ZEB::Station_database &open, cons
 ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_key, bool &created,
                                                            const std::string *file_name, const Geolocation *station) {
   created = false;
+  // A database put in place before the run waited for another is opened again.
   for (const auto &held : station_databases)
-    if (held->get_key() == station_key) return held_for(*held, station_key, station);
-  if (const auto shared = databases_by_other_key.find(station_key); shared != databases_by_other_key.end())
+    if (held->get_key() == station_key && !held->closed()) return held_for(*held, station_key, station);
+  if (const auto shared = databases_by_other_key.find(station_key);
+      shared != databases_by_other_key.end() && !shared->second->closed())
     return held_for(*shared->second, station_key, station);
   station_database_folder = folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
   std::unique_ptr<Geolocation> location = station_geolocation(station_key);
@@ -83,6 +85,8 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   const std::string native = platform::os::native_path(path);
   // A database this run makes is not on file yet: its name is matched as
   // the system matches names, without regard to case.
+  std::erase_if(databases_by_file, [](const auto &held) { return held.second->closed(); });
+  std::erase_if(databases_by_other_key, [](const auto &held) { return held.second->closed(); });
   auto open = databases_by_file.find(native);
   if (open == databases_by_file.end())
     open = std::find_if(databases_by_file.begin(), databases_by_file.end(),
@@ -99,7 +103,11 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;
   // An existing file is added to only when it reads whole as a database
   // (checked once the database is locked for this run).
-  auto opened = std::make_unique<ZEB::Station_database>(station_key, native, &out);
+  // Before waiting for another program, the databases this run holds are
+  // put in place and let go: the run never waits holding one.
+  auto opened = std::make_unique<ZEB::Station_database>(station_key, native, &out, [this] {
+    for (const auto &held : station_databases) held->finish();
+  });
   if (const std::optional<std::string> &fault = opened->fault()) {
     errors << "Cannot " << (platform::os::exists(native) ? "read" : "write") << " the ZEB database \"" << path
            << "\": " << *fault << std::endl;

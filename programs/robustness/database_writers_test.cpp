@@ -133,7 +133,20 @@ std::vector<Writer_row> writer_rows() {
        {"EXMP", "VALY"},
        Tmax,
        2021001,
-       {29.7f, 28.1f}},
+       {29.7f, 28.1f},
+       // A file of two stations, each into its own database of the folder two/.
+       [=](const test_support::Temporary_folder &folder, int order, const std::string &tag) {
+         folder.make_folder("two");
+         const std::string valley = replaced(
+             replaced(replaced(wth, "  EXMP  -28.750", "  VALY  -28.540"), "21001  24.0  29.7", "21001  24.0  28.1"),
+             "*WEATHER DATA : Example farm, a sample station of the suite", "*WEATHER DATA : Valley, a second station");
+         const std::string in = folder.write(tag + ".WTH", order == 0 ? wth + "\n" + valley : valley + "\n" + wth);
+         return std::vector<std::string>{
+             response(folder, tag, "operation=import\ntarget_filename=" + in + "\nZEB_filename=two/\n")};
+       },
+       {"two/EXMP.ZEB", "two/VALY.ZEB"},
+       {29.7f, 28.1f},
+       2021001},
       {"Hobrenna",
        PROGRAM_Hobrenna,
        framework_run(csv, ".csv",

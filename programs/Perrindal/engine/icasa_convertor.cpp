@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
@@ -146,9 +147,13 @@ int ICASA_Convertor::import() {
     total += import_weather_unit(*unit);
     if (database_unwritable) return -1;
   }
+  // (A database put in place while the run waited for another, and opened
+  // again, is named once.)
+  std::set<std::string> listed;
   for (const auto &station : station_databases)
-    out << "Perrindal: station " << station->get_key() << " into \"" << station->database_file_name() << "\""
-        << std::endl;
+    if (listed.insert(station->get_key()).second)
+      out << "Perrindal: station " << station->get_key() << " into \"" << station->database_file_name() << "\""
+          << std::endl;
   if (records_undated > 0)
     errors << "Perrindal: " << records_undated << " daily record(s) of \"" << source
            << "\" without a valid date (blank lines or day numbers out of range) were not imported" << std::endl;
