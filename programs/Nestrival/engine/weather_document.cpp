@@ -267,6 +267,7 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
 std::optional<std::string> Weather_document::hold_for_change(std::optional<platform::os::Update_lock> &lock) const {
   std::string cause;
   lock = ZEB::hold_for_edit(path_, cause);
+  held_by_other_ = !lock;
   if (!lock)
     return "The change was not stored: " + path_ + " cannot be written now (" + cause +
            "); try again once the other program is done.";
