@@ -160,23 +160,22 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
   // writes a working copy of what is in place under the lock: a second
   // import waits and then works on what the first left. The database keeps
   // its old contents until the copy is finished.
-  std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(
-      *name, [&] { log << "Waiting for " << *name << ": another program is reading or writing it" << std::endl; });
-  if (!copy) {
-    report("error: cannot write the ZEB database " + *name + ": " + platform::os::last_failure().text);
+  std::string cause;
+  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(*name, cause, {.waiting = [&] {
+    log << "Waiting for " << *name << ": another program is reading or writing it" << std::endl;
+  }});
+  if (!update) {
+    report("error: cannot write the ZEB database " + *name + ": " + cause);
     return nullptr;
   }
-  target_lock = std::move(copy->lock);
   auto database = std::make_unique<Database_file_indexed>(
-      copy->working.c_str(), copy->existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
+      update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
       arguments.allow_16bit_floats);
   if (!database->initialize()) {
-    platform::os::remove_file(copy->working);
     report("error: cannot write the ZEB database " + *name);
-    target_lock.reset();
     return nullptr;
   }
-  working_file = copy->working;
+  target_update = std::move(update);
   target_name = *name;
   target_database = std::move(database);
   return target_database.get();
@@ -186,24 +185,20 @@ bool Convertor::finish_target_database(bool keep) {
   if (!target_database) return true;
   const bool written = keep && target_database->finish();
   target_database.reset();
-  if (working_file.empty()) return written;
-  const std::string working = working_file, name = target_name;
-  working_file.clear();
+  if (!target_update) return written;
+  const std::string name = target_name;
   target_name.clear();
   // The lock is let go only once the database is in place (or left as it was).
-  const std::optional<platform::os::Update_lock> lock = std::move(target_lock);
-  target_lock.reset();
-  if (!keep) {
-    platform::os::remove_file(working);
-    return false;
-  }
+  std::optional<ZEB::Database_update> update = std::move(target_update);
+  target_update.reset();
+  if (!keep) return false;
   if (!written) {
-    platform::os::remove_file(working);
     report("error: cannot write the ZEB database " + name);
     return false;
   }
-  if (!platform::os::put_in_place(working, lock ? lock->path() : name)) {
-    report("error: cannot write the ZEB database " + name + ": " + platform::os::last_failure().text);
+  std::string cause;
+  if (!update->put_in_place(cause)) {
+    report("error: cannot write the ZEB database " + name + ": " + cause);
     return false;
   }
   return true;

@@ -21,9 +21,9 @@
 
 #include "convert/convertor_arguments.h"
 #include "orvex/chronometry/date_time_cowl.h"
-#include "platform/os/update_lock.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace ZEB::console {
@@ -97,12 +97,10 @@ public:
 protected:
   // Reports a problem on the error stream and sets the error flag.
   void report(const std::string &message);
-  // The file a database opened for an import is written to, and its name.
-  std::string working_file;
+  // The update of the database an import writes (its writer's lock held
+  // until it is finished and in place), and its name.
+  std::optional<ZEB::Database_update> target_update;
   std::string target_name;
-  // The writer's lock on the database an import writes, held until it is
-  // finished and in place.
-  std::optional<platform::os::Update_lock> target_lock;
   // The database name whose opening failed (and was reported).
   std::string unavailable_database;
   Database_file_indexed *open_database(const std::string &name);

@@ -262,34 +262,28 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
   return nullptr;
 }
 
-Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log)
+Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log,
+                                   const std::function<void()> &before_waiting)
     : key(std::move(key_)), file_name(file_name_) {
-  lock = platform::os::lock_for_update(file_name, [&] {
+  std::string cause;
+  const auto waiting = [&] {
     if (log) *log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-  });
-  if (!lock) {
-    problem = "it cannot be locked for writing: " + platform::os::last_failure().text;
+  };
+  update = Database_update::begin(file_name, cause, {.waiting = waiting, .before_waiting = before_waiting});
+  if (!update) {
+    problem = std::move(cause);
     return;
   }
-  const std::string &target = lock->path();
   // A file that was there is refused unless it reads whole as a database
   // (an empty one too: it is no database, and stays as it was).
-  made = lock->made_file();
+  made = !update->existed();
   if (!made)
-    if (std::optional<std::string> fault = database_fault(target)) {
+    if (std::optional<std::string> fault = database_fault(update->target())) {
       problem = std::move(fault);
-      lock.reset();
+      update.reset();
       return;
     }
-  const std::optional<std::string> beside = platform::os::make_file_beside(target);
-  if (!beside || (!made && !platform::os::copy_file(target, *beside, false))) {
-    problem = "no working copy can be made beside it: " + platform::os::last_failure().text;
-    if (beside) platform::os::remove_file(*beside);
-    lock.reset();
-    return;
-  }
-  working = *beside;
-  file = std::make_unique<Database_file_indexed>(working.c_str(), ORVEX::binary_mode_read_write, false);
+  file = std::make_unique<Database_file_indexed>(update->working().c_str(), ORVEX::binary_mode_read_write, false);
   file->initialize();
 }
 
@@ -300,22 +294,34 @@ bool Station_database::finish() {
   done = true;
   const bool written = file->finish();
   file.reset();
+  std::string cause;
   if (!written) {
     problem = "it cannot be written: " + platform::os::last_failure().text;
-    platform::os::remove_file(working);
-  } else if (!platform::os::put_in_place(working, lock->path())) {
-    problem = "it cannot be put in place: " + platform::os::last_failure().text;
+    update->discard();
+  } else if (!update->put_in_place(cause)) {
+    problem = std::move(cause);
   }
-  lock.reset();
+  update.reset();
   return !problem;
+}
+
+bool Station_database::admit(const Geolocation &station) {
+  if (done || !file) return false;
+  if (std::optional<std::string> other = admit_station(*file, station)) {
+    problem = std::move(other);
+    done = true;
+    file.reset();
+    update.reset();
+    return false;
+  }
+  return true;
 }
 
 void Station_database::discard_when_new() {
   if (done || !file) return;
   done = true;
   file.reset();
-  platform::os::remove_file(working);
-  lock.reset();
+  update.reset();
 }
 
 Weather_validator &Station_database::provide_validator(const Weather_validator::Profile &profile) {

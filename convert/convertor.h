@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "orvex/validate/parameter_cowl_t.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 
 namespace ZEB {
 
@@ -190,7 +192,10 @@ public:
   // Locks and opens the database at file_name; a writer that holds it is
   // waited for, with a line on log naming the file. fault() tells why it
   // could not be opened (then nothing is written to it).
-  Station_database(std::string key, const std::string &file_name, std::ostream *log = nullptr);
+  // before_waiting: called before the run waits for another program's lock
+  // (the run puts the other databases it holds in place first).
+  Station_database(std::string key, const std::string &file_name, std::ostream *log = nullptr,
+                   const std::function<void()> &before_waiting = {});
   ~Station_database();
   Station_database(const Station_database &) = delete;
   Station_database &operator=(const Station_database &) = delete;
@@ -204,6 +209,12 @@ public:
   // discarded or finished before; false when it could not be written whole
   // (fault() then says why, and the file stays as it was).
   bool finish();
+  // Finished or discarded: a later value of its station opens it again.
+  bool closed() const { return done; }
+  // Checks, before any value goes in, that the database is this station's
+  // (admit_station); false when it holds another, with fault() naming both
+  // and the update discarded: the file stays byte for byte as it was.
+  bool admit(const Geolocation &station);
   // Lets the database go without writing: where no file was there before,
   // none is left; one that was there stays as it was. Nothing is written to
   // it afterwards.
@@ -214,8 +225,7 @@ public:
 private:
   std::string key;
   std::string file_name;
-  std::optional<platform::os::Update_lock> lock;
-  std::string working;
+  std::optional<Database_update> update;
   bool made = false;  // the file was not there before
   bool done = false;  // finished or discarded
   std::optional<std::string> problem;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "convert/file_name_parts.h"
 #include "convert/stations/station_key.h"
@@ -33,9 +35,13 @@ std::optional<std::string> ZEB_convertor::one_station_database() const {
 }
 
 void ZEB_convertor::name_station_databases(const char *program) const {
+  // A database put in place while the run waited for another, and opened
+  // again, is named once.
+  std::set<std::string> listed;
   for (const auto &station : station_databases)
-    out << program << ": station " << station->get_key() << " into \"" << station->database_file_name() << "\""
-        << std::endl;
+    if (listed.insert(station->get_key()).second)
+      out << program << ": station " << station->get_key() << " into \"" << station->database_file_name() << "\""
+          << std::endl;
 }
 
 std::unique_ptr<Geolocation> ZEB_convertor::station_geolocation(const std::string &station_key) {
@@ -47,13 +53,29 @@ std::unique_ptr<Geolocation> ZEB_convertor::station_geolocation(const std::strin
   return nullptr;
 }
 
+ZEB::Station_database *ZEB_convertor::held_for(ZEB::Station_database &open, const std::string &station_key,
+                                               const Geolocation *station) {
+  std::unique_ptr<Geolocation> catalogued = station ? nullptr : station_geolocation(station_key);
+  const Geolocation *written = station ? station : catalogued.get();
+  const ZEB::Geolocation_record *held = open.database().get_geolocation_record();
+  if (!written || !held) return &open;
+  const std::optional<std::string> other = ZEB::other_station(held->get_geolocation(), *written);
+  if (!other) return &open;
+  errors << "Cannot write the ZEB database \"" << open.database_file_name() << "\": this run stores " << *other
+         << " into it; the station " << station_key << " is not imported" << std::endl;
+  database_unwritable = true;
+  return nullptr;
+}
+
 ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_key, bool &created,
-                                                           const std::string *file_name) {
+                                                           const std::string *file_name, const Geolocation *station) {
   created = false;
-  for (const auto &station : station_databases)
-    if (station->get_key() == station_key) return station.get();
-  if (const auto shared = databases_by_other_key.find(station_key); shared != databases_by_other_key.end())
-    return shared->second;
+  // A database put in place before the run waited for another is opened again.
+  for (const auto &held : station_databases)
+    if (held->get_key() == station_key && !held->closed()) return held_for(*held, station_key, station);
+  if (const auto shared = databases_by_other_key.find(station_key);
+      shared != databases_by_other_key.end() && !shared->second->closed())
+    return held_for(*shared->second, station_key, station);
   station_database_folder =
       ZEB::folder_of(response.ZEB_filename.empty() ? response.target_filename : response.ZEB_filename);
   std::unique_ptr<Geolocation> location = station_geolocation(station_key);
@@ -78,13 +100,15 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   const std::string native = platform::os::native_path(path);
   // A database this run makes is not on file yet: its name is matched as
   // the system matches names, without regard to case.
+  std::erase_if(databases_by_file, [](const auto &held) { return held.second->closed(); });
+  std::erase_if(databases_by_other_key, [](const auto &held) { return held.second->closed(); });
   auto open = databases_by_file.find(native);
   if (open == databases_by_file.end())
     open = std::find_if(databases_by_file.begin(), databases_by_file.end(),
                         [&](const auto &held) { return ORVEX::ascii::equal_ignoring_case(held.first, native); });
   if (open != databases_by_file.end()) {
     databases_by_other_key[station_key] = open->second;
-    return open->second;
+    return held_for(*open->second, station_key, station);
   }
   if (const std::optional<std::string> reason = platform::os::probe_output(path)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << *reason << std::endl;
@@ -94,18 +118,29 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   if (Nimbrel_Settings *settings = ZEB::suite_settings()) settings->database = path;
   // An existing file is added to only when it reads whole as a database
   // (checked once the database is locked for this run).
-  auto station = std::make_unique<ZEB::Station_database>(station_key, native, &out);
-  if (const std::optional<std::string> &fault = station->fault()) {
+  // Before waiting for another program, the databases this run holds are
+  // put in place and let go: the run never waits holding one.
+  auto opened = std::make_unique<ZEB::Station_database>(station_key, native, &out, [this] {
+    for (const auto &held : station_databases) held->finish();
+  });
+  if (const std::optional<std::string> &fault = opened->fault()) {
     errors << "Cannot " << (platform::os::exists(native) ? "read" : "write") << " the ZEB database \"" << path
            << "\": " << *fault << std::endl;
     database_unwritable = true;
     return nullptr;
   }
-  ZEB::Database_file_indexed &database = station->database();
+  // Another station's database is left byte for byte as it was.
+  if (const Geolocation *written = station ? station : location.get(); written && !opened->admit(*written)) {
+    errors << "Cannot write the ZEB database \"" << path << "\": " << opened->fault().value_or("")
+           << "; it is left as it was" << std::endl;
+    database_unwritable = true;
+    return nullptr;
+  }
+  ZEB::Database_file_indexed &database = opened->database();
   if (location) database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
   database.note_generating_application(get_application_version(), get_application_description());
   created = true;
-  databases_by_file[native] = station.get();
-  station_databases.push_back(std::move(station));
+  databases_by_file[native] = opened.get();
+  station_databases.push_back(std::move(opened));
   return station_databases.back().get();
 }

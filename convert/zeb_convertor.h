@@ -22,9 +22,13 @@ public:
   // "use_station_name") or the key, with the extension "ZEB", in the station
   // database folder. None, with a message, when that name is not a plain
   // file name, the database cannot be made, or a file there does not read
-  // whole as a ZEB database (it is then left as it is).
+  // whole as a ZEB database (it is then left as it is). station: the station
+  // written (by default the one station_geolocation gives); a database that
+  // holds another, on file or opened earlier in this run, is refused with a
+  // message naming both, and database_unwritable set.
   ZEB::Station_database *get_station_ZEB_file(const std::string &station_key, bool &created,
-                                              const std::string *file_name = nullptr);
+                                              const std::string *file_name = nullptr,
+                                              const Geolocation *station = nullptr);
   // The database of a source file that holds one station: the file that
   // "ZEB_filename" names, with its name and letter case as given. None (each
   // station's database is then named after it in that folder) when it names
@@ -51,6 +55,10 @@ protected:
   std::unique_ptr<Geolocation> station_geolocation(const std::string &station_key);
 
 private:
+  // The database opened earlier in this run, or none (with a message) when
+  // it holds another station than the one written.
+  ZEB::Station_database *held_for(ZEB::Station_database &open, const std::string &station_key,
+                                  const Geolocation *station);
   std::string station_database_folder;
   // The open databases by file, and the further station keys that name one
   // of them: two stations whose names form one file share its database.

@@ -37,39 +37,27 @@ std::string absolute_text(const std::string &file_name) {
 
 }  // namespace
 
-Target::Target(const std::string &name_)
-    : name(name_), file_name(name_ + ".ZEB"), partial_name(file_name + ".partial") {
-  std::error_code error;
-  std::filesystem::remove(partial_name, error);
-  // The working file is made here, so that a folder that cannot take it is
-  // named with its cause before anything is converted.
-  if (std::ofstream made; !platform::os::open_for_writing(partial_name, made)) {
-    problem = platform::os::last_failure().text;
+Target::Target(const std::string &name_) : name(name_), file_name(name_ + ".ZEB") {
+  // What another program put in place since is what this run updates.
+  const bool completed = completed_databases().count(absolute_text(file_name)) != 0;
+  std::string cause;
+  update = ZEB::Database_update::begin(file_name, cause,
+                                       {.waiting =
+                                            [&] {
+                                              std::clog << "Waiting for " << file_name
+                                                        << ": another program is reading or writing it" << std::endl;
+                                            },
+                                        .start_empty = !completed});
+  if (!update) {
+    problem = cause;
     return;
   }
-  std::int32_t mode = ORVEX::binary_mode_write;
-  if (completed_databases().count(absolute_text(file_name)) && std::filesystem::exists(file_name, error)) {
-    // What another program put in place since is what this run updates.
-    lock = platform::os::lock_for_update(file_name, [&] {
-      std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-    });
-    if (!lock) {
-      problem = "cannot be locked for writing: " + platform::os::last_failure().text;
-      platform::os::remove_file(partial_name);
-      return;
-    }
-    std::filesystem::copy_file(file_name, partial_name, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      problem = "cannot be copied for update: " + error.message();
-      return;
-    }
-    mode = ORVEX::binary_mode_read_write;
-  }
-  auto opened = std::make_unique<Database_file_indexed>(partial_name.c_str(), mode, false);
+  const std::int32_t mode = completed && update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write;
+  auto opened = std::make_unique<Database_file_indexed>(update->working().c_str(), mode, false);
   if (!opened->initialize()) {
-    problem = "cannot be written (\"" + partial_name + "\" cannot be created)";
+    problem = "cannot be written (\"" + update->working() + "\" cannot be created)";
     opened.reset();
-    std::filesystem::remove(partial_name, error);
+    update.reset();
     return;
   }
   database = std::move(opened);
@@ -86,29 +74,14 @@ bool Target::commit() {
   runs.store(*database);
   const bool written = database->finish();
   database.reset();
-  std::error_code error;
   if (!written) {
     problem = "cannot be written";
-    std::filesystem::remove(partial_name, error);
-    lock.reset();
+    update.reset();
     return false;
   }
-  // Put in place under the database's writer's lock: another program's
-  // update of it (a copy of what is in place, put in place when whole)
-  // never lands over this database, nor this one in the middle of it.
-  if (!lock)
-    lock = platform::os::lock_for_update(file_name, [&] {
-      std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-    });
-  if (!lock) {
-    problem = "cannot be given its name: it cannot be locked for writing: " + platform::os::last_failure().text;
-    platform::os::remove_file(partial_name);
-    return false;
-  }
-  const bool placed = platform::os::put_in_place(partial_name, file_name);
-  lock.reset();
-  if (!placed) {
-    problem = "cannot be given its name: " + platform::os::last_failure().text;
+  std::string cause;
+  if (!update->put_in_place(cause)) {
+    problem = "cannot be given its name: " + cause;
     return false;
   }
   completed_databases().insert(absolute_text(file_name));
@@ -120,9 +93,7 @@ void Target::discard() {
   closed = true;
   runs.clear();
   database.reset();
-  std::error_code error;
-  std::filesystem::remove(partial_name, error);
-  lock.reset();
+  update.reset();
 }
 
 void Daily_runs::take_otherwise(Database_file_indexed &database, const Data_record_creation_layout &layout,

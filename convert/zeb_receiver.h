@@ -22,8 +22,8 @@
 #include "common/weather/common_weather_creators.h"
 #include "orvex/container/item.h"
 #include "orvex/convert/emitter.h"
-#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/time_query.h"
 
 namespace ZEB {
@@ -122,12 +122,12 @@ public:
 
 private:
   std::string file_name;
-  std::string partial_name;
   std::string problem;
   bool closed = false;
-  // The database's writer's lock: from the copy of a database this run
-  // completed earlier, or for giving a new one its name, to its place.
-  std::optional<platform::os::Update_lock> lock;
+  // The database's update, its writer's lock held from the opening to its
+  // place: a database this run completed earlier is updated, any other made
+  // anew.
+  std::optional<ZEB::Database_update> update;
 };
 
 class Receiver : public virtual ORVEX::Receiver {

@@ -438,7 +438,11 @@ bool Tparameter_file_form::write_document(const std::string &name) {
   // declares of the file it was read from, not of the file it replaces.
   if (absolute(name) != file_name_ && file_name_ != foreign_file_ && platform::os::entry_type(file_name_) == 8)
     file.keep_unexpected_entries_of(file_name_);
-  return file.set(*parameters, false);
+  // The window never waits for another program's lock.
+  file.set_lock_without_waiting(true);
+  const bool written = file.set(*parameters, false);
+  document_held_ = file.held_by_another_program();
+  return written;
 }
 
 bool Tparameter_file_form::save() {
@@ -452,6 +456,15 @@ bool Tparameter_file_form::save() {
   while (!saved) {
     saved = write_document(get_document_file_name());
     if (saved) break;
+    if (document_held_) {
+      // Cancel keeps the edit in the window and the file as it is.
+      if (forms::message_box("The file " + get_document_file_name() +
+                                 " is in use by another program (it is reading or saving it), so it is not saved.\n\n"
+                                 "Retry once the other program is done, or Cancel to go on editing.",
+                             "File in use", forms::Message_buttons::retry_cancel) != forms::Modal_result::retry)
+        break;
+      continue;
+    }
     const forms::Modal_result answer =
         forms::message_box("Unable to save to parameter file (check that the file is not marked as read only)",
                            "Unable to save", forms::Message_buttons::abort_retry_ignore);

@@ -266,6 +266,8 @@ private:
   void restore_names(const std::vector<std::pair<std::string, std::string>> &names);
   void build();
   bool write_document(const std::string &name);
+  // The last write_document found the file held by another program.
+  bool document_held_ = false;
   // Whether the document may be written under the name: asks first when
   // the name is the file that load found to be no document of this kind.
   bool confirm_replacing(const std::string &name);

@@ -1,6 +1,8 @@
 #include "VD_suite/forms/parameter_file_form.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace VD_suite {
@@ -267,6 +270,49 @@ TEST_F(Tparameter_file_form, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   });
   host.button_save_close.click();
   EXPECT_EQ(host.modal_result(), Modal_result::ok);
+}
+
+// Save while another program holds the document's lock: the window answers
+// at once, naming the file, with Retry and Cancel; Cancel keeps the file as
+// it was and the edit in the window; Retry once the holder let go saves.
+TEST_F(Tparameter_file_form, ASaveWhileAnotherProgramHoldsTheFileNeverWaitsAndOffersRetryAndCancel) {
+  ASSERT_TRUE(bind(document));
+  const std::string before = read(document);
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(document.c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &let_go) {
+        host.edit_description.type(" edited");
+        {
+          forms::Dialog_script script;
+          script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+            EXPECT_EQ(request.caption, "File in use");
+            EXPECT_EQ(request.buttons, forms::Message_buttons::retry_cancel);
+            EXPECT_NE(request.text.find("The file " + document + " is in use by another program"), std::string::npos)
+                << request.text;
+            return forms::Dialog_answer{Modal_result::cancel, {}};
+          });
+          host.button_save_close.click();
+        }
+        EXPECT_EQ(host.modal_result(), Modal_result::none);
+        EXPECT_EQ(read(document), before);
+        EXPECT_EQ(host.edit_description.text(), "First field edited");
+        forms::Dialog_script script;
+        script.expect(Kind::message, [&](const forms::Dialog_request &) {
+          let_go();
+          // Until the holder has let go (its lock is taken and given back here).
+          const int fd = ::open(document.c_str(), O_RDWR);
+          EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+          ::close(fd);
+          return forms::Dialog_answer{Modal_result::retry, {}};
+        });
+        host.button_save_close.click();
+      });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(host.modal_result(), Modal_result::ok);
+  EXPECT_NE(read(document).find("description=First field edited\n"), std::string::npos) << read(document);
 }
 
 TEST_F(Tparameter_file_form, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormOpen) {

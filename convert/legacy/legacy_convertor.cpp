@@ -192,55 +192,37 @@ Station_database::Station_database(std::string station_ID_, std::string file_nam
                                    const ZEB::Database_profile &profile_)
     : station_ID(std::move(station_ID_)), file_name(std::move(file_name_)), profile(profile_) {}
 
-Station_database::~Station_database() {
-  zeb_file.reset();
-  if (!working_name.empty()) {
-    std::error_code ec;
-    fs::remove(working_name, ec);
-  }
-}
+Station_database::~Station_database() { zeb_file.reset(); }
 
-bool Station_database::open(std::string &cause) {
+bool Station_database::open(std::string &cause, const std::function<void()> &before_waiting) {
   // An existing entry that is no regular file (a folder, FIFO, device) is
   // never copied from or replaced.
   if (platform::os::exists(file_name) && !platform::os::is_regular_file(file_name)) {
     cause = platform::os::last_failure().text;
     return false;
   }
-  const std::string folder = fs::path(file_name).parent_path().string();
-  // The folder and its cause once: the platform's text may name it already.
-  const auto cannot_write = [&folder](const std::string &text) {
-    const std::string prefix = "cannot write in the folder ";
-    return text.starts_with(prefix) ? text : prefix + (folder.empty() ? std::string(".") : folder) + ": " + text;
-  };
-  lock = platform::os::lock_for_update(file_name, [&] {
-    std::clog << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-  });
-  if (!lock) {
-    cause = cannot_write(platform::os::last_failure().text);
-    return false;
-  }
-  const bool existing = !lock->made_file();
-  existed = existing;
-  // The copy goes beside the name as given, and replaces it (a link there too):
-  // an output never writes through a link.
-  const std::optional<std::string> working = platform::os::make_file_beside(file_name);
-  if (!working) {
-    cause = cannot_write(platform::os::last_failure().text);
-    lock.reset();
-    return false;
-  }
-  working_name = *working;
-  if (existing && !platform::os::copy_file(file_name, working_name, false)) {
-    cause = "it cannot be copied: " + platform::os::last_failure().text;
-    return false;
-  }
-  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(working_name.c_str(), false, profile);
+  update = ::ZEB::Database_update::begin(file_name, cause,
+                                         {.waiting =
+                                              [&] {
+                                                std::clog << "Waiting for " << file_name
+                                                          << ": another program is reading or writing it" << std::endl;
+                                              },
+                                          .before_waiting = before_waiting});
+  if (!update) return false;
+  existed = update->existed();
+  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(update->working().c_str(), false, profile);
   if (!zeb_file->initialize()) {
     cause = "it does not read as a ZEB database";
+    zeb_file.reset();
+    update.reset();
     return false;
   }
   return true;
+}
+
+std::optional<std::string> Station_database::admit(const Geolocation &station) {
+  if (!zeb_file) return std::string("it is not open");
+  return ::ZEB::admit_station(*zeb_file, station);
 }
 
 bool commit_all(std::map<std::string, std::unique_ptr<Station_database>> &stations, std::ostream &errors) {
@@ -262,13 +244,10 @@ bool Station_database::commit(std::string &cause) {
   zeb_file.reset();
   if (!finished) {
     cause = "the database could not be written";
+    update.reset();
     return false;
   }
-  const bool placed = platform::os::put_in_place(working_name, file_name);
-  if (placed) working_name.clear();  // else the destructor removes the copy (and a file made for the lock)
-  if (!placed) cause = "the database could not be put in place";
-  lock.reset();
-  return placed;
+  return update->put_in_place(cause);
 }
 
 ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &out_, std::ostream &errors_)
@@ -335,8 +314,25 @@ ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string
   if (unopened_stations.count(station_ID) != 0) return nullptr;
   auto station = std::make_unique<Station_database>(station_ID, file_name);
   std::string cause;
-  if (!station->open(cause)) {
+  // Before waiting for another program, the databases this run holds are
+  // put in place and let go (a later record opens its database again).
+  if (!station->open(cause, [&] {
+        if (!commit_all(station_databases, errors)) commits_failed = true;
+      })) {
     errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
+    press_return_before_exit = true;
+    station_not_written(station_ID);
+    return nullptr;
+  }
+  // The database is named after the station: it holds that one, and records it.
+  Geolocation identity;
+  identity.presence = station_ID.empty() ? 0u : std::uint32_t(Geolocation::station_ID_present);
+  identity.station_ID = station_ID;
+  // A program that refuses a database naming no station checks that itself.
+  const bool unnamed = station->existed_before() && !station->database().get_geolocation_record();
+  if (unnamed && refuses_unnamed_database) identity.presence = 0;
+  if (const std::optional<std::string> other = station->admit(identity)) {
+    errors << "error: " << file_name << ": " << *other << "; nothing is stored there" << std::endl;
     press_return_before_exit = true;
     station_not_written(station_ID);
     return nullptr;
@@ -394,7 +390,7 @@ bool ZEB_convertor::finish(bool keep) {
     location_files.clear();
     return true;
   }
-  bool written = commit_all(station_databases, errors);
+  bool written = commit_all(station_databases, errors) && !commits_failed;
   if (written) written = write_location_files();
   location_files.clear();
   if (stations_unwritten) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "convert/convert_response_data_record.h"
 #include "convert/convert_response_file.h"
 #include "platform/os/update_lock.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/legacy_database.h"
 
 namespace legacy {
@@ -103,10 +105,10 @@ bool write_nimbrel_location(const Geolocation &location, const std::string &loca
 // a FIFO"), otherwise.
 bool open_source(const std::string &name, std::ifstream &file, std::ostream &errors);
 
-// One station's database, opened on a working copy of the file (or a new
-// file) beside it; commit puts the copy in the file's place. The file is
-// locked for the whole run, so that a second writer of it waits and then
-// works on what the first put in place.
+// One station's database, updated through the database door: opened on a
+// working copy beside the file (the file a link names), commit puts the
+// copy in place. The file is locked until commit, so that a second writer of
+// it waits and then works on what the first put in place.
 class Station_database {
 public:
   Station_database(std::string station_ID, std::string file_name,
@@ -115,8 +117,13 @@ public:
   Station_database(const Station_database &) = delete;
   Station_database &operator=(const Station_database &) = delete;
   // False, with the cause, when the working copy cannot be made or an
-  // existing file does not read as a database.
-  bool open(std::string &cause);
+  // existing file does not read as a database. before_waiting is called
+  // before the run waits for another program's lock: the caller commits
+  // every other database it holds, so that it never waits holding one.
+  bool open(std::string &cause, const std::function<void()> &before_waiting = {});
+  // Checks, before any value goes in, that the database is the station's;
+  // none when it is, else why not (the caller then stores nothing there).
+  std::optional<std::string> admit(const Geolocation &station);
   ZEB::ZEB_indexed_database &database() { return *zeb_file; }
   const std::string &get_key() const { return station_ID; }
   const std::string &get_file_name() const { return file_name; }
@@ -129,9 +136,8 @@ public:
 private:
   std::string station_ID;
   std::string file_name;
-  std::string working_name;
   bool existed = false;
-  std::optional<platform::os::Update_lock> lock;
+  std::optional<::ZEB::Database_update> update;
   ZEB::Database_profile profile;
   std::unique_ptr<ZEB::ZEB_indexed_database> zeb_file;
 };
@@ -178,6 +184,9 @@ public:
   // A station's records are not stored: its database could not be opened or
   // may not take them (named on errors by the caller); the run fails.
   void station_not_written(const std::string &station_ID);
+  // A record was not stored (named on errors by the caller): the databases
+  // are kept, the run fails.
+  void record_not_written() { stations_unwritten = true; }
   // The database file of a station opened before.
   std::string station_file_name(const std::string &station_ID) const;
 
@@ -198,6 +207,10 @@ public:
 protected:
   std::ostream &out;
   std::ostream &errors;
+  // An existing database that names no station is refused by the program
+  // itself (every database it makes names its station); others get the
+  // station's identifier.
+  bool refuses_unnamed_database = false;
   std::map<std::string, std::unique_ptr<Station_database>> station_databases;
   std::set<std::string> unopened_stations;  // named once; their records are skipped
 
@@ -210,6 +223,8 @@ private:
   };
   std::vector<Location_file> location_files;
   bool stations_unwritten = false;
+  // A commit of the databases held, made before waiting for another's lock, failed.
+  bool commits_failed = false;
 };
 
 }  // namespace legacy

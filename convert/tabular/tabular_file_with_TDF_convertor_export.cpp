@@ -51,7 +51,7 @@ int Tabular_file_with_TDF_convertor::perform_export() {
   std::unique_ptr<Database_file_indexed> first_database;
   for (auto &[name, database] : export_databases) {
     target_database = std::move(database);
-    working_file.clear();
+    target_update.reset();
     tuplize_database(index);
     if (!first_database)
       first_database = std::move(target_database);

@@ -401,9 +401,17 @@ bool VV_File::write_record(Data_record &record, bool append) {
   // without locks and write_file decides. A new output in place of a link
   // or of a file in other letter case replaces no file it could lock.
   std::optional<platform::os::Update_lock> lock;
+  held_by_other = false;
   if (replaces_own_file) {
-    lock = platform::os::lock_for_update(
-        native, [&] { *errors << "Waiting for " << native << ": another program is saving it" << std::endl; });
+    lock =
+        lock_without_waiting ? platform::os::try_lock_for_update(native) : platform::os::lock_for_update(native, [&] {
+          *errors << "Waiting for " << native << ": another program is saving it" << std::endl;
+        });
+    if (!lock && lock_without_waiting && platform::os::last_error() == EWOULDBLOCK) {
+      held_by_other = true;
+      record.delete_structure();
+      return false;
+    }
     if (!lock && platform::os::last_error() == EDEADLK) {
       *errors << "error: " << native << " is not saved: this program is already saving it.\n";
       record.delete_structure();

@@ -49,6 +49,11 @@ public:
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }
+  // A save of a window: the file's writer lock is tried without waiting (a
+  // window never freezes on it); while another program holds the file the
+  // save writes nothing and held_by_another_program tells so.
+  void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
+  bool held_by_another_program() const { return held_by_other; }
   // Whether the last get refused the file's content as no parameter file
   // (binary data), also where get answered true because it opened it.
   bool refused_content() const { return content_refused; }
@@ -105,6 +110,8 @@ private:
   bool keep_structure;
   std::string unexpected_entries_source;
   bool success_once_open = false;
+  bool lock_without_waiting = false;
+  bool held_by_other = false;
   bool content_refused = false;
   bool report_resolved_names = false;
   bool new_output = false;

@@ -299,6 +299,9 @@ std::optional<std::string> probe_output(const std::string &path) {
       if (!S_ISREG(st.st_mode)) return fail_not_regular(st.st_mode);
       return ::access(native.c_str(), W_OK) == 0 || fail();
     }
+    // A link at the name that leads back to itself is the name's fault, not the folder's.
+    if (errno == ELOOP && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return fail_because(ELOOP, "it is a link in a loop");
     // A folder on the way that is no folder, or may not be searched.
     if (errno != ENOENT) return fail_in_folder(path, errno);
     const std::string folder = folder_as_given(native);
@@ -757,15 +760,34 @@ bool write_new_file(const std::string &path, std::string_view contents, bool pro
   });
 }
 
-std::optional<std::string> make_file_beside(const std::string &path) {
+std::optional<std::string> make_file_beside(const std::string &path, std::string_view tag) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     // Only the folder is looked up: the working name need not match an old file's case.
     const fs::path native(resolve_case(mapped_path(path), false));
-    std::string pattern = (native.parent_path() / ("." + native.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (native.parent_path() / ("." + native.filename().string() + "." + std::string(tag) + "XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail(), std::nullopt;
     ::close(fd);
     return pattern;
+  });
+}
+
+int remove_files_beside(const std::string &path, std::string_view tag) {
+  return guarded(0, [&] {
+    const fs::path native(resolve_case(mapped_path(path), false));
+    const std::string prefix = "." + native.filename().string() + "." + std::string(tag);
+    const fs::path folder = native.parent_path().empty() ? fs::path(".") : native.parent_path();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+      const std::string name = entry->path().filename().string();
+      if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+      struct stat st;
+      if (::lstat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::unlink(entry->path().c_str()) == 0) ++removed;
+    }
+    return removed;
   });
 }
 

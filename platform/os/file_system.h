@@ -155,8 +155,13 @@ bool write_file(const std::string &path, const std::string &contents);
 // the cause is kept (EEXIST when an entry is there, which stays untouched).
 bool write_new_file(const std::string &path, std::string_view contents, bool program);
 // A new empty file (mode 0600) beside `path`, in the same folder, under a
-// hidden unique name; its name, or none.
-std::optional<std::string> make_file_beside(const std::string &path);
+// hidden unique name `.NAME.XXXXXX` (`.NAME.<tag>XXXXXX` with a tag, so
+// that only its maker names such files); its name, or none.
+std::optional<std::string> make_file_beside(const std::string &path, std::string_view tag = {});
+// Removes the regular files `.NAME.<tag>XXXXXX` beside `path` that
+// make_file_beside made with that tag (six characters after the tag; links,
+// folders and other names are left); how many went.
+int remove_files_beside(const std::string &path, std::string_view tag);
 // Writes the contents to a new file beside `path` and renames it over `path`
 // once complete: an old file stays untouched unless the new one is whole. A
 // new file gets the permission bits 0666 less the umask, a replaced one keeps

@@ -47,6 +47,20 @@ std::string lock_file_of(const std::string &native) {
   return native.substr(0, name_at) + "." + native.substr(name_at) + ".lock";
 }
 
+// Why the lock file could not be opened: the lock file itself where it is
+// in the way (a link, a folder, a file that may not be written), the folder
+// only where the folder is the cause.
+bool record_lock_file_failure(int code, const std::string &lock_name, const std::string &native) {
+  struct stat entry;
+  if (::lstat(lock_name.c_str(), &entry) == 0) {
+    if (S_ISLNK(entry.st_mode)) return internal::record_failure(code, "its lock file " + lock_name + " is a link");
+    if (S_ISDIR(entry.st_mode)) return internal::record_failure(code, "its lock file " + lock_name + " is a folder");
+    return internal::record_failure(
+        code, "its lock file " + lock_name + " cannot be opened for writing: " + error_text(code));
+  }
+  return internal::record_failure(code, "cannot write in the folder " + folder_of(native) + ": " + error_text(code));
+}
+
 }  // namespace
 
 Update_lock::Update_lock(Update_lock &&other) noexcept
@@ -119,6 +133,8 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
       // The file a link names is the one updated (the link stays).
       const std::optional<std::string> target = real_path(native);
+      if (!target && last_failure().code == ELOOP)
+        return internal::record_failure(ELOOP, "it is a link in a loop (" + native + ")"), std::nullopt;
       if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
       native = *target;
     }
@@ -134,12 +150,7 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     const std::string lock_name = made ? native_path(lock_file_of(native)) : std::string();
     if (made) {
       fd = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
-      if (fd < 0) {
-        const int code = errno;
-        return internal::record_failure(code,
-                                        "cannot write in the folder " + folder_of(native) + ": " + error_text(code)),
-               std::nullopt;
-      }
+      if (fd < 0) return record_lock_file_failure(errno, lock_name, native), std::nullopt;
     }
     if (fd < 0) {
       if (errno == ELOOP) return internal::record_failure(ELOOP, "it is a link"), std::nullopt;

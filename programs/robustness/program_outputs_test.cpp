@@ -353,22 +353,20 @@ std::string line_test_name(const ::testing::TestParamInfo<Line_row> &info) { ret
 INSTANTIATE_TEST_SUITE_P(Rows, Newer_program_lines, ::testing::ValuesIn(line_rows()), line_test_name);
 
 // A link where an output goes is replaced by the output; the file it named
-// stays as it was.
+// stays as it was. (A station or point database is updated through a link
+// at its name instead: Database_writers.)
 struct Link_row {
   std::string program;  // a name in robustness::newer_programs()
   std::string output;   // below w/ or, from "home/", below the home folder
 };
 
 const Link_row link_rows[] = {
-    {"Tarquillan", "w/out/amid.ZEB"},
     {"Tarquillan", "w/out/amid.ZEB.stations_log"},
     {"Wendrassil", "w/db.brk"},
     {"Wendrassil", "w/db.met"},
     {"Orrenvale", "w/db.met"},
     {"Nordavell_export", "w/db.DLY04"},
     {"Nordavell_export", "w/db.windspeed"},
-    {"Nordavell_import", "w/1018610.zeb"},
-    {"Hevrillon", "w/out/3456.zeb"},
     {"Nordavell_import", "home/.local/share/Nordavell/Nordavell.ini"},
     {"Hevrillon", "home/.local/share/Hevrillon/Hevrillon.ini"},
 };

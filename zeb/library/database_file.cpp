@@ -65,6 +65,7 @@ bool Database_file::initialize() {
   }
   const bool result = ORVEX::Binary_record_file_dynamic_indexed::initialize();
   if (result && index.empty()) append_record(std::make_unique<Marker_BOF_record>(256), true);
+  reading_lock.reset();
   return result;
 }
 

@@ -29,9 +29,11 @@ protected:
   Geolocation_record *geolocation_rec = nullptr;        // not owned
   bool allow_float16;
   bool ontological_definitions_known = true;
-  // A file opened only for reading is locked shared from initialize on, for
-  // as long as its values may still be read: a writer does not change it
-  // meanwhile, and a file a writer is making is read once it is in place.
+  // A file opened only for reading is locked shared while initialize reads
+  // it: a file a writer is making is read once it is in place. The lock is
+  // let go once it is read, so that an idle reader (a window kept open)
+  // never holds up a writer; a writer puts its new file in place by a
+  // rename, and the reader's records stay those of the file it opened.
   std::optional<platform::os::Update_lock> reading_lock;
 
 public:

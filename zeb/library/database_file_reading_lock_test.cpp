@@ -1,5 +1,6 @@
 // A database opened for reading waits while a writer holds it for an update,
-// and then reads the database the writer put in place.
+// and then reads the database the writer put in place; once read, it holds
+// the file no longer.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -78,21 +79,26 @@ std::string as_a_writer_finds(const std::string &path) {
   return found.output;
 }
 
-// An open reader, whose values may still be read from the file, holds it: a
-// writer of the file waits until the reader is closed.
-TEST(Database_file_reading_lock, AnOpenReaderHoldsTheFileAgainstWriters) {
+// A reader holds the file only while it reads it: once open and idle (a
+// window kept open) it holds up no writer, and a writer's new file put in
+// place leaves the reader reading the file it opened; a reader opened
+// afterwards reads the new one.
+TEST(Database_file_reading_lock, AnIdleReaderHoldsNoLockAndReadsTheFileItOpened) {
   test_support::Temporary_folder folder;
   const std::string database = folder / "a.ZEB";
   write_database(database, 1.0f);
   EXPECT_EQ(as_a_writer_finds(database), "free\n");
-  {
-    ZEB::Database_file_indexed reader(database.c_str(), ORVEX::binary_mode_read, false);
-    ASSERT_TRUE(reader.initialize());
-    EXPECT_EQ(as_a_writer_finds(database), "held\n");
-    EXPECT_FLOAT_EQ(zeb_test::daily_value(reader, variable, day).value, 1.0f);
-    EXPECT_EQ(as_a_writer_finds(database), "held\n");
-  }
+  ZEB::Database_file_indexed reader(database.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(reader.initialize());
   EXPECT_EQ(as_a_writer_finds(database), "free\n");
+  const std::string replacement = folder / "new.ZEB";
+  write_database(replacement, 2.0f);
+  std::filesystem::rename(replacement, database);
+  EXPECT_FLOAT_EQ(zeb_test::daily_value(reader, variable, day).value, 1.0f);
+  EXPECT_EQ(as_a_writer_finds(database), "free\n");
+  ZEB::Database_file_indexed later(database.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(later.initialize());
+  EXPECT_FLOAT_EQ(zeb_test::daily_value(later, variable, day).value, 2.0f);
 }
 
 }  // namespace

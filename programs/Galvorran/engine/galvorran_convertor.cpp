@@ -127,6 +127,26 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
   legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(code, created);
   if (!database) return 0;
   if (created && !same_station(*database, code, record)) return 0;
+  // Within the run too, a record of another station never goes into the
+  // database the first one opened (two codes that are no state share a code).
+  if (!created)
+    if (const legacy::ZEB::ZEB_location_record *held = database->get_location_record()) {
+      Geolocation station;
+      station.presence = Geolocation::station_ID_present | Geolocation::station_number_present |
+                         Geolocation::geopolitical_codes_present;
+      station.station_ID = code;
+      station.station_number = record.ID;
+      station.state_code = record.state_FIPS;
+      station.station_name = std::string(ORVEX::ascii::trimmed(record.station_name, " "));
+      if (!station.station_name.empty()) station.presence |= Geolocation::station_name_present;
+      if (const std::optional<std::string> other = ::ZEB::other_station(held->get_geolocation(), station)) {
+        errors << "error: " << station_file_name(code) << ": record " << number << ": this run stores " << *other
+               << " there; the record is not stored" << std::endl;
+        press_return_before_exit = true;
+        record_not_written();
+        return 0;
+      }
+    }
   if (created) {
     auto location = std::make_unique<legacy::ZEB::ZEB_location_record>();
     Geolocation &where = location->ref_geolocation();

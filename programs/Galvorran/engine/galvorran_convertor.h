@@ -49,7 +49,11 @@ std::optional<float> deg_minute_to_dec_deg(std::string_view text);
 
 class Galvorran_ZEB_convertor : public legacy::ZEB_convertor {
 public:
-  using legacy::ZEB_convertor::ZEB_convertor;
+  Galvorran_ZEB_convertor(int argc, const char *const *argv, std::ostream &out, std::ostream &errors)
+      : legacy::ZEB_convertor(argc, argv, out, errors) {
+    // Every database this program makes has a location record.
+    refuses_unnamed_database = true;
+  }
   // Reads every record of "target_filename"; the number of records read,
   // or -1 when the file cannot be read.
   int import() override;

@@ -108,6 +108,13 @@ std::vector<std::string> positional_arguments(const std::string &convertor, cons
 std::vector<std::string> positional_output_files(Export_format format, const std::string &database) {
   if (format == Export_format::Wendrassil) return {with_extension(database, "met"), with_extension(database, "brk")};
   if (format == Export_format::NOAA) return {with_extension(database, "met")};
+  // The Canadian export: its element files, and the wind table named after
+  // the database's first seven characters.
+  if (format == Export_format::Canadian) {
+    const fs::path path(database);
+    return {with_extension(database, "DLY04"), with_extension(database, "HLY15"), with_extension(database, "FIF21"),
+            (path.parent_path() / (path.stem().string().substr(0, 7) + ".windspeed")).string()};
+  }
   return {};
 }
 

@@ -62,7 +62,9 @@ void build_format_record(Convert_response_data_record &record, Export_format for
 std::vector<std::string> positional_arguments(const std::string &convertor, const Export_choices &choices);
 // The files an export of a positional format writes beside the database
 // (".met", and ".brk" for Wendrassil98): both the Wendrassil98 and the
-// Orrenvale exports write "<database>.met". None for the other formats.
+// Orrenvale exports write "<database>.met"; the Canadian export its ".DLY04",
+// ".HLY15", ".FIF21" and ".windspeed" (which may be the climate file the
+// database was imported from). None for the other formats.
 std::vector<std::string> positional_output_files(Export_format format, const std::string &database);
 // The database a chosen name gives: the name as given when its extension
 // is "zeb" in any case, else with the extension "ZEB"; an existing file

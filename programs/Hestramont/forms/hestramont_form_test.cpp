@@ -190,10 +190,14 @@ TEST_F(TXexport_form, AsksBeforeAnExportReplacesAFile) {
     const char *existing;
   } cases[] = {{&form->Wendrassil_export_button, "data/site.met"},
                {&form->Wendrassil_export_button, "data/site.brk"},
-               {&form->NOAA_export_button, "data/site.met"}};
+               {&form->NOAA_export_button, "data/site.met"},
+               // The Canadian export's element file may be the climate file
+               // the database was imported from.
+               {&form->CC_export_button, "data/site.DLY04"},
+               {&form->CC_export_button, "data/site.windspeed"}};
   for (const auto &c : cases) {
-    fs::remove(folder / "data/site.met");
-    fs::remove(folder / "data/site.brk");
+    for (const char *output : {"data/site.met", "data/site.brk", "data/site.DLY04", "data/site.windspeed"})
+      fs::remove(folder / output);
     const std::string existing = folder.write(c.existing, "kept");
     forms::Dialog_script dialogs;
     std::vector<std::string> said;

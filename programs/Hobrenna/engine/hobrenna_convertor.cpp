@@ -250,6 +250,12 @@ int Hobrenna_Convertor::import() {
   while (!location.station_name.empty() && location.station_name.back() == ' ') location.station_name.pop_back();
   if (!location.station_ID.empty()) location.presence |= Geolocation::station_ID_present;
   if (!location.station_name.empty()) location.presence |= Geolocation::station_name_present;
+  // Another station's database is left byte for byte as it was (the
+  // framework names both stations).
+  if (!database.admit(location)) {
+    target_database = nullptr;
+    return -1;
+  }
   target_database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   target_database = nullptr;
   // A run that stored nothing leaves no database it made (the framework discards it).

@@ -14,6 +14,7 @@
 #include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_check.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -255,9 +256,11 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
 }
 
 std::optional<std::string> Weather_document::hold_for_change(std::optional<platform::os::Update_lock> &lock) const {
-  lock = platform::os::try_lock_for_update(path_);
+  std::string cause;
+  lock = ZEB::hold_for_edit(path_, cause);
+  held_by_other_ = !lock;
   if (!lock)
-    return "The change was not stored: " + path_ + " cannot be written now (" + platform::os::last_failure().text +
+    return "The change was not stored: " + path_ + " cannot be written now (" + cause +
            "); try again once the other program is done.";
   if (!opened_identity_ || lock->identity() != *opened_identity_) {
     lock.reset();

@@ -108,6 +108,9 @@ public:
   Reading read(std::size_t column, std::int32_t date) const;
   // The days from the first date on, one after the other.
   std::vector<Reading> read_days(std::size_t column, std::int32_t first, int count) const;
+  // The last change was refused because another program held the file (a
+  // Retry may store it once that program is done).
+  bool held_by_another_program() const { return held_by_other_; }
   // Every change below is in the file when it returns; the error text says
   // when writing it failed.
   // Stores the day's value with the quality; an error text when the value
@@ -149,6 +152,7 @@ private:
   // file, and only into the file opened, never into one another program
   // put in its place since: the lock for the change, or why not.
   std::optional<std::string> hold_for_change(std::optional<platform::os::Update_lock> &lock) const;
+  mutable bool held_by_other_ = false;
   std::optional<std::pair<unsigned long long, unsigned long long>> opened_identity_;
   std::string path_;
   std::unique_ptr<Weather_ZEB_database> database_;

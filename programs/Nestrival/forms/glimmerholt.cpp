@@ -506,7 +506,14 @@ void Glimmerholt::write_cell(int column, int row) {
     return;
   }
   const int quality = selected_quality();
-  if (const auto refused = document_->store(element, date, float(value), quality)) {
+  std::optional<std::string> refused;
+  // While another program holds the file the window never waits: Retry
+  // stores the value once that program is done, Cancel keeps it in the grid
+  // and the file as it is.
+  while ((refused = document_->store(element, date, float(value), quality)) && document_->held_by_another_program())
+    if (forms::message_box(*refused, "File in use", forms::Message_buttons::retry_cancel) != forms::Modal_result::retry)
+      return;
+  if (refused) {
     forms::message_box(*refused, "ZEB weather editor");
     const Reading stored = document_->read(element, date);
     forms::Event_guard guard(grid_data);

@@ -248,7 +248,9 @@ TEST_F(Glimmerholt, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrar
 }
 
 // While another program reads or writes the database, an edit is refused
-// with the file named, and stored once that program is done; once another
+// with the file named and Retry and Cancel (Cancel keeps the edit in the
+// window and the file as it was), and stored on Retry once that program is
+// done; once another
 // program has put a new database in its place, nothing is written into
 // either: the user is told to open it again. The window never waits.
 TEST_F(Glimmerholt, AnEditWaitsForNoOtherProgramAndNeverWritesIntoAReplacedFile) {
@@ -264,7 +266,12 @@ TEST_F(Glimmerholt, AnEditWaitsForNoOtherProgramAndNeverWritesIntoAReplacedFile)
       },
       [&](const std::function<void()> &let_go) {
         const std::string before = file_bytes(database);
-        dialogs.expect_message(Modal_result::ok);
+        // Cancel: the file as it was, the edit in the window.
+        dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
+          EXPECT_EQ(request.caption, "File in use");
+          EXPECT_EQ(request.buttons, forms::Message_buttons::retry_cancel);
+          return forms::Dialog_answer{Modal_result::cancel, {}};
+        });
         editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33");
         ASSERT_EQ(dialogs.seen.size(), 1u);
         EXPECT_NE(
@@ -272,12 +279,24 @@ TEST_F(Glimmerholt, AnEditWaitsForNoOtherProgramAndNeverWritesIntoAReplacedFile)
             std::string::npos)
             << dialogs.seen[0].text;
         EXPECT_EQ(file_bytes(database), before);
-        let_go();
+        EXPECT_EQ(editor->grid_data.cell(tmax, editor->day_row_of(2001005)), "33");
+        // Retry once the other program is done stores the value.
+        dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &) {
+          let_go();
+          // Until the holder has let go (its lock is taken and given back here).
+          const int fd = ::open(database.c_str(), O_RDWR);
+          EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+          ::close(fd);
+          return forms::Dialog_answer{Modal_result::retry, {}};
+        });
+        editor->grid_data.edit_cell(tmax, editor->day_row_of(2001004), "32");
       });
   ASSERT_EQ(status, 0);
-  editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33");
-  EXPECT_EQ(dialogs.seen.size(), 1u);
-  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001005).value, 33.0f);
+  EXPECT_EQ(dialogs.seen.size(), 2u);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001004).value, 32.0f);
+  editor->grid_data.edit_cell(tmax, editor->day_row_of(2001005), "33.5");
+  EXPECT_EQ(dialogs.seen.size(), 2u);
+  EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmax, 2001005).value, 33.5f);
   // Another program's whole new file put in place (as an import does).
   const std::filesystem::path copy = folder.path() / "import.ZEB";
   std::filesystem::copy_file(database, copy);
@@ -285,9 +304,9 @@ TEST_F(Glimmerholt, AnEditWaitsForNoOtherProgramAndNeverWritesIntoAReplacedFile)
   const std::string replaced = file_bytes(database);
   dialogs.expect_message(Modal_result::ok);
   editor->grid_data.edit_cell(tmax, editor->day_row_of(2001006), "34");
-  ASSERT_EQ(dialogs.seen.size(), 2u);
-  EXPECT_NE(dialogs.seen[1].text.find("another program replaced " + database.string()), std::string::npos)
-      << dialogs.seen[1].text;
+  ASSERT_EQ(dialogs.seen.size(), 3u);
+  EXPECT_NE(dialogs.seen[2].text.find("another program replaced " + database.string()), std::string::npos)
+      << dialogs.seen[2].text;
   EXPECT_EQ(file_bytes(database), replaced);
 }
 

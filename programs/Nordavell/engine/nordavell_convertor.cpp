@@ -17,6 +17,8 @@
 #include "convert/stations/station_key.h"
 #include "orvex/application/simulation_paths_legacy_tools.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/container/text_list.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
@@ -28,6 +30,22 @@ namespace fs = std::filesystem;
 using namespace legacy::ZEB;
 
 namespace {
+
+// The general comment that records the climate file a database was imported
+// from: its export never replaces that file.
+constexpr std::string_view imported_from = "Imported from ";
+
+std::vector<std::string> general_comments(ZEB_indexed_database &database) {
+  ::ORVEX::Text_list texts;
+  database.list_general_comments(texts);
+  std::vector<std::string> comments;
+  ::ORVEX::for_each_item(texts, [&](::ORVEX::Item *item) {
+    std::string text;
+    item->append_to_string(text);
+    comments.push_back(std::move(text));
+  });
+  return comments;
+}
 
 constexpr std::uint16_t wind_speed_element = 76;
 constexpr std::uint32_t kilometres_per_day = 0x19802003;
@@ -450,8 +468,22 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
   auto station = std::make_unique<legacy::Station_database>(station_ID, file_name);
   out << "Openning and indexing database...\r" << std::flush;
   std::string cause;
-  if (!station->open(cause)) {
-    errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
+  // Before waiting for another program, the stations this run holds are
+  // put in place and let go (a later line opens its database again).
+  const auto commit_held = [&] {
+    std::vector<std::string> held;
+    for (const auto &[held_ID, database] : encountered_station_databases) held.push_back(held_ID);
+    for (const std::string &held_ID : held) commit_station(held_ID);
+  };
+  // The database records its station, so that another station's import
+  // into it is refused.
+  Geolocation identity;
+  identity.presence = Geolocation::station_ID_present;
+  identity.station_ID = station_ID;
+  std::optional<std::string> other;
+  if (!station->open(cause, commit_held) || (other = station->admit(identity))) {
+    errors << "error: " << file_name << ": " << (other ? *other : cause) << "; the station's records are skipped"
+           << std::endl;
     refused_stations[station_ID] = true;
     stations_not_stored = true;
     return nullptr;
@@ -459,6 +491,10 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
   std::error_code ec;
   nimbrel_options.database = fs::absolute(file_name, ec).string();
   ZEB_indexed_database &database = station->database();
+  const std::string source = std::string(imported_from) + fs::absolute(target_filename, ec).string();
+  const std::vector<std::string> comments = general_comments(database);
+  if (std::find(comments.begin(), comments.end(), source) == comments.end())
+    database.write_general_comment(source.c_str());
   encountered_station_databases.emplace(station_ID, std::move(station));
   return &database;
 }
@@ -840,6 +876,18 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
   }
   wind_missing.finish();
   outputs.push_back({wind_name, wind});
+  // The climate file the database was imported from is never replaced: its
+  // lines of years the database did not take exist nowhere else.
+  for (const std::string &comment : general_comments(database)) {
+    if (comment.rfind(imported_from, 0) != 0) continue;
+    const std::string source = comment.substr(imported_from.size());
+    for (const Export::Output &output : outputs)
+      if (platform::os::same_file(output.name, source)) {
+        errors << "error: " << output.name << ": the database " << ZEB_filename
+               << " was imported from this file; it is not replaced, nothing is written" << std::endl;
+        return false;
+      }
+  }
   return Export::write_outputs(outputs, errors);
 }
 

@@ -235,6 +235,32 @@ TEST_F(Nordavell_tool, ExportWritesTheGoldenFiles) {
   EXPECT_NE(file_text(source).find(daily.substr(march, 233) + "\r\n"), std::string::npos);
 }
 
+// An import of all stations puts each database beside its source: a source
+// named as the export names its output is the file the database came from,
+// and the export refuses to replace it (its years the import did not take
+// exist nowhere else).
+TEST_F(Nordavell_tool, ExportNeverReplacesTheFileTheDatabaseWasImportedFrom) {
+  const fs::path climate = folder.path() / "3012345.DLY04";
+  fs::copy_file(source, climate);
+  run({"import", "3012345.zeb", climate.string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  const std::string before = file_text(climate);
+  run({"export", (folder.path() / "3012345.zeb").string()});
+  EXPECT_EQ(result.status, 1) << errors;
+  EXPECT_NE(errors.find("error: " + climate.string() + ": the database " + (folder.path() / "3012345.zeb").string() +
+                        " was imported from this file; it is not replaced"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(file_text(climate), before);
+  EXPECT_FALSE(fs::exists(folder.path() / "3012345.windspeed")) << "every output or none";
+  // Under another name the database exports beside it.
+  fs::copy_file(folder.path() / "3012345.zeb", folder.path() / "copy.zeb");
+  run({"export", (folder.path() / "copy.zeb").string()});
+  EXPECT_EQ(result.status, 0) << errors;
+  EXPECT_TRUE(fs::exists(folder.path() / "copy.DLY04"));
+  EXPECT_EQ(file_text(climate), before);
+}
+
 TEST_F(Nordavell_tool, ExportWritesDaysWithoutAValidValueAsMissing) {
   // Written as another program writes a database: the missing days hold 0,
   // -9999.9 or a real-looking value, with the qualities 128, 130 and 191.

@@ -354,9 +354,7 @@ Weather::~Weather() { discard(); }
 void Weather::discard() {
   by_year.reset();
   database.reset();
-  if (!working_file.empty()) platform::os::remove_file(working_file);
-  working_file.clear();
-  lock.reset();
+  update.reset();
 }
 
 AgMIP::Weather::DailyWeather *Weather::provide_daily_weather() {
@@ -386,34 +384,23 @@ ZEB::Database_file_indexed *Weather::open_database() {
     return nullptr;
   }
   const std::string target = (folder / (name + ".zeb")).string();
-  const std::optional<std::string> beside = platform::os::make_file_beside(target);
-  if (!beside) {
-    report.error("cannot write in the folder " + folder.string() + ": " + failure_text());
+  // The station's database of an earlier run keeps its records; one made
+  // before the identifier is known starts empty.
+  std::string cause;
+  update = ZEB::Database_update::begin(
+      target, cause,
+      {.waiting =
+           [&] { std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl; },
+       .start_empty = !identified});
+  if (!update) {
+    report.error("cannot write the weather database " + target + ": " + cause);
     refused = true;
     return nullptr;
   }
-  working_file = *beside;
-  // The station's database of an earlier run keeps its records.
-  const bool copied = identified && platform::os::entry_type(target) == 8;
-  if (copied) {
-    lock = platform::os::lock_for_update(target, [&] {
-      std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl;
-    });
-    if (!lock) {
-      report.error("cannot write the weather database " + target +
-                   ": it cannot be locked for writing: " + failure_text());
-      refused = true;
-      discard();
-      return nullptr;
-    }
-  }
-  if (copied && !platform::os::copy_file(target, working_file, false)) {
-    report.error("cannot copy the weather database " + target + ": " + failure_text());
-    refused = true;
-    discard();
-    return nullptr;
-  }
-  database = std::make_unique<ZEB::Database_file_indexed>(working_file.c_str(), ORVEX::binary_mode_read_write, false);
+  const bool copied = identified && update->existed();
+  name_opened = name;
+  database =
+      std::make_unique<ZEB::Database_file_indexed>(update->working().c_str(), ORVEX::binary_mode_read_write, false);
   if (!database->initialize()) {
     report.error("the weather database " + target + " cannot be read: " + database->get_index_error());
     refused = true;
@@ -630,8 +617,14 @@ bool Weather::commit() {
   if (!station_name.empty()) location.presence |= Geolocation::station_name_present;
   location.station_ID = wst_id;
   if (!wst_id.empty()) location.presence |= Geolocation::station_ID_present;
-  open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   const std::string target = (folder / (*name + ".zeb")).string();
+  // An earlier run's database of another station is left as it was.
+  if (const std::optional<std::string> other = ZEB::admit_station(*open, location)) {
+    report.error("cannot write the weather database " + target + ": " + *other + "; it is left as it was");
+    discard();
+    return true;
+  }
+  open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   const bool written = open->finish() && open->provide_binary_file()->close();
   by_year.reset();
   database.reset();
@@ -640,11 +633,23 @@ bool Weather::commit() {
     discard();
     return true;
   }
-  // Renamed over the target as a file of the usual permissions (on failure
-  // the working file is gone too).
-  if (!platform::os::put_in_place(working_file, target))
-    report.error("cannot replace the weather database " + target + ": " + failure_text());
-  working_file.clear();
+  // Put in place as a file of the usual permissions; a database made before
+  // its identifier was known goes to the identifier's name, under that
+  // name's own update.
+  std::string cause;
+  std::optional<ZEB::Database_update> named = std::move(update);
+  if (platform::os::native_path(target) != platform::os::native_path((folder / (name_opened + ".zeb")).string())) {
+    std::optional<ZEB::Database_update> renamed = ZEB::Database_update::begin(
+        target, cause,
+        {.waiting =
+             [&] {
+               std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl;
+             },
+         .start_from = named->working()});
+    named = std::move(renamed);
+  }
+  if (!named || !named->put_in_place(cause))
+    report.error("cannot replace the weather database " + target + ": " + cause);
   discard();
   return true;
 }

@@ -18,9 +18,9 @@
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario_directory.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
-#include "platform/os/update_lock.h"
 #include "programs/Oskavell/engine/yearly_values.h"
 #include "programs/Oskavell/translation/management_translation.h"
+#include "zeb/library/database_update.h"
 
 namespace Verdano_AgMIP {
 
@@ -203,10 +203,10 @@ private:
   bool refused = false;
   std::unique_ptr<ZEB::Database_file_indexed> database;
   std::unique_ptr<Yearly_values> by_year;
-  std::string working_file;  // the file beside the target, renamed when complete
-  // An earlier run's database taken over: held from its copy to the new
+  // The update of the station's database: held from its copy to the new
   // one in place, so that another program updating it meanwhile waits.
-  std::optional<platform::os::Update_lock> lock;
+  std::optional<ZEB::Database_update> update;
+  std::string name_opened;  // the database's name when it was opened
   std::unique_ptr<DailyWeather> daily_weather;
 };
 

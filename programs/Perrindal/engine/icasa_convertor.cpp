@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
@@ -136,6 +137,7 @@ int ICASA_Convertor::import() {
   std::size_t stations_in_file = 0;
   for (const auto &unit : file.weather_units) stations_in_file += unit->station_groups.size();
   single_database.clear();
+  several_stations = stations_in_file > 1;
   if (stations_in_file == 1) single_database = one_station_database().value_or("");
   int total = 0;
   while (std::unique_ptr<ICASA::Weather_unit> unit = ICASA::take_first(file.weather_units)) {
@@ -152,19 +154,25 @@ int ICASA_Convertor::import() {
 int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
   int count = 0;
   while (std::unique_ptr<Group> group = ICASA::take_first(unit.station_groups)) {
-    const std::string key = group->ID.empty() ? base_name_of(response.target_filename) : group->ID;
+    // The file's own location of the station: the station written, and it
+    // replaces the catalogue's; a file without a location line (only the
+    // default screening height) replaces nothing.
+    const Geolocation location = geolocation_of(*group);
+    // A section whose title gives no identifier is keyed by the file's base
+    // name; in a file of several stations by its INSI, so that two stations
+    // of one file never share a database.
+    const std::string &institute = group->geolocation_info.station_ID;
+    const std::string key = !group->ID.empty()                       ? group->ID
+                            : several_stations && !institute.empty() ? institute
+                                                                     : base_name_of(response.target_filename);
     bool created = false;
     ZEB::Station_database *station =
-        get_station_ZEB_file(key, created, single_database.empty() ? nullptr : &single_database);
+        get_station_ZEB_file(key, created, single_database.empty() ? nullptr : &single_database, &location);
     if (!station) {
       if (database_unwritable) return count;
       continue;
     }
     ZEB::Database_file_indexed &database = station->database();
-    // The file's own location of the station replaces the catalogue's; a
-    // file without a location line (only the default screening height)
-    // replaces nothing.
-    const Geolocation location = geolocation_of(*group);
     if (location.presence & ~Geolocation::screening_height_present)
       database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());

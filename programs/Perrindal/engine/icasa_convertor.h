@@ -34,6 +34,8 @@ private:
   // The database a file of one station goes into: the file ZEB_filename
   // names (empty: each station's own, named after it).
   std::string single_database;
+  // The file holds more than one station.
+  bool several_stations = false;
 };
 
 namespace Perrindal {

@@ -42,15 +42,14 @@ TEST(Two_writers, ImportsIntoOneDatabaseAtOnceKeepEveryRunsDataAndTheDatabaseWho
       {"two Perrindal runs of two year offsets",
        {{PERRINDAL_PROGRAM, perrindal_response(wth, 1900), 1921001, 29.7f},
         {PERRINDAL_PROGRAM, perrindal_response(wth, 2000), 2021001, 29.7f}}},
-      {"Perrindal with Hobrenna",
-       {{PERRINDAL_PROGRAM, perrindal_response(wth, 1900), 1921001, 29.7f},
-        {HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}}},
+      // (Perrindal's and Hobrenna's samples are two stations: one database
+      // holds only one of them.)
       {"two Hobrenna runs of one export",
        {{HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}, {HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}}},
       {"three writers",
        {{PERRINDAL_PROGRAM, perrindal_response(wth, 1900), 1921001, 29.7f},
         {PERRINDAL_PROGRAM, perrindal_response(wth, 1800), 1821001, 29.7f},
-        {HOBRENNA_PROGRAM, hobrenna, 2021001, 25.8f}}},
+        {PERRINDAL_PROGRAM, perrindal_response(wth, 2000), 2021001, 29.7f}}},
   };
   for (const auto &pair : pairs) {
     for (int trial = 0; trial < 50; ++trial) {

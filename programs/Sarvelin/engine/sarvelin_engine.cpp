@@ -20,6 +20,7 @@
 #include "platform/os/process.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/time_query.h"
 
 namespace Sarvelin {
@@ -342,22 +343,20 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       // The database is the writer's from the copy of what is in place to
       // the finished copy put in its place: another import of the point
       // waits, and then works on what this one left.
-      const std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(file_name, [&] {
-        log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-      });
-      if (!copy) {
-        errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
-               << std::endl;
+      std::string cause;
+      std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(
+          file_name, cause, {.waiting = [&] {
+            log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
+          }});
+      if (!update) {
+        errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
         return false;
       }
-      const bool existed = copy->existed;
-      const std::string &working = copy->working;
       auto database = std::make_unique<ZEB::Database_file_indexed>(
-          working.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, true);
+          update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
+          true);
       if (!database->initialize()) {
         errors << "error: cannot open the database " << file_name << std::endl;
-        database.reset();
-        platform::os::remove_file(working);
         return false;
       }
       // The location is complete before the database takes it: a record
@@ -381,10 +380,9 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       }
       const bool written = database->finish();
       database.reset();
-      if (!written) platform::os::remove_file(working);
-      if (!written || !platform::os::put_in_place(working, copy->lock.path())) {
-        errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
-               << std::endl;
+      if (!written) cause = platform::os::last_failure().text;
+      if (!written || !update->put_in_place(cause)) {
+        errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
         return false;
       }
       ++databases_written;

@@ -225,19 +225,17 @@ TEST(Tarquillan, WritesItsOutputsOnlyInPlaceOfFilesOrLinks) {
   EXPECT_FALSE(fs::is_symlink(point.root / "unlocated.ZEB.stations_log"));
   EXPECT_EQ(read_text(point.root / "unlocated.ZEB.stations_log").rfind("Aborting interpolation", 0), 0u);
 
-  // A database made for the point goes in place of a link at the target; the
-  // database the link named stays as it was.
+  // A point's database on a link is updated through it: the link stays, and
+  // the database it names takes the run.
   Point_run linked;
   const std::string rsp = linked.response();
   ASSERT_EQ(linked.run({rsp}).status, 0);
   fs::rename(linked.root / "out" / "t.ZEB", linked.root / "kept.ZEB");
   fs::create_symlink("../kept.ZEB", linked.root / "out" / "t.ZEB");
-  const std::string kept = read_text(linked.root / "kept.ZEB");
   const test_support::Program_output rerun = linked.run({rsp});
   EXPECT_EQ(rerun.status, 0) << rerun.output;
-  EXPECT_FALSE(fs::is_symlink(linked.root / "out" / "t.ZEB"));
-  EXPECT_EQ(read_text(linked.root / "kept.ZEB"), kept);
-  EXPECT_NEAR(read_back(linked.root / "out" / "t.ZEB", tmax, 2000101).value, 11.0f, 1e-3);
+  EXPECT_TRUE(fs::is_symlink(linked.root / "out" / "t.ZEB"));
+  EXPECT_NEAR(read_back(linked.root / "kept.ZEB", tmax, 2000101).value, 11.0f, 1e-3);
 }
 
 // A folder among the sources that bears a database's name is skipped with

@@ -394,14 +394,15 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
   if (!target_can_be_written(false)) return false;
   // An update's target is there (checked above); a point's new database
   // is locked through the lock file beside its place.
-  lock = platform::os::lock_for_update(
-      target_name, [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; });
-  if (!lock) {
-    errors << "Cannot write the target database " << target_name
-           << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
+  std::string cause;
+  update = ZEB::Database_update::begin(
+      target_name, cause,
+      {.waiting = [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; }});
+  if (!update) {
+    errors << "Cannot write the target database " << target_name << ": " << cause << std::endl;
     return false;
   }
-  made_for_lock = lock->made_file();
+  made_for_lock = !update->existed();
   // What another run put in place while this one waited is what this one reads.
   if (target_can_be_written(true)) return true;
   release_target();
@@ -411,14 +412,13 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
 void ZEB_database_interpolator::release_target() {
   // A new database's lock leaves nothing at its place: nothing to remove.
   made_for_lock = false;
-  lock.reset();
+  update.reset();
 }
 
 bool ZEB_database_interpolator::target_can_be_written(bool locked) {
-  // A target that is a symbolic link is read through it. Updated, it stays a
-  // link (a weather link of a generated folder): the database it names is
-  // replaced. Created for a point, the new database replaces the link and the
-  // file it named stays as it was.
+  // A target that is a symbolic link is read and written through it: it
+  // stays a link (a weather link of a generated folder), and the database it
+  // names is updated.
   target_file = target_name;
   if (platform::os::is_symbolic_link(target_name)) {
     const std::optional<std::string> named = platform::os::real_path(target_name);
@@ -428,7 +428,6 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
     }
     target_file = *named;
   }
-  written_file = response.target_mode == 1 ? target_name : target_file;
   target_existed = !made_for_lock && platform::os::exists(target_file);
   if (target_existed && !platform::os::is_regular_file(target_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
@@ -871,22 +870,21 @@ bool ZEB_database_interpolator::fill_locked() {
            << std::endl;
     return false;
   }
-  const std::optional<std::string> copy = platform::os::make_file_beside(written_file);
-  const bool copied =
-      copy && (target_existed ? platform::os::copy_file(target_file, *copy, false) : platform::os::remove_file(*copy));
-  if (!copied) {
-    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
-           << std::endl;
-    if (copy) platform::os::remove_file(*copy);
-    return false;
-  }
   bool written = false;
   std::size_t value_count = 0;
   {
-    ZEB::Database_file_indexed target(copy->c_str(), ORVEX::binary_mode_read_write, false);
+    ZEB::Database_file_indexed target(update->working().c_str(), ORVEX::binary_mode_read_write, false);
     target.initialize();
-    if (response.target_mode == 1)
+    if (response.target_mode == 1) {
+      // A point's database that holds another place is left as it was.
+      if (const std::optional<std::string> other =
+              ZEB::admit_station(target, *target_geolocation, ZEB::Identity::point)) {
+        errors << "Cannot write the target database " << target_name << ": " << *other << "; it is left as it was"
+               << std::endl;
+        return false;
+      }
       target.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*target_geolocation));
+    }
     if (response.interpolation_mode.get() == Interpolation_mode_labeled::nearest)
       value_count = interpolate_nearest(target);
     else if (response.interpolation_mode.get() == Interpolation_mode_labeled::inverse_distance)
@@ -898,27 +896,19 @@ bool ZEB_database_interpolator::fill_locked() {
   if (value_count == 0 && !target_existed) {
     errors << "Nothing is written to " << target_name << ": the stations in range hold no daily value of the "
            << "selected weather elements in the years " << response.begin_year << "-" << response.end_year << std::endl;
-    platform::os::remove_file(*copy);
     return false;
   }
-  const bool permitted = target_existed ? platform::os::copy_permissions(target_file, *copy)
-                                        : platform::os::set_new_file_permissions(*copy);
-  if (!written || !permitted) {
+  if (!written) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
-    platform::os::remove_file(*copy);
     return false;
   }
   // The log is made before the target is replaced, so that both or neither are.
   const std::optional<std::string> working_log = write_working_log();
-  if (!working_log) {
-    platform::os::remove_file(*copy);
-    return false;
-  }
-  if (!platform::os::rename_entry(*copy, written_file)) {
-    errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
-           << std::endl;
-    platform::os::remove_file(*copy);
+  if (!working_log) return false;
+  std::string cause;
+  if (!update->put_in_place(cause)) {
+    errors << "Cannot write the target database " << target_name << ": " << cause << std::endl;
     platform::os::remove_file(*working_log);
     return false;
   }

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
-#include "platform/os/update_lock.h"
 #include "programs/Tarquillan/engine/inverse_distance_weighted_interpolator.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/database_headers.h"
+#include "zeb/library/database_update.h"
 
 // A source station: its place and period from its database's record
 // headers; the database itself, read only, opened when the station is chosen.
@@ -158,12 +158,11 @@ private:
   std::ostream &errors;
   std::ostringstream log;  // written beside the target once the run ends
   std::string target_name, log_name;
-  std::string target_file;   // the target, or the database its link names
-  std::string written_file;  // where the filled database is put: a new database replaces a link
+  std::string target_file;  // the target, or the database its link names
   bool target_existed = false;
   // Held from the first read of the target until the filled one is in
   // place; the empty file the lock made for a new target goes unless filled.
-  std::optional<platform::os::Update_lock> lock;
+  std::optional<ZEB::Database_update> update;
   bool made_for_lock = false;
   std::optional<Geolocation> target_geolocation;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources

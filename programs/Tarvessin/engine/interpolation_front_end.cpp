@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "convert/stations/station_key.h"
@@ -115,8 +116,9 @@ std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> 
       }
       continue;
     }
-    Grid_point point{std::string(ORVEX::ascii::trimmed(cell(0), " \t")), *latitude, *longitude,
-                     number_of(cell(3)).value_or(0.0), std::string(ORVEX::ascii::trimmed(cell(4), " \t"))};
+    Grid_point point{
+        std::string(ORVEX::ascii::trimmed(cell(0), " \t")), *latitude, *longitude, number_of(cell(3)).value_or(0.0),
+        std::string(ORVEX::ascii::trimmed(cell(4), " \t")), r};
     points.push_back(std::move(point));
   }
   return points;
@@ -217,10 +219,8 @@ std::vector<std::string> Front_end::copy_sources_then_update() {
   return update_targets();
 }
 
-bool Front_end::run_for_point(bool ask) {
-  // A target name the user gave is used as given; one is composed otherwise.
-  const std::optional<std::string> target =
-      record.target_ZEB_filename.empty() ? compose_target_name(record) : record.target_ZEB_filename;
+bool Front_end::run_for_point(bool ask, const std::optional<std::string> &given) {
+  const std::optional<std::string> target = given ? given : compose_target_name(record);
   if (!target) {
     const std::string text = "The point's identifier \"" + record.geolocation.station_ID + "\" cannot name a file";
     if (ask) services.inform(text, "Target name refused");
@@ -229,7 +229,7 @@ bool Front_end::run_for_point(bool ask) {
   }
   record.target_ZEB_filename = *target;
   if (ask && platform::os::exists(*target) &&
-      !services.ask("Overwrite/update existing ZEB file?", "File already exists"))
+      !services.ask("Overwrite/update existing ZEB file?\n" + *target, "File already exists"))
     return false;
   const bool success = run_engine();
   if (ask)
@@ -246,6 +246,9 @@ void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) 
     if (services.note) services.note(line);
     failed.push_back(line);
   }
+  // The row that named each target of this run: a second row never
+  // replaces what the first put there.
+  std::map<std::string, const Grid_point *> named;
   for (const Grid_point &point : points) {
     record.geolocation.station_name = point.description;
     record.geolocation.station_ID = point.identifier;
@@ -253,6 +256,17 @@ void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) 
     record.geolocation.longitude = static_cast<float>(point.longitude);
     record.geolocation.elevation = static_cast<float>(point.elevation);
     record.target_ZEB_filename.clear();
+    if (const std::optional<std::string> target = compose_target_name(record)) {
+      const auto [earlier, first] = named.emplace(*target, &point);
+      if (!first) {
+        const std::string line = "row " + std::to_string(point.row) + ": " +
+                                 (point.identifier.empty() ? "the target " + *target : "the ID " + point.identifier) +
+                                 " of row " + std::to_string(earlier->second->row) + " again; not run";
+        if (services.note) services.note(line);
+        failed.push_back(line);
+        continue;
+      }
+    }
     run_for_point(false);
   }
 }
@@ -318,17 +332,17 @@ void Front_end::start_interpolation() {
     else
       update_targets();
   } else if (record.generate_points_mode == 0) {
-    // The midpoint's target is the name its page shows, unless the
-    // response file names one.
-    if (given.empty() && record.single_point_mode == 1 && !midpoint_target_name.empty()) {
-      const std::optional<std::string> target = midpoint_target();
+    // The midpoint's target is the name its page shows; any other point's
+    // is composed for the run (the record's target is the last run's).
+    std::optional<std::string> target;
+    if (record.single_point_mode == 1 && !midpoint_target_name.empty()) {
+      target = midpoint_target();
       if (!target) {
         services.inform("The target name \"" + midpoint_target_name + "\" cannot name a file", "Target name refused");
         return;
       }
-      record.target_ZEB_filename = *target;
     }
-    run_for_point(true);
+    run_for_point(true, target);
     record.target_ZEB_filename = given;
     return;
   } else if (record.multiple_points_mode == 0) {

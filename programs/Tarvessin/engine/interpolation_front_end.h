@@ -39,6 +39,7 @@ struct Grid_point {
   std::string identifier;
   double latitude = 0, longitude = 0, elevation = 0;
   std::string description;
+  std::size_t row = 0;  // counted from the first row after the header
 };
 // The points of grid rows after the header row; rows whose numbers do not
 // read or that are unset are left out, each named in skipped ("row N: …",
@@ -99,12 +100,16 @@ public:
   std::vector<std::string> update_targets();
   // Copies the sources missing from the target folder, then updates targets.
   std::vector<std::string> copy_sources_then_update();
-  // Runs for the record's geolocation, into the record's target when it
-  // names one, else into the composed name; with ask, asks before updating
-  // an existing target and reports the outcome. True when it succeeded.
-  bool run_for_point(bool ask);
+  // Runs for the record's geolocation into the target composed for it (the
+  // target a run saved in the record is no name the user gave), or into
+  // `target` when given (the midpoint page's name); with ask, asks before
+  // updating an existing target, naming it, and reports the outcome. True
+  // when it succeeded.
+  bool run_for_point(bool ask, const std::optional<std::string> &target = std::nullopt);
   // The points of the grid rows, each run without asking into its composed
-  // name; a row left out is noted and counted among the failed.
+  // name; a row left out is noted and counted among the failed, a row whose
+  // target an earlier row of the run names too among them ("row 2: the ID
+  // P1 of row 1 again; not run").
   void run_for_grid(const std::vector<std::vector<std::string>> &rows);
   // The target of the midpoint's name (a ".ZEB" of its own is not doubled);
   // none when the name cannot name a file.

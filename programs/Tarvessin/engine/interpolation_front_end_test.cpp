@@ -219,7 +219,7 @@ TEST(Front_end, ReportsAMissingEngineAndFailedPoints) {
   h.answer = false;
   h.targets.clear();
   front_end.start_interpolation();
-  EXPECT_EQ(h.messages.back(), "asked: Overwrite/update existing ZEB file?");
+  EXPECT_EQ(h.messages.back(), "asked: Overwrite/update existing ZEB file?\n" + (h.folder("new") / "ok.ZEB").string());
   EXPECT_TRUE(h.targets.empty());
 
   fs::remove(h.engine);
@@ -283,13 +283,14 @@ TEST(Front_end, TheMidpointsTargetIsTheNameOnItsPage) {
     }
     EXPECT_EQ(h.record.target_ZEB_filename, "");
   }
-  // The response file's name is used as given.
+  // The response file's target is the last run's: the page's name is used.
   h.targets.clear();
   h.record.target_ZEB_filename = (h.folder("named") / "given.ZEB").string();
   Front_end front_end = h.make();
   front_end.midpoint_target_name = "mymid";
   front_end.start_interpolation();
-  EXPECT_EQ(h.targets, std::vector<std::string>{h.record.target_ZEB_filename});
+  EXPECT_EQ(h.targets, std::vector<std::string>{front_end.midpoint_target().value_or("")});
+  EXPECT_EQ(fs::path(h.targets.at(0)).filename(), "mymid.ZEB");
 }
 
 // Points of a dBase table made by an outside writer (python3-dbf).
@@ -326,34 +327,63 @@ TEST(Front_end, PointsOfADBaseTable) {
 
 // A point's target name that the user gave is used as given and kept; a
 // name is composed for a point without one, and for each grid point.
-TEST(Front_end, UsesTheTargetNameGiven) {
+// Each point's run composes its own target, or takes the midpoint page's
+// name: the target that the last run saved in the response record is never
+// run into again (a new point over the old point's database), and the
+// question before an existing target names it.
+TEST(Front_end, EachPointRunComposesItsTargetAndNeverTakesTheLastRunsTarget) {
   Harness h;
-  const fs::path out = h.folder("out");
-  h.record.target_directory = out.string();
-  h.record.target_mode = 1;
-  h.record.geolocation.latitude = -28.64f;
-  h.record.geolocation.longitude = 31.95f;
-  h.record.target_ZEB_filename = (h.folder("named") / "mid.ZEB").string();
+  const fs::path out = h.create_into("out");
+  // As a run's save leaves the record: the first point's target in it.
+  h.record.target_ZEB_filename = (out / "P1.ZEB").string();
+  std::ofstream(out / "P1.ZEB") << "P1's database";
+  h.record.geolocation.station_ID = "P2";
+  h.record.geolocation.latitude = 40.0f;
+  h.record.geolocation.longitude = -100.0f;
   Front_end front_end = h.make();
-  EXPECT_TRUE(front_end.run_for_point(false));
-  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
   front_end.start_interpolation();
-  EXPECT_EQ(h.messages, (std::vector<std::string>{"asked: Overwrite/update existing ZEB file?",
-                                                  "Interpolation completed: Success"}));
-  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
+  EXPECT_EQ(h.targets, std::vector<std::string>{(out / "P2.ZEB").string()});
+  EXPECT_EQ(h.record.target_ZEB_filename, (out / "P1.ZEB").string()) << "the record as it was loaded";
 
-  h.record.target_ZEB_filename.clear();
+  h.record.single_point_mode = 1;
+  front_end.midpoint_target_name = "mymid";
   front_end.start_interpolation();
-  EXPECT_EQ(h.record.target_ZEB_filename, "");
+  EXPECT_EQ(h.targets.back(), (out / "mymid.ZEB").string());
+
+  // A target that is there is asked about by name; No runs nothing.
+  h.record.single_point_mode = 0;
+  h.record.geolocation.station_ID = "P1";
+  h.answer = false;
+  h.messages.clear();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages,
+            std::vector<std::string>{"asked: Overwrite/update existing ZEB file?\n" + (out / "P1.ZEB").string()});
+  EXPECT_EQ(h.targets.size(), 2u);
+
+  // Without an identifier the name is composed from the place.
+  h.record.geolocation.station_ID.clear();
+  h.record.target_ZEB_filename = (out / "P1.ZEB").string();
+  EXPECT_TRUE(front_end.run_for_point(false));
+  EXPECT_EQ(h.targets.back(), (out / "40.00000_-100.00000.ZEB").string());
+}
+
+// Two grid rows of one identifier name one target: the second is not run
+// over the first's database, and is named.
+TEST(Front_end, AGridRowOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
+  Harness h;
+  const fs::path out = h.create_into("out");
   h.record.generate_points_mode = 1;
-  h.record.target_ZEB_filename = (h.folder("named") / "mid.ZEB").string();
-  front_end.grid_rows = {{}, {"", "1", "2", "0", ""}, {"g2", "3", "4", "0", ""}};
+  h.record.multiple_points_mode = 0;
+  Front_end front_end = h.make();
+  front_end.grid_rows = {{},
+                         {"P1", "46.7", "-117.1", "840", "first"},
+                         {"P1", "40", "-100", "0", "second, same ID"},
+                         {"P3", "41", "-101", "0", "third"}};
   front_end.start_interpolation();
-  EXPECT_EQ(h.targets, (std::vector<std::string>{(h.folder("named") / "mid.ZEB").string(),
-                                                 (h.folder("named") / "mid.ZEB").string(),
-                                                 (out / "-28.64000_31.95000.ZEB").string(),
-                                                 (out / "1.00000_2.00000.ZEB").string(), (out / "g2.ZEB").string()}));
-  EXPECT_EQ(h.record.target_ZEB_filename, (h.folder("named") / "mid.ZEB").string());
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(out / "P1.ZEB").string(), (out / "P3.ZEB").string()}));
+  EXPECT_EQ(h.notes, std::vector<std::string>{"row 2: the ID P1 of row 1 again; not run"});
+  EXPECT_EQ(h.messages, std::vector<std::string>{"Interpolation completed: The interpolation failed for:\n"
+                                                 "row 2: the ID P1 of row 1 again; not run"});
 }
 
 // A grid row that is not run is noted and named at the end of the run, the

@@ -20,7 +20,6 @@
 #include "orvex/quality/quality.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
-#include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 
 namespace ZEB {
@@ -255,41 +254,33 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
     log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": they are the same file" << std::endl;
     return false;
   }
-  // The adjusted copy is made beside the target and replaces it only when whole.
-  const std::optional<std::string> copy = platform::os::make_file_beside(target.c_str());
-  if (!copy || !platform::os::copy_file(source.c_str(), *copy, false)) {
-    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": " << platform::os::last_failure().text
-        << std::endl;
-    if (copy) platform::os::remove_file(*copy);
+  // The adjusted copy is made under the target's writer's lock, beside the
+  // file the target names, and replaces it only when whole: another program
+  // updating the target meanwhile finishes first, or waits and then works on
+  // the adjusted copy.
+  std::string cause;
+  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(
+      target.c_str(), cause,
+      {.waiting =
+           [&] {
+             log << "Waiting for " << target.c_str() << ": another program is reading or writing it" << std::endl;
+           },
+       .start_from = source.c_str()});
+  if (!update) {
+    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": " << cause << std::endl;
     return false;
   }
-  if (!adjust_copy(source, target, *copy)) {
-    platform::os::remove_file(*copy);
-    return false;
-  }
-  // The copy takes the target's place under the target's writer's lock:
-  // another program updating the target meanwhile finishes first (and its
-  // update is replaced), or waits and then works on the adjusted copy; it
-  // never puts back what it read before the copy was in place.
-  const std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(target.c_str(), [&] {
-    log << "Waiting for " << target.c_str() << ": another program is reading or writing it" << std::endl;
-  });
-  if (!lock) {
-    log << "Cannot replace " << target.c_str()
-        << ": it cannot be locked for writing: " << platform::os::last_failure().text << std::endl;
-    platform::os::remove_file(*copy);
-    return false;
-  }
-  if (!platform::os::put_in_place(*copy, target.c_str())) {
-    log << "Cannot replace " << target.c_str() << ": " << platform::os::last_failure().text << std::endl;
+  if (!adjust_copy(source, target, *update)) return false;
+  if (!update->put_in_place(cause)) {
+    log << "Cannot replace " << target.c_str() << ": " << cause << std::endl;
     return false;
   }
   return true;
 }
 
 bool Adjustor_engine::adjust_copy(const Directory_entry_name &source, const Directory_entry_name &target,
-                                  const std::string &copy) {
-  Database_file_indexed database(copy.c_str(), ORVEX::binary_mode_read_write, false);
+                                  const ZEB::Database_update &update) {
+  Database_file_indexed database(update.working().c_str(), ORVEX::binary_mode_read_write, false);
   log << "adjusting: source=" << source.c_str() << " target=" << target.c_str() << std::endl;
   database.goto_BOF();
   std::unordered_set<const Interpolator *> reached;

@@ -12,6 +12,7 @@
 #include "orvex/container/enumeration_list.h"
 #include "programs/Tindrel/engine/interpolator_temporal.h"
 #include "zeb/library/database_file_check.h"
+#include "zeb/library/database_update.h"
 
 namespace ORVEX::OS {
 class Directory_entry_name;
@@ -88,7 +89,7 @@ private:
                            const ORVEX::OS::Directory_entry_name &target_folder);
 
   bool adjust_copy(const ORVEX::OS::Directory_entry_name &source, const ORVEX::OS::Directory_entry_name &target,
-                   const std::string &copy);
+                   const ZEB::Database_update &update);
 
   std::ostream &log;
   std::int32_t failed = 0;

@@ -230,8 +230,9 @@ TEST_F(Adjustor_engine_files, AFailedCopyAdjustsNothing) {
   log.str("");
   EXPECT_FALSE(engine.adjust_database(Directory_entry_name_concrete(path("old.ZEB")),
                                       Directory_entry_name_concrete(path("none/new.ZEB"))));
-  EXPECT_EQ(log.str(),
-            "Cannot copy " + path("old.ZEB") + " to " + path("none/new.ZEB") + ": No such file or directory\n");
+  EXPECT_EQ(log.str(), "Cannot copy " + path("old.ZEB") + " to " + path("none/new.ZEB") +
+                           ": it cannot be locked for writing: cannot write in the folder " + path("none") +
+                           ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(root / "none"));
 }
 

@@ -305,7 +305,7 @@ TEST_F(Tindrel_program, AFolderThatCannotBeMadeIsReportedWithItsCause) {
             std::string::npos)
       << outcome.errors;
   EXPECT_NE(outcome.errors.find("Cannot copy " + path("stations/a.ZEB") + " to " + path("plain/out/a.ZEB") +
-                                ": Not a directory\n"),
+                                ": it cannot be locked for writing: Not a directory\n"),
             std::string::npos)
       << outcome.errors;
   EXPECT_EQ(outcome.after, outcome.before);

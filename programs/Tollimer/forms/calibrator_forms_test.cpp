@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -1709,6 +1711,28 @@ TEST_F(Tcrop_calibration_form, EveryFormIsRenderedToAScreenshot) {
   ORVEX::Smart_file_name target(folder / "noname.crp");
   selector.bind_to_target(&target, folder.path().string());
   ASSERT_TRUE(selector.render_png((shots / "default_selector_form.png").string()));
+}
+
+// The calibration reads its weather database while a Calibrate runs; idle,
+// the form holds no lock on it, so an import into the database meanwhile
+// never waits for the calibrator.
+TEST_F(Tcrop_calibration_form, TheWeatherDatabaseIsNotHeldWhileTheFormIsIdle) {
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "station.zeb",
+                                                     calibration_test::constant_days(2001001, 2003365, 22, 10)));
+  const std::string file = folder.write("held.crp", two_seasons_over("station.zeb"));
+  // Whether a writer could take the database's lock now.
+  const auto free_for_a_writer = [&] {
+    const int fd = ::open((folder / "station.zeb").c_str(), O_RDWR);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return free;
+  };
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  EXPECT_TRUE(free_for_a_writer());
+  form.calibrate_phenology_button_onclick();
+  ASSERT_TRUE(form.summary_text_tabsheet->tab_visible()) << "the calibration read the weather";
+  EXPECT_TRUE(free_for_a_writer());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "orvex/string/ascii.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/time_query.h"
 
 namespace Quentrel::Database {
@@ -357,44 +358,40 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
   // database's place when whole (another run writing it meanwhile waits,
   // and then works on what this one left).
   std::unique_ptr<VD_ZEB::Database_file_indexed> database;
-  std::optional<platform::os::Update_lock> lock;
-  std::string file_name, working;
+  std::optional<ZEB::Database_update> update;
+  std::string file_name;
   std::string previous_label;
   const ORVEX::Seclusion *excluded = arguments.get_bad_points();
   auto close = [&] {
     if (!database) return;
     const bool written = database->finish();
     database.reset();
-    if (!written) platform::os::remove_file(working);
-    if (written && platform::os::put_in_place(working, lock->path())) {
+    std::string cause = written ? std::string() : platform::os::last_failure().text;
+    if (written && update->put_in_place(cause)) {
       ++databases_written;
     } else {
-      errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
-             << std::endl;
+      errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
       ++failures;
     }
-    lock.reset();
+    update.reset();
   };
   // Opens the point's database; false (said) when it cannot be written.
   auto open = [&] {
-    std::optional<platform::os::Working_copy> copy = platform::os::copy_for_update(file_name, [&] {
-      log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-    });
-    if (!copy) {
-      errors << "error: cannot write the database " << file_name << ": " << platform::os::last_failure().text
-             << std::endl;
+    std::string cause;
+    update = ZEB::Database_update::begin(file_name, cause, {.waiting = [&] {
+                                           log << "Waiting for " << file_name
+                                               << ": another program is reading or writing it" << std::endl;
+                                         }});
+    if (!update) {
+      errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
       return false;
     }
-    const bool existed = copy->existed;
-    working = copy->working;
-    lock = std::move(copy->lock);
     database = std::make_unique<VD_ZEB::Database_file_indexed>(
-        working.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, false);
+        update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, false);
     if (!database->initialize()) {
       errors << "error: cannot open the database " << file_name << std::endl;
       database.reset();
-      platform::os::remove_file(working);
-      lock.reset();
+      update.reset();
       return false;
     }
     return true;
