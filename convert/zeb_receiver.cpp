@@ -37,7 +37,8 @@ std::string absolute_text(const std::string &file_name) {
 
 }  // namespace
 
-Target::Target(const std::string &name_) : name(name_), file_name(name_ + ".ZEB") {
+Target::Target(const std::string &name_, const std::function<void()> &before_waiting)
+    : name(name_), file_name(name_ + ".ZEB") {
   // What another program put in place since is what this run updates.
   const bool completed = completed_databases().count(absolute_text(file_name)) != 0;
   std::string cause;
@@ -47,6 +48,7 @@ Target::Target(const std::string &name_) : name(name_), file_name(name_ + ".ZEB"
                                               std::clog << "Waiting for " << file_name
                                                         << ": another program is reading or writing it" << std::endl;
                                             },
+                                        .before_waiting = before_waiting,
                                         .start_empty = !completed});
   if (!update) {
     problem = cause;
@@ -241,7 +243,16 @@ bool Receiver::activate_target(const std::string &name) {
     current_target = found->get();
     return current_target->is_open();
   }
-  targets.push_back(std::make_unique<Target>(name));
+  // Before waiting for another program, the targets this run holds are put
+  // in place and let go (activated again, one is updated): the run never
+  // waits holding one.
+  targets.push_back(std::make_unique<Target>(name, [this] {
+    current_target = nullptr;
+    for (const auto &held : targets)
+      if (!held->is_closed() && !held->commit() && !held->get_problem().empty())
+        errors << "error: target " << held->name << ".ZEB: " << held->get_problem() << std::endl;
+    targets.clear();
+  }));
   current_target = targets.back().get();
   return current_target->is_open();
 }

@@ -12,6 +12,7 @@
 // never emptied.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -97,8 +98,9 @@ private:
 
 class Target : public ORVEX::Item {
 public:
-  // Opens "<name>.ZEB" (relative names against the current directory).
-  explicit Target(const std::string &name);
+  // Opens "<name>.ZEB" (relative names against the current directory);
+  // before_waiting is called before it waits for another program's lock.
+  explicit Target(const std::string &name, const std::function<void()> &before_waiting = {});
   // Finishes the database and gives it its name.
   ~Target() override;
   Target(const Target &) = delete;

@@ -143,6 +143,47 @@ TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
   EXPECT_NEAR(stored(database, 0x02870001, 0x0100, 2001003).value_or(-99), 4.0f, 1e-6);
 }
 
+// A run that holds a target and activates one another program holds puts
+// the first in place and lets it go before it waits: two runs of two
+// targets in opposite order never wait for each other. Activated again, the
+// first is updated.
+TEST_F(Zeb_receiver, ATargetIsPutInPlaceBeforeTheRunWaitsForAnother) {
+  const std::string held = name("B") + ".ZEB";
+  {
+    ZEB::Receiver receiver(errors);
+    receiver.activate_target(name("B"));
+    receiver.take_value(2.0f, 0x0100, 2001002, "", 0x02870001);
+  }
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(held.c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &let_go) {
+        std::thread run([&] {
+          ZEB::Receiver receiver(errors);
+          receiver.activate_target(name("A"));
+          receiver.take_value(1.0f, 0x0100, 2001001, "", 0x02870001);
+          receiver.activate_target(name("B"));
+          receiver.take_value(3.0f, 0x0100, 2001003, "", 0x02870001);
+          receiver.activate_target(name("A"));
+          receiver.take_value(4.0f, 0x0100, 2001004, "", 0x02870001);
+        });
+        // A is in place while the run waits for B (counted, not timed: far
+        // beyond a sound run's turns).
+        long turns = 0;
+        while (!fs::exists(name("A") + ".ZEB") && ++turns < 20'000'000) std::this_thread::yield();
+        EXPECT_TRUE(fs::exists(name("A") + ".ZEB")) << "the run waited holding A";
+        let_go();
+        run.join();
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(stored(name("A") + ".ZEB", 0x02870001, 0x0100, 2001001).value_or(-99), 1.0f, 1e-6);
+  EXPECT_NEAR(stored(name("A") + ".ZEB", 0x02870001, 0x0100, 2001004).value_or(-99), 4.0f, 1e-6);
+  EXPECT_NEAR(stored(held, 0x02870001, 0x0100, 2001002).value_or(-99), 2.0f, 1e-6);
+  EXPECT_NEAR(stored(held, 0x02870001, 0x0100, 2001003).value_or(-99), 3.0f, 1e-6);
+}
+
 struct Taken {
   const ZEB::Data_record_creation_layout *layout;
   std::uint32_t units;

@@ -851,8 +851,9 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
       EXPECT_EQ(file_bytes(bad.path), bytes) << bad.path;
     }
     // The editor after the refusal of a database one of whose records cannot be read: no grid of what it could read.
-    if (bad.path.filename() == "data_cut.ZEB")
+    if (bad.path.filename() == "data_cut.ZEB") {
       ASSERT_TRUE(editor.render_png((screenshot_folder() / "damaged_record_refused.png").string()));
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no_such_folder"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "nothing.ZEB"));

@@ -161,14 +161,17 @@ TEST_F(Pellivant_program, ExistingTargetIsKeptUnlessForced) {
 // run; it is not taken for a station without data.
 TEST_F(Pellivant_program, ATargetThatCannotBeMadeIsSaidOnceAndFailsTheRun) {
   write_weather("a.wdb.xml", two_stations);
-  fs::create_directories(work / "LTV1.ZEB.partial/kept");
+  // A folder where the new database's lock file goes.
+  fs::create_directories(work / ".LTV1.ZEB.lock/kept");
   EXPECT_EQ(run({}), 1) << output;
-  const std::string cause = "error: target " + (work / "LTV1").string() + ".ZEB: Is a directory\n";
+  const std::string cause = "error: target " + (work / "LTV1").string() +
+                            ".ZEB: it cannot be locked for writing: its lock file " +
+                            (work / ".LTV1.ZEB.lock").string() + " is a folder\n";
   EXPECT_NE(output.find(cause), std::string::npos) << output;
   EXPECT_EQ(output.find(cause, output.find(cause) + 1), std::string::npos) << output;
   EXPECT_EQ(output.find("has no data line"), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(work / "KS02.ZEB"));
-  EXPECT_TRUE(fs::exists(work / "LTV1.ZEB.partial/kept"));
+  EXPECT_TRUE(fs::exists(work / ".LTV1.ZEB.lock/kept"));
 }
 
 TEST_F(Pellivant_program, WithoutWordsAndInputHelpsWritesNothingAndNeverWaits) {
@@ -331,7 +334,8 @@ TEST_F(Pellivant_program, AWorkingFolderThatCannotBeWrittenIsNamedWithTheCause) 
   argv.push_back(program.string());
   const test_support::Program_output ran = test_support::run_program(argv, {true, {}}, work.string());
   EXPECT_EQ(ran.status, 1) << ran.output;
-  const std::string cause = "cannot write in the folder " + work.string() + ": Permission denied";
+  const std::string cause =
+      "it cannot be locked for writing: cannot write in the folder " + work.string() + ": Permission denied";
   for (const char *station : {"LTV1", "KS02"})
     EXPECT_NE(ran.output.find("error: target " + (work / station).string() + ".ZEB: " + cause), std::string::npos)
         << ran.output;
