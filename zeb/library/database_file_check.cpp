@@ -28,11 +28,16 @@ std::optional<std::string> beginning_fault(const Database_file &database) {
   return std::nullopt;
 }
 
+std::optional<std::string> database_size_fault(std::uint64_t size) {
+  if (size > 0xFFFFFFFFu) return std::string("it is larger than a ZEB database can be (4 GiB)");
+  return std::nullopt;
+}
+
 std::optional<std::string> opened_database_fault(Database_file &database) {
   const char *name = database.get_file_name();
   const std::optional<std::uint64_t> size = name ? platform::os::file_size(name) : std::nullopt;
   if (!size) return name ? platform::os::last_failure().text : std::string("it cannot be read");
-  if (*size > 0xFFFFFFFFu) return std::string("it is larger than a ZEB database can be (4 GiB)");
+  if (std::optional<std::string> fault = database_size_fault(*size)) return fault;
   if (std::optional<std::string> fault = beginning_fault(database)) return fault;
   const auto &index = database.get_index();
   // The indexing pass of a file that opened (its first record read) ends early only with the reason kept.

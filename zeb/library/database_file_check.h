@@ -1,6 +1,7 @@
 #pragma once
 // Whether a file reads whole as a ZEB database.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::optional<std::string> database_fault(const std::string &path);
 // at path is no file a database could be read from (missing, a folder, a
 // FIFO or device, empty); none when it may be opened.
 std::optional<std::string> database_entry_fault(const std::string &path);
+
+// Why a file of size bytes cannot be a ZEB database (its record positions
+// are 32-bit: nothing past 4 GiB is reached); none when it may be one.
+std::optional<std::string> database_size_fault(std::uint64_t size);
 
 // Whether an opened and initialized database begins with the
 // beginning-of-file record, as every ZEB database does: why not, or none.

@@ -3,9 +3,11 @@
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file.h"
+#include "zeb/library/database_file_check.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -47,9 +49,17 @@ std::optional<Database_update> Database_update::begin(const std::string &path, s
   platform::os::remove_files_beside(lock->path(), working_file_tag);
   Database_update update;
   update.was_there = !lock->made_file();
-  const std::optional<std::string> beside = platform::os::make_file_beside(lock->path(), working_file_tag);
   const std::string &start = options.start_from.empty() ? lock->path() : options.start_from;
   const bool copied = !options.start_empty && (update.was_there || !options.start_from.empty());
+  // A file no database can be is refused before its bytes are copied.
+  if (copied) {
+    const std::optional<std::uint64_t> size = platform::os::file_size(start);
+    if (const std::optional<std::string> fault = size ? database_size_fault(*size) : std::nullopt) {
+      cause = *fault;
+      return std::nullopt;
+    }
+  }
+  const std::optional<std::string> beside = platform::os::make_file_beside(lock->path(), working_file_tag);
   if (!beside || (copied && !platform::os::copy_file(start, *beside, false))) {
     cause = "no working copy can be made beside it: " + platform::os::last_failure().text;
     if (beside) platform::os::remove_file(*beside);

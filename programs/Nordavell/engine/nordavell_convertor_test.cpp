@@ -203,8 +203,9 @@ TEST_F(Nordavell_tool, FailuresExitNonZeroWithTheCause) {
   const fs::path missing = folder.path() / "nosuch";
   run({"import", (missing / "daily.zeb").string(), source.string(), "all"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(errors.find("error: " + (missing / "3012345.zeb").string() + ": cannot write in the folder " +
-                        missing.string() + ": No such file or directory; the station's records are skipped"),
+  EXPECT_NE(errors.find("error: " + (missing / "3012345.zeb").string() +
+                        ": it cannot be locked for writing: cannot write in the folder " + missing.string() +
+                        ": No such file or directory; the station's records are skipped"),
             std::string::npos)
       << errors;
 }
