@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/file_system.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -208,6 +210,31 @@ TEST_F(Process, ProgramsStartedWithoutWaitingLeaveNoZombie) {
     children = child_processes();
   }
   EXPECT_EQ(children, 0);
+}
+
+// A program the tests run as nobody writes its sanitizer reports under a
+// prefix of its own: a file of root's with its process number may be there.
+TEST(unprivileged_sanitizer_options, ReportsGoToFilesOfTheirOwnPrefix) {
+  const char *kept = std::getenv("ASAN_OPTIONS");
+  const std::string before = kept ? kept : "";
+  const struct {
+    const char *given, *expected;
+  } cases[] = {
+      {"log_path=/b/reports/asan", "log_path=/b/reports/unprivileged-asan"},
+      {"log_path=/b/reports/asan:detect_leaks=1", "log_path=/b/reports/unprivileged-asan:detect_leaks=1"},
+      {"halt_on_error=1:log_path=reports/asan:x=/y", "halt_on_error=1:log_path=reports/unprivileged-asan:x=/y"},
+      {"log_path=asan", "log_path=unprivileged-asan"},
+      {"detect_leaks=0", "detect_leaks=0"},
+      {"my_log_path=/a/b", "my_log_path=/a/b"},
+  };
+  for (const auto &c : cases) {
+    ::setenv("ASAN_OPTIONS", c.given, 1);
+    EXPECT_EQ(test_support::unprivileged_sanitizer_options("ASAN_OPTIONS"), c.expected) << c.given;
+  }
+  if (kept)
+    ::setenv("ASAN_OPTIONS", before.c_str(), 1);
+  else
+    ::unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

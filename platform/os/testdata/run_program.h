@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,11 +82,33 @@ inline Program_output run_program(const std::vector<std::string> &argv, const Er
   return result;
 }
 
+// The sanitizers' options (the variable's value) for a process of another
+// user: its reports go to files of a prefix of their own beside the others
+// ("<folder>/unprivileged-asan.<pid>"). Process numbers come round again in a
+// long run, and a report file of the same number that one of root's processes
+// left may not be opened by nobody, which ends the program.
+inline std::string unprivileged_sanitizer_options(const char *variable) {
+  const char *given = std::getenv(variable);
+  std::string options = given ? given : "";
+  const std::string key = "log_path=";
+  const std::size_t at = options.find(key);
+  if (at == std::string::npos || (at > 0 && options[at - 1] != ':')) return options;
+  const std::size_t start = at + key.size();
+  const std::size_t end = options.find(':', start);
+  const std::size_t slash = options.rfind('/', end == std::string::npos ? std::string::npos : end);
+  options.insert(slash == std::string::npos || slash < start ? start : slash + 1, "unprivileged-");
+  return options;
+}
+
 // The words that run a program as the unprivileged user nobody when the
-// test runs as root (the superuser writes anywhere); none otherwise.
+// test runs as root (the superuser writes anywhere), with the sanitizers'
+// reports in files of its own; none otherwise.
 inline std::vector<std::string> as_unprivileged_user() {
   if (::geteuid() != 0) return {};
-  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  std::vector<std::string> words{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env"};
+  for (const char *variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (std::getenv(variable)) words.push_back(std::string(variable) + "=" + unprivileged_sanitizer_options(variable));
+  return words;
 }
 
 }  // namespace test_support
