@@ -84,7 +84,8 @@ struct Writer_row {
   std::function<std::vector<std::string>(const test_support::Temporary_folder &, int s, const std::string &tag)> run_of;
   // The database of station s, relative to the folder.
   std::function<std::string(int s)> database;
-  // Words of the refusal naming each station.
+  // Words of the refusal naming each station; none for a program whose
+  // stations cannot be told apart.
   std::array<std::string, 2> station;
   // A day each station's run stores, with its value.
   std::uint32_t variable;
@@ -101,6 +102,36 @@ struct Writer_row {
 
 std::string response(const test_support::Temporary_folder &folder, const std::string &tag, const std::string &body) {
   return folder.write(tag + ".rsp", "[convert]\n" + body);
+}
+
+// A day of the table convertor's tables, and its description.
+constexpr const char *daily_TDF =
+    "[format]\ndescription=daily weather\ncolumn:count=3\n"
+    "[column_headers]\nrows=1\n"
+    "[detail_lines]\ntime_step_units=d\n"
+    "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+    "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+    "[column:3]\nname=tmax\ncaption=Tmax\ndata_type=float32\nunits=\xB0"
+    "C\nprecision=1\nvariable_code=2870001\n";
+
+// A row of a build of the table convertor: a table of one day into db.ZEB.
+// The older builds name the database after the table, so every run's table
+// is db.txt. A table names no station, so no station is compared.
+Writer_row table_convertor_row(const char *name, const char *program) {
+  return {name,
+          program,
+          [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+            const std::string format = folder.write(tag + ".TDF", daily_TDF);
+            const std::string in = folder.write("db.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+            return std::vector<std::string>{response(
+                folder, tag,
+                "operation=import\nformat_filename=" + format + "\ntarget_filename=" + in + "\nZEB_filename=db.ZEB\n")};
+          },
+          [](int) { return std::string("db.ZEB"); },
+          {},
+          Tmax,
+          2021001,
+          {12.5f, 12.5f}};
 }
 
 std::vector<Writer_row> writer_rows() {
@@ -240,6 +271,9 @@ std::vector<Writer_row> writer_rows() {
        },
        {"3012345.zeb", "3019999.zeb"},
        {5.5f, 7.7f}},
+      table_convertor_row("Falvenor", PROGRAM_Falvenor),
+      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug),
+      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016),
   };
 }
 
@@ -268,6 +302,7 @@ protected:
 
 TEST_F(Database_writers, AnotherStationsDatabaseIsRefusedAndLeftByteForByte) {
   for (const Writer_row &row : writer_rows()) {
+    if (row.station[0].empty()) continue;
     SCOPED_TRACE(row.name);
     std::string errors;
     ASSERT_EQ(run(row, 1, "other", &errors), 0) << errors;
