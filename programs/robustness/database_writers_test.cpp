@@ -134,6 +134,21 @@ Writer_row table_convertor_row(const char *name, const char *program) {
           {12.5f, 12.5f}};
 }
 
+// The table convertor's database of one day, source.ZEB, made once.
+std::string source_database(const test_support::Temporary_folder &folder) {
+  const std::string source = folder / "source.ZEB";
+  if (fs::exists(source)) return source;
+  const std::string format = folder.write("source.TDF", daily_TDF);
+  const std::string in = folder.write("source.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+  EXPECT_EQ(test_support::run_program(
+                {PROGRAM_Falvenor_debug, "import", format, "target_filename=" + in, "ZEB_filename=" + source},
+                {false, folder / "source.errors"}, folder.path().string(), "/dev/null")
+                .status,
+            0)
+      << read_bytes(folder / "source.errors");
+  return source;
+}
+
 std::vector<Writer_row> writer_rows() {
   const std::string wth = read_bytes(SUITE_SOURCE_DIR "/examples/import/perrindal_sample.WTH");
   const std::string csv = read_bytes(SUITE_SOURCE_DIR "/examples/import/hobrenna_export.csv");
@@ -274,6 +289,19 @@ std::vector<Writer_row> writer_rows() {
       table_convertor_row("Falvenor", PROGRAM_Falvenor),
       table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug),
       table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016),
+      // The adjusted copy of source.ZEB (12.5 on the first day, one more by
+      // the delta) into db.ZEB.
+      {"Tindrel",
+       PROGRAM_Tindrel,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         return std::vector<std::string>{SUITE_SOURCE_DIR "/examples/adjustments/tmax.delta", source_database(folder),
+                                         "db.ZEB"};
+       },
+       [](int) { return std::string("db.ZEB"); },
+       {},
+       Tmax,
+       2021001,
+       {13.5f, 13.5f}},
   };
 }
 
