@@ -302,6 +302,33 @@ std::vector<Writer_row> writer_rows() {
        Tmax,
        2021001,
        {13.5f, 13.5f}},
+      // A grid of maximum temperatures at one point, into the point's
+      // database in the folder ZEB/. Each run works in a folder of its own
+      // whose ZEB/ is the shared one: runs in one folder share the grid's
+      // dump there.
+      {"Sarvelin",
+       "/usr/bin/env",
+       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+         const std::string work = folder.make_folder(tag);
+         const std::string grid = work + "/Tmax_19800101_19800105.nc";
+         if (!fs::exists(grid)) {
+           EXPECT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid,
+                                                SUITE_SOURCE_DIR
+                                                "/programs/Sarvelin/engine/testdata/Tmax_19800101_19800105.cdl"})
+                         .status,
+                     0)
+               << "ncgen (package netcdf-bin)";
+         }
+         fs::create_directories(folder / "ZEB");
+         if (!fs::is_symlink(work + "/ZEB")) fs::create_directory_symlink("../ZEB", work + "/ZEB");
+         folder.write(tag + "/points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
+         return std::vector<std::string>{"-C", work, PROGRAM_Sarvelin, "points.txt"};
+       },
+       [](int) { return std::string("ZEB/-15.26-047.74.ZEB"); },
+       {},
+       Tmax,
+       1980001,
+       {30.11f, 30.11f}},
   };
 }
 
@@ -485,7 +512,7 @@ TEST_F(Database_writers, ADatabaseOnALinkIsUpdatedThroughIt) {
     fs::create_directories(folder.path() / "real");
     const fs::path real = folder.path() / "real" / path.filename();
     fs::rename(path, real);
-    fs::create_symlink(fs::path("real") / path.filename(), path);
+    fs::create_symlink(fs::relative(real, path.parent_path()), path);
     const std::string before = read_bytes(real.string());
     ASSERT_EQ(run(row, 0, "again", &errors), 0) << errors;
     EXPECT_TRUE(fs::is_symlink(path)) << "the link stays";
@@ -503,6 +530,7 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
     const std::string database = row.database(0);
     const fs::path path = folder.path() / database;
     const fs::path lock = path.parent_path() / ("." + path.filename().string() + ".lock");
+    fs::create_directories(path.parent_path());
     const struct {
       const char *what;
       std::function<void()> make;
