@@ -329,6 +329,26 @@ std::vector<Writer_row> writer_rows() {
        Tmax,
        1980001,
        {30.11f, 30.11f}},
+      // The example's cached grids of January 2010, into each point's
+      // database in historical/.
+      {"Wextrove",
+       PROGRAM_Wextrove,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         if (!fs::exists(folder / "points.csv")) {
+           EXPECT_EQ(test_support::run_program(
+                         {"/usr/bin/python3", "-B", SUITE_SOURCE_DIR "/examples/gridded_sample.py", folder / ""},
+                         {false, folder / "sample.errors"}, {}, "/dev/null", "/dev/null")
+                         .status,
+                     0)
+               << read_bytes(folder / "sample.errors");
+         }
+         return std::vector<std::string>{"2010001", "2010031", "--cluster=25km", "points.csv", "--download=false"};
+       },
+       [](int) { return std::string("historical/46.73N117.17W.ZEB"); },
+       {},
+       Tmax,
+       2010001,
+       {1.35f, 1.35f}},
   };
 }
 
