@@ -149,6 +149,26 @@ std::string source_database(const test_support::Temporary_folder &folder) {
   return source;
 }
 
+// Oskavell's weather station s (W1 or W2) of a data set, with the same
+// maximum temperature the first `days` days from 1 January 1982.
+std::string agmip_station(int s, int days) {
+  std::string text = std::string("{\"wst_id\": \"") +
+                     (s == 0 ? "W1\", \"wst_name\": \"First\", \"wst_lat\": 46.5"
+                             : "W2\", \"wst_name\": \"Second\", \"wst_lat\": 30.0") +
+                     ", \"wst_long\": -117.0, \"dailyWeather\": [";
+  for (int day = 0; day < days; ++day) {
+    const int year = 1982 + day / 365, of_year = day % 365;
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0, of_month = of_year;
+    while (of_month >= month_days[month]) of_month -= month_days[month++];
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", year, month + 1, of_month + 1);
+    text +=
+        std::string(day ? ", " : "") + "{\"w_date\": \"" + date + "\", \"tmax\": " + (s == 0 ? "20.5" : "25.5") + "}";
+  }
+  return text + "]}";
+}
+
 std::vector<Writer_row> writer_rows() {
   const std::string wth = read_bytes(SUITE_SOURCE_DIR "/examples/import/perrindal_sample.WTH");
   const std::string csv = read_bytes(SUITE_SOURCE_DIR "/examples/import/hobrenna_export.csv");
@@ -349,6 +369,27 @@ std::vector<Writer_row> writer_rows() {
        Tmax,
        2010001,
        {1.35f, 1.35f}},
+      // A data set's weather station into proj/Database/Weather/.
+      {"Oskavell",
+       PROGRAM_Oskavell,
+       [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+         const std::string in = folder.write(tag + ".json", "{\"weathers\": [" + agmip_station(s, 1) + "]}");
+         return std::vector<std::string>{in, "proj"};
+       },
+       [](int s) { return std::string(s == 0 ? "proj/Database/Weather/W1.zeb" : "proj/Database/Weather/W2.zeb"); },
+       {"W1", "W2"},
+       Tmax,
+       1982001,
+       {20.5f, 25.5f},
+       // Both stations of one data set, of some years each.
+       [](const test_support::Temporary_folder &folder, int order, const std::string &tag) {
+         const std::string first = agmip_station(order, 2000), second = agmip_station(1 - order, 2000);
+         const std::string in = folder.write(tag + ".json", "{\"weathers\": [" + first + ", " + second + "]}");
+         return std::vector<std::string>{in, "proj"};
+       },
+       {"proj/Database/Weather/W1.zeb", "proj/Database/Weather/W2.zeb"},
+       {20.5f, 25.5f},
+       1982001},
   };
 }
 
@@ -369,7 +410,8 @@ protected:
     std::vector<std::string> left;
     const fs::path path = folder.path() / database;
     const std::string hidden = "." + path.filename().string() + ".";
-    for (const auto &entry : fs::directory_iterator(path.parent_path()))
+    std::error_code absent;  // a folder the run has not made yet holds none
+    for (const auto &entry : fs::directory_iterator(path.parent_path(), absent))
       if (entry.path().filename().string().rfind(hidden, 0) == 0) left.push_back(entry.path().filename().string());
     return left;
   }
