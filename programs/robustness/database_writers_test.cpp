@@ -390,6 +390,23 @@ std::vector<Writer_row> writer_rows() {
        {"proj/Database/Weather/W1.zeb", "proj/Database/Weather/W2.zeb"},
        {20.5f, 25.5f},
        1982001},
+      // The example's site and its weather, into the database named after
+      // them. No station cell: the receiver does not compare the site with
+      // the one the database holds.
+      {"Dremmick",
+       PROGRAM_Dremmick,
+       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+         for (const char *extension : {".st", ".sr"})
+           folder.write(std::string("dremmick_sample") + extension,
+                        read_bytes(std::string(SUITE_SOURCE_DIR "/examples/import/dremmick_sample") + extension));
+         return std::vector<std::string>{
+             response(folder, tag, "operation=import\ntarget_filename=" + (folder / "dremmick_sample.st") + "\n")};
+       },
+       [](int) { return std::string("dremmick_sample.ZEB"); },
+       {},
+       Tmax,
+       2021001,
+       {33.0f, 33.0f}},
   };
 }
 
