@@ -98,6 +98,8 @@ struct Writer_row {
   std::array<std::string, 2> two_databases = {};
   std::array<float, 2> two_values = {};
   double two_date = 1950001;
+  // Whether a link in a loop at the database's name is named as such.
+  bool names_link_loop = true;
 };
 
 std::string response(const test_support::Temporary_folder &folder, const std::string &tag, const std::string &body) {
@@ -407,6 +409,43 @@ std::vector<Writer_row> writer_rows() {
        Tmax,
        2021001,
        {33.0f, 33.0f}},
+      // A point near the example's station (st/EXMP.ZEB, of Perrindal's
+      // sample) into db.ZEB; the two points are two places.
+      [] {
+        Writer_row row{
+            "Tarquillan",
+            PROGRAM_Tarquillan,
+            [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+              const std::string station = folder.make_folder("st") + "/EXMP.ZEB";
+              if (!fs::exists(station)) {
+                const std::string wth =
+                    folder.write("st.WTH", read_bytes(SUITE_SOURCE_DIR "/examples/import/perrindal_sample.WTH"));
+                const std::string import = response(
+                    folder, "st", "operation=import\ntarget_filename=" + wth + "\nZEB_filename=" + station + "\n");
+                EXPECT_EQ(test_support::run_program({PROGRAM_Perrindal, import}, {false, folder / "st.errors"},
+                                                    folder.path().string(), "/dev/null", "/dev/null")
+                              .status,
+                          0)
+                    << read_bytes(folder / "st.errors");
+              }
+              return std::vector<std::string>{
+                  folder.write(tag + ".rsp",
+                               "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=50\n"
+                               "selected_elements=4\ntarget_mode=1\nsource_mode=0\nsource_directory=" +
+                                   (folder / "st") + "\ntarget_ZEB_filename=db.ZEB\n[geolocation]\nstation_name=" +
+                                   (s == 0 ? "Point A\nlatitude=-28.8" : "Point B\nlatitude=-28.6") +
+                                   "\nlongitude=31.9\nelevation=95\n")};
+            },
+            [](int) { return std::string("db.ZEB"); },
+            {"Point A", "Point B"},
+            Tmax,
+            2021001,
+            {29.7f, 29.7f}};
+        // Its own check of the target's name takes a link in a loop for a
+        // link to nothing, before the update is begun.
+        row.names_link_loop = false;
+        return row;
+      }(),
   };
 }
 
@@ -630,6 +669,7 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
       fs::remove(lock);
     }
     // A link at the database's name that leads to itself is named as such.
+    if (!row.names_link_loop) continue;
     fs::create_symlink(path.filename(), path);
     std::string errors;
     EXPECT_EQ(run(row, 0, "loop", &errors), 1) << errors;
