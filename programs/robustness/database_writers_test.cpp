@@ -446,6 +446,20 @@ std::vector<Writer_row> writer_rows() {
         row.names_link_loop = false;
         return row;
       }(),
+      // The example's two stations, from the folder's a.wdb.xml, each into its
+      // database in the folder (made anew: --force). No station cell, as
+      // for Dremmick.
+      {"Pellivant",
+       PROGRAM_Pellivant,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         folder.write("a.wdb.xml", read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml"));
+         return std::vector<std::string>{"--force"};
+       },
+       [](int) { return std::string("EXKS01.ZEB"); },
+       {},
+       Tmax,
+       2015182,
+       {31.3f, 31.3f}},
   };
 }
 
