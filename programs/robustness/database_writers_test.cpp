@@ -118,7 +118,7 @@ constexpr const char *daily_TDF =
 
 // A row of a build of the table convertor: a table of one day into db.ZEB.
 // The older builds name the database after the table, so every run's table
-// is db.txt. A table names no station, so no station is compared.
+// is db.txt. No station cell: the import compares no station.
 Writer_row table_convertor_row(const char *name, const char *program) {
   return {name,
           program,
