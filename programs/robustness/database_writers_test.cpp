@@ -626,7 +626,7 @@ TEST_F(Database_writers, ARunKilledWhileItWritesLeavesNothingAfterTheNextRun) {
     ASSERT_EQ(test_support::run_program(again, {false, error_file}, folder.path().string(), "/dev/null").status, 0)
         << read_bytes(error_file);
     for (const std::string &database : row.two_databases) {
-      EXPECT_TRUE(left_beside(database).empty()) << database;
+      EXPECT_EQ(left_beside(database), std::vector<std::string>{}) << database;
       EXPECT_EQ(ZEB::database_fault(folder / database).value_or("whole"), "whole") << database;
       fs::remove(folder / database);
     }
