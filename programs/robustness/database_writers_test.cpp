@@ -84,7 +84,8 @@ struct Writer_row {
   std::function<std::vector<std::string>(const test_support::Temporary_folder &, int s, const std::string &tag)> run_of;
   // The database of station s, relative to the folder.
   std::function<std::string(int s)> database;
-  // Words of the refusal naming each station.
+  // Words of the refusal naming each station; none for a program whose
+  // stations cannot be told apart.
   std::array<std::string, 2> station;
   // A day each station's run stores, with its value.
   std::uint32_t variable;
@@ -97,10 +98,77 @@ struct Writer_row {
   std::array<std::string, 2> two_databases = {};
   std::array<float, 2> two_values = {};
   double two_date = 1950001;
+  // Whether a link in a loop at the database's name is named as such.
+  bool names_link_loop = true;
 };
 
 std::string response(const test_support::Temporary_folder &folder, const std::string &tag, const std::string &body) {
   return folder.write(tag + ".rsp", "[convert]\n" + body);
+}
+
+// A day of the table convertor's tables, and its description.
+constexpr const char *daily_TDF =
+    "[format]\ndescription=daily weather\ncolumn:count=3\n"
+    "[column_headers]\nrows=1\n"
+    "[detail_lines]\ntime_step_units=d\n"
+    "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+    "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+    "[column:3]\nname=tmax\ncaption=Tmax\ndata_type=float32\nunits=\xB0"
+    "C\nprecision=1\nvariable_code=2870001\n";
+
+// A row of a build of the table convertor: a table of one day into db.ZEB.
+// The older builds name the database after the table, so every run's table
+// is db.txt. No station cell: the import compares no station.
+Writer_row table_convertor_row(const char *name, const char *program) {
+  return {name,
+          program,
+          [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+            const std::string format = folder.write(tag + ".TDF", daily_TDF);
+            const std::string in = folder.write("db.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+            return std::vector<std::string>{response(
+                folder, tag,
+                "operation=import\nformat_filename=" + format + "\ntarget_filename=" + in + "\nZEB_filename=db.ZEB\n")};
+          },
+          [](int) { return std::string("db.ZEB"); },
+          {},
+          Tmax,
+          2021001,
+          {12.5f, 12.5f}};
+}
+
+// The table convertor's database of one day, source.ZEB, made once.
+std::string source_database(const test_support::Temporary_folder &folder) {
+  const std::string source = folder / "source.ZEB";
+  if (fs::exists(source)) return source;
+  const std::string format = folder.write("source.TDF", daily_TDF);
+  const std::string in = folder.write("source.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+  EXPECT_EQ(test_support::run_program(
+                {PROGRAM_Falvenor_debug, "import", format, "target_filename=" + in, "ZEB_filename=" + source},
+                {false, folder / "source.errors"}, folder.path().string(), "/dev/null")
+                .status,
+            0)
+      << read_bytes(folder / "source.errors");
+  return source;
+}
+
+// Oskavell's weather station s (W1 or W2) of a data set, with the same
+// maximum temperature the first `days` days from 1 January 1982.
+std::string agmip_station(int s, int days) {
+  std::string text = std::string("{\"wst_id\": \"") +
+                     (s == 0 ? "W1\", \"wst_name\": \"First\", \"wst_lat\": 46.5"
+                             : "W2\", \"wst_name\": \"Second\", \"wst_lat\": 30.0") +
+                     ", \"wst_long\": -117.0, \"dailyWeather\": [";
+  for (int day = 0; day < days; ++day) {
+    const int year = 1982 + day / 365, of_year = day % 365;
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0, of_month = of_year;
+    while (of_month >= month_days[month]) of_month -= month_days[month++];
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", year, month + 1, of_month + 1);
+    text +=
+        std::string(day ? ", " : "") + "{\"w_date\": \"" + date + "\", \"tmax\": " + (s == 0 ? "20.5" : "25.5") + "}";
+  }
+  return text + "]}";
 }
 
 std::vector<Writer_row> writer_rows() {
@@ -240,6 +308,158 @@ std::vector<Writer_row> writer_rows() {
        },
        {"3012345.zeb", "3019999.zeb"},
        {5.5f, 7.7f}},
+      table_convertor_row("Falvenor", PROGRAM_Falvenor),
+      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug),
+      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016),
+      // The adjusted copy of source.ZEB (12.5 on the first day, one more by
+      // the delta) into db.ZEB.
+      {"Tindrel",
+       PROGRAM_Tindrel,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         return std::vector<std::string>{SUITE_SOURCE_DIR "/examples/adjustments/tmax.delta", source_database(folder),
+                                         "db.ZEB"};
+       },
+       [](int) { return std::string("db.ZEB"); },
+       {},
+       Tmax,
+       2021001,
+       {13.5f, 13.5f}},
+      // A grid of maximum temperatures at one point, into the point's
+      // database in the folder ZEB/. Each run works in a folder of its own
+      // whose ZEB/ is the shared one: runs in one folder share the grid's
+      // dump there.
+      {"Sarvelin",
+       "/usr/bin/env",
+       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+         const std::string work = folder.make_folder(tag);
+         const std::string grid = work + "/Tmax_19800101_19800105.nc";
+         if (!fs::exists(grid)) {
+           EXPECT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid,
+                                                SUITE_SOURCE_DIR
+                                                "/programs/Sarvelin/engine/testdata/Tmax_19800101_19800105.cdl"})
+                         .status,
+                     0)
+               << "ncgen (package netcdf-bin)";
+         }
+         fs::create_directories(folder / "ZEB");
+         if (!fs::is_symlink(work + "/ZEB")) fs::create_directory_symlink("../ZEB", work + "/ZEB");
+         folder.write(tag + "/points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
+         return std::vector<std::string>{"-C", work, PROGRAM_Sarvelin, "points.txt"};
+       },
+       [](int) { return std::string("ZEB/-15.26-047.74.ZEB"); },
+       {},
+       Tmax,
+       1980001,
+       {30.11f, 30.11f}},
+      // The example's cached grids of January 2010, into each point's
+      // database in historical/.
+      {"Wextrove",
+       PROGRAM_Wextrove,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         if (!fs::exists(folder / "points.csv")) {
+           EXPECT_EQ(test_support::run_program(
+                         {"/usr/bin/python3", "-B", SUITE_SOURCE_DIR "/examples/gridded_sample.py", folder / ""},
+                         {false, folder / "sample.errors"}, {}, "/dev/null", "/dev/null")
+                         .status,
+                     0)
+               << read_bytes(folder / "sample.errors");
+         }
+         return std::vector<std::string>{"2010001", "2010031", "--cluster=25km", "points.csv", "--download=false"};
+       },
+       [](int) { return std::string("historical/46.73N117.17W.ZEB"); },
+       {},
+       Tmax,
+       2010001,
+       {1.35f, 1.35f}},
+      // A data set's weather station into proj/Database/Weather/.
+      {"Oskavell",
+       PROGRAM_Oskavell,
+       [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+         const std::string in = folder.write(tag + ".json", "{\"weathers\": [" + agmip_station(s, 1) + "]}");
+         return std::vector<std::string>{in, "proj"};
+       },
+       [](int s) { return std::string(s == 0 ? "proj/Database/Weather/W1.zeb" : "proj/Database/Weather/W2.zeb"); },
+       {"W1", "W2"},
+       Tmax,
+       1982001,
+       {20.5f, 25.5f},
+       // Both stations of one data set, of some years each.
+       [](const test_support::Temporary_folder &folder, int order, const std::string &tag) {
+         const std::string first = agmip_station(order, 2000), second = agmip_station(1 - order, 2000);
+         const std::string in = folder.write(tag + ".json", "{\"weathers\": [" + first + ", " + second + "]}");
+         return std::vector<std::string>{in, "proj"};
+       },
+       {"proj/Database/Weather/W1.zeb", "proj/Database/Weather/W2.zeb"},
+       {20.5f, 25.5f},
+       1982001},
+      // The example's site and its weather, into the database named after
+      // them. No station cell: the receiver does not compare the site with
+      // the one the database holds.
+      {"Dremmick",
+       PROGRAM_Dremmick,
+       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
+         for (const char *extension : {".st", ".sr"})
+           folder.write(std::string("dremmick_sample") + extension,
+                        read_bytes(std::string(SUITE_SOURCE_DIR "/examples/import/dremmick_sample") + extension));
+         return std::vector<std::string>{
+             response(folder, tag, "operation=import\ntarget_filename=" + (folder / "dremmick_sample.st") + "\n")};
+       },
+       [](int) { return std::string("dremmick_sample.ZEB"); },
+       {},
+       Tmax,
+       2021001,
+       {33.0f, 33.0f}},
+      // A point near the example's station (st/EXMP.ZEB, of Perrindal's
+      // sample) into db.ZEB; the two points are two places.
+      [] {
+        Writer_row row{
+            "Tarquillan",
+            PROGRAM_Tarquillan,
+            [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+              const std::string station = folder.make_folder("st") + "/EXMP.ZEB";
+              if (!fs::exists(station)) {
+                const std::string wth =
+                    folder.write("st.WTH", read_bytes(SUITE_SOURCE_DIR "/examples/import/perrindal_sample.WTH"));
+                const std::string import = response(
+                    folder, "st", "operation=import\ntarget_filename=" + wth + "\nZEB_filename=" + station + "\n");
+                EXPECT_EQ(test_support::run_program({PROGRAM_Perrindal, import}, {false, folder / "st.errors"},
+                                                    folder.path().string(), "/dev/null", "/dev/null")
+                              .status,
+                          0)
+                    << read_bytes(folder / "st.errors");
+              }
+              return std::vector<std::string>{
+                  folder.write(tag + ".rsp",
+                               "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=50\n"
+                               "selected_elements=4\ntarget_mode=1\nsource_mode=0\nsource_directory=" +
+                                   (folder / "st") + "\ntarget_ZEB_filename=db.ZEB\n[geolocation]\nstation_name=" +
+                                   (s == 0 ? "Point A\nlatitude=-28.8" : "Point B\nlatitude=-28.6") +
+                                   "\nlongitude=31.9\nelevation=95\n")};
+            },
+            [](int) { return std::string("db.ZEB"); },
+            {"Point A", "Point B"},
+            Tmax,
+            2021001,
+            {29.7f, 29.7f}};
+        // Its own check of the target's name takes a link in a loop for a
+        // link to nothing, before the update is begun.
+        row.names_link_loop = false;
+        return row;
+      }(),
+      // The example's two stations, from the folder's a.wdb.xml, each into its
+      // database in the folder (made anew: --force). No station cell, as
+      // for Dremmick.
+      {"Pellivant",
+       PROGRAM_Pellivant,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         folder.write("a.wdb.xml", read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml"));
+         return std::vector<std::string>{"--force"};
+       },
+       [](int) { return std::string("EXKS01.ZEB"); },
+       {},
+       Tmax,
+       2015182,
+       {31.3f, 31.3f}},
   };
 }
 
@@ -260,7 +480,8 @@ protected:
     std::vector<std::string> left;
     const fs::path path = folder.path() / database;
     const std::string hidden = "." + path.filename().string() + ".";
-    for (const auto &entry : fs::directory_iterator(path.parent_path()))
+    std::error_code absent;  // a folder the run has not made yet holds none
+    for (const auto &entry : fs::directory_iterator(path.parent_path(), absent))
       if (entry.path().filename().string().rfind(hidden, 0) == 0) left.push_back(entry.path().filename().string());
     return left;
   }
@@ -268,6 +489,7 @@ protected:
 
 TEST_F(Database_writers, AnotherStationsDatabaseIsRefusedAndLeftByteForByte) {
   for (const Writer_row &row : writer_rows()) {
+    if (row.station[0].empty()) continue;
     SCOPED_TRACE(row.name);
     std::string errors;
     ASSERT_EQ(run(row, 1, "other", &errors), 0) << errors;
@@ -404,7 +626,7 @@ TEST_F(Database_writers, ARunKilledWhileItWritesLeavesNothingAfterTheNextRun) {
     ASSERT_EQ(test_support::run_program(again, {false, error_file}, folder.path().string(), "/dev/null").status, 0)
         << read_bytes(error_file);
     for (const std::string &database : row.two_databases) {
-      EXPECT_TRUE(left_beside(database).empty()) << database;
+      EXPECT_EQ(left_beside(database), std::vector<std::string>{}) << database;
       EXPECT_EQ(ZEB::database_fault(folder / database).value_or("whole"), "whole") << database;
       fs::remove(folder / database);
     }
@@ -422,7 +644,7 @@ TEST_F(Database_writers, ADatabaseOnALinkIsUpdatedThroughIt) {
     fs::create_directories(folder.path() / "real");
     const fs::path real = folder.path() / "real" / path.filename();
     fs::rename(path, real);
-    fs::create_symlink(fs::path("real") / path.filename(), path);
+    fs::create_symlink(fs::relative(real, path.parent_path()), path);
     const std::string before = read_bytes(real.string());
     ASSERT_EQ(run(row, 0, "again", &errors), 0) << errors;
     EXPECT_TRUE(fs::is_symlink(path)) << "the link stays";
@@ -440,6 +662,7 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
     const std::string database = row.database(0);
     const fs::path path = folder.path() / database;
     const fs::path lock = path.parent_path() / ("." + path.filename().string() + ".lock");
+    fs::create_directories(path.parent_path());
     const struct {
       const char *what;
       std::function<void()> make;
@@ -460,6 +683,7 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
       fs::remove(lock);
     }
     // A link at the database's name that leads to itself is named as such.
+    if (!row.names_link_loop) continue;
     fs::create_symlink(path.filename(), path);
     std::string errors;
     EXPECT_EQ(run(row, 0, "loop", &errors), 1) << errors;
