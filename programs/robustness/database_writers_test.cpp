@@ -23,6 +23,7 @@
 #include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/robustness/testdata/daily_table_format.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
@@ -106,15 +107,7 @@ std::string response(const test_support::Temporary_folder &folder, const std::st
   return folder.write(tag + ".rsp", "[convert]\n" + body);
 }
 
-// A day of the table convertor's tables, and its description.
-constexpr const char *daily_TDF =
-    "[format]\ndescription=daily weather\ncolumn:count=3\n"
-    "[column_headers]\nrows=1\n"
-    "[detail_lines]\ntime_step_units=d\n"
-    "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
-    "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
-    "[column:3]\nname=tmax\ncaption=Tmax\ndata_type=float32\nunits=\xB0"
-    "C\nprecision=1\nvariable_code=2870001\n";
+using robustness::daily_TDF;
 
 // A row of a build of the table convertor: a table of one day into db.ZEB.
 // The older builds name the database after the table, so every run's table

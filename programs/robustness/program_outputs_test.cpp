@@ -17,21 +17,14 @@
 #include "orvex/string/ascii.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/robustness/testdata/daily_table_format.h"
 #include "programs/robustness/testdata/newer_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A daily table of two days and its description: year, day, Tmax.
-const char *const daily_TDF =
-    "[format]\ndescription=daily weather\ncolumn:count=3\n"
-    "[column_headers]\nrows=1\n"
-    "[detail_lines]\ntime_step_units=d\n"
-    "[column:1]\nname=year\ncaption=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
-    "[column:2]\nname=doy\ncaption=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
-    "[column:3]\nname=tmax\ncaption=Tmax\ndata_type=float32\nunits=\xB0"
-    "C\nprecision=1\nvariable_code=2870001\n";
+using robustness::daily_TDF;
 
 class Program_outputs : public ::testing::Test {
 protected:
