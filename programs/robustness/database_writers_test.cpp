@@ -318,14 +318,11 @@ std::vector<Writer_row> writer_rows() {
        2021001,
        {13.5f, 13.5f}},
       // A grid of maximum temperatures at one point, into the point's
-      // database in the folder ZEB/. Each run works in a folder of its own
-      // whose ZEB/ is the shared one: runs in one folder share the grid's
-      // dump there.
+      // database in the folder ZEB/; every run works in the one folder.
       {"Sarvelin",
-       "/usr/bin/env",
-       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-         const std::string work = folder.make_folder(tag);
-         const std::string grid = work + "/Tmax_19800101_19800105.nc";
+       PROGRAM_Sarvelin,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         const std::string grid = folder / "Tmax_19800101_19800105.nc";
          if (!fs::exists(grid)) {
            EXPECT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid,
                                                 SUITE_SOURCE_DIR
@@ -334,10 +331,8 @@ std::vector<Writer_row> writer_rows() {
                      0)
                << "ncgen (package netcdf-bin)";
          }
-         fs::create_directories(folder / "ZEB");
-         if (!fs::is_symlink(work + "/ZEB")) fs::create_directory_symlink("../ZEB", work + "/ZEB");
-         folder.write(tag + "/points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
-         return std::vector<std::string>{"-C", work, PROGRAM_Sarvelin, "points.txt"};
+         folder.write("points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
+         return std::vector<std::string>{"points.txt"};
        },
        [](int) { return std::string("ZEB/-15.26-047.74.ZEB"); },
        {},
