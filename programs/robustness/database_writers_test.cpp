@@ -99,8 +99,6 @@ struct Writer_row {
   std::array<std::string, 2> two_databases = {};
   std::array<float, 2> two_values = {};
   double two_date = 1950001;
-  // Whether a link in a loop at the database's name is named as such.
-  bool names_link_loop = true;
 };
 
 std::string response(const test_support::Temporary_folder &folder, const std::string &tag, const std::string &body) {
@@ -429,9 +427,6 @@ std::vector<Writer_row> writer_rows() {
             Tmax,
             2021001,
             {29.7f, 29.7f}};
-        // Its own check of the target's name takes a link in a loop for a
-        // link to nothing, before the update is begun.
-        row.names_link_loop = false;
         return row;
       }(),
       // The example's two stations, from the folder's a.wdb.xml, each into its
@@ -671,7 +666,6 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
       fs::remove(lock);
     }
     // A link at the database's name that leads to itself is named as such.
-    if (!row.names_link_loop) continue;
     fs::create_symlink(path.filename(), path);
     std::string errors;
     EXPECT_EQ(run(row, 0, "loop", &errors), 1) << errors;
