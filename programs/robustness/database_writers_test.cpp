@@ -107,21 +107,28 @@ std::string response(const test_support::Temporary_folder &folder, const std::st
 
 using robustness::daily_TDF;
 
-// A row of a build of the table convertor: a table of one day into db.ZEB.
-// The older builds name the database after the table, so every run's table
-// is db.txt. No station cell: the import compares no station.
-Writer_row table_convertor_row(const char *name, const char *program) {
+// A row of a build of the table convertor: a table of one day of the
+// station its preamble numbers (1995, or 1996). The newest build names the
+// database after the station, the older ones after the table, so every
+// run's table is db.txt.
+Writer_row table_convertor_row(const char *name, const char *program, bool named_after_station) {
   return {name,
           program,
-          [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-            const std::string format = folder.write(tag + ".TDF", daily_TDF);
-            const std::string in = folder.write("db.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+          [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+            std::string described = daily_TDF;
+            described.replace(described.find("column:count=3\n"), 0, "metadata_field:count=1\n");
+            described += "[metadata_field:1]\nrow=1\npos=9\nfield=ZEB_location\nlocation_variable=station_number\n";
+            const std::string format = folder.write(tag + ".TDF", described);
+            const std::string in = folder.write(
+                "db.txt", std::string("station ") + (s == 0 ? "1995" : "1996") + "\nyear\tdoy\ttmax\n2021\t1\t12.5\n");
             return std::vector<std::string>{response(
                 folder, tag,
                 "operation=import\nformat_filename=" + format + "\ntarget_filename=" + in + "\nZEB_filename=db.ZEB\n")};
           },
-          [](int) { return std::string("db.ZEB"); },
-          {},
+          [named_after_station](int s) {
+            return std::string(!named_after_station ? "db.ZEB" : s == 0 ? "1995.ZEB" : "1996.ZEB");
+          },
+          {"station 1995", "station 1996"},
           Tmax,
           2021001,
           {12.5f, 12.5f}};
@@ -299,9 +306,9 @@ std::vector<Writer_row> writer_rows() {
        },
        {"3012345.zeb", "3019999.zeb"},
        {5.5f, 7.7f}},
-      table_convertor_row("Falvenor", PROGRAM_Falvenor),
-      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug),
-      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016),
+      table_convertor_row("Falvenor", PROGRAM_Falvenor, true),
+      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug, false),
+      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016, false),
       // The adjusted copy of source.ZEB (12.5 on the first day, one more by
       // the delta) into db.ZEB.
       {"Tindrel",
@@ -379,19 +386,22 @@ std::vector<Writer_row> writer_rows() {
        {20.5f, 25.5f},
        1982001},
       // The example's site and its weather, into the database named after
-      // them. No station cell: the receiver does not compare the site with
-      // the one the database holds.
+      // them; the other site is another place of another name.
       {"Dremmick",
        PROGRAM_Dremmick,
-       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-         for (const char *extension : {".st", ".sr"})
-           folder.write(std::string("dremmick_sample") + extension,
-                        read_bytes(std::string(SUITE_SOURCE_DIR "/examples/import/dremmick_sample") + extension));
+       [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+         std::string site = read_bytes(SUITE_SOURCE_DIR "/examples/import/dremmick_sample.st");
+         if (s == 1)
+           for (const auto &[from, to] : {std::pair<std::string, std::string>{"Kerrabee sample", "Ridge sample"},
+                                          {"-32.42 150.31", "-30.10 150.31"}})
+             site.replace(site.find(from), from.size(), to);
+         folder.write("dremmick_sample.st", site);
+         folder.write("dremmick_sample.sr", read_bytes(SUITE_SOURCE_DIR "/examples/import/dremmick_sample.sr"));
          return std::vector<std::string>{
              response(folder, tag, "operation=import\ntarget_filename=" + (folder / "dremmick_sample.st") + "\n")};
        },
        [](int) { return std::string("dremmick_sample.ZEB"); },
-       {},
+       {"Kerrabee sample", "Ridge sample"},
        Tmax,
        2021001,
        {33.0f, 33.0f}},
@@ -430,16 +440,24 @@ std::vector<Writer_row> writer_rows() {
         return row;
       }(),
       // The example's two stations, from the folder's a.wdb.xml, each into its
-      // database in the folder (made anew: --force). No station cell, as
-      // for Dremmick.
+      // database in the folder (made anew: --force). The other run's first
+      // station is another, at another place.
       {"Pellivant",
        PROGRAM_Pellivant,
-       [](const test_support::Temporary_folder &folder, int, const std::string &) {
-         folder.write("a.wdb.xml", read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml"));
+       [](const test_support::Temporary_folder &folder, int s, const std::string &) {
+         std::string stations = read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml");
+         if (s == 1)
+           for (const auto &[from, to] :
+                {std::pair<std::string, std::string>{"StationID=\"EXKS01\" Station_Name=\"Example Plains North\" "
+                                                     "Lat=\"38.85\"",
+                                                     "StationID=\"EXKS09\" Station_Name=\"Example Hills\" "
+                                                     "Lat=\"40.50\""}})
+             stations.replace(stations.find(from), from.size(), to);
+         folder.write("a.wdb.xml", stations);
          return std::vector<std::string>{"--force"};
        },
-       [](int) { return std::string("EXKS01.ZEB"); },
-       {},
+       [](int s) { return std::string(s == 0 ? "EXKS01.ZEB" : "EXKS09.ZEB"); },
+       {"Example Plains North", "Example Hills"},
        Tmax,
        2015182,
        {31.3f, 31.3f}},

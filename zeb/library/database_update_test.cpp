@@ -106,6 +106,29 @@ TEST_F(Database_update_files, ADatabaseNamingNoStationGetsItsIdentityAndAnotherS
             "it holds station 3012345, not station 3020000");
 }
 
+TEST_F(Database_update_files, AStationGivenWhenTheUpdateBeginsIsComparedAlsoWhereTheDatabaseIsMadeAnew) {
+  std::string cause;
+  {
+    std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
+    ASSERT_TRUE(update) << cause;
+    ZEB::Database_file_indexed database(update->working().c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    EXPECT_EQ(ZEB::admit_station(database, station("EXKS01", 38.85f, -97.6f)), std::nullopt);
+    ASSERT_TRUE(database.finish());
+    ASSERT_TRUE(update->put_in_place(cause)) << cause;
+  }
+  const std::string before = test_support::read_file(path("a.ZEB")).value_or("");
+  const Geolocation other = station("EXKS09", 40, -97.6f), same = station("EXKS01", 38.85f, -97.6f);
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "made anew" : "added to");
+    EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &other}));
+    EXPECT_EQ(cause, "it holds station EXKS01 at 38.85, -97.6, not station EXKS09 at 40, -97.6");
+    EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), before);
+    EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+    EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &same})) << cause;
+  }
+}
+
 TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndAKilledRunsIsCleared) {
   std::ofstream(path("a.ZEB")) << "a database";
   // A killed run's working file, and a user's file of a like name.
