@@ -572,7 +572,7 @@ TEST_F(Database_writers, AWorkingFileOfAKilledRunIsClearedByTheNextRun) {
     std::string errors;
     ASSERT_EQ(run(row, 0, "first", &errors), 0) << errors;
     // What a run killed while it wrote leaves: a part of the database under
-    // the door's working name, and the stale lock file of a new database.
+    // the door's working name.
     const std::string database = row.database(0);
     const fs::path path = folder.path() / database;
     const std::string working = (path.parent_path() / ("." + path.filename().string() + ".updating-Kq3v9Z")).string();
@@ -581,8 +581,12 @@ TEST_F(Database_writers, AWorkingFileOfAKilledRunIsClearedByTheNextRun) {
     // A user's file of a like name is not the door's.
     const std::string users = (path.parent_path() / ("." + path.filename().string() + ".backup")).string();
     write_bytes(users, "the user's own");
+    // The lock file of a run killed after it put its new database in place.
+    const std::string lock = (path.parent_path() / ("." + path.filename().string() + ".lock")).string();
+    write_bytes(lock, "");
     ASSERT_EQ(run(row, 0, "again", &errors), 0) << errors;
     EXPECT_FALSE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(lock));
     EXPECT_EQ(read_bytes(users), "the user's own");
     EXPECT_EQ(ZEB::database_fault(path.string()).value_or("whole"), "whole");
     const zeb_test::Daily_value stored = zeb_test::daily_value(path.string(), row.variable, row.date);

@@ -60,6 +60,7 @@ std::optional<Database_update> Database_update::begin(const std::string &path, s
   platform::os::remove_files_beside(lock->path(), working_file_tag);
   Database_update update;
   update.was_there = !lock->made_file();
+  if (update.was_there) platform::os::remove_stale_lock_file(lock->path());
   if (options.station && update.was_there)
     if (std::optional<std::string> other = held_by_other(lock->path(), *options.station, options.identity)) {
       cause = "it holds " + *other;

@@ -56,7 +56,8 @@ class Database_update {
 public:
   using Options = Database_update_options;
 
-  // Locks the database at path, clears the working files of killed runs,
+  // Locks the database at path, clears the working files of killed runs
+  // (and the lock file of one killed after it put its database in place),
   // compares the station of the options, and makes a working file beside
   // the locked file that holds what is in place (empty where nothing was).
   // None, with the cause: "it cannot be locked for writing: ...", "it holds
