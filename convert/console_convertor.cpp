@@ -204,6 +204,17 @@ bool Convertor::finish_target_database(bool keep) {
   return true;
 }
 
+bool Convertor::admit_target_station(const Geolocation &station) {
+  if (!target_database || !target_update) return false;
+  const std::optional<std::string> other = ZEB::admit_station(*target_database, station);
+  if (!other) return true;
+  report("error: cannot write the ZEB database " + target_name + ": " + *other);
+  // Not opened again for the rest of the run.
+  unavailable_database = target_name;
+  finish_target_database(false);
+  return false;
+}
+
 Geolocation_record *Convertor::get_geolocation_record() {
   return target_database ? target_database->get_geolocation_record() : nullptr;
 }

@@ -83,6 +83,11 @@ public:
   // (reported) when it could not be written. Without keep the working file
   // is dropped and the database stays as it was.
   bool finish_target_database(bool keep = true);
+  // Whether the database an import writes (opened) takes the station's
+  // values: one that holds another station is reported, with both
+  // stations, and left as it was (the run then stores nothing). One that
+  // names no station gets the station's identity.
+  bool admit_target_station(const Geolocation &station);
 
   Convertor_arguments &arguments;  // not owned
   bool error = false;

@@ -113,7 +113,7 @@ std::uint32_t Conversion_engine_abstract::export_to_target(ORVEX::Emitter &emitt
   last_emitted = 0;
   last_target_failed = false;
   ZEB::Receiver receiver(errors);
-  if (!receiver.activate_target(target)) {
+  if (!receiver.activate_target_of(target, location)) {
     errors << "error: target " << target << ".ZEB: " << receiver.get_current_target()->get_problem() << std::endl;
     // Said once: the receiver is not left to say it again as it closes.
     receiver.discard_target(target);

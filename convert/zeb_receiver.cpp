@@ -37,7 +37,7 @@ std::string absolute_text(const std::string &file_name) {
 
 }  // namespace
 
-Target::Target(const std::string &name_, const std::function<void()> &before_waiting)
+Target::Target(const std::string &name_, const std::function<void()> &before_waiting, const Geolocation *station)
     : name(name_), file_name(name_ + ".ZEB") {
   // What another program put in place since is what this run updates.
   const bool completed = completed_databases().count(absolute_text(file_name)) != 0;
@@ -49,7 +49,8 @@ Target::Target(const std::string &name_, const std::function<void()> &before_wai
                                                         << ": another program is reading or writing it" << std::endl;
                                             },
                                         .before_waiting = before_waiting,
-                                        .start_empty = !completed});
+                                        .start_empty = !completed,
+                                        .station = station});
   if (!update) {
     problem = cause;
     return;
@@ -236,7 +237,13 @@ std::vector<std::unique_ptr<Target>>::iterator Receiver::find(const std::string 
   return targets.end();
 }
 
-bool Receiver::activate_target(const std::string &name) {
+bool Receiver::activate_target(const std::string &name) { return activate(name, nullptr); }
+
+bool Receiver::activate_target_of(const std::string &name, const Geolocation &station) {
+  return activate(name, &station);
+}
+
+bool Receiver::activate(const std::string &name, const Geolocation *station) {
   if (current_target && current_target->is_key_string(name)) return current_target->is_open();
   const auto found = find(name);
   if (found != targets.end()) {
@@ -246,13 +253,16 @@ bool Receiver::activate_target(const std::string &name) {
   // Before waiting for another program, the targets this run holds are put
   // in place and let go (activated again, one is updated): the run never
   // waits holding one.
-  targets.push_back(std::make_unique<Target>(name, [this] {
-    current_target = nullptr;
-    for (const auto &held : targets)
-      if (!held->is_closed() && !held->commit() && !held->get_problem().empty())
-        errors << "error: target " << held->name << ".ZEB: " << held->get_problem() << std::endl;
-    targets.clear();
-  }));
+  targets.push_back(std::make_unique<Target>(
+      name,
+      [this] {
+        current_target = nullptr;
+        for (const auto &held : targets)
+          if (!held->is_closed() && !held->commit() && !held->get_problem().empty())
+            errors << "error: target " << held->name << ".ZEB: " << held->get_problem() << std::endl;
+        targets.clear();
+      },
+      station));
   current_target = targets.back().get();
   return current_target->is_open();
 }

@@ -100,7 +100,10 @@ class Target : public ORVEX::Item {
 public:
   // Opens "<name>.ZEB" (relative names against the current directory);
   // before_waiting is called before it waits for another program's lock.
-  explicit Target(const std::string &name, const std::function<void()> &before_waiting = {});
+  // With a station, a database in place that holds another station is
+  // refused (the problem names both) and left as it was.
+  explicit Target(const std::string &name, const std::function<void()> &before_waiting = {},
+                  const Geolocation *station = nullptr);
   // Finishes the database and gives it its name.
   ~Target() override;
   Target(const Target &) = delete;
@@ -148,6 +151,9 @@ public:
                            const std::string &label, std::uint32_t variable_code) override;
   // False when the target's database cannot be opened.
   bool activate_target(const std::string &name) override;
+  // The same for a target of the station: a database in place of another
+  // station is not opened (its problem names both stations).
+  bool activate_target_of(const std::string &name, const Geolocation &station);
   bool deactivate_target(const std::string &name) override;
   const char *get_target_name(std::string &name) const override;
   // Closes the named target without keeping what was written to it.
@@ -163,6 +169,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<Target>>::iterator find(const std::string &name);
+  bool activate(const std::string &name, const Geolocation *station);
   Target *current_target = nullptr;
   std::vector<std::unique_ptr<Target>> targets;
   // The creation layout of the variable (none when no layout has its code),

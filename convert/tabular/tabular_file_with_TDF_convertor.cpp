@@ -244,6 +244,15 @@ std::unique_ptr<Geolocation> Tabular_file_with_TDF_convertor::provide_geolocatio
   return nullptr;
 }
 
+Database_file_indexed *Tabular_file_with_TDF_convertor::provide_database() {
+  if (target_database) return target_database.get();
+  Database_file_indexed *database = console::Convertor::provide_database();
+  if (database && arguments.is_import() && geolocation_record && !opening_by_coordinate &&
+      !admit_target_station(read_geolocation_record()->get_geolocation()))
+    return nullptr;
+  return database;
+}
+
 int Tabular_file_with_TDF_convertor::perform_import() {
   arguments.location_info_imported = false;
   setup_import_columns();
@@ -666,7 +675,9 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   finish_target_database();
   const std::string designated = arguments.ZEB_files.front();
   arguments.ZEB_files.front() = folder_of(designated) + coordinate_text(coordinate) + ".ZEB";
+  opening_by_coordinate = true;
   Database_file_indexed *database = provide_database();
+  opening_by_coordinate = false;
   arguments.ZEB_files.front() = designated;
   if (!database) return false;
   Geolocation location;

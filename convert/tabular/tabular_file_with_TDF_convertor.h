@@ -108,6 +108,9 @@ public:
   bool has_cell_record() const { return cell_record != nullptr; }
   void delete_cell_record() { cell_record.reset(); }
   std::unique_ptr<Geolocation> provide_geolocation() override;
+  // The target database; an import's is first compared with the station the
+  // file's preamble describes (another station's is refused, reported).
+  Database_file_indexed *provide_database() override;
 
   // Hooks of the import (the base answers true and does nothing).
   virtual bool accept_row(ORVEX::Delineated_data_record &, const KD_tabular_file_format &,
@@ -224,6 +227,8 @@ public:
   // read without them and is not stored.
   std::unique_ptr<Geolocation_record> read_geolocation_record();
   bool partial_location_reported = false;
+  // A database of a row's coordinates is being opened: it is named by its place.
+  bool opening_by_coordinate = false;
   std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
   std::uint32_t stamp_time_step = time_step::year;
   // A yearly export skips the years of its period that hold no data.

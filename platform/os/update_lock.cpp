@@ -275,6 +275,27 @@ std::optional<Update_lock> try_lock_for_update(const std::string &path) {
   return Lock_taker::take(path, {}, false, false, true);
 }
 
+bool remove_stale_lock_file(const std::string &path) {
+  const std::string lock_name = lock_file_of(native_path(path));
+  const int fd = ::open(lock_name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat opened, now;
+  bool removed = false;
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+    bool ours;
+    {
+      std::lock_guard<std::mutex> guard(held_mutex);
+      ours = held_files.count({opened.st_dev, opened.st_ino}) != 0;
+    }
+    // Taken without waiting: a writer holding it is live, and its lock file stays.
+    if (!ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(lock_name.c_str(), &now) == 0 &&
+        now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+      removed = ::unlink(lock_name.c_str()) == 0;
+  }
+  ::close(fd);
+  return removed;
+}
+
 std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(const std::string &path) {
   struct stat entry;
   if (::stat(native_path(path).c_str(), &entry) != 0) return fail_errno(), std::nullopt;

@@ -64,6 +64,12 @@ std::optional<Update_lock> lock_for_update(const std::string &path, const std::f
 // is reading or writing it" (EWOULDBLOCK), while another program holds the
 // file (a program that keeps a file open must not freeze waiting for it).
 std::optional<Update_lock> try_lock_for_update(const std::string &path);
+// Removes the lock file `.NAME.lock` beside the file at path (the path as
+// the system names it) when no program holds it: a writer stopped after it
+// put its new file in place, before it let its lock go, leaves one. A lock
+// file another writer holds, or that is no regular file, stays. Whether one
+// went.
+bool remove_stale_lock_file(const std::string &path);
 // The device and inode of the file at the path (a link followed); none, with
 // the cause, when nothing is there.
 std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(const std::string &path);

@@ -99,8 +99,6 @@ struct Writer_row {
   std::array<std::string, 2> two_databases = {};
   std::array<float, 2> two_values = {};
   double two_date = 1950001;
-  // Whether a link in a loop at the database's name is named as such.
-  bool names_link_loop = true;
 };
 
 std::string response(const test_support::Temporary_folder &folder, const std::string &tag, const std::string &body) {
@@ -109,21 +107,28 @@ std::string response(const test_support::Temporary_folder &folder, const std::st
 
 using robustness::daily_TDF;
 
-// A row of a build of the table convertor: a table of one day into db.ZEB.
-// The older builds name the database after the table, so every run's table
-// is db.txt. No station cell: the import compares no station.
-Writer_row table_convertor_row(const char *name, const char *program) {
+// A row of a build of the table convertor: a table of one day of the
+// station its preamble numbers (1995, or 1996). The newest build names the
+// database after the station, the older ones after the table, so every
+// run's table is db.txt.
+Writer_row table_convertor_row(const char *name, const char *program, bool named_after_station) {
   return {name,
           program,
-          [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-            const std::string format = folder.write(tag + ".TDF", daily_TDF);
-            const std::string in = folder.write("db.txt", "year\tdoy\ttmax\n2021\t1\t12.5\n");
+          [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+            std::string described = daily_TDF;
+            described.replace(described.find("column:count=3\n"), 0, "metadata_field:count=1\n");
+            described += "[metadata_field:1]\nrow=1\npos=9\nfield=ZEB_location\nlocation_variable=station_number\n";
+            const std::string format = folder.write(tag + ".TDF", described);
+            const std::string in = folder.write(
+                "db.txt", std::string("station ") + (s == 0 ? "1995" : "1996") + "\nyear\tdoy\ttmax\n2021\t1\t12.5\n");
             return std::vector<std::string>{response(
                 folder, tag,
                 "operation=import\nformat_filename=" + format + "\ntarget_filename=" + in + "\nZEB_filename=db.ZEB\n")};
           },
-          [](int) { return std::string("db.ZEB"); },
-          {},
+          [named_after_station](int s) {
+            return std::string(!named_after_station ? "db.ZEB" : s == 0 ? "1995.ZEB" : "1996.ZEB");
+          },
+          {"station 1995", "station 1996"},
           Tmax,
           2021001,
           {12.5f, 12.5f}};
@@ -301,9 +306,9 @@ std::vector<Writer_row> writer_rows() {
        },
        {"3012345.zeb", "3019999.zeb"},
        {5.5f, 7.7f}},
-      table_convertor_row("Falvenor", PROGRAM_Falvenor),
-      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug),
-      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016),
+      table_convertor_row("Falvenor", PROGRAM_Falvenor, true),
+      table_convertor_row("Falvenor_debug", PROGRAM_Falvenor_debug, false),
+      table_convertor_row("Falvenor_debug_2016", PROGRAM_Falvenor_debug_2016, false),
       // The adjusted copy of source.ZEB (12.5 on the first day, one more by
       // the delta) into db.ZEB.
       {"Tindrel",
@@ -318,14 +323,11 @@ std::vector<Writer_row> writer_rows() {
        2021001,
        {13.5f, 13.5f}},
       // A grid of maximum temperatures at one point, into the point's
-      // database in the folder ZEB/. Each run works in a folder of its own
-      // whose ZEB/ is the shared one: runs in one folder share the grid's
-      // dump there.
+      // database in the folder ZEB/; every run works in the one folder.
       {"Sarvelin",
-       "/usr/bin/env",
-       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-         const std::string work = folder.make_folder(tag);
-         const std::string grid = work + "/Tmax_19800101_19800105.nc";
+       PROGRAM_Sarvelin,
+       [](const test_support::Temporary_folder &folder, int, const std::string &) {
+         const std::string grid = folder / "Tmax_19800101_19800105.nc";
          if (!fs::exists(grid)) {
            EXPECT_EQ(test_support::run_program({"ncgen", "-3", "-o", grid,
                                                 SUITE_SOURCE_DIR
@@ -334,10 +336,8 @@ std::vector<Writer_row> writer_rows() {
                      0)
                << "ncgen (package netcdf-bin)";
          }
-         fs::create_directories(folder / "ZEB");
-         if (!fs::is_symlink(work + "/ZEB")) fs::create_directory_symlink("../ZEB", work + "/ZEB");
-         folder.write(tag + "/points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
-         return std::vector<std::string>{"-C", work, PROGRAM_Sarvelin, "points.txt"};
+         folder.write("points.txt", "ID,lat,lon\n1,-15.26,-47.74\n");
+         return std::vector<std::string>{"points.txt"};
        },
        [](int) { return std::string("ZEB/-15.26-047.74.ZEB"); },
        {},
@@ -386,19 +386,22 @@ std::vector<Writer_row> writer_rows() {
        {20.5f, 25.5f},
        1982001},
       // The example's site and its weather, into the database named after
-      // them. No station cell: the receiver does not compare the site with
-      // the one the database holds.
+      // them; the other site is another place of another name.
       {"Dremmick",
        PROGRAM_Dremmick,
-       [](const test_support::Temporary_folder &folder, int, const std::string &tag) {
-         for (const char *extension : {".st", ".sr"})
-           folder.write(std::string("dremmick_sample") + extension,
-                        read_bytes(std::string(SUITE_SOURCE_DIR "/examples/import/dremmick_sample") + extension));
+       [](const test_support::Temporary_folder &folder, int s, const std::string &tag) {
+         std::string site = read_bytes(SUITE_SOURCE_DIR "/examples/import/dremmick_sample.st");
+         if (s == 1)
+           for (const auto &[from, to] : {std::pair<std::string, std::string>{"Kerrabee sample", "Ridge sample"},
+                                          {"-32.42 150.31", "-30.10 150.31"}})
+             site.replace(site.find(from), from.size(), to);
+         folder.write("dremmick_sample.st", site);
+         folder.write("dremmick_sample.sr", read_bytes(SUITE_SOURCE_DIR "/examples/import/dremmick_sample.sr"));
          return std::vector<std::string>{
              response(folder, tag, "operation=import\ntarget_filename=" + (folder / "dremmick_sample.st") + "\n")};
        },
        [](int) { return std::string("dremmick_sample.ZEB"); },
-       {},
+       {"Kerrabee sample", "Ridge sample"},
        Tmax,
        2021001,
        {33.0f, 33.0f}},
@@ -434,22 +437,27 @@ std::vector<Writer_row> writer_rows() {
             Tmax,
             2021001,
             {29.7f, 29.7f}};
-        // Its own check of the target's name takes a link in a loop for a
-        // link to nothing, before the update is begun.
-        row.names_link_loop = false;
         return row;
       }(),
       // The example's two stations, from the folder's a.wdb.xml, each into its
-      // database in the folder (made anew: --force). No station cell, as
-      // for Dremmick.
+      // database in the folder (made anew: --force). The other run's first
+      // station is another, at another place.
       {"Pellivant",
        PROGRAM_Pellivant,
-       [](const test_support::Temporary_folder &folder, int, const std::string &) {
-         folder.write("a.wdb.xml", read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml"));
+       [](const test_support::Temporary_folder &folder, int s, const std::string &) {
+         std::string stations = read_bytes(SUITE_SOURCE_DIR "/examples/import/salus_sample.wdb.xml");
+         if (s == 1)
+           for (const auto &[from, to] :
+                {std::pair<std::string, std::string>{"StationID=\"EXKS01\" Station_Name=\"Example Plains North\" "
+                                                     "Lat=\"38.85\"",
+                                                     "StationID=\"EXKS09\" Station_Name=\"Example Hills\" "
+                                                     "Lat=\"40.50\""}})
+             stations.replace(stations.find(from), from.size(), to);
+         folder.write("a.wdb.xml", stations);
          return std::vector<std::string>{"--force"};
        },
-       [](int) { return std::string("EXKS01.ZEB"); },
-       {},
+       [](int s) { return std::string(s == 0 ? "EXKS01.ZEB" : "EXKS09.ZEB"); },
+       {"Example Plains North", "Example Hills"},
        Tmax,
        2015182,
        {31.3f, 31.3f}},
@@ -564,7 +572,7 @@ TEST_F(Database_writers, AWorkingFileOfAKilledRunIsClearedByTheNextRun) {
     std::string errors;
     ASSERT_EQ(run(row, 0, "first", &errors), 0) << errors;
     // What a run killed while it wrote leaves: a part of the database under
-    // the door's working name, and the stale lock file of a new database.
+    // the door's working name.
     const std::string database = row.database(0);
     const fs::path path = folder.path() / database;
     const std::string working = (path.parent_path() / ("." + path.filename().string() + ".updating-Kq3v9Z")).string();
@@ -573,8 +581,12 @@ TEST_F(Database_writers, AWorkingFileOfAKilledRunIsClearedByTheNextRun) {
     // A user's file of a like name is not the door's.
     const std::string users = (path.parent_path() / ("." + path.filename().string() + ".backup")).string();
     write_bytes(users, "the user's own");
+    // The lock file of a run killed after it put its new database in place.
+    const std::string lock = (path.parent_path() / ("." + path.filename().string() + ".lock")).string();
+    write_bytes(lock, "");
     ASSERT_EQ(run(row, 0, "again", &errors), 0) << errors;
     EXPECT_FALSE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(lock));
     EXPECT_EQ(read_bytes(users), "the user's own");
     EXPECT_EQ(ZEB::database_fault(path.string()).value_or("whole"), "whole");
     const zeb_test::Daily_value stored = zeb_test::daily_value(path.string(), row.variable, row.date);
@@ -676,7 +688,6 @@ TEST_F(Database_writers, ALockFileInTheWayIsNamed) {
       fs::remove(lock);
     }
     // A link at the database's name that leads to itself is named as such.
-    if (!row.names_link_loop) continue;
     fs::create_symlink(path.filename(), path);
     std::string errors;
     EXPECT_EQ(run(row, 0, "loop", &errors), 1) << errors;

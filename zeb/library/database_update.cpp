@@ -30,6 +30,17 @@ bool has_number(const Geolocation &station) {
 
 bool has_place(const Geolocation &station) { return station.presence & Geolocation::geocoordinate_present; }
 
+// Why the database at path, locked by this run, holds another station than
+// the one written; none when it names none, or cannot be read (its readers
+// refuse it then). Read under the run's own lock: a reader of this process
+// does not wait for it.
+std::optional<std::string> held_by_other(const std::string &path, const Geolocation &station, Identity identity) {
+  Database_file held(path.c_str(), ORVEX::binary_mode_read, true);
+  if (!held.initialize()) return std::nullopt;
+  const Geolocation_record *record = held.get_geolocation_record();
+  return record ? other_station(record->get_geolocation(), station, identity) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Database_update> Database_update::begin(const std::string &path, std::string &cause,
@@ -49,6 +60,12 @@ std::optional<Database_update> Database_update::begin(const std::string &path, s
   platform::os::remove_files_beside(lock->path(), working_file_tag);
   Database_update update;
   update.was_there = !lock->made_file();
+  if (update.was_there) platform::os::remove_stale_lock_file(lock->path());
+  if (options.station && update.was_there)
+    if (std::optional<std::string> other = held_by_other(lock->path(), *options.station, options.identity)) {
+      cause = "it holds " + *other;
+      return std::nullopt;
+    }
   const std::string &start = options.start_from.empty() ? lock->path() : options.start_from;
   const bool copied = !options.start_empty && (update.was_there || !options.start_from.empty());
   // A file no database can be is refused before its bytes are copied.

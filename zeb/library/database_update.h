@@ -28,6 +28,11 @@ class Database_file;
 // The mark of the door's working files: `.NAME.updating-XXXXXX`.
 inline constexpr std::string_view working_file_tag = "updating-";
 
+// What makes a database's station the one written: a station is known by
+// its identifier (a station's later location replaces its earlier one), a
+// point by its place.
+enum class Identity { station, point };
+
 struct Database_update_options {
   // Called once before the update waits for another program's lock.
   std::function<void()> waiting{};
@@ -38,17 +43,26 @@ struct Database_update_options {
   // this file (a database derived from another), instead of what is in place.
   bool start_empty = false;
   std::string start_from{};
+  // The station written, where the caller knows it when it begins: compared
+  // with the one the database in place holds before the working file is
+  // made (also for one that starts empty, which would replace it); another
+  // station's database is refused ("it holds station A, not station B")
+  // and left as it was. Not owned.
+  const Geolocation *station = nullptr;
+  Identity identity = Identity::station;
 };
 
 class Database_update {
 public:
   using Options = Database_update_options;
 
-  // Locks the database at path, clears the working files of killed runs and
-  // makes a working file beside the locked file that holds what is in place
-  // (empty where nothing was). None, with the cause: "it cannot be locked
-  // for writing: ..." or why the working file cannot be made; nothing is
-  // left behind.
+  // Locks the database at path, clears the working files of killed runs
+  // (and the lock file of one killed after it put its database in place),
+  // compares the station of the options, and makes a working file beside
+  // the locked file that holds what is in place (empty where nothing was).
+  // None, with the cause: "it cannot be locked for writing: ...", "it holds
+  // station A, not station B" or why the working file cannot be made;
+  // nothing is left behind.
   static std::optional<Database_update> begin(const std::string &path, std::string &cause, const Options &options = {});
 
   Database_update(Database_update &&other) noexcept;
@@ -84,10 +98,6 @@ private:
 // program holds the file.
 std::optional<platform::os::Update_lock> hold_for_edit(const std::string &path, std::string &cause);
 
-// What makes a database's station the one written: a station is known by
-// its identifier (a station's later location replaces its earlier one), a
-// point by its place.
-enum class Identity { station, point };
 // Why a database holding `held` is not the station `station`: "station A,
 // not station B" in words; none when it is, or when they share no part to
 // compare. Compared where both hold them: the station identifier, and the

@@ -2,12 +2,17 @@
 // working file, lock and link.
 #include "zeb/library/database_update.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 
@@ -106,6 +111,29 @@ TEST_F(Database_update_files, ADatabaseNamingNoStationGetsItsIdentityAndAnotherS
             "it holds station 3012345, not station 3020000");
 }
 
+TEST_F(Database_update_files, AStationGivenWhenTheUpdateBeginsIsComparedAlsoWhereTheDatabaseIsMadeAnew) {
+  std::string cause;
+  {
+    std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
+    ASSERT_TRUE(update) << cause;
+    ZEB::Database_file_indexed database(update->working().c_str(), ORVEX::binary_mode_write, false);
+    ASSERT_TRUE(database.initialize());
+    EXPECT_EQ(ZEB::admit_station(database, station("EXKS01", 38.85f, -97.6f)), std::nullopt);
+    ASSERT_TRUE(database.finish());
+    ASSERT_TRUE(update->put_in_place(cause)) << cause;
+  }
+  const std::string before = test_support::read_file(path("a.ZEB")).value_or("");
+  const Geolocation other = station("EXKS09", 40, -97.6f), same = station("EXKS01", 38.85f, -97.6f);
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "made anew" : "added to");
+    EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &other}));
+    EXPECT_EQ(cause, "it holds station EXKS01 at 38.85, -97.6, not station EXKS09 at 40, -97.6");
+    EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), before);
+    EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+    EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &same})) << cause;
+  }
+}
+
 TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndAKilledRunsIsCleared) {
   std::ofstream(path("a.ZEB")) << "a database";
   // A killed run's working file, and a user's file of a like name.
@@ -124,6 +152,29 @@ TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndAKilledRunsIsCleared
   update->discard();
   EXPECT_EQ(entries(".a.ZEB.updating-"), std::vector<std::string>{".a.ZEB.updating-toolongname"});
   EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "a database");
+}
+
+// A run killed after it put its new database in place, before it let the
+// lock file go, leaves the lock file beside the database; the next update
+// removes it, unless another writer holds it.
+TEST_F(Database_update_files, TheStaleLockFileBesideADatabaseIsClearedAndAHeldOneStays) {
+  std::ofstream(path("a.ZEB")) << "a database";
+  std::ofstream(path(".a.ZEB.lock")) << "";
+  std::string cause;
+  ASSERT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause)) << cause;
+  EXPECT_FALSE(fs::exists(path(".a.ZEB.lock")));
+  std::ofstream(path(".a.ZEB.lock")) << "";
+  const int holder = test_support::with_holder(
+      [&] {
+        static int fd = -1;
+        fd = ::open(path(".a.ZEB.lock").c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &) {
+        EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause)) << cause;
+        EXPECT_TRUE(fs::exists(path(".a.ZEB.lock")));
+      });
+  EXPECT_EQ(holder, 0);
 }
 
 TEST_F(Database_update_files, ADatabaseOnALinkIsUpdatedInTheFolderOfTheFileItNames) {

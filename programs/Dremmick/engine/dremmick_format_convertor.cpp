@@ -134,6 +134,8 @@ bool Dremmick_format_convertor::read_series_file() {
   ZEB::Database_file_indexed *database = provide_database();
   if (!database) return false;
   database->note_generating_application(get_version(), get_banner());
+  // Another site's database is refused before any value goes in.
+  if (site_geolocation && !admit_target_station(site_geolocation->get_geolocation())) return false;
   database->take_geolocation_record(std::move(site_geolocation));
   // Each column's layout, found once.
   std::vector<const ZEB::Data_record_creation_layout *> column_layouts;

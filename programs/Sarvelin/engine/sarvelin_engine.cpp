@@ -192,10 +192,19 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
     log << "dumping: " << CDL_file << std::endl;
     const std::vector<std::string> command{"ncdump", fs::absolute(series.filename).string()};
     if (arguments.is_verbose(1)) log << command[0] << " " << command[1] << std::endl;
-    const std::string partial = CDL_file + ".part", messages = CDL_file + ".errors";
-    const std::optional<int> status = platform::os::run_process_to_file(command, partial, messages);
-    const std::string complaint = platform::os::read_file(messages).value_or("");
-    fs::remove(messages, failed);
+    // Working files of this run's own, beside the dump: two runs in one
+    // folder each make theirs, and the one put in place last stays.
+    const std::optional<std::string> partial = platform::os::make_file_beside(CDL_file, "dump-");
+    const std::optional<std::string> messages =
+        partial ? platform::os::make_file_beside(CDL_file, "errors-") : std::nullopt;
+    if (!messages) {
+      errors << "error: cannot write " << CDL_file << ": " << platform::os::last_failure().text << std::endl;
+      if (partial) platform::os::remove_file(*partial);
+      return false;
+    }
+    const std::optional<int> status = platform::os::run_process_to_file(command, *partial, *messages);
+    const std::string complaint = platform::os::read_file(*messages).value_or("");
+    platform::os::remove_file(*messages);
     if (!status || *status != 0 || !complaint.empty()) {
       errors << "error: ncdump "
              << (!status        ? std::string("could not be started")
@@ -203,12 +212,11 @@ bool Sarvelin_engine_CDL::process_series(NC_Time_series &series) {
                                 : std::string("reported a problem"))
              << " on " << series.filename << "; nothing imported from it" << (complaint.empty() ? "" : ": ")
              << complaint << std::endl;
-      fs::remove(partial, failed);
+      platform::os::remove_file(*partial);
       return false;
     }
-    fs::rename(partial, CDL_file, failed);
-    if (failed) {
-      errors << "error: cannot write " << CDL_file << ": " << failed.message() << std::endl;
+    if (!platform::os::put_in_place(*partial, CDL_file)) {
+      errors << "error: cannot write " << CDL_file << ": " << platform::os::last_failure().text << std::endl;
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -422,6 +423,8 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
   target_file = target_name;
   if (platform::os::is_symbolic_link(target_name)) {
     const std::optional<std::string> named = platform::os::real_path(target_name);
+    // A link in a loop is named by the update's lock, as for every writer.
+    if (!named && !locked && platform::os::last_failure().code == ELOOP) return true;
     if (!named) {
       errors << "Cannot write the target database " << target_name << ": it is a symbolic link to nothing" << std::endl;
       return false;
