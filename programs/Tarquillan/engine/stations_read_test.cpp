@@ -69,4 +69,40 @@ TEST(Tarquillan, OverAThousandStationsReadsTheChosenStationsFilesAndTheOthersHea
   EXPECT_LT(read, all_bytes / 3);
 }
 
+TEST(Tarquillan, ReadsEachChosenStationsFileOnce) {
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
+  fs::create_directories(root / "st");
+  // Three stations in range, each file several times the bytes a reader
+  // takes ahead at once, and one out of range, which is not chosen.
+  std::uintmax_t chosen_bytes = 0;
+  for (int km : {5, 10, 20, 500}) {
+    std::vector<Day_value> days;
+    for (int year = 1951; year <= 2010; ++year)
+      for (int day = 1; day <= 365; ++day)
+        for (std::uint32_t variable : {tmax, precip})
+          days.push_back({year * 1000 + day, variable, float(km + day % 7)});
+    const Geolocation location = north_of_target(km);
+    const fs::path name = root / "st" / ("s" + std::to_string(km) + ".ZEB");
+    write_database(name, &location, days);
+    if (km < 100) chosen_bytes += fs::file_size(name);
+  }
+  ASSERT_GT(chosen_bytes, 3u * 128 * 1024);
+  const fs::path response = root / "point.rsp";
+  std::ofstream(response) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=100\n"
+                          << "target_mode=1\nsource_mode=0\nsource_directory=" << (root / "st").string()
+                          << "\ntarget_ZEB_filename=" << (root / "t.ZEB").string()
+                          << "\n[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
+  std::ostringstream out, errors;
+  const std::uint64_t before = bytes_read_so_far();
+  ASSERT_EQ(Tarquillan::run({response.string()}, out, errors), 0) << errors.str();
+  const std::uint64_t read = bytes_read_so_far() - before;
+  EXPECT_NE(out.str().find("station count=3"), std::string::npos) << out.str().substr(0, 2000);
+  // Beside the chosen files: the response, the four files' headers and the
+  // target made, a few kilobytes.
+  EXPECT_GE(read, chosen_bytes);
+  EXPECT_LE(read, chosen_bytes + 32 * 1024)
+      << "read " << read << " bytes; the chosen stations' files hold " << chosen_bytes;
+}
+
 }  // namespace
