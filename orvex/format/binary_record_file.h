@@ -149,7 +149,8 @@ public:
 
 protected:
   // Called by initialize for each record on file as its pass meets it, while
-  // the file's bytes there are read ahead; does nothing here.
+  // the file's bytes there are read ahead, the file standing right after the
+  // record's header; does nothing here.
   virtual void node_indexed(Node &) {}
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);
