@@ -180,8 +180,8 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
 
 bool Binary_file_fstream::fill_cache(std::size_t count) {
   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead_size), known_length - position));
+  const std::uint64_t ahead = whole_read_ahead ? known_length - position : std::max(count, read_ahead_size);
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, known_length - position));
   flush_pending();
   prepare(false, position);
   if (!stream->good()) return false;

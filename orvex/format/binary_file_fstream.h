@@ -54,6 +54,7 @@ class Binary_file_fstream : public Binary_file_abstract {
   std::uint64_t pending_start = 0;
   // A write to the file failed (a full disk, say) since the file was opened.
   bool write_failed = false;
+  bool whole_read_ahead = false;  // read_ahead_to_end
 
 public:
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
@@ -108,6 +109,10 @@ public:
     return bytes;
   }
   char *take_room_to_write(std::size_t count) override;
+  // From the next read on, reads ahead to the end of the file at once: for a
+  // reader that reads the whole file, its records' headers and then their
+  // bodies, so that each byte is read from the file once.
+  void read_ahead_to_end() { whole_read_ahead = true; }
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the

@@ -69,19 +69,29 @@ void Binary_record::write(Binary_file_interface &file, bool big_body_sizes) {
 std::uint16_t Binary_record::read(Binary_file_interface &file, bool big_body_sizes) {
   const std::uint32_t start = file.tell();
   flags.body_read = false;
-  if (read_header(file, big_body_sizes)) {
-    const std::uint64_t end = std::uint64_t(start) + header_size(big_body_sizes) + rec_length;
-    // The whole body must lie in the file before any of it is read.
-    if (start != 0xFFFFFFFFu && end <= file.get_file_length()) {
-      file.set_read_limit(static_cast<std::uint32_t>(end));
-      const bool read_ok = read_body(file);
-      const bool intact = !file.overran() && !file.at_eof();
-      file.clear_read_limit();
-      flags.body_read = read_ok && intact;
-    }
-  }
+  if (read_header(file, big_body_sizes)) read_body_in_place(file, big_body_sizes, start);
   flags.modified = false;
   return rec_code;
+}
+
+std::uint16_t Binary_record::read_after_header(Binary_file_interface &file, bool big_body_sizes) {
+  const std::uint32_t after = file.tell();
+  flags.body_read = false;
+  if (after != 0xFFFFFFFFu && after >= header_size(big_body_sizes))
+    read_body_in_place(file, big_body_sizes, after - header_size(big_body_sizes));
+  flags.modified = false;
+  return rec_code;
+}
+
+void Binary_record::read_body_in_place(Binary_file_interface &file, bool big_body_sizes, std::uint32_t start) {
+  const std::uint64_t end = std::uint64_t(start) + header_size(big_body_sizes) + rec_length;
+  // The whole body must lie in the file before any of it is read.
+  if (start == 0xFFFFFFFFu || end > file.get_file_length()) return;
+  file.set_read_limit(static_cast<std::uint32_t>(end));
+  const bool read_ok = read_body(file);
+  const bool intact = !file.overran() && !file.at_eof();
+  file.clear_read_limit();
+  flags.body_read = read_ok && intact;
 }
 
 std::uint16_t Binary_record_without_body::read(Binary_file_interface &file, bool big_body_sizes) {

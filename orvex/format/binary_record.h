@@ -69,10 +69,17 @@ public:
   // Reads header and body, the body bounded by its stated length. The record
   // counts as loaded only when its body was read whole and consistent.
   virtual std::uint16_t read(Binary_file_interface &file, bool big_body_sizes);
+  // read for a record whose header the caller has just read from the file
+  // into this record's code and length, the file standing right after it.
+  std::uint16_t read_after_header(Binary_file_interface &file, bool big_body_sizes);
   virtual bool read_body(Binary_file_interface &) { return flags.body_read; }
 
 protected:
   void set_body_read(bool value) { flags.body_read = value; }
+
+private:
+  // The body of the record whose header starts at start, bounded by its length.
+  void read_body_in_place(Binary_file_interface &file, bool big_body_sizes, std::uint32_t start);
 };
 
 // Stands for a record that is not in memory: writing it writes the header only.

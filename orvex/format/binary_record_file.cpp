@@ -141,7 +141,7 @@ Binary_file_fstream *Binary_record_file_dynamic::provide_binary_file() {
 
 Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const char *file_name_, bool big_body_sizes_,
                                                                        std::int32_t mode_, bool big_endian_)
-    : Binary_record_file_dynamic(file_name_, big_body_sizes_, mode_, big_endian_), current(index.end()) {}
+    : Binary_record_file_dynamic(file_name_, big_body_sizes_, mode_, big_endian_) {}
 
 Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
   if (!is_read_only()) Binary_record_file_dynamic_indexed::finish();
@@ -151,7 +151,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
   note_record_change();
   index.clear();
   filled.clear();
-  current = index.end();
+  current = no_current;
   index_node = nullptr;
   at_eof = false;
   index_error.clear();
@@ -212,34 +212,37 @@ bool Binary_record_file_dynamic_indexed::step(int direction) {
   if (!initialized) initialize();
   if (direction == 0) {
     at_eof = false;
-    current = index.begin();
+    current = 0;
   } else {
     if (at_eof) return false;
-    current = current == index.end() ? index.begin() : std::next(current);
+    current = current == no_current ? 0 : current + 1;
   }
   return true;
 }
 
 Binary_record *Binary_record_file_dynamic_indexed::read_record(int direction) {
   if (!step(direction)) return nullptr;
-  if (current == index.end()) {
+  if (current >= index.size()) {
+    current = no_current;
     at_eof = true;
     index_node = nullptr;
     return nullptr;
   }
-  index_node = current->get();
+  index_node = index[current].get();
   return index_node->get(*this);
 }
 
 Binary_record *Binary_record_file_dynamic_indexed::read_record(std::uint16_t code, int direction) {
   if (!step(direction)) return nullptr;
-  for (; current != index.end(); ++current) {
-    if ((*current)->get_code() != code) continue;
-    if (Binary_record *record = (*current)->get(*this)) {
-      index_node = current->get();
+  for (; current < index.size(); ++current) {
+    Node &node = *index[current];
+    if (node.get_code() != code) continue;
+    if (Binary_record *record = node.get(*this)) {
+      index_node = &node;
       return record;
     }
   }
+  current = no_current;
   at_eof = true;
   index_node = nullptr;
   return nullptr;
@@ -293,7 +296,12 @@ Binary_record_file_dynamic_indexed::Node *Binary_record_file_dynamic_indexed::ge
 void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
   auto found = std::find_if(index.begin(), index.end(), [node](const auto &held) { return held.get() == node; });
   if (found == index.end()) return;
-  if (found == current) current = index.end();
+  // The traversal stays on its node: a later one moves down a place.
+  const auto at = static_cast<std::size_t>(found - index.begin());
+  if (at == current)
+    current = no_current;
+  else if (current != no_current && at < current)
+    --current;
   if (index_node == node) index_node = nullptr;
   note_record_change();
   std::erase(filled, node);
@@ -302,7 +310,7 @@ void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
 
 bool Binary_record_file_dynamic_indexed::reset() {
   if (!initialized) initialize();
-  current = index.end();
+  current = no_current;
   index_node = nullptr;
   at_eof = false;
   return Binary_record_file_dynamic::reset();

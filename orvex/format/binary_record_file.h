@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,15 +104,20 @@ public:
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {
 public:
   using Node = Binary_record_index_node_dynamic;
-  // A list node per record: their blocks are reused.
-  using Index = std::list<std::unique_ptr<Node>, Recycling_allocator<std::unique_ptr<Node>>>;
+  // One flat array of the nodes in file order: opening a file of many
+  // records grows it a few times instead of allocating a link per record.
+  // The nodes themselves stay where they are while the array grows.
+  using Index = std::vector<std::unique_ptr<Node>>;
 
 protected:
   Index index;                   // file order
   std::uint64_t next_order = 0;  // of the next node put in the index
   bool initialized = false;
   std::string index_error;  // why the last indexing pass ended early; empty: it did not
-  Index::iterator current;  // index.end() when there is no current node
+  // The traversal's place in the index; no_current when there is no current
+  // node (also after the last, so that records appended then are not met).
+  static constexpr std::size_t no_current = ~std::size_t(0);
+  std::size_t current = no_current;
   Node *index_node = nullptr;
 
 public:
@@ -145,7 +149,8 @@ public:
 
 protected:
   // Called by initialize for each record on file as its pass meets it, while
-  // the file's bytes there are read ahead; does nothing here.
+  // the file's bytes there are read ahead, the file standing right after the
+  // record's header; does nothing here.
   virtual void node_indexed(Node &) {}
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);

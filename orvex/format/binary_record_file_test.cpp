@@ -44,6 +44,7 @@ public:
     if (code == 1 || code == 2) return std::make_unique<Blob_record>(code);
     return nullptr;
   }
+  using Binary_record_file_dynamic_indexed::remove_node;
 };
 
 class Binary_record_file : public ::testing::Test {
@@ -93,6 +94,35 @@ TEST_F(Binary_record_file, IndexesRecordsAndTraversesByDirectionAndCode) {
   EXPECT_EQ(dynamic_cast<Blob_record *>(file.read_record(std::uint16_t(2), 0))->body, "xy");
   EXPECT_EQ(file.read_record(std::uint16_t(7), 0), nullptr);
   EXPECT_TRUE(file.is_at_eof());
+}
+
+TEST_F(Binary_record_file, TraversalKeepsItsRecordWhileTheIndexChanges) {
+  put(join({record(1, "a"), record(1, "b"), record(1, "c"), record(1, "d")}));
+  Blob_file file(path.string(), binary_mode_read);
+  ASSERT_TRUE(file.initialize());
+  const auto body = [](Binary_record *record) {
+    auto *blob = dynamic_cast<Blob_record *>(record);
+    return blob ? blob->body : std::string("(none)");
+  };
+  ASSERT_EQ(body(file.read_record(0)), "a");
+  ASSERT_EQ(body(file.read_record(1)), "b");
+  ASSERT_EQ(body(file.read_record(1)), "c");
+  // A record before the current one leaves: the next is still the one after "c".
+  file.remove_node(file.get_index().front().get());
+  EXPECT_EQ(body(file.read_record(1)), "d");
+  // A record appended once the traversal has ended is met when it starts again.
+  EXPECT_EQ(file.read_record(1), nullptr);
+  file.append_record(std::make_unique<Blob_record>(2, "e"), false);
+  EXPECT_EQ(file.read_record(1), nullptr);
+  std::vector<std::string> all;
+  for (Binary_record *record = file.read_record(0); record; record = file.read_record(1)) all.push_back(body(record));
+  EXPECT_EQ(all, (std::vector<std::string>{"b", "c", "d", "e"}));
+  // By code, past a removal of a record before the current one.
+  ASSERT_EQ(body(file.read_record(std::uint16_t(1), 0)), "b");
+  ASSERT_EQ(body(file.read_record(std::uint16_t(1), 1)), "c");
+  file.remove_node(file.get_index().front().get());
+  EXPECT_EQ(body(file.read_record(std::uint16_t(1), 1)), "d");
+  EXPECT_EQ(file.read_record(std::uint16_t(1), 1), nullptr);
 }
 
 TEST_F(Binary_record_file, RewritesSameSizeInPlaceAndRelocatesGrownRecord) {

@@ -108,8 +108,9 @@ void Binary_data_record_cowl::expand_attributes() {
 }
 
 void Binary_data_record_cowl::consolodate_attributes() {
-  const Window_keeper keeper{*this};
+  // Nothing changes then: the window stays as it is.
   if (!is_modified() || value_kind() == kind_single_value) return;
+  const Window_keeper keeper{*this};
   if (attributes.empty()) {
     // A common quality with bit 6 set would read back as the marker of
     // per-value qualities: such a record stores them per value.
@@ -221,8 +222,8 @@ void Binary_data_record_cowl::write_half_float_values(ORVEX::Binary_file_interfa
 bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count,
                                               std::uint64_t &needed) {
   const Window_keeper keeper{*this};
+  // Settles the fields' flags (identify_IO) before it reads them.
   if (!read_header_part(file, count)) return false;
-  identify_IO();
   const std::uint8_t kind = value_kind();
   // The values the header announces must fit in the body.
   needed = header_part_size() + (has_units ? 4 : 0) + 1;

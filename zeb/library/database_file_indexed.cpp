@@ -110,13 +110,20 @@ bool Database_file_indexed::indexed_class(std::uint16_t code,
   return class_known->second;
 }
 
-bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known) {
+bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known,
+                                              bool after_header) {
   // Only records of the classes whose reading the index part follows.
   if (!indexed_class(node.get_code(), class_known)) return false;
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
-  if (!file || !file->seek(node.position)) return true;
+  if (!file) return true;
   Data_record_index_part part(node.get_code());
-  part.read(*file, uses_big_body_sizes());
+  if (after_header) {
+    part.rec_length = node.record->get_stored_length();
+    part.read_after_header(*file, uses_big_body_sizes());
+  } else {
+    if (!file->seek(node.position)) return true;
+    part.read(*file, uses_big_body_sizes());
+  }
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
   update_variable_index(part.get_span(), part.get_variable_code(), &node, true);
   return true;
@@ -128,7 +135,7 @@ void Database_file_indexed::node_indexed(Node &node) {
   // not, initialize indexes the rest in file order. Its values are read when
   // they are first asked for.
   if (!indexing_in_pass) return;
-  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known))) {
+  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known, true))) {
     indexing_in_pass = false;
     return;
   }
@@ -144,15 +151,12 @@ bool Database_file_indexed::initialize() {
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
-  // The nodes after those the pass indexed (an iterator walk: libstdc++ 12's
-  // ranges do not drop from a list under clang 14).
-  auto first = index.begin();
-  std::advance(first, std::min(indexed_in_pass, index.size()));
-  for (auto each = first; each != index.end(); ++each) {
-    auto &node = *each;
+  // The nodes after those the pass indexed.
+  for (std::size_t at = std::min(indexed_in_pass, index.size()); at < index.size(); ++at) {
+    auto &node = index[at];
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
-    if (!node->in_memory() && index_from_header(*node, class_known)) continue;
+    if (!node->in_memory() && index_from_header(*node, class_known, false)) continue;
     if (Binary_data_record_cowl *data = load_data_record(node.get())) {
       update_variable_index(data->get_span(), data->get_variable_code(), node.get(), true);
       finish_node(*node);
@@ -178,8 +182,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   // later one. A record made now is always entered: it is where the values
   // written next go, and a second one must not be made beside it.
   // Records usually come in order of time: one later than every record's
-  // span needs no search, and goes at the end.
-  const bool last = item.records.empty() || std::prev(item.records.end())->first <= earliest;
+  // span needs no search.
   const bool beyond_all = item.records.empty() || std::prev(item.records.end())->first < earliest - item.widest_span;
   const bool present =
       on_file && !beyond_all &&
@@ -187,10 +190,7 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto made = std::forward_as_tuple(earliest, span.time_step, node, span);
-  const auto inserted = last ? item.records.emplace_hint(item.records.end(), std::piecewise_construct,
-                                                         std::forward_as_tuple(earliest), made)
-                             : item.records.emplace(std::piecewise_construct, std::forward_as_tuple(earliest), made);
+  const auto inserted = item.records.emplace(earliest, earliest, span.time_step, node, span);
   item.Xlatest_index_node = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
@@ -584,7 +584,7 @@ void Database_file_indexed::forget_index_node(Node *node) {
   note_record_change();
   for (auto &[key, item] : indexes) {
     if (item.Xlatest_index_node && item.Xlatest_index_node->index_node == node) item.Xlatest_index_node = nullptr;
-    std::erase_if(item.records, [node](const auto &entry) { return entry.second.index_node == node; });
+    item.records.erase_if([node](const auto &entry) { return entry.second.index_node == node; });
   }
 }
 

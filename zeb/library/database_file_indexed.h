@@ -7,15 +7,22 @@
 
 #include "orvex/format/recycled_blocks.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
 #include <map>
+#include <new>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace ZEB {
 
@@ -65,10 +72,132 @@ struct Time_stamped_record_item {
   void write(std::ostream &stream) const;
 };
 
-// Data records by earliest date-time (an entry per record: their nodes are reused).
-using Time_stamped_record_list =
-    std::multimap<double, Time_stamped_record_item, std::less<double>,
-                  ORVEX::Recycling_allocator<std::pair<const double, Time_stamped_record_item>>>;
+// Data records by earliest date-time, records of the same one in the order
+// they were entered: one flat array of (earliest, entry) in that order. An
+// entry stays where it is while others come and go (shortcuts point at it);
+// their blocks are reused. Records usually come in order of time, so an
+// entry usually goes at the end, without a search.
+class Time_stamped_record_list {
+public:
+  using value_type = std::pair<const double, Time_stamped_record_item>;
+
+private:
+  struct Slot {
+    double earliest;
+    value_type *entry;  // owned
+  };
+  using Slots = std::vector<Slot>;
+  Slots slots;
+
+  template <bool constant>
+  class Basic_iterator {
+    using At = std::conditional_t<constant, Slots::const_iterator, Slots::iterator>;
+    At at{};
+    friend class Time_stamped_record_list;
+
+  public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = Time_stamped_record_list::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<constant, const value_type *, value_type *>;
+    using reference = std::conditional_t<constant, const value_type &, value_type &>;
+    Basic_iterator() = default;
+    explicit Basic_iterator(At at_) : at(at_) {}
+    // A mutable iterator converts to a constant one.
+    template <bool other, typename = std::enable_if_t<constant && !other>>
+    Basic_iterator(const Basic_iterator<other> &from) : at(from.at) {}
+    reference operator*() const { return *at->entry; }
+    pointer operator->() const { return at->entry; }
+    Basic_iterator &operator++() {
+      ++at;
+      return *this;
+    }
+    Basic_iterator operator++(int) { return Basic_iterator(at++); }
+    Basic_iterator &operator--() {
+      --at;
+      return *this;
+    }
+    Basic_iterator operator--(int) { return Basic_iterator(at--); }
+    friend bool operator==(const Basic_iterator &a, const Basic_iterator &b) { return a.at == b.at; }
+  };
+  static void *take_block() { return ORVEX::Recycled_blocks<value_type>::take(sizeof(value_type)); }
+  static void drop(value_type *entry) {
+    entry->~value_type();
+    ORVEX::Recycled_blocks<value_type>::give(entry, sizeof(value_type));
+  }
+
+public:
+  using iterator = Basic_iterator<false>;
+  using const_iterator = Basic_iterator<true>;
+
+  Time_stamped_record_list() = default;
+  Time_stamped_record_list(Time_stamped_record_list &&from) noexcept : slots(std::move(from.slots)) {
+    from.slots.clear();
+  }
+  Time_stamped_record_list &operator=(Time_stamped_record_list &&from) noexcept {
+    if (this != &from) {
+      clear();
+      slots = std::move(from.slots);
+      from.slots.clear();
+    }
+    return *this;
+  }
+  Time_stamped_record_list(const Time_stamped_record_list &) = delete;
+  Time_stamped_record_list &operator=(const Time_stamped_record_list &) = delete;
+  ~Time_stamped_record_list() { clear(); }
+
+  bool empty() const { return slots.empty(); }
+  std::size_t size() const { return slots.size(); }
+  iterator begin() { return iterator(slots.begin()); }
+  iterator end() { return iterator(slots.end()); }
+  const_iterator begin() const { return const_iterator(slots.begin()); }
+  const_iterator end() const { return const_iterator(slots.end()); }
+  // The first entry not earlier than the date-time, and the first later.
+  iterator lower_bound(double earliest) {
+    return iterator(std::partition_point(slots.begin(), slots.end(),
+                                         [earliest](const Slot &slot) { return slot.earliest < earliest; }));
+  }
+  iterator upper_bound(double earliest) {
+    return iterator(std::partition_point(slots.begin(), slots.end(),
+                                         [earliest](const Slot &slot) { return !(earliest < slot.earliest); }));
+  }
+  std::pair<iterator, iterator> equal_range(double earliest) { return {lower_bound(earliest), upper_bound(earliest)}; }
+  // A new entry of the earliest date-time, made from the arguments, after
+  // every entry of the same one.
+  template <typename... Arguments>
+  iterator emplace(double earliest, Arguments &&...arguments) {
+    const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
+    const auto at = static_cast<std::size_t>(place - slots.begin());
+    void *block = take_block();
+    value_type *entry = nullptr;
+    try {
+      entry = ::new (block) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
+                                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+      slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
+    } catch (...) {
+      if (entry)
+        drop(entry);
+      else
+        ORVEX::Recycled_blocks<value_type>::give(block, sizeof(value_type));
+      throw;
+    }
+    return iterator(slots.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  // Removes the entries the predicate answers true for; how many went.
+  template <typename Predicate>
+  std::size_t erase_if(Predicate &&predicate) {
+    const auto kept = std::stable_partition(slots.begin(), slots.end(),
+                                            [&](const Slot &slot) { return !predicate(std::as_const(*slot.entry)); });
+    const auto gone = static_cast<std::size_t>(slots.end() - kept);
+    for (auto at = kept; at != slots.end(); ++at) drop(at->entry);
+    slots.erase(kept, slots.end());
+    return gone;
+  }
+  void clear() {
+    for (const Slot &slot : slots) drop(slot.entry);
+    slots.clear();
+  }
+};
 
 // How a requested variable code matches the index: by the full code, or also
 // by the bare standard number of the stored code (bits 0-23, or bits 8-23
@@ -413,8 +542,10 @@ private:
                                            double date_time, bool reading);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
-  // remembers that answer for the code last asked.
-  bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known);
+  // remembers that answer for the code last asked. after_header: the file
+  // stands right after the node's record header (the indexing pass), which
+  // is then not read again.
+  bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header);
   // Whether records of the code are of the classes the index reads from their
   // headers (asked of the factory once for a run of records of one code).
   bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -71,6 +72,41 @@ void expect_reads_as_dumped(Database_file_indexed &file, const std::vector<Dumpe
       EXPECT_EQ(units, record.units);
     }
   }
+}
+
+TEST(Time_stamped_record_list, KeepsDateOrderEnteredOrderAndEachEntrysPlace) {
+  Time_stamped_record_list list;
+  const Record_span span(0x20, UT_day, 2001001.0, 365);
+  // The time step tells the entries apart: the order they were entered in.
+  const std::vector<double> earliest{2005001, 2001001, 2003001, 2003001, 2009001, 2001001, 2003001};
+  std::vector<const Time_stamped_record_item *> places;
+  for (std::size_t i = 0; i < earliest.size(); ++i)
+    places.push_back(&list.emplace(earliest[i], earliest[i], std::uint32_t(i), nullptr, span)->second);
+  const auto order = [&] {
+    std::vector<std::uint32_t> steps;
+    for (const auto &[first, entry] : list) {
+      EXPECT_EQ(first, entry.earliest_date_time);
+      steps.push_back(entry.time_step);
+    }
+    return steps;
+  };
+  EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 5, 2, 3, 6, 0, 4}));
+  for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i]->time_step, i);
+  EXPECT_EQ(list.lower_bound(2003001)->second.time_step, 2u);
+  EXPECT_EQ(list.upper_bound(2003001)->second.time_step, 0u);
+  EXPECT_EQ(list.lower_bound(2002001)->second.time_step, 2u);
+  EXPECT_TRUE(list.upper_bound(2009001) == list.end());
+  const auto [from, to] = list.equal_range(2003001);
+  EXPECT_EQ(std::distance(from, to), 3);
+  EXPECT_EQ(std::prev(list.end())->second.time_step, 4u);
+
+  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 2 == 1; }), 3u);
+  EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 6, 0, 4}));
+  for (std::uint32_t kept : {0u, 2u, 4u, 6u}) EXPECT_EQ(places[kept]->time_step, kept);
+  // Moved, the entries stay where they were.
+  Time_stamped_record_list moved = std::move(list);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(&moved.begin()->second, places[2]);
 }
 
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {

@@ -19,13 +19,21 @@ namespace ZEB {
 
 namespace {
 
-// A file read at the positions its records ask for, a few bytes ahead at a
-// time (a record's header and a data record's header part in one read), so
-// that a walk over the headers leaves the bodies unread.
+// A file read at the positions its records ask for, so that a walk over the
+// headers leaves the bodies unread: through the file's mapping when it maps
+// (the headers' bytes taken without a system call each), else a few bytes
+// ahead at a time (a record's header and a data record's header part in one read).
 class Header_reader final : public ORVEX::Binary_file_abstract {
 public:
-  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length)
-      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length) {}
+  // mapped: the file's first length bytes mapped, or null.
+  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length,
+                const char *mapped)
+      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length), mapped(mapped) {
+    if (mapped) {
+      window = mapped;
+      window_size = static_cast<std::size_t>(length);
+    }
+  }
   std::uint64_t bytes_read() const { return read_count; }
 
   std::iostream &write_raw(const void *, std::size_t) override { return unused; }
@@ -61,8 +69,9 @@ public:
   }
   const char *take_bytes_ahead(std::size_t count) override {
     if ((limited && position + count > limit) || !have(count)) return nullptr;
-    const char *bytes = window.data() + (position - window_start);
+    const char *bytes = window + (position - window_start);
     position += count;
+    if (mapped) read_count += count;
     return bytes;
   }
 
@@ -79,32 +88,39 @@ protected:
       std::memset(buffer, 0, count);
       return false;
     }
-    std::memcpy(buffer, window.data() + (position - window_start), count);
+    std::memcpy(buffer, window + (position - window_start), count);
     position += count;
+    if (mapped) read_count += count;
     return true;
   }
 
 private:
   static constexpr std::size_t read_ahead = 64;
-  // Whether count bytes from the position lie read; reads them when not.
+  // Whether count bytes from the position lie read (or mapped); reads them when not.
   bool have(std::size_t count) {
-    if (position >= window_start && position - window_start + count <= window.size()) return true;
-    if (position > length || count > length - position) return false;
+    if (position >= window_start && position - window_start <= window_size &&
+        count <= window_size - (position - window_start))
+      return true;
+    if (mapped || position > length || count > length - position) return false;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead), length - position));
-    window.resize(wanted);
-    if (!file.read_at(position, window.data(), wanted)) {
-      window.clear();
-      return false;
-    }
+    bytes.resize(wanted);
+    window = bytes.data();
+    window_size = 0;
+    if (!file.read_at(position, bytes.data(), wanted)) return false;
+    window_size = wanted;
     read_count += wanted;
     window_start = position;
     return true;
   }
   const platform::os::Random_access_file &file;
   const std::uint64_t length;
+  const char *const mapped;
   std::uint64_t position = 0;
-  std::vector<char> window;
+  std::vector<char> bytes;  // read, when the file is not mapped
+  // The bytes at hand from window_start: the mapping, or those read.
+  const char *window = nullptr;
+  std::size_t window_size = 0;
   std::uint64_t window_start = 0;
   std::uint64_t read_count = 0;
   bool ended = false, limited = false, overrun = false;
@@ -126,7 +142,10 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     return std::nullopt;
   }
   const std::uint64_t length = *size;
-  Header_reader reader(path, file, length);
+  // The mapping serves only while the file still holds the bytes mapped.
+  const unsigned char *mapped = file.mapped_bytes();
+  if (mapped && (file.mapped_size() < length || !file.holds_mapped_bytes())) mapped = nullptr;
+  Header_reader reader(path, file, length, reinterpret_cast<const char *>(mapped));
   Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
   // The records of a ZEB database have 32-bit body lengths.
   constexpr bool big_body_sizes = true;

@@ -77,9 +77,13 @@ void write_in_one_go(const fs::path &path, int years) {
   file.finish();
 }
 
-void append_year(const fs::path &path, std::int16_t year) {
+// Opens the database, appends the year and finishes; the seconds of the open
+// (the file indexed) are added to opening when it is given.
+void append_year(const fs::path &path, std::int16_t year, double *opening = nullptr) {
+  const auto start = Clock::now();
   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
   file.initialize();
+  if (opening) *opening += std::chrono::duration<double>(Clock::now() - start).count();
   store_years(file, year, 1);
   file.finish();
 }
@@ -196,16 +200,22 @@ void write_all_in_one_go(benchmark::State &state) {
 void build_by_yearly_appends(benchmark::State &state) {
   const int years = static_cast<int>(state.range(0));
   const fs::path scratch = scratch_path();
+  // The seconds of the yearly opens alone, over every run.
+  double opening = 0;
+  int runs = 0;
   const double seconds = seconds_per_run(
       state,
       [&] {
-        for (int year = 0; year < years; ++year) append_year(scratch, static_cast<std::int16_t>(first_year + year));
+        for (int year = 0; year < years; ++year)
+          append_year(scratch, static_cast<std::int16_t>(first_year + year), &opening);
+        ++runs;
       },
       [&] { platform::os::remove_file(scratch.string()); });
   // The same bytes as the database written in one go.
   if (bytes_of(scratch) != bytes_of(database_of(years)))
     state.SkipWithError("the database built by appends differs from the one written in one go");
   figures["build by yearly appends"][years] = seconds;
+  if (runs > 0) figures["build by yearly appends: the opens alone"][years] = opening / runs;
 }
 
 // The floor of an open: the file mapped and each record's header (code and
@@ -339,18 +349,34 @@ void report_goals() {
     suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2));
   else
     suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
-  // A way of building the years beside the write in one go of as many.
-  const auto against_one_go = [](const char *operation, int years, const std::string &label, double goal) {
+  // A way of building the years beside the write in one go of as many; why
+  // when the goal is not met (a measurement of the same run), or nothing.
+  const auto against_one_go = [](const char *operation, int years, const std::string &label, double goal,
+                                 const auto &why) {
     const auto &built = figures[operation];
     const auto &one_go = figures["write in one go"];
     if (!built.count(years) || !one_go.count(years)) return;
-    std::printf("%s: %.1f ms, %.2f x the write in one go (goal <= %g)\n", label.c_str(), built.at(years) * 1e3,
-                built.at(years) / one_go.at(years), goal);
-    suite_benchmark::ratio_row(label + " / written in one go", built.at(years), one_go.at(years),
-                               suite_benchmark::at_most(goal));
+    const double ratio = built.at(years) / one_go.at(years);
+    std::printf("%s: %.1f ms, %.2f x the write in one go (goal <= %g)\n", label.c_str(), built.at(years) * 1e3, ratio,
+                goal);
+    if (one_go.at(years) > 0 && ratio > goal)
+      suite_benchmark::row(label + " / written in one go", ratio, "x", suite_benchmark::at_most(goal),
+                           why(one_go.at(years)));
+    else
+      suite_benchmark::ratio_row(label + " / written in one go", built.at(years), one_go.at(years),
+                                 suite_benchmark::at_most(goal));
   };
-  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year", 40);
-  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3);
+  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year", 40,
+                 [](double one_go) {
+                   const auto &opens = figures["build by yearly appends: the opens alone"];
+                   if (!opens.count(1000)) return std::string();
+                   char text[160];
+                   std::snprintf(text, sizeof text, "the 1,000 opens alone take %.0f ms, %.0f x the write in one go",
+                                 opens.at(1000) * 1e3, opens.at(1000) / one_go);
+                   return std::string(text);
+                 });
+  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3,
+                 [](double) { return std::string(); });
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 

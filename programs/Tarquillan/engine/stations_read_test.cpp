@@ -29,6 +29,25 @@ std::uint64_t bytes_read_so_far() {
   return 0;
 }
 
+// A run by inverse distance within 100 km of the point over the stations in
+// root/st, making root/t.ZEB: the bytes it read, its output and the response's size.
+struct Run_reading {
+  std::uint64_t read = 0;
+  std::string out;
+  std::uint64_t response_bytes = 0;
+};
+Run_reading run_over_stations(const fs::path &root) {
+  const fs::path response = root / "point.rsp";
+  std::ofstream(response) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=100\n"
+                          << "target_mode=1\nsource_mode=0\nsource_directory=" << (root / "st").string()
+                          << "\ntarget_ZEB_filename=" << (root / "t.ZEB").string()
+                          << "\n[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
+  std::ostringstream out, errors;
+  const std::uint64_t before = bytes_read_so_far();
+  EXPECT_EQ(Tarquillan::run({response.string()}, out, errors), 0) << errors.str();
+  return {bytes_read_so_far() - before, out.str(), fs::file_size(response)};
+}
+
 TEST(Tarquillan, OverAThousandStationsReadsTheChosenStationsFilesAndTheOthersHeaders) {
   test_support::Temporary_folder temporary;
   const fs::path root = temporary.path();
@@ -49,24 +68,45 @@ TEST(Tarquillan, OverAThousandStationsReadsTheChosenStationsFilesAndTheOthersHea
     all_bytes += size;
     if (km <= 32) chosen_bytes += size;
   }
-  const fs::path response = root / "point.rsp";
-  std::ofstream(response) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=100\n"
-                          << "target_mode=1\nsource_mode=0\nsource_directory=" << (root / "st").string()
-                          << "\ntarget_ZEB_filename=" << (root / "t.ZEB").string()
-                          << "\n[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
-  std::ostringstream out, errors;
-  const std::uint64_t before = bytes_read_so_far();
-  ASSERT_EQ(Tarquillan::run({response.string()}, out, errors), 0) << errors.str();
-  const std::uint64_t read = bytes_read_so_far() - before;
-  EXPECT_NE(out.str().find("station count=32"), std::string::npos) << out.str().substr(0, 2000);
+  const Run_reading run = run_over_stations(root);
+  const std::uint64_t read = run.read;
+  EXPECT_NE(run.out.find("station count=32"), std::string::npos) << run.out.substr(0, 2000);
   // A station's headers: its beginning, geolocation and five data records,
   // each read with a few bytes ahead, well under a kilobyte.
   const std::uint64_t headers = station_count * std::uint64_t{1024};
-  const std::uint64_t response_bytes = fs::file_size(response);
-  EXPECT_LE(read, chosen_bytes + headers + response_bytes)
+  EXPECT_LE(read, chosen_bytes + headers + run.response_bytes)
       << "read " << read << " bytes; the chosen stations' files hold " << chosen_bytes << ", all " << all_bytes;
   EXPECT_GE(read, chosen_bytes);
   EXPECT_LT(read, all_bytes / 3);
+}
+
+TEST(Tarquillan, ReadsEachChosenStationsFileOnce) {
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
+  fs::create_directories(root / "st");
+  // Three stations in range, each file several times the bytes a reader
+  // takes ahead at once, and one out of range, which is not chosen.
+  std::uintmax_t chosen_bytes = 0;
+  for (int km : {5, 10, 20, 500}) {
+    std::vector<Day_value> days;
+    for (int year = 1951; year <= 2010; ++year)
+      for (int day = 1; day <= 365; ++day)
+        for (std::uint32_t variable : {tmax, precip})
+          days.push_back({year * 1000 + day, variable, float(km + day % 7)});
+    const Geolocation location = north_of_target(km);
+    const fs::path name = root / "st" / ("s" + std::to_string(km) + ".ZEB");
+    write_database(name, &location, days);
+    if (km < 100) chosen_bytes += fs::file_size(name);
+  }
+  ASSERT_GT(chosen_bytes, 3u * 128 * 1024);
+  const Run_reading run = run_over_stations(root);
+  const std::uint64_t read = run.read;
+  EXPECT_NE(run.out.find("station count=3\n"), std::string::npos) << run.out.substr(0, 2000);
+  // Beside the chosen files: the response, the four files' headers and the
+  // target made, a few kilobytes.
+  EXPECT_GE(read, chosen_bytes);
+  EXPECT_LE(read, chosen_bytes + 32 * 1024)
+      << "read " << read << " bytes; the chosen stations' files hold " << chosen_bytes;
 }
 
 }  // namespace

@@ -8,15 +8,19 @@
 // it), each run reading its own sources; beside it the same runs in this
 // process, each over its own sources, and over sources shared by all runs,
 // read once, as the numpy reference reads them. The goal: the grid as users
-// run it within the numpy time.
+// run it within the numpy time. Beside it the station choice's reading of the
+// sources' record headers against a buffered walk of the same headers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+#include "zeb/library/database_headers.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
@@ -247,6 +252,42 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
     reading_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  // The station choice's reading (the record headers of every source, as a
+  // run reads them) beside its floor, each file read whole through a buffer
+  // and its record headers walked; taking turns 15 times, each side's fastest.
+  double choice_seconds = 1e300, walk_seconds = 1e300;
+  {
+    std::uint64_t checksum = 0;
+    std::vector<char> buffer;
+    for (int turn = 0; turn < 15; ++turn) {
+      auto start = std::chrono::steady_clock::now();
+      for (const std::string &name : names) {
+        std::string fault;
+        if (const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(name, fault))
+          checksum += std::uint64_t(headers->earliest_date_time);
+      }
+      choice_seconds =
+          std::min(choice_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      start = std::chrono::steady_clock::now();
+      for (const std::string &name : names) {
+        std::ifstream in(name, std::ios::binary);
+        buffer.resize(std::size_t(fs::file_size(name)));
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        for (std::size_t at = 0; buffer.size() - at >= 6;) {
+          std::uint16_t code = 0;
+          std::uint32_t length = 0;
+          std::memcpy(&code, buffer.data() + at, 2);
+          std::memcpy(&length, buffer.data() + at + 2, 4);
+          checksum += code;
+          if (length > buffer.size() - at - 6) break;
+          at += 6 + std::size_t(length);
+        }
+      }
+      walk_seconds =
+          std::min(walk_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
   const auto to_numpy = [&](double seconds) { return numpy_seconds > 0 ? seconds / numpy_seconds : 0.0; };
   state.counters["engine_s"] = engine_seconds;
   state.counters["own_s"] = own_seconds;
@@ -266,6 +307,10 @@ void BM_grid_against_numpy(benchmark::State &state) {
               to_numpy(engine_seconds));
   std::printf("reading the chosen stations' files whole once per run, alone: %.3f s, ratio to numpy %.3f\n",
               reading_seconds, to_numpy(reading_seconds));
+  std::printf(
+      "the station choice's reading of the 40 sources' headers: %.2f ms, a buffered walk of them %.2f ms, "
+      "ratio %.2f (goal <= 2)\n",
+      choice_seconds * 1e3, walk_seconds * 1e3, choice_seconds / walk_seconds);
   std::printf("values compared %zu, differing %zu\n", compared, differing);
   suite_benchmark::ratio_row("36 targets x 2 modes as users run them, the program once per target / numpy",
                              program_seconds, numpy_seconds, suite_benchmark::at_most(1.0));
@@ -274,6 +319,9 @@ void BM_grid_against_numpy(benchmark::State &state) {
   suite_benchmark::ratio_row("the runs over sources shared by all, read once / numpy", engine_seconds, numpy_seconds);
   suite_benchmark::ratio_row("reading the chosen stations' files whole once per run, alone / numpy", reading_seconds,
                              numpy_seconds);
+  suite_benchmark::row("the station choice: the 40 sources' headers read", choice_seconds * 1e3, "ms");
+  suite_benchmark::ratio_row("the station choice / a buffered walk of the same headers", choice_seconds, walk_seconds,
+                             suite_benchmark::at_most(2));
   suite_benchmark::row("values differing from numpy's", static_cast<double>(differing), "values",
                        suite_benchmark::at_most(0));
   if (differing != 0) state.SkipWithError("the engine and the numpy reference give different values");

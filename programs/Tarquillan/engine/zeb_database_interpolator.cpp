@@ -165,8 +165,10 @@ ZEB::Database_file_indexed &Station_database_point::database() {
 
 bool Station_database_point::open(std::string &fault) {
   if (!open_fault) {
-    // The station is checked as opened: its file is read once.
+    // The station is checked as opened: its file is read once, its records'
+    // headers and then their values from the same bytes.
     file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
     file->initialize();
     open_fault = ZEB::opened_database_fault(*file).value_or("");
     if (!open_fault->empty()) file.reset();
