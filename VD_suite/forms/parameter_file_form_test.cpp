@@ -292,6 +292,9 @@ TEST_F(Tparameter_file_form, ASaveWhileAnotherProgramHoldsTheFileNeverWaitsAndOf
             EXPECT_EQ(request.buttons, forms::Message_buttons::retry_cancel);
             EXPECT_NE(request.text.find("The file " + document + " is in use by another program"), std::string::npos)
                 << request.text;
+            const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(forms::render_message_png(request, (shots / "file_in_use.png").string()));
             return forms::Dialog_answer{Modal_result::cancel, {}};
           });
           host.button_save_close.click();

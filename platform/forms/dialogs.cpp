@@ -1,9 +1,13 @@
 #include "platform/forms/dialogs.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 
+#include <memory>
 #include <ostream>
 
 #include "platform/forms/application.h"
@@ -81,6 +85,14 @@ QMessageBox::StandardButtons standard_buttons(Message_buttons buttons) {
     default:
       return QMessageBox::Ok;
   }
+}
+
+// The box a message shows ("\n" and "\r" break lines).
+std::unique_ptr<QMessageBox> message_box_of(const std::string &text, const std::string &caption,
+                                            Message_buttons buttons) {
+  QString shown = to_qstring(text);
+  shown.replace("\r\n", "\n").replace('\r', '\n');
+  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, to_qstring(caption), shown, standard_buttons(buttons));
 }
 
 Modal_result unattended_answer(Message_buttons buttons) {
@@ -165,10 +177,28 @@ Modal_result message_box(const std::string &text, const std::string &caption, Me
     program_errors() << (caption.empty() ? std::string() : caption + ": ") << text << std::endl;
     return unattended_answer(buttons);
   }
-  QString shown = to_qstring(text);
-  shown.replace("\r\n", "\n").replace('\r', '\n');
-  QMessageBox box(QMessageBox::NoIcon, to_qstring(caption), shown, standard_buttons(buttons));
-  return result_of(box.exec());
+  std::unique_ptr<QMessageBox> box = message_box_of(text, caption, buttons);
+  return result_of(box->exec());
+}
+
+bool render_message_png(const Dialog_request &request, const std::string &path) {
+  std::unique_ptr<QMessageBox> box = message_box_of(request.text, request.caption, request.buttons);
+  // The box settles its size and wraps its text when it is shown.
+  box->setAttribute(Qt::WA_DontShowOnScreen);
+  box->show();
+  // The window manager draws the caption; here a title bar above the box does.
+  const QFontMetrics metrics(box->font());
+  const int bar = metrics.height() + 10;
+  QImage image(box->width(), box->height() + bar, QImage::Format_ARGB32);
+  image.fill(box->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  painter.fillRect(0, 0, image.width(), bar, box->palette().color(QPalette::Mid));
+  painter.setPen(box->palette().color(QPalette::WindowText));
+  painter.drawText(QRect(8, 0, image.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, box->windowTitle());
+  box->render(&painter, QPoint(0, bar));
+  painter.end();
+  box->hide();
+  return image.save(to_qstring(path), "PNG");
 }
 
 void show_message(const std::string &text) { message_box(text, {}, Message_buttons::ok); }

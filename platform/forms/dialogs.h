@@ -78,6 +78,11 @@ private:
 bool dialog_hook_installed();
 Dialog_answer answer_through_hook(const Dialog_request &request);
 
+// Draws the message box a message request shows, as the user would see it,
+// into a PNG file: the tests' pictures of a form's questions, which the hook
+// answers without showing them. False when the file cannot be written.
+bool render_message_png(const Dialog_request &request, const std::string &path);
+
 // One entry of a VCL filter string.
 struct Filter_entry {
   std::string description;

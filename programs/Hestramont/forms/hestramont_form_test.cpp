@@ -47,6 +47,14 @@ protected:
     fs::create_directories(shots);
     EXPECT_TRUE(form->render_png((shots / (name + ".png")).string()));
   }
+  // A question's picture, named by the file it is about ("data/site.DLY04":
+  // "question_site.DLY04.png").
+  void shoot_question(const forms::Dialog_request &request, const std::string &about) {
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Hestramont";
+    fs::create_directories(shots);
+    EXPECT_TRUE(forms::render_message_png(
+        request, (shots / ("question_" + fs::path(about).filename().string() + ".png")).string()));
+  }
   int runs() const {
     std::ifstream log(folder / "log");
     int count = 0;
@@ -202,8 +210,10 @@ TEST_F(TXexport_form, AsksBeforeAnExportReplacesAFile) {
     forms::Dialog_script dialogs;
     std::vector<std::string> said;
     const auto answer = [&](forms::Modal_result result) {
-      dialogs.expect(forms::Dialog_request::Kind::message, [&said, result](const forms::Dialog_request &request) {
+      dialogs.expect(forms::Dialog_request::Kind::message, [&, result](const forms::Dialog_request &request) {
         said.push_back(request.caption + "|" + request.text);
+        // The Canadian export's question, as the user sees it.
+        if (c.button == &form->CC_export_button && said.size() == 1) shoot_question(request, c.existing);
         return forms::Dialog_answer{result, {}};
       });
     };

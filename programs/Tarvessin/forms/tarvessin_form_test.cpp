@@ -243,6 +243,22 @@ TEST_F(TTarvessin_form, TheMidpointTargetIsTheNameOnItsPage) {
     EXPECT_TRUE(fs::exists(fs::path(folder / "targets") / (std::string(*typed ? typed : "s00_s01") + ".ZEB")));
   }
   EXPECT_FALSE(fs::exists(folder / "targets/Midpoint between_s00 and s01.ZEB"));
+
+  // Run again onto the target now there: the question names it, and No runs nothing.
+  const std::string target = folder / "targets/mymid.ZEB";
+  const std::string before = test_support::read_file(target).value_or("");
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    EXPECT_EQ(request.caption, "File already exists");
+    EXPECT_EQ(request.text, "Overwrite/update existing ZEB file?\n" + target);
+    EXPECT_EQ(request.buttons, forms::Message_buttons::yes_no);
+    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tarvessin";
+    fs::create_directories(shots);
+    EXPECT_TRUE(forms::render_message_png(request, (shots / "overwrite_question.png").string()));
+    return forms::Dialog_answer{forms::Modal_result::no, {}};
+  });
+  editor.start_interpolation_button.click();
+  EXPECT_EQ(test_support::read_file(target).value_or(""), before);
 }
 
 TEST_F(TTarvessin_form, ReportsAMissingEngine) {
