@@ -76,6 +76,50 @@ const Program programs[] = {
      true},
     {"Falvenor", FALVENOR_PROGRAM, falvenor_source, falvenor_keys, false},
     {"Falvenor_debug_2016", FALVENOR_2016_PROGRAM, falvenor_source, falvenor_keys, true},
+    {"Mossvarrow",
+     MOSSVARROW_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("programs/Mossvarrow/engine/testdata/fuzz/mossvarrow_export_fuzz/metric.csv", folder / "m.csv");
+       return true;
+     },
+     {"operation=import", "target_filename=m.csv", "ZEB_filename=m.zeb"},
+     false},
+    {"Hobrenna",
+     HOBRENNA_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("programs/Hobrenna/engine/testdata/fuzz/hobrenna_export_fuzz/comma.csv", folder / "h.csv");
+       return true;
+     },
+     {"operation=import", "target_filename=h.csv", "ZEB_filename=h.zeb"},
+     false},
+    {"Querrasol",
+     QUERRASOL_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("programs/Querrasol/engine/testdata/fuzz/querrasol_lines_fuzz/flagged.txt", folder / "q.txt");
+       return true;
+     },
+     {"operation=import", "target_filename=q.txt", "ZEB_filename=q.zeb"},
+     false},
+    {"Ilvandra",
+     ILVANDRA_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("programs/Ilvandra/engine/testdata/fuzz/ilvandra_report_fuzz/pages.txt", folder / "i.txt");
+       return true;
+     },
+     {"operation=import", "target_filename=i.txt", "ZEB_filename=i.zeb"},
+     false},
+    {"Dremmick",
+     DREMMICK_PROGRAM,
+     [](const fs::path &folder) {
+       copy_into("examples/import/dremmick_sample.sr", folder / "farm.sr");
+       copy_into("examples/import/dremmick_sample.st", folder / "farm.st");
+       copy_into("programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf", folder / "farm.tdf");
+       return true;
+     },
+     // The database is the one the run names after the series file, so the
+     // run changes no value.
+     {"operation=import", "ZEB_filename=farm.ZEB", "target_filename=farm.sr", "format_filename=farm.tdf"},
+     false},
     {"Galvorran", GALVORRAN_PROGRAM, [](const fs::path &folder) { return legacy_source("vendor", folder); },
      legacy_keys, false},
     {"Hevrillon", HEVRILLON_PROGRAM, [](const fs::path &folder) { return legacy_source("spanish", folder); },
@@ -186,6 +230,98 @@ std::string row_name(const ::testing::TestParamInfo<Row> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door, ::testing::ValuesIn(rows()), row_name);
+
+// The exporters, with a key word on the command line that changes a value:
+// a run that succeeds writes the new value into its own line only (the
+// other lines, CR LF included, as written, and a second run changes
+// nothing); a refused run writes nothing back.
+struct Exporter {
+  const char *name;
+  const char *path;
+  const char *format;  // the format description, copied beside the database
+  const char *target;  // the target the file names
+  bool comments;       // "#" starts a comment, kept after a changed value
+};
+
+const Exporter exporters[] = {
+    {"Falvenor", FALVENOR_PROGRAM, "examples/export/falvenor_daily.TDF", "o.csv", true},
+    {"Falvenor_debug_2016", FALVENOR_2016_PROGRAM, "examples/export/falvenor_daily.TDF", "o.csv", false},
+    {"Dremmick", DREMMICK_PROGRAM, "programs/Dremmick/formats/Dremmick (YEAR JDAY MIN MAX RAIN RAD).tdf", "o.sr", true},
+};
+
+struct Export_case {
+  const char *name;
+  const char *word;      // the key word after the response file
+  const char *expected;  // the target_filename line afterwards; none when refused
+};
+
+const Export_case export_cases[] = {
+    {"AnExportThatSucceedsWritesTheChangedValueIntoItsLine", "target_filename=other.out", "target_filename=other.out"},
+    {"AnExportRefusedForATargetThatIsAFolderWritesNothing", "target_filename=folder", nullptr},
+    {"AnExportRefusedForAMissingFolderWritesNothing", "target_filename=none/o.out", nullptr},
+    {"AnExportRefusedForAMissingDatabaseWritesNothing", "ZEB_filename=missing.ZEB", nullptr},
+};
+
+struct Export_row {
+  const Exporter *exporter;
+  const Export_case *row_case;
+};
+
+class Response_file_door_exports : public ::testing::TestWithParam<Export_row> {};
+
+TEST_P(Response_file_door_exports, OnlyTheChangedValuesLineIsWrittenAndARefusedRunWritesNothing) {
+  const Exporter &exporter = *GetParam().exporter;
+  const Export_case &c = *GetParam().row_case;
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.path().string()})
+                .status,
+            0);
+  copy_into(exporter.format, folder.path() / "format.tdf");
+  fs::create_directory(folder.path() / "folder");
+  const std::string target_line = std::string("target_filename=") + exporter.target;
+  const std::string before = "# my note\r\n[convert]\r\noperation=export\r\nZEB_filename=valley_plot.ZEB\r\n" +
+                             target_line +
+                             "  # where it goes\r\nformat_filename=format.tdf\r\nbare words\r\n[user]\r\nk=1\r\n";
+  const fs::path response = folder.path() / "convert.rsp";
+  std::ofstream(response, std::ios::binary) << before;
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response, long_ago);
+  const test_support::Program_output result = test_support::run_program(
+      {exporter.path, response.string(), c.word}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+  if (!c.expected) {
+    EXPECT_NE(result.status, 0) << result.output;
+    EXPECT_EQ(content_of(response), before);
+    EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+    return;
+  }
+  ASSERT_EQ(result.status, 0) << result.output;
+  // A build without comments takes the note as part of the value.
+  std::string after = before;
+  const std::string old_line = target_line + "  # where it goes";
+  after.replace(after.find(old_line), old_line.size(),
+                std::string(c.expected) + (exporter.comments ? "  # where it goes" : ""));
+  EXPECT_EQ(content_of(response), after);
+  // Run again on what the first run wrote: nothing changes.
+  fs::last_write_time(response, long_ago);
+  const test_support::Program_output again = test_support::run_program(
+      {exporter.path, response.string()}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(content_of(response), after);
+  EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+}
+
+std::vector<Export_row> export_rows() {
+  std::vector<Export_row> all;
+  for (const Exporter &exporter : exporters)
+    for (const Export_case &c : export_cases) all.push_back({&exporter, &c});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporters, Response_file_door_exports, ::testing::ValuesIn(export_rows()),
+                         [](const ::testing::TestParamInfo<Export_row> &info) {
+                           return std::string(info.param.exporter->name) + "_" + info.param.row_case->name;
+                         });
 
 // The programs whose response files carry their command words: each line is
 // taken as the same word on the command line, and one the program does not
