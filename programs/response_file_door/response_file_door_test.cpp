@@ -8,11 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "VD_suite/convert_wizard/convert_wizard.h"
+#include "convert/convert_response_data_record.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "programs/Hestramont/engine/export_wizard.h"
+#include "programs/Vollicrane/engine/import_wizard.h"
 
 namespace {
 
@@ -38,12 +43,21 @@ struct Program {
   const char *path;
   // Makes the run's source files in the folder; false when they cannot be made.
   bool (*prepare)(const fs::path &folder);
-  // The key lines of a run over them, the source named by target_filename.
+  // The key lines of a run over them, the source named by source_key.
   std::vector<std::string> keys;
-  // The build keeps a line without "=" under the empty key, so a line that
-  // begins with "=" is one of its lines; the others refuse such a file.
+  // The program takes a line that begins with "=" (a build that keeps a
+  // line without "=" under the empty key, or one that passes the empty key
+  // over); the others refuse such a file.
   bool takes_empty_key_lines;
+  const char *section = "convert";  // of the keys
+  const char *source_key = "target_filename=";
 };
+
+bool station_databases(const fs::path &folder) {
+  return test_support::run_program(
+             {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.string()})
+             .status == 0;
+}
 
 bool falvenor_source(const fs::path &folder) {
   copy_into("examples/export/falvenor_daily.TDF", folder / "falvenor_daily.TDF");
@@ -120,6 +134,18 @@ const Program programs[] = {
      // run changes no value.
      {"operation=import", "ZEB_filename=farm.ZEB", "target_filename=farm.sr", "format_filename=farm.tdf"},
      false},
+    // An interpolation into one station's database from the two others.
+    {"Tarquillan",
+     TARQUILLAN_PROGRAM,
+     [](const fs::path &folder) {
+       if (!fs::create_directory(folder / "st") || !station_databases(folder / "st")) return false;
+       fs::rename(folder / "st/lake_station.ZEB", folder / "lake_station.ZEB");
+       return true;
+     },
+     {"within_radius=500", "source_mode=0", "source_directory=st", "target_ZEB_filename=lake_station.ZEB"},
+     true,
+     "ZEB_database_interpolate",
+     "source_directory="},
     {"Galvorran", GALVORRAN_PROGRAM, [](const fs::path &folder) { return legacy_source("vendor", folder); },
      legacy_keys, false},
     {"Hevrillon", HEVRILLON_PROGRAM, [](const fs::path &folder) { return legacy_source("spanish", folder); },
@@ -133,10 +159,15 @@ std::string lines_of(const std::vector<std::string> &lines, const char *end = "\
 }
 
 // The keys with the source replaced by a file that is not there.
-std::vector<std::string> missing_source(std::vector<std::string> keys) {
+std::vector<std::string> missing_source(const Program &program) {
+  std::vector<std::string> keys = program.keys;
   for (std::string &key : keys)
-    if (key.starts_with("target_filename=")) key = "target_filename=missing.src";
+    if (key.starts_with(program.source_key)) key = std::string(program.source_key) + "missing.src";
   return keys;
+}
+
+std::string header(const Program &program, const char *end = "\n") {
+  return std::string("[") + program.section + "]" + end;
 }
 
 enum class Outcome { succeeds, fails };
@@ -153,32 +184,30 @@ Outcome succeeds(const Program &) { return Outcome::succeeds; }
 const Case cases[] = {
     {"CommentsAndLinesWithoutEquals",
      [](const Program &p) {
-       return "# my note\n[convert]\n" + lines_of(p.keys) +
+       return "# my note\n" + header(p) + lines_of(p.keys) +
               "; a note\nbare words\nsecond bare\n\nmy_key=keep me\n[user]\nk=1\nk=2\nx=1\n";
      },
      succeeds},
     {"ALineBeginningWithEquals",
-     [](const Program &p) { return "[convert]\n" + lines_of(p.keys) + "=value line\n[user]\n=first\n=second\n"; },
+     [](const Program &p) { return header(p) + lines_of(p.keys) + "=value line\n[user]\n=first\n=second\n"; },
      [](const Program &p) { return p.takes_empty_key_lines ? Outcome::succeeds : Outcome::fails; }},
     {"CarriageReturnLineEnds",
      [](const Program &p) {
-       return "# my note\r\n[convert]\r\n" + lines_of(p.keys, "\r\n") +
+       return "# my note\r\n" + header(p, "\r\n") + lines_of(p.keys, "\r\n") +
               "bare words\r\n\r\n[extra]\r\nmykey=keep me\r\n";
      },
      succeeds},
     {"TwentyOneEmptyLinesThenKeysAndASection",
      [](const Program &p) {
-       return "[convert]\n" + lines_of(p.keys) + std::string(21, '\n') +
+       return header(p) + lines_of(p.keys) + std::string(21, '\n') +
               "ZEB_filename=late/x.zeb\n[user]\nnote=after the blanks\n";
      },
      succeeds, "the reading stopped at line "},
     {"AKeyGivenTwiceIsReadByItsLaterLine",
-     [](const Program &p) {
-       return "[convert]\n" + lines_of(missing_source(p.keys)) + lines_of(p.keys) + "[user]\nk=1\nk=2\n";
-     },
+     [](const Program &p) { return header(p) + lines_of(missing_source(p)) + lines_of(p.keys) + "[user]\nk=1\nk=2\n"; },
      succeeds},
     {"AFailedRun",
-     [](const Program &p) { return "# my note\n[convert]\n" + lines_of(missing_source(p.keys)) + "bare words\n"; },
+     [](const Program &p) { return "# my note\n" + header(p) + lines_of(missing_source(p)) + "bare words\n"; },
      [](const Program &) { return Outcome::fails; }},
 };
 
@@ -273,10 +302,7 @@ TEST_P(Response_file_door_exports, OnlyTheChangedValuesLineIsWrittenAndARefusedR
   const Exporter &exporter = *GetParam().exporter;
   const Export_case &c = *GetParam().row_case;
   test_support::Temporary_folder folder;
-  ASSERT_EQ(test_support::run_program(
-                {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.path().string()})
-                .status,
-            0);
+  ASSERT_TRUE(station_databases(folder.path()));
   copy_into(exporter.format, folder.path() / "format.tdf");
   fs::create_directory(folder.path() / "folder");
   const std::string target_line = std::string("target_filename=") + exporter.target;
@@ -323,6 +349,129 @@ INSTANTIATE_TEST_SUITE_P(Exporters, Response_file_door_exports, ::testing::Value
                            return std::string(info.param.exporter->name) + "_" + info.param.row_case->name;
                          });
 
+// The wizards write the record their pages filled over the response file
+// beside the source (Vollicrane) or in the current folder (Hestramont) and
+// then start a convertor on it. Over a file the user amended, a record that
+// gives the values the file holds writes nothing; a value that differs goes
+// into its own line; the station a convertor wrote back after the last run
+// ([geolocation]) goes.
+struct Wizard {
+  const char *name;
+  void (*fill)(Convert_response_data_record &record, const fs::path &folder);
+};
+
+const Wizard wizards[] = {
+    {"Vollicrane",
+     [](Convert_response_data_record &record, const fs::path &folder) {
+       Vollicrane::Import_choices choices;
+       Vollicrane::fill_import_record(record, choices, (folder / "station.zeb").string(),
+                                      (folder / "station.csv").string());
+     }},
+    {"Hestramont",
+     [](Convert_response_data_record &record, const fs::path &folder) {
+       Hestramont::Export_choices choices;
+       choices.database = (folder / "site.ZEB").string();
+       Hestramont::build_format_record(record, Hestramont::Export_format::Dremmick, choices);
+     }},
+};
+
+bool write_as_the_wizard(const Wizard &wizard, const fs::path &file) {
+  Convert_response_data_record record;
+  wizard.fill(record, file.parent_path());
+  return VD_suite::write_response_record(record, file.string());
+}
+
+std::string with_line_ends(const std::string &text, const char *end) {
+  std::string result;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) (result += line) += end;
+  return result;
+}
+
+struct Wizard_case {
+  const char *name;
+  // The user's file made from the wizard's own text.
+  std::string (*file)(const std::string &own);
+  // What the wizard's next write leaves; none: the file as it was.
+  std::string (*after)(const std::string &own) = nullptr;
+};
+
+const Wizard_case wizard_cases[] = {
+    {"CommentsAndLinesWithoutEquals",
+     [](const std::string &own) {
+       return "# my note\n; a note\n" + own + "bare words\nsecond bare\n\nmy_key=keep me\n[user]\nk=1\nk=2\n";
+     }},
+    {"ALineBeginningWithEquals", [](const std::string &own) { return own + "=value line\n[user]\n=first\n=second\n"; }},
+    {"CarriageReturnLineEnds",
+     [](const std::string &own) {
+       return "# my note\r\n" + with_line_ends(own, "\r\n") + "[extra]\r\nmykey=keep me\r\n";
+     }},
+    {"TwentyOneEmptyLinesThenKeysAndASection",
+     [](const std::string &own) {
+       return own + std::string(21, '\n') + "ZEB_filename=late/x.zeb\n[user]\nnote=after the blanks\n";
+     }},
+    {"AKeyGivenTwiceIsReadByItsLaterLine",
+     [](const std::string &own) { return "[convert]\nunits_system=US\n" + own + "[user]\nk=1\nk=2\n"; }},
+    {"AValueThatDiffersGoesIntoItsOwnLine",
+     [](const std::string &own) {
+       std::string text = "# my note\r\n" + with_line_ends(own, "\r\n");
+       const std::size_t at = text.find("units_system=intrinsic");
+       return text.replace(at, 22, "units_system=US # mine");
+     },
+     [](const std::string &own) {
+       std::string text = "# my note\r\n" + with_line_ends(own, "\r\n");
+       const std::size_t at = text.find("units_system=intrinsic");
+       return text.replace(at, 22, "units_system=intrinsic # mine");
+     }},
+    {"TheLastRunsGeolocationGoes",
+     [](const std::string &own) { return own + "[geolocation]\nstation_name=Farm\nlatitude=12.5\n[user]\nk=1\n"; },
+     [](const std::string &own) { return own + "[user]\nk=1\n"; }},
+};
+
+struct Wizard_row {
+  const Wizard *wizard;
+  const Wizard_case *row_case;
+};
+
+class Response_file_door_wizards : public ::testing::TestWithParam<Wizard_row> {};
+
+TEST_P(Response_file_door_wizards, TheUsersLinesStayAsWritten) {
+  const Wizard &wizard = *GetParam().wizard;
+  const Wizard_case &c = *GetParam().row_case;
+  test_support::Temporary_folder folder;
+  const fs::path response = folder.path() / "convert.rsp";
+  // The wizard's own file, as it writes one where there is none.
+  ASSERT_TRUE(write_as_the_wizard(wizard, response));
+  const std::string own = content_of(response);
+  ASSERT_NE(own.find("units_system=intrinsic"), std::string::npos) << own;
+  const std::string written = c.file(own);
+  std::ofstream(response, std::ios::binary | std::ios::trunc) << written;
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response, long_ago);
+  const std::string expected = c.after ? c.after(own) : written;
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ASSERT_TRUE(write_as_the_wizard(wizard, response));
+    EXPECT_EQ(content_of(response), expected);
+    if (!c.after || run == 2) {
+      EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+    }
+    fs::last_write_time(response, long_ago);
+  }
+}
+
+std::vector<Wizard_row> wizard_rows() {
+  std::vector<Wizard_row> all;
+  for (const Wizard &wizard : wizards)
+    for (const Wizard_case &c : wizard_cases) all.push_back({&wizard, &c});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, Response_file_door_wizards, ::testing::ValuesIn(wizard_rows()),
+                         [](const ::testing::TestParamInfo<Wizard_row> &info) {
+                           return std::string(info.param.wizard->name) + "_" + info.param.row_case->name;
+                         });
+
 // The programs whose response files carry their command words: each line is
 // taken as the same word on the command line, and one the program does not
 // take is refused by its line number, with exit 1 and nothing written.
@@ -337,10 +486,7 @@ class Response_file_door_words : public ::testing::TestWithParam<Word_case> {};
 TEST_P(Response_file_door_words, ALineTheProgramDoesNotTakeIsRefusedByItsNumber) {
   const Word_case &c = GetParam();
   test_support::Temporary_folder folder;
-  ASSERT_EQ(test_support::run_program(
-                {"/usr/bin/python3", SUITE_SOURCE_DIR "/examples/station_databases.py", folder.path().string()})
-                .status,
-            0);
+  ASSERT_TRUE(station_databases(folder.path()));
   fs::remove(folder.path() / "lake_station.ZEB");
   fs::remove(folder.path() / "ridge_farm.ZEB");
   copy_into("examples/export/falvenor_daily.TDF", folder.path() / "falvenor_daily.TDF");
