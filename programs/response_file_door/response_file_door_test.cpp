@@ -14,6 +14,7 @@
 
 #include "VD_suite/convert_wizard/convert_wizard.h"
 #include "convert/convert_response_data_record.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Hestramont/engine/export_wizard.h"
@@ -473,50 +474,116 @@ INSTANTIATE_TEST_SUITE_P(Wizards, Response_file_door_wizards, ::testing::ValuesI
                          });
 
 // The programs whose response files carry their command words: each line is
-// taken as the same word on the command line, and one the program does not
-// take is refused by its line number, with exit 1 and nothing written.
-struct Word_case {
+// taken as the same word (the generator: the same words) on the command
+// line, and one the program does not take is refused by its line number,
+// with exit 1 and nothing written.
+struct Word_program {
   const char *name;
-  const char *line;
-  bool refused;
+  const char *path;
+  bool (*prepare)(const fs::path &folder);
+  std::vector<std::string> lines;  // a run's own, before the case's line
+  const char *taken;               // a word it takes, as the case's line
+  bool file_words_taken;           // a file name is one of its words
 };
 
-class Response_file_door_words : public ::testing::TestWithParam<Word_case> {};
+const Word_program word_programs[] = {
+    {"Falvenor_debug",
+     FALVENOR_DEBUG_PROGRAM,
+     [](const fs::path &folder) {
+       if (!station_databases(folder)) return false;
+       fs::remove(folder / "lake_station.ZEB");
+       fs::remove(folder / "ridge_farm.ZEB");
+       copy_into("examples/export/falvenor_daily.TDF", folder / "falvenor_daily.TDF");
+       return true;
+     },
+     {"export", "target_filename=o.csv"},
+     "format_filename=falvenor_daily.TDF",
+     false},
+    {"Yarnovel",
+     YARNOVEL_PROGRAM,
+     [](const fs::path &folder) {
+       return test_support::run_program({"/usr/bin/python3", "-B",
+                                         SUITE_SOURCE_DIR "/programs/Yarnovel/engine/testdata/make_fixtures.py",
+                                         folder.string(), SUITE_SOURCE_DIR})
+                  .status == 0;
+     },
+     {"VIC=cal.txt", "--tabular=tabular"},
+     "layers=5",
+     // Its geocoordinate file.
+     true},
+    {"generator",
+     GENERATOR_PROGRAM,
+     [](const fs::path &folder) {
+       fs::create_directories(folder / "Database/Soil");
+       fs::create_directories(folder / "template");
+       std::ofstream(folder / "soil.seclusion") << "Soil\n";
+       std::ofstream(folder / "Database/Soil/s1.VD_soil") << "[soil]\nname=s1\n";
+       std::ofstream(folder / "template/.Verdano_scenario") << "[scenario]\nname=template\n";
+       return true;
+     },
+     {"--target=o", "--template=template", "--recognition=soil.seclusion"},
+     "-q",
+     false},
+};
+
+struct Word_case {
+  const char *name;
+  const char *line;  // none: the program's word it takes
+  bool refused;
+  bool file_word = false;  // a file name, where the program takes none
+};
+
+const Word_case word_cases[] = {
+    {"AWordItDoesNotTake", "bogus line", true}, {"AnOptionItDoesNotTake", "--bogus", true},
+    {"AFileWord", "x.csv", true, true},         {"AKeyItDoesNotTake", "bogus_key=1", true},
+    {"AWordItTakes", nullptr, false},
+};
+
+struct Word_row {
+  const Word_program *program;
+  const Word_case *row_case;
+};
+
+class Response_file_door_words : public ::testing::TestWithParam<Word_row> {};
 
 TEST_P(Response_file_door_words, ALineTheProgramDoesNotTakeIsRefusedByItsNumber) {
-  const Word_case &c = GetParam();
+  const Word_program &program = *GetParam().program;
+  const Word_case &c = *GetParam().row_case;
   test_support::Temporary_folder folder;
-  ASSERT_TRUE(station_databases(folder.path()));
-  fs::remove(folder.path() / "lake_station.ZEB");
-  fs::remove(folder.path() / "ridge_farm.ZEB");
-  copy_into("examples/export/falvenor_daily.TDF", folder.path() / "falvenor_daily.TDF");
-  const std::string written = std::string("export\ntarget_filename=o.csv\n") + c.line + "\n";
+  ASSERT_TRUE(program.prepare(folder.path())) << "the run folder of " << program.name;
+  const std::string line = c.line ? c.line : program.taken;
+  const std::string written = lines_of(program.lines) + line + "\n";
   const fs::path response = folder.path() / "r.rsp";
   std::ofstream(response, std::ios::binary) << written;
+  const auto before = test_support::folder_snapshot(folder.path());
   const test_support::Program_output result =
-      test_support::run_program({FALVENOR_DEBUG_PROGRAM, "--response=" + response.string()},
-                                {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+      test_support::run_program({program.path, "--response=" + response.string()}, {.merge = true, .file = {}},
+                                folder.path().string(), "/dev/null");
   if (c.refused) {
     EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("line 3 of "), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find(std::string("\"") + c.line + "\""), std::string::npos) << result.output;
-    EXPECT_FALSE(fs::exists(folder.path() / "o.csv"));
+    const std::string where = "line " + std::to_string(program.lines.size() + 1) + " of ";
+    EXPECT_NE(result.output.find(where), std::string::npos) << result.output;
+    const std::string word = line.substr(0, line.find(' '));
+    EXPECT_NE(result.output.find("\"" + word), std::string::npos) << result.output;
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << "something was written";
   } else {
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_TRUE(fs::exists(folder.path() / "o.csv"));
+    EXPECT_NE(test_support::folder_snapshot(folder.path()), before) << "the run wrote nothing";
   }
   EXPECT_EQ(content_of(response), written);
 }
 
-const Word_case word_cases[] = {
-    {"AWordItDoesNotTake", "bogus line", true},
-    {"AnOptionItDoesNotTake", "--bogus", true},
-    {"AFileWord", "x.csv", true},
-    {"AKeyItDoesNotTake", "bogus_key=1", true},
-    {"AKeyItTakes", "format_filename=falvenor_daily.TDF", false},
-};
+std::vector<Word_row> word_rows() {
+  std::vector<Word_row> all;
+  for (const Word_program &program : word_programs)
+    for (const Word_case &c : word_cases)
+      if (!c.file_word || !program.file_words_taken) all.push_back({&program, &c});
+  return all;
+}
 
-INSTANTIATE_TEST_SUITE_P(Falvenor_debug, Response_file_door_words, ::testing::ValuesIn(word_cases),
-                         [](const ::testing::TestParamInfo<Word_case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door_words, ::testing::ValuesIn(word_rows()),
+                         [](const ::testing::TestParamInfo<Word_row> &info) {
+                           return std::string(info.param.program->name) + "_" + info.param.row_case->name;
+                         });
 
 }  // namespace
