@@ -52,6 +52,9 @@ struct Program {
   bool takes_empty_key_lines;
   const char *section = "convert";  // of the keys
   const char *source_key = "target_filename=";
+  // A key word after the response file that changes one of the keys' values
+  // (its database); none for a program that takes no such word.
+  const char *changed_word = nullptr;
 };
 
 bool station_databases(const fs::path &folder) {
@@ -80,7 +83,10 @@ const Program programs[] = {
        return true;
      },
      {"operation=import", "target_filename=a.WTH", "ZEB_filename=a.ZEB"},
-     false},
+     false,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=b.ZEB"},
     {"Gravossin",
      GRAVOSSIN_PROGRAM,
      [](const fs::path &folder) {
@@ -88,9 +94,14 @@ const Program programs[] = {
        return fs::create_directory(folder / "db");
      },
      {"operation=import", "target_filename=records.txt", "ZEB_filename=db/x.zeb"},
-     true},
-    {"Falvenor", FALVENOR_PROGRAM, falvenor_source, falvenor_keys, false},
-    {"Falvenor_debug_2016", FALVENOR_2016_PROGRAM, falvenor_source, falvenor_keys, true},
+     true,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=db/y.zeb"},
+    {"Falvenor", FALVENOR_PROGRAM, falvenor_source, falvenor_keys, false, "convert",
+     "target_filename=", "ZEB_filename=t2.ZEB"},
+    {"Falvenor_debug_2016", FALVENOR_2016_PROGRAM, falvenor_source, falvenor_keys, true, "convert",
+     "target_filename=", "ZEB_filename=t2.ZEB"},
     {"Mossvarrow",
      MOSSVARROW_PROGRAM,
      [](const fs::path &folder) {
@@ -98,7 +109,10 @@ const Program programs[] = {
        return true;
      },
      {"operation=import", "target_filename=m.csv", "ZEB_filename=m.zeb"},
-     false},
+     false,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=n.zeb"},
     {"Hobrenna",
      HOBRENNA_PROGRAM,
      [](const fs::path &folder) {
@@ -106,7 +120,10 @@ const Program programs[] = {
        return true;
      },
      {"operation=import", "target_filename=h.csv", "ZEB_filename=h.zeb"},
-     false},
+     false,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=n.zeb"},
     {"Querrasol",
      QUERRASOL_PROGRAM,
      [](const fs::path &folder) {
@@ -114,7 +131,10 @@ const Program programs[] = {
        return true;
      },
      {"operation=import", "target_filename=q.txt", "ZEB_filename=q.zeb"},
-     false},
+     false,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=n.zeb"},
     {"Ilvandra",
      ILVANDRA_PROGRAM,
      [](const fs::path &folder) {
@@ -122,7 +142,10 @@ const Program programs[] = {
        return true;
      },
      {"operation=import", "target_filename=i.txt", "ZEB_filename=i.zeb"},
-     false},
+     false,
+     "convert",
+     "target_filename=",
+     "ZEB_filename=n.zeb"},
     {"Dremmick",
      DREMMICK_PROGRAM,
      [](const fs::path &folder) {
@@ -260,6 +283,51 @@ std::string row_name(const ::testing::TestParamInfo<Row> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door, ::testing::ValuesIn(rows()), row_name);
+
+// A key word on the command line that changes a value: the first run writes
+// the new value into that key's line only (CR LF, comments and the other
+// lines as written), and a second run reads what it wrote and changes
+// nothing.
+class Response_file_door_changes : public ::testing::TestWithParam<const Program *> {};
+
+TEST_P(Response_file_door_changes, AChangedValueGoesIntoItsOwnLineOnly) {
+  const Program &program = *GetParam();
+  test_support::Temporary_folder folder;
+  ASSERT_TRUE(program.prepare(folder.path())) << "the source files of " << program.name;
+  const std::string written = "# my note\r\n" + header(program, "\r\n") + lines_of(program.keys, "\r\n") +
+                              "bare words\r\n\r\n[user]\r\nk=1\r\n";
+  const std::string word = program.changed_word;
+  const std::string key = word.substr(0, word.find('=') + 1);
+  std::string expected = written;
+  const std::size_t line = expected.find("\n" + key) + 1;
+  ASSERT_NE(line, 0u);
+  expected.replace(line, expected.find('\r', line) - line, word);
+  const fs::path response = folder.path() / "convert.rsp";
+  std::ofstream(response, std::ios::binary) << written;
+  const test_support::Program_output first = test_support::run_program(
+      {program.path, response.string(), word}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(content_of(response), expected);
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response, long_ago);
+  const test_support::Program_output again = test_support::run_program(
+      {program.path, response.string()}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(content_of(response), expected);
+  EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+}
+
+std::vector<const Program *> changing_programs() {
+  std::vector<const Program *> all;
+  for (const Program &program : programs)
+    if (program.changed_word) all.push_back(&program);
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door_changes, ::testing::ValuesIn(changing_programs()),
+                         [](const ::testing::TestParamInfo<const Program *> &info) {
+                           return std::string(info.param->name);
+                         });
 
 // The exporters, with a key word on the command line that changes a value:
 // a run that succeeds writes the new value into its own line only (the
