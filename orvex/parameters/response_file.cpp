@@ -60,8 +60,10 @@ bool Response_file::read_lines(std::ostream &errors) {
            << '\n';
     return false;
   }
-  if (content->find('\0') != std::string::npos) {
-    errors << "error: " << native_path << " holds a NUL byte (binary data is no response file).\n";
+  // A NUL byte or a line too long refuses the whole file (said once).
+  if (const std::size_t nul = content->find('\0'); nul != std::string::npos) {
+    const auto line = std::count(content->begin(), content->begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    errors << "error: line " << line << " of " << native_path << " holds a NUL byte; the response file is not read.\n";
     return false;
   }
   for (std::size_t at = 0; at < content->size();) {
@@ -72,7 +74,7 @@ bool Response_file::read_lines(std::ostream &errors) {
       while (text_end > at && (*content)[text_end - 1] == '\r') --text_end;
     if (text_end - at > longest_text_line) {
       errors << "error: line " << lines.size() + 1 << " of " << native_path << " is longer than " << longest_text_line
-             << " bytes; reading stopped.\n";
+             << " bytes; the response file is not read.\n";
       lines.clear();
       return false;
     }
