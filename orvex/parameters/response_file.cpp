@@ -34,6 +34,14 @@ std::string place_of(std::string_view section, std::string_view key) {
   return place;
 }
 
+// The lines' texts, each with its end.
+template <typename Lines>
+std::string joined(const Lines &lines) {
+  std::string text;
+  for (const auto &line : lines) (text += line.text) += line.end;
+  return text;
+}
+
 bool is_whitespace_only(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 }  // namespace
@@ -130,6 +138,8 @@ std::string Response_file::text_for_reader() const {
   for (std::size_t i = 0; i < unread_from; ++i) (text += reader_text(i)) += '\n';
   return text;
 }
+
+std::string Response_file::text_as_read() const { return joined(lines); }
 
 void Response_file::report_where_reading_stopped(std::ostream &stream) const {
   if (const uint32_t line = first_unread_line())
@@ -292,9 +302,7 @@ std::string Response_file::applied(const std::vector<Change> &changes, const std
       insert(last_used_line + 1, change.key + '=' + change.value);
     }
   }
-  std::string text;
-  for (const Line &line : result) (text += line.text) += line.end;
-  return text;
+  return joined(result);
 }
 
 std::string Response_file::text_with_changes(const Data_record &record) const {

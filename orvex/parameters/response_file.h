@@ -54,6 +54,8 @@ public:
   uint32_t first_unread_line() const {
     return unread_from == lines.size() ? 0 : static_cast<uint32_t>(unread_from + 1);
   }
+  // The file's text as read, every line with its end.
+  std::string text_as_read() const;
   // Says on the stream where the reading stopped, when it stopped early.
   void report_where_reading_stopped(std::ostream &stream) const;
 
