@@ -44,7 +44,7 @@ public:
   Response_file(std::string native_path, Rules rules);
 
   // Reads the file's lines; false, with the cause on errors, when it cannot
-  // be read or a line is longer than the readers take.
+  // be read, a line is longer than the readers take or holds a NUL byte.
   bool load(std::ostream &errors);
   // The lines the record's reader takes, each without its comment and line
   // end, "\n" after each, up to where the reading stops.
@@ -84,14 +84,14 @@ public:
   // Writes a record that a program filled on its own (a wizard's), not one
   // read from the file, into the file: each value that differs from the
   // file's own text for its key goes into that key's line (the later line
-  // of a key given twice), an entry the file lacks is added at its
+  // of a key given twice), and an entry the file lacks is added at its
   // section's end; a new file is made as the parameter format writes the
-  // record whole. The file's
-  // sections named in dropped_sections (what an earlier run wrote there) go
-  // first, with their lines. Every other line stays as a write-back keeps
-  // it; under the writer's lock, through a complete new file, nothing
-  // written when nothing differs. False, with the cause on errors, when the
-  // file cannot be read or written, or what is there is no regular file.
+  // record whole. The file's sections named in dropped_sections (what an
+  // earlier run wrote there) go first, with their lines. Every other line
+  // stays as a write-back keeps it; under the writer's lock, through a
+  // complete new file, nothing written when nothing differs. False, with
+  // the cause on errors, when the file cannot be read or written, or what
+  // is there is no regular file.
   bool write_record(Data_record &record, std::ostream &errors, const std::vector<std::string> &dropped_sections = {});
 
   // The lines read that the record does not declare, for a program that
