@@ -1,7 +1,6 @@
 #include "convert/convert_response_file.h"
 
 #include <iostream>
-#include <sstream>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "platform/os/file_system.h"
@@ -36,14 +35,7 @@ bool Convert_response_file::read(Convert_response_data_record &record, bool name
   auto file = std::make_unique<ORVEX::Response_file>(native, door_rules);
   if (!file->load(get_errors())) return false;
   file->report_where_reading_stopped(get_errors());
-  // The door has cut the lines where the reading stops.
-  Line_rules whole = rules;
-  whole.empty_lines_end_reading = false;
-  set_line_rules(whole);
-  std::istringstream text(file->text_for_reader());
-  const bool read = record.get_start() && ORVEX::VV_File::read(text, record, false, false) && record.get_end();
-  set_line_rules(rules);
-  file->remember_values(record);
+  const bool read = file->read_into(record, *this);
   door = std::move(file);
   if (names_from_folder) record.resolve_names_from_folder_of(name->c_str());
   return read;

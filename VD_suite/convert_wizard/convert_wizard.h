@@ -19,11 +19,14 @@ namespace VD_suite {
 std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program);
 
 // Writes the record the wizard filled over the response file (its structure
-// declared for writing here). The lines of an existing file that no key of
-// the record names (sections and keys the user or another program added)
-// are kept; its section "geolocation", the station a convertor wrote back
-// after the last run, describes that run's source and is not. False when
-// the file could not be written.
+// declared for writing here), through the response-file door: a value that
+// differs from the file's goes into its own line, and every line of an
+// existing file that no changed key names stays as written (sections and
+// keys the user or another program added, comments, line ends); nothing is
+// written when nothing differs. Its section "geolocation", the station a
+// convertor wrote back after the last run, describes that run's source and
+// is not kept. False, with the cause on standard error, when the file could
+// not be written.
 bool write_response_record(Convert_response_data_record &record, const std::string &file_name);
 
 }  // namespace VD_suite

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "orvex/parameters/geolocation_entries.h"
@@ -12,6 +13,7 @@
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "platform/os/file_system.h"
 
 namespace {
 
@@ -225,14 +227,34 @@ void ZEB_database_interpolate_data_record::restore_names_as_written() {
   names_as_written.clear();
 }
 
+ORVEX::Response_file::Rules ZEB_database_interpolate_data_record::response_file_rules() {
+  ORVEX::Response_file::Rules rules;
+  rules.comments = ORVEX::Response_file::Comments::anywhere;
+  return rules;
+}
+
 bool ZEB_database_interpolate_data_record::read(const std::string &file_name) {
-  ORVEX::VV_File file(file_name.c_str());
-  const bool read = file.get(*this);
+  const std::string native = platform::os::native_path(file_name);
+  if (!platform::os::exists(native)) return false;
+  ORVEX::Response_file file(native, response_file_rules());
+  if (!file.load(std::cerr)) return false;
+  file.report_where_reading_stopped(std::cerr);
+  return read(file, file_name);
+}
+
+bool ZEB_database_interpolate_data_record::read(ORVEX::Response_file &file, const std::string &file_name) {
+  const bool read = file.read_into(*this);
+  delete_structure();
   resolve_names_from_folder_of(file_name);
   return read;
 }
 
 bool ZEB_database_interpolate_data_record::write(const std::string &file_name) {
-  ORVEX::VV_File file(file_name.c_str());
-  return file.set(*this, false);
+  set_start();
+  expect_structure(true);
+  ORVEX::Response_file file(platform::os::native_path(file_name), response_file_rules());
+  // The lists are the record's as they are now: their old lines go.
+  const bool written = file.write_record(*this, std::cerr, {sources_section, exclusions_section});
+  set_end();
+  return written;
 }

@@ -11,6 +11,7 @@
 
 #include "Verdano/source/labeled_enum_clad.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/parameters/response_file.h"
 #include "orvex/parameters/versioned_parameters.h"
 
 class Interpolation_mode_labeled : public Labeled_enum_clad {
@@ -43,10 +44,19 @@ public:
   std::string get_primary_section_name() const override { return "ZEB_database_interpolate"; }
   static const char *file_type_caption() { return "ZEB database interpolator response file"; }
 
+  // The response file's rules: "#" starts a comment wherever it stands,
+  // twenty empty lines end the reading.
+  static ORVEX::Response_file::Rules response_file_rules();
   // Reads the file, its relative names taken as names in its folder; false
-  // when it does not exist or holds nothing usable.
+  // when it does not exist or holds nothing usable. Causes, and where the
+  // reading stopped early, are said on standard error.
   bool read(const std::string &file_name);
-  // Writes the file (replaced only once complete); false when it fails.
+  // The same from the lines of the file at file_name, loaded.
+  bool read(ORVEX::Response_file &file, const std::string &file_name);
+  // Writes the record into the file: the values that differ from the
+  // file's go into their lines, the numbered lists are written whole, every
+  // other line of the user's stays as written; nothing is written when
+  // nothing differs. Replaced only once complete; false when it fails.
   bool write(const std::string &file_name);
   // Before writing: the names as written where they are still the ones
   // resolved; after writing: resolved again.

@@ -19,7 +19,6 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
-#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
@@ -240,36 +239,15 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
     response_refused = true;
     return false;
   }
-  std::ifstream stream;
-  if (!platform::os::open_regular(path, stream)) {
+  if (!platform::os::is_regular_file(path)) {
     *errors << "error: response file not found: " << name.c_str() << ": " << platform::os::last_failure().text
             << std::endl;
     response_refused = true;
     return false;
   }
-  // The lines are checked before any is taken: a line too long or one
-  // holding a NUL byte refuses the whole file.
-  std::vector<std::string> lines;
-  std::string line;
-  for (Line_read got; (got = read_bounded_line(stream, line)) != Line_read::end;) {
-    if (got == Line_read::too_long) {
-      *errors << "error: line " << lines.size() + 1 << " of " << name.c_str() << " is longer than " << longest_text_line
-              << " bytes; the response file is not read." << std::endl;
-      response_refused = true;
-      return false;
-    }
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\0') != std::string::npos) {
-      *errors << "error: line " << lines.size() + 1 << " of " << name.c_str()
-              << " holds a NUL byte; the response file is not read." << std::endl;
-      response_refused = true;
-      return false;
-    }
-    lines.push_back(line);
-  }
-  stream.close();
   // The lines as the parameter reader takes them ("#" starts a comment),
-  // up to twenty empty lines, where the reading stops and says so.
+  // up to twenty empty lines, where the reading stops and says so; a line
+  // too long or one holding a NUL byte refuses the whole file.
   Response_file::Rules rules;
   rules.comments = Response_file::Comments::anywhere;
   Response_file door(path, rules);

@@ -240,8 +240,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
     *errors << "error: response file reads itself (cycle refused): " << name.c_str() << std::endl;
     return false;
   }
-  const std::optional<std::string> text = platform::os::read_file(name.c_str());
-  if (!text) {
+  if (!platform::os::is_regular_file(name.c_str())) {
     // A response file named and not read ends the run (said here).
     *errors << "error: response file cannot be read: " << name.c_str() << ": " << platform::os::last_failure().text
             << std::endl;
@@ -293,7 +292,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   // A list of command-line words, read as a nested pass on this record.
   get_start();
   if (!has_structure()) expect_structure(false);
-  std::istringstream lines(*text);
+  std::istringstream lines(door.text_as_read());
   for (std::string line; std::getline(lines, line);) {
     while (!line.empty() && line.back() == '\r') line.pop_back();
     for (const std::string &word : ORVEX::split_text(line, ' '))

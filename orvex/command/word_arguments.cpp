@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/parameters/response_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
@@ -163,7 +164,7 @@ bool Word_arguments::read_named_response_file(const fs::path &name) {
     ++input_errors;
     return true;
   }
-  return read_words_file(file);
+  return read_words_file(file, nullptr, true);
 }
 
 bool Word_arguments::write_help(std::ostream &out) {
@@ -178,22 +179,38 @@ bool Word_arguments::write_help(std::ostream &out) {
   return true;
 }
 
-bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::string> *taken) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return false;
+bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::string> *taken, bool named) {
+  // Read once as lines, every line read, "#" text like any other.
+  Response_file::Rules rules;
+  rules.empty_lines_end_reading = false;
+  Response_file door(file.string(), rules);
+  if (!door.load(*errors)) {
+    ++input_errors;
+    return true;
+  }
   const uint8_t mode = responses_mode;
   responses_mode = 0;
-  std::string line;
-  for (std::size_t lines = 0; std::getline(stream, line) && lines < 100000; ++lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::istringstream lines(door.text_for_reader());
+  std::size_t number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
     std::size_t start = 0;
     while (start < line.size()) {
       const std::size_t end = line.find(' ', start);
       const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (!word.empty() && !take_word(word))
-        *errors << "warn: option not recognized: " << word << std::endl;
-      else if (!word.empty() && taken)
+      if (!word.empty() && !take_word(word)) {
+        // One the user named is refused as the same word on the command
+        // line is; one found in a folder is passed over and said.
+        if (named) {
+          *errors << "error: line " << number << " of " << file.string() << ": \"" << word
+                  << "\" is nothing this program takes" << std::endl;
+          ++input_errors;
+        } else {
+          *errors << "warn: option not recognized: " << word << std::endl;
+        }
+      } else if (!word.empty() && taken) {
         taken->push_back(word);
+      }
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -220,7 +237,7 @@ std::size_t Word_arguments::read_accessible_response_files() {
   for (const fs::path &file : found) {
     if (verbosity > 1) std::clog << "info: response file " << file.string() << '\n';
     std::vector<std::string> taken;
-    read_words_file(file, &taken);
+    read_words_file(file, &taken, false);
     // A file found in the folder or an ancestor changes the run: it is named once, with what it set.
     if (!reported_response_files.insert(file.string()).second) continue;
     *errors << "info: response file applied: " << file.string() << ":";

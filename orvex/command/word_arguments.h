@@ -42,9 +42,13 @@ public:
   // The general part of the help page.
   bool write_help(std::ostream &out) override;
 
-  // The words of a response file, each offered as a command-line word;
-  // those taken are added to taken when given.
-  bool read_words_file(const std::filesystem::path &file, std::vector<std::string> *taken = nullptr);
+  // The words of a response file, read through the response-file door,
+  // each offered as a command-line word; those taken are added to taken
+  // when given. A word not taken from a file the user named is refused by
+  // its line (said on the errors stream and counted in input_errors); from
+  // a file found in a folder it is said and passed over. A file that cannot
+  // be read is said and counted.
+  bool read_words_file(const std::filesystem::path &file, std::vector<std::string> *taken, bool named);
   // A response file named on the command line; a missing one is named on
   // the errors stream and counted in input_errors.
   bool read_named_response_file(const std::filesystem::path &file);

@@ -1,8 +1,10 @@
 #include "orvex/parameters/response_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
@@ -29,6 +32,14 @@ std::string place_of(std::string_view section, std::string_view key) {
   place += '\n';
   place += key;
   return place;
+}
+
+// The lines' texts, each with its end.
+template <typename Lines>
+std::string joined(const Lines &lines) {
+  std::string text;
+  for (const auto &line : lines) (text += line.text) += line.end;
+  return text;
 }
 
 bool is_whitespace_only(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -57,8 +68,10 @@ bool Response_file::read_lines(std::ostream &errors) {
            << '\n';
     return false;
   }
-  if (content->find('\0') != std::string::npos) {
-    errors << "error: " << native_path << " holds a NUL byte (binary data is no response file).\n";
+  // A NUL byte or a line too long refuses the whole file (said once).
+  if (const std::size_t nul = content->find('\0'); nul != std::string::npos) {
+    const auto line = std::count(content->begin(), content->begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    errors << "error: line " << line << " of " << native_path << " holds a NUL byte; the response file is not read.\n";
     return false;
   }
   for (std::size_t at = 0; at < content->size();) {
@@ -69,7 +82,7 @@ bool Response_file::read_lines(std::ostream &errors) {
       while (text_end > at && (*content)[text_end - 1] == '\r') --text_end;
     if (text_end - at > longest_text_line) {
       errors << "error: line " << lines.size() + 1 << " of " << native_path << " is longer than " << longest_text_line
-             << " bytes; reading stopped.\n";
+             << " bytes; the response file is not read.\n";
       lines.clear();
       return false;
     }
@@ -126,6 +139,8 @@ std::string Response_file::text_for_reader() const {
   return text;
 }
 
+std::string Response_file::text_as_read() const { return joined(lines); }
+
 void Response_file::report_where_reading_stopped(std::ostream &stream) const {
   if (const uint32_t line = first_unread_line())
     stream << "warning: " << native_path << ": the reading stopped at line " << line << ", after "
@@ -160,6 +175,20 @@ std::vector<Response_file::Word_line> Response_file::undeclared_lines(const Data
 }
 
 namespace {
+
+// Takes the writer's lock on the file, waiting while another program saves
+// it; false, with the cause on errors, when this program holds it already.
+// Where the file takes no lock (what is there is no regular file, or it
+// cannot be written), the reading and writing that follow say why.
+bool take_writers_lock(const std::string &path, std::optional<platform::os::Update_lock> &lock, std::ostream &errors) {
+  lock = platform::os::lock_for_update(
+      path, [&] { errors << "Waiting for " << path << ": another program is saving it" << std::endl; });
+  if (!lock && platform::os::last_error() == EDEADLK) {
+    errors << "error: " << path << " is not written: this program is already saving it.\n";
+    return false;
+  }
+  return true;
+}
 
 // Each written entry of the record, by its place, with the value text a
 // save writes for it.
@@ -204,6 +233,27 @@ std::vector<Response_file::Change> Response_file::changes(const Data_record &rec
   return found;
 }
 
+std::optional<std::string_view> Response_file::key_of(std::string_view text) const {
+  if (rules.leading_blanks_skipped) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+  }
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return text.substr(0, equals);
+}
+
+std::optional<std::string_view> Response_file::header_of(std::string_view text) const {
+  if (rules.leading_blanks_skipped) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+  }
+  if (text.empty() || text.front() != '[') return std::nullopt;
+  const std::size_t close = text.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return text.substr(1, close - 1);
+}
+
 std::string Response_file::applied(const std::vector<Change> &changes, const std::string &primary_section) const {
   std::vector<Line> result = lines;
   std::size_t read_end = unread_from;
@@ -213,25 +263,6 @@ std::string Response_file::applied(const std::vector<Change> &changes, const std
       line_end = line.end;
       break;
     }
-  const auto key_of = [&](std::string_view text) -> std::optional<std::string_view> {
-    if (rules.leading_blanks_skipped) {
-      const std::size_t first = text.find_first_not_of(" \t");
-      text.remove_prefix(first == std::string_view::npos ? text.size() : first);
-    }
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    return text.substr(0, equals);
-  };
-  const auto header_of = [&](std::string_view text) -> std::optional<std::string_view> {
-    if (rules.leading_blanks_skipped) {
-      const std::size_t first = text.find_first_not_of(" \t");
-      text.remove_prefix(first == std::string_view::npos ? text.size() : first);
-    }
-    if (text.empty() || text.front() != '[') return std::nullopt;
-    const std::size_t close = text.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return text.substr(1, close - 1);
-  };
   const auto insert = [&](std::size_t at, std::string text) {
     if (at > 0 && result[at - 1].end.empty()) result[at - 1].end = line_end;
     result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), line_end});
@@ -271,13 +302,98 @@ std::string Response_file::applied(const std::vector<Change> &changes, const std
       insert(last_used_line + 1, change.key + '=' + change.value);
     }
   }
-  std::string text;
-  for (const Line &line : result) (text += line.text) += line.end;
-  return text;
+  return joined(result);
 }
 
 std::string Response_file::text_with_changes(const Data_record &record) const {
   return applied(changes(record), record.get_primary_section_name());
+}
+
+bool Response_file::read_into(Data_record &record, VV_File &reader) {
+  // The door has taken the comments off and cut the lines where the
+  // reading stops.
+  const VV_Data_source::Line_rules kept = reader.get_line_rules();
+  VV_Data_source::Line_rules whole = kept;
+  whole.comments = false;
+  whole.empty_lines_end_reading = false;
+  reader.set_line_rules(whole);
+  std::istringstream text(text_for_reader());
+  const bool read = record.get_start() && reader.read(text, record, false, false) && record.get_end();
+  reader.set_line_rules(kept);
+  remember_values(record);
+  return read;
+}
+
+bool Response_file::read_into(Data_record &record) {
+  VV_File reader(native_path.c_str());
+  return read_into(record, reader);
+}
+
+void Response_file::remember_values_of_lines(const std::string &primary_section) {
+  remembered.clear();
+  std::optional<std::string> section;
+  if (rules.lines_before_first_header_read) section = primary_section;
+  for (std::size_t i = 0; i < unread_from; ++i) {
+    const std::string text = reader_text(i);
+    if (const std::optional<std::string_view> header = header_of(text)) {
+      section = std::string(*header);
+      continue;
+    }
+    const std::optional<std::string_view> key = key_of(text);
+    if (!section || !key || key->empty()) continue;
+    const std::size_t equals = text.find('=');
+    remembered.insert_or_assign(place_of(*section, *key), text.substr(equals + 1));
+  }
+}
+
+void Response_file::drop_sections(const std::vector<std::string> &names, const std::string &primary_section) {
+  if (names.empty()) return;
+  std::vector<Line> kept;
+  std::size_t kept_read = 0;
+  bool dropping = false;
+  if (rules.lines_before_first_header_read)
+    dropping = std::find(names.begin(), names.end(), primary_section) != names.end();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i < unread_from) {
+      if (const std::optional<std::string_view> header = header_of(reader_text(i)))
+        dropping = std::find(names.begin(), names.end(), *header) != names.end();
+      if (dropping) continue;
+      ++kept_read;
+    }
+    kept.push_back(std::move(lines[i]));
+  }
+  lines = std::move(kept);
+  unread_from = kept_read;
+}
+
+bool Response_file::write_record(Data_record &record, std::ostream &errors,
+                                 const std::vector<std::string> &dropped_sections) {
+  // A new file is laid out as the parameter format writes a record whole.
+  if (!platform::os::exists(native_path) && !platform::os::is_symbolic_link(native_path)) {
+    VV_File file(native_path.c_str(), true);
+    file.set_errors(errors);
+    if (!file.write_record(record, false)) {
+      errors << "error: the response file " << native_path
+             << " cannot be written: " << platform::os::last_failure().text << '\n';
+      return false;
+    }
+    return true;
+  }
+  std::optional<platform::os::Update_lock> lock;
+  if (!take_writers_lock(native_path, lock, errors) || !read_lines(errors)) return false;
+  const std::optional<std::string> before = platform::os::read_file(native_path);
+  const std::string &primary = record.get_primary_section_name();
+  drop_sections(dropped_sections, primary);
+  remember_values_of_lines(primary);
+  const std::string text = applied(changes(record), primary);
+  if (before && *before == text) return true;
+  if (!platform::os::replace_file(native_path, text)) {
+    errors << "error: the response file " << native_path << " cannot be written: " << platform::os::last_failure().text
+           << '\n';
+    return false;
+  }
+  remember_values(record);
+  return true;
 }
 
 bool Response_file::write_back(const Data_record &record, std::ostream &errors) {
@@ -285,13 +401,8 @@ bool Response_file::write_back(const Data_record &record, std::ostream &errors) 
   if (changed.empty()) return true;
   // One writer at a time; what another program saved before the lock came
   // is read again and kept.
-  std::optional<platform::os::Update_lock> lock = platform::os::lock_for_update(
-      native_path, [&] { errors << "Waiting for " << native_path << ": another program is saving it" << std::endl; });
-  if (!lock && platform::os::last_error() == EDEADLK) {
-    errors << "error: " << native_path << " is not written back: this program is already saving it.\n";
-    return false;
-  }
-  if (!read_lines(errors)) return false;
+  std::optional<platform::os::Update_lock> lock;
+  if (!take_writers_lock(native_path, lock, errors) || !read_lines(errors)) return false;
   const std::string text = applied(changed, record.get_primary_section_name());
   const std::optional<std::string> before = platform::os::read_file(native_path);
   if (before && *before == text) return true;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace ORVEX {
 
 class Data_record;
+class VV_File;
 
 class Response_file {
 public:
@@ -42,7 +44,7 @@ public:
   Response_file(std::string native_path, Rules rules);
 
   // Reads the file's lines; false, with the cause on errors, when it cannot
-  // be read or a line is longer than the readers take.
+  // be read, a line is longer than the readers take or holds a NUL byte.
   bool load(std::ostream &errors);
   // The lines the record's reader takes, each without its comment and line
   // end, "\n" after each, up to where the reading stops.
@@ -52,8 +54,20 @@ public:
   uint32_t first_unread_line() const {
     return unread_from == lines.size() ? 0 : static_cast<uint32_t>(unread_from + 1);
   }
+  // The file's text as read, every line with its end.
+  std::string text_as_read() const;
   // Says on the stream where the reading stopped, when it stopped early.
   void report_where_reading_stopped(std::ostream &stream) const;
+
+  // Reads the lines into the record through the parameter-file reader
+  // given, by its own line rules (the lines without the comments this
+  // door's rules take off, cut where it stops the reading), and remembers
+  // the values read; false when the record's reading fails or no line is
+  // used. load comes first.
+  bool read_into(Data_record &record, VV_File &reader);
+  // The same through a parameter-file reader of this file with its default
+  // rules (inherited files followed from the file's folder).
+  bool read_into(Data_record &record);
 
   // Remembers every entry's value as the record holds it now: the values
   // the file gave, from which the run's changes are told.
@@ -66,6 +80,19 @@ public:
   // through a complete new file; nothing at all when no value changed.
   // False, with the cause on errors, when the file cannot be written.
   bool write_back(const Data_record &record, std::ostream &errors);
+
+  // Writes a record that a program filled on its own (a wizard's), not one
+  // read from the file, into the file: each value that differs from the
+  // file's own text for its key goes into that key's line (the later line
+  // of a key given twice), and an entry the file lacks is added at its
+  // section's end; a new file is made as the parameter format writes the
+  // record whole. The file's sections named in dropped_sections (what an
+  // earlier run wrote there) go first, with their lines. Every other line
+  // stays as a write-back keeps it; under the writer's lock, through a
+  // complete new file, nothing written when nothing differs. False, with
+  // the cause on errors, when the file cannot be read or written, or what
+  // is there is no regular file.
+  bool write_record(Data_record &record, std::ostream &errors, const std::vector<std::string> &dropped_sections = {});
 
   // The lines read that the record does not declare, for a program that
   // takes each line of its response file as the same word on its command
@@ -92,6 +119,12 @@ private:
   };
 
   bool read_lines(std::ostream &errors);
+  // The key of a key line and the name of a header line, by the rules.
+  std::optional<std::string_view> key_of(std::string_view text) const;
+  std::optional<std::string_view> header_of(std::string_view text) const;
+  // Remembers the values the lines the reader takes give, by their places.
+  void remember_values_of_lines(const std::string &primary_section);
+  void drop_sections(const std::vector<std::string> &names, const std::string &primary_section);
   // The text of a line as the reader takes it (no comment, no line end);
   // what was removed after it goes to removed.
   std::string reader_text(std::size_t index, std::string *removed = nullptr) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 
 namespace {
 
@@ -137,6 +139,72 @@ TEST(Response_file, AWriteBackThatChangesNothingWritesNothing) {
   ASSERT_TRUE(platform::os::write_file(path, "[run]\ntarget=a.csv\n# marked\n"));
   ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors));
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=a.csv\n# marked\n");
+}
+
+// A record a program filled on its own, written over the user's file: only
+// the values that differ from the file's text are written, each in its line.
+TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer) {
+  struct Case {
+    const char *name;
+    std::string before;
+    std::vector<std::string> dropped;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"the same values: nothing written",
+       "# mine\r\n[run]\r\nbare\r\ntarget=a.csv # why\r\noffset=3\r\n[extra]\r\nnote=n\r\n",
+       {},
+       ""},
+      {"a differing value in its own line, the later of two, comments and CR LF kept",
+       "# mine\r\n[run]\r\ntarget=old.csv\r\nbare\r\ntarget=b.csv # "
+       "why\r\noffset=3\r\n[extra]\r\nnote=n\r\n[user]\r\nk=1\r\n",
+       {},
+       "# mine\r\n[run]\r\ntarget=old.csv\r\nbare\r\ntarget=a.csv # "
+       "why\r\noffset=3\r\n[extra]\r\nnote=n\r\n[user]\r\nk=1\r\n"},
+      {"keys the file lacks added at their section's end, and a section",
+       "[run]\ntarget=a.csv\n[user]\nk=1\n",
+       {},
+       "[run]\ntarget=a.csv\noffset=3\n[user]\nk=1\n[extra]\nnote=n\n"},
+      {"a section dropped first, its lines with it",
+       "[run]\ntarget=a.csv\noffset=3\n[user]\nk=1\n[extra]\nnote=n\nold=1\n[user2]\nk=2\n",
+       {"user", "extra"},
+       "[run]\ntarget=a.csv\noffset=3\n[user2]\nk=2\n[extra]\nnote=n\n"},
+  };
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.write("r.rsp", c.before);
+    // A file the writer replaced would be a new one: a mark on the old one's
+    // name shows it was left alone.
+    const auto identity = platform::os::file_identity(path);
+    Run_record record;
+    record.target = "a.csv";
+    record.offset = 3;
+    record.note = "n";
+    record.expect_structure(true);
+    ORVEX::Response_file door(path, {Comments::after_blank});
+    std::ostringstream errors;
+    ASSERT_TRUE(door.write_record(record, errors, c.dropped)) << errors.str();
+    if (c.after.empty()) {
+      EXPECT_EQ(platform::os::read_file(path).value_or(""), c.before);
+      EXPECT_EQ(platform::os::file_identity(path), identity) << "the file was replaced";
+    } else {
+      EXPECT_EQ(platform::os::read_file(path).value_or(""), c.after);
+    }
+  }
+  // No file: it is made, and read back with the record's values.
+  const std::string made = (std::filesystem::path(folder.path()) / "new.rsp").string();
+  Run_record record;
+  record.target = "made.csv";
+  record.expect_structure(true);
+  ORVEX::Response_file door(made, {});
+  std::ostringstream errors;
+  ASSERT_TRUE(door.write_record(record, errors)) << errors.str();
+  Opened back(made, {});
+  EXPECT_EQ(back.record.target, "made.csv");
+  // What is no regular file is not written through.
+  ORVEX::Response_file folder_door(folder.path().string(), {});
+  EXPECT_FALSE(folder_door.write_record(record, errors));
 }
 
 TEST(Response_file, TheReadingStopsAfterTwentyEmptyLinesAndSaysWhere) {

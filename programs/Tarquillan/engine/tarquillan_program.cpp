@@ -8,7 +8,6 @@
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
 #include "orvex/parameters/data_record.h"
-#include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
@@ -70,10 +69,10 @@ public:
 };
 
 // Why the response's numbers cannot be used (the key and its text), or none.
-std::optional<std::string> number_problem(const std::string &response_file,
+std::optional<std::string> number_problem(ORVEX::Response_file &file,
                                           const ZEB_database_interpolate_data_record &response) {
   Number_texts texts;
-  ORVEX::VV_File(response_file.c_str()).get(texts);
+  file.read_into(texts);
   for (const Number_texts::Number &number : texts.numbers) {
     if (number.text.empty()) continue;
     const std::optional<double> value = ORVEX::number_in_field(number.text);
@@ -126,12 +125,17 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
            << std::endl;
     return 1;
   }
+  // Read once as lines; the record and the numbers' texts both come from them.
+  ORVEX::Response_file file(platform::os::native_path(response_file),
+                            ZEB_database_interpolate_data_record::response_file_rules());
+  if (!file.load(errors)) return 1;
+  file.report_where_reading_stopped(errors);
   ZEB_database_interpolate_data_record response;
-  if (!response.read(response_file)) {
+  if (!response.read(file, response_file)) {
     errors << "Cannot read the response file " << response_file << ": it holds no parameter lines" << std::endl;
     return 1;
   }
-  if (const std::optional<std::string> problem = number_problem(response_file, response)) {
+  if (const std::optional<std::string> problem = number_problem(file, response)) {
     errors << "Cannot use the response file " << response_file << ": " << *problem << std::endl;
     return 1;
   }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "convert/convert_response_file.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_extension.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/profile_strings.h"
-#include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
@@ -257,8 +257,8 @@ bool Import_run::import_files(int format, const std::vector<std::string> &files,
 bool Import_run::read_response_status(Import_choices &choices) const {
   Convert_response_data_record record;
   if (!response_file.empty()) {
-    ORVEX::VV_File file(response_file.c_str(), true);
-    file.get(record);
+    ZEB::Convert_response_file file(response_file, ZEB::Convert_response_file::Comments::after_blank);
+    file.read(record, false);
   }
   choices.use_station_name = record.use_station_name;
   return record.location_info_imported;
