@@ -729,10 +729,19 @@ void run(benchmark::State &state, Order order, const char *name) {
   }
   const double peer_ms = fastest(figures.peer);
   const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
+  // Why 7 x stays out of reach, from this run's times: how near the flat
+  // store ZEB would have to come.
+  char peer_why[320];
+  std::snprintf(peer_why, sizeof peer_why,
+                "netCDF takes %.1f ms, ZEB %.1f ms, the flat store %.1f ms (%.1f x faster than netCDF): 7 x needs "
+                "ZEB within %.2f x the flat store, it is at %.2f x (the instruction rows say where a call's go)",
+                peer_ms, zeb_ms, floor_ms, floor_ms > 0 ? peer_ms / floor_ms : 0.0,
+                floor_ms > 0 ? peer_ms / 7 / floor_ms : 0.0, floor_ratio);
   report_column(state, "peer",
                 std::string(name) + ": faster than netCDF classic, one variable over " +
                     (order == Order::day_by_day ? "(day, element)" : "(element, day)"),
-                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
+                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7),
+                peer_why);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {
