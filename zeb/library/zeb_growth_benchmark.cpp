@@ -6,7 +6,8 @@
 // kept open, each against the same years written in one go.
 // At 100 and 1,000 years an open (and an open that reads one value) is
 // timed against its floor, the file mapped and each record's header
-// visited, the two taking turns. After the rows the time per size, the
+// visited, and against the same header walk through the file's stream
+// class (the part of the open that no walk through it avoids), taking turns. After the rows the time per size, the
 // growth per tenfold years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
@@ -116,6 +117,8 @@ std::uint64_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value);
 
 // Seconds per operation by operation and years.
 std::map<std::string, std::map<int, double>> figures;
+// The mapped header walk's fastest seconds by years.
+std::map<int, double> walk_figures;
 
 // Runs the operation until at least a quarter second has passed (at least
 // three times); the seconds per run. prepare runs untimed before each.
@@ -284,6 +287,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
     state.SetIterationTime(open_fastest);
   }
   benchmark::DoNotOptimize(checksum);
+  walk_figures[years] = walk_fastest;
   const std::string what = read_one ? "open and read one value" : "open";
   const std::string row = what + ", " + std::to_string(years) + " years";
   std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
@@ -361,8 +365,19 @@ void report_goals() {
   std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
               worst);
   const std::string growth = "open and read one value, the largest growth per tenfold years below 1,000 years";
+  // Why when the goal is not met: an open visits every record's header, and
+  // the floor of that visit grows with the records, as this run measured it.
+  std::string why;
+  if (walk_figures.count(100) && walk_figures.count(1000) && walk_figures.at(100) > 0) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "an open visits each record's header: the mapped header walk alone grows x %.2f from 100 to "
+                  "1,000 years",
+                  walk_figures.at(1000) / walk_figures.at(100));
+    why = text;
+  }
   if (worst > 0)
-    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2));
+    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2), worst <= 2 ? "" : why);
   else
     suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
   // A way of building the years beside the write in one go of as many; why
