@@ -466,24 +466,21 @@ void set_every_value(Database_file_indexed &file) {
 
 // What every counted call's caller pays outside the call: the visit of the
 // values alone, and the visit making the query of each value.
-[[gnu::noipa]] std::uint64_t counted_visits() {
+template <bool making_queries>
+std::uint64_t visit_counted_values() {
   std::uint64_t checksum = 0;
   each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
     checksum += l.variable_code;
     benchmark::DoNotOptimize(date);
+    if constexpr (making_queries) {
+      const Time_query_single_date query(date, UT_day, Time_query::at);
+      benchmark::DoNotOptimize(query);
+    }
   });
   return checksum;
 }
-[[gnu::noipa]] std::uint64_t counted_queries() {
-  std::uint64_t checksum = 0;
-  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
-    checksum += l.variable_code;
-    benchmark::DoNotOptimize(date);
-    const Time_query_single_date query(date, UT_day, Time_query::at);
-    benchmark::DoNotOptimize(query);
-  });
-  return checksum;
-}
+[[gnu::noipa]] std::uint64_t counted_visits() { return visit_counted_values<false>(); }
+[[gnu::noipa]] std::uint64_t counted_queries() { return visit_counted_values<true>(); }
 
 // The database the gets read, with the conversion into the units asked that
 // a get makes open to the count below.
