@@ -9,7 +9,9 @@
 // is its fastest iteration: the machine's load moves every column alike.
 // Beside the times, callgrind counts the instructions of a call (a get, a
 // set into a new database, a set into records already on file), which do
-// not move with the load.
+// not move with the load, and, to show where a call's go, the visit of the
+// values alone, the visit making the caller's query of each value and the
+// quality and units a get answers.
 
 #include "cmake/benchmark_main.h"
 #include "platform/os/testdata/run_program.h"
@@ -462,6 +464,46 @@ void set_every_value(Database_file_indexed &file) {
   return checksum;
 }
 
+// What every counted call's caller pays outside the call: the visit of the
+// values alone, and the visit making the query of each value.
+template <bool making_queries>
+std::uint64_t visit_counted_values() {
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
+    checksum += l.variable_code;
+    benchmark::DoNotOptimize(date);
+    if constexpr (making_queries) {
+      const Time_query_single_date query(date, UT_day, Time_query::at);
+      benchmark::DoNotOptimize(query);
+    }
+  });
+  return checksum;
+}
+[[gnu::noipa]] std::uint64_t counted_visits() { return visit_counted_values<false>(); }
+[[gnu::noipa]] std::uint64_t counted_queries() { return visit_counted_values<true>(); }
+
+// The database the gets read, with the conversion into the units asked that
+// a get makes open to the count below.
+struct Database_answering : Database_file_indexed {
+  using Database_file::stored_in_units;
+  using Database_file_indexed::Database_file_indexed;
+};
+
+// What a get answers beside its value, alone: the quality set and the value
+// given in the units asked (none: the record's), as the get does it.
+[[gnu::noipa]] std::uint64_t counted_answers(Database_answering &file) {
+  ORVEX::Quality_clad quality(0);
+  std::uint64_t checksum = 0;
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+    std::uint32_t units = 0;
+    benchmark::DoNotOptimize(date);
+    quality.set_code_fast(0);
+    checksum += bits_of(file.stored_in_units(value, l.preferred_units_code, units));
+    benchmark::DoNotOptimize(quality);
+  });
+  return checksum;
+}
+
 // A set of every value into a new database, then into the records now on
 // file, then a get of every value, and the same sets and gets of the flat
 // store; callgrind is told which function to count.
@@ -477,17 +519,20 @@ void run_counted_calls(const std::filesystem::path &path) {
     file.initialize();
     counted_updates(file);
   }
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  Database_answering file(path.c_str(), ORVEX::binary_mode_read, false);
   file.initialize();
   benchmark::DoNotOptimize(counted_gets(file));
+  benchmark::DoNotOptimize(counted_answers(file));
   Flat_store store;
   counted_floor_sets(store);
   benchmark::DoNotOptimize(counted_floor_gets(store));
+  benchmark::DoNotOptimize(counted_visits());
+  benchmark::DoNotOptimize(counted_queries());
 }
 
 // The instructions a call of ZEB and of the floor, as counted (none when valgrind did not run).
 struct Instructions {
-  std::optional<double> get, made, updated, floor_get, floor_set;
+  std::optional<double> get, made, updated, floor_get, floor_set, visit, query, answer;
 };
 Instructions counted;
 
@@ -529,27 +574,59 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     counted.get = instructions_per_call(folder.path(), "counted_gets");
     counted.floor_set = instructions_per_call(folder.path(), "counted_floor_sets");
     counted.floor_get = instructions_per_call(folder.path(), "counted_floor_gets");
+    counted.visit = instructions_per_call(folder.path(), "counted_visits");
+    counted.query = instructions_per_call(folder.path(), "counted_queries");
+    counted.answer = instructions_per_call(folder.path(), "counted_answers");
   }
-  const auto report = [](const char *label, const std::optional<double> &figure, std::optional<double> goal) {
+  const auto report = [](const char *label, const std::optional<double> &figure, std::optional<double> goal,
+                         const std::string &why = {}) {
     const std::optional<suite_benchmark::Goal> bound =
         goal ? std::optional(suite_benchmark::at_most(*goal)) : std::nullopt;
     if (figure) {
       std::printf("  %s: %.1f instructions a call\n", label, *figure);
-      suite_benchmark::row(label, *figure, "instructions a call", bound);
+      suite_benchmark::row(label, *figure, "instructions a call", bound, bound && bound->met_by(*figure) ? "" : why);
     } else {
       suite_benchmark::row_without_figure(label, "instructions a call", bound,
                                           "valgrind did not run (is it installed?)");
     }
   };
+  // Where a call's instructions go, from this run's counts: the caller's
+  // query, the call's own work and the flat store's, each without the visit.
+  const auto split = [](const std::optional<double> &call, const std::optional<double> &floor, bool get) {
+    if (!call || !floor || !counted.visit || !counted.query || !counted.answer) return std::string();
+    const double own = *call - *counted.query;
+    const double flat = *floor - *counted.visit;
+    const double answer = *counted.answer - *counted.visit;
+    char text[480];
+    int at = std::snprintf(text, sizeof text,
+                           "of the %.1f, the visit of the values takes %.1f and the caller's Time_query_single_date "
+                           "%.1f; the call's own %.1f against the flat store's %.1f",
+                           *call, *counted.visit, *counted.query - *counted.visit, own, flat);
+    if (get)
+      std::snprintf(text + at, sizeof text - std::size_t(at),
+                    "; beyond the flat store's work, the quality and units it answers take %.1f, the other %.1f "
+                    "are the virtual call and the checks of the record's public fields (record and variable code, "
+                    "time step, window, in memory); all counted in this run",
+                    answer, own - flat - answer);
+    else
+      std::snprintf(text + at, sizeof text - std::size_t(at),
+                    "; the other %.1f are the virtual call, the checks of the record's public fields (record and "
+                    "variable code, time step, window, loaded), of the quality and of the units; counted in this run",
+                    own - flat);
+    return std::string(text);
+  };
   std::printf(
       "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
       "included); the database's digest %016llx:\n",
       counted_years, elements, digest_of(folder.path() / "counted.zeb"));
-  report("a get of a value on file", counted.get, 60);
-  report("a set of a value into a new database", counted.made, 80);
+  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, true));
+  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, false));
   report("a set of a value into a record already on file", counted.updated, 120);
   report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
   report("the floor (a flat store): a set", counted.floor_set, std::nullopt);
+  report("the visit of the values alone", counted.visit, std::nullopt);
+  report("the visit making the caller's query of each value", counted.query, std::nullopt);
+  report("the visit giving a get's quality and units alone", counted.answer, std::nullopt);
 }
 
 // Figures of a row: the iterations' times, in milliseconds.
@@ -649,10 +726,19 @@ void run(benchmark::State &state, Order order, const char *name) {
   }
   const double peer_ms = fastest(figures.peer);
   const double peer_speedup = zeb_ms > 0 ? peer_ms / zeb_ms : 0.0;
+  // Why 7 x stays out of reach, from this run's times: how near the flat
+  // store ZEB would have to come.
+  char peer_why[320];
+  std::snprintf(peer_why, sizeof peer_why,
+                "netCDF takes %.1f ms, ZEB %.1f ms, the flat store %.1f ms (%.1f x faster than netCDF): 7 x needs "
+                "ZEB within %.2f x the flat store, it is at %.2f x (the instruction rows say where a call's go)",
+                peer_ms, zeb_ms, floor_ms, floor_ms > 0 ? peer_ms / floor_ms : 0.0,
+                floor_ms > 0 ? peer_ms / 7 / floor_ms : 0.0, floor_ratio);
   report_column(state, "peer",
                 std::string(name) + ": faster than netCDF classic, one variable over " +
                     (order == Order::day_by_day ? "(day, element)" : "(element, day)"),
-                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7));
+                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7),
+                peer_why);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {

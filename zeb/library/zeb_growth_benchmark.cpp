@@ -6,10 +6,13 @@
 // kept open, each against the same years written in one go.
 // At 100 and 1,000 years an open (and an open that reads one value) is
 // timed against its floor, the file mapped and each record's header
-// visited, the two taking turns. After the rows the time per size, the
+// visited, and against the same header walk through the file's stream
+// class (the part of the open that no walk through it avoids), taking turns. After the rows the time per size, the
 // growth per tenfold years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
+#include "orvex/format/binary_file_fstream.h"
+#include "orvex/format/record_frames.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random_access_file.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -114,6 +117,8 @@ std::uint64_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value);
 
 // Seconds per operation by operation and years.
 std::map<std::string, std::map<int, double>> figures;
+// The mapped header walk's fastest seconds by years.
+std::map<int, double> walk_figures;
 
 // Runs the operation until at least a quarter second has passed (at least
 // three times); the seconds per run. prepare runs untimed before each.
@@ -238,6 +243,20 @@ std::uint64_t mapped_header_walk(const fs::path &path) {
   return sum;
 }
 
+// The walk of an open's first pass: each record's header visited through
+// the file's stream class, as the open walks it; the sum of the codes.
+std::uint64_t stream_header_walk(const fs::path &path) {
+  ORVEX::Binary_file_fstream file(path.string(), false, ORVEX::binary_mode_read);
+  const std::uint64_t length = file.get_file_length_64();
+  std::uint64_t sum = 0;
+  if (file.good())
+    ORVEX::walk_record_frames(file, length, true, [&](const ORVEX::Record_frame &frame) {
+      sum += frame.header.rec_code;
+      return true;
+    });
+  return sum;
+}
+
 // An open (reading one value or none) beside the mapped header walk of the
 // same file, taking turns 15 times; each side's fastest run.
 void open_vs_header_walk(benchmark::State &state, bool read_one) {
@@ -246,16 +265,12 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   double open_fastest = 1e300, walk_fastest = 1e300, stream_fastest = 1e300;
   std::size_t records = 0;
   std::uint64_t checksum = 0;
-  std::vector<char> buffer(1 << 16);
   for (auto _ : state) {
     for (int turn = 0; turn < 15; ++turn) {
-      // What the open's stream reads: every byte of the file, bodies and all.
+      // The part of the open no header walk through the file's stream class
+      // avoids: the same walk of the headers, every body read on the way.
       auto read_start = Clock::now();
-      {
-        std::ifstream in(path, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-          checksum += static_cast<unsigned char>(buffer[0]);
-      }
+      checksum += stream_header_walk(path);
       stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
       auto start = Clock::now();
       {
@@ -272,17 +287,22 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
     state.SetIterationTime(open_fastest);
   }
   benchmark::DoNotOptimize(checksum);
+  walk_figures[years] = walk_fastest;
   const std::string what = read_one ? "open and read one value" : "open";
   const std::string row = what + ", " + std::to_string(years) + " years";
   std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
               walk_fastest * 1e6, open_fastest / walk_fastest);
   suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
+  suite_benchmark::row(row + ": the header walk through the file's stream", stream_fastest * 1e6, "us");
   // Why the walk's figure is out of reach, measured in this run.
-  char why[200];
+  char why[320];
   std::snprintf(why, sizeof why,
-                "the file read whole through a stream alone takes %.0f us (the open's stream reads every body); "
-                "the index of %zu records and its release the other %.0f us",
-                stream_fastest * 1e6, records, std::max(0.0, open_fastest - stream_fastest) * 1e6);
+                "the same header walk through the file's stream (which reads every body on the way) alone takes "
+                "%.0f us, %.2f x the mapped walk; decoding the %zu records' headers, indexing them and releasing "
+                "the index the other %.0f us, %.2f x",
+                stream_fastest * 1e6, stream_fastest / walk_fastest, records,
+                std::max(0.0, open_fastest - stream_fastest) * 1e6,
+                std::max(0.0, open_fastest - stream_fastest) / walk_fastest);
   suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
                        open_fastest / walk_fastest <= 2 ? "" : why);
 }
@@ -345,8 +365,19 @@ void report_goals() {
   std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
               worst);
   const std::string growth = "open and read one value, the largest growth per tenfold years below 1,000 years";
+  // Why when the goal is not met: an open visits every record's header, and
+  // the floor of that visit grows with the records, as this run measured it.
+  std::string why;
+  if (walk_figures.count(100) && walk_figures.count(1000) && walk_figures.at(100) > 0) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "an open visits each record's header: the mapped header walk alone grows x %.2f from 100 to "
+                  "1,000 years",
+                  walk_figures.at(1000) / walk_figures.at(100));
+    why = text;
+  }
   if (worst > 0)
-    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2));
+    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2), worst <= 2 ? "" : why);
   else
     suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
   // A way of building the years beside the write in one go of as many; why
@@ -370,9 +401,14 @@ void report_goals() {
                  [](double one_go) {
                    const auto &opens = figures["build by yearly appends: the opens alone"];
                    if (!opens.count(1000)) return std::string();
-                   char text[160];
-                   std::snprintf(text, sizeof text, "the 1,000 opens alone take %.0f ms, %.0f x the write in one go",
-                                 opens.at(1000) * 1e3, opens.at(1000) / one_go);
+                   const double built = figures["build by yearly appends"].at(1000);
+                   const double rest = std::max(0.0, built - opens.at(1000));
+                   char text[320];
+                   std::snprintf(text, sizeof text,
+                                 "the 1,000 opens alone take %.0f ms, %.0f x the write in one go (each open reads and "
+                                 "indexes the whole file so far, as the open rows measure); the appends and finishes "
+                                 "without the opens take %.0f ms, %.1f x",
+                                 opens.at(1000) * 1e3, opens.at(1000) / one_go, rest * 1e3, rest / one_go);
                    return std::string(text);
                  });
   against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3,

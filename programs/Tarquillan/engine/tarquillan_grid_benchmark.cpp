@@ -9,7 +9,9 @@
 // process, each over its own sources, and over sources shared by all runs,
 // read once, as the numpy reference reads them. The goal: the grid as users
 // run it within the numpy time. Beside it the station choice's reading of the
-// sources' record headers against a buffered walk of the same headers.
+// sources' record headers against a buffered walk of the same headers, and
+// where the runs' time goes: the runs in one process split into making them
+// and filling their targets, and the chosen stations' databases opened alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "cmake/benchmark_main.h"
+#include "orvex/format/binary_file_fstream.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -141,6 +144,9 @@ void BM_grid_against_numpy(benchmark::State &state) {
     }
 
   double engine_seconds = 0, own_seconds = 0, program_seconds = 0, numpy_seconds = 0;
+  // Of the runs over their own sources: making each run (choosing its
+  // stations, opening them and decoding their series) and filling its target.
+  double own_making_seconds = 0, own_filling_seconds = 0;
   std::string program_failure;
   std::size_t capped = 0;
   // The files each run chose (of the runs over shared sources).
@@ -158,6 +164,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
           fs::remove(response.target_ZEB_filename);
           std::vector<std::string> omitted;
           std::ostringstream out, errors;
+          const auto made_from = std::chrono::steady_clock::now();
           const std::unique_ptr<ZEB_database_interpolator> run =
               shared ? std::make_unique<ZEB_database_interpolator>(response, *shared, omitted, out, errors)
                      : std::make_unique<ZEB_database_interpolator>(response, codes, names, omitted, out, errors);
@@ -167,7 +174,13 @@ void BM_grid_against_numpy(benchmark::State &state) {
             for (const Station_database_point *station : run->get_stations())
               chosen.back().push_back(station->get_key());
           }
+          const auto filled_from = std::chrono::steady_clock::now();
           run->fill();
+          if (!shared) {
+            own_making_seconds += std::chrono::duration<double>(filled_from - made_from).count();
+            own_filling_seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - filled_from).count();
+          }
         }
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -177,6 +190,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
       run_all("engine", &sources);
       engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    own_making_seconds = own_filling_seconds = 0;
     own_seconds = run_all("own", nullptr);
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < 36 && program_failure.empty(); ++t)
@@ -252,6 +266,19 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
     reading_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  // The chosen stations' databases opened as a run opens them (read whole
+  // once, their records indexed), once per run, and nothing read from them.
+  double opening_seconds = 0;
+  {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::vector<std::string> &files : chosen)
+      for (const std::string &file : files) {
+        ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
+        if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
+        database.initialize();
+      }
+    opening_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   // The station choice's reading (the record headers of every source, as a
   // run reads them) beside its floor, each file read whole through a buffer
   // and its record headers walked; taking turns 15 times, each side's fastest.
@@ -312,12 +339,35 @@ void BM_grid_against_numpy(benchmark::State &state) {
       "ratio %.2f (goal <= 2)\n",
       choice_seconds * 1e3, walk_seconds * 1e3, choice_seconds / walk_seconds);
   std::printf("values compared %zu, differing %zu\n", compared, differing);
-  suite_benchmark::ratio_row("36 targets x 2 modes as users run them, the program once per target / numpy",
-                             program_seconds, numpy_seconds, suite_benchmark::at_most(1.0));
+  // Where the time of the runs as users run them goes, from this run's
+  // measurements: the program's starts, and of the same runs in one process
+  // the station choice, the opens, the decoding of the stations' series and
+  // the filling of the targets.
+  const double choosing_seconds = choice_seconds * double(chosen.size());
+  const double decoding_seconds = std::max(0.0, own_making_seconds - choosing_seconds - opening_seconds);
+  char why[600];
+  std::snprintf(why, sizeof why,
+                "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
+                "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
+                "rest of making the runs) %.3f s, %.2f x numpy alone, interpolating and writing the targets %.3f s; "
+                "the %zu program processes (started, reading their responses, ending) the other %.3f s",
+                numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds,
+                to_numpy(decoding_seconds), own_filling_seconds, chosen.size(),
+                std::max(0.0, program_seconds - own_seconds));
+  const std::string users = "36 targets x 2 modes as users run them, the program once per target / numpy";
+  if (numpy_seconds > 0)
+    suite_benchmark::row(users, to_numpy(program_seconds), "x", suite_benchmark::at_most(1.0),
+                         to_numpy(program_seconds) <= 1.0 ? "" : why);
+  else
+    suite_benchmark::ratio_row(users, program_seconds, numpy_seconds, suite_benchmark::at_most(1.0));
   suite_benchmark::ratio_row("the same runs in one process, each over its own sources / numpy", own_seconds,
                              numpy_seconds);
   suite_benchmark::ratio_row("the runs over sources shared by all, read once / numpy", engine_seconds, numpy_seconds);
   suite_benchmark::ratio_row("reading the chosen stations' files whole once per run, alone / numpy", reading_seconds,
+                             numpy_seconds);
+  suite_benchmark::ratio_row("opening the chosen stations' databases once per run, alone / numpy", opening_seconds,
+                             numpy_seconds);
+  suite_benchmark::ratio_row("decoding the chosen stations' series once per run / numpy", decoding_seconds,
                              numpy_seconds);
   suite_benchmark::row("the station choice: the 40 sources' headers read", choice_seconds * 1e3, "ms");
   suite_benchmark::ratio_row("the station choice / a buffered walk of the same headers", choice_seconds, walk_seconds,

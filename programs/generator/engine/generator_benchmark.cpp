@@ -6,7 +6,9 @@
 // The counter us_per_scenario should stay flat. Each weather row's tree is
 // also built again bare, as the floor of the disk's work: the same folders,
 // files and links made with one system call each, every file written under
-// a working name and renamed into place as the generator does. After the
+// a working name and renamed into place as the generator does. Both trees
+// are then removed, timed apart from the rows: the generator's by a
+// recursive removal, the bare one by rm -rf. After the
 // rows the weather rows' growth and their ratio to the floor are printed
 // against their goals.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -167,18 +170,21 @@ struct Weather_figures {
   double floor_us_per_scenario = 0;  // the same tree built bare (-1: the floor failed)
   double cpu_us_per_scenario = 0;    // the program's user and system time
   double peak_MB = 0;
+  // Removing the two trees after the run, outside the row's figure: the
+  // generator's by the library's recursive removal, the bare one by rm -rf.
+  double removal_seconds = 0, rm_seconds = 0;
 };
 std::map<int, Weather_figures> weather_figures;
 
 void generate_with_weather(benchmark::State &state) {
   const int scenarios = static_cast<int>(state.range(0));
   const int points = scenarios / 4;  // 2 soils x 2 rotations a point
-  double total_seconds = 0, cpu_seconds = 0, floor_seconds = 0;
+  double total_seconds = 0, cpu_seconds = 0, floor_seconds = 0, removal_seconds = 0, rm_seconds = 0;
   long peak_kB = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    test_support::Temporary_folder folder;
-    const fs::path root = folder.path();
+    std::optional<test_support::Temporary_folder> folder(std::in_place);
+    const fs::path root = folder->path();
     ::setenv("HOME", root.c_str(), 1);
     for (const char *soil : {"loam", "clay"})
       write(root / "Database/Soil" / (std::string(soil) + ".VD_soil"), "[soil]\n");
@@ -214,6 +220,14 @@ void generate_with_weather(benchmark::State &state) {
                               .c_str());
     const double bare = build_bare(tree_of(root / "Scenarios/study/out"), root / "Scenarios/study/floor");
     floor_seconds = bare < 0 || floor_seconds < 0 ? -1 : floor_seconds + bare;
+    auto removal_start = std::chrono::steady_clock::now();
+    std::error_code ignored;
+    fs::remove_all(root / "Scenarios/study/out", ignored);
+    removal_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removal_start).count();
+    removal_start = std::chrono::steady_clock::now();
+    test_support::run_program({"/bin/rm", "-rf", (root / "Scenarios/study/floor").string()});
+    rm_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removal_start).count();
+    folder.reset();
     state.ResumeTiming();
   }
   const double runs = static_cast<double>(scenarios) * static_cast<double>(state.iterations());
@@ -221,8 +235,12 @@ void generate_with_weather(benchmark::State &state) {
   state.counters["us_per_scenario"] = benchmark::Counter(us);
   state.counters["cpu_us_per_scenario"] = benchmark::Counter(cpu_us);
   state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak_kB) / 1024.0);
-  weather_figures[scenarios] = {us, floor_seconds < 0 ? -1 : floor_seconds * 1e6 / runs, cpu_us,
-                                static_cast<double>(peak_kB) / 1024.0};
+  weather_figures[scenarios] = {us,
+                                floor_seconds < 0 ? -1 : floor_seconds * 1e6 / runs,
+                                cpu_us,
+                                static_cast<double>(peak_kB) / 1024.0,
+                                removal_seconds / static_cast<double>(state.iterations()),
+                                rm_seconds / static_cast<double>(state.iterations())};
 }
 
 BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -246,6 +264,13 @@ void report_goals() {
   for (const auto &[scenarios, figures] : weather_figures) {
     const std::string row = "with a weather level, " + std::to_string(scenarios) + " scenarios";
     suite_benchmark::row(row, figures.us_per_scenario, "us a scenario");
+    // The benchmark's own cleanup, which its wall time holds beside the row.
+    char removal[160];
+    std::snprintf(removal, sizeof removal,
+                  "not in the row's figure; the bare tree of the same shape removed by rm -rf %.2f s",
+                  figures.rm_seconds);
+    suite_benchmark::row(row + ": removing the generated tree afterwards", figures.removal_seconds, "s", std::nullopt,
+                         removal);
     if (figures.floor_us_per_scenario < 0) {
       suite_benchmark::row_without_figure(row + " / the same tree built bare", "x", suite_benchmark::at_most(1.5),
                                           "the bare build failed");
