@@ -355,7 +355,9 @@ void Response_file::drop_sections(const std::vector<std::string> &names, const s
     dropping = std::find(names.begin(), names.end(), primary_section) != names.end();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i < unread_from) {
-      if (const std::optional<std::string_view> header = header_of(reader_text(i)))
+      // The header is a view into the text, which must outlive it.
+      const std::string text = reader_text(i);
+      if (const std::optional<std::string_view> header = header_of(text))
         dropping = std::find(names.begin(), names.end(), *header) != names.end();
       if (dropping) continue;
       ++kept_read;
