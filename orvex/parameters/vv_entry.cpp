@@ -19,6 +19,7 @@
 #include "orvex/chronometry/date_time.h"
 #include "orvex/chronometry/time_format.h"
 #include "orvex/chronometry/year_completion.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
@@ -205,12 +206,12 @@ VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Dir
     : VV_base_entry(key, max_length, caption, hint), path(path) {}
 
 const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
-  if (text_as_written.empty()) return path.append_components_to_string(buffer, OS::Component::all, L'\\', false);
+  const char separator = written_separator(path.c_str(), '\\');
   std::string own;
-  path.append_components_to_string(own, OS::Component::all, L'\\', false);
-  std::string held = text_as_written;
-  std::replace(held.begin(), held.end(), '/', '\\');
-  return (buffer += held == own ? text_as_written : own).c_str();
+  path.append_components_to_string(own, OS::Component::all, separator, false);
+  return (buffer +=
+          !text_as_written.empty() && with_separator(text_as_written, separator) == own ? text_as_written : own)
+      .c_str();
 }
 
 void VV_directory_entry_entry::keep_text_as_written(std::string_view text) {
@@ -232,7 +233,7 @@ bool VV_directory_entry_entry::is_written() const {
   if (not_selected.empty() || held_by_file_replaced) return true;
   std::string name;
   append_to_string(name);
-  return name != not_selected;
+  return with_separator(name, '\\') != not_selected;
 }
 
 // ---- Numbers -------------------------------------------------------------------

@@ -214,8 +214,10 @@ class VV_directory_entry_entry final : public VV_base_entry {
 public:
   VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path, uint16_t max_length,
                            std::string_view caption = {}, std::string_view hint = {});
-  // The full path, components separated by "\"; a path the file being
-  // replaced held is written with that file's separators ("Soil/loam").
+  // The full path, its components separated as the path's text was
+  // written ("Soil/loam" keeps "/"), by a backslash when that text holds no
+  // separator or both; a path the file being replaced held is written as
+  // that file holds it.
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::directory_entry; }
@@ -230,7 +232,7 @@ public:
 
 private:
   OS::Directory_entry_name &path;
-  std::string not_selected;  // as append_to_string writes it; empty: always written
+  std::string not_selected;  // with backslash separators; empty: always written
   bool held_by_file_replaced = false;
   std::string text_as_written;  // of the file being replaced; empty: none
 };
