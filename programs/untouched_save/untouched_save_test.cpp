@@ -453,4 +453,58 @@ TEST_F(Untouched_save, DeletingASeasonKeepsTheUndeclaredKeysWithTheirSeasons) {
   for (const auto &[key, value] : after) EXPECT_NE(value, "south plot") << key;
 }
 
+// Deleting an observation row or clearing a production row: the keys the
+// calibrator does not declare stay with their rows, whose numbers move up,
+// and those of the row that goes go with it.
+TEST_F(Untouched_save, DeletingAnObservationOrProductionRowKeepsTheUndeclaredKeysWithTheirRows) {
+  struct Case {
+    const char *family;
+    std::function<void(Tollimer::Tcrop_calibration_form &)> delete_first_row;
+    std::vector<std::pair<std::string, std::string>> kept;  // key, value after
+    const char *gone;
+  };
+  const Case cases[] = {
+      {"observation",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.new_biomass_GAI_grid.set_current_cell(0, 1);
+         form.delete_biomass_LAI_button_onclick();
+       },
+       {{"observation:0/plot", "B"},
+        {"observation:1/plot", "C"},
+        {"observation:2/plot", "D"},
+        {"observation:0/date", "2001180"}},
+       "A"},
+      {"production",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         for (int column = 0; column < 3; ++column) form.new_production_grid.set_cell(column, 1, "");
+       },
+       {{"production:0/plot", "B"}, {"production:0/year", "2002"}},
+       "A"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.family);
+    std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
+    const std::string plots = "ABCD";
+    for (std::size_t row = 0; row < 4; ++row) {
+      const std::string section = "[" + std::string(c.family) + ":" + std::to_string(row) + "]\n";
+      if (const std::size_t at = text.find(section); at != std::string::npos)
+        text.insert(at + section.size(), std::string("plot=") + plots[row] + "\n");
+    }
+    const fs::path document = folder.path() / (std::string(c.family) + ".crp");
+    std::ofstream(document, std::ios::binary) << text;
+    {
+      Tollimer::Tcrop_calibration_form form;
+      form.open_calibration_file(document.string());
+      c.delete_first_row(form);
+      ASSERT_TRUE(form.store_calibration());
+    }
+    const auto after = test_support::read_with_configparser(document.string()).values;
+    for (const auto &[key, value] : c.kept) {
+      ASSERT_TRUE(after.contains(key)) << key;
+      EXPECT_EQ(after.at(key).substr(0, value.size()), value) << key;
+    }
+    for (const auto &[key, value] : after) EXPECT_FALSE(key.ends_with("/plot") && value == c.gone) << key;
+  }
+}
+
 }  // namespace
