@@ -95,6 +95,13 @@ bool VV_abstract_entry::write(std::ostream &out) const {
 
 void VV_abstract_entry::bind_to_validation_status(int32_t &) {}
 
+bool VV_abstract_entry::is_written() const {
+  if (text_of_no_value.empty() || is_encountered()) return true;
+  std::string text;
+  append_to_string(text);
+  return text != text_of_no_value;
+}
+
 // ---- VV_base_entry -------------------------------------------------------------
 
 VV_base_entry::VV_base_entry(std::string_view key, uint16_t max_strlen, std::string_view caption, std::string_view hint)

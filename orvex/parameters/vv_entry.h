@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orvex/container/item.h"
 #include "orvex/string/string_conversion.h"
@@ -113,8 +114,12 @@ public:
   const Number_format_source *get_number_format() const { return number_format; }
   // Completes a year read with two digits (date entries); base: false.
   virtual bool complete_two_digit_year(int16_t) { return false; }
-  // Whether a save writes the entry's line. Base: always.
-  virtual bool is_written() const { return true; }
+  // Whether a save writes the entry's line. Base: unless the entry writes
+  // its text of no value and no line of the file reached it.
+  virtual bool is_written() const;
+  // The value text that stands for no value (a date of 0): a key the file
+  // lacked and nobody set is not saved with it.
+  void set_text_of_no_value(std::string text) { text_of_no_value = std::move(text); }
   // The table column whose properties (position, width, formats) the entry
   // has in tabular files; none by default.
   void set_column(const Tabular_column *column_) { column = column_; }
@@ -123,6 +128,9 @@ public:
 protected:
   const Number_format_source *number_format = nullptr;  // not owned
   const Tabular_column *column = nullptr;               // not owned
+
+private:
+  std::string text_of_no_value;  // empty: every value is one
 };
 
 // Entries with a key, a text width and two annotation texts of their own.

@@ -363,6 +363,20 @@ TEST(VV_directory_entry_entry, WritesANameWithTheSeparatorItWasGiven) {
   EXPECT_EQ(value_of(entry), "..\\Formats\\weekly.fmt");
 }
 
+// A value that stands for none is saved only where a line of the file gave
+// the key; any other value is saved.
+TEST(VV_abstract_entry, AValueOfNoneIsWrittenOnlyWhereTheFileHeldTheKey) {
+  int32_t date = 0;
+  VV_int32_entry entry("start_date", date);
+  entry.set_text_of_no_value("0");
+  EXPECT_FALSE(entry.is_written());
+  date = 2005001;
+  EXPECT_TRUE(entry.is_written());
+  date = 0;
+  entry.set_encountered(true);
+  EXPECT_TRUE(entry.is_written());
+}
+
 TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {
   static const Parameter_properties_literal properties{"depth", "", "Depth", "Of the layer", "soil:depth", 0x2000, "m"};
   static const Parameter_range range{0.0f, 2.0f, 0.0f, 10.0f};

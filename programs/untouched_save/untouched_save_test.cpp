@@ -113,6 +113,13 @@ std::vector<Row> rows() {
        false},
       {"Zindrellow_by_hand_crlf", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", true,
        false},
+      // Files without dates or IDs: no key gains the clock's.
+      {"Ambrovel_without_dates", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/without_dates.Verdano_scenario", false, false},
+      {"Cadrillon_without_IDs", opener<Cadrillon_document>(), "programs/untouched_save/testdata/without_IDs.rot", false,
+       false},
+      {"Pomaretto_without_IDs", opener<Pomaretto_document>(), "programs/untouched_save/testdata/without_IDs.mgt", false,
+       false},
   };
 }
 
@@ -338,6 +345,8 @@ std::vector<Row> line_rows() {
        "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
       {"Ambrovel_separators", opener<Ambrovel_document>(),
        "programs/untouched_save/testdata/separators.Verdano_scenario", false, false},
+      {"Ambrovel_without_dates", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/without_dates.Verdano_scenario", false, false},
   };
 }
 }  // namespace
@@ -363,9 +372,11 @@ TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return line;
   };
-  // The file of file names is kept whole; of the others, each line the save
-  // kept (comments are not kept, as the README says) has its bytes and end.
-  const bool every_line = std::string(row.name) == "Ambrovel_separators";
+  // The files of file names are kept whole; of the others, each line the
+  // save kept (comments are not kept, as the README says) has its bytes and
+  // end.
+  const bool every_line =
+      std::string(row.name) == "Ambrovel_separators" || std::string(row.name) == "Ambrovel_without_dates";
   std::size_t kept = 0, lines = 0;
   for (const std::string &line : lines_with_ends(text)) {
     const std::string own = content(line);
