@@ -134,7 +134,7 @@ std::string with_full_names(std::string_view document, const std::set<std::strin
 }
 
 std::string rebased_name(const std::string &name, const std::string &from_folder, const std::string &to_folder,
-                         const Folder_copy &copied) {
+                         const Folder_copy &copied, char document_separator) {
   if (from_folder == to_folder || stays_as_written(name)) return name;
   const OS::Directory_entry_name_concrete written(name.c_str(), OS::entry_type_file);
   const OS::Directory_entry_name_concrete from(from_folder.c_str(), OS::entry_type_directory);
@@ -151,14 +151,21 @@ std::string rebased_name(const std::string &name, const std::string &from_folder
   const OS::Directory_entry_name_concrete reached(target.c_str(), OS::entry_type_file);
   const OS::Entry_name_owned relative = OS::file_system_engine->compose_relative_path(reached, to);
   if (!relative) return name;
-  return with_separator(relative->c_str(), written_separator(name, '/'));
+  return with_separator(relative->c_str(), written_separator(name, document_separator));
 }
 
 std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &record, const std::string &from_folder,
                                                                    const std::string &to_folder,
                                                                    const Folder_copy &copied) {
-  return change_file_names(record,
-                           [&](const std::string &text) { return rebased_name(text, from_folder, to_folder, copied); });
+  // The separator the record's names share: their texts, one after another.
+  std::string names;
+  change_file_names(record, [&](const std::string &text) {
+    names += text;
+    return text;
+  });
+  const char separator = written_separator(names, '\\');
+  return change_file_names(
+      record, [&](const std::string &text) { return rebased_name(text, from_folder, to_folder, copied, separator); });
 }
 
 }  // namespace ORVEX

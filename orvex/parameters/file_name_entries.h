@@ -41,10 +41,14 @@ std::string with_separator(std::string name, char separator);
 struct Folder_copy {
   std::string from, to;
 };
+// A name without a separator of its own that becomes one with folders
+// takes document_separator.
 std::string rebased_name(const std::string &name, const std::string &from_folder, const std::string &to_folder,
-                         const Folder_copy &copied = {});
+                         const Folder_copy &copied = {}, char document_separator = '/');
 // Re-bases every file and folder name entry of the record (its structure
-// declared) by rebased_name, for a save into to_folder; the places
+// declared) by rebased_name, for a save into to_folder, a name without a
+// separator taking the one the record's other names share ("\\" when they
+// share none); the places
 // ("section\nkey") changed, each with its text before.
 std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &record, const std::string &from_folder,
                                                                    const std::string &to_folder,

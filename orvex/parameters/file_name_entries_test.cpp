@@ -63,6 +63,28 @@ TEST(written_separator, IsTheNamesOwnOrElseTheDocuments) {
   EXPECT_EQ(ORVEX::with_separator("../a\\b/c", '\\'), "..\\a\\b\\c");
 }
 
+// A name re-based for a document of another folder reaches the same file
+// with the separator it was written with; one without a separator takes the
+// document's; one that reaches nothing, a full one and a designated one stay.
+TEST(rebased_name, ReachesTheSameFileWithTheNamesOrTheDocumentsSeparator) {
+  test_support::Temporary_folder folder;
+  folder.write("a/plan.mgt", "plan\n");
+  folder.write("a/Sub/x.txt", "x\n");
+  ASSERT_TRUE(platform::os::make_directories(folder / "b"));
+  const std::string from = folder / "a", to = folder / "b", full = folder / "a/plan.mgt";
+  const struct {
+    std::string name;
+    char document;
+    std::string expected;
+  } cases[] = {
+      {"plan.mgt", '\\', "..\\a\\plan.mgt"}, {"plan.mgt", '/', "../a/plan.mgt"},
+      {"Sub/x.txt", '\\', "../a/Sub/x.txt"}, {"Sub\\x.txt", '/', "..\\a\\Sub\\x.txt"},
+      {"none.txt", '\\', "none.txt"},        {full, '\\', full},
+      {"~/plan.mgt", '\\', "~/plan.mgt"},    {"", '\\', ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ORVEX::rebased_name(c.name, from, to, {}, c.document), c.expected) << c.name;
+}
+
 // A document written into another folder by full names: every declared file
 // or folder name reaches the same file from anywhere, with "/" as a full name is written; an identifier, a text
 // entry, a designated name and an empty value stay as written.

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "Verdano/source/soil_texture_hydraulics.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/file_controls.h"
@@ -321,6 +323,85 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()), row_name);
+
+namespace {
+// The keys of the suite's documents that name files (the last part of the
+// configparser key), and whether a value is a relative name of a file.
+bool names_a_file_by_key(const std::string &key) {
+  static const std::set<std::string> keys{"crop",
+                                          "management",
+                                          "soil",
+                                          "report_format",
+                                          "options",
+                                          "weather_database",
+                                          "active",
+                                          "template_scenario",
+                                          "rotation",
+                                          "fixed_management",
+                                          "cropping_system_model"};
+  return keys.contains(key.substr(key.rfind('/') + 1));
+}
+bool relative_file_name(const std::string &value) {
+  static const std::regex name(R"([A-Za-z0-9_.][^ :<>|]*\.[A-Za-z][A-Za-z0-9_]*)");
+  return std::regex_match(value, name) && !value.starts_with('/') && !value.starts_with('$');
+}
+std::string slashed(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+}  // namespace
+
+// Save as into another folder: each relative file name the document holds
+// reaches the same file from the new place (the same bytes), written with
+// the separator it had.
+TEST_P(Untouched_save, SaveAsIntoAnotherFolderKeepsTheFilesItsNamesReach) {
+  const Row &row = GetParam();
+  if (row.write || row.written_by_itself) return;
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const fs::path document = folder.path() / "field" / source.filename();
+  fs::create_directories(document.parent_path());
+  const std::string text = read(source);
+  std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
+  std::map<std::string, std::string> names;  // key: the name written
+  for (const auto &[key, value] : test_support::read_with_configparser(document.string()).values) {
+    if (!names_a_file_by_key(key) || !relative_file_name(value)) continue;
+    const fs::path file = document.parent_path() / slashed(value);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "reached by " << key << "\n";
+    names[key] = value;
+  }
+  const fs::path renamed = folder.path() / "elsewhere/deeper" / ("renamed" + source.extension().string());
+  fs::create_directories(renamed.parent_path());
+  {
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    if (!open->has_save_as()) return;
+    open->touch_nothing();
+    ASSERT_TRUE(open->save_as(renamed));
+  }
+  // The separator the document's names share, or none.
+  std::string written_names;
+  for (const auto &[key, written] : names) written_names += written;
+  const char shared = ORVEX::written_separator(written_names, 0);
+  const auto after = test_support::read_with_configparser(renamed.string()).values;
+  for (const auto &[key, written] : names) {
+    SCOPED_TRACE(key + "=" + written);
+    ASSERT_TRUE(after.contains(key));
+    const std::string name = after.at(key);
+    const fs::path reached =
+        fs::path(slashed(name)).is_absolute() ? fs::path(slashed(name)) : renamed.parent_path() / slashed(name);
+    EXPECT_TRUE(fs::is_regular_file(reached)) << name;
+    if (fs::is_regular_file(reached)) {
+      EXPECT_EQ(read(reached), "reached by " + key + "\n") << name;
+    }
+    // Never a mix: a name keeps its separator, one without takes the
+    // document's.
+    EXPECT_FALSE(name.find('/') != std::string::npos && name.find('\\') != std::string::npos) << name;
+    const char separator = ORVEX::written_separator(written, shared);
+    if (separator != 0) {
+      EXPECT_EQ(name.find(separator == '/' ? '\\' : '/'), std::string::npos) << name;
+    }
+  }
+}
 
 namespace {
 // The lines of a text, each with its line end.
