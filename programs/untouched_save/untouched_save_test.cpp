@@ -351,6 +351,41 @@ std::string slashed(std::string name) {
 }
 }  // namespace
 
+// A file of another kind that holds an [inherit] section, opened in each
+// editor of the host form: said to be none of the editor's kind (a missing
+// inherited file named), and a save the user does not confirm leaves it byte
+// for byte.
+TEST_P(Untouched_save, AFileOfAnotherKindThatInheritsIsRefusedAndKeptByteForByte) {
+  const Row &row = GetParam();
+  if (row.write || row.written_by_itself || row.crlf) return;
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const struct {
+    const char *name, *text, *said;
+  } cases[] = {
+      {"another kind's section", "[inherit]\n0=../base.x\n[not_this_kind]\nname=loam\n", "base.x"},
+      {"only an inherited file that is missing", "[inherit]\n0=missing_base.x\n", "missing_base.x"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path document = folder.path() / "field" / ("other" + source.extension().string());
+    fs::create_directories(document.parent_path());
+    std::ofstream(document, std::ios::binary) << c.text;
+    std::vector<std::string> said;
+    forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+      said.push_back(request.text);
+      return forms::Dialog_answer{forms::Modal_result::no, {}};
+    });
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    if (!open->has_save_as()) return;  // not an editor of the host form
+    open->touch_nothing();
+    EXPECT_FALSE(open->save());
+    EXPECT_EQ(read(document), c.text);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said.front().find("is not a"), std::string::npos) << said.front();
+    EXPECT_NE(said.front().find(c.said), std::string::npos) << said.front();
+  }
+}
+
 // Save as into another folder: each relative file name the document holds
 // reaches the same file from the new place (the same bytes), written with
 // the separator it had.
