@@ -201,8 +201,8 @@ TEST_F(Generated_level, AmbrovelSavesTheScenarioLevelUntouchedAsItsInheritOnly) 
 }
 
 // A level over a database another writer made keeps its bytes in the
-// editor of its kind: a rotation without [version], a scenario written by
-// hand.
+// editor of its kind: a rotation without [version], a soil that Brambolet
+// wrote, a scenario written by hand.
 TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
   const struct {
     const char *name;
@@ -217,6 +217,12 @@ TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
          document.touch_nothing();
          ASSERT_TRUE(document.save());
        }},
+      {"a soil that Brambolet wrote", &soil_database, &soil_level, nullptr,
+       [&](const fs::path &file) {
+         Brunnick_document document(file, folder.path());
+         document.touch_nothing();
+         ASSERT_TRUE(document.save());
+       }},
       {"a scenario written by hand", &scenario_database, &scenario_level,
        "programs/untouched_save/testdata/by_hand.Verdano_scenario",
        [&](const fs::path &file) {
@@ -227,7 +233,10 @@ TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / c.source, *c.database, fs::copy_options::overwrite_existing);
+    if (c.source)
+      fs::copy_file(fs::path(SUITE_SOURCE_DIR) / c.source, *c.database, fs::copy_options::overwrite_existing);
+    else
+      Brambolet_soil(*c.database);
     const std::string database = read(*c.database);
     c.save_untouched(*c.level);
     EXPECT_EQ(read(*c.level), saved_text[*c.level]);
