@@ -580,13 +580,22 @@ VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, s
 
 const char *VV_enum_entry::append_to_string(std::string &buffer) const {
   if (!unknown_label.empty() && enumeration.get_int32() == 0) return (buffer += unknown_label).c_str();
+  if (!label_as_written.empty()) {
+    std::string own;
+    enumeration.append_label_to(own);
+    if (ascii::equal_ignoring_case(own, label_as_written)) return (buffer += label_as_written).c_str();
+  }
   return enumeration.append_label_to(buffer);
 }
 
 void VV_enum_entry::keep_text_as_written(std::string_view text) {
   const std::string label(value_without_annotations(std::string(text)));
   unknown_label.clear();
+  label_as_written.clear();
   if (!label.empty() && !enumeration.is_label(label.c_str()) && enumeration.get_int32() == 0) unknown_label = label;
+  std::string own;
+  enumeration.append_label_to(own);
+  if (own != label && ascii::equal_ignoring_case(own, label)) label_as_written = label;
 }
 
 bool VV_enum_entry::set_str(const char *text) {

@@ -451,12 +451,15 @@ public:
   Enum_abstract &get_enumeration() const { return enumeration; }
   // A label the enumeration does not know (another program's label set)
   // reads as the first value; while the value is still that, the label is
-  // written as the file being replaced holds it.
+  // written as the file being replaced holds it. A label it knows in other
+  // letter case ("fair" for "FAIR") is written as the file holds it while
+  // it names the value.
   void keep_text_as_written(std::string_view text) override;
 
 private:
   Enum_abstract &enumeration;
   std::string unknown_label;
+  std::string label_as_written;  // of the file being replaced, in its letter case
 };
 
 class VV_units_entry final : public VV_base_entry {

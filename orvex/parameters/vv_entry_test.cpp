@@ -329,6 +329,19 @@ TEST(VV_enum_entry, KeepsALabelItDoesNotKnowWhileTheValueIsUnchanged) {
   EXPECT_EQ(value_of(entry), "sand");
 }
 
+// A label the file holds in other letter case is written so while it names
+// the value; another value is written by its own label.
+TEST(VV_enum_entry, KeepsTheLetterCaseOfTheFilesLabelWhileTheValueIsUnchanged) {
+  test_records::Texture texture;
+  VV_enum_entry entry("texture", texture, "Texture");
+  entry.set_str("Clay_Loam");
+  ASSERT_EQ(texture.value, 2);
+  entry.keep_text_as_written("Clay_Loam");
+  EXPECT_EQ(value_of(entry), "Clay_Loam");
+  texture.value = 1;
+  EXPECT_EQ(value_of(entry), "loam");
+}
+
 // A path is written with the one separator its text holds; a text with
 // both is written with backslashes, never a mix.
 TEST(VV_directory_entry_entry, WritesThePathWithTheSeparatorOfItsText) {

@@ -463,6 +463,13 @@ std::vector<Row> line_rows() {
        "programs/untouched_save/testdata/separators.Verdano_scenario", false, false},
       {"Ambrovel_without_dates", opener<Ambrovel_document>(),
        "programs/untouched_save/testdata/without_dates.Verdano_scenario", false, false},
+      // The example project template's files.
+      {"Ambrovel_example_template", opener<Ambrovel_document>(), "examples/projects/example/scenario.Verdano_scenario",
+       false, false},
+      {"Cadrillon_example_template", opener<Cadrillon_document>(), "examples/projects/example/example.VD_rotation",
+       false, false},
+      {"Brunnick_example_template", opener<Brunnick_document>(), "examples/projects/example/example.VD_soil", false,
+       false},
   };
 }
 }  // namespace
@@ -491,8 +498,9 @@ TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
   // The files of file names are kept whole; of the others, each line the
   // save kept (comments are not kept, as the README says) has its bytes and
   // end.
-  const bool every_line =
-      std::string(row.name) == "Ambrovel_separators" || std::string(row.name) == "Ambrovel_without_dates";
+  const bool every_line = std::string(row.name) == "Ambrovel_separators" ||
+                          std::string(row.name) == "Ambrovel_without_dates" ||
+                          std::string(row.name).ends_with("_example_template");
   std::size_t kept = 0, lines = 0;
   for (const std::string &line : lines_with_ends(text)) {
     const std::string own = content(line);
