@@ -494,12 +494,7 @@ bool Tparameter_file_form::confirm_replacing(const std::string &name) {
 std::vector<std::pair<std::string, std::string>> Tparameter_file_form::rebase_names(const std::string &from_folder,
                                                                                     const std::string &to_folder,
                                                                                     const ORVEX::Folder_copy &copied) {
-  const bool declared = parameters->has_structure();
-  if (!declared) parameters->expect_structure(true);
-  std::vector<std::pair<std::string, std::string>> changed =
-      ORVEX::rebase_file_names(*parameters, from_folder, to_folder, copied);
-  if (!declared) parameters->delete_structure();
-  return changed;
+  return ORVEX::rebase_file_names(*parameters, from_folder, to_folder, copied);
 }
 
 void Tparameter_file_form::restore_names(const std::vector<std::pair<std::string, std::string>> &names) {

@@ -47,8 +47,8 @@ TEST(Verdano_scenario, RunControllerBuildChangesOnlyWhatItIsGivenAndCarriesTheRe
   const std::string dump = test_support::run_program({"/usr/bin/python3", "-c", script, written}).output;
   for (const char *line :
        {"scenario/description=Maize changed\n", "scenario/notes=kept\n", "parameter_filenames/soil=loam.sil\n",
-        "parameter_filenames/management=/x\\irrigation.mgs\n",
-        "parameter_filenames/fixed_management=/x\\irrigation.mgs\n", "crop_production_function/water=false\n",
+        "parameter_filenames/management=/x/irrigation.mgs\n",
+        "parameter_filenames/fixed_management=/x/irrigation.mgs\n", "crop_production_function/water=false\n",
         "crop_production_function/water_percents=0\n", "H2O/H2O:1=0.3\n", "own_section/key=value\n"})
     EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
   // The options of older files read from "simulation" are written in their own sections only.

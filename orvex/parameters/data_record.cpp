@@ -331,7 +331,11 @@ void Data_record::expect_float32_array_with_units_code(std::string_view name, Un
   enter_array_section(name, keys_with_prefix);
   auto *holder = new Units_code_item(units);
   units_holders.append(holder);
-  expect_units(units_key(name, keys_with_prefix), holder->units);
+  const std::string key = units_key(name, keys_with_prefix);
+  expect_units(key, holder->units);
+  // The units the record stores the values in: written with the values, so
+  // in a file that inherits only with a value of the file's own.
+  if (const VV_Section *section = get_current_section()) mark_writer_stamp(section->get_name(), key);
   expect_float32_array(name, array, first, last, keys_with_prefix);
 }
 

@@ -250,6 +250,10 @@ public:
   // Files named by the [inherit] sections of every file read (no duplicates).
   Text_list &ref_inherit_list() { return inherit_list; }
   const Text_list &get_inherit_list() const { return inherit_list; }
+  // The number of the first [inherit] line read ("1=" in the generator's
+  // level files), with which a save numbers the lines again; 0 by default.
+  uint32_t get_inherit_first_number() const { return inherit_first_number; }
+  void set_inherit_first_number(uint32_t number) { inherit_first_number = number; }
   // Of a file that inherits: the entries its own lines do not hold, by
   // "section\nkey", with their value text as the files gave it and as the
   // reading left it (after what get_end derives). A save leaves an entry
@@ -309,6 +313,7 @@ private:
   std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
   std::vector<std::string> inherited_files;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
+  uint32_t inherit_first_number = 0;
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};
 };

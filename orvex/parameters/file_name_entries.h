@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,15 @@ bool names_a_file(const VV_abstract_entry &entry);
 // (the record's structure declared).
 std::set<std::string> file_name_entry_places(const Data_record &record);
 
+// How a file or folder name is written back: with the separator its text was
+// written with ("Soil/loam.sil" keeps "/", "..\\Crop\\wheat.crp" keeps "\\");
+// a text with no separator, or with both, takes the document's own,
+// document_separator. Every writer of a file-name entry follows this rule,
+// so that a name read and written again keeps its bytes.
+char written_separator(std::string_view text, char document_separator);
+// The name with each of its separators written as separator.
+std::string with_separator(std::string name, char separator);
+
 // A name written in a document of from_folder, as a document of to_folder
 // writes it to reach the same file: a relative name that reaches a file is
 // made relative to the new folder, with the separator it was written with.
@@ -31,13 +41,32 @@ std::set<std::string> file_name_entry_places(const Data_record &record);
 struct Folder_copy {
   std::string from, to;
 };
+// A name without a separator of its own that becomes one with folders
+// takes document_separator.
 std::string rebased_name(const std::string &name, const std::string &from_folder, const std::string &to_folder,
-                         const Folder_copy &copied = {});
+                         const Folder_copy &copied = {}, char document_separator = '/');
 // Re-bases every file and folder name entry of the record (its structure
-// declared) by rebased_name, for a save into to_folder; the places
+// declared) by rebased_name, for a save into to_folder, a name without a
+// separator taking the one the record's other names share ("\\" when they
+// share none); the places
 // ("section\nkey") changed, each with its text before.
 std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &record, const std::string &from_folder,
                                                                    const std::string &to_folder,
                                                                    const Folder_copy &copied = {});
+// A relative name written in a document of from_folder as its full name
+// (without "." and ".." components), with "/" as a full name of this system
+// is written; a full or designated name stays as written.
+std::string full_name(const std::string &name, const std::string &from_folder);
+// Makes every file and folder name entry of the record full by full_name,
+// for a document written into another folder that must name the files the
+// record's own document does. The places changed, each with its text before.
+std::vector<std::pair<std::string, std::string>> make_file_names_full(Data_record &record,
+                                                                      const std::string &from_folder);
+// A document's text (of from_folder) with the values at places
+// ("section\nkey") made full by full_name, every other byte as it stands:
+// for the names a document holds that the record writing it does not
+// declare (those another class of the document declares).
+std::string with_full_names(std::string_view document, const std::set<std::string> &places,
+                            const std::string &from_folder);
 
 }  // namespace ORVEX

@@ -22,6 +22,9 @@ bool Versioned_parameters_data_record::expect_structure(bool for_write) {
   expect_nat8("major", file_version.major, 10);
   expect_nat8("release", file_version.release, 10);
   expect_nat8("minor", file_version.minor, 10);
+  // The writing program's version: in a file that inherits, written only
+  // with an entry of the file's own.
+  for (const char *stamp : {"major", "release", "minor"}) mark_writer_stamp("version", stamp);
   if (header == Header::GUI_and_options) {
     set_current_section("GUI");
     expect_int16("top", GUI.top);

@@ -1,6 +1,7 @@
 #include "orvex/parameters/vv_data_source.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -137,7 +138,14 @@ int VV_Data_source::parse_line(Data_record &record, std::string_view line, bool 
   const std::string_view value = line.substr(equals + 1);
 
   if (in_inherit_block) {
-    if (line_rules.inherited_names_recorded) record.ref_inherit_list().add_string(std::string(value));
+    if (line_rules.inherited_names_recorded) {
+      if (record.get_inherit_list().is_empty()) {
+        uint32_t first = 0;
+        const auto [end, failure] = std::from_chars(key.data(), key.data() + key.size(), first);
+        record.set_inherit_first_number(failure == std::errc() && end == key.data() + key.size() ? first : 0);
+      }
+      record.ref_inherit_list().add_string(std::string(value));
+    }
     if (resolve_inheritance) {
       in_inherit_block = false;
       if (!read_inherited_file(record, key, value)) {

@@ -19,6 +19,7 @@
 #include "orvex/chronometry/date_time.h"
 #include "orvex/chronometry/time_format.h"
 #include "orvex/chronometry/year_completion.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/quality/enum_abstract.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
@@ -93,6 +94,13 @@ bool VV_abstract_entry::write(std::ostream &out) const {
 }
 
 void VV_abstract_entry::bind_to_validation_status(int32_t &) {}
+
+bool VV_abstract_entry::is_written() const {
+  if (text_of_no_value.empty() || is_encountered()) return true;
+  std::string text;
+  append_to_string(text);
+  return text != text_of_no_value;
+}
 
 // ---- VV_base_entry -------------------------------------------------------------
 
@@ -205,12 +213,12 @@ VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Dir
     : VV_base_entry(key, max_length, caption, hint), path(path) {}
 
 const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
-  if (text_as_written.empty()) return path.append_components_to_string(buffer, OS::Component::all, L'\\', false);
+  const char separator = written_separator(path.c_str(), '\\');
   std::string own;
-  path.append_components_to_string(own, OS::Component::all, L'\\', false);
-  std::string held = text_as_written;
-  std::replace(held.begin(), held.end(), '/', '\\');
-  return (buffer += held == own ? text_as_written : own).c_str();
+  path.append_components_to_string(own, OS::Component::all, separator, false);
+  return (buffer +=
+          !text_as_written.empty() && with_separator(text_as_written, separator) == own ? text_as_written : own)
+      .c_str();
 }
 
 void VV_directory_entry_entry::keep_text_as_written(std::string_view text) {
@@ -232,7 +240,7 @@ bool VV_directory_entry_entry::is_written() const {
   if (not_selected.empty() || held_by_file_replaced) return true;
   std::string name;
   append_to_string(name);
-  return name != not_selected;
+  return with_separator(name, '\\') != not_selected;
 }
 
 // ---- Numbers -------------------------------------------------------------------
@@ -572,13 +580,22 @@ VV_enum_entry::VV_enum_entry(std::string_view key, Enum_abstract &enumeration, s
 
 const char *VV_enum_entry::append_to_string(std::string &buffer) const {
   if (!unknown_label.empty() && enumeration.get_int32() == 0) return (buffer += unknown_label).c_str();
+  if (!label_as_written.empty()) {
+    std::string own;
+    enumeration.append_label_to(own);
+    if (ascii::equal_ignoring_case(own, label_as_written)) return (buffer += label_as_written).c_str();
+  }
   return enumeration.append_label_to(buffer);
 }
 
 void VV_enum_entry::keep_text_as_written(std::string_view text) {
   const std::string label(value_without_annotations(std::string(text)));
   unknown_label.clear();
+  label_as_written.clear();
   if (!label.empty() && !enumeration.is_label(label.c_str()) && enumeration.get_int32() == 0) unknown_label = label;
+  std::string own;
+  enumeration.append_label_to(own);
+  if (own != label && ascii::equal_ignoring_case(own, label)) label_as_written = label;
 }
 
 bool VV_enum_entry::set_str(const char *text) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orvex/container/item.h"
 #include "orvex/string/string_conversion.h"
@@ -113,8 +114,12 @@ public:
   const Number_format_source *get_number_format() const { return number_format; }
   // Completes a year read with two digits (date entries); base: false.
   virtual bool complete_two_digit_year(int16_t) { return false; }
-  // Whether a save writes the entry's line. Base: always.
-  virtual bool is_written() const { return true; }
+  // Whether a save writes the entry's line. Base: unless the entry writes
+  // its text of no value and no line of the file reached it.
+  virtual bool is_written() const;
+  // The value text that stands for no value (a date of 0): a key the file
+  // lacked and nobody set is not saved with it.
+  void set_text_of_no_value(std::string text) { text_of_no_value = std::move(text); }
   // The table column whose properties (position, width, formats) the entry
   // has in tabular files; none by default.
   void set_column(const Tabular_column *column_) { column = column_; }
@@ -123,6 +128,9 @@ public:
 protected:
   const Number_format_source *number_format = nullptr;  // not owned
   const Tabular_column *column = nullptr;               // not owned
+
+private:
+  std::string text_of_no_value;  // empty: every value is one
 };
 
 // Entries with a key, a text width and two annotation texts of their own.
@@ -214,8 +222,10 @@ class VV_directory_entry_entry final : public VV_base_entry {
 public:
   VV_directory_entry_entry(std::string_view key, OS::Directory_entry_name &path, uint16_t max_length,
                            std::string_view caption = {}, std::string_view hint = {});
-  // The full path, components separated by "\"; a path the file being
-  // replaced held is written with that file's separators ("Soil/loam").
+  // The full path, its components separated as the path's text was
+  // written ("Soil/loam" keeps "/"), by a backslash when that text holds no
+  // separator or both; a path the file being replaced held is written as
+  // that file holds it.
   const char *append_to_string(std::string &buffer) const override;
   bool set_str(const char *text) override;
   uint32_t get_type() const override { return VV_type::directory_entry; }
@@ -230,7 +240,7 @@ public:
 
 private:
   OS::Directory_entry_name &path;
-  std::string not_selected;  // as append_to_string writes it; empty: always written
+  std::string not_selected;  // with backslash separators; empty: always written
   bool held_by_file_replaced = false;
   std::string text_as_written;  // of the file being replaced; empty: none
 };
@@ -441,12 +451,15 @@ public:
   Enum_abstract &get_enumeration() const { return enumeration; }
   // A label the enumeration does not know (another program's label set)
   // reads as the first value; while the value is still that, the label is
-  // written as the file being replaced holds it.
+  // written as the file being replaced holds it. A label it knows in other
+  // letter case ("fair" for "FAIR") is written as the file holds it while
+  // it names the value.
   void keep_text_as_written(std::string_view text) override;
 
 private:
   Enum_abstract &enumeration;
   std::string unknown_label;
+  std::string label_as_written;  // of the file being replaced, in its letter case
 };
 
 class VV_units_entry final : public VV_base_entry {

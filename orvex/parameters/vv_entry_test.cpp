@@ -329,12 +329,65 @@ TEST(VV_enum_entry, KeepsALabelItDoesNotKnowWhileTheValueIsUnchanged) {
   EXPECT_EQ(value_of(entry), "sand");
 }
 
-TEST(VV_directory_entry_entry, WritesComponentsWithBackslashes) {
-  OS::Directory_entry_name_concrete path("C:/Simulation/Database/soil.VD_soil", OS::entry_type_file);
-  VV_directory_entry_entry entry("soil", path, 255);
-  EXPECT_EQ(value_of(entry), "C:\\Simulation\\Database\\soil.VD_soil");
-  entry.set_str("D:\\data\\x.txt");
-  EXPECT_EQ(value_of(entry), "D:\\data\\x.txt");
+// A label the file holds in other letter case is written so while it names
+// the value; another value is written by its own label.
+TEST(VV_enum_entry, KeepsTheLetterCaseOfTheFilesLabelWhileTheValueIsUnchanged) {
+  test_records::Texture texture;
+  VV_enum_entry entry("texture", texture, "Texture");
+  entry.set_str("Clay_Loam");
+  ASSERT_EQ(texture.value, 2);
+  entry.keep_text_as_written("Clay_Loam");
+  EXPECT_EQ(value_of(entry), "Clay_Loam");
+  texture.value = 1;
+  EXPECT_EQ(value_of(entry), "loam");
+}
+
+// A path is written with the one separator its text holds; a text with
+// both is written with backslashes, never a mix.
+TEST(VV_directory_entry_entry, WritesThePathWithTheSeparatorOfItsText) {
+  const struct {
+    const char *path, *written;
+  } cases[] = {
+      {"C:/Simulation/Database/soil.VD_soil", "C:/Simulation/Database/soil.VD_soil"},
+      {"D:\\data\\x.txt", "D:\\data\\x.txt"},
+      {"C:/Simulation\\soil.VD_soil", "C:\\Simulation\\soil.VD_soil"},
+      {"soil.VD_soil", "soil.VD_soil"},
+  };
+  for (const auto &c : cases) {
+    OS::Directory_entry_name_concrete path(c.path, OS::entry_type_file);
+    VV_directory_entry_entry entry("soil", path, 255);
+    EXPECT_EQ(value_of(entry), c.written) << c.path;
+  }
+}
+
+// A name is written back with the separator its text holds, whether it came
+// through the entry or was set on the path; the file's own text stays while
+// it names the path.
+TEST(VV_directory_entry_entry, WritesANameWithTheSeparatorItWasGiven) {
+  OS::Directory_entry_name_concrete path;
+  VV_directory_entry_entry entry("report_format", path, 255);
+  entry.set_str("Formats/daily.fmt");
+  EXPECT_EQ(value_of(entry), "Formats/daily.fmt");
+  path.set_string("../../Formats/daily.fmt");
+  EXPECT_EQ(value_of(entry), "../../Formats/daily.fmt");
+  entry.keep_text_as_written("../..\\Formats/daily.fmt");
+  EXPECT_EQ(value_of(entry), "../..\\Formats/daily.fmt");
+  entry.set_str("..\\Formats\\weekly.fmt");
+  EXPECT_EQ(value_of(entry), "..\\Formats\\weekly.fmt");
+}
+
+// A value that stands for none is saved only where a line of the file gave
+// the key; any other value is saved.
+TEST(VV_abstract_entry, AValueOfNoneIsWrittenOnlyWhereTheFileHeldTheKey) {
+  int32_t date = 0;
+  VV_int32_entry entry("start_date", date);
+  entry.set_text_of_no_value("0");
+  EXPECT_FALSE(entry.is_written());
+  date = 2005001;
+  EXPECT_TRUE(entry.is_written());
+  date = 0;
+  entry.set_encountered(true);
+  EXPECT_TRUE(entry.is_written());
 }
 
 TEST(VV_parameter_entry, UsesTheParametersKeyTextAndDescription) {

@@ -481,7 +481,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
     const Text_list &inherited = record.get_inherit_list();
     if (!inherited.is_empty()) {
       out << "[inherit]\n";
-      uint32_t number = 0;
+      uint32_t number = record.get_inherit_first_number();
       std::string name;
       for_each_item(inherited, [&](Item *item) {
         name.clear();

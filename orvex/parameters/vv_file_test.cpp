@@ -216,6 +216,28 @@ TEST(VV_File, InheritedFilesAreReadInPlaceAndTheFilesOwnLinesWin) {
       0u);
 }
 
+// A save numbers the [inherit] lines from the number the file's first line
+// had ("1=" in the generator's level files), so an untouched save keeps them.
+TEST(VV_File, TheInheritLinesKeepTheirNumbersWhenSaved) {
+  test_support::Temporary_folder folder;
+  folder.write("base.VD_soil", "[soil]\nname=base\n");
+  folder.write("other.VD_soil", "[soil]\nname=other\n");
+  for (const std::string first : {"0", "1", "7"}) {
+    SCOPED_TRACE(first);
+    const std::string second = std::to_string(std::stoi(first) + 1);
+    const std::string text = "[inherit]\n" + first + "=base.VD_soil\n" + second + "=other.VD_soil\n";
+    const std::string level = folder.write("level.VD_soil", text);
+    Soil_record record;
+    VV_File own_only(level.c_str());
+    own_only.set_resolve_inheritance(false);
+    ASSERT_TRUE(own_only.get(record));
+    const std::string saved = folder / "saved.VD_soil";
+    ASSERT_TRUE(VV_File(saved.c_str()).set(record, false));
+    EXPECT_EQ(test_support::read_file(saved).value_or("").rfind(text, 0), 0u)
+        << test_support::read_file(saved).value_or("");
+  }
+}
+
 TEST(VV_File, ARelativeFileNameInheritsFromTheWorkingFolder) {
   test_support::Temporary_folder folder;
   folder.write("base.VD_soil", "[soil]\npH=5.5\n");

@@ -58,6 +58,10 @@ void take(const fs::path &written, const fs::path &file) {
 // makes it.
 fs::path template_project() { return fs::path(PROJECT_TEMPLATES_DIR) / "example/.VD_project"; }
 
+}  // namespace
+
+namespace untouched_save {
+
 // Brambolet's import of the bundled DSSAT soil file: its first profile.
 void Brambolet_soil(const fs::path &file) {
   const fs::path folder = file.parent_path() / "Brambolet";
@@ -69,6 +73,10 @@ void Brambolet_soil(const fs::path &file) {
   EXPECT_GT(result.written, 0u) << errors.str();
   take(first_file(folder, ".SIL"), file);
 }
+
+}  // namespace untouched_save
+
+namespace {
 
 // Oskavell's translation of the bundled ACE data set into a project.
 fs::path Oskavell_project(const fs::path &file) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -99,13 +100,13 @@ protected:
   void TearDown() override { ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L""); }
 
   // The level file of the name the generator made, holding one [inherit]
-  // line; what a save gives (the line numbered from 0) kept in saved_text.
+  // line; what an untouched save gives (the same bytes) kept in saved_text.
   fs::path made_level(const std::string &name) {
     for (const auto &entry : fs::recursive_directory_iterator(project / "out"))
       if (entry.path().filename() == name) {
         const std::string text = read(entry.path());
         EXPECT_TRUE(text.starts_with("[inherit]\n1=") && text.find('\n', 12) == text.size() - 1) << text;
-        saved_text[entry.path()] = "[inherit]\n0=" + text.substr(12);
+        saved_text[entry.path()] = text;
         return entry.path();
       }
     ADD_FAILURE() << "the generator made no " << name;
@@ -126,7 +127,7 @@ TEST_F(Generated_level, BrunnickSavesTheSoilLevelUntouchedAsItsInheritOnly) {
     document.touch_nothing();
     ASSERT_TRUE(document.save());
   }
-  // The [inherit] lines are numbered from 0 when written.
+  // The [inherit] line keeps its number.
   EXPECT_EQ(read(soil_level), saved_text[soil_level]);
   EXPECT_EQ(values_through(soil_level), database_values);
   EXPECT_EQ(read(soil_database), database_text);
@@ -152,7 +153,7 @@ TEST_F(Generated_level, ALevelSavedAsAFileOfAnotherFolderStillInheritsTheDatabas
     ASSERT_TRUE(document.save_as(copy));
   }
   EXPECT_EQ(values_through(copy), database_values) << read(copy);
-  EXPECT_EQ(read(copy), "[inherit]\n0=..\\..\\tree\\Scenarios\\project\\out\\Database\\Soil\\s1.VD_soil\n");
+  EXPECT_EQ(read(copy), "[inherit]\n1=..\\..\\tree\\Scenarios\\project\\out\\Database\\Soil\\s1.VD_soil\n");
   EXPECT_EQ(read(soil_level).find("[inherit]"), 0u);
 }
 
@@ -197,6 +198,50 @@ TEST_F(Generated_level, AmbrovelSavesTheScenarioLevelUntouchedAsItsInheritOnly) 
   }
   EXPECT_EQ(read(scenario_level), saved_text[scenario_level]);
   EXPECT_EQ(values_through(scenario_level), database_values);
+}
+
+// A level over a database another writer made keeps its bytes in the
+// editor of its kind: a rotation without [version], a soil that Brambolet
+// wrote, a scenario written by hand.
+TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
+  const struct {
+    const char *name;
+    fs::path *database, *level;
+    const char *source;
+    std::function<void(const fs::path &)> save_untouched;
+  } cases[] = {
+      {"a rotation without [version]", &rotation_database, &rotation_level,
+       "examples/projects/example/example.VD_rotation",
+       [&](const fs::path &file) {
+         Cadrillon_document document(file, folder.path());
+         document.touch_nothing();
+         ASSERT_TRUE(document.save());
+       }},
+      {"a soil that Brambolet wrote", &soil_database, &soil_level, nullptr,
+       [&](const fs::path &file) {
+         Brunnick_document document(file, folder.path());
+         document.touch_nothing();
+         ASSERT_TRUE(document.save());
+       }},
+      {"a scenario written by hand", &scenario_database, &scenario_level,
+       "programs/untouched_save/testdata/by_hand.Verdano_scenario",
+       [&](const fs::path &file) {
+         Ambrovel_document document(file, folder.path() / "Ambrovel");
+         document.touch_nothing();
+         ASSERT_TRUE(document.save());
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.source)
+      fs::copy_file(fs::path(SUITE_SOURCE_DIR) / c.source, *c.database, fs::copy_options::overwrite_existing);
+    else
+      Brambolet_soil(*c.database);
+    const std::string database = read(*c.database);
+    c.save_untouched(*c.level);
+    EXPECT_EQ(read(*c.level), saved_text[*c.level]);
+    EXPECT_EQ(read(*c.database), database);
+  }
 }
 
 }  // namespace

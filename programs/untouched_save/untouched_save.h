@@ -26,6 +26,10 @@ std::string read(const fs::path &path);
 // The same text with every line ended by CR LF.
 std::string with_crlf(const std::string &text);
 
+// Brambolet's import of the bundled soil profiles: its first profile's soil
+// file, moved to file.
+void Brambolet_soil(const fs::path &file);
+
 // What a user does that changes no value: every page of every page control
 // shown (and the first one again), every date button's calendar and every
 // file button's dialog opened and cancelled.

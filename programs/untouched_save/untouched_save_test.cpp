@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "Verdano/source/soil_texture_hydraulics.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/file_controls.h"
@@ -112,6 +114,13 @@ std::vector<Row> rows() {
       {"Zindrellow_by_hand", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", false,
        false},
       {"Zindrellow_by_hand_crlf", opener<Zindrellow_document>(), "programs/untouched_save/testdata/by_hand.vdn", true,
+       false},
+      // Files without dates or IDs: no key gains the clock's.
+      {"Ambrovel_without_dates", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/without_dates.Verdano_scenario", false, false},
+      {"Cadrillon_without_IDs", opener<Cadrillon_document>(), "programs/untouched_save/testdata/without_IDs.rot", false,
+       false},
+      {"Pomaretto_without_IDs", opener<Pomaretto_document>(), "programs/untouched_save/testdata/without_IDs.mgt", false,
        false},
   };
 }
@@ -316,6 +325,120 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
 INSTANTIATE_TEST_SUITE_P(Rows, Untouched_save, ::testing::ValuesIn(rows()), row_name);
 
 namespace {
+// The keys of the suite's documents that name files (the last part of the
+// configparser key), and whether a value is a relative name of a file.
+bool names_a_file_by_key(const std::string &key) {
+  static const std::set<std::string> keys{"crop",
+                                          "management",
+                                          "soil",
+                                          "report_format",
+                                          "options",
+                                          "weather_database",
+                                          "active",
+                                          "template_scenario",
+                                          "rotation",
+                                          "fixed_management",
+                                          "cropping_system_model"};
+  return keys.contains(key.substr(key.rfind('/') + 1));
+}
+bool relative_file_name(const std::string &value) {
+  static const std::regex name(R"([A-Za-z0-9_.][^ :<>|]*\.[A-Za-z][A-Za-z0-9_]*)");
+  return std::regex_match(value, name) && !value.starts_with('/') && !value.starts_with('$');
+}
+std::string slashed(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+}  // namespace
+
+// A file of another kind that holds an [inherit] section, opened in each
+// editor of the host form: said to be none of the editor's kind (a missing
+// inherited file named), and a save the user does not confirm leaves it byte
+// for byte.
+TEST_P(Untouched_save, AFileOfAnotherKindThatInheritsIsRefusedAndKeptByteForByte) {
+  const Row &row = GetParam();
+  if (row.write || row.written_by_itself || row.crlf) return;
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const struct {
+    const char *name, *text, *said;
+  } cases[] = {
+      {"another kind's section", "[inherit]\n0=../base.x\n[not_this_kind]\nname=loam\n", "base.x"},
+      {"only an inherited file that is missing", "[inherit]\n0=missing_base.x\n", "missing_base.x"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path document = folder.path() / "field" / ("other" + source.extension().string());
+    fs::create_directories(document.parent_path());
+    std::ofstream(document, std::ios::binary) << c.text;
+    std::vector<std::string> said;
+    forms::Scoped_dialog_hook hook([&](const forms::Dialog_request &request) {
+      said.push_back(request.text);
+      return forms::Dialog_answer{forms::Modal_result::no, {}};
+    });
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    if (!open->has_save_as()) return;  // not an editor of the host form
+    open->touch_nothing();
+    EXPECT_FALSE(open->save());
+    EXPECT_EQ(read(document), c.text);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said.front().find("is not a"), std::string::npos) << said.front();
+    EXPECT_NE(said.front().find(c.said), std::string::npos) << said.front();
+  }
+}
+
+// Save as into another folder: each relative file name the document holds
+// reaches the same file from the new place (the same bytes), written with
+// the separator it had.
+TEST_P(Untouched_save, SaveAsIntoAnotherFolderKeepsTheFilesItsNamesReach) {
+  const Row &row = GetParam();
+  if (row.write || row.written_by_itself) return;
+  const fs::path source = fs::path(SUITE_SOURCE_DIR) / row.corpus;
+  const fs::path document = folder.path() / "field" / source.filename();
+  fs::create_directories(document.parent_path());
+  const std::string text = read(source);
+  std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
+  std::map<std::string, std::string> names;  // key: the name written
+  for (const auto &[key, value] : test_support::read_with_configparser(document.string()).values) {
+    if (!names_a_file_by_key(key) || !relative_file_name(value)) continue;
+    const fs::path file = document.parent_path() / slashed(value);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "reached by " << key << "\n";
+    names[key] = value;
+  }
+  const fs::path renamed = folder.path() / "elsewhere/deeper" / ("renamed" + source.extension().string());
+  fs::create_directories(renamed.parent_path());
+  {
+    std::unique_ptr<Open_document> open = row.open(document, folder.path());
+    if (!open->has_save_as()) return;
+    open->touch_nothing();
+    ASSERT_TRUE(open->save_as(renamed));
+  }
+  // The separator the document's names share, or none.
+  std::string written_names;
+  for (const auto &[key, written] : names) written_names += written;
+  const char shared = ORVEX::written_separator(written_names, 0);
+  const auto after = test_support::read_with_configparser(renamed.string()).values;
+  for (const auto &[key, written] : names) {
+    SCOPED_TRACE(key + "=" + written);
+    ASSERT_TRUE(after.contains(key));
+    const std::string name = after.at(key);
+    const fs::path reached =
+        fs::path(slashed(name)).is_absolute() ? fs::path(slashed(name)) : renamed.parent_path() / slashed(name);
+    EXPECT_TRUE(fs::is_regular_file(reached)) << name;
+    if (fs::is_regular_file(reached)) {
+      EXPECT_EQ(read(reached), "reached by " + key + "\n") << name;
+    }
+    // Never a mix: a name keeps its separator, one without takes the
+    // document's.
+    EXPECT_FALSE(name.find('/') != std::string::npos && name.find('\\') != std::string::npos) << name;
+    const char separator = ORVEX::written_separator(written, shared);
+    if (separator != 0) {
+      EXPECT_EQ(name.find(separator == '/' ? '\\' : '/'), std::string::npos) << name;
+    }
+  }
+}
+
+namespace {
 // The lines of a text, each with its line end.
 std::vector<std::string> lines_with_ends(const std::string &text) {
   std::vector<std::string> lines;
@@ -338,6 +461,15 @@ std::vector<Row> line_rows() {
        "programs/untouched_save/testdata/by_hand.Verdano_scenario", true, false},
       {"Ambrovel_separators", opener<Ambrovel_document>(),
        "programs/untouched_save/testdata/separators.Verdano_scenario", false, false},
+      {"Ambrovel_without_dates", opener<Ambrovel_document>(),
+       "programs/untouched_save/testdata/without_dates.Verdano_scenario", false, false},
+      // The example project template's files.
+      {"Ambrovel_example_template", opener<Ambrovel_document>(), "examples/projects/example/scenario.Verdano_scenario",
+       false, false},
+      {"Cadrillon_example_template", opener<Cadrillon_document>(), "examples/projects/example/example.VD_rotation",
+       false, false},
+      {"Brunnick_example_template", opener<Brunnick_document>(), "examples/projects/example/example.VD_soil", false,
+       false},
   };
 }
 }  // namespace
@@ -363,9 +495,12 @@ TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return line;
   };
-  // The file of file names is kept whole; of the others, each line the save
-  // kept (comments are not kept, as the README says) has its bytes and end.
-  const bool every_line = std::string(row.name) == "Ambrovel_separators";
+  // The files of file names are kept whole; of the others, each line the
+  // save kept (comments are not kept, as the README says) has its bytes and
+  // end.
+  const bool every_line = std::string(row.name) == "Ambrovel_separators" ||
+                          std::string(row.name) == "Ambrovel_without_dates" ||
+                          std::string(row.name).ends_with("_example_template");
   std::size_t kept = 0, lines = 0;
   for (const std::string &line : lines_with_ends(text)) {
     const std::string own = content(line);
@@ -451,6 +586,60 @@ TEST_F(Untouched_save, DeletingASeasonKeepsTheUndeclaredKeysWithTheirSeasons) {
   EXPECT_EQ(after.at("phenology_observed:1/planting_date").rfind("2003120", 0), 0u);
   EXPECT_FALSE(after.contains("phenology_observed:2/field_note"));
   for (const auto &[key, value] : after) EXPECT_NE(value, "south plot") << key;
+}
+
+// Deleting an observation row or clearing a production row: the keys the
+// calibrator does not declare stay with their rows, whose numbers move up,
+// and those of the row that goes go with it.
+TEST_F(Untouched_save, DeletingAnObservationOrProductionRowKeepsTheUndeclaredKeysWithTheirRows) {
+  struct Case {
+    const char *family;
+    std::function<void(Tollimer::Tcrop_calibration_form &)> delete_first_row;
+    std::vector<std::pair<std::string, std::string>> kept;  // key, value after
+    const char *gone;
+  };
+  const Case cases[] = {
+      {"observation",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.new_biomass_GAI_grid.set_current_cell(0, 1);
+         form.delete_biomass_LAI_button_onclick();
+       },
+       {{"observation:0/plot", "B"},
+        {"observation:1/plot", "C"},
+        {"observation:2/plot", "D"},
+        {"observation:0/date", "2001180"}},
+       "A"},
+      {"production",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         for (int column = 0; column < 3; ++column) form.new_production_grid.set_cell(column, 1, "");
+       },
+       {{"production:0/plot", "B"}, {"production:0/year", "2002"}},
+       "A"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.family);
+    std::string text = read(fs::path(SUITE_SOURCE_DIR) / "programs/untouched_save/testdata/by_hand.crp");
+    const std::string plots = "ABCD";
+    for (std::size_t row = 0; row < 4; ++row) {
+      const std::string section = "[" + std::string(c.family) + ":" + std::to_string(row) + "]\n";
+      if (const std::size_t at = text.find(section); at != std::string::npos)
+        text.insert(at + section.size(), std::string("plot=") + plots[row] + "\n");
+    }
+    const fs::path document = folder.path() / (std::string(c.family) + ".crp");
+    std::ofstream(document, std::ios::binary) << text;
+    {
+      Tollimer::Tcrop_calibration_form form;
+      form.open_calibration_file(document.string());
+      c.delete_first_row(form);
+      ASSERT_TRUE(form.store_calibration());
+    }
+    const auto after = test_support::read_with_configparser(document.string()).values;
+    for (const auto &[key, value] : c.kept) {
+      ASSERT_TRUE(after.contains(key)) << key;
+      EXPECT_EQ(after.at(key).substr(0, value.size()), value) << key;
+    }
+    for (const auto &[key, value] : after) EXPECT_FALSE(key.ends_with("/plot") && value == c.gone) << key;
+  }
 }
 
 }  // namespace

@@ -406,13 +406,19 @@ forms::Check_list_box &TVerdano_project_form::active_list() {
   return generated_page_shown() ? generated_scenarios_filelistbox : created_scenarios_filelistbox;
 }
 
-std::string TVerdano_project_form::active_list_folder() {
+std::string TVerdano_project_form::active_list_folder(bool make) {
   legacy::Verdano_project_directory &project = provide_project_directory();
-  return native(generated_page_shown() ? project.Generated_scenarios(true).text() : project.Scenarios(true).text());
+  return native(generated_page_shown() ? project.Generated_scenarios(make).text() : project.Scenarios(make).text());
 }
 
-std::string TVerdano_project_form::active_scenario_file() const {
-  return parameters ? resolved(parameters->active_scenario.text()) : std::string();
+std::string TVerdano_project_form::active_scenario_file() {
+  if (!parameters) return {};
+  static const std::string default_name = Verdano_project().active_scenario.text();
+  const std::string name = parameters->active_scenario.text();
+  const std::string file = resolved(name);
+  if (name != default_name || !host || is_file(file)) return file;
+  legacy::Verdano_project_directory &project = provide_project_directory();
+  return (fs::path(native(project.Scenarios(false).text())) / fs::path(native(default_name)).filename()).string();
 }
 
 void TVerdano_project_form::set_active_scenario(const std::string &file) {

@@ -74,9 +74,15 @@ public:
   void pagecontrol_scenarios_onchange();
   bool generated_page_shown() const;
   forms::Check_list_box &active_list();
-  std::string active_list_folder();
-  // The active scenario file, a relative name taken from the project file's folder.
-  std::string active_scenario_file() const;
+  // The folder of the page shown's scenarios; made when make is set.
+  std::string active_list_folder(bool make = true);
+  // The active scenario file, a relative name taken from the project file's
+  // folder. The class's default name ("Scenarios/default.vdn", that of a
+  // project file naming none) that no file there answers lies in the
+  // project's own scenarios folder, for a project file kept beside its
+  // folder ("doc.vdp" and "doc/") as for one inside it; the folder is not
+  // made here.
+  std::string active_scenario_file();
   // A name held by the project file: a relative one is taken from the
   // project file's folder, wherever the program was started.
   std::string resolved(const std::string &name) const;

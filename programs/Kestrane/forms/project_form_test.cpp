@@ -695,6 +695,22 @@ TEST_F(TVerdano_project_form, OpeningAProjectMakesNothing) {
   EXPECT_FALSE(fs::exists(in("doc/backup.vdp")));
 }
 
+// A project file that names no active scenario: the default one lies in
+// the project's own scenarios folder, and opening makes no folder for it;
+// the file keeps what it holds.
+TEST_F(TVerdano_project_form, TheDefaultActiveScenarioLiesInTheProjectsOwnScenariosFolder) {
+  const std::string file = folder.write("doc.vdp", "[project]\ndescription=Doc\n");
+  editor.bind_to(parameters, 0, true, host);
+  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
+                              nullptr, "en"));
+  EXPECT_EQ(editor.active_scenario_file(), in("doc/Scenarios/default.vdn"));
+  EXPECT_FALSE(fs::exists(in("doc")));
+  EXPECT_FALSE(fs::exists(in("Scenarios")));
+  // A default scenario beside the project file is the one named.
+  folder.write("Scenarios/default.vdn", "[scenario]\n");
+  EXPECT_EQ(editor.active_scenario_file(), in("Scenarios/default.vdn"));
+}
+
 // Run starts the model the project names on its Model selection page.
 TEST_F(TVerdano_project_form, RunStartsTheModelTheProjectNames) {
   fs::create_directories(in("tools"));

@@ -246,34 +246,15 @@ std::string Crop_production_function_simulation::resolved_against_scenario(const
   return native.starts_with('/') ? fs::path(native).lexically_normal().string() : native;
 }
 
-std::string Crop_production_function_simulation::with_full_parameter_filenames(const std::string &text) const {
-  // The entries of [parameter_filenames] a scenario declares as file or
-  // folder names, by this build's class and the newest one's (the keys
-  // either reads); identifiers such as LBF_ID are no names.
+std::string Crop_production_function_simulation::with_full_newest_names(const std::string &base_text) const {
+  // Identifiers such as LBF_ID are no names.
   version4_14::Verdano_scenario this_build;
   this_build.expect_structure(false);
   Verdano::Scenario newest;
   newest.expect_structure(false);
-  std::set<std::string> file_names = ORVEX::file_name_entry_places(this_build);
-  file_names.merge(ORVEX::file_name_entry_places(newest));
-  std::istringstream in(text);
-  std::string line, result, section;
-  while (std::getline(in, line)) {
-    const bool carriage_return = !line.empty() && line.back() == '\r';
-    if (carriage_return) line.pop_back();
-    if (line.starts_with('[')) {
-      const std::size_t close = line.find(']');
-      section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
-    } else if (const std::size_t equals = line.find('=');
-               equals != std::string::npos && section == "parameter_filenames" &&
-               file_names.contains(section + '\n' + line.substr(0, equals))) {
-      const std::string value = line.substr(equals + 1);
-      if (!value.empty() && !is_absolute_name(value))
-        line = line.substr(0, equals + 1) + resolved_against_scenario(value);
-    }
-    result += line + (carriage_return ? "\r\n" : "\n");
-  }
-  return result;
+  std::set<std::string> only_newest = ORVEX::file_name_entry_places(newest);
+  for (const std::string &place : ORVEX::file_name_entry_places(this_build)) only_newest.erase(place);
+  return ORVEX::with_full_names(base_text, only_newest, fs::path(text()).parent_path().string());
 }
 
 bool Crop_production_function_simulation::find_model() {
@@ -408,18 +389,18 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   });
   inherited.delete_all_items();
   for (const std::string &name : names) inherited.add_string(name);
+  ORVEX::make_file_names_full(scenario, fs::path(text()).parent_path().string());
 
   // Written over the base's own lines, so that what the record does not
   // declare stays as the base has it. The variant is this run's new file: a
   // link at its path is replaced (the file it names stays as it was), and a
   // file of its name in other letter case is left alone.
   const std::optional<std::string> base_text = platform::os::read_file(text());
-  std::optional<std::string> written;
   ORVEX::VV_File variant_writer(variant.scenario_file.c_str());
   variant_writer.set_new_output(true);
-  if (!base_text || !platform::os::replace_file(variant.scenario_file, without_inherit_block(*base_text)) ||
-      !variant_writer.set(scenario, false) || !(written = platform::os::read_file(variant.scenario_file)) ||
-      !platform::os::write_file(variant.scenario_file, with_full_parameter_filenames(*written))) {
+  if (!base_text ||
+      !platform::os::replace_file(variant.scenario_file, with_full_newest_names(without_inherit_block(*base_text))) ||
+      !variant_writer.set(scenario, false)) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
     return variant;
   }

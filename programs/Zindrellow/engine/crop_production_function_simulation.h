@@ -126,10 +126,12 @@ private:
   void notify(const std::string &message);
   bool run_variant(const Variant &variant);
   std::string resolved_against_scenario(const std::string &name) const;
-  // The text with every relative name of [parameter_filenames] made full
-  // from the base scenario's folder: the variant lies in another folder, and
-  // names in a file are names in that file's folder.
-  std::string with_full_parameter_filenames(const std::string &text) const;
+  // The base's text with the relative names of the entries that only the
+  // newest scenario class declares as file or folder names made full from
+  // the base's folder (this build's record makes its own full): the variant
+  // lies in another folder, and names in a file are names in that file's
+  // folder.
+  std::string with_full_newest_names(const std::string &base_text) const;
   // Whether the scenario names an adjustment file, and whether that file is
   // there to be used in place of the levels.
   bool is_adjustment_named(const version4_14::Verdano_scenario &scenario) const;

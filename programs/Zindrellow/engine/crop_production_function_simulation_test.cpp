@@ -307,12 +307,18 @@ TEST_F(Crop_production_function_simulation, TheBaseRunsOwnDailyOutputIsReadInAny
   }
 }
 
-TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheParameterFileNamesDeclaredAsFileNames) {
+// Every entry declared as a file or folder name, in [parameter_filenames]
+// and in [output], reaches the base's file from the variant's folder, with
+// the separator the base wrote; identifiers stay as written.
+TEST_F(Crop_production_function_simulation, VariantsMakeFullEveryNameDeclaredAsAFileNameAndNoOther) {
   fs::create_directories(root.path() / "project/Soil");
   std::ofstream(root.path() / "project/Soil/loam.sil") << "[soil]\n";
+  std::ofstream(root.path() / "project/daily.fmt") << "daily\n";
+  std::ofstream(root.path() / "project/opts.txt") << "options\n";
   std::ofstream(root.path() / "project/maize.vdn")
       << "[scenario]\ndescription=Maize\n"
          "[parameter_filenames]\nLBF_ID=12\nSOIL_ID=5\nsoil=Soil/loam.sil\n"
+         "[output]\nreport_format=daily.fmt\noptions=opts.txt\n"
          "[crop_production_function]\nwater=true\nwater_percents=2\n";
   bool ran = false;
   {
@@ -326,17 +332,21 @@ TEST_F(Crop_production_function_simulation, VariantsMakeFullOnlyTheParameterFile
   const auto value_of = [&](const std::string &section, const std::string &key) {
     std::smatch found;
     if (!std::regex_search(dump, found, std::regex(section + "/" + key + "=([^\n]*)\n"))) return std::string("<none>");
-    std::string value = found[1].str();
-    std::replace(value.begin(), value.end(), '\\', '/');
-    return value;
+    return found[1].str();
   };
   // Identifiers stay as written.
   EXPECT_EQ(value_of("parameter_filenames", "LBF_ID"), "12") << dump;
   EXPECT_EQ(value_of("parameter_filenames", "SOIL_ID"), "5") << dump;
-  // A file name reaches the base's file from the variant's folder.
-  const std::string soil = value_of("parameter_filenames", "soil");
-  EXPECT_TRUE(fs::path(soil).is_absolute()) << soil;
-  EXPECT_TRUE(fs::equivalent(soil, root.path() / "project/Soil/loam.sil")) << soil;
+  // A file name reaches the base's file from the variant's folder, written
+  // with "/" as the base wrote it.
+  for (const auto &[section, key, file] :
+       {std::tuple{"parameter_filenames", "soil", "Soil/loam.sil"}, std::tuple{"output", "report_format", "daily.fmt"},
+        std::tuple{"output", "options", "opts.txt"}}) {
+    const std::string name = value_of(section, key);
+    EXPECT_EQ(name.find('\\'), std::string::npos) << key << ": " << name;
+    EXPECT_TRUE(fs::path(name).is_absolute()) << key << ": " << name;
+    EXPECT_TRUE(fs::exists(name) && fs::equivalent(name, root.path() / "project" / file)) << key << ": " << name;
+  }
 }
 
 TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFullNames) {
@@ -753,15 +763,13 @@ TEST_F(Crop_production_function_simulation, VariantScenariosHoldTheChangedOption
     const std::string tag = std::to_string(c.level);
     const std::string dump = zindrellow_test::configparser_dump(variant.scenario_file);
     std::string management_name = water(tag + "/Database/Management/irrigation.mgs");
-    // File names are stored with the separator of the suite's files.
-    std::string with_backslash = management_name;
-    std::replace(with_backslash.begin() + 1, with_backslash.end(), '/', '\\');
     for (const std::string &line :
          {"scenario/description=Maize crop production function " + tag + "% of optimal irrigation amounts\n",
           std::string("submodels/CPF_irrigation_disable=true\n"), std::string("crop_production_function/water=false\n"),
           std::string("crop_production_function/water_percents=0\n"),
-          "parameter_filenames/management=" + with_backslash + "\n",
-          "parameter_filenames/fixed_management=" + with_backslash + "\n",
+          // A full name of this system, with its own separator.
+          "parameter_filenames/management=" + management_name + "\n",
+          "parameter_filenames/fixed_management=" + management_name + "\n",
           // A relative name of the base, made full: the variant lies in another folder.
           "parameter_filenames/soil=" + (root / "project/loam.sil") + "\n", std::string("own_section/key=value\n")})
       EXPECT_NE(dump.find(line), std::string::npos) << line << dump;

@@ -13,6 +13,7 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/numbered_rows.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -293,56 +294,32 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
 }
 
 namespace {
-// The number of an observed season's section, "phenology_observed:1" or the
-// older "phenology_observed_1"; none for any other line.
-std::optional<int32_t> season_section_number(std::string line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-    line.pop_back();
-  const std::string label = "[phenology_observed";
-  if (line.size() < label.size() + 3 || line.compare(0, label.size(), label) != 0 || line.back() != ']') return {};
-  const char mark = line[label.size()];
-  const std::string digits = line.substr(label.size() + 1, line.size() - label.size() - 2);
-  if ((mark != ':' && mark != '_') || digits.empty() || digits.size() > 5 ||
-      digits.find_first_not_of("0123456789") != std::string::npos)
-    return {};
-  return std::stoi(digits);
+// The keys of a list's rows, in order.
+std::vector<uint32_t> row_keys(const ORVEX::Enumeration_list &rows) {
+  std::vector<uint32_t> keys;
+  for (uint32_t index = 0; index < rows.count(); ++index)
+    if (const ORVEX::Item *row = rows.get_at(index)) keys.push_back(row->get_key_nat32());
+  return keys;
 }
 }  // namespace
 
-std::optional<std::string> Crop_calibration::Parameters::seasons_renumbered(const std::string &text) const {
-  // The season read as number k is now number at[k]; -1: deleted.
-  std::map<int32_t, int32_t> at;
-  bool moved = false;
+std::optional<std::string> Crop_calibration::Parameters::rows_renumbered(const std::string &text) const {
+  // A season is followed by itself (its keys are its dates, which the
+  // calibrator sets); an observation and a production row by its key.
+  std::vector<int32_t> season_read_at;
   for (uint32_t index = 0; index < phenology_observed.count(); ++index) {
     const auto *season = dynamic_cast<const Season_phenology *>(phenology_observed.get_at(index));
-    if (!season || season->read_index < 0) continue;
-    at[season->read_index] = int32_t(index);
-    moved = moved || season->read_index != int32_t(index);
+    season_read_at.push_back(season ? season->read_index : -1);
   }
-  std::string renumbered;
-  bool dropping = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(start, end - start);
-    start = end;
-    if (!line.empty() && line.find_first_not_of(" \t") != std::string::npos &&
-        line[line.find_first_not_of(" \t")] == '[') {
-      dropping = false;
-      if (const auto number = season_section_number(line)) {
-        const auto found = at.find(*number);
-        if (found == at.end()) {
-          dropping = moved = true;  // the deleted season's section goes
-          continue;
-        }
-        renumbered += "[phenology_observed:" + std::to_string(found->second) + "]\n";
-        continue;
-      }
-    }
-    if (!dropping) renumbered += line;
-  }
-  if (!moved) return std::nullopt;
+  const std::pair<const char *, std::vector<int32_t>> families[] = {
+      {"phenology_observed", season_read_at},
+      {"observation", ORVEX::read_numbers_by_key(observation_keys_read, row_keys(observations))},
+      {"production", ORVEX::read_numbers_by_key(production_keys_read, row_keys(production))}};
+  std::optional<std::string> renumbered;
+  for (const auto &[family, read_at] : families)
+    if (std::optional<std::string> moved =
+            ORVEX::numbered_rows_renumbered(renumbered ? *renumbered : text, family, read_at))
+      renumbered = std::move(moved);
   return renumbered;
 }
 
@@ -362,12 +339,12 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
   if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  // Seasons deleted or moved since the file was read: the keys of each
-  // season this record does not declare move with it, not with its number.
+  // Rows deleted or moved since the file was read: the keys of each row this
+  // record does not declare move with it, not with its number.
   std::optional<std::string> folder;
   if (preserve_unexpected_entries() && platform::os::exists(path))
     if (const std::optional<std::string> text = platform::os::read_file(path))
-      if (const std::optional<std::string> renumbered = seasons_renumbered(*text))
+      if (const std::optional<std::string> renumbered = rows_renumbered(*text))
         if ((folder = platform::os::make_private_directory())) {
           const std::string kept = *folder + "/kept.crp";
           if (platform::os::write_file(kept, *renumbered)) file.keep_unexpected_entries_of(kept);
@@ -381,11 +358,15 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
     for (uint32_t index = 0; index < phenology_observed.count(); ++index)
       if (auto *season = dynamic_cast<Season_phenology *>(phenology_observed.get_at(index)))
         season->read_index = int32_t(index);
+    observation_keys_read = row_keys(observations);
+    production_keys_read = row_keys(production);
   }
   return written;
 }
 
 bool Crop_calibration::Parameters::get_end() {
+  observation_keys_read = row_keys(observations);
+  production_keys_read = row_keys(production);
   // The older keys whose values the key changes move into declared entries.
   moved_keys.clear();
   for (const ORVEX::Section_entry_change &change : get_section_entry_changes()) {

@@ -221,10 +221,14 @@ public:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
     std::vector<std::pair<std::string, std::string>> moved_keys;
-    // The text of the file read with each observed season's section under
-    // its number now, a deleted season's section left out; none when no
-    // season moved.
-    std::optional<std::string> seasons_renumbered(const std::string &text) const;
+    // The text of the file read with the sections of each observed season,
+    // observation and production row under its number now, a deleted row's
+    // sections left out; none when no row moved.
+    std::optional<std::string> rows_renumbered(const std::string &text) const;
+    // The keys (dates, years) of the observation and production rows as the
+    // file read or written last holds them, by number: a row keeps its
+    // number's sections while its key is unchanged.
+    std::vector<uint32_t> observation_keys_read, production_keys_read;
     // Of the typical season's stage dates, planting to maturity.
     std::array<Stage_date_origin, 8> typical_stage_date_origins;
     // The file read or written last: a save keeps the entries of this file
