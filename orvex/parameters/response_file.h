@@ -131,6 +131,10 @@ private:
   std::string reader_text_of(std::string_view text, bool first_line, std::string *removed = nullptr) const;
   std::vector<Change> changes(const Data_record &record) const;
   std::string applied(const std::vector<Change> &changes, const std::string &primary_section) const;
+  // Puts the text in place of the file unless it holds those bytes already,
+  // then remembers the record's values as the file's; a failure names the
+  // file and what could not be done ("written", "written back").
+  bool put_in_place(const std::string &text, const Data_record &record, const char *what, std::ostream &errors);
 
   std::string native_path;
   Rules rules;
