@@ -20,19 +20,31 @@ bool names_a_file(const VV_abstract_entry &entry) {
   return type == VV_type::filename || type == VV_type::directory_entry;
 }
 
-std::set<std::string> file_name_entry_places(const Data_record &record) {
-  std::set<std::string> places;
+namespace {
+
+// Calls visit(place, entry) for every file and folder name entry of the
+// record's sections; a place is "section\nkey".
+template <typename Visit>
+void for_each_file_name_entry(const Data_record &record, Visit visit) {
   std::string key;
   for_each_item(record.get_sections(), [&](Item *section_item) {
-    const auto *section = static_cast<const VV_Section *>(section_item);
+    auto *section = static_cast<VV_Section *>(section_item);
     for_each_item(section->get_entries(), [&](Item *item) {
-      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      auto *entry = static_cast<VV_abstract_entry *>(item);
       if (!names_a_file(*entry)) return;
       key.clear();
       entry->get_key(key);
-      places.insert(section->get_name() + '\n' + key);
+      visit(section->get_name() + '\n' + key, *entry);
     });
   });
+}
+
+}  // namespace
+
+std::set<std::string> file_name_entry_places(const Data_record &record) {
+  std::set<std::string> places;
+  for_each_file_name_entry(record,
+                           [&](std::string place, const VV_abstract_entry &) { places.insert(std::move(place)); });
   return places;
 }
 
@@ -68,22 +80,14 @@ std::vector<std::pair<std::string, std::string>> change_file_names(Data_record &
   if (!declared) record.expect_structure(true);
   for_each_item(record.get_enumerated_sections(),
                 [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
-  std::string key, text;
-  for_each_item(record.get_sections(), [&](Item *section_item) {
-    auto *section = static_cast<VV_Section *>(section_item);
-    for_each_item(section->get_entries(), [&](Item *item) {
-      auto *entry = static_cast<VV_abstract_entry *>(item);
-      if (!names_a_file(*entry)) return;
-      key.clear();
-      entry->get_key(key);
-      const std::string place = section->get_name() + '\n' + key;
-      text.clear();
-      entry->append_to_string(text);
-      const std::string changed_text = change(text);
-      if (changed_text == text) return;
-      changed.emplace_back(place, text);
-      entry->set_str(changed_text.c_str());
-    });
+  std::string text;
+  for_each_file_name_entry(record, [&](std::string place, VV_abstract_entry &entry) {
+    text.clear();
+    entry.append_to_string(text);
+    const std::string changed_text = change(text);
+    if (changed_text == text) return;
+    changed.emplace_back(std::move(place), text);
+    entry.set_str(changed_text.c_str());
   });
   if (!declared) record.delete_structure();
   return changed;
