@@ -386,7 +386,7 @@ bool Response_file::write_record(Data_record &record, std::ostream &errors,
   const std::string &primary = record.get_primary_section_name();
   drop_sections(dropped_sections, primary);
   remember_values_of_lines(primary);
-  return put_in_place(applied(changes(record), primary), record, "written", errors);
+  return write_text(applied(changes(record), primary), record, "written", errors);
 }
 
 bool Response_file::write_back(const Data_record &record, std::ostream &errors) {
@@ -396,11 +396,11 @@ bool Response_file::write_back(const Data_record &record, std::ostream &errors) 
   // is read again and kept.
   std::optional<platform::os::Update_lock> lock;
   if (!take_writers_lock(native_path, lock, errors) || !read_lines(errors)) return false;
-  return put_in_place(applied(changed, record.get_primary_section_name()), record, "written back", errors);
+  return write_text(applied(changed, record.get_primary_section_name()), record, "written back", errors);
 }
 
-bool Response_file::put_in_place(const std::string &text, const Data_record &record, const char *what,
-                                 std::ostream &errors) {
+bool Response_file::write_text(const std::string &text, const Data_record &record, const char *what,
+                               std::ostream &errors) {
   const std::optional<std::string> before = platform::os::read_file(native_path);
   if (before && *before == text) return true;
   if (!platform::os::replace_file(native_path, text)) {

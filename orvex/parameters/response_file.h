@@ -134,7 +134,7 @@ private:
   // Puts the text in place of the file unless it holds those bytes already,
   // then remembers the record's values as the file's; a failure names the
   // file and what could not be done ("written", "written back").
-  bool put_in_place(const std::string &text, const Data_record &record, const char *what, std::ostream &errors);
+  bool write_text(const std::string &text, const Data_record &record, const char *what, std::ostream &errors);
 
   std::string native_path;
   Rules rules;
