@@ -250,6 +250,8 @@ TEST_F(Tparameter_file_form, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedO
 
 TEST_F(Tparameter_file_form, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   ASSERT_TRUE(bind(document));
+  // An edit: a save that changes nothing writes nothing, and cannot fail.
+  host.edit_description.type(" edited");
   // A folder where the save writes its temporary file makes every save fail.
   std::filesystem::create_directories(document + ".saving/x");
   for (Modal_result answer : {Modal_result::abort, Modal_result::ignore}) {
@@ -592,6 +594,7 @@ TEST_F(Tparameter_file_form, NoProgramStartsWhileTheDocumentIsUnsaved) {
   std::ofstream(script_file) << "#!/bin/sh\ntouch '" << marker << "'\n";
   ::chmod(script_file.c_str(), 0755);
   std::filesystem::create_directories(document + ".saving/x");
+  host.edit_description.type(" edited");
   forms::Dialog_script script;
   script.expect_message(Modal_result::abort);
   EXPECT_FALSE(host.run_with_document(script_file, "", "", true));

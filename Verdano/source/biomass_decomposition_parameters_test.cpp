@@ -123,6 +123,7 @@ TEST_F(Biomass_decomposition_parameters, SinglePoolFractionIsOneAfterReadsAndNev
     ASSERT_TRUE(read_text(record, "[fraction_of_biomass]\nsingle=0.2\nfast_cycling=0.5\nnewer=3\n"));
     EXPECT_FLOAT_EQ(record.fraction_of_biomass[single_pool], 1.0f);
     EXPECT_FLOAT_EQ(record.fraction_of_biomass[fast_cycling_pool], 0.5f);
+    record.fraction_of_biomass[fast_cycling_pool] = 0.25f;        // an edit: an untouched save writes nothing
     const std::string written = save(record, "in.VD_biomatter");  // over the file read, as the editor does
     const std::size_t section = written.find("[fraction_of_biomass]");
     ASSERT_NE(section, std::string::npos);

@@ -58,8 +58,11 @@ TEST(Management, NumberedSectionsMakeOneEventEachInFileOrder) {
   auto *residue = event_at<rotation_editor::Residue_event>(management.residue_events, 1);
   ASSERT_NE(residue, nullptr);
   EXPECT_FLOAT_EQ(residue->operation.clay_oxidation, 0.9f);
-  ASSERT_TRUE(save(management, path));
-  const std::string text = read_text(path);
+  // Saved under another name (a save in place that changes nothing writes
+  // nothing).
+  const std::string saved = folder / "saved.mgt";
+  ASSERT_TRUE(save(management, saved));
+  const std::string text = read_text(saved);
   for (const char *section : {"[tillage:1]", "[tillage:2]", "[residue:1]", "[residue:2]"})
     EXPECT_EQ(text.find(section), text.rfind(section)) << section;
   EXPECT_TRUE(holds(text, "residue:count=2\n"));
@@ -101,8 +104,9 @@ TEST(Management, OlderKeysAreReadAndOnlyTheCurrentOnesWritten) {
     EXPECT_FLOAT_EQ(harvest->operation.min_retain_GAI, c.min_retain_GAI) << c.file;
     // No default harvests are added to a file without a version.
     EXPECT_EQ(management.harvest_events.count(), 1u);
-    ASSERT_TRUE(save(management, path));
-    const std::string text = read_text(path);
+    const std::string saved = path + ".saved";
+    ASSERT_TRUE(save(management, saved));
+    const std::string text = read_text(saved);
     EXPECT_TRUE(holds(text, c.split ? "split_N_applications=true\n" : "split_N_applications=false\n")) << text;
     for (const char *absent :
          {"split_auto_N_applications", "\nretain_GAI=", "organic_fertilization", "estimated_mineralization", "\nsync="})

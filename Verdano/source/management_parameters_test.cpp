@@ -134,8 +134,11 @@ TEST(Management_parameters, OlderFilesAreMigrated) {
     EXPECT_TRUE(management.land_treatment.is(Land_treatment_labeled::CONTOUR));
     EXPECT_TRUE(management.soil_N_sampling->automatic_N_mode.is(Automatic_N_mode_cowl::balance_based));
     EXPECT_TRUE(management.soil_N_sampling->split_applications);
-    ASSERT_TRUE(save(management, path));
-    const std::string text = read_text(path);
+    // Saved under another name: a save in place that changes nothing writes
+    // nothing, and leaves an older file as it is.
+    const std::string migrated = (folder.path() / "migrated.mgt").string();
+    ASSERT_TRUE(save(management, migrated));
+    const std::string text = read_text(migrated);
     EXPECT_NE(text.find("split_N_applications=true"), std::string::npos);
     EXPECT_EQ(text.find("split_auto_N_applications"), std::string::npos);
     EXPECT_NE(text.find("major=4\nrelease=17\nminor=4"), std::string::npos);

@@ -79,8 +79,11 @@ TEST_F(Scenario_file, SimulationControlReadsOlderPeriodKeysAndEventsInFileOrder)
   ASSERT_EQ(control.events.count(), 2u);
   EXPECT_EQ(dynamic_cast<Common_event *>(control.events.get_at(0))->ID, "first");
   EXPECT_EQ(dynamic_cast<Common_event *>(control.events.get_at(1))->ID, "second");
-  ASSERT_TRUE(file.set(control, false));
-  const std::string written = read_text(folder / "c.Verdano_scenario");
+  // Saved under another name (a save in place that changes nothing writes
+  // nothing).
+  ORVEX::VV_File saved((folder / "saved.Verdano_scenario").c_str());
+  ASSERT_TRUE(saved.set(control, false));
+  const std::string written = read_text(folder / "saved.Verdano_scenario");
   EXPECT_EQ(section_of(written, "simulation"),
             "start_date=2001001\nstop_date=2002100\nrotation_cycling=false\n"
             "inspection=101\n\n");

@@ -127,9 +127,10 @@ TEST_F(Simulation_paths, StoredRootIsTheOnlyOneWhoseProjectsFolderIsMade) {
   std::ostringstream errors;
   ASSERT_TRUE(setdown_simulation_paths(errors));
   const auto values = test_support::read_with_configparser(ini()).values;
-  // Another version's file is read as usual and written with this one's.
-  EXPECT_EQ(values.at("version/release"), "14");
-  EXPECT_EQ(values.at("version/minor"), "4");
+  // Another version's file is read as usual; a stop that changes nothing
+  // leaves it as it was, its version too.
+  EXPECT_EQ(values.at("version/release"), "9");
+  EXPECT_EQ(values.at("version/minor"), "1");
   EXPECT_EQ(values.at("VD_suite/description"), "mine");
   EXPECT_EQ(values.at("VD_suite/master_simulation_directory"), "E:\\Sim\\");
 }

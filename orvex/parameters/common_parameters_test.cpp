@@ -41,12 +41,16 @@ TEST(Common_parameters_data_record, WritesTheHeaderAndRecordsTheBuildDate) {
   EXPECT_EQ(record.version_code, 5u);
   EXPECT_EQ(record.program_date.get_date32(), 1999001);
 
-  ASSERT_TRUE(file.set(record, false));
+  // Saved under another name (a save in place that changes nothing writes
+  // nothing).
+  const std::string saved = folder.path() / "saved.VD_soil";
+  VV_File saved_file(saved.c_str());
+  ASSERT_TRUE(saved_file.set(record, false));
   Soil_record read_back;
   read_back.with_layers = false;
-  ASSERT_TRUE(file.get(read_back));
+  ASSERT_TRUE(saved_file.get(read_back));
   EXPECT_EQ(read_back.program_date.get_date32(), record.build_date.get_date32());
-  const std::string written = test_support::read_file(path).value_or("");
+  const std::string written = test_support::read_file(saved).value_or("");
   EXPECT_EQ(written.rfind("[soil]\ndescription=Clay loam\nname=\n", 0), 0u) << written;
   EXPECT_NE(written.find("\n\n[version]\ncode=5\nprogram=" + std::to_string(record.build_date.get_date32()) +
                          "\n\n[options]\n"),

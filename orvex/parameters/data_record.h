@@ -7,6 +7,7 @@
 // delete_structure or the record's destruction.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -267,6 +268,19 @@ public:
   // while its list still names these files (a name taken off or added, or
   // the order changed: every value is written, as the user saw it).
   std::vector<std::string> &ref_inherited_files() { return inherited_files; }
+  // The document as its last reading or save left it: the file's full name,
+  // each entry's value text by "section\nkey" as the file gave it and as a
+  // save would write what get_end derived from it (the writer's stamp aside:
+  // it is the save's, not a change) and the inherit list. A save into that
+  // file of a record that still holds one of those texts for every entry,
+  // and the same inherit list, writes nothing.
+  struct State_as_read {
+    std::string file;
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> derived;
+    std::vector<std::string> inherit_list;
+  };
+  State_as_read &ref_state_as_read() { return state_as_read; }
   // An entry that a save sets to the writing program's stamp: in a file
   // that inherits, written only with an entry of the file's own.
   void mark_writer_stamp(std::string_view section, std::string_view key) {
@@ -313,6 +327,7 @@ private:
   std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
   std::vector<std::string> inherited_files;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
+  State_as_read state_as_read;
   uint32_t inherit_first_number = 0;
   Bidirectional_list units_holders{false, true};
   Enumeration_list enumeration_list{false, true};

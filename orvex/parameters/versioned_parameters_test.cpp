@@ -43,8 +43,11 @@ TEST(Versioned_parameters_data_record, AWrittenFileNamesTheWritingProgramsVersio
   ORVEX::VV_File reader(file.c_str());
   ASSERT_TRUE(reader.get(record));
   EXPECT_EQ(record.file_version.code(), (ORVEX::Version_number{1, 0, 0}.code()));
-  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).set(record, false));
-  const std::string text = test_support::read_file(file).value_or("");
+  // Saved under another name (a save in place that changes nothing writes
+  // nothing).
+  const std::string saved = folder.path() / "saved.txt";
+  ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).set(record, false));
+  const std::string text = test_support::read_file(saved).value_or("");
   EXPECT_NE(text.find("[version]\nmajor=1\nrelease=2\nminor=5\n"), std::string::npos) << text;
 }
 

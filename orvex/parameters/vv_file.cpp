@@ -202,6 +202,63 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
   return used;
 }
 
+namespace {
+
+std::string entry_place(const VV_Section &section, const VV_abstract_entry &entry) {
+  std::string place = section.get_name();
+  place += '\n';
+  entry.get_key(place);
+  return place;
+}
+
+// What a save compares to tell whether anything changed: the declared
+// entries' value texts (the lines nothing declares are the file's and are
+// kept as they are; the writer's stamp is the save's) and the inherit list.
+Data_record::State_as_read document_state(const Data_record &record, std::string file) {
+  Data_record::State_as_read state;
+  state.file = std::move(file);
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    if (record.is_read_only_section(section->get_name())) return;
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      if (entry->get_type() == VV_type::unexpected) return;
+      std::string place = entry_place(*section, *entry);
+      if (record.is_writer_stamp(place)) return;
+      // An entry the save would not write (a value of none that no line
+      // gave) has nothing to compare.
+      if (!entry->is_written()) return;
+      std::string text;
+      entry->append_to_string(text);
+      state.values.insert_or_assign(std::move(place), std::move(text));
+    });
+  });
+  for_each_item(record.get_inherit_list(), [&](Item *item) {
+    std::string text;
+    item->append_to_string(text);
+    state.inherit_list.push_back(std::move(text));
+  });
+  return state;
+}
+
+// Whether a save of the record in state now leaves the document read (or
+// last saved) as it was.
+bool unchanged_since_read(const Data_record::State_as_read &now, const Data_record::State_as_read &read) {
+  if (now.file != read.file || now.inherit_list != read.inherit_list) return false;
+  // An entry only the reading declares (a key of older files, read and
+  // written under its newer name) is no value the save could change; a row
+  // deleted takes its family's count with it.
+  const auto holds = [](const std::map<std::string, std::string> &values, const auto &value) {
+    const auto found = values.find(value.first);
+    return found != values.end() && found->second == value.second;
+  };
+  // The writer's stamp is the save's, never the user's change.
+  return std::all_of(now.values.begin(), now.values.end(),
+                     [&](const auto &value) { return holds(read.values, value) || holds(read.derived, value); });
+}
+
+}  // namespace
+
 bool VV_File::get(Data_record &record) {
   content_refused = false;
   if (!exists()) return false;
@@ -212,30 +269,31 @@ bool VV_File::get(Data_record &record) {
   probe.close();
   bool result = false;
   record.ref_inherited_values().clear();
+  record.ref_state_as_read() = {};
   const bool started = record.get_start();
   if (started || success_once_open) {
     const bool used = read_file(native, record, false);
     if (used || success_once_open) {
       remember_inherited_values(native, record);
+      // The values as the file gives them, before get_end derives the
+      // record's own: what a save of the untouched record gives back.
+      Data_record::State_as_read as_read = document_state(record, canonical_path(native));
       result = record.get_end();
       remember_values_after_reading(record);
+      if (result && !keep_structure) {
+        // And as a save would write what get_end derived from them.
+        record.delete_structure();
+        record.expect_structure(true);
+        declare_for_writing(record);
+        as_read.derived = document_state(record, as_read.file).values;
+      }
+      if (result) record.ref_state_as_read() = std::move(as_read);
     }
   }
   if (success_once_open) result = true;
   if (!keep_structure) record.delete_structure();
   return result;
 }
-
-namespace {
-
-std::string entry_place(const VV_Section &section, const VV_abstract_entry &entry) {
-  std::string place = section.get_name();
-  place += '\n';
-  entry.get_key(place);
-  return place;
-}
-
-}  // namespace
 
 std::vector<std::string> VV_File::inherited_files_seen_from_here(const Data_record &record) const {
   std::vector<std::string> names;
@@ -376,8 +434,7 @@ bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::st
 
 // ---- Writing -----------------------------------------------------------------------
 
-bool VV_File::write_record(Data_record &record, bool append) {
-  if (!file_name) return false;
+void VV_File::declare_for_writing(Data_record &record) const {
   record.set_current_section(record.get_primary_section_name());
   for_each_item(record.get_enumerated_sections(),
                 [&](Item *item) { static_cast<VV_enumerated_section *>(item)->setup_structure(record, true); });
@@ -385,10 +442,21 @@ bool VV_File::write_record(Data_record &record, bool append) {
     for_each_item(static_cast<VV_Section *>(section)->get_entries(),
                   [&](Item *entry) { apply_date_time_form(static_cast<VV_abstract_entry *>(entry)); });
   });
+}
+
+bool VV_File::write_record(Data_record &record, bool append) {
+  if (!file_name) return false;
+  declare_for_writing(record);
   const std::string native =
       new_output ? platform::os::output_path(file_name->c_str()) : platform::os::native_path(file_name->c_str());
   const bool other_source = !unexpected_entries_source.empty();
   const std::string source = other_source ? platform::os::native_path(unexpected_entries_source) : native;
+  // The document as this save leaves it, compared with the one the record
+  // was read from (or last saved as): the values in the record's own texts,
+  // before the file's texts of unchanged values are taken back.
+  Data_record::State_as_read state = document_state(record, canonical_path(native));
+  const bool into_document_read = !append && !other_source && !new_output && platform::os::exists(native) &&
+                                  state.file == record.ref_state_as_read().file;
   // A new output keeps nothing of a file a link at its path names, nor of one
   // of its name in other letter case.
   const bool replaces_own_file =
@@ -429,9 +497,17 @@ bool VV_File::write_record(Data_record &record, bool append) {
     Flag_restorer inherit_lines(line_rules.inherited_names_recorded, false);
     read_file(source, record, true);
   }
+  // A save that changes nothing of the document writes nothing: no default
+  // the file lacked, no stamp, not its time.
+  if (into_document_read && unchanged_since_read(state, record.ref_state_as_read())) {
+    record.delete_structure();
+    return true;
+  }
   if (!append) leave_to_inherited_files(record);
   const bool written = write_file(native, record, append);
   if (written) {
+    // The saved document is the one the next save compares with.
+    record.ref_state_as_read() = std::move(state);
     // An entry the save wrote is the file's own from now on.
     for_each_item(record.get_sections(), [&](Item *section_item) {
       const auto *section = static_cast<const VV_Section *>(section_item);

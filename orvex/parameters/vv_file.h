@@ -101,6 +101,9 @@ private:
   std::vector<std::string> inherited_files_seen_from_here(const Data_record &record) const;
   // The same entries' values once the record is done reading (get_end).
   void remember_values_after_reading(Data_record &record);
+  // Declares what a save writes: the rows of the numbered families, the
+  // date and time forms.
+  void declare_for_writing(Data_record &record) const;
   // Before a save: the entries that still hold the value they got from an
   // inherited file are left to it.
   void leave_to_inherited_files(Data_record &record) const;

@@ -226,6 +226,7 @@ struct Zindrellow_document : Open_document {
     return true;
   }
   std::string file_name() override { return document.string(); }
+  Saved how_saved() const override { return Saved::as_new_file; }
   fs::path document;
   std::ostringstream log;
   std::unique_ptr<VD::Suite_Directory> suite;

@@ -46,6 +46,12 @@ struct Open_document {
   virtual bool save_as(const fs::path &) { return false; }
   // The file the next save writes.
   virtual std::string file_name() = 0;
+  // How the row's save reaches the document: the program's own save of it
+  // (a save that changes nothing leaves its bytes and its time), a run
+  // whose copy of it the test puts back in its place (its bytes), or a new
+  // file the program makes from it (a variant, compared by its values).
+  enum class Saved { in_place, copied_back, as_new_file };
+  virtual Saved how_saved() const { return Saved::in_place; }
 };
 
 using Opener = std::function<std::unique_ptr<Open_document>(const fs::path &file, const fs::path &folder)>;

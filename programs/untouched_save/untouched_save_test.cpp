@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -294,9 +295,20 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
     const std::string text = read(source);
     std::ofstream(document, std::ios::binary) << (row.crlf ? with_crlf(text) : text);
   }
-  // A file the program wrote itself: the program's own save of the corpus.
+  // A file the program wrote itself: the program's own save of the corpus
+  // under another name (a save in place that changes nothing writes
+  // nothing), put in its place.
   if (row.written_by_itself) {
-    ASSERT_TRUE(row.open(document, folder.path())->save());
+    const fs::path own = folder.path() / "own" / source.filename();
+    fs::create_directories(own.parent_path());
+    {
+      std::unique_ptr<Open_document> open = row.open(document, folder.path());
+      if (open->has_save_as())
+        ASSERT_TRUE(open->save_as(own));
+      else
+        ASSERT_TRUE(open->save());
+    }
+    if (fs::exists(own)) fs::rename(own, document);
   }
   const auto before = test_support::read_with_configparser(document.string());
   ASSERT_EQ(before.status, 0);
@@ -305,10 +317,23 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
   const fs::path renamed = folder.path() / "elsewhere" / ("renamed" + source.extension().string());
   fs::create_directories(renamed.parent_path());
   {
+    const std::string bytes = read(document);
+    // An hour back: a rewrite within the clock's step would not show.
+    const fs::file_time_type time = fs::last_write_time(document) - std::chrono::hours(1);
+    fs::last_write_time(document, time);
     std::unique_ptr<Open_document> open = row.open(document, folder.path());
     open->touch_nothing();
     ASSERT_TRUE(open->save());
     expect_kept_in(before.values, document, row.written_by_itself, "saved in place");
+    // A save that changes nothing writes nothing: the file's bytes and time.
+    // (A tool's run over a file written by hand records what it ran with:
+    // the database and location it wrote, so only its own file stays so.)
+    const Open_document::Saved saved = open->how_saved();
+    if (saved == Open_document::Saved::in_place ||
+        (saved == Open_document::Saved::copied_back && row.written_by_itself))
+      EXPECT_EQ(read(document), bytes) << "an untouched save rewrote the file";
+    if (saved == Open_document::Saved::in_place)
+      EXPECT_EQ(fs::last_write_time(document), time) << "an untouched save rewrote the file";
     if (!open->has_save_as()) return;
 
     ASSERT_TRUE(open->save_as(renamed));
@@ -470,12 +495,14 @@ std::vector<Row> line_rows() {
        false, false},
       {"Brunnick_example_template", opener<Brunnick_document>(), "examples/projects/example/example.VD_soil", false,
        false},
+      {"Tollimer_example_template", opener<Tollimer_document>(), "examples/projects/example/example.VD_crop", false,
+       false},
   };
 }
 }  // namespace
 
 // A save that changes nothing gives every line back as it was written: its
-// bytes, its line end, the separators of its file names.
+// bytes, its line end, the separators of its file names, its comments.
 class Lines_as_written : public Untouched_save {};
 
 TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
@@ -490,29 +517,13 @@ TEST_P(Lines_as_written, EveryLineOfTheFileComesBackByteForByte) {
     open->touch_nothing();
     ASSERT_TRUE(open->save());
   }
+  // Nothing changed, so nothing is written: every line, comments and blank
+  // lines included, with its end.
   const std::vector<std::string> saved = lines_with_ends(read(document));
-  const auto content = [](std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-  };
-  // The files of file names are kept whole; of the others, each line the
-  // save kept (comments are not kept, as the README says) has its bytes and
-  // end.
-  const bool every_line = std::string(row.name) == "Ambrovel_separators" ||
-                          std::string(row.name) == "Ambrovel_without_dates" ||
-                          std::string(row.name).ends_with("_example_template");
-  std::size_t kept = 0, lines = 0;
-  for (const std::string &line : lines_with_ends(text)) {
-    const std::string own = content(line);
-    if (own.empty() || own[0] == ';' || own[0] == '#') continue;
-    ++lines;
-    const bool held = std::find_if(saved.begin(), saved.end(),
-                                   [&](const std::string &other) { return content(other) == own; }) != saved.end();
-    if (!held && !every_line) continue;
-    ++kept;
-    EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << "changed: " << line;
-  }
-  EXPECT_GT(kept, lines / 2) << "the save kept few of the lines";
+  const std::vector<std::string> written = lines_with_ends(text);
+  for (std::size_t line = 0; line < std::max(saved.size(), written.size()); ++line)
+    EXPECT_EQ(line < saved.size() ? saved[line] : "(none)", line < written.size() ? written[line] : "(none)")
+        << "line " << line + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Lines_as_written, ::testing::ValuesIn(line_rows()), row_name);

@@ -59,6 +59,7 @@ struct Kept_at_its_place : Open_document {
     return true;
   }
   std::string file_name() override { return document.string(); }
+  Saved how_saved() const override { return Saved::copied_back; }
   fs::path document, place;
 };
 

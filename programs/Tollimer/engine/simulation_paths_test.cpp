@@ -82,11 +82,14 @@ TEST_F(Simulation_paths, TheSettingsFileNamesTheFolderAndNothingIsMadeUnderTheDe
 TEST_F(Simulation_paths, ADamagedSettingsFileKeepsTheDefault) {
   fs::create_directories(folder / "data/VD_suite");
   fs::create_directories(drive('c') / "Simulation");
-  std::ofstream(ini()) << "\xEF\xBB\xBF[VD_suite]\r\nmaster_simulation_directory=" << std::string(400, 'x')
-                       << "\r\n[VD_suite]\r\n[version\r\nmajor=999\r\n";
+  const std::string damaged = "\xEF\xBB\xBF[VD_suite]\r\nmaster_simulation_directory=" + std::string(400, 'x') +
+                              "\r\n[VD_suite]\r\n[version\r\nmajor=999\r\n";
+  std::ofstream(ini()) << damaged;
   Tollimer::Simulation_paths &paths = Tollimer::start_simulation_paths(4, 12, 18, "VD_suite");
   EXPECT_EQ(paths.master_simulation_directory(), "C:\\Simulation");
-  EXPECT_EQ(written_master(), "C:\\Simulation");
+  // Nothing changed since the reading: the file stays as the user wrote it.
+  EXPECT_TRUE(Tollimer::stop_simulation_paths());
+  EXPECT_EQ(test_support::read_file(ini()).value_or(""), damaged);
 }
 
 }  // namespace

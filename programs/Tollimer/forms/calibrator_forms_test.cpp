@@ -1009,9 +1009,16 @@ TEST_F(Tcrop_calibration_form, TheCropEditorCycleRereadsAndRebinds) {
     EXPECT_TRUE(wait);
     std::ofstream(record, std::ios::binary) << argv[0] << '\0' << argv[1] << '\0' << argv[2] << '\0';
     std::string text = slurp(document);
+    // The calibrator saved the document before (an untouched one as it
+    // was): the key is replaced where the file holds it, or added.
     const std::size_t leaf = text.find("[leaf]");
-    const std::size_t duration = text.find("\nduration=", leaf);
-    text.replace(duration, text.find('\n', duration + 1) - duration, "\nduration=777");
+    const std::size_t duration = leaf == std::string::npos ? leaf : text.find("\nduration=", leaf);
+    if (duration != std::string::npos)
+      text.replace(duration, text.find('\n', duration + 1) - duration, "\nduration=777");
+    else if (leaf != std::string::npos)
+      text.insert(text.find('\n', leaf), "\nduration=777");
+    else
+      text += "\n[leaf]\nduration=777\n";
     std::ofstream(document, std::ios::binary) << text;
     return true;
   };
