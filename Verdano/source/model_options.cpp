@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_entry.h"
@@ -247,8 +248,15 @@ bool Verdano_Model_options::setup_translator_structure(ORVEX::Data_record &recor
   record.set_current_section("simulation");
   const bool run_controller = profile == Profile::run_controller;
   if (starting_date && ending_date) {
-    record.expect_int32("starting_date", *starting_date);
-    record.expect_int32("ending_date", *ending_date);
+    ORVEX::VV_abstract_entry *starting = record.expect_int32("starting_date", *starting_date);
+    ORVEX::VV_abstract_entry *ending = record.expect_int32("ending_date", *ending_date);
+    // The run controller's own dates are written only where the file held
+    // them or they were changed: a scenario of the newer keys keeps its
+    // period under those keys alone, and one without a period gains none.
+    if (run_controller) {
+      if (starting) starting->set_text_of_no_value(std::to_string(own_starting_date_default));
+      if (ending) ending->set_text_of_no_value(std::to_string(own_ending_date_default));
+    }
     // The translator writes both pairs of keys with the same dates.
     if (!run_controller) {
       record.expect_int32("start_date", *starting_date);

@@ -156,8 +156,10 @@ public:
   int32_t *starting_date = nullptr;
   int32_t *ending_date = nullptr;
   // The run controller's build holds its simulation dates itself.
-  int32_t own_starting_date = 2000001;
-  int32_t own_ending_date = 2001001;
+  static constexpr int32_t own_starting_date_default = 2000001;
+  static constexpr int32_t own_ending_date_default = 2001001;
+  int32_t own_starting_date = own_starting_date_default;
+  int32_t own_ending_date = own_ending_date_default;
   bool rainfall_intensity = false;
   bool CPF_irrigation_disable = false;
   Transpiration_model_clad transpiration_model;

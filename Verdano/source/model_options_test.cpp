@@ -147,6 +147,7 @@ TEST(Verdano_Model_options, RunControllerWritesItsSectionsReadBackByOutsideReade
   options.constant_organic_matter = true;
   options.hourly = 5;
   options.annual_CO2_change = 1.5f;
+  options.own_starting_date = 2005001;
   ASSERT_TRUE(save(options, path));
   const std::string text = test_support::read_file(path).value_or("");
   EXPECT_NE(text.find("water_percents=7ff\n"), std::string::npos) << text;
@@ -155,7 +156,9 @@ TEST(Verdano_Model_options, RunControllerWritesItsSectionsReadBackByOutsideReade
       << text;
   EXPECT_NE(text.find("[CO2]\nenable=false\nannual_CO2_change=1.5"), std::string::npos) << text;
   EXPECT_EQ(text.find("start_date"), std::string::npos) << text;
-  EXPECT_EQ(test_support::outside_ini_value(path, "simulation", "starting_date"), "2000001");
+  // A date set is written; one left at its default, in a file without it, is not.
+  EXPECT_EQ(test_support::outside_ini_value(path, "simulation", "starting_date"), "2005001");
+  EXPECT_EQ(text.find("ending_date"), std::string::npos) << text;
   EXPECT_EQ(test_support::outside_ini_value(path, "submodels", "organic_matter_and_residue_model"), "V4.4");
   EXPECT_EQ(test_support::outside_ini_value(path, "crop_production_function", "water"), "false");
   Verdano_Model_options again(Profile::run_controller);

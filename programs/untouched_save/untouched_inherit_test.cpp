@@ -202,29 +202,40 @@ TEST_F(Generated_level, AmbrovelSavesTheScenarioLevelUntouchedAsItsInheritOnly) 
 
 // A level over a database another writer made keeps its bytes in the
 // editor of its kind: a rotation without [version], a soil that Brambolet
-// wrote, a scenario written by hand.
+// wrote, a soil that holds no layers, a scenario written by hand.
 TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
+  const auto brunnick_saves_untouched = [&](const fs::path &file) {
+    Brunnick_document document(file, folder.path());
+    document.touch_nothing();
+    ASSERT_TRUE(document.save());
+  };
+  const auto copied = [](const char *source) {
+    return [source](const fs::path &database) {
+      fs::copy_file(fs::path(SUITE_SOURCE_DIR) / source, database, fs::copy_options::overwrite_existing);
+    };
+  };
+  const auto written_as = [](const char *text) {
+    return [text](const fs::path &database) { std::ofstream(database, std::ios::binary) << text; };
+  };
   const struct {
     const char *name;
     fs::path *database, *level;
-    const char *source;
-    std::function<void(const fs::path &)> save_untouched;
+    std::function<void(const fs::path &)> write_database, save_untouched;
   } cases[] = {
       {"a rotation without [version]", &rotation_database, &rotation_level,
-       "examples/projects/example/example.VD_rotation",
+       copied("examples/projects/example/example.VD_rotation"),
        [&](const fs::path &file) {
          Cadrillon_document document(file, folder.path());
          document.touch_nothing();
          ASSERT_TRUE(document.save());
        }},
-      {"a soil that Brambolet wrote", &soil_database, &soil_level, nullptr,
-       [&](const fs::path &file) {
-         Brunnick_document document(file, folder.path());
-         document.touch_nothing();
-         ASSERT_TRUE(document.save());
-       }},
+      {"a soil that Brambolet wrote", &soil_database, &soil_level, Brambolet_soil, brunnick_saves_untouched},
+      {"a soil of no layers", &soil_database, &soil_level,
+       written_as("[soil]\ndescription=bare\n[profile]\nnumber_layers=0\n"), brunnick_saves_untouched},
+      {"a soil without a profile", &soil_database, &soil_level, written_as("[soil]\ndescription=bare\n"),
+       brunnick_saves_untouched},
       {"a scenario written by hand", &scenario_database, &scenario_level,
-       "programs/untouched_save/testdata/by_hand.Verdano_scenario",
+       copied("programs/untouched_save/testdata/by_hand.Verdano_scenario"),
        [&](const fs::path &file) {
          Ambrovel_document document(file, folder.path() / "Ambrovel");
          document.touch_nothing();
@@ -233,10 +244,7 @@ TEST_F(Generated_level, ALevelOverADatabaseOfAnotherWriterKeepsItsBytes) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.source)
-      fs::copy_file(fs::path(SUITE_SOURCE_DIR) / c.source, *c.database, fs::copy_options::overwrite_existing);
-    else
-      Brambolet_soil(*c.database);
+    c.write_database(*c.database);
     const std::string database = read(*c.database);
     c.save_untouched(*c.level);
     EXPECT_EQ(read(*c.level), saved_text[*c.level]);

@@ -97,9 +97,13 @@ void Soil_profile::bind(Smart_soil_parameters *record) {
 }
 
 void Soil_profile::after_read() {
-  if (parameters) parameters->number_layers = std::clamp<uint8_t>(parameters->number_layers, 1, max_layers);
+  if (parameters) parameters->number_layers = std::min<uint8_t>(parameters->number_layers, max_layers);
   seed_texture_order();
   refresh_grid();
+}
+
+int Soil_profile::shown_layers() const {
+  return parameters ? std::clamp<int>(parameters->number_layers, 1, max_layers) : 1;
 }
 
 void Soil_profile::seed_texture_order() {
@@ -195,7 +199,7 @@ void Soil_profile::fill_layer_row(int layer) {
 
 void Soil_profile::colour_layer_row(int layer) {
   if (!parameters || layer < 1 || layer > max_layers) return;
-  const bool beyond = layer > parameters->number_layers;
+  const bool beyond = layer > shown_layers();
   for (int column = 1; column <= 14; ++column) set_color(column, layer, beyond ? fc::clBtnShadow : fc::clWhite);
   if (!beyond) {
     const int16_t marks = parameters->user_value[layer];

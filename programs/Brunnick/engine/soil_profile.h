@@ -43,9 +43,14 @@ public:
   void bind(Smart_soil_parameters *record);
   Smart_soil_parameters *record() const { return parameters; }
 
-  // After the record was read: the layer count held to 1 to 20, the entry
+  // After the record was read: the layer count held to at most 20 (a file
+  // of no layers keeps 0, so a save writes no count nobody gave), the entry
   // order of every layer seeded from the marks read, the grid filled.
   void after_read();
+  // The layers shown as the profile's, 1 to 20: a profile of no layers
+  // shows its first row for the user to fill; only an entry in it makes it
+  // a layer of the record.
+  int shown_layers() const;
 
   // Texture entry order: per layer the three texture marks, the most
   // recently entered first; a slot without a mark holds the filler 1.

@@ -302,7 +302,7 @@ void TBrunnick_form::bind_to(Smart_soil_parameters &record, VD_suite::Tparameter
   parameters = &record;
   profile.bind(&record);
   setup_calculator();
-  layers_shown = record.number_layers;
+  layers_shown = int16_t(profile.shown_layers());
   edit_soil_layers.bind_to(&layers_shown, help("texture.htm#layers").c_str());
   radiogroup_hydro_group.bind_to(&record.hydrologic_group, nullptr);
   radiogroup_hydro_condition.bind_to(&record.hydrologic_condition, nullptr);
@@ -323,7 +323,7 @@ void TBrunnick_form::bind_to(Smart_soil_parameters &record, VD_suite::Tparameter
 }
 
 void TBrunnick_form::refresh_layers_edit() {
-  if (parameters) layers_shown = parameters->number_layers;
+  if (parameters) layers_shown = int16_t(profile.shown_layers());
   edit_soil_layers.Update();
 }
 
@@ -337,7 +337,7 @@ void TBrunnick_form::show_row(int row) {
 }
 
 void TBrunnick_form::Update() {
-  // The profile first: it holds the layer count to 1 to 20.
+  // The profile first: it holds the layer count to at most 20.
   profile.after_read();
   refresh_layers_edit();
   for (forms::Control *control : std::initializer_list<forms::Control *>{
@@ -436,7 +436,10 @@ void TBrunnick_form::reselect_texture(int layer) {
 
 void TBrunnick_form::edit_soil_layers_onexit() {
   if (!parameters) return;
-  parameters->number_layers = uint8_t(std::clamp<int>(layers_shown, 1, Soil_profile::max_layers));
+  // The count as shown, left so, is the record's as it was (a profile of no
+  // layers shows one).
+  const int wanted = std::clamp<int>(layers_shown, 1, Soil_profile::max_layers);
+  if (wanted != profile.shown_layers()) parameters->number_layers = uint8_t(wanted);
   refresh_layers_edit();
   for (int layer = 1; layer <= Soil_profile::max_layers; ++layer) profile.colour_layer_row(layer);
 }

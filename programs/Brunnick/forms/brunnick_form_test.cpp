@@ -231,13 +231,16 @@ TEST_F(TBrunnick_form, DamagedSoilFilesOpenWithoutACrash) {
   struct Case {
     const char *what;
     std::string text;
-    int layers;
+    int layers;  // of the record
+    int shown;   // by the layers edit
   } cases[] = {
-      {"cut", cut, 3},
-      {"no layers", "[soil]\r\n[profile]\r\nnumber_layers=0\r\n", 1},
-      {"too many layers", "[soil]\r\n[profile]\r\nnumber_layers=99\r\n", 20},
-      {"bad numbers", "[soil]\r\n[profile]\r\nnumber_layers=2\r\n[sand]\r\n1=abc\r\n2=1e999\r\n[clay]\r\n1=-\r\n", 2},
-      {"unknown marks", "[soil]\r\n[profile]\r\nnumber_layers=2\r\n[user_value]\r\n1=-1\r\n2=32767\r\n", 2},
+      {"cut", cut, 3, 3},
+      // The record keeps the file's count; the editor shows one row to fill.
+      {"no layers", "[soil]\r\n[profile]\r\nnumber_layers=0\r\n", 0, 1},
+      {"too many layers", "[soil]\r\n[profile]\r\nnumber_layers=99\r\n", 20, 20},
+      {"bad numbers", "[soil]\r\n[profile]\r\nnumber_layers=2\r\n[sand]\r\n1=abc\r\n2=1e999\r\n[clay]\r\n1=-\r\n", 2,
+       2},
+      {"unknown marks", "[soil]\r\n[profile]\r\nnumber_layers=2\r\n[user_value]\r\n1=-1\r\n2=32767\r\n", 2, 2},
   };
   for (const Case &c : cases) {
     std::ofstream(document, std::ios::binary | std::ios::trunc) << c.text;
@@ -250,9 +253,26 @@ TEST_F(TBrunnick_form, DamagedSoilFilesOpenWithoutACrash) {
                                         damaged_editor.get_page_control(), true, nullptr, nullptr))
         << c.what;
     EXPECT_EQ(damaged.number_layers, c.layers) << c.what;
-    EXPECT_EQ(damaged_editor.edit_soil_layers.text(), std::to_string(c.layers)) << c.what;
+    EXPECT_EQ(damaged_editor.edit_soil_layers.text(), std::to_string(c.shown)) << c.what;
     EXPECT_EQ(slurp(document), c.text) << c.what;  // nothing written unasked
   }
+}
+
+// A soil of no layers shows its first row white for the user to fill;
+// leaving the layers edit as it shows changes nothing, and only an entry in
+// the row makes it the profile's layer.
+TEST_F(TBrunnick_form, AProfileOfNoLayersShowsOneRowThatOnlyAnEntryMakesALayer) {
+  std::ofstream(document, std::ios::binary | std::ios::trunc) << "[soil]\n[profile]\nnumber_layers=0\n";
+  bind();
+  EXPECT_EQ(editor.edit_soil_layers.text(), "1");
+  EXPECT_EQ(editor.texture_grid.cell_color(1, 1), forms::clWhite);
+  EXPECT_EQ(editor.texture_grid.cell_color(1, 2), forms::clBtnShadow);
+  editor.edit_soil_layers_onexit();
+  EXPECT_EQ(record.number_layers, 0);
+  editor.texture_grid.edit_cell(1, 1, "0.25");  // thickness of layer 1
+  EXPECT_EQ(record.number_layers, 1);
+  EXPECT_FLOAT_EQ(record.thickness[1], 0.25f);
+  EXPECT_EQ(editor.edit_soil_layers.text(), "1");
 }
 
 TEST_F(TBrunnick_form, TheTextureDialogTakesAClickAndOKCopiesItBack) {

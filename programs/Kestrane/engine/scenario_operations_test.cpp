@@ -412,6 +412,12 @@ TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
   EXPECT_EQ(made.refusal, "");
   EXPECT_EQ(made.file, folder / "p/Scenarios/rainfed.vdn");
   EXPECT_NE(read_file(made.file).value_or("").find("description=copied"), std::string::npos);
+  // A scenario made from nothing runs the project editor's period, under
+  // the keys of both generations.
+  const std::string fresh = read_file(Kestrane::new_vdn_scenario(scenarios, "fresh", "").file).value_or("");
+  for (const char *line :
+       {"\nstart_date=2000001\n", "\nstop_date=2001001\n", "\nstarting_date=2000001\n", "\nending_date=2001001\n"})
+    EXPECT_NE(fresh.find(line), std::string::npos) << line << fresh;
   struct Case {
     const char *name, *refusal;
   } cases[] = {{"", "To create a new scenario, first enter the new scenario name"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -786,6 +787,54 @@ TEST_F(Crop_production_function_simulation, VariantScenariosHoldTheChangedOption
   }
   // The base scenario is left as it was.
   EXPECT_EQ(zindrellow_test::configparser_dump(scenario).find("crop production function"), std::string::npos);
+}
+
+// A variant runs the base's period: it holds the date keys the base holds,
+// with the base's values, and gains none of the run controller's own keys.
+TEST_F(Crop_production_function_simulation, AVariantHoldsTheBasesPeriodUnderTheBasesKeysOnly) {
+  const auto written_by_newest_class = [&] {
+    Verdano::Scenario newest;
+    newest.description = "Maize";
+    newest.start_date = 2005001;
+    newest.stop_date = 2007365;
+    ASSERT_TRUE(ORVEX::VV_File(scenario.c_str()).set(newest, false));
+  };
+  const auto written_as = [&](const char *text) { return [this, text] { std::ofstream(scenario) << text; }; };
+  const struct Case {
+    const char *base;
+    std::function<void()> write;
+    std::map<std::string, std::string> dates;  // the variant's date keys and values
+    int32_t start, stop;                       // as the model reads the variant
+  } cases[] = {
+      {"written by the newest scenario class",
+       written_by_newest_class,
+       {{"start_date", "2005001"}, {"stop_date", "2007365"}},
+       2005001,
+       2007365},
+      {"of the run controller's keys",
+       written_as("[scenario]\ndescription=Maize\n[simulation]\nstarting_date=2005001\nending_date=2007365\n"),
+       {{"starting_date", "2005001"}, {"ending_date", "2007365"}},
+       2005001,
+       2007365},
+      {"without dates", written_as("[scenario]\ndescription=Maize\n"), {}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.base);
+    c.write();
+    Simulation simulation(scenario, *suite, log);
+    const auto variant = simulation.write_variant(10, nullptr, nullptr);
+    ASSERT_TRUE(variant.written) << log.str();
+    const std::string dump = zindrellow_test::configparser_dump(variant.scenario_file);
+    std::map<std::string, std::string> dates;
+    const std::regex date_line("(?:^|\n)simulation/(start_date|stop_date|starting_date|ending_date)=([^\n]*)");
+    for (std::sregex_iterator it(dump.begin(), dump.end(), date_line), end; it != end; ++it)
+      dates[(*it)[1].str()] = (*it)[2].str();
+    EXPECT_EQ(dates, c.dates) << dump;
+    Verdano::Scenario model;
+    ASSERT_TRUE(ORVEX::VV_File(variant.scenario_file.c_str()).get(model));
+    EXPECT_EQ(model.start_date, c.start);
+    EXPECT_EQ(model.stop_date, c.stop);
+  }
 }
 
 TEST_F(Crop_production_function_simulation, TheLastScenarioArgumentWins) {
