@@ -399,6 +399,7 @@ void Tparameter_file_form::load() {
   const std::string name = get_document_file_name();
   set_caption(name);
   foreign_file_.clear();
+  replaced_foreign_file_.clear();
   if (parameters && file_exists(name)) {
     // A file that is no document of this kind (empty, prose, binary, another
     // editor's file) or cannot be read is not read, and saving replaces it
@@ -433,11 +434,21 @@ bool Tparameter_file_form::write_document(const std::string &name) {
     ORVEX::OS::Directory_entry_name_concrete folder_name(folder, ORVEX::OS::entry_type_directory);
     ORVEX::OS::file_system_engine->provide_directory(folder_name);
   }
+  // Saved under a new name, the document keeps what no editor declares of
+  // the file it was read from, not of the file it replaces.
+  const bool renamed = absolute(name) != file_name_;
+  const bool read_from_file = renamed && file_name_ != foreign_file_ && platform::os::entry_type(file_name_) == 8;
+  if (document_writer) {
+    std::string lines_of = name;
+    if (renamed) lines_of = read_from_file ? file_name_ : std::string();
+    if (absolute(name) == replaced_foreign_file_) lines_of.clear();
+    const Document_written written = document_writer(name, lines_of);
+    document_held_ = written == Document_written::held;
+    if (written == Document_written::written) replaced_foreign_file_.clear();
+    return written == Document_written::written;
+  }
   ORVEX::VV_File file(name.c_str());
-  // Saved under a new name, the document keeps the entries no editor
-  // declares of the file it was read from, not of the file it replaces.
-  if (absolute(name) != file_name_ && file_name_ != foreign_file_ && platform::os::entry_type(file_name_) == 8)
-    file.keep_unexpected_entries_of(file_name_);
+  if (read_from_file) file.keep_unexpected_entries_of(file_name_);
   // The window never waits for another program's lock.
   file.set_lock_without_waiting(true);
   const bool written = file.set(*parameters, false);
@@ -487,6 +498,7 @@ bool Tparameter_file_form::confirm_replacing(const std::string &name) {
                              ".\nSaving replaces what it holds with this " + document_kind_ + ".\n\nReplace it?",
                          "Replace the file?", forms::Message_buttons::yes_no) != forms::Modal_result::yes)
     return false;
+  replaced_foreign_file_ = foreign_file_;
   foreign_file_.clear();
   return true;
 }

@@ -96,6 +96,15 @@ public:
   void save_and_close();
   // Closes without saving.
   void cancel();
+  // A program whose documents keep their user's lines as written (a
+  // response file) names its own writer of the record into the file, in
+  // place of the parameter format's rewrite: name is the file written,
+  // lines_of the file whose lines it keeps (name itself; the document read
+  // when it is saved under another name; empty: none, the record written
+  // whole, for a new document or a file of another kind replaced). It never
+  // waits for another program's lock: held says the file is in use.
+  enum class Document_written : std::uint8_t { written, failed, held };
+  std::function<Document_written(const std::string &name, const std::string &lines_of)> document_writer;
 
   // ---- Program runs
   // Saves the document, records the command line on the Commands page and
@@ -288,6 +297,8 @@ private:
   // The loaded file (full name) that is no document of this kind, and why;
   // empty when the file loaded, or was confirmed to be replaced.
   std::string foreign_file_, foreign_reason_;
+  // Such a file confirmed to be replaced, until it is written.
+  std::string replaced_foreign_file_;
   std::unique_ptr<ORVEX::OS_FS::Parameters_directory> document_folder;
   const ORVEX::OS_FS::Program_directory *program_directory = nullptr;
   const ORVEX::OS_FS::Suite_directory *suite_directory = nullptr;

@@ -250,10 +250,15 @@ bool ZEB_database_interpolate_data_record::read(ORVEX::Response_file &file, cons
 }
 
 bool ZEB_database_interpolate_data_record::write(const std::string &file_name) {
+  ORVEX::Response_file file(platform::os::native_path(file_name), response_file_rules());
+  return write(file);
+}
+
+bool ZEB_database_interpolate_data_record::write(ORVEX::Response_file &file) {
   set_start();
   expect_structure(true);
-  ORVEX::Response_file file(platform::os::native_path(file_name), response_file_rules());
-  // The lists are the record's as they are now: their old lines go.
+  // The lists are the record's as they are now: the old lines of one that
+  // changed go.
   const bool written = file.write_record(*this, std::cerr, {sources_section, exclusions_section});
   set_end();
   return written;

@@ -54,10 +54,13 @@ public:
   // The same from the lines of the file at file_name, loaded.
   bool read(ORVEX::Response_file &file, const std::string &file_name);
   // Writes the record into the file: the values that differ from the
-  // file's go into their lines, the numbered lists are written whole, every
+  // file's go into their lines, a numbered list that changed is written whole, every
   // other line of the user's stays as written; nothing is written when
   // nothing differs. Replaced only once complete; false when it fails.
   bool write(const std::string &file_name);
+  // The same into the file as the caller set it up (the lines it keeps, its
+  // lock), made with response_file_rules.
+  bool write(ORVEX::Response_file &file);
   // Before writing: the names as written where they are still the ones
   // resolved; after writing: resolved again.
   bool set_start() override;

@@ -51,27 +51,25 @@ Response_file::Response_file(std::string native_path_, Rules rules_)
 
 bool Response_file::load(std::ostream &errors) {
   remembered.clear();
-  return read_lines(errors);
+  return read_lines(native_path, errors);
 }
 
-bool Response_file::read_lines(std::ostream &errors) {
+bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
   lines.clear();
   unread_from = 0;
-  if (!platform::os::is_regular_file(native_path)) {
-    errors << "error: cannot read the response file " << native_path << ": " << platform::os::last_failure().text
-           << '\n';
+  if (!platform::os::is_regular_file(path)) {
+    errors << "error: cannot read the response file " << path << ": " << platform::os::last_failure().text << '\n';
     return false;
   }
-  const std::optional<std::string> content = platform::os::read_file(native_path);
+  const std::optional<std::string> content = platform::os::read_file(path);
   if (!content) {
-    errors << "error: cannot read the response file " << native_path << ": " << platform::os::last_failure().text
-           << '\n';
+    errors << "error: cannot read the response file " << path << ": " << platform::os::last_failure().text << '\n';
     return false;
   }
   // A NUL byte or a line too long refuses the whole file (said once).
   if (const std::size_t nul = content->find('\0'); nul != std::string::npos) {
     const auto line = std::count(content->begin(), content->begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-    errors << "error: line " << line << " of " << native_path << " holds a NUL byte; the response file is not read.\n";
+    errors << "error: line " << line << " of " << path << " holds a NUL byte; the response file is not read.\n";
     return false;
   }
   for (std::size_t at = 0; at < content->size();) {
@@ -81,7 +79,7 @@ bool Response_file::read_lines(std::ostream &errors) {
     if (newline != std::string::npos)
       while (text_end > at && (*content)[text_end - 1] == '\r') --text_end;
     if (text_end - at > longest_text_line) {
-      errors << "error: line " << lines.size() + 1 << " of " << native_path << " is longer than " << longest_text_line
+      errors << "error: line " << lines.size() + 1 << " of " << path << " is longer than " << longest_text_line
              << " bytes; the response file is not read.\n";
       lines.clear();
       return false;
@@ -177,12 +175,20 @@ std::vector<Response_file::Word_line> Response_file::undeclared_lines(const Data
 namespace {
 
 // Takes the writer's lock on the file, waiting while another program saves
-// it; false, with the cause on errors, when this program holds it already.
+// it (tried once without_waiting: held then says another program has it);
+// false, with the cause on errors, when this program holds it already.
 // Where the file takes no lock (what is there is no regular file, or it
 // cannot be written), the reading and writing that follow say why.
-bool take_writers_lock(const std::string &path, std::optional<platform::os::Update_lock> &lock, std::ostream &errors) {
-  lock = platform::os::lock_for_update(
-      path, [&] { errors << "Waiting for " << path << ": another program is saving it" << std::endl; });
+bool take_writers_lock(const std::string &path, std::optional<platform::os::Update_lock> &lock, std::ostream &errors,
+                       bool without_waiting, bool &held) {
+  held = false;
+  lock = without_waiting ? platform::os::try_lock_for_update(path) : platform::os::lock_for_update(path, [&] {
+    errors << "Waiting for " << path << ": another program is saving it" << std::endl;
+  });
+  if (!lock && without_waiting && platform::os::last_error() == EWOULDBLOCK) {
+    held = true;
+    return false;
+  }
   if (!lock && platform::os::last_error() == EDEADLK) {
     errors << "error: " << path << " is not written: this program is already saving it.\n";
     return false;
@@ -329,8 +335,7 @@ bool Response_file::read_into(Data_record &record) {
   return read_into(record, reader);
 }
 
-void Response_file::remember_values_of_lines(const std::string &primary_section) {
-  remembered.clear();
+void Response_file::for_each_key_line(const std::string &primary_section, const Key_line_visit &visit) const {
   std::optional<std::string> section;
   if (rules.lines_before_first_header_read) section = primary_section;
   for (std::size_t i = 0; i < unread_from; ++i) {
@@ -341,9 +346,15 @@ void Response_file::remember_values_of_lines(const std::string &primary_section)
     }
     const std::optional<std::string_view> key = key_of(text);
     if (!section || !key || key->empty()) continue;
-    const std::size_t equals = text.find('=');
-    remembered.insert_or_assign(place_of(*section, *key), text.substr(equals + 1));
+    visit(*section, *key, std::string_view(text).substr(text.find('=') + 1));
   }
+}
+
+void Response_file::remember_values_of_lines(const std::string &primary_section) {
+  remembered.clear();
+  for_each_key_line(primary_section, [&](const std::string &section, std::string_view key, std::string_view value) {
+    remembered.insert_or_assign(place_of(section, key), std::string(value));
+  });
 }
 
 void Response_file::drop_sections(const std::vector<std::string> &names, const std::string &primary_section) {
@@ -368,23 +379,51 @@ void Response_file::drop_sections(const std::vector<std::string> &names, const s
   unread_from = kept_read;
 }
 
+std::vector<std::string> Response_file::sections_that_differ(const Data_record &record,
+                                                             const std::vector<std::string> &names,
+                                                             const std::string &primary_section) const {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const auto named = [&](const std::string &section) {
+    return std::find(names.begin(), names.end(), section) != names.end();
+  };
+  std::map<std::string, Values> in_file, in_record;
+  for_each_key_line(primary_section, [&](const std::string &section, std::string_view key, std::string_view value) {
+    if (named(section)) in_file[section].emplace_back(std::string(key), std::string(value));
+  });
+  for_each_written_entry(record, [&](const std::string &name, const std::string &key, std::string_view value) {
+    if (named(name)) in_record[name].emplace_back(key, std::string(value));
+  });
+  std::vector<std::string> differing;
+  for (const std::string &name : names) {
+    const auto written = in_record.find(name);
+    if (written == in_record.end() || in_file[name] != written->second) differing.push_back(name);
+  }
+  return differing;
+}
+
 bool Response_file::write_record(Data_record &record, std::ostream &errors,
                                  const std::vector<std::string> &dropped_sections) {
+  held_by_other = false;
+  const std::string &source = lines_source ? *lines_source : native_path;
   // A new file is laid out as the parameter format writes a record whole.
-  if (!platform::os::exists(native_path) && !platform::os::is_symbolic_link(native_path)) {
+  if (source.empty() || (!platform::os::exists(source) && !platform::os::is_symbolic_link(source))) {
     VV_File file(native_path.c_str(), true);
     file.set_errors(errors);
+    file.set_lock_without_waiting(lock_without_waiting);
     if (!file.write_record(record, false)) {
-      errors << "error: the response file " << native_path
-             << " cannot be written: " << platform::os::last_failure().text << '\n';
+      held_by_other = file.held_by_another_program();
+      if (!held_by_other)
+        errors << "error: the response file " << native_path
+               << " cannot be written: " << platform::os::last_failure().text << '\n';
       return false;
     }
     return true;
   }
   std::optional<platform::os::Update_lock> lock;
-  if (!take_writers_lock(native_path, lock, errors) || !read_lines(errors)) return false;
+  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other) || !read_lines(source, errors))
+    return false;
   const std::string &primary = record.get_primary_section_name();
-  drop_sections(dropped_sections, primary);
+  drop_sections(sections_that_differ(record, dropped_sections, primary), primary);
   remember_values_of_lines(primary);
   return write_text(applied(changes(record), primary), record, "written", errors);
 }
@@ -395,7 +434,9 @@ bool Response_file::write_back(const Data_record &record, std::ostream &errors) 
   // One writer at a time; what another program saved before the lock came
   // is read again and kept.
   std::optional<platform::os::Update_lock> lock;
-  if (!take_writers_lock(native_path, lock, errors) || !read_lines(errors)) return false;
+  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other) ||
+      !read_lines(native_path, errors))
+    return false;
   return write_text(applied(changed, record.get_primary_section_name()), record, "written back", errors);
 }
 

@@ -11,6 +11,7 @@
 // writes nothing (the file keeps its bytes and its time).
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -87,12 +88,23 @@ public:
   // of a key given twice), and an entry the file lacks is added at its
   // section's end; a new file is made as the parameter format writes the
   // record whole. The file's sections named in dropped_sections (what an
-  // earlier run wrote there) go first, with their lines. Every other line
+  // earlier run wrote there) go first, with their lines, unless their key
+  // lines give the values the record writes there, in their order: such a
+  // section stays in its place as written. Every other line
   // stays as a write-back keeps it; under the writer's lock, through a
   // complete new file, nothing written when nothing differs. False, with
   // the cause on errors, when the file cannot be read or written, or what
   // is there is no regular file.
   bool write_record(Data_record &record, std::ostream &errors, const std::vector<std::string> &dropped_sections = {});
+  // write_record keeps the lines of the file at this path instead of those
+  // of the file it writes (the document a "Save as" started from); an empty
+  // path keeps none: the record is written whole, as into a new file.
+  void keep_lines_of(std::string native) { lines_source = std::move(native); }
+  // A save of a window: the writer's lock is tried without waiting (a
+  // window never freezes on it); while another program holds the file
+  // nothing is written and held_by_another_program says so.
+  void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
+  bool held_by_another_program() const { return held_by_other; }
 
   // The lines read that the record does not declare, for a program that
   // takes each line of its response file as the same word on its command
@@ -118,10 +130,19 @@ private:
     std::string section, key, value;
   };
 
-  bool read_lines(std::ostream &errors);
+  // The lines of the file at path (this file's, or those write_record keeps).
+  bool read_lines(const std::string &path, std::ostream &errors);
+  // Of the sections named, those whose key lines do not give, in their
+  // order, the values the record writes there (or where it writes none).
+  std::vector<std::string> sections_that_differ(const Data_record &record, const std::vector<std::string> &names,
+                                                const std::string &primary_section) const;
   // The key of a key line and the name of a header line, by the rules.
   std::optional<std::string_view> key_of(std::string_view text) const;
   std::optional<std::string_view> header_of(std::string_view text) const;
+  // Each key line the reader takes (not one of the empty key), with its
+  // section, key and value text, in the file's order.
+  using Key_line_visit = std::function<void(const std::string &section, std::string_view key, std::string_view value)>;
+  void for_each_key_line(const std::string &primary_section, const Key_line_visit &visit) const;
   // Remembers the values the lines the reader takes give, by their places.
   void remember_values_of_lines(const std::string &primary_section);
   void drop_sections(const std::vector<std::string> &names, const std::string &primary_section);
@@ -139,7 +160,10 @@ private:
   std::string native_path;
   Rules rules;
   std::vector<Line> lines;
-  std::size_t unread_from = 0;  // index of the first line not read
+  std::size_t unread_from = 0;              // index of the first line not read
+  std::optional<std::string> lines_source;  // none: the file's own
+  bool lock_without_waiting = false;
+  bool held_by_other = false;
   // "section\nkey" -> the value as remembered.
   std::map<std::string, std::string> remembered;
 };

@@ -2,7 +2,10 @@
 // changes only the lines of the values the run changed.
 #include "orvex/parameters/response_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
+#include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/update_lock.h"
 
@@ -169,6 +173,10 @@ TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer)
        "[run]\ntarget=a.csv\noffset=3\n[user]\nk=1\n[extra]\nnote=n\nold=1\n[user2]\nk=2\n",
        {"user", "extra"},
        "[run]\ntarget=a.csv\noffset=3\n[user2]\nk=2\n[extra]\nnote=n\n"},
+      {"a section to drop that gives the record's values stays in its place",
+       "[run]\ntarget=a.csv\noffset=3\n[extra]\n# mine\nnote=n\n[user]\nk=1\n",
+       {"extra"},
+       ""},
   };
   test_support::Temporary_folder folder;
   for (const Case &c : cases) {
@@ -205,6 +213,63 @@ TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer)
   // What is no regular file is not written through.
   ORVEX::Response_file folder_door(folder.path().string(), {});
   EXPECT_FALSE(folder_door.write_record(record, errors));
+}
+
+// Saved under another name, the file written takes the lines of the
+// document it came from; with none to keep, the record is written whole.
+TEST(Response_file, ARecordWrittenUnderAnotherNameKeepsTheLinesOfTheFileItCameFrom) {
+  test_support::Temporary_folder folder;
+  const std::string source = folder.write("from.rsp", "# mine\r\n[run]\r\nbare\r\ntarget=old.csv\r\noffset=3\r\n");
+  const std::string target = folder.write("to.rsp", "# theirs\n[run]\ntarget=a.csv\n[user]\nk=1\n");
+  Run_record record;
+  record.target = "a.csv";
+  record.offset = 3;
+  record.expect_structure(true);
+  std::ostringstream errors;
+  ORVEX::Response_file door(target, {Comments::after_blank});
+  door.keep_lines_of(source);
+  ASSERT_TRUE(door.write_record(record, errors)) << errors.str();
+  EXPECT_EQ(platform::os::read_file(target).value_or(""),
+            "# mine\r\n[run]\r\nbare\r\ntarget=a.csv\r\noffset=3\r\n[extra]\r\nnote=\r\n");
+  EXPECT_EQ(platform::os::read_file(source).value_or(""), "# mine\r\n[run]\r\nbare\r\ntarget=old.csv\r\noffset=3\r\n");
+
+  record.expect_structure(true);
+  ORVEX::Response_file whole(source, {Comments::after_blank});
+  whole.keep_lines_of("");
+  ASSERT_TRUE(whole.write_record(record, errors)) << errors.str();
+  const std::string written = platform::os::read_file(source).value_or("");
+  EXPECT_EQ(written.find("mine"), std::string::npos) << written;
+  Opened back(source, {});
+  EXPECT_EQ(back.record.target, "a.csv");
+  EXPECT_EQ(back.record.offset, 3);
+}
+
+// A window's save never waits: while another program holds the file,
+// nothing is written and the door says the file is held.
+TEST(Response_file, AWriteThatMustNotWaitLeavesAHeldFileAsItWas) {
+  test_support::Temporary_folder folder;
+  const std::string text = "# mine\n[run]\ntarget=old.csv\n";
+  const std::string path = folder.write("r.rsp", text);
+  Run_record record;
+  record.target = "a.csv";
+  bool held = false, written = true;
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &) {
+        record.expect_structure(true);
+        ORVEX::Response_file door(path, {Comments::after_blank});
+        door.set_lock_without_waiting(true);
+        std::ostringstream errors;
+        written = door.write_record(record, errors);
+        held = door.held_by_another_program();
+      });
+  ASSERT_EQ(status, 0);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), text);
 }
 
 TEST(Response_file, TheReadingStopsAfterTwentyEmptyLinesAndSaysWhere) {

@@ -228,6 +228,17 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   engine = std::move(engine_);
   // The names the loaded response file holds are names in its folder.
   record->resolve_names_from_folder_of(host->file_name());
+  // Saved as the console programs write a response file back: the user's
+  // lines stay as written.
+  host->document_writer = [&record_](const std::string &name, const std::string &lines_of) {
+    using Written = VD_suite::Tparameter_file_form::Document_written;
+    ORVEX::Response_file file(platform::os::native_path(name),
+                              ZEB_database_interpolate_data_record::response_file_rules());
+    if (lines_of != name) file.keep_lines_of(lines_of.empty() ? std::string() : platform::os::native_path(lines_of));
+    file.set_lock_without_waiting(true);
+    if (record_.write(file)) return Written::written;
+    return file.held_by_another_program() ? Written::held : Written::failed;
+  };
   if (!run_waiting)
     run_waiting = [](const std::vector<std::string> &argv) { return platform::forms::run_program_waiting(argv); };
   radiogroup_source_mode.bind_to(&record->source_mode, false, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -309,6 +310,85 @@ TEST_F(TTarvessin_form, HelpButtonsOpenTheKindPages) {
   host.documentation_button_help.click();
   host.documentation_button_tutorial.click();
   EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/help.HTML", program_folder + "/tutorial/index.html"}));
+}
+
+// The response file as Tarvessin writes one, then amended by hand with CR
+// LF ends: a "#" and a ";" comment, a line without "=" and a blank line.
+std::string amended_response_file(const std::string &path) {
+  ZEB_database_interpolate_data_record own;
+  own.target_directory = "targets";
+  own.source_ZEB_filenames = {"stations/north.ZEB"};
+  EXPECT_TRUE(own.write(path));
+  std::istringstream lines(read(path));
+  std::string text = "# my interpolation\r\n";
+  bool first = true;
+  for (std::string line; std::getline(lines, line); first = false) {
+    text += line + "\r\n";
+    if (first) text += "; a note of mine\r\nbare words\r\n\r\n";
+  }
+  const std::size_t sources = text.find("[source_ZEB_filenames]\r\n0=stations/north.ZEB\r\n");
+  EXPECT_LT(sources, text.find("[geolocation]")) << "the sources are not between other sections:\n" << text;
+  return text + "# the end\r\n";
+}
+
+// Save and Save as from the window go through the response file's own
+// writer: an untouched save writes nothing, a changed value changes only its
+// line, every other line (the unchanged source list in its place too) stays
+// byte for byte.
+TEST_F(TTarvessin_form, SavesTheResponseFileKeepingTheUsersLines) {
+  const std::string written = amended_response_file(response_file);
+  std::ofstream(response_file, std::ios::binary | std::ios::trunc) << written;
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response_file, long_ago);
+  bind();
+  ASSERT_EQ(record.source_ZEB_filenames.size(), 1u);
+
+  ASSERT_TRUE(host.save());
+  EXPECT_EQ(read(response_file), written);
+  EXPECT_EQ(fs::last_write_time(response_file), long_ago) << "the untouched save wrote the file";
+
+  ASSERT_EQ(record.target_mode, 0);
+  editor.pagecontrol_target_ZEB.choose_page(1);
+  ASSERT_EQ(record.target_mode, 1);
+  ASSERT_TRUE(host.save());
+  std::string changed = written;
+  const std::size_t at = changed.find("target_mode=0\r\n");
+  ASSERT_NE(at, std::string::npos);
+  changed.replace(at, 13, "target_mode=1");
+  EXPECT_EQ(read(response_file), changed);
+
+  // Saved under another name, the new file is this one with the next change.
+  const std::string other = folder / "other.rsp";
+  editor.pagecontrol_target_ZEB.choose_page(0);
+  {
+    forms::Dialog_script dialogs;
+    dialogs.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {other}};
+    });
+    ASSERT_TRUE(host.save_as());
+  }
+  EXPECT_EQ(read(other), written);
+  EXPECT_EQ(read(response_file), changed);
+}
+
+// A file that is no response file, confirmed to be replaced, is replaced by
+// the record whole: none of its lines are kept.
+TEST_F(TTarvessin_form, AFileOfAnotherKindConfirmedToBeReplacedIsWrittenWhole) {
+  std::ofstream(response_file, std::ios::binary) << "Dear user,\nthis is a letter.\n";
+  {
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(forms::Modal_result::ok);  // "Unable to load"
+    bind();
+  }
+  {
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(forms::Modal_result::yes);  // "Replace the file?"
+    ASSERT_TRUE(host.save());
+  }
+  const std::string saved = read(response_file);
+  EXPECT_EQ(saved.find("letter"), std::string::npos) << saved;
+  ZEB_database_interpolate_data_record back;
+  EXPECT_TRUE(back.read(response_file)) << saved;
 }
 
 TEST_F(TTarvessin_form, RendersEveryPageToScreenshots) {
