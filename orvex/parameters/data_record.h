@@ -267,6 +267,16 @@ public:
   // while its list still names these files (a name taken off or added, or
   // the order changed: every value is written, as the user saw it).
   std::vector<std::string> &ref_inherited_files() { return inherited_files; }
+  // The file (its canonical name) that the numbers the rows of the numbered
+  // families remember belong to, the file read or written last (empty when
+  // none was), and the number of that reading or writing
+  // (VV_enumerated_section::remember_row_numbers).
+  const std::string &get_rows_numbered_in() const { return rows_numbered_in; }
+  uint32_t get_rows_numbered_reading() const { return rows_numbered_reading; }
+  void set_rows_numbered_in(std::string file, uint32_t reading) {
+    rows_numbered_in = std::move(file);
+    rows_numbered_reading = reading;
+  }
   // An entry that a save sets to the writing program's stamp: in a file
   // that inherits, written only with an entry of the file's own.
   void mark_writer_stamp(std::string_view section, std::string_view key) {
@@ -312,6 +322,8 @@ private:
   Text_list inherit_list{true, true};
   std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
   std::vector<std::string> inherited_files;
+  std::string rows_numbered_in;
+  uint32_t rows_numbered_reading = 0;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
   uint32_t inherit_first_number = 0;
   Bidirectional_list units_holders{false, true};
