@@ -82,6 +82,21 @@ public:
   virtual bool set_checked(bool checked);
 
   bool matches_filter(Filter filter) const;
+
+  // As a row of a numbered family of a parameter file ("[layer:2]"): the
+  // number of its section in the file it was read from or written to, by
+  // that reading or writing (a number the caller gives each one); -1 for an
+  // item that the reading gave no number (one made since, or moved in from
+  // another record). A copy has the number of its original.
+  int32_t row_number(uint32_t reading) const { return reading != 0 && reading == row_reading ? row_number_ : -1; }
+  void set_row_number(uint32_t reading, int32_t number) {
+    row_reading = reading;
+    row_number_ = number;
+  }
+
+private:
+  uint32_t row_reading = 0;
+  int32_t row_number_ = -1;
 };
 
 }  // namespace ORVEX

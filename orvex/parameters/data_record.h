@@ -281,6 +281,16 @@ public:
     std::vector<std::string> inherit_list;
   };
   State_as_read &ref_state_as_read() { return state_as_read; }
+  // The file (its canonical name) that the numbers the rows of the numbered
+  // families remember belong to, the file read or written last (empty when
+  // none was), and the number of that reading or writing
+  // (VV_enumerated_section::remember_row_numbers).
+  const std::string &get_rows_numbered_in() const { return rows_numbered_in; }
+  uint32_t get_rows_numbered_reading() const { return rows_numbered_reading; }
+  void set_rows_numbered_in(std::string file, uint32_t reading) {
+    rows_numbered_in = std::move(file);
+    rows_numbered_reading = reading;
+  }
   // An entry that a save sets to the writing program's stamp: in a file
   // that inherits, written only with an entry of the file's own.
   void mark_writer_stamp(std::string_view section, std::string_view key) {
@@ -326,6 +336,8 @@ private:
   Text_list inherit_list{true, true};
   std::unordered_map<std::string, std::pair<std::string, std::string>> inherited_values;
   std::vector<std::string> inherited_files;
+  std::string rows_numbered_in;
+  uint32_t rows_numbered_reading = 0;
   std::unordered_set<std::string> writer_stamps;  // "section\nkey"
   State_as_read state_as_read;
   uint32_t inherit_first_number = 0;

@@ -6,9 +6,14 @@ namespace ORVEX {
 
 namespace {
 
+struct Row_section {
+  int32_t number;
+  char mark;  // ':', or '_' of the older form
+};
+
 // The row number of a section line of the family, "[family:1]" or the older
 // "[family_1]"; none for any other line.
-std::optional<int32_t> row_section_number(std::string_view line, std::string_view family) {
+std::optional<Row_section> row_section(std::string_view line, std::string_view family) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
     line.remove_suffix(1);
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -22,7 +27,7 @@ std::optional<int32_t> row_section_number(std::string_view line, std::string_vie
     return std::nullopt;
   int32_t number = 0;
   for (const char digit : digits) number = number * 10 + (digit - '0');
-  return number;
+  return Row_section{number, mark};
 }
 
 bool is_section_line(std::string_view line) {
@@ -51,14 +56,15 @@ std::optional<std::string> numbered_rows_renumbered(std::string_view text, std::
     start = end;
     if (is_section_line(line)) {
       dropping = false;
-      if (const std::optional<int32_t> number = row_section_number(line, family)) {
-        const auto found = now_at.find(*number);
+      if (const std::optional<Row_section> section = row_section(line, family)) {
+        const auto found = now_at.find(section->number);
         if (found == now_at.end()) {
           dropping = moved = true;  // the deleted row's section goes
           continue;
         }
         const std::size_t ending = line.find_first_of("\r\n");
-        renumbered.append("[").append(family).append(":").append(std::to_string(found->second)).append("]");
+        renumbered.append("[").append(family).append(1, section->mark);
+        renumbered.append(std::to_string(found->second)).append("]");
         renumbered.append(ending == std::string_view::npos ? std::string_view() : line.substr(ending));
         continue;
       }

@@ -17,8 +17,8 @@ namespace ORVEX {
 // read_at[i] is the number the row now at i had in the text (-1: a row added
 // since, of which the text holds nothing). A section of a number no row now
 // had goes, with its lines; "[family:n]" and the older "[family_n]" are both
-// rows' sections, written back as "[family:n]". Nothing when no row moved or
-// went.
+// rows' sections, each written back in its own form. Nothing when no row
+// moved or went.
 std::optional<std::string> numbered_rows_renumbered(std::string_view text, std::string_view family,
                                                     const std::vector<int32_t> &read_at);
 

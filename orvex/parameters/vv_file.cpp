@@ -1,22 +1,26 @@
 #include "orvex/parameters/vv_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/container/container.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/numbered_rows.h"
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/text_line.h"
@@ -58,6 +62,41 @@ bool end_lines_with_CR_LF(const std::string &path) {
 
 // The path of an existing file with links followed; the path itself otherwise.
 std::string canonical_path(const std::string &native) { return platform::os::real_path(native).value_or(native); }
+
+// After the record's rows were read from the file or written to it: each
+// row of a numbered family remembers its number there. Each reading and
+// writing has a number of its own, so that a row that another record's
+// reading numbered is no row of this one's.
+void remember_row_numbers(Data_record &record, std::string file) {
+  static std::atomic<uint32_t> readings{0};
+  uint32_t reading = ++readings;
+  if (reading == 0) reading = ++readings;  // 0 stands for none
+  for_each_item(record.get_enumerated_sections(), [reading](Item *family) {
+    static_cast<VV_enumerated_section *>(family)->remember_row_numbers(reading);
+  });
+  record.set_rows_numbered_in(std::move(file), reading);
+}
+
+// The text of the file the rows were numbered in, with the sections of each
+// followed row under the number the row has now and those of a deleted row
+// left out; none when no row moved or went.
+std::optional<std::string> rows_renumbered(const Data_record &record, std::string text) {
+  bool moved = false;
+  for_each_item(record.get_enumerated_sections(), [&](Item *item) {
+    const auto &family = *static_cast<const VV_enumerated_section *>(item);
+    const std::optional<std::vector<int32_t>> numbers = family.row_numbers(record.get_rows_numbered_reading());
+    if (!numbers) return;
+    // The row at i is numbered i there: a one-based family has no row 0.
+    std::vector<int32_t> read_at(family.is_one_based() ? 1 : 0, -1);
+    read_at.insert(read_at.end(), numbers->begin(), numbers->end());
+    if (std::optional<std::string> renumbered = numbered_rows_renumbered(text, family.get_label(), read_at)) {
+      text = std::move(*renumbered);
+      moved = true;
+    }
+  });
+  if (!moved) return std::nullopt;
+  return text;
+}
 
 // Restores a variable when the scope ends.
 template <typename T>
@@ -187,7 +226,7 @@ bool VV_File::read(std::istream &stream, Data_record &record, bool no_assign, bo
   return used > 0;
 }
 
-bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign) {
+bool VV_File::read_file(const std::string &native_path, Data_record &record, bool no_assign, bool rows_followed) {
   if (!is_regular_file_or_report(native_path, *errors)) return false;
   std::ifstream stream;
   if (!platform::os::open_regular(native_path, stream)) return false;
@@ -197,7 +236,18 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
     return false;
   }
   files_being_read.push_back(canonical_path(native_path));
-  const bool used = read(stream, record, no_assign, false);
+  bool used = false;
+  std::optional<std::string> renumbered;
+  if (rows_followed && record.get_rows_numbered_in() == files_being_read.back())
+    renumbered = rows_renumbered(record, std::string(std::istreambuf_iterator<char>(stream), {}));
+  if (renumbered) {
+    std::istringstream text(*renumbered);
+    used = read(text, record, no_assign, false);
+  } else {
+    stream.clear();
+    stream.seekg(0);
+    used = read(stream, record, no_assign, false);
+  }
   files_being_read.pop_back();
   return used;
 }
@@ -278,6 +328,8 @@ bool VV_File::get(Data_record &record) {
       // The values as the file gives them, before get_end derives the
       // record's own: what a save of the untouched record gives back.
       Data_record::State_as_read as_read = document_state(record, canonical_path(native));
+      // Numbered as the file gave them, before get_end drops or adds rows.
+      remember_row_numbers(record, canonical_path(native));
       result = record.get_end();
       remember_values_after_reading(record);
       if (result && !keep_structure) {
@@ -495,7 +547,8 @@ bool VV_File::write_record(Data_record &record, bool append) {
     // took out stays out).
     Flag_restorer inheritance(resolve_inheritance, false);
     Flag_restorer inherit_lines(line_rules.inherited_names_recorded, false);
-    read_file(source, record, true);
+    // A row's undeclared keys go with the row, not with its number.
+    read_file(source, record, true, true);
   }
   // A save that changes nothing of the document writes nothing: no default
   // the file lacked, no stamp, not its time.
@@ -505,6 +558,7 @@ bool VV_File::write_record(Data_record &record, bool append) {
   }
   if (!append) leave_to_inherited_files(record);
   const bool written = write_file(native, record, append);
+  if (written && !append) remember_row_numbers(record, canonical_path(native));
   if (written) {
     // The saved document is the one the next save compares with.
     record.ref_state_as_read() = std::move(state);

@@ -91,7 +91,10 @@ protected:
   virtual bool before_replace(const std::string &temporary_path);
 
 private:
-  bool read_file(const std::string &native_path, Data_record &record, bool no_assign);
+  // With rows_followed, a file the record's rows were numbered in is read
+  // with each followed row's sections under the row's number now (the
+  // rewrite's re-reading of the file it replaces).
+  bool read_file(const std::string &native_path, Data_record &record, bool no_assign, bool rows_followed = false);
   bool write_file(const std::string &native_path, Data_record &record, bool append);
   // After a file that inherits is read: which entries its own lines do not
   // hold, with their values, for the record (ref_inherited_values).

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -476,6 +478,107 @@ TEST(VV_File, WritingUnderANewNameKeepsTheUnexpectedEntriesOfTheDocumentRead) {
     EXPECT_EQ(written.find("stale"), std::string::npos) << written;
     EXPECT_EQ(written.find("theirs"), std::string::npos) << written;
   }
+}
+
+// The value of key in the section of a text, "(none)" without it.
+std::string value_in_section(const std::string &text, const std::string &section, const std::string &key) {
+  const std::size_t header = text.find("[" + section + "]\n");
+  if (header == std::string::npos) return "(none)";
+  const std::size_t end = std::min(text.find("\n[", header + 1), text.size());
+  const std::size_t line = text.find("\n" + key + "=", header);
+  if (line == std::string::npos || line > end) return "(none)";
+  const std::size_t value = line + key.size() + 2;
+  return text.substr(value, text.find('\n', value) - value);
+}
+
+// Rows of a numbered family deleted, moved or added: the keys no
+// declaration expects go with their row, not with its number, and a
+// deleted row's keys go with it; also at the next save, from the file the
+// first one wrote.
+TEST(VV_File, TheUndeclaredKeysOfANumberedRowGoWithTheRow) {
+  const std::string layers =
+      "[soil]\nname=s\nlayer:count=3\n[layer:1]\nthickness=1\nnote=a\n"
+      "[layer:2]\nthickness=2\nnote=b\n[layer:3]\nthickness=3\nnote=c\n";
+  struct Case {
+    const char *name;
+    std::function<void(Bidirectional_list &)> change;
+    std::vector<std::string> notes;  // of layer:1, layer:2 ... after the save
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Bidirectional_list &) {}, {"a", "b", "c"}},
+      {"the first row deleted", [](Bidirectional_list &rows) { rows.delete_at(0); }, {"b", "c"}},
+      {"the middle row deleted", [](Bidirectional_list &rows) { rows.delete_at(1); }, {"a", "c"}},
+      {"the last row moved to the front",
+       [](Bidirectional_list &rows) { rows.prepend(rows.pop_last()); },
+       {"c", "a", "b"}},
+      {"a row added at the front",
+       [](Bidirectional_list &rows) { rows.prepend(new test_records::Layer(9)); },
+       {"(none)", "a", "b", "c"}},
+      {"a row of another file's record put in front",
+       [](Bidirectional_list &rows) {
+         test_support::Temporary_folder other_folder;
+         const std::string other =
+             other_folder.write("other.VD_soil", "[soil]\nlayer:count=1\n[layer:1]\nthickness=7\n");
+         Soil_record read;
+         EXPECT_TRUE(VV_File(other.c_str()).get(read));
+         rows.prepend(read.layers.pop_first());
+       },
+       {"(none)", "a", "b", "c"}},
+      {"a copy of the first row appended",
+       [](Bidirectional_list &rows) {
+         rows.append(new test_records::Layer(*static_cast<test_records::Layer *>(rows.get_at(0))));
+       },
+       {"a", "b", "c", "(none)"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::Temporary_folder folder;
+    const std::string path = folder.write("layers.VD_soil", layers);
+    Soil_record record;
+    record.set_preserve_unexpected_entries(true);
+    ASSERT_TRUE(VV_File(path.c_str()).get(record));
+    ASSERT_EQ(record.layers.count(), 3u);
+    c.change(record.layers);
+    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    std::string written = test_support::read_file(path).value_or("");
+    for (std::size_t row = 0; row < c.notes.size(); ++row)
+      EXPECT_EQ(value_in_section(written, "layer:" + std::to_string(row + 1), "note"), c.notes[row]) << row + 1 << "\n"
+                                                                                                     << written;
+    for (const char *gone : {"a", "b", "c"}) {
+      if (std::find(c.notes.begin(), c.notes.end(), gone) == c.notes.end()) {
+        EXPECT_EQ(written.find(std::string("note=") + gone), std::string::npos) << written;
+      }
+    }
+    // The rows are followed from the file this save wrote.
+    record.layers.delete_at(0);
+    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    written = test_support::read_file(path).value_or("");
+    for (std::size_t row = 1; row < c.notes.size(); ++row)
+      EXPECT_EQ(value_in_section(written, "layer:" + std::to_string(row), "note"), c.notes[row]) << written;
+    if (c.notes[0] != "(none)") {
+      EXPECT_EQ(written.find("note=" + c.notes[0] + "\n"), std::string::npos) << written;
+    }
+  }
+}
+
+// Rows read from one file and written into another: that file's sections
+// are no rows of the record, and keep their keys by number.
+TEST(VV_File, RowsWrittenIntoAFileTheyWereNotReadFromKeepItsKeysByNumber) {
+  test_support::Temporary_folder folder;
+  const std::string read_from = folder.write("read.VD_soil",
+                                             "[soil]\nlayer:count=2\n[layer:1]\nthickness=1\n"
+                                             "[layer:2]\nthickness=2\n");
+  const std::string other = folder.write("other.VD_soil",
+                                         "[soil]\nlayer:count=2\n[layer:1]\nnote=x\n"
+                                         "[layer:2]\nnote=y\n");
+  Soil_record record;
+  record.set_preserve_unexpected_entries(true);
+  ASSERT_TRUE(VV_File(read_from.c_str()).get(record));
+  record.layers.delete_at(0);
+  ASSERT_TRUE(VV_File(other.c_str()).set(record, false));
+  const std::string written = test_support::read_file(other).value_or("");
+  EXPECT_EQ(value_in_section(written, "layer:1", "note"), "x") << written;
+  EXPECT_EQ(value_in_section(written, "layer:1", "thickness").substr(0, 1), "2") << written;
 }
 
 TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "orvex/container/container.h"
@@ -161,6 +162,27 @@ bool VV_container_enumerated_section::setup_element_structure(Data_record &recor
   if (!item) return false;
   item->setup_structure(record, for_write);
   return true;
+}
+
+void VV_container_enumerated_section::remember_row_numbers(uint32_t reading) {
+  const int32_t base = is_one_based() ? 1 : 0;
+  int32_t position = 0;
+  // Items beyond the count the file gave have no section there.
+  for_each_item(container, [&](Item *item) {
+    item->set_row_number(reading, position < int32_t{get_count()} ? position + base : -1);
+    ++position;
+  });
+}
+
+std::optional<std::vector<int32_t>> VV_container_enumerated_section::row_numbers(uint32_t reading) const {
+  std::vector<int32_t> numbers;
+  // A copy of a row is another row: the first item of a number is the row.
+  std::unordered_set<int32_t> taken;
+  for_each_item(container, [&](Item *item) {
+    const int32_t number = item->row_number(reading);
+    numbers.push_back(number >= 0 && taken.insert(number).second ? number : -1);
+  });
+  return numbers;
 }
 
 Item *VV_container_enumerated_section::item_at(uint32_t position) {

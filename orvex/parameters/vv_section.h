@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/container/item.h"
@@ -100,6 +102,17 @@ public:
   // True when name is label:i for an i outside the current elements.
   bool names_element_beyond_count(std::string_view name) const;
 
+  // The rows followed through deletions and moves, so that a save keeps
+  // the keys a record does not declare with their row, not with its
+  // number. After the family's elements were read from a file or written
+  // to it (the reading: a number of that reading or writing, not 0), each
+  // element remembers its section's number there.
+  virtual void remember_row_numbers(uint32_t /*reading*/) {}
+  // For each element now, in order, the number it remembers from that
+  // reading (-1: an element added since); none where the family does not
+  // follow its rows.
+  virtual std::optional<std::vector<int32_t>> row_numbers(uint32_t /*reading*/) const { return std::nullopt; }
+
 private:
   bool one_based;
   std::string label;
@@ -116,6 +129,12 @@ public:
   // A pass over the indexes in order steps from item to item, so that it
   // takes linear time also in a linked list.
   bool setup_element_structure(Data_record &record, bool for_write, uint16_t index) override;
+  // Each item remembers its number (Item::row_number): the rows are
+  // followed through the items themselves, so a row deleted takes its
+  // number along, a row moved keeps it and a new row has none (nor has a
+  // copy after its original).
+  void remember_row_numbers(uint32_t reading) override;
+  std::optional<std::vector<int32_t>> row_numbers(uint32_t reading) const override;
 
 protected:
   // The item at a 0-based position; in a pass over the positions in order

@@ -27,12 +27,14 @@
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "VD_suite/forms/parameter_file_form.h"
 #include "Verdano/source/biomass_decomposition_parameters.h"
+#include "Verdano/source/management_parameters.h"
 #include "Verdano/source/rotation_parameters.h"
 #include "Verdano/source/scenario.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/file_controls.h"
@@ -650,6 +652,118 @@ TEST_F(Untouched_save, DeletingAnObservationOrProductionRowKeepsTheUndeclaredKey
       EXPECT_EQ(after.at(key).substr(0, value.size()), value) << key;
     }
     for (const auto &[key, value] : after) EXPECT_FALSE(key.ends_with("/plot") && value == c.gone) << key;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a rotation's sowings and of a management file's events,
+// deleted or moved: the keys the programs do not declare stay with their
+// rows, whose numbers change, and a deleted row's keys go with it.
+TEST_F(Untouched_save, DeletingOrMovingASowingOrAnEventKeepsTheUndeclaredKeysWithTheirRows) {
+  // Three rows, each with its own note: the row numbered n holds the n-th
+  // date and plot of the case.
+  const auto rows_text = [](const char *family, const char *date_key, const std::vector<std::string> &dates) {
+    std::string text;
+    const std::string plots = "ABC";
+    for (std::size_t row = 0; row < dates.size(); ++row)
+      text += "[" + std::string(family) + ":" + std::to_string(row + 1) + "]\nID=" + family + plots[row] +
+              "\nevent_synchronization=actual_date\nevent_date=" + dates[row] + "\n" + date_key + "=" + dates[row] +
+              "\nplot=" + plots[row] + "\n";
+    return text;
+  };
+  const std::string rotation =
+      "[rotation]\nend_year=2003\nyears=3\nsowing:count=3\n"
+      "[version]\nmajor=4\nrelease=17\nminor=4\n" +
+      rows_text("sowing", "date", {"2003100", "2001100", "2002100"});
+  const std::string management =
+      "[management]\ndescription=by hand\nirrigation:count=3\n"
+      "[version]\nmajor=4\nrelease=17\nminor=4\n" +
+      rows_text("irrigation", "start_date", {"2001150", "2001170", "2001190"});
+  // The suite has no editor of management files' events (the model's own
+  // editor is no part of it): the record is changed as such an editor
+  // would, and saved through the suite's management class.
+  const auto management_changed = [](const fs::path &file, const std::function<void(Common_event_list &)> &change) {
+    Verdano::Management_parameters record;
+    record.set_preserve_unexpected_entries(true);
+    ORVEX::VV_File reader(file.string().c_str());
+    ASSERT_TRUE(reader.get(record));
+    ASSERT_EQ(record.irrigation_events.count(), 3u);
+    change(record.irrigation_events);
+    ORVEX::VV_File writer(file.string().c_str());
+    ASSERT_TRUE(writer.set(record, false));
+  };
+  struct Case {
+    const char *name;
+    const std::string *text;
+    const char *file;
+    std::function<void(const fs::path &file, const fs::path &folder)> edit;
+    std::vector<std::pair<std::string, std::string>> kept;  // key, value after
+    const char *gone;                                       // the plot of a deleted row
+  };
+  const Case cases[] = {
+      {"Cadrillon: the first sowing deleted",
+       &rotation,
+       "r.rot",
+       [](const fs::path &file, const fs::path &folder) {
+         Cadrillon_document document(file, folder);
+         document.editor_form.listbox_rotation.set_selected(0, true);
+         document.editor_form.button_delete.click();
+         ASSERT_EQ(document.record.sowing_events.count(), 2u);
+         ASSERT_TRUE(document.save());
+       },
+       {{"sowing:1/plot", "B"}, {"sowing:1/date", "2001100"}, {"sowing:2/plot", "C"}, {"sowing:2/date", "2002100"}},
+       "A"},
+      {"Cadrillon: the sowings sorted by date",
+       &rotation,
+       "r.rot",
+       [](const fs::path &file, const fs::path &folder) {
+         Cadrillon_document document(file, folder);
+         document.editor_form.button_sort.click();
+         ASSERT_TRUE(document.save());
+       },
+       {{"sowing:1/plot", "B"},
+        {"sowing:1/date", "2001100"},
+        {"sowing:2/plot", "C"},
+        {"sowing:3/plot", "A"},
+        {"sowing:3/date", "2003100"}},
+       nullptr},
+      {"management: the first irrigation deleted",
+       &management,
+       "m.VD_management",
+       [&](const fs::path &file, const fs::path &) {
+         management_changed(file, [](Common_event_list &events) { events.delete_at(0); });
+       },
+       {{"irrigation:1/plot", "B"}, {"irrigation:1/ID", "irrigationB"}, {"irrigation:2/plot", "C"}},
+       "A"},
+      {"management: the last irrigation moved to the front",
+       &management,
+       "m.VD_management",
+       [&](const fs::path &file, const fs::path &) {
+         management_changed(file, [](Common_event_list &events) { events.prepend(events.pop_last()); });
+       },
+       {{"irrigation:1/plot", "C"},
+        {"irrigation:1/ID", "irrigationC"},
+        {"irrigation:2/plot", "A"},
+        {"irrigation:3/plot", "B"}},
+       nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path document = folder.path() / c.file;
+    std::ofstream(document, std::ios::binary) << *c.text;
+    c.edit(document, folder.path());
+    const auto after = test_support::read_with_configparser(document.string());
+    ASSERT_EQ(after.status, 0) << read(document);
+    for (const auto &[key, value] : c.kept) {
+      ASSERT_TRUE(after.values.contains(key)) << key << "\n" << read(document);
+      EXPECT_EQ(after.values.at(key).substr(0, value.size()), value) << key << "\n" << read(document);
+    }
+    for (const auto &[key, value] : after.values) {
+      EXPECT_FALSE(c.gone && key.ends_with("/plot") && value == c.gone) << key;
+    }
   }
 }
 

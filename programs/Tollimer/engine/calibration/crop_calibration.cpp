@@ -63,13 +63,22 @@ private:
   Origin &origin;
 };
 
+// The keys of a list's rows, in order.
+std::vector<uint32_t> row_keys(const ORVEX::Container &rows) {
+  std::vector<uint32_t> keys;
+  ORVEX::for_each_item(rows, [&](ORVEX::Item *row) { keys.push_back(row->get_key_nat32()); });
+  return keys;
+}
+
 // Numbered sections over a list of the record whose elements beyond the
-// list are made (as defaults) when a file names them.
+// list are made (as defaults) when a file names them. A season is followed
+// by itself; the grids' rows, which the pages make anew, by their keys
+// (dates, years) as the file read or written last gives them by number.
 template <typename Element>
 class Element_list_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
-  Element_list_section_VV(const char *label, ORVEX::Enumeration_list &list)
-      : ORVEX::VV_container_enumerated_section(label, list, false) {}
+  Element_list_section_VV(const char *label, ORVEX::Enumeration_list &list, std::vector<uint32_t> *keys = nullptr)
+      : ORVEX::VV_container_enumerated_section(label, list, false), keys_numbered(keys) {}
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
     ORVEX::Item *item = item_at(index);
     if (!item) {
@@ -77,11 +86,20 @@ public:
       container.append(item);
       appended_at(index);
     }
-    if (auto *season = dynamic_cast<Crop_calibration::Season_phenology *>(item); season && !for_write)
-      season->read_index = index;
     item->setup_structure(record, for_write);
     return true;
   }
+  void remember_row_numbers(uint32_t reading) override {
+    if (!keys_numbered) return VV_container_enumerated_section::remember_row_numbers(reading);
+    *keys_numbered = row_keys(container);
+  }
+  std::optional<std::vector<int32_t>> row_numbers(uint32_t reading) const override {
+    if (!keys_numbered) return VV_container_enumerated_section::row_numbers(reading);
+    return ORVEX::read_numbers_by_key(*keys_numbered, row_keys(container));
+  }
+
+private:
+  std::vector<uint32_t> *keys_numbered;  // of the record, not owned; null: rows followed by themselves
 };
 
 }  // namespace
@@ -226,9 +244,10 @@ bool Crop_calibration::Parameters::expect_structure(bool for_write) {
   set_current_section("crop");
   expect_enumerated_section(std::make_unique<season_phenology_section_VV>("phenology_observed", phenology_observed));
   set_current_section("crop");
-  expect_enumerated_section(std::make_unique<biomass_GAI_point_section_VV>("observation", observations));
+  expect_enumerated_section(
+      std::make_unique<biomass_GAI_point_section_VV>("observation", observations, &observation_keys_read));
   set_current_section("crop");
-  expect_enumerated_section(std::make_unique<production_section_VV>("production", production));
+  expect_enumerated_section(std::make_unique<production_section_VV>("production", production, &production_keys_read));
 
   set_current_section("calibrate_biomass_LAI");
   expect_enum("biomass_LAI_calibration_mode", biomass_LAI_calibration_mode);
@@ -293,36 +312,6 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
   return result;
 }
 
-namespace {
-// The keys of a list's rows, in order.
-std::vector<uint32_t> row_keys(const ORVEX::Enumeration_list &rows) {
-  std::vector<uint32_t> keys;
-  for (uint32_t index = 0; index < rows.count(); ++index)
-    if (const ORVEX::Item *row = rows.get_at(index)) keys.push_back(row->get_key_nat32());
-  return keys;
-}
-}  // namespace
-
-std::optional<std::string> Crop_calibration::Parameters::rows_renumbered(const std::string &text) const {
-  // A season is followed by itself (its keys are its dates, which the
-  // calibrator sets); an observation and a production row by its key.
-  std::vector<int32_t> season_read_at;
-  for (uint32_t index = 0; index < phenology_observed.count(); ++index) {
-    const auto *season = dynamic_cast<const Season_phenology *>(phenology_observed.get_at(index));
-    season_read_at.push_back(season ? season->read_index : -1);
-  }
-  const std::pair<const char *, std::vector<int32_t>> families[] = {
-      {"phenology_observed", season_read_at},
-      {"observation", ORVEX::read_numbers_by_key(observation_keys_read, row_keys(observations))},
-      {"production", ORVEX::read_numbers_by_key(production_keys_read, row_keys(production))}};
-  std::optional<std::string> renumbered;
-  for (const auto &[family, read_at] : families)
-    if (std::optional<std::string> moved =
-            ORVEX::numbered_rows_renumbered(renumbered ? *renumbered : text, family, read_at))
-      renumbered = std::move(moved);
-  return renumbered;
-}
-
 bool Crop_calibration::Parameters::write_file(const std::string &path) {
   set_file_folder_of(path);
   // The keys of an older file that reading moved to their new names are
@@ -339,34 +328,14 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
   if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  // Rows deleted or moved since the file was read: the keys of each row this
-  // record does not declare move with it, not with its number.
-  std::optional<std::string> folder;
-  if (preserve_unexpected_entries() && platform::os::exists(path))
-    if (const std::optional<std::string> text = platform::os::read_file(path))
-      if (const std::optional<std::string> renumbered = rows_renumbered(*text))
-        if ((folder = platform::os::make_private_directory())) {
-          const std::string kept = *folder + "/kept.crp";
-          if (platform::os::write_file(kept, *renumbered)) file.keep_unexpected_entries_of(kept);
-        }
   const bool written = file.set(*this, false);
-  if (folder) platform::os::remove_tree(*folder);
   set_preserve_unexpected_entries(keep_unexpected);
   for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
-  if (written) {
-    read_from = path;  // its entries are this record's from now on
-    for (uint32_t index = 0; index < phenology_observed.count(); ++index)
-      if (auto *season = dynamic_cast<Season_phenology *>(phenology_observed.get_at(index)))
-        season->read_index = int32_t(index);
-    observation_keys_read = row_keys(observations);
-    production_keys_read = row_keys(production);
-  }
+  if (written) read_from = path;  // its entries are this record's from now on
   return written;
 }
 
 bool Crop_calibration::Parameters::get_end() {
-  observation_keys_read = row_keys(observations);
-  production_keys_read = row_keys(production);
   // The older keys whose values the key changes move into declared entries.
   moved_keys.clear();
   for (const ORVEX::Section_entry_change &change : get_section_entry_changes()) {

@@ -105,9 +105,6 @@ public:
     ORVEX::Date_clad_32 planting_date, emergence_date, tuber_initiation_date, peak_LAI_date, begin_flowering_date,
         begin_grain_filling_date, begin_rapid_fruit_growth_date, maturity_date;
     ORVEX::Date_clad_32 complete_senescence_date{0};
-    // Its number among the seasons of the file read; -1 for a season added
-    // since (the file holds nothing of it).
-    int32_t read_index = -1;
     Phenology_parameters *phenology = nullptr;
     // Simulated minus observed day of year: emergence, tuber initiation,
     // peak LAI, begin flowering, begin grain filling, begin rapid fruit
@@ -221,10 +218,6 @@ public:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
     std::vector<std::pair<std::string, std::string>> moved_keys;
-    // The text of the file read with the sections of each observed season,
-    // observation and production row under its number now, a deleted row's
-    // sections left out; none when no row moved.
-    std::optional<std::string> rows_renumbered(const std::string &text) const;
     // The keys (dates, years) of the observation and production rows as the
     // file read or written last holds them, by number: a row keeps its
     // number's sections while its key is unchanged.
