@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -71,20 +70,23 @@ bool is_air_temperature(std::uint32_t variable_code) {
 namespace {
 
 constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
-using Day_bits = std::bitset<year_slots>;
-
-// The slots first to first + count - 1.
-Day_bits slot_range(std::size_t first, std::size_t count) {
-  Day_bits range;
-  if (count == 0) return range;
-  range.set();
-  range >>= year_slots - count;
-  range <<= first;
-  return range;
-}
 
 // The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
 using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
+
+// Whether any of the slots first to first + count - 1 (within the year) is
+// marked; marks them all.
+bool mark_slots(Day_words &marks, std::size_t first, std::size_t count) {
+  bool any = false;
+  for (std::size_t slot = first, end = first + count; slot < end;) {
+    const std::size_t word = slot / 64, from = slot % 64, to = std::min<std::size_t>(64, from + (end - slot));
+    const std::uint64_t bits = (to - from == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (to - from)) - 1)) << from;
+    any |= (marks[word] & bits) != 0;
+    marks[word] |= bits;
+    slot += to - from;
+  }
+  return any;
+}
 
 // The days of a year's bytes as bits, eight at a time from the slot on: a
 // flag counts when it is 1 (flags are 0 or 1), a quality when its bit 0x80
@@ -229,7 +231,7 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
   // then, where the year's block holds a valid quality).
   struct Series_being_read {
     Station_series *series = nullptr;
-    std::vector<Day_bits> held;
+    std::vector<Day_words> held;
     std::map<std::int32_t, std::array<std::uint8_t, year_slots>> overlapped_valid;
     void reserve(std::size_t years) {
       series->years.reserve(years);
@@ -332,12 +334,11 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       const auto days = static_cast<std::size_t>(last_day - first_day + 1);
       const std::size_t index = being_read.block_of(year);
       Station_year &block = series.blocks[index];
-      Day_bits &held = being_read.held[index];
+      Day_words &held = being_read.held[index];
       // The run's own qualities, when it has them all.
       const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
       // Two records holding a day: which one answers is the lookup's to say.
-      const Day_bits range = slot_range(slot, days);
-      if (series.overlapped[index] || (held & range).any()) {
+      if (mark_slots(held, slot, days) || series.overlapped[index]) {
         const auto [at, first_overlap] = being_read.overlapped_valid.try_emplace(year);
         std::array<std::uint8_t, year_slots> &valid = at->second;
         // What the records before held, each day by one of them.
@@ -352,7 +353,6 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
         series.overlapped[index] = 1;
         continue;
       }
-      held |= range;
       if (own) {
         take_days(stored.data() + from, own, days, block.values.data() + slot, block.qualities.data() + slot);
       } else {
