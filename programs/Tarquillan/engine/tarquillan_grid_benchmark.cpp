@@ -11,7 +11,9 @@
 // run it within the numpy time. Beside it the station choice's reading of the
 // sources' record headers against a buffered walk of the same headers, and
 // where the runs' time goes: the runs in one process split into making them
-// and filling their targets, and the chosen stations' databases opened alone.
+// and filling their targets, the chosen stations' databases opened alone,
+// the program started and ended alone, and fresh memory as large as the
+// chosen stations' files (as a run keeps their series) touched once per run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,6 +32,7 @@
 
 #include "cmake/benchmark_main.h"
 #include "orvex/format/binary_file_fstream.h"
+#include "platform/os/large_block_memory.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -266,6 +270,33 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
     reading_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  // Two floors of a run as users run it: the program started and ended
+  // (asked for its usage), once per run; and memory as large as the chosen
+  // stations' files, as a run keeps their series, taken fresh from the
+  // system and touched once per run.
+  double start_seconds = 0, fresh_seconds = 0;
+  {
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t run = 0; run < chosen.size(); ++run)
+      if (test_support::run_program({TARQUILLAN_PROGRAM, "--help"}).status != 0) {
+        state.SkipWithError("the program did not start");
+        return;
+      }
+    start_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    std::uint64_t checksum = 0;
+    for (const std::vector<std::string> &files : chosen) {
+      std::size_t size = 0;
+      for (const std::string &file : files) size += std::size_t(fs::file_size(file));
+      std::pmr::memory_resource &memory = platform::os::large_block_memory();
+      auto *bytes = static_cast<unsigned char *>(memory.allocate(size, 64));
+      std::memset(bytes, 1, size);
+      checksum += bytes[size / 2];
+      memory.deallocate(bytes, size, 64);
+    }
+    benchmark::DoNotOptimize(checksum);
+    fresh_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   // The chosen stations' databases opened as a run opens them (read whole
   // once, their records indexed), once per run, and nothing read from them.
   double opening_seconds = 0;
@@ -345,15 +376,17 @@ void BM_grid_against_numpy(benchmark::State &state) {
   // the filling of the targets.
   const double choosing_seconds = choice_seconds * double(chosen.size());
   const double decoding_seconds = std::max(0.0, own_making_seconds - choosing_seconds - opening_seconds);
-  char why[600];
+  char why[900];
   std::snprintf(why, sizeof why,
                 "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
                 "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
                 "rest of making the runs) %.3f s, %.2f x numpy alone, interpolating and writing the targets %.3f s; "
-                "the %zu program processes (started, reading their responses, ending) the other %.3f s",
+                "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
+                "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
+                "s, fresh memory for the kept series (as large as the chosen files) %.3f s",
                 numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds,
                 to_numpy(decoding_seconds), own_filling_seconds, chosen.size(),
-                std::max(0.0, program_seconds - own_seconds));
+                std::max(0.0, program_seconds - own_seconds), reading_seconds, start_seconds, fresh_seconds);
   const std::string users = "36 targets x 2 modes as users run them, the program once per target / numpy";
   if (numpy_seconds > 0)
     suite_benchmark::row(users, to_numpy(program_seconds), "x", suite_benchmark::at_most(1.0),
@@ -366,6 +399,9 @@ void BM_grid_against_numpy(benchmark::State &state) {
   suite_benchmark::ratio_row("reading the chosen stations' files whole once per run, alone / numpy", reading_seconds,
                              numpy_seconds);
   suite_benchmark::ratio_row("opening the chosen stations' databases once per run, alone / numpy", opening_seconds,
+                             numpy_seconds);
+  suite_benchmark::ratio_row("the program started and ended once per run, alone / numpy", start_seconds, numpy_seconds);
+  suite_benchmark::ratio_row("fresh memory as large as the chosen files once per run, alone / numpy", fresh_seconds,
                              numpy_seconds);
   suite_benchmark::ratio_row("decoding the chosen stations' series once per run / numpy", decoding_seconds,
                              numpy_seconds);

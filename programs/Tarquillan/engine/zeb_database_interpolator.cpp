@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,11 +13,15 @@
 #include <span>
 #include <typeinfo>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geodesy/great_circle.h"
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "platform/os/file_system.h"
+#include "platform/os/large_block_memory.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
@@ -67,27 +70,29 @@ bool is_air_temperature(std::uint32_t variable_code) {
 namespace {
 
 constexpr std::size_t year_slots = 366;  // the days of a year, by day of the year less 1
-using Day_bits = std::bitset<year_slots>;
-
-// The slots first to first + count - 1.
-Day_bits slot_range(std::size_t first, std::size_t count) {
-  Day_bits range;
-  if (count == 0) return range;
-  range.set();
-  range >>= year_slots - count;
-  range <<= first;
-  return range;
-}
 
 // The days of a year as bits, 64 to a word: slot s is bit s % 64 of word s / 64.
 using Day_words = std::array<std::uint64_t, (year_slots + 63) / 64>;
 
-// The days of a year's bytes as bits, eight at a time: a flag counts when
-// it is 1 (flags are 0 or 1), a quality when its bit 0x80 is clear (a valid
-// quality is below 128).
-Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
-  Day_words words{};
-  for (std::size_t slot = 0; slot < year_slots; slot += 8) {
+// Whether any of the slots first to first + count - 1 (within the year) is
+// marked; marks them all.
+bool mark_slots(Day_words &marks, std::size_t first, std::size_t count) {
+  bool any = false;
+  for (std::size_t slot = first, end = first + count; slot < end;) {
+    const std::size_t word = slot / 64, from = slot % 64, to = std::min<std::size_t>(64, from + (end - slot));
+    const std::uint64_t bits = (to - from == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (to - from)) - 1)) << from;
+    any |= (marks[word] & bits) != 0;
+    marks[word] |= bits;
+    slot += to - from;
+  }
+  return any;
+}
+
+// The days of a year's bytes as bits, eight at a time from the slot on: a
+// flag counts when it is 1 (flags are 0 or 1), a quality when its bit 0x80
+// is clear (a valid quality is below 128).
+void pack_days(const std::uint8_t *bytes, bool qualities, std::size_t slot, Day_words &words) {
+  for (; slot < year_slots; slot += 8) {
     std::uint64_t eight = 0;
     std::memcpy(&eight, bytes + slot, std::min<std::size_t>(8, year_slots - slot));
     const std::uint64_t ones = qualities ? (~eight >> 7) & 0x0101010101010101u : eight & 0x0101010101010101u;
@@ -96,6 +101,21 @@ Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
     if (slot + 8 > year_slots) bits &= (std::uint64_t{1} << (year_slots - slot)) - 1;
     words[slot / 64] |= bits << (slot % 64);
   }
+}
+
+Day_words packed_days(const std::uint8_t *bytes, bool qualities) {
+  Day_words words{};
+  std::size_t slot = 0;
+#if defined(__SSE2__)
+  // A quality's bit 0x80 is the top bit of its byte: sixteen days at once.
+  if (qualities)
+    for (; slot + 16 <= year_slots; slot += 16) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + slot));
+      const auto not_valid = static_cast<std::uint16_t>(_mm_movemask_epi8(sixteen));
+      words[slot / 64] |= std::uint64_t(static_cast<std::uint16_t>(~not_valid)) << (slot % 64);
+    }
+#endif
+  pack_days(bytes, qualities, slot, words);
   return words;
 }
 
@@ -112,6 +132,18 @@ void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict q
   for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
 }
 
+// The days' values and qualities into a year's block, each value 0 where
+// its quality is not valid. The qualities may be the block's own.
+void take_days(const float *__restrict from, const std::uint8_t *from_qualities, std::size_t days,
+               float *__restrict values, std::uint8_t *qualities) {
+  if (qualities != from_qualities) std::memcpy(qualities, from_qualities, days);
+  for (std::size_t j = 0; j < days; ++j) {
+    // All bits of the value, or none: one pass over the days, no branch.
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(qualities[j] < first_not_valid_quality);
+    values[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(from[j]) & keep);
+  }
+}
+
 // One year of a station's series: its records' values and qualities by day
 // (missing where none holds the day).
 struct Station_year {
@@ -124,19 +156,23 @@ struct Station_year {
 // record code: the units of its first record and whether its records are
 // plain daily series in those units alone, taken as they are; by year its
 // values and the days as bits, each kind in one block for all years.
+// The years' blocks come from the memory of the sources' series.
 struct Station_series {
+  explicit Station_series(std::pmr::memory_resource *memory) : blocks(memory), part_days(memory), valid_days(memory) {}
   std::uint32_t first_units = 0;
   bool plain = true;
   std::vector<std::int32_t> years;  // in order
-  std::vector<Station_year> blocks;
-  std::vector<Day_words> part_days;      // where the quality is valid
-  std::vector<Day_words> valid_days;     // where some record holds a valid value
-  std::vector<std::uint8_t> overlapped;  // two records hold a day
+  std::pmr::vector<Station_year> blocks;
+  std::pmr::vector<Day_words> part_days;   // where the quality is valid
+  std::pmr::vector<Day_words> valid_days;  // where some record holds a valid value
+  std::vector<std::uint8_t> overlapped;    // two records hold a day
 };
 
 }  // namespace
 
 struct Station_database_point::Daily_series {
+  explicit Daily_series(std::pmr::memory_resource &memory_) : memory(&memory_) {}
+  std::pmr::memory_resource *memory;                                         // of the series' blocks
   std::map<std::pair<std::uint16_t, std::uint32_t>, Station_series> series;  // by 32-bit code and variable
   std::string progress;  // the lines that say its records as they are read
 };
@@ -190,16 +226,17 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     std::int32_t first_date, start, count;
   };
   std::vector<Run> runs;
-  // A series as it is read: by year, where its records hold valid values and what they hold.
+  // A series as it is read: by year what its records hold and, once two
+  // records hold a day of the year, where they hold valid values (until
+  // then, where the year's block holds a valid quality).
   struct Series_being_read {
     Station_series *series = nullptr;
-    std::vector<std::array<std::uint8_t, year_slots>> valid;
-    std::vector<Day_bits> held;
+    std::vector<Day_words> held;
+    std::map<std::int32_t, std::array<std::uint8_t, year_slots>> overlapped_valid;
     void reserve(std::size_t years) {
       series->years.reserve(years);
       series->blocks.reserve(years);
       series->overlapped.reserve(years);
-      valid.reserve(years);
       held.reserve(years);
     }
     // The index of the year's block, made where missing (records mostly come in order).
@@ -214,7 +251,6 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       years.insert(at, year);
       series->blocks.emplace(place(series->blocks));
       series->overlapped.insert(place(series->overlapped), 0);
-      valid.emplace(place(valid));
       held.emplace(place(held));
       return index;
     }
@@ -226,6 +262,7 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
           ? 0
           : static_cast<std::size_t>(
                 std::min(std::int64_t{station.latest_year} - station.earliest_year + 1, std::int64_t{200}));
+  std::map<std::int32_t, std::string> start_texts;
   ZEB::Database_file_indexed &database = station.database();
   database.goto_BOF();
   while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
@@ -235,14 +272,18 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
     if (record->get_time_step() != ZEB::UT_day) continue;
     daily.progress += station.get_key();
     daily.progress += '\t';
-    daily.progress += date_text(record->get_time_stamp());
+    // Its records start on a few dates (one a year), each written as text once.
+    const auto start = static_cast<std::int32_t>(std::trunc(record->get_time_stamp()));
+    auto start_text = start_texts.find(start);
+    if (start_text == start_texts.end()) start_text = start_texts.emplace(start, date_text(start)).first;
+    daily.progress += start_text->second;
     daily.progress += '\r';
     const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
     const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
     const auto [place, first] = read.try_emplace({code, variable});
     Series_being_read &being_read = place->second;
     if (first) {
-      being_read.series = &daily.series[{code, variable}];
+      being_read.series = &daily.series.try_emplace({code, variable}, daily.memory).first->second;
       being_read.series->first_units = record->get_units_code();
       being_read.reserve(years_held);
     }
@@ -293,40 +334,45 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       const auto days = static_cast<std::size_t>(last_day - first_day + 1);
       const std::size_t index = being_read.block_of(year);
       Station_year &block = series.blocks[index];
-      std::array<std::uint8_t, year_slots> &valid = being_read.valid[index];
-      Day_bits &held = being_read.held[index];
+      Day_words &held = being_read.held[index];
       // The run's own qualities, when it has them all.
       const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
-      if (own)
-        mark_valid(valid.data() + slot, own, days);
-      else
-        for (std::size_t j = 0; j < days; ++j)
-          if (quality_of(from + j) < first_not_valid_quality) valid[slot + j] = 1;
       // Two records holding a day: which one answers is the lookup's to say.
-      const Day_bits range = slot_range(slot, days);
-      if (series.overlapped[index] || (held & range).any()) {
+      if (mark_slots(held, slot, days) || series.overlapped[index]) {
+        const auto [at, first_overlap] = being_read.overlapped_valid.try_emplace(year);
+        std::array<std::uint8_t, year_slots> &valid = at->second;
+        // What the records before held, each day by one of them.
+        if (first_overlap)
+          for (std::size_t j = 0; j < year_slots; ++j)
+            valid[j] = static_cast<std::uint8_t>(block.qualities[j] < first_not_valid_quality);
+        if (own)
+          mark_valid(valid.data() + slot, own, days);
+        else
+          for (std::size_t j = 0; j < days; ++j)
+            if (quality_of(from + j) < first_not_valid_quality) valid[slot + j] = 1;
         series.overlapped[index] = 1;
         continue;
       }
-      held |= range;
-      std::copy_n(stored.data() + from, days, block.values.data() + slot);
-      if (own)
-        std::copy_n(own, days, block.qualities.data() + slot);
-      else
+      if (own) {
+        take_days(stored.data() + from, own, days, block.values.data() + slot, block.qualities.data() + slot);
+      } else {
         for (std::size_t j = 0; j < days; ++j) block.qualities[slot + j] = quality_of(from + j);
+        take_days(stored.data() + from, block.qualities.data() + slot, days, block.values.data() + slot,
+                  block.qualities.data() + slot);
+      }
     }
   }
-  // The values and days at which each year takes part, for weighing.
+  // The days at which each year takes part, for weighing, and at which its records hold a valid value.
   for (auto &[codes, being_read] : read) {
     Station_series &series = *being_read.series;
+    series.part_days.reserve(series.blocks.size());
+    series.valid_days.reserve(series.blocks.size());
     for (std::size_t index = 0; index < series.blocks.size(); ++index) {
-      Station_year &block = series.blocks[index];
-      float *__restrict values = block.values.data();
-      const std::uint8_t *__restrict qualities = block.qualities.data();
-      for (std::size_t slot = 0; slot < year_slots; ++slot)
-        values[slot] = qualities[slot] < first_not_valid_quality ? values[slot] : 0.0f;
-      series.part_days.push_back(valid_quality_days(qualities));
-      series.valid_days.push_back(day_words(being_read.valid[index].data()));
+      series.part_days.push_back(valid_quality_days(series.blocks[index].qualities.data()));
+      const auto overlapped = being_read.overlapped_valid.find(series.years[index]);
+      series.valid_days.push_back(overlapped == being_read.overlapped_valid.end()
+                                      ? series.part_days.back()
+                                      : day_words(overlapped->second.data()));
     }
   }
 }
@@ -337,7 +383,10 @@ const Day_words no_days{};  // of a station that holds none
 
 Station_sources::Station_sources(std::vector<std::string> file_names,
                                  std::vector<std::uint32_t> selected_variable_codes)
-    : names(std::move(file_names)), codes(std::move(selected_variable_codes)), sources(names.size()) {}
+    : names(std::move(file_names)),
+      codes(std::move(selected_variable_codes)),
+      memory(series_piece_size, &platform::os::large_block_memory()),
+      sources(names.size()) {}
 
 Station_sources::~Station_sources() = default;
 
@@ -589,7 +638,7 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
     // Its daily series are read now, and its records let go, so that no
     // more than one station's records are held at a time.
     if (!station.daily) {
-      station.daily = std::make_unique<Station_database_point::Daily_series>();
+      station.daily = std::make_unique<Station_database_point::Daily_series>(sources.series_memory());
       read_daily_series(station, selected_codes, *station.daily);
       station.close();
     }

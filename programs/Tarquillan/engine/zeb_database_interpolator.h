@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,8 +69,12 @@ public:
   // The station of source i by its record headers, read on first use; null
   // when its file cannot be read as a ZEB database, the cause in fault.
   Station_database_point *station(std::size_t i, std::string &fault);
+  // The memory of the chosen stations' daily series, kept as long as the sources.
+  std::pmr::memory_resource &series_memory() { return memory; }
 
 private:
+  // A station's series take about a MiB: pieces of several stations at a time.
+  static constexpr std::size_t series_piece_size = std::size_t{8} << 20;
   struct Source {
     bool looked_at = false;
     std::string fault;
@@ -77,6 +82,7 @@ private:
   };
   std::vector<std::string> names;
   std::vector<std::uint32_t> codes;
+  std::pmr::monotonic_buffer_resource memory;  // outlives the stations' series
   std::vector<Source> sources;
 };
 

@@ -430,3 +430,72 @@ TEST(ZEB_database_interpolator, StationsInOtherUnitsAndSharedSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// A daily series record of a year (code 0x20), from its first day on, each
+// value with its own quality, as the file holds it.
+std::string daily_record_of_year(std::uint32_t variable, std::uint16_t year, const std::vector<float> &values,
+                                 const std::vector<std::uint8_t> &qualities) {
+  std::string record;
+  const auto put = [&record](const auto &field) {
+    record.append(reinterpret_cast<const char *>(&field), sizeof field);
+  };
+  put(std::uint16_t{0x20});
+  put(static_cast<std::uint32_t>(2 + 2 + 4 + 4 + 4 + 1 + 5 * values.size()));
+  put(static_cast<std::uint16_t>(values.size()));
+  put(year);
+  put(std::uint32_t{ZEB::UT_day});
+  put(variable);
+  put(std::uint32_t{celsius});
+  put(std::uint8_t{0x40});
+  for (const float value : values) put(value);
+  record.append(qualities.begin(), qualities.end());
+  return record;
+}
+
+// A station whose two records of a year hold some days both: each day it
+// holds a valid value at, by either record, takes the value its database
+// answers there; the other days come from the station farther away, which
+// lacks day 2 (valid in the first record alone).
+TEST(ZEB_database_interpolator, StationWithRecordsThatShareDays) {
+  const std::int32_t first = 2000001;
+  std::vector<Day_value> far_days;
+  for (std::int32_t d = 0; d < 16; ++d)
+    if (d != 1) far_days.push_back({first + d, tmax, 99});
+  // Days 1-10, day 3 missing; days 1-14, days 2 and 12 missing.
+  std::vector<float> early, late;
+  for (int d = 0; d < 14; ++d) {
+    if (d < 10) early.push_back(float(1 + d));
+    late.push_back(float(101 + d));
+  }
+  std::vector<std::uint8_t> early_qualities(10, 0), late_qualities(14, 0);
+  early_qualities[2] = 130;
+  late_qualities[1] = late_qualities[11] = 130;
+  for (const int mode : {0, 1}) {
+    Engine_run run({{10, 100, {}}, {20, 100, far_days}}, mode, false, {}, true);
+    std::ofstream(run.names[0], std::ios::binary | std::ios::app)
+        << daily_record_of_year(tmax, 2000, early, early_qualities)
+        << daily_record_of_year(tmax, 2000, late, late_qualities);
+    ASSERT_TRUE(run.fill()) << run.errors.str();
+    ASSERT_EQ(run.kept.size(), 2u);
+    std::size_t near_days = 0;
+    for (std::int32_t d = 0; d < 16; ++d) {
+      const Stored near = read_back(run.names[0], tmax, first + d);
+      const bool valid = near.quality < 128;
+      near_days += valid;
+      const double expected = !valid                ? 99.0
+                              : mode == 0 || d == 1 ? near.value
+                                                    : (near.value / 100.0 + 99.0 / 400) / (1.0 / 100 + 1.0 / 400);
+      const Stored stored = run.target(tmax, first + d);
+      EXPECT_NEAR(stored.value, expected, 1e-3) << "mode " << mode << ", day " << d + 1;
+      EXPECT_EQ(stored.quality, 2) << "mode " << mode << ", day " << d + 1;
+    }
+    // The first record's valid days at least (which record answers a day both
+    // hold is the database's to say); day 2 among them.
+    EXPECT_GE(near_days, 9u) << "mode " << mode;
+    EXPECT_EQ(run.target(tmax, first + 1).value, 2.0f) << "mode " << mode;
+  }
+}
+
+}  // namespace
