@@ -20,7 +20,41 @@ public:
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
-    if (!read_body_start(file, announced, needed)) return false;
+    identify_IO();
+    const char *start = start_ahead(file);
+    const bool read =
+        start ? read_body_start_bytes(start, announced, needed) != nullptr : read_body_start(file, announced, needed);
+    return accepted(read, announced, needed);
+  }
+  // read_after_header for a record known to lie whole in the file (as a walk
+  // over the file's records finds it), its header just read into this
+  // part's code and length: from the body's start read ahead when it is
+  // there, without the checks of a body that might not fit; otherwise as
+  // read_after_header reads it.
+  void read_after_whole_header(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
+    identify_IO();
+    if (const char *start = start_ahead(file)) {
+      std::uint16_t announced = 0;
+      std::uint64_t needed = 0;
+      const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
+      set_body_read(accepted(read, announced, needed));
+      // As read_after_header leaves it (a part holds no values to keep a window over).
+      Binary_record::set_modified(false);
+      return;
+    }
+    read_after_header(file, big_body_sizes);
+  }
+
+private:
+  // The body's start read ahead (always so in a mapped pass), to be read
+  // from its bytes without a file access each; null when it is not there.
+  const char *start_ahead(ORVEX::Binary_file_interface &file) {
+    return body_start_size() <= rec_length ? file.take_bytes_ahead(body_start_size()) : nullptr;
+  }
+  // Whether the body's start read (read) holds the values it announces; the
+  // count kept when so.
+  bool accepted(bool read, std::uint16_t announced, std::uint64_t needed) {
+    if (!read) return false;
     count = announced;
     return value_kind() == kind_single_value || !(attribute & attribute_markers) || needed + announced <= rec_length;
   }
