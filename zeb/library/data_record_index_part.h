@@ -4,6 +4,7 @@
 // themselves left unread (so it holds no value storage of its own).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zeb/library/binary_data_record.h"
@@ -13,6 +14,8 @@ namespace ZEB {
 class Data_record_index_part : public Binary_data_record_cowl {
   std::vector<float> no_values;
   std::uint32_t count = 0;
+  // The code whose fields' flags identify_IO settled last.
+  std::optional<std::uint16_t> identified_code;
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
@@ -21,6 +24,7 @@ public:
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
     identify_IO();
+    identified_code = rec_code;
     const char *start = start_ahead(file);
     const bool read =
         start ? read_body_start_bytes(start, announced, needed) != nullptr : read_body_start(file, announced, needed);
@@ -32,7 +36,11 @@ public:
   // there, without the checks of a body that might not fit; otherwise as
   // read_after_header reads it.
   void read_after_whole_header(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
-    identify_IO();
+    // The fields' flags follow from the code alone: settled once for a run of records of one code.
+    if (identified_code != rec_code) {
+      identify_IO();
+      identified_code = rec_code;
+    }
     if (const char *start = start_ahead(file)) {
       std::uint16_t announced = 0;
       std::uint64_t needed = 0;
