@@ -453,7 +453,12 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
   std::vector<std::vector<unsigned char>> variants = damaged_variants();
   const std::size_t unpadded = variants.size();
   for (std::size_t at = 0; at < unpadded; ++at) variants.push_back(padded(variants[at]));
-  for (const auto &variant : variants) {
+  // The beginning-of-file record as written (the second variant is the file's first 13 bytes).
+  ASSERT_EQ(variants[1].size(), 13u);
+  const std::vector<unsigned char> beginning(variants[1].begin(), variants[1].begin() + 8);
+  std::vector<std::size_t> indexed_counts;
+  for (std::size_t number = 0; number < variants.size(); ++number) {
+    const std::vector<unsigned char> &variant = variants[number];
     Temp_path path("index_fuzz");
     zeb_test::write_bytes(path.path, variant);
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
@@ -463,6 +468,12 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
         indexed;
     for (const auto &[key, item] : file.get_variable_index())
       for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+    // Padded behind an intact beginning-of-file record, a variant indexes the same records.
+    indexed_counts.push_back(indexed.size());
+    const std::vector<unsigned char> &source = variants[number % unpadded];
+    if (number >= unpadded && source.size() >= 8 && std::equal(beginning.begin(), beginning.end(), source.begin())) {
+      EXPECT_EQ(indexed.size(), indexed_counts[number - unpadded]) << "padded variant of " << source.size();
+    }
     for (const auto &node : file.get_index()) {
       if (node->get_code() & 0x40) continue;
       const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
