@@ -87,7 +87,7 @@ std::iostream &Binary_file_fstream::provide_stream() {
   open_stream();
   flush_pending();
   stream_at = unknown_position;
-  cache.clear();
+  drop_cache();
   return *stream;
 }
 
@@ -111,7 +111,7 @@ void Binary_file_fstream::flush_pending() {
   } else {
     write_failed = true;
     stream_at = unknown_position;
-    cache.clear();
+    drop_cache();
   }
   pending.clear();
 }
@@ -150,7 +150,7 @@ char *Binary_file_fstream::take_room_to_write(std::size_t count) {
   if (!stream->is_open() || !stream->good()) return nullptr;
   const std::uint64_t end = position + count;
   // Bytes read ahead would have to take the new values (note_written).
-  if (!(end <= cache_start || position >= cache_start + cache.size())) return nullptr;
+  if (!(end <= cache_start || position >= cache_start + cache_size)) return nullptr;
   // As put_bytes: after the bytes waiting when they lead here, else a batch
   // of its own; a batch that would overflow is handed on first.
   if (!pending.empty() && (position != pending_start + pending.size() || pending.size() + count > pending_batch_size))
@@ -169,10 +169,16 @@ char *Binary_file_fstream::take_room_to_write(std::size_t count) {
 
 void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
   // Bytes read ahead that were just overwritten take the new values.
-  const std::uint64_t cache_end = cache_start + cache.size(), end = position + count;
+  const std::uint64_t cache_end = cache_start + cache_size, end = position + count;
   if (position < cache_end && end > cache_start) {
-    const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
-    std::memcpy(cache.data() + (from - cache_start), bytes + (from - position), static_cast<std::size_t>(to - from));
+    // The mapping cannot take them: its bytes are no longer read from.
+    if (cache_mapped) {
+      drop_cache();
+    } else {
+      const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
+      std::memcpy(cache_buffer.data() + (from - cache_start), bytes + (from - position),
+                  static_cast<std::size_t>(to - from));
+    }
   }
   position = end;
   if (position > known_length) known_length = position;
@@ -185,10 +191,13 @@ bool Binary_file_fstream::fill_cache(std::size_t count) {
   flush_pending();
   prepare(false, position);
   if (!stream->good()) return false;
-  cache.resize(wanted);
-  stream->read(cache.data(), static_cast<std::streamsize>(wanted));
+  drop_cache();
+  cache_buffer.resize(wanted);
+  stream->read(cache_buffer.data(), static_cast<std::streamsize>(wanted));
   const auto got = static_cast<std::size_t>(stream->gcount());
-  cache.resize(got);
+  cache_buffer.resize(got);
+  cache = cache_buffer.data();
+  cache_size = got;
   cache_start = position;
   stream_at = position + got;
   if (got < wanted) {
@@ -207,7 +216,7 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
   }
   open_stream();
   if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
-    copy_bytes(buffer, cache.data() + (position - cache_start), count);
+    copy_bytes(buffer, cache + (position - cache_start), count);
     position += count;
     return true;
   }
@@ -301,8 +310,32 @@ bool Binary_file_fstream::close() {
     }
   }
   stream_at = unknown_position;
-  cache.clear();
+  end_mapped_reading();
+  drop_cache();
   return !write_failed;
+}
+
+bool Binary_file_fstream::begin_mapped_reading() {
+  end_mapped_reading();
+  open_stream();
+  // The mapping shows the file: every byte written so far must be there.
+  if (!flush_to_file() || !(mode & binary_mode_read) || !stream->good() || known_length <= read_ahead_size)
+    return false;
+  auto file = std::make_unique<platform::os::Random_access_file>();
+  if (!file->open(file_name)) return false;
+  const unsigned char *bytes = file->mapped_bytes();
+  if (!bytes || file->mapped_size() != known_length || !file->holds_mapped_bytes()) return false;
+  mapped = std::move(file);
+  cache = reinterpret_cast<const char *>(bytes);
+  cache_size = static_cast<std::size_t>(known_length);
+  cache_start = 0;
+  cache_mapped = true;
+  return true;
+}
+
+void Binary_file_fstream::end_mapped_reading() {
+  if (cache_mapped) drop_cache();
+  mapped.reset();
 }
 
 bool Binary_file_fstream::goto_BOF() {

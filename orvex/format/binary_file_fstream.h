@@ -2,6 +2,7 @@
 // Binary file over a standard file stream, opened on first use.
 
 #include "orvex/format/binary_file_abstract.h"
+#include "platform/os/random_access_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,8 +48,15 @@ class Binary_file_fstream : public Binary_file_abstract {
   static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
   std::uint64_t stream_at = unknown_position;
   // Bytes of the file read ahead: reads inside them need no stream access.
-  Buffer cache;
+  // They lie in cache_buffer, or in the mapping of the file while mapped
+  // reading lasts (cache_mapped).
+  Buffer cache_buffer;
+  const char *cache = nullptr;
+  std::size_t cache_size = 0;
   std::uint64_t cache_start = 0;
+  bool cache_mapped = false;
+  // The file mapped for a pass of reads (begin_mapped_reading); null otherwise.
+  std::unique_ptr<platform::os::Random_access_file> mapped;
   // Bytes written back to back, handed to the stream in one write.
   Buffer pending;
   std::uint64_t pending_start = 0;
@@ -104,7 +112,7 @@ public:
     if (endian_swapping || !stream || (limited && position + count > limit) || !in_cache(position, count) ||
         !stream->good())
       return nullptr;
-    const char *bytes = cache.data() + (position - cache_start);
+    const char *bytes = cache + (position - cache_start);
     position += count;
     return bytes;
   }
@@ -113,6 +121,15 @@ public:
   // reader that reads the whole file, its records' headers and then their
   // bodies, so that each byte is read from the file once.
   void read_ahead_to_end() { whole_read_ahead = true; }
+  // Until end_mapped_reading, reads are served from a mapping of the file,
+  // as many bytes as it holds now: for a pass that reads a little of every
+  // record (its header), so that the bodies it passes over are neither read
+  // nor copied. A write over the mapped bytes ends the mapping's service.
+  // False, the reads going on as before, when the file is no larger than one
+  // read ahead, cannot be mapped, or has not the length this object knows
+  // (another writer cut it short or made it longer since).
+  bool begin_mapped_reading();
+  void end_mapped_reading();
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the
@@ -135,7 +152,13 @@ private:
   // Reads ahead from the current position; false when the count cannot be served.
   bool fill_cache(std::size_t count);
   bool in_cache(std::uint64_t at, std::size_t count) const {
-    return at >= cache_start && at - cache_start <= cache.size() && count <= cache.size() - (at - cache_start);
+    return at >= cache_start && at - cache_start <= cache_size && count <= cache_size - (at - cache_start);
+  }
+  // Nothing is read ahead any more.
+  void drop_cache() {
+    cache = nullptr;
+    cache_size = 0;
+    cache_mapped = false;
   }
   // get_scalar when the bytes lie read ahead, within the read limit, in the
   // file's own byte order, and the stream is good (what get_bytes asks).
@@ -144,7 +167,7 @@ private:
     if (!endian_swapping && stream && !(limited && position + sizeof(T) > limit) && in_cache(position, sizeof(T)) &&
         stream->good()) {
       T value;
-      std::memcpy(&value, cache.data() + (position - cache_start), sizeof(T));
+      std::memcpy(&value, cache + (position - cache_start), sizeof(T));
       position += sizeof(T);
       return value;
     }
@@ -158,7 +181,7 @@ private:
     const std::uint64_t end = position + sizeof(T);
     if (!endian_swapping && stream && !pending.empty() && position == pending_start + pending.size() &&
         pending.size() + sizeof(T) < pending_batch_size &&
-        (end <= cache_start || position >= cache_start + cache.size()) && stream->good()) {
+        (end <= cache_start || position >= cache_start + cache_size) && stream->good()) {
       const std::size_t at = pending.size();
       pending.resize(at + sizeof(T));
       std::memcpy(pending.data() + at, &value, sizeof(T));

@@ -268,9 +268,12 @@ void read_bytes(Binary_file_fstream &binary, unsigned char *bytes, std::size_t s
 
 // Reads ahead and batched writes must never show stale bytes: random seeks,
 // writes and reads of sizes around the read-ahead window, and of scalars,
-// against a model; with room, writes also into room taken where the file gives it.
-void expect_coherent_with_the_file(bool room) {
-  Temp_file file(room ? "coherent_room" : "coherent");
+// against a model; with room, writes also into room taken where the file
+// gives it; with mapped, reads also through a mapping of the file begun and
+// ended at random.
+void expect_coherent_with_the_file(bool room, bool mapped = false) {
+  Temp_file file(room ? "coherent_room" : mapped ? "coherent_mapped" : "coherent");
+  int mappings = 0;
   std::vector<unsigned char> model;
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t bound) {
@@ -282,6 +285,16 @@ void expect_coherent_with_the_file(bool room) {
   {
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
     for (int step = 0; step < 6000; ++step) {
+      if (mapped && next(40) == 0) {
+        if (next(2)) {
+          // Every file past one read ahead is mapped.
+          const bool began = binary.begin_mapped_reading();
+          ASSERT_EQ(began, model.size() > 64 * 1024) << "step " << step;
+          mappings += began;
+        } else {
+          binary.end_mapped_reading();
+        }
+      }
       const std::size_t size = sizes[next(8)];
       const bool scalar = next(2);
       if (model.size() < size || next(3) == 0) {
@@ -333,11 +346,54 @@ void expect_coherent_with_the_file(bool room) {
     model.push_back(0x5A);
   }
   EXPECT_EQ(file.bytes(), model);
+  if (mapped) {
+    EXPECT_GT(mappings, 10);
+  }
 }
 
 TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) { expect_coherent_with_the_file(false); }
 
 TEST(Binary_file_fstream, RoomTakenToWriteStaysCoherentWithTheFile) { expect_coherent_with_the_file(true); }
+
+TEST(Binary_file_fstream, ReadsThroughAMappingStayCoherentWithWritesAndTheFile) {
+  expect_coherent_with_the_file(false, true);
+}
+
+// A mapping is taken only where it can show the file as this object knows it.
+TEST(Binary_file_fstream, MapsForReadingOnlyAFileOfTheLengthItKnows) {
+  Temp_file file("mapped");
+  {
+    std::ofstream out(file.path, std::ios::binary);
+    for (std::uint32_t i = 0; i < 40000; ++i) out.write(reinterpret_cast<const char *>(&i), sizeof i);
+  }
+  {
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    ASSERT_TRUE(binary.begin_mapped_reading());
+    binary.seek(4 * 39999);
+    EXPECT_EQ(binary.read_uint32(), 39999u);
+    binary.end_mapped_reading();
+    binary.seek(4 * 123);
+    EXPECT_EQ(binary.read_uint32(), 123u);
+  }
+  {
+    // Cut short by another writer after this object learnt its length:
+    // the mapping would end before the bytes it is asked for.
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    ASSERT_EQ(binary.get_file_length(), 160000u);
+    std::filesystem::resize_file(file.path, 100000);
+    EXPECT_FALSE(binary.begin_mapped_reading());
+    binary.seek(4 * 30000);
+    EXPECT_EQ(binary.read_uint32(), 0u) << "past the end now";
+  }
+  {
+    // One read ahead holds the whole file: nothing to gain.
+    std::filesystem::resize_file(file.path, 64 * 1024);
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    EXPECT_FALSE(binary.begin_mapped_reading());
+    binary.seek(4 * 100);
+    EXPECT_EQ(binary.read_uint32(), 100u);
+  }
+}
 
 TEST(Binary_file_fstream, GivesRoomToWriteOnlyWhereAPlainWriteWouldGoAmongTheBytesWaiting) {
   Temp_file file("room");

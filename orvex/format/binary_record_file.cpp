@@ -169,6 +169,10 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       index_error = "it is larger than a record file can be (4 GiB): it has " + std::to_string(length) + " bytes";
       fits = false;
     }
+    // The pass reads each record's header (and what node_indexed reads
+    // after it), not the bodies between: through a mapping of the file they
+    // are not copied.
+    if (fits) file->begin_mapped_reading();
     const std::optional<Record_frame_damage> damage =
         !fits ? std::nullopt : walk_record_frames(*file, length, big_body_sizes, [&](const Record_frame &frame) {
           index.push_back(std::make_unique<Node>(
@@ -178,6 +182,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
           node_indexed(*index.back());
           return true;
         });
+    file->end_mapped_reading();
     if (damage) {
       index_error = damage->text;
       fits = false;

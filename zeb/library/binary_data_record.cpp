@@ -226,7 +226,7 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
   if (!read_header_part(file, count)) return false;
   const std::uint8_t kind = value_kind();
   // The values the header announces must fit in the body.
-  needed = header_part_size() + (has_units ? 4 : 0) + 1;
+  needed = body_start_size();
   needed += kind == kind_single_value ? 4 : std::uint64_t(count) * (kind == kind_data_set_float16 ? 2 : 4);
   if (needed > rec_length) return false;
   if (has_units) units_code = file.read_uint32();
@@ -238,18 +238,17 @@ bool Binary_data_record_cowl::read_body_start(ORVEX::Binary_file_interface &file
   return needed + (per_value_qualities ? count : 0) == rec_length;
 }
 
-bool Binary_data_record_cowl::read_body_bytes(const char *body) {
-  // As read_body_start and read_body read the fields from the file.
-  identify_IO();
+const char *Binary_data_record_cowl::read_body_start_bytes(const char *body, std::uint16_t &count,
+                                                           std::uint64_t &needed) {
+  // As read_body_start reads the fields from the file.
   // A body too short for its header part: the reading field by field decides.
-  if (header_part_size() > rec_length) return false;
-  std::uint16_t count = 0;
-  if (!read_header_part_from(body, count)) return false;
+  if (header_part_size() > rec_length) return nullptr;
+  if (!read_header_part_from(body, count)) return nullptr;
   const char *at = body + header_part_size();
   const std::uint8_t kind = value_kind();
-  std::uint64_t needed = header_part_size() + (has_units ? 4 : 0) + 1;
+  needed = body_start_size();
   needed += kind == kind_single_value ? 4 : std::uint64_t(count) * (kind == kind_data_set_float16 ? 2 : 4);
-  if (needed > rec_length) return false;
+  if (needed > rec_length) return nullptr;
   if (has_units) {
     std::memcpy(&units_code, at, sizeof units_code);
     at += sizeof units_code;
@@ -258,7 +257,17 @@ bool Binary_data_record_cowl::read_body_bytes(const char *body) {
   at += sizeof attribute;
   attributes.clear();
   const bool per_value_qualities = kind != kind_single_value && (attribute & attribute_markers);
-  if (needed + (per_value_qualities ? count : 0) != rec_length) return false;
+  return needed + (per_value_qualities ? count : 0) == rec_length ? at : nullptr;
+}
+
+bool Binary_data_record_cowl::read_body_bytes(const char *body) {
+  identify_IO();
+  std::uint16_t count = 0;
+  std::uint64_t needed = 0;
+  const char *at = read_body_start_bytes(body, count, needed);
+  if (!at) return false;
+  const std::uint8_t kind = value_kind();
+  const bool per_value_qualities = kind != kind_single_value && (attribute & attribute_markers);
   if (kind == kind_single_value) {
     std::memcpy(&value, at, sizeof value);
     return true;

@@ -190,6 +190,13 @@ protected:
   // quality. False when the values the header announces do not fit the body;
   // needed receives the bytes they take with what comes before them.
   bool read_body_start(ORVEX::Binary_file_interface &file, std::uint16_t &count, std::uint64_t &needed);
+  // read_body_start from the bytes of the body's start (body_start_size of
+  // them, the body being rec_length long), once identify_IO has settled the
+  // fields' flags: the bytes after the common quality, or null where
+  // read_body_start would fail.
+  const char *read_body_start_bytes(const char *body, std::uint16_t &count, std::uint64_t &needed);
+  // The bytes read_body_start reads, once identify_IO has settled the fields' flags.
+  std::uint32_t body_start_size() const { return header_part_size() + (has_units ? 4 : 0) + 1; }
   void read_float32_values(ORVEX::Binary_file_interface &file, std::uint16_t count);
   void write_float32_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
   void read_half_float_values(ORVEX::Binary_file_interface &file, std::uint16_t count);

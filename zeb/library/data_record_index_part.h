@@ -4,6 +4,7 @@
 // themselves left unread (so it holds no value storage of its own).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zeb/library/binary_data_record.h"
@@ -13,6 +14,8 @@ namespace ZEB {
 class Data_record_index_part : public Binary_data_record_cowl {
   std::vector<float> no_values;
   std::uint32_t count = 0;
+  // The code whose fields' flags identify_IO settled last.
+  std::optional<std::uint16_t> identified_code;
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
@@ -20,7 +23,46 @@ public:
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
-    if (!read_body_start(file, announced, needed)) return false;
+    identify_IO();
+    identified_code = rec_code;
+    const char *start = start_ahead(file);
+    const bool read =
+        start ? read_body_start_bytes(start, announced, needed) != nullptr : read_body_start(file, announced, needed);
+    return accepted(read, announced, needed);
+  }
+  // read_after_header for a record known to lie whole in the file (as a walk
+  // over the file's records finds it), its header just read into this
+  // part's code and length: from the body's start read ahead when it is
+  // there, without the checks of a body that might not fit; otherwise as
+  // read_after_header reads it.
+  void read_after_whole_header(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
+    // The fields' flags follow from the code alone: settled once for a run of records of one code.
+    if (identified_code != rec_code) {
+      identify_IO();
+      identified_code = rec_code;
+    }
+    if (const char *start = start_ahead(file)) {
+      std::uint16_t announced = 0;
+      std::uint64_t needed = 0;
+      const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
+      set_body_read(accepted(read, announced, needed));
+      // As read_after_header leaves it (a part holds no values to keep a window over).
+      Binary_record::set_modified(false);
+      return;
+    }
+    read_after_header(file, big_body_sizes);
+  }
+
+private:
+  // The body's start read ahead (always so in a mapped pass), to be read
+  // from its bytes without a file access each; null when it is not there.
+  const char *start_ahead(ORVEX::Binary_file_interface &file) {
+    return body_start_size() <= rec_length ? file.take_bytes_ahead(body_start_size()) : nullptr;
+  }
+  // Whether the body's start read (read) holds the values it announces; the
+  // count kept when so.
+  bool accepted(bool read, std::uint16_t announced, std::uint64_t needed) {
+    if (!read) return false;
     count = announced;
     return value_kind() == kind_single_value || !(attribute & attribute_markers) || needed + announced <= rec_length;
   }

@@ -116,10 +116,14 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   if (!indexed_class(node.get_code(), class_known)) return false;
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
   if (!file) return true;
-  Data_record_index_part part(node.get_code());
+  // One reader for a run of records of one code (the usual file): none made per record.
+  if (!index_part || index_part->get_code() != node.get_code())
+    index_part = std::make_unique<Data_record_index_part>(node.get_code());
+  Data_record_index_part &part = *index_part;
   if (after_header) {
+    // The pass met the record whole in the file.
     part.rec_length = node.record->get_stored_length();
-    part.read_after_header(*file, uses_big_body_sizes());
+    part.read_after_whole_header(*file, uses_big_body_sizes());
   } else {
     if (!file->seek(node.position)) return true;
     part.read(*file, uses_big_body_sizes());
@@ -162,6 +166,7 @@ bool Database_file_indexed::initialize() {
       finish_node(*node);
     }
   }
+  index_part.reset();
   current_data_rec = nullptr;
   initializing = false;
   index_initialized = true;

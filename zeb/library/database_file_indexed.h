@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace ZEB {
+
+class Data_record_index_part;
 
 // Date-time answers when a variable has no data. Every date-time of a value
 // lies between them, so they also start the running earliest and latest of a
@@ -566,6 +569,8 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
+  // The header reader of index_from_header, kept for the next record of its code.
+  std::unique_ptr<Data_record_index_part> index_part;
   Index_policy policy;
   // The items found per record code and variable (find_items) and the
   // shortcuts; forgotten whenever a record changes, an item is added, an

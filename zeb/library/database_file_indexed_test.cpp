@@ -431,10 +431,34 @@ TEST(Database_file_indexed, ADatabaseDamagedAtAKnownPlaceGivesItsCause) {
   }
 }
 
+// The variant with a free-space record of 70,000 bytes after its first 8
+// (the beginning-of-file record): a file past one read ahead, whose headers
+// an open reads through a mapping of it.
+std::vector<unsigned char> padded(const std::vector<unsigned char> &variant) {
+  if (variant.size() < 8) return variant;
+  constexpr std::uint32_t length = 70000;
+  std::vector<unsigned char> result(variant.begin(), variant.begin() + 8);
+  const unsigned char header[6] = {code_free_space & 0xFF, code_free_space >> 8,  length & 0xFF,
+                                   (length >> 8) & 0xFF,   (length >> 16) & 0xFF, length >> 24};
+  result.insert(result.end(), std::begin(header), std::end(header));
+  result.resize(result.size() + length, 0);
+  result.insert(result.end(), variant.begin() + 8, variant.end());
+  return result;
+}
+
 // The index is built from the record headers without loading the values: it
-// must hold exactly the records that load, with the span the loaded record has.
+// must hold exactly the records that load, with the span the loaded record has;
+// also where the open reads the headers through a mapping of the file.
 TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
-  for (const auto &variant : damaged_variants()) {
+  std::vector<std::vector<unsigned char>> variants = damaged_variants();
+  const std::size_t unpadded = variants.size();
+  for (std::size_t at = 0; at < unpadded; ++at) variants.push_back(padded(variants[at]));
+  // The beginning-of-file record as written (the second variant is the file's first 13 bytes).
+  ASSERT_EQ(variants[1].size(), 13u);
+  const std::vector<unsigned char> beginning(variants[1].begin(), variants[1].begin() + 8);
+  std::vector<std::size_t> indexed_counts;
+  for (std::size_t number = 0; number < variants.size(); ++number) {
+    const std::vector<unsigned char> &variant = variants[number];
     Temp_path path("index_fuzz");
     zeb_test::write_bytes(path.path, variant);
     Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
@@ -444,6 +468,12 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
         indexed;
     for (const auto &[key, item] : file.get_variable_index())
       for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+    // Padded behind an intact beginning-of-file record, a variant indexes the same records.
+    indexed_counts.push_back(indexed.size());
+    const std::vector<unsigned char> &source = variants[number % unpadded];
+    if (number >= unpadded && source.size() >= 8 && std::equal(beginning.begin(), beginning.end(), source.begin())) {
+      EXPECT_EQ(indexed.size(), indexed_counts[number - unpadded]) << "padded variant of " << source.size();
+    }
     for (const auto &node : file.get_index()) {
       if (node->get_code() & 0x40) continue;
       const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));

@@ -244,11 +244,12 @@ std::uint64_t mapped_header_walk(const fs::path &path) {
 }
 
 // The walk of an open's first pass: each record's header visited through
-// the file's stream class, as the open walks it; the sum of the codes.
+// the file's stream class, mapped as the open maps it; the sum of the codes.
 std::uint64_t stream_header_walk(const fs::path &path) {
   ORVEX::Binary_file_fstream file(path.string(), false, ORVEX::binary_mode_read);
   const std::uint64_t length = file.get_file_length_64();
   std::uint64_t sum = 0;
+  if (file.good()) file.begin_mapped_reading();
   if (file.good())
     ORVEX::walk_record_frames(file, length, true, [&](const ORVEX::Record_frame &frame) {
       sum += frame.header.rec_code;
@@ -268,7 +269,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   for (auto _ : state) {
     for (int turn = 0; turn < 15; ++turn) {
       // The part of the open no header walk through the file's stream class
-      // avoids: the same walk of the headers, every body read on the way.
+      // avoids: the same walk of the headers, through the same mapping.
       auto read_start = Clock::now();
       checksum += stream_header_walk(path);
       stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
@@ -297,9 +298,9 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   // Why the walk's figure is out of reach, measured in this run.
   char why[320];
   std::snprintf(why, sizeof why,
-                "the same header walk through the file's stream (which reads every body on the way) alone takes "
-                "%.0f us, %.2f x the mapped walk; decoding the %zu records' headers, indexing them and releasing "
-                "the index the other %.0f us, %.2f x",
+                "the same header walk through the file's stream (mapped, as the open reads it) alone takes "
+                "%.0f us, %.2f x the mapped walk; decoding the %zu records' header parts, indexing them and "
+                "releasing the index the other %.0f us, %.2f x",
                 stream_fastest * 1e6, stream_fastest / walk_fastest, records,
                 std::max(0.0, open_fastest - stream_fastest) * 1e6,
                 std::max(0.0, open_fastest - stream_fastest) / walk_fastest);
@@ -405,9 +406,9 @@ void report_goals() {
                    const double rest = std::max(0.0, built - opens.at(1000));
                    char text[320];
                    std::snprintf(text, sizeof text,
-                                 "the 1,000 opens alone take %.0f ms, %.0f x the write in one go (each open reads and "
-                                 "indexes the whole file so far, as the open rows measure); the appends and finishes "
-                                 "without the opens take %.0f ms, %.1f x",
+                                 "the 1,000 opens alone take %.0f ms, %.0f x the write in one go (each open walks and "
+                                 "indexes every record of the file so far, as the open rows measure); the appends and "
+                                 "finishes without the opens take %.0f ms, %.1f x",
                                  opens.at(1000) * 1e3, opens.at(1000) / one_go, rest * 1e3, rest / one_go);
                    return std::string(text);
                  });
