@@ -291,12 +291,12 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
   slot.record = serves ? entry.loaded_plain : nullptr;
-  // An empty range for any other rule: daily_serves then never holds.
+  // No days for any other rule, or a stamp within a day (its days then
+  // counted from its date): daily_index then never serves.
   const bool daily = serves && entry.direct_rule == Time_stamped_record_item::Direct_rule::daily &&
-                     is_data_set_code(entry.loaded_plain->get_code());
+                     entry.direct_start == entry.direct_origin && is_data_set_code(entry.loaded_plain->get_code());
   slot.daily_start = daily ? entry.direct_start : 0;
-  slot.daily_end = daily ? entry.direct_end : 0;
-  slot.daily_origin = daily ? entry.direct_origin : 0;
+  slot.daily_days = daily ? entry.direct_end - entry.direct_start : 0;
   slot.record_code = daily ? entry.loaded_plain->get_code() : 0;
 }
 

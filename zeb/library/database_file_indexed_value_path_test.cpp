@@ -396,6 +396,21 @@ TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
   EXPECT_EQ(located(), copy);
   EXPECT_EQ(copy->get_values()[7], 70.0f) << "stored into the replacement";
   EXPECT_EQ(static_cast<const Binary_data_record_cowl &>(*old).get_values()[7], 7.0f) << "the old record untouched";
+
+  // A replacement stamped within its first day counts its days from its
+  // stamp's date, as the record itself does, not from the stamp.
+  std::unique_ptr<ORVEX::Binary_record> midday = located()->clone();
+  auto *moved = static_cast<Binary_data_record_cowl *>(midday.get());
+  moved->time_stamp = first + 0.5;
+  ASSERT_EQ(file.replace_record(located(), midday, true), nullptr);
+  ASSERT_EQ(located(), moved);
+  for (int day = 1; day < 20; ++day) {
+    ORVEX::Quality_clad quality(191);
+    EXPECT_EQ(read(day), moved->get_value(quality, first + day)) << "day " << day;
+    EXPECT_EQ(read(day), day == 5 ? 50.0f : day == 6 ? 60.0f : day == 7 ? 70.0f : static_cast<float>(day));
+  }
+  store(9, 90.0f);
+  EXPECT_EQ(moved->get_values()[9], 90.0f) << "stored where the record's own stamp puts it";
 }
 
 // The value path serves a record straight from its arrays. Whatever a caller
