@@ -394,8 +394,9 @@ private:
     // of each at its count of whole days from the stamp); otherwise no days.
     double daily_start = 0;
     double daily_days = 0;
-    // The record's code when the shortcut was kept (of a data set kind).
-    std::uint16_t record_code = 0;
+    // The record's count of header changes when the daily rule was kept:
+    // its stamp, step, variable and code were then those of the rule.
+    std::uint32_t header_changes = 0;
   };
   // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
@@ -499,10 +500,10 @@ private:
   }
   // The slot's shortcut record when it is a daily series that serves the
   // key (record code and variable) and date-time, with the date-time's index
-  // in at (direct_entry's checks for a daily rule, from the slot): the record
-  // still has the stamp, step, variable and code its entry was kept with;
-  // null otherwise. Whether it is loaded, and its window, are the caller's
-  // to check.
+  // in at (direct_entry's checks for a daily rule, from the slot): the
+  // record's header has not changed since the rule was kept with it; null
+  // otherwise. Whether it is loaded, and its window, are the caller's to
+  // check.
   [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
                                                                double date_time, std::uint32_t time_step,
                                                                std::uint32_t &at) const {
@@ -511,13 +512,8 @@ private:
     if (slot.key != key || slot.shortcut_changes != get_record_changes() || !(days >= 0 && days < slot.daily_days) ||
         (time_step != 0 && time_step != UT_day))
       return nullptr;
-    // The stamp compared bit for bit (a stamp of the same value in other bits
-    // only takes the full lookup).
     Binary_data_record_cowl *record = slot.record;
-    if (record->time_step != UT_day ||
-        std::bit_cast<std::uint64_t>(record->time_stamp) != std::bit_cast<std::uint64_t>(slot.daily_start) ||
-        record->variable_code != static_cast<std::uint32_t>(key) || record->get_code() != slot.record_code)
-      return nullptr;
+    if (record->get_header_changes() != slot.header_changes) return nullptr;
     // The whole days from the stamp: the days from the index date's.
     at = static_cast<std::uint32_t>(days);
     return record;
