@@ -336,7 +336,7 @@ bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
 }
 
 void Binary_data_record_cowl::write_body(ORVEX::Binary_file_interface &file) {
-  if (is_series()) rec_code = get_code_for_writing();
+  if (is_series()) take_code_for_writing(get_code_for_writing());
   Data_record_header::write_body(file);
   if (has_units) file.write_uint32(units_code);
   const bool markers = value_kind() != kind_single_value && has_attribute_markers();
@@ -368,7 +368,7 @@ std::uint64_t Binary_data_record_cowl::body_bytes_to_write() const {
 }
 
 char *Binary_data_record_cowl::put_body(char *at) {
-  if (is_series()) rec_code = get_code_for_writing();
+  if (is_series()) take_code_for_writing(get_code_for_writing());
   Fields_to_bytes fields{at};
   put_header_part(fields);
   if (has_units) fields.uint32(units_code);
@@ -401,7 +401,7 @@ void Binary_data_record_cowl::write(ORVEX::Binary_file_interface &file, bool big
   identify_IO();
   rec_length = compute_record_body_size();
   const std::uint16_t code = get_code_for_writing();
-  if (is_series()) rec_code = code;
+  if (is_series()) take_code_for_writing(code);
   const std::uint32_t header = header_size(big_body_sizes);
   char *at = body_bytes_to_write() == rec_length ? file.take_room_to_write(std::size_t(header) + rec_length) : nullptr;
   if (at) {
@@ -565,7 +565,7 @@ void Binary_data_record_cowl::store_at(std::size_t at, float new_value, std::uin
 float Binary_data_record_cowl::set_value(float new_value, ORVEX::Quality &quality, double date_time,
                                          bool override_safety) {
   if (is_series()) {
-    if (time_step > UT_last_known) time_step = UT_day;
+    if (time_step > UT_last_known) set_time_step(UT_day);
     return set_at(time_step_index(date_time), new_value, quality, override_safety);
   }
   if (date_time != time_stamp) return 0.0f;

@@ -203,6 +203,10 @@ protected:
   void write_half_float_values(ORVEX::Binary_file_interface &file, std::uint32_t count);
   // Through the final get_code: asked for every value.
   bool is_series() const { return is_data_set_kind(value_kind_of(get_code())); }
+  // The code the record is written with becomes its own (get_header_changes counts a change).
+  void take_code_for_writing(std::uint16_t code) {
+    if (code != rec_code) set_code(code);
+  }
 
   // Renews the window after the arrays or the 16-bit decision changed.
   void keep_window();

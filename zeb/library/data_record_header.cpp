@@ -162,6 +162,7 @@ struct Fields_from_bytes {
 
 template <typename Fields>
 bool Data_record_header::read_header_fields(Fields fields, std::uint16_t &count) {
+  note_header_change();
   count = has_num_values ? fields.uint16() : 1;
   if (has_year_stamp) {
     time_stamp = fields.uint16() * 1000.0 + 1;

@@ -104,6 +104,8 @@ public:
   bool has_time_stamp = false;
   bool has_time_step = false;
   bool has_variable = false;
+  // Read freely; once the record is a file's, changed through the setters
+  // below (get_header_changes).
   std::uint32_t time_step = 0;
   std::uint32_t variable_code = 0;
   double time_stamp = 0;
@@ -134,6 +136,19 @@ public:
   std::uint32_t get_time_step() const { return time_step; }
   std::uint32_t get_variable_code() const { return variable_code; }
   double get_time_stamp() const { return time_stamp; }
+  // The fields changed as get_header_changes counts them.
+  void set_time_step(std::uint32_t step) {
+    time_step = step;
+    note_header_change();
+  }
+  void set_variable_code(std::uint32_t code) {
+    variable_code = code;
+    note_header_change();
+  }
+  void set_time_stamp(double stamp) {
+    time_stamp = stamp;
+    note_header_change();
+  }
 
 protected:
   // Reads the header fields; count receives the value count (1 without one).

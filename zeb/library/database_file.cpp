@@ -105,6 +105,15 @@ bool Database_file::current_data_record_is_target(std::uint16_t record_code, std
          current_data_rec->get_variable_code() == variable_code;
 }
 
+float Database_file::converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
+  float result = stored;
+  if (!convert(stored, record_units, result, units)) {
+    units = record_units;
+    result = stored;
+  }
+  return result;
+}
+
 float Database_file::get_value(std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
                                ORVEX::Quality &quality) {
   const double target = query.get_datetime64();

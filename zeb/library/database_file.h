@@ -119,13 +119,16 @@ protected:
   }
   // A value stored in the record units, in the units asked (as value_in_units).
   float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
-    float result = stored;
-    if (units == 0 || !convert_value(stored, record_units, result, units)) {
+    // The record's units, asked or given: the value as stored (inline, as
+    // the value path answers most values).
+    if (units == 0 || units == record_units) {
       units = record_units;
-      result = stored;
+      return stored;
     }
-    return result;
+    return converted_from_record_units(stored, record_units, units);
   }
+  // stored_in_units for units other than the record's.
+  float converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const;
 
 private:
   std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year,

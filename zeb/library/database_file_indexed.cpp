@@ -296,13 +296,19 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   slot.shortcut_changes = serves ? get_record_changes() : 0;
   slot.entry = serves ? &entry : nullptr;
   slot.record = serves ? entry.loaded_plain : nullptr;
-  // An empty range for any other rule: daily_serves then never holds.
-  const bool daily = serves && entry.direct_rule == Time_stamped_record_item::Direct_rule::daily &&
-                     is_data_set_code(entry.loaded_plain->get_code());
+  // No days for any other rule, a stamp within a day (its days then counted
+  // from its date), or a record whose header is no longer the one its entry
+  // was indexed from (the stamp compared bit for bit: one of the same value
+  // in other bits only takes the full lookup): daily_record then never serves.
+  const Binary_data_record_cowl *record = entry.loaded_plain;
+  const bool daily =
+      serves && entry.direct_rule == Time_stamped_record_item::Direct_rule::daily &&
+      entry.direct_start == entry.direct_origin && record->time_step == UT_day &&
+      std::bit_cast<std::uint64_t>(record->time_stamp) == std::bit_cast<std::uint64_t>(entry.direct_start) &&
+      record->variable_code == variable_code && is_data_set_code(record->get_code());
   slot.daily_start = daily ? entry.direct_start : 0;
-  slot.daily_end = daily ? entry.direct_end : 0;
-  slot.daily_origin = daily ? entry.direct_origin : 0;
-  slot.record_code = daily ? entry.loaded_plain->get_code() : 0;
+  slot.daily_days = daily ? entry.direct_end - entry.direct_start : 0;
+  slot.header_changes = daily ? record->get_header_changes() : 0;
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,

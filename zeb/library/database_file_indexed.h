@@ -266,24 +266,21 @@ public:
   bool finish() override;
 
   // Inline: a value of the daily series of the variable's last lookup is
-  // answered or stored here, from the record's window (daily_serves); every
-  // other one out of line.
+  // answered or stored here, from the record's window (daily_record); every
+  // other one out of line. Neither sets current_entry: it is read only right
+  // after a lookup has set it.
   virtual float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
                           std::uint32_t &units, ORVEX::Quality &quality) {
-    const double date_time = query.get_target();
     const std::uint64_t key = found_key(record_code, variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
-    if (daily_serves(slot, key, date_time, query.time_step)) {
-      const Binary_data_record_cowl &record = *slot.record;
-      const Binary_data_record_cowl::Window &window = record.window();
-      // From the stamp on: never negative.
-      const auto at = static_cast<std::uint32_t>(date_part(date_time) - slot.daily_origin);
-      if (at < window.reads && record.in_memory()) {
-        current_entry = slot.entry;
-        current_data_rec = slot.record;
+    std::uint32_t at = 0;
+    if (Binary_data_record_cowl *record = daily_record(slot, key, query.get_target(), query.time_step, at)) {
+      const Binary_data_record_cowl::Window &window = record->window();
+      if (at < window.reads && record->in_memory()) {
+        current_data_rec = record;
         // As get_at answers.
-        quality.set_code_fast(window.qualities ? window.qualities[at] : record.attribute);
-        return stored_in_units(window.values[at], record.get_units_code(), units);
+        quality.set_code_fast(window.qualities ? window.qualities[at] : record->attribute);
+        return stored_in_units(window.values[at], record->get_units_code(), units);
       }
     }
     return get_value_otherwise(record_code, variable_code, query, units, quality);
@@ -291,19 +288,17 @@ public:
   using Database_file::get_value;
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                   const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
-    const double date_time = query.get_target();
     const std::uint64_t key = found_key(layout.get_code(), layout.variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
-    if (daily_serves(slot, key, date_time, query.time_step)) {
-      Binary_data_record_cowl &record = *slot.record;
+    std::uint32_t at = 0;
+    if (Binary_data_record_cowl *found_record = daily_record(slot, key, query.get_target(), query.time_step, at)) {
+      Binary_data_record_cowl &record = *found_record;
       const Binary_data_record_cowl::Window &window = record.window();
-      const auto at = static_cast<std::uint32_t>(date_part(date_time) - slot.daily_origin);
       std::int32_t *const code = quality.code_variable();
       // The record's own set_value would store at the same index, within the
       // stamp's year, in place (store_in_place), in its own units.
       if (at < window.stores && code && record.loaded_and_modified() && units == record.get_units_code()) {
-        current_entry = slot.entry;
-        current_data_rec = slot.record;
+        current_data_rec = found_record;
         record_created = false;
         const std::int32_t offered = *code;
         const std::uint8_t held = window.qualities[at];
@@ -320,8 +315,7 @@ public:
       // is read): a value of that quality replaces the stored one (store_at).
       if (at < window.common_stores && code && *code == record.attribute && record.loaded_and_modified() &&
           units == record.get_units_code()) {
-        current_entry = slot.entry;
-        current_data_rec = slot.record;
+        current_data_rec = found_record;
         record_created = false;
         window.values[at] = value;
         return value;
@@ -398,14 +392,14 @@ private:
     std::uint64_t shortcut_changes = 0;
     Time_stamped_record_item *entry = nullptr;
     Binary_data_record_cowl *record = nullptr;
-    // A daily series' entry: its direct rule (the date-times from its stamp,
-    // daily_start, up to daily_end, at the index date - daily_origin);
-    // otherwise an empty range.
+    // A daily series' entry stamped on a whole date: its direct rule (the
+    // date-times from its stamp, daily_start, for daily_days days, the value
+    // of each at its count of whole days from the stamp); otherwise no days.
     double daily_start = 0;
-    double daily_end = 0;
-    std::int32_t daily_origin = 0;
-    // The record's code when the shortcut was kept (of a data set kind).
-    std::uint16_t record_code = 0;
+    double daily_days = 0;
+    // The record's count of header changes when the daily rule was kept:
+    // its stamp, step, variable and code were then those of the rule.
+    std::uint32_t header_changes = 0;
   };
   // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
@@ -507,22 +501,25 @@ private:
       return nullptr;
     return entry;
   }
-  // Whether the slot's shortcut is a daily series that serves the key
-  // (record code and variable) and date-time (direct_entry's checks for a
-  // daily rule, from the slot): the record still has the stamp, step,
-  // variable and code its entry was kept with. Whether it is loaded, and its
-  // window, are the caller's to check.
-  [[gnu::always_inline]] bool daily_serves(const Found_slot &slot, std::uint64_t key, double date_time,
-                                           std::uint32_t time_step) const {
-    if (slot.key != key || slot.shortcut_changes != get_record_changes() ||
-        !(date_time >= slot.daily_start && date_time < slot.daily_end) || (time_step != 0 && time_step != UT_day))
-      return false;
-    // The stamp compared bit for bit (a stamp of the same value in other bits
-    // only takes the full lookup).
-    const Binary_data_record_cowl &record = *slot.record;
-    return record.time_step == UT_day &&
-           std::bit_cast<std::uint64_t>(record.time_stamp) == std::bit_cast<std::uint64_t>(slot.daily_start) &&
-           record.variable_code == static_cast<std::uint32_t>(key) && record.get_code() == slot.record_code;
+  // The slot's shortcut record when it is a daily series that serves the
+  // key (record code and variable) and date-time, with the date-time's index
+  // in at (direct_entry's checks for a daily rule, from the slot): the
+  // record's header has not changed since the rule was kept with it; null
+  // otherwise. Whether it is loaded, and its window, are the caller's to
+  // check.
+  [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
+                                                               double date_time, std::uint32_t time_step,
+                                                               std::uint32_t &at) const {
+    // Exact: the stamp is a whole date, and the date-time within a year of it.
+    const double days = date_time - slot.daily_start;
+    if (slot.key != key || slot.shortcut_changes != get_record_changes() || !(days >= 0 && days < slot.daily_days) ||
+        (time_step != 0 && time_step != UT_day))
+      return nullptr;
+    Binary_data_record_cowl *record = slot.record;
+    if (record->get_header_changes() != slot.header_changes) return nullptr;
+    // The whole days from the stamp: the days from the index date's.
+    at = static_cast<std::uint32_t>(days);
+    return record;
   }
   // get_value and set_value when the inline path does not serve: through
   // direct_record (a stepped series, or a daily one outside the record's

@@ -345,7 +345,7 @@ TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
   Binary_data_record_cowl *record =
       file.locate_data_record(0x20, variable, Time_query_single_date(first, UT_day, Time_query::at));
   ASSERT_NE(record, nullptr);
-  record->time_stamp = first + 2;
+  record->set_time_stamp(first + 2);
   ORVEX::Quality_clad quality(191);
   EXPECT_EQ(read(first + 9), record->get_value(quality, first + 9)) << "the record's own stamp";
   EXPECT_EQ(read(first + 9), 7.0f);
@@ -354,6 +354,62 @@ TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
   file.set_value(70.0f, Time_query_single_date(first + 9, UT_day, Time_query::at), 0x0100, better, daily.layout,
                  created, false);
   EXPECT_EQ(record->get_values()[7], 70.0f) << "stored where the record's own stamp puts it";
+}
+
+// Each change of a record's header through its setters (stamp, time step,
+// variable, code) reaches the value path at once: a get and a set answer
+// and store what they do once every shortcut is forgotten and the full
+// lookup decides.
+TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
+  struct Change {
+    const char *name;
+    void (*make)(Binary_data_record_cowl &);
+  };
+  const Change changes[] = {{"stamp", [](Binary_data_record_cowl &r) { r.set_time_stamp(r.time_stamp + 2); }},
+                            {"time step", [](Binary_data_record_cowl &r) { r.set_time_step(UT_hour); }},
+                            {"variable", [](Binary_data_record_cowl &r) { r.set_variable_code(variable + 1); }},
+                            {"code", [](Binary_data_record_cowl &r) {
+                               r.set_code(static_cast<std::uint16_t>(r.get_code() | record_code_float16_set));
+                             }}};
+  const double first = 2019001.0;
+  // What the value, its quality code and the record's values are after the
+  // change and a get (or a set) of day 9, with the shortcut kept before the
+  // change or every shortcut forgotten after it.
+  struct Outcome {
+    float value;
+    std::int32_t quality;
+    std::vector<float> values;
+    bool operator==(const Outcome &) const = default;
+  };
+  const auto outcome = [&](const Change &change, bool setting, bool forgetting) {
+    const Temp_path path("header");
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    EXPECT_TRUE(file.initialize());
+    const auto query = [&](int day) { return Time_query_single_date(first + day, UT_day, Time_query::at); };
+    for (int day = 0; day < 20; ++day) {
+      ORVEX::Quality_clad quality(0);
+      bool created = false;
+      file.set_value(static_cast<float>(day), query(day), 0x0100, quality, daily.layout, created, false);
+    }
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    EXPECT_EQ(file.get_value(0x20, variable, query(9), units, quality), 9.0f);
+    Binary_data_record_cowl *record = file.locate_data_record(0x20, variable, query(0));
+    EXPECT_EQ(file.get_value(0x20, variable, query(9), units, quality), 9.0f) << "the shortcut kept";
+    change.make(*record);
+    if (forgetting) file.set_index_policy(file.get_index_policy());
+    bool created = false;
+    quality.set_code(setting ? 0 : 191);
+    const float value = setting ? file.set_value(90.0f, query(9), 0x0100, quality, daily.layout, created, false)
+                                : file.get_value(0x20, variable, query(9), units, quality);
+    return Outcome{value, quality.get_code(), {record->get_values().begin(), record->get_values().end()}};
+  };
+  for (const Change &change : changes) {
+    SCOPED_TRACE(change.name);
+    for (const bool setting : {false, true})
+      EXPECT_EQ(outcome(change, setting, false), outcome(change, setting, true)) << (setting ? "a set" : "a get");
+  }
+  EXPECT_EQ(outcome(changes[0], false, false).value, 7.0f) << "from the moved stamp";
 }
 
 // The value path answers from the record the index holds now, after the
@@ -396,6 +452,21 @@ TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
   EXPECT_EQ(located(), copy);
   EXPECT_EQ(copy->get_values()[7], 70.0f) << "stored into the replacement";
   EXPECT_EQ(static_cast<const Binary_data_record_cowl &>(*old).get_values()[7], 7.0f) << "the old record untouched";
+
+  // A replacement stamped within its first day counts its days from its
+  // stamp's date, as the record itself does, not from the stamp.
+  std::unique_ptr<ORVEX::Binary_record> midday = located()->clone();
+  auto *moved = static_cast<Binary_data_record_cowl *>(midday.get());
+  moved->set_time_stamp(first + 0.5);
+  ASSERT_EQ(file.replace_record(located(), midday, true), nullptr);
+  ASSERT_EQ(file.locate_data_record(0x20, variable, Time_query_single_date(first + 1, UT_day, Time_query::at)), moved);
+  for (int day = 1; day < 20; ++day) {
+    ORVEX::Quality_clad quality(191);
+    EXPECT_EQ(read(day), moved->get_value(quality, first + day)) << "day " << day;
+    EXPECT_EQ(read(day), day == 5 ? 50.0f : day == 6 ? 60.0f : day == 7 ? 70.0f : static_cast<float>(day));
+  }
+  store(9, 90.0f);
+  EXPECT_EQ(moved->get_values()[9], 90.0f) << "stored where the record's own stamp puts it";
 }
 
 // The value path serves a record straight from its arrays. Whatever a caller
@@ -482,7 +553,7 @@ TEST(Database_file_indexed, ValuesFollowEveryChangeOfTheRecordItServes) {
               if (values.size() > 40) r->identify_IO();
               break;
             default:
-              r->time_stamp = first + shift;
+              r->set_time_stamp(first + shift);
           }
         }
         ASSERT_TRUE(sizes.empty() || sizes[0] == sizes[1]) << operation << " 16-bit decision";

@@ -79,7 +79,7 @@ template <typename Current>
 float Older_data_record<Current>::set_value(float new_value, std::uint8_t &quality, double date_time,
                                             bool override_safety) {
   if (this->is_data_set()) {
-    if (this->time_step > ::ZEB::UT_last_known) this->time_step = ::ZEB::UT_day;
+    if (this->time_step > ::ZEB::UT_last_known) this->set_time_step(::ZEB::UT_day);
     const std::int32_t index = older_time_step_index(date_time);
     if (index < 0) return 0.0f;  // outside the series: nothing stored
     return set_at(index, new_value, quality, override_safety);

@@ -29,8 +29,22 @@ enum Record_code : std::uint16_t {
 };
 
 class Record_base : public Record_type_distinguisher_interface, public ORVEX::Binary_record {
+  // get_header_changes; an assignment counts as a change, a copy starts anew.
+  struct Header_changes {
+    std::uint32_t count = 0;
+    Header_changes() = default;
+    Header_changes(const Header_changes &) {}
+    Header_changes &operator=(const Header_changes &) {
+      ++count;
+      return *this;
+    }
+  };
+  Header_changes header_changes;
+
 protected:
   std::string unknown_data;  // body of unknown structure, kept as read
+  void note_header_change() { ++header_changes.count; }
+
 public:
   explicit Record_base(std::uint16_t code);
   Record_base(const Record_base &other);
@@ -42,7 +56,16 @@ public:
   virtual std::unique_ptr<Record_base> clone() const;
   using ORVEX::Binary_record::dump;
   void dump(std::ostream &stream, std::uint16_t indent) override;
-  void set_code(std::uint16_t code) { rec_code = code; }
+  void set_code(std::uint16_t code) {
+    rec_code = code;
+    note_header_change();
+  }
+  // How many times the record's code or, in a data record, its stamp, time
+  // step or variable changed through its members (its setters, reading,
+  // writing, assignment): a file's shortcut to the record holds while the
+  // count it kept is the record's. Once a record is a file's, those fields
+  // are changed through the members only.
+  std::uint32_t get_header_changes() const { return header_changes.count; }
   // Zero-terminated text bounded by what is left of the body (and by max_width).
   static void read_bounded_text(ORVEX::Binary_file_interface &file, std::string &text,
                                 std::uint32_t max_width = 0xFFFFFFFFu);

@@ -597,7 +597,7 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     const double own = *call - *counted.query;
     const double flat = *floor - *counted.visit;
     const double answer = *counted.answer - *counted.visit;
-    char text[480];
+    char text[560];
     int at = std::snprintf(text, sizeof text,
                            "of the %.1f, the visit of the values takes %.1f and the caller's Time_query_single_date "
                            "%.1f; the call's own %.1f against the flat store's %.1f",
@@ -605,13 +605,15 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     if (get)
       std::snprintf(text + at, sizeof text - std::size_t(at),
                     "; beyond the flat store's work, the quality and units it answers take %.1f, the other %.1f "
-                    "are the virtual call and the checks of the record's public fields (record and variable code, "
-                    "time step, window, in memory); all counted in this run",
+                    "are the virtual call and the checks that the variable's shortcut still serves (its slot's "
+                    "key, the file's record changes, the record's header changes, window and being in memory); "
+                    "all counted in this run",
                     answer, own - flat - answer);
     else
       std::snprintf(text + at, sizeof text - std::size_t(at),
-                    "; the other %.1f are the virtual call, the checks of the record's public fields (record and "
-                    "variable code, time step, window, loaded), of the quality and of the units; counted in this run",
+                    "; the other %.1f are the virtual call, the checks that the variable's shortcut still serves "
+                    "(its slot's key, the file's record changes, the record's header changes, window and being "
+                    "loaded), of the quality and of the units; counted in this run",
                     own - flat);
     return std::string(text);
   };
