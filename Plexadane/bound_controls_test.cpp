@@ -1012,7 +1012,8 @@ TEST_F(Bound, TreeViewFindsLevelsAlongTheFlatNodeOrder) {
   EXPECT_TRUE(tree.add_item(stage, {"Crop", "Phenology"}));
   EXPECT_EQ(tree.text(4), "Anthesis");
   EXPECT_EQ(tree.parent_of(4), 3);
-  EXPECT_EQ(tree.data(4), &stage);
+  // The node holds the item itself (its Item, a virtual base of the text).
+  EXPECT_EQ(tree.data(4), static_cast<ORVEX::Item *>(&stage));
 }
 
 TEST_F(Bound, DateTimePickerCountsDaysFrom1899December30) {

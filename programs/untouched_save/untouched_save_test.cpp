@@ -332,10 +332,12 @@ TEST_P(Untouched_save, KeepsEverySectionKeyAndValueAndSavesAsTheDocumentNowOpen)
     // the database and location it wrote, so only its own file stays so.)
     const Open_document::Saved saved = open->how_saved();
     if (saved == Open_document::Saved::in_place ||
-        (saved == Open_document::Saved::copied_back && row.written_by_itself))
+        (saved == Open_document::Saved::copied_back && row.written_by_itself)) {
       EXPECT_EQ(read(document), bytes) << "an untouched save rewrote the file";
-    if (saved == Open_document::Saved::in_place)
+    }
+    if (saved == Open_document::Saved::in_place) {
       EXPECT_EQ(fs::last_write_time(document), time) << "an untouched save rewrote the file";
+    }
     if (!open->has_save_as()) return;
 
     ASSERT_TRUE(open->save_as(renamed));
