@@ -370,9 +370,10 @@ bool Arguments::complete_interactively() {
       // One entry per line, so that the file reads back as a response file.
       std::string options;
       compose_entries(options, '\n', true);
-      std::ofstream file(platform::os::native_path(answer), std::ios::binary | std::ios::trunc);
-      file << options;
-      if (!file) *errors << "error: could not write the response file " << answer << std::endl;
+      // Complete or not at all: a file of that name is replaced only by the whole new one.
+      if (!platform::os::replace_file(platform::os::native_path(answer), options))
+        *errors << "error: could not write the response file " << answer << ": " << platform::os::last_failure().text
+                << std::endl;
     }
   }
   return true;

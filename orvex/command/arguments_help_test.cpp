@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -272,6 +273,23 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
   read_words(restarted, {"--response=" + response});
   EXPECT_EQ(restarted.name, "first job");
   EXPECT_EQ(platform::os::native_path(restarted.table.c_str()), table);  // stored with "\\" separators
+}
+
+// The offered response file is written whole or not at all: a FIFO at its
+// name is refused with its cause (an open for writing would wait on it for
+// ever), and an existing file is replaced only by the complete new one.
+TEST_F(prompt_for_missing, TheOfferedResponseFileIsWrittenWholeAndNeverThroughAFifo) {
+  Temporary_folder folder;
+  const std::string table = folder.write("points.csv", "ID lat lon\n");
+  const std::string fifo = folder.file("saved.rsp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string answers = ".\n  first job  \n\n" + table + "\n\n" + fifo + "\n";
+  const Child_result child = run_on_terminal(job_tool({}), answers);
+  EXPECT_EQ(child.exit_code, 0) << child.output;
+  EXPECT_TRUE(contains(child.output, "error: could not write the response file " + fifo + ": ")) << child.output;
+  struct stat entry {};
+  ASSERT_EQ(::stat(fifo.c_str(), &entry), 0);
+  EXPECT_TRUE(S_ISFIFO(entry.st_mode));
 }
 
 TEST_F(prompt_for_missing, ColonEndsAllPromptsAndQuietAsksNothing) {

@@ -67,8 +67,10 @@ bool Arguments::get_end() {
     if (!file_name.empty()) {
       std::string command_line;
       compose_command_line(command_line);
-      std::ofstream file(platform::os::native_path(file_name), std::ios::trunc);
-      if (file) file << command_line << std::endl;
+      // Complete or not at all: a file of that name is replaced only by the whole new one.
+      if (!platform::os::replace_file(platform::os::native_path(file_name), command_line + "\n"))
+        *errors << "error: could not write the response file " << file_name << ": " << platform::os::last_failure().text
+                << std::endl;
     }
   }
   resolve_directory_entries(start_directory);
