@@ -1229,6 +1229,11 @@ TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
     ASSERT_EQ(script.seen.size(), 1u) << c.name;
     EXPECT_EQ(script.seen[0].caption, "Calibration file not read") << c.name;
     EXPECT_NE(script.seen[0].text.find(c.cause), std::string::npos) << c.name << ": " << script.seen[0].text;
+    if (std::string(c.name) == "another kind's level file") {
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(script.seen[0], (shots / "refused_file_of_another_kind.png").string()));
+    }
     form.new_production_grid.set_cell(0, 1, "2001");
     form.new_production_grid.set_cell(1, 1, "12000");
     form.new_production_grid.set_cell(2, 1, "9000");
