@@ -272,8 +272,9 @@ public:
   // each entry's value text by "section\nkey" as the file gave it and as a
   // save would write what get_end derived from it (the writer's stamp aside:
   // it is the save's, not a change) and the inherit list. A save into that
-  // file of a record that still holds one of those texts for every entry,
-  // and the same inherit list, writes nothing.
+  // file of a record that still holds, for every entry, the text a save
+  // right after the reading would have written, and the same inherit list,
+  // writes nothing.
   struct State_as_read {
     std::string file;
     std::map<std::string, std::string> values;

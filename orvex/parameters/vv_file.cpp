@@ -302,9 +302,13 @@ bool unchanged_since_read(const Data_record::State_as_read &now, const Data_reco
     const auto found = values.find(value.first);
     return found != values.end() && found->second == value.second;
   };
-  // The writer's stamp is the save's, never the user's change.
-  return std::all_of(now.values.begin(), now.values.end(),
-                     [&](const auto &value) { return holds(read.values, value) || holds(read.derived, value); });
+  // Each value is compared with what a save right after the reading would
+  // have written (where the reading left the structure, with the file's
+  // own): a value set back to the file's text that get_end derived another
+  // value from is a change. The writer's stamp is the save's, never the
+  // user's change.
+  const std::map<std::string, std::string> &saved = read.derived.empty() ? read.values : read.derived;
+  return std::all_of(now.values.begin(), now.values.end(), [&](const auto &value) { return holds(saved, value); });
 }
 
 }  // namespace

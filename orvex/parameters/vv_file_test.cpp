@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -495,6 +496,68 @@ std::string value_in_section(const std::string &text, const std::string &section
 // declaration expects go with their row, not with its number, and a
 // deleted row's keys go with it; also at the next save, from the file the
 // first one wrote.
+// A save that changes nothing of the document it read writes nothing: not
+// the defaults of the keys the file lacks, nor the writer's stamp, nor the
+// file's time; any change, and a save elsewhere, writes the document.
+TEST(VV_File, ASaveThatChangesNothingOfTheDocumentReadWritesNothing) {
+  const std::string text =
+      "; a soil by hand\n[soil]\nname=loam\n# no pH given\nlayer:count=1\n[layer:1]\nthickness=1\n";
+  struct Case {
+    const char *name;
+    std::function<void(Soil_record &, const std::string &path)> between;  // after the reading
+    bool written;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Soil_record &, const std::string &) {}, false},
+      {"a value changed", [](Soil_record &soil, const std::string &) { soil.pH = 6.5f; }, true},
+      {"a value changed and set back",
+       [](Soil_record &soil, const std::string &) {
+         soil.name = "clay";
+         soil.name = "loam";
+       },
+       false},
+      {"a value the file lacks set", [](Soil_record &soil, const std::string &) { soil.irrigated = true; }, true},
+      {"a row deleted", [](Soil_record &soil, const std::string &) { soil.layers.delete_at(0); }, true},
+      {"the inherit list changed",
+       [](Soil_record &soil, const std::string &) { soil.ref_inherit_list().add_string("base.VD_soil"); }, true},
+      {"the file removed since the reading",
+       [](Soil_record &, const std::string &path) { std::filesystem::remove(path); }, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::Temporary_folder folder;
+    const std::string path = folder.write("loam.VD_soil", text);
+    // An hour back: a rewrite within the clock's step would not show.
+    const auto time = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, time);
+    Soil_record soil;
+    ASSERT_TRUE(VV_File(path.c_str()).get(soil));
+    c.between(soil, path);
+    ASSERT_TRUE(VV_File(path.c_str()).set(soil, false));
+    const std::string saved = test_support::read_file(path).value_or("");
+    EXPECT_EQ(saved != text, c.written) << saved;
+    if (!c.written) {
+      EXPECT_EQ(std::filesystem::last_write_time(path), time);
+    }
+    // The document saved is the one the next save compares with.
+    const std::string once = test_support::read_file(path).value_or("");
+    const auto written_time = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(VV_File(path.c_str()).set(soil, false));
+    EXPECT_EQ(test_support::read_file(path).value_or(""), once);
+    EXPECT_EQ(std::filesystem::last_write_time(path), written_time);
+  }
+  // Saved under another name, the untouched document is written whole.
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("loam.VD_soil", text);
+  Soil_record soil;
+  ASSERT_TRUE(VV_File(path.c_str()).get(soil));
+  const std::string other = folder.path() / "copy.VD_soil";
+  ASSERT_TRUE(VV_File(other.c_str()).set(soil, false));
+  const std::string copy = test_support::read_file(other).value_or("");
+  EXPECT_NE(copy.find("name=loam"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("pH="), std::string::npos) << copy;
+}
+
 TEST(VV_File, TheUndeclaredKeysOfANumberedRowGoWithTheRow) {
   const std::string layers =
       "[soil]\nname=s\nlayer:count=3\n[layer:1]\nthickness=1\nnote=a\n"
