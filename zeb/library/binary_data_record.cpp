@@ -242,11 +242,13 @@ const char *Binary_data_record_cowl::read_body_start_bytes(const char *body, std
                                                            std::uint64_t &needed) {
   // As read_body_start reads the fields from the file.
   // A body too short for its header part: the reading field by field decides.
-  if (header_part_size() > rec_length) return nullptr;
+  // The fields' flags stay as they are while the fields are read.
+  const std::uint32_t part_size = header_part_size();
+  if (part_size > rec_length) return nullptr;
   if (!read_header_part_from(body, count)) return nullptr;
-  const char *at = body + header_part_size();
+  const char *at = body + part_size;
   const std::uint8_t kind = value_kind();
-  needed = body_start_size();
+  needed = part_size + (has_units ? 4 : 0) + 1;  // body_start_size
   needed += kind == kind_single_value ? 4 : std::uint64_t(count) * (kind == kind_data_set_float16 ? 2 : 4);
   if (needed > rec_length) return nullptr;
   if (has_units) {

@@ -320,7 +320,12 @@ namespace {
 
 // The final date of a daily series: 31 December of the stamp's year for one
 // that starts on 1 January, whatever its count.
-double daily_final_date(double time_stamp) { return add_days(time_stamp, days_in_year_of(time_stamp) - 1); }
+double daily_final_date(double time_stamp) {
+  const std::int32_t date = date_part(time_stamp);
+  // The usual stamp, 1 January without a time of day: the year's last day.
+  if (date > 0 && date % 1000 == 1 && time_stamp == date) return date - 1 + days_in_year_of(time_stamp);
+  return add_days(time_stamp, days_in_year_of(time_stamp) - 1);
+}
 
 }  // namespace
 

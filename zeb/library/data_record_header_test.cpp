@@ -173,6 +173,12 @@ TEST(Record_span, CoversTheStepsOfTheRecordAndNotTheNextRecordsFirst) {
       {0x20, UT_week, 2021001.0, 53, 2022001.0, false},  // a year stamp holds only its year
       {0x20, UT_day, 2021001.0, 3, 2021365.5, true},     // daily series span their year
       {0x20, UT_day, 2021001.0, 365, 2022001.0, false},
+      {0x20, UT_day, 2020001.0, 366, 2020366.5, true},  // a leap year's last day
+      {0x20, UT_day, 2020001.0, 366, 2021001.0, false},
+      {0x20, UT_day, 2021032.0, 365, 2022031.5, true},  // a stamp after 1 January: a year of days on
+      {0x20, UT_day, 2021032.0, 365, 2022032.0, false},
+      {0x20, UT_day, at(2021001.0, 6, 0), 365, 2021365.5, true},  // a time of day
+      {0x20, UT_day, at(2021001.0, 6, 0), 365, 2022001.0, false},
       {0x20, UT_year, 2000001.0, 5, 2004200.0, true},
       {0x20, UT_year, 2000001.0, 5, 2005001.0, false},
       {0x00, 0, 2021010.0, 1, 2021010.5, true},  // a single value: the day of its stamp

@@ -14,8 +14,10 @@ namespace ZEB {
 class Data_record_index_part : public Binary_data_record_cowl {
   std::vector<float> no_values;
   std::uint32_t count = 0;
-  // The code whose fields' flags identify_IO settled last.
+  // The code whose fields' flags identify_IO settled last, and the size of
+  // the body's start they give (body_start_size).
   std::optional<std::uint16_t> identified_code;
+  std::uint32_t start_size = 0;
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
@@ -23,8 +25,7 @@ public:
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
-    identify_IO();
-    identified_code = rec_code;
+    identify();
     const char *start = start_ahead(file);
     const bool read =
         start ? read_body_start_bytes(start, announced, needed) != nullptr : read_body_start(file, announced, needed);
@@ -37,10 +38,7 @@ public:
   // read_after_header reads it.
   void read_after_whole_header(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
     // The fields' flags follow from the code alone: settled once for a run of records of one code.
-    if (identified_code != rec_code) {
-      identify_IO();
-      identified_code = rec_code;
-    }
+    if (identified_code != rec_code) identify();
     if (const char *start = start_ahead(file)) {
       std::uint16_t announced = 0;
       std::uint64_t needed = 0;
@@ -54,10 +52,15 @@ public:
   }
 
 private:
+  void identify() {
+    identify_IO();
+    identified_code = rec_code;
+    start_size = body_start_size();
+  }
   // The body's start read ahead (always so in a mapped pass), to be read
   // from its bytes without a file access each; null when it is not there.
   const char *start_ahead(ORVEX::Binary_file_interface &file) {
-    return body_start_size() <= rec_length ? file.take_bytes_ahead(body_start_size()) : nullptr;
+    return start_size <= rec_length ? file.take_bytes_ahead(start_size) : nullptr;
   }
   // Whether the body's start read (read) holds the values it announces; the
   // count kept when so.

@@ -113,12 +113,12 @@ bool Database_file_indexed::indexed_class(std::uint16_t code,
 bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known,
                                               bool after_header) {
   // Only records of the classes whose reading the index part follows.
-  if (!indexed_class(node.get_code(), class_known)) return false;
+  const std::uint16_t code = node.get_code();
+  if (!indexed_class(code, class_known)) return false;
   ORVEX::Binary_file_fstream *file = node.positioned ? provide_binary_file() : nullptr;
   if (!file) return true;
   // One reader for a run of records of one code (the usual file): none made per record.
-  if (!index_part || index_part->get_code() != node.get_code())
-    index_part = std::make_unique<Data_record_index_part>(node.get_code());
+  if (!index_part || index_part->get_code() != code) index_part = std::make_unique<Data_record_index_part>(code);
   Data_record_index_part &part = *index_part;
   if (after_header) {
     // The pass met the record whole in the file.

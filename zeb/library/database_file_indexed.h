@@ -176,7 +176,10 @@ public:
     try {
       entry = ::new (block) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
                                        std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-      slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
+      if (place == slots.end())
+        slots.push_back(Slot{earliest, entry});
+      else
+        slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
     } catch (...) {
       if (entry)
         drop(entry);

@@ -296,14 +296,20 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
   suite_benchmark::row(row + ": the header walk through the file's stream", stream_fastest * 1e6, "us");
   // Why the walk's figure is out of reach, measured in this run.
-  char why[320];
+  // The memory the index takes per record, in the blocks written at the open
+  // and read back at its release: what the rest of the open waits on.
+  const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) +
+                                  sizeof(ORVEX::Binary_record_without_body) + sizeof(void *) +
+                                  sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
+  char why[480];
   std::snprintf(why, sizeof why,
                 "the same header walk through the file's stream (mapped, as the open reads it) alone takes "
                 "%.0f us, %.2f x the mapped walk; decoding the %zu records' header parts, indexing them and "
-                "releasing the index the other %.0f us, %.2f x",
+                "releasing the index the other %.0f us, %.2f x, about %zu bytes of index a record: three blocks "
+                "of its own (node, bare header, time-stamped entry) and two places in arrays",
                 stream_fastest * 1e6, stream_fastest / walk_fastest, records,
                 std::max(0.0, open_fastest - stream_fastest) * 1e6,
-                std::max(0.0, open_fastest - stream_fastest) / walk_fastest);
+                std::max(0.0, open_fastest - stream_fastest) / walk_fastest, index_bytes);
   suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
                        open_fastest / walk_fastest <= 2 ? "" : why);
 }
