@@ -128,11 +128,21 @@ private:
   struct Series;
   struct Series_years;
   struct Year_output;
+  struct Folded;
   // Selects the stations among the sources.
   void select_stations(std::vector<std::string> &omitted);
   // Every daily series of a selected variable at any station, its stations
   // by rank and the years of the period that some station holds.
   std::vector<Series> collect_series();
+  // Folds the chosen station's daily series (station k, nearest first) into
+  // the target's values as they are read, so that the stations' series are
+  // not all held at once; false (nothing folded) where the station's values
+  // are to be looked up date by date, or one station is at the target's place.
+  bool fold(std::size_t k, const Station_database_point &station);
+  // Every chosen station's daily series, read again where they were folded.
+  void read_every_series();
+  // Fills the target from the folded series; the count of values written.
+  std::size_t write_folded(ZEB::Database_file_indexed &target);
   // The years of the series: each station's values and qualities by day.
   void take_series(const Series &series, Series_years &block);
   // Stores the year's values into the target, by whole records where the
@@ -173,6 +183,9 @@ private:
   std::optional<Geolocation> target_geolocation;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;
+  // A run over its own sources folds each station's series into the
+  // target's values as it is read; none once a station cannot be folded.
+  std::unique_ptr<Folded> folded;
 };
 
 // Whether the variable is an air temperature (maximum, minimum, average, observed).
