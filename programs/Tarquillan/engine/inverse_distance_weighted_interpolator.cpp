@@ -111,7 +111,7 @@ void expand_bits(const std::uint64_t *words, std::size_t bits, std::uint8_t *fla
 // Station by station over all days: the sums of the weights and of the
 // weighted values, divided once per day. A station that does not take part
 // adds 0 to both (its value and part are 0): no branch, so that the compiler
-// vectorises the days. The flags hold the days' bits rounded up to 64.
+// vectorises the days.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -132,18 +132,9 @@ void add_weighted_days(double weight, std::size_t days, const float *__restrict 
 
 }  // namespace
 
-void Station_weights::add_block(std::size_t i, std::size_t days, const float *values, const std::uint64_t *parts,
+void Station_weights::add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts,
                                 const float *offset, double *sums, double *weighted) const {
-  std::array<std::uint8_t, 512> flags;
-  std::vector<std::uint8_t> more;
-  const std::size_t bits = (days + 63) / 64 * 64;
-  std::uint8_t *part = flags.data();
-  if (bits > flags.size()) {
-    more.resize(bits);
-    part = more.data();
-  }
-  expand_bits(parts, bits, part);
-  add_weighted_days(weights[i], days, values, part, offset, sums, weighted);
+  add_weighted_days(weights[i], days, values, parts, offset, sums, weighted);
 }
 
 void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
@@ -166,10 +157,13 @@ void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, c
     return;
   }
   std::vector<double> sums(blocks * days, 0.0), weighted(blocks * days, 0.0);
+  std::vector<std::uint8_t> flags((days + 63) / 64 * 64);
   for (std::size_t i = 0; i < count; ++i)
     for (std::size_t b = 0; b < blocks; ++b)
-      if (const float *own = values[i * blocks + b])
-        add_block(i, days, own, parts[i * blocks + b], offsets ? offsets + i : nullptr, sums.data() + b * days,
+      if (const float *own = values[i * blocks + b]) {
+        expand_bits(parts[i * blocks + b], flags.size(), flags.data());
+        add_block(i, days, own, flags.data(), offsets ? offsets + i : nullptr, sums.data() + b * days,
                   weighted.data() + b * days);
+      }
   for (std::size_t d = 0; d < blocks * days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

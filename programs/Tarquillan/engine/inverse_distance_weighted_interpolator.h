@@ -92,12 +92,12 @@ public:
   void interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
                           const std::uint64_t *const *parts, const float *offsets, double *results) const;
   // interpolate_blocks's sums, one station's block of days at a time: adds
-  // station i's weight where it takes part to sums, its weighted value
-  // (plus the offset, when there is one) to weighted; the results are
-  // weighted / sums (0 where sums is 0). Stations added in order, block by
-  // block, give interpolate_blocks's results bit for bit. No station may be
-  // at the target's own place.
-  void add_block(std::size_t i, std::size_t days, const float *values, const std::uint64_t *parts, const float *offset,
+  // station i's weight where it takes part (parts[d] is 1, else 0) to sums,
+  // its weighted value (plus the offset, when there is one) to weighted; the
+  // results are weighted / sums (0 where sums is 0). Stations added in
+  // order, block by block, give interpolate_blocks's results bit for bit.
+  // No station may be at the target's own place.
+  void add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts, const float *offset,
                  double *sums, double *weighted) const;
 
   std::vector<double> distances;  // metres

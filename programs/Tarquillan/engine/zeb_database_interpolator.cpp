@@ -139,6 +139,9 @@ void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict q
 
 // The days' values and qualities into a year's block, each value 0 where
 // its quality is not valid. The qualities may be the block's own.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void take_days(const float *__restrict from, const std::uint8_t *from_qualities, std::size_t days,
                float *__restrict values, std::uint8_t *qualities) {
   if (qualities != from_qualities) std::memcpy(qualities, from_qualities, days);
@@ -509,6 +512,7 @@ bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point
       if (own.overlapped[std::size_t(year - own.years.begin())] != 0) return false;
   }
   const float lapse = lapse_offset(*station.geolocation(), *target_geolocation);
+  std::array<std::uint8_t, year_slots> flags;
   for (const auto &[codes, own] : station.daily->series) {
     Folded::Folded_series &one =
         folded->series
@@ -533,9 +537,13 @@ bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point
           }
         year.any_part[word] |= part[word];
       }
-      if (!folded->nearest)
-        weights->add_block(k, year_slots, values.values.data(), part.data(), adjust ? &lapse : nullptr,
+      if (!folded->nearest) {
+        // The days it takes part in, as flags: those of a valid quality.
+        for (std::size_t slot = 0; slot < year_slots; ++slot)
+          flags[slot] = static_cast<std::uint8_t>(values.qualities[slot] < first_not_valid_quality);
+        weights->add_block(k, year_slots, values.values.data(), flags.data(), adjust ? &lapse : nullptr,
                            year.sums.data(), year.weighted.data());
+      }
     }
   }
   folded->progress.push_back(station.daily->progress);
