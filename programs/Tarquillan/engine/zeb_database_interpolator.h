@@ -167,6 +167,10 @@ private:
   bool put_log_in_place(const std::string &working);
 
   const ZEB_database_interpolate_data_record &response;
+  // A run over its own sources folds each station's series into the
+  // target's values as it is read; none once a station cannot be folded.
+  // It outlives the sources, whose station being read takes its memory.
+  std::unique_ptr<Folded> folded;
   std::unique_ptr<Station_sources> own_sources;  // when the run reads its sources alone
   Station_sources &sources;
   const std::vector<std::uint32_t> &selected_codes;
@@ -183,9 +187,6 @@ private:
   std::optional<Geolocation> target_geolocation;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;
-  // A run over its own sources folds each station's series into the
-  // target's values as it is read; none once a station cannot be folded.
-  std::unique_ptr<Folded> folded;
 };
 
 // Whether the variable is an air temperature (maximum, minimum, average, observed).
