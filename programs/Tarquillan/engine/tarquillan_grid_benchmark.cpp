@@ -382,8 +382,9 @@ void BM_grid_against_numpy(benchmark::State &state) {
   std::snprintf(
       why, sizeof why,
       "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
-      "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series and "
-      "folding them into the targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone, "
+      "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
+      "database library reading every record's body, then the days taken from them) and folding them into the "
+      "targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone, "
       "writing the targets %.3f s; "
       "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
       "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
