@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,4 +120,52 @@ TEST(ZEB_database_interpolator, GivesTheResultsItGaveBefore) {
   }
   EXPECT_EQ(n, lines.size());
   EXPECT_GT(n, 1400u);
+}
+
+// A run over its own sources takes each station's series into the target
+// as it reads it, a run over shared sources holds them all: both write the
+// same bytes and say the same, by either mode, with the lapse rate's adjustment, whether
+// every station is a plain series in the first one's units or one (stored
+// in 16-bit floats) is not.
+TEST(ZEB_database_interpolator, RunsOverTheirOwnSourcesWriteTheBytesOfRunsOverSharedSources) {
+  test_support::Temporary_folder temporary;
+  const std::vector<std::string> all = write_stations(temporary.path());
+  std::vector<std::string> plain = all;
+  plain.erase(plain.begin() + 4);
+  const std::vector<std::uint32_t> codes{precip, tmax};
+  const auto bytes = [](const std::string &name) {
+    std::ostringstream text;
+    text << std::ifstream(name, std::ios::binary).rdbuf();
+    return text.str();
+  };
+  const std::vector<std::string> *const sets[] = {&all, &plain};
+  for (const std::vector<std::string> *names : sets) {
+    Station_sources shared(*names, codes);
+    for (const int mode : {0, 1}) {
+      std::string written[2], said[2];
+      for (const bool own : {true, false}) {
+        ZEB_database_interpolate_data_record response;
+        const std::string target =
+            (temporary.path() / ((own ? "own" : "shr") + std::to_string(mode) + ".ZEB")).string();
+        fs::remove(target);
+        set_point_response(response, mode, 60, target_point(150), target);
+        response.begin_year = 1990;
+        response.end_year = 2010;
+        response.estimate_environmental_lapse_rate_adjustment = true;
+        std::vector<std::string> omitted;
+        std::ostringstream out, errors;
+        const auto run =
+            own ? std::make_unique<ZEB_database_interpolator>(response, codes, *names, omitted, out, errors)
+                : std::make_unique<ZEB_database_interpolator>(response, shared, omitted, out, errors);
+        EXPECT_TRUE(run->fill()) << errors.str();
+        written[own] = bytes(target);
+        said[own] = out.str();
+        for (std::size_t at; (at = said[own].find(target)) != std::string::npos;)
+          said[own].replace(at, target.size(), "T");
+      }
+      EXPECT_GT(written[1].size(), 1000u);
+      EXPECT_EQ(written[1], written[0]) << names->size() << " stations, mode " << mode;
+      EXPECT_EQ(said[1], said[0]) << names->size() << " stations, mode " << mode;
+    }
+  }
 }

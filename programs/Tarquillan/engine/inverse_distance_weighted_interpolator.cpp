@@ -62,13 +62,16 @@ Stations_interpolator::Stations_interpolator(
   compute_weights();
 }
 
-Station_weights::Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power) {
-  for (const Geolocation &station : stations) {
-    const double distance = geodesy::haversine_distance_km(target, station) * 1000.0;
-    if (distance <= 0 && distances.size() < 32) at_target |= std::uint32_t{1} << distances.size();
-    distances.push_back(distance);
-    weights.push_back(std::pow(distance, -power));
-  }
+Station_weights::Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target_, double power_)
+    : target(target_), power(power_) {
+  for (const Geolocation &station : stations) add(station);
+}
+
+void Station_weights::add(const Geolocation &station) {
+  const double distance = geodesy::haversine_distance_km(target, station) * 1000.0;
+  if (distance <= 0 && distances.size() < 32) at_target |= std::uint32_t{1} << distances.size();
+  distances.push_back(distance);
+  weights.push_back(std::pow(distance, -power));
 }
 
 double Station_weights::interpolate(std::uint32_t mask, const std::vector<float> &values) const {
@@ -105,11 +108,35 @@ void expand_bits(const std::uint64_t *words, std::size_t bits, std::uint8_t *fla
   }
 }
 
-}  // namespace
-
+// Station by station over all days: the sums of the weights and of the
+// weighted values, divided once per day. A station that does not take part
+// adds 0 to both (its value and part are 0): no branch, so that the compiler
+// vectorises the days.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
+void add_weighted_days(double weight, std::size_t days, const float *__restrict own, const std::uint8_t *__restrict part,
+                       const float *offset_or_none, double *__restrict sum, double *__restrict total) {
+  if (offset_or_none) {
+    const float offset = *offset_or_none;
+    for (std::size_t d = 0; d < days; ++d) {
+      sum[d] += weight * double(part[d]);
+      total[d] += weight * double(own[d] + offset * float(part[d]));
+    }
+  } else
+    for (std::size_t d = 0; d < days; ++d) {
+      sum[d] += weight * double(part[d]);
+      total[d] += weight * double(own[d]);
+    }
+}
+
+}  // namespace
+
+void Station_weights::add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts,
+                                const float *offset, double *sums, double *weighted) const {
+  add_weighted_days(weights[i], days, values, parts, offset, sums, weighted);
+}
+
 void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
                                          const std::uint64_t *const *parts, const float *offsets,
                                          double *results) const {
@@ -129,33 +156,14 @@ void Station_weights::interpolate_blocks(std::size_t blocks, std::size_t days, c
       }
     return;
   }
-  // Station by station over all days: the sums of the weights and of the
-  // weighted values, divided once per day. A station that does not take
-  // part adds 0 to both (its value and part are 0): no branch, so that the
-  // compiler vectorises the days.
   std::vector<double> sums(blocks * days, 0.0), weighted(blocks * days, 0.0);
   std::vector<std::uint8_t> flags((days + 63) / 64 * 64);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double weight = weights[i];
-    const float offset = offsets ? offsets[i] : 0.0f;
-    for (std::size_t b = 0; b < blocks; ++b) {
-      const float *__restrict own = values[i * blocks + b];
-      if (!own) continue;
-      expand_bits(parts[i * blocks + b], flags.size(), flags.data());
-      const std::uint8_t *__restrict part = flags.data();
-      double *__restrict sum = sums.data() + b * days;
-      double *__restrict total = weighted.data() + b * days;
-      if (offsets)
-        for (std::size_t d = 0; d < days; ++d) {
-          sum[d] += weight * double(part[d]);
-          total[d] += weight * double(own[d] + offset * float(part[d]));
-        }
-      else
-        for (std::size_t d = 0; d < days; ++d) {
-          sum[d] += weight * double(part[d]);
-          total[d] += weight * double(own[d]);
-        }
-    }
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t b = 0; b < blocks; ++b)
+      if (const float *own = values[i * blocks + b]) {
+        expand_bits(parts[i * blocks + b], flags.size(), flags.data());
+        add_block(i, days, own, flags.data(), offsets ? offsets + i : nullptr, sums.data() + b * days,
+                  weighted.data() + b * days);
+      }
   for (std::size_t d = 0; d < blocks * days; ++d) results[d] = sums[d] > 0 ? weighted[d] / sums[d] : 0.0;
 }

@@ -76,6 +76,11 @@ public:
 class Station_weights {
 public:
   Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
+  // Station i (the count so far) is the one at the place.
+  void add(const Geolocation &station);
+  std::size_t count() const { return weights.size(); }
+  // Whether some station is at the target's own place.
+  bool any_at_target() const { return at_target != 0; }
   // The weighted sum of the values of the stations whose bit is set in the mask.
   double interpolate(std::uint32_t mask, const std::vector<float> &values) const;
   // The weighted sums of blocks of days, as interpolate gives them within
@@ -86,10 +91,20 @@ public:
   // results[b * days + d]; a day without a station gives 0.
   void interpolate_blocks(std::size_t blocks, std::size_t days, const float *const *values,
                           const std::uint64_t *const *parts, const float *offsets, double *results) const;
+  // interpolate_blocks's sums, one station's block of days at a time: adds
+  // station i's weight where it takes part (parts[d] is 1, else 0) to sums,
+  // its weighted value (plus the offset, when there is one) to weighted; the
+  // results are weighted / sums (0 where sums is 0). Stations added in
+  // order, block by block, give interpolate_blocks's results bit for bit.
+  // No station may be at the target's own place.
+  void add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts, const float *offset,
+                 double *sums, double *weighted) const;
 
   std::vector<double> distances;  // metres
 
 private:
+  Geolocation target;
+  double power;
   std::vector<double> weights;  // distance^-power
   std::uint32_t at_target = 0;  // the stations at the target's own place
 };

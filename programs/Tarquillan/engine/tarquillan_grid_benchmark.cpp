@@ -13,7 +13,8 @@
 // where the runs' time goes: the runs in one process split into making them
 // and filling their targets, the chosen stations' databases opened alone,
 // the program started and ended alone, and fresh memory as large as the
-// chosen stations' files (as a run keeps their series) touched once per run.
+// chosen stations' files (as a run holding every chosen station's series
+// would keep them) touched once per run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,7 +150,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
 
   double engine_seconds = 0, own_seconds = 0, program_seconds = 0, numpy_seconds = 0;
   // Of the runs over their own sources: making each run (choosing its
-  // stations, opening them and decoding their series) and filling its target.
+  // stations, opening them, decoding their series and, over its own
+  // sources, folding them into its target's values) and filling its target.
   double own_making_seconds = 0, own_filling_seconds = 0;
   std::string program_failure;
   std::size_t capped = 0;
@@ -272,8 +274,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
   }
   // Two floors of a run as users run it: the program started and ended
   // (asked for its usage), once per run; and memory as large as the chosen
-  // stations' files, as a run keeps their series, taken fresh from the
-  // system and touched once per run.
+  // stations' files, as a run holding all their series would keep them,
+  // taken fresh from the system and touched once per run.
   double start_seconds = 0, fresh_seconds = 0;
   {
     auto start = std::chrono::steady_clock::now();
@@ -376,17 +378,20 @@ void BM_grid_against_numpy(benchmark::State &state) {
   // the filling of the targets.
   const double choosing_seconds = choice_seconds * double(chosen.size());
   const double decoding_seconds = std::max(0.0, own_making_seconds - choosing_seconds - opening_seconds);
-  char why[900];
-  std::snprintf(why, sizeof why,
-                "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
-                "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
-                "rest of making the runs) %.3f s, %.2f x numpy alone, interpolating and writing the targets %.3f s; "
-                "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
-                "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
-                "s, fresh memory for the kept series (as large as the chosen files) %.3f s",
-                numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds,
-                to_numpy(decoding_seconds), own_filling_seconds, chosen.size(),
-                std::max(0.0, program_seconds - own_seconds), reading_seconds, start_seconds, fresh_seconds);
+  char why[1200];
+  std::snprintf(
+      why, sizeof why,
+      "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
+      "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
+      "database library reading every record's body, then the days taken from them) and folding them into the "
+      "targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone, "
+      "writing the targets %.3f s; "
+      "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
+      "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
+      "s, fresh memory as large as the chosen files (as holding every chosen station's series would take) %.3f s",
+      numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds, to_numpy(decoding_seconds),
+      own_filling_seconds, chosen.size(), std::max(0.0, program_seconds - own_seconds), reading_seconds, start_seconds,
+      fresh_seconds);
   const std::string users = "36 targets x 2 modes as users run them, the program once per target / numpy";
   if (numpy_seconds > 0)
     suite_benchmark::row(users, to_numpy(program_seconds), "x", suite_benchmark::at_most(1.0),

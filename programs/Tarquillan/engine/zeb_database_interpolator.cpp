@@ -47,6 +47,11 @@ std::string hexadecimal(std::uint32_t code) {
   return text;
 }
 
+// The lapse rate's change of an air temperature from the station's elevation to the target's.
+float lapse_offset(const Geolocation &station, const Geolocation &target) {
+  return static_cast<float>(lapse_rate_per_meter * (double(station.elevation) - double(target.elevation)));
+}
+
 std::int32_t year_of(double date_time) { return static_cast<std::int32_t>(std::trunc(date_time)) / 1000; }
 
 // A field of the stations log in double quotes, a quote inside doubled, so
@@ -134,6 +139,9 @@ void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict q
 
 // The days' values and qualities into a year's block, each value 0 where
 // its quality is not valid. The qualities may be the block's own.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void take_days(const float *__restrict from, const std::uint8_t *from_qualities, std::size_t days,
                float *__restrict values, std::uint8_t *qualities) {
   if (qualities != from_qualities) std::memcpy(qualities, from_qualities, days);
@@ -440,6 +448,140 @@ struct ZEB_database_interpolator::Year_output {
   std::array<std::uint8_t, year_slots> offered{};
 };
 
+// The target's values of every series folded station by station, nearest
+// first, each station's series read into memory of its own, let go once
+// folded. By series and year of the period: the days at which some station
+// holds a valid value and at which some takes part; by inverse distance the
+// sums of the weights and of the weighted values of the stations so far
+// (results weighted / sums), by nearest station the value and quality of
+// the nearest one taking part.
+struct ZEB_database_interpolator::Folded {
+  // One station's series take about a MiB.
+  static constexpr std::size_t station_memory_size = std::size_t{4} << 20;
+  explicit Folded(bool nearest_)
+      : nearest(nearest_),
+        block(platform::os::large_block_memory().allocate(station_memory_size, 64)),
+        memory(block, station_memory_size, &platform::os::large_block_memory()) {}
+  ~Folded() {
+    memory.release();
+    platform::os::large_block_memory().deallocate(block, station_memory_size, 64);
+  }
+  Folded(const Folded &) = delete;
+  Folded &operator=(const Folded &) = delete;
+  struct Year {
+    std::int32_t year;
+    Day_words valid{}, any_part{};
+    std::vector<double> sums, weighted;  // by inverse distance
+    std::array<float, year_slots> values{};
+    std::array<std::uint8_t, year_slots> offered{};
+  };
+  struct Folded_series {
+    Series series;
+    std::vector<Year> years;  // in order
+    Year &year(std::int32_t of, bool nearest) {
+      auto at = years.empty() || years.back().year < of
+                    ? years.end()
+                    : std::lower_bound(years.begin(), years.end(), of,
+                                       [](const Year &one, std::int32_t other) { return one.year < other; });
+      if (at != years.end() && at->year == of) return *at;
+      at = years.insert(at, Year{of, {}, {}, {}, {}, {}, {}});
+      if (!nearest) {
+        at->sums.assign(year_slots, 0.0);
+        at->weighted.assign(year_slots, 0.0);
+      }
+      return *at;
+    }
+  };
+  bool nearest;
+  void *block;
+  std::pmr::monotonic_buffer_resource memory;                               // of the station being read
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
+  std::vector<std::string> progress;                                        // of the stations folded
+};
+
+bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point &station) {
+  if (k >= max_stations || weights->any_at_target()) return false;
+  // As the series of all stations would take the station's: checked whole before any is folded.
+  for (const auto &[codes, own] : station.daily->series) {
+    const auto known = folded->series.find(codes);
+    if (!own.plain || own.first_units != (known == folded->series.end() ? own.first_units : known->second.series.units))
+      return false;
+    const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
+    const auto end = std::upper_bound(first, own.years.end(), response.end_year);
+    for (auto year = first; year != end; ++year)
+      if (own.overlapped[std::size_t(year - own.years.begin())] != 0) return false;
+  }
+  const float lapse = lapse_offset(*station.geolocation(), *target_geolocation);
+  std::array<std::uint8_t, year_slots> flags;
+  for (const auto &[codes, own] : station.daily->series) {
+    Folded::Folded_series &one =
+        folded->series
+            .try_emplace(codes, Folded::Folded_series{{codes.first, codes.second, own.first_units, {}, {}, {}}, {}})
+            .first->second;
+    const bool adjust = response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
+    const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
+    const auto end = std::upper_bound(first, own.years.end(), response.end_year);
+    for (auto at = first; at != end; ++at) {
+      const std::size_t index = std::size_t(at - own.years.begin());
+      Folded::Year &year = one.year(*at, folded->nearest);
+      const Day_words &part = own.part_days[index];
+      const Station_year &values = own.blocks[index];
+      for (std::size_t word = 0; word < part.size(); ++word) {
+        year.valid[word] |= part[word];
+        // The nearest station taking part at a day gives its value.
+        if (folded->nearest)
+          for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
+            const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
+            year.values[slot] = values.values[slot];
+            year.offered[slot] = values.qualities[slot];
+          }
+        year.any_part[word] |= part[word];
+      }
+      if (!folded->nearest) {
+        // The days it takes part in, as flags: those of a valid quality.
+        for (std::size_t slot = 0; slot < year_slots; ++slot)
+          flags[slot] = static_cast<std::uint8_t>(values.qualities[slot] < first_not_valid_quality);
+        weights->add_block(k, year_slots, values.values.data(), flags.data(), adjust ? &lapse : nullptr,
+                           year.sums.data(), year.weighted.data());
+      }
+    }
+  }
+  folded->progress.push_back(station.daily->progress);
+  return true;
+}
+
+void ZEB_database_interpolator::read_every_series() {
+  for (Station_database_point *station : stations)
+    if (!station->daily) {
+      station->daily = std::make_unique<Station_database_point::Daily_series>(sources.series_memory());
+      read_daily_series(*station, selected_codes, *station->daily);
+      station->close();
+    }
+}
+
+std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &target) {
+  for (const std::string &progress : folded->progress) out << std::endl << progress;
+  std::size_t written = 0;
+  Year_output output;
+  for (auto &[codes, one] : folded->series) {
+    out << "variable code:" << hexadecimal(one.series.variable_code) << std::endl;
+    for (Folded::Year &year : one.years) {
+      for (std::size_t slot = 0; slot < year_slots; ++slot) {
+        if (folded->nearest) {
+          output.pending[slot] = has_day(year.any_part, slot);
+          output.values[slot] = year.values[slot];
+          output.offered[slot] = year.offered[slot];
+        } else {
+          output.pending[slot] = has_day(year.valid, slot) && has_day(year.any_part, slot);
+          output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
+        }
+      }
+      written += write_year(target, one.series, year.year, output);
+    }
+  }
+  return written;
+}
+
 void ZEB_database_interpolator::log_line(const std::string &text) { log << text << '\n'; }
 
 bool ZEB_database_interpolator::outputs_can_be_written() {
@@ -623,6 +765,11 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Ranked &one, const Ranked &other) { return one.distance < other.distance; });
   std::vector<Ranked> ranked;
+  weights = std::make_unique<Station_weights>(std::vector<Geolocation>{}, *target_geolocation);
+  const auto mode = response.interpolation_mode.get();
+  if (own_sources &&
+      (mode == Interpolation_mode_labeled::nearest || mode == Interpolation_mode_labeled::inverse_distance))
+    folded = std::make_unique<Folded>(mode == Interpolation_mode_labeled::nearest);
   for (const Ranked &candidate : candidates) {
     if (ranked.size() == max_stations) {
       out << "not among the " << max_stations << " nearest:" << candidate.station->get_key() << std::endl;
@@ -635,24 +782,34 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
       continue;
     }
     ranked.push_back(candidate);
+    weights->add(*station.geolocation());
     // Its daily series are read now, and its records let go, so that no
-    // more than one station's records are held at a time.
+    // more than one station's records are held at a time; folded into the
+    // target's values, the series go too (read again should a later
+    // station not fold).
     if (!station.daily) {
-      station.daily = std::make_unique<Station_database_point::Daily_series>(sources.series_memory());
+      station.daily =
+          std::make_unique<Station_database_point::Daily_series>(folded ? folded->memory : sources.series_memory());
       read_daily_series(station, selected_codes, *station.daily);
       station.close();
+      if (folded) {
+        const bool was_folded = fold(ranked.size() - 1, station);
+        // The series go before their memory.
+        station.daily.reset();
+        if (was_folded)
+          folded->memory.release();
+        else
+          folded.reset();
+      }
     }
   }
-  std::vector<Geolocation> locations;
   for (const Ranked &each : ranked) {
     const Station_database_point &station = *each.station;
     out << "add :" << station.get_key() << "     " << std::endl;
     log << quoted_field(station.get_key()) << '\t' << quoted_field(station.geolocation()->station_name) << '\t'
         << each.distance << '\n';
-    locations.push_back(*station.geolocation());
     stations.push_back(each.station);
   }
-  weights = std::make_unique<Station_weights>(locations, *target_geolocation);
   if (!omit_texts.empty()) {
     log_line("Omitted stations:");
     for (const std::string &text : omit_texts) log_line(text);
@@ -845,6 +1002,9 @@ std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &ta
 std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_indexed &target) {
   std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
+  if (folded && folded->nearest) return write_folded(target);
+  folded.reset();
+  read_every_series();
   Year_output output;
   Series_years block;
   for (const Series &series : collect_series()) {
@@ -882,12 +1042,14 @@ std::size_t ZEB_database_interpolator::interpolate_nearest(ZEB::Database_file_in
 std::size_t ZEB_database_interpolator::interpolate_inverse_distance(ZEB::Database_file_indexed &target) {
   std::size_t written = 0;
   out << "Interpolating to target:" << target_name << std::endl << "station count=" << stations.size() << std::endl;
+  if (folded && !folded->nearest) return write_folded(target);
+  folded.reset();
+  read_every_series();
   const std::size_t station_count = stations.size();
   std::vector<float> lapse(station_count, 0.0f);
   if (response.estimate_environmental_lapse_rate_adjustment)
     for (std::size_t k = 0; k < station_count; ++k)
-      lapse[k] = static_cast<float>(lapse_rate_per_meter * (double(stations[k]->geolocation()->elevation) -
-                                                            double(target_geolocation->elevation)));
+      lapse[k] = lapse_offset(*stations[k]->geolocation(), *target_geolocation);
   Year_output output;
   Series_years block;
   std::vector<double> results;

@@ -128,11 +128,21 @@ private:
   struct Series;
   struct Series_years;
   struct Year_output;
+  struct Folded;
   // Selects the stations among the sources.
   void select_stations(std::vector<std::string> &omitted);
   // Every daily series of a selected variable at any station, its stations
   // by rank and the years of the period that some station holds.
   std::vector<Series> collect_series();
+  // Folds the chosen station's daily series (station k, nearest first) into
+  // the target's values as they are read, so that the stations' series are
+  // not all held at once; false (nothing folded) where the station's values
+  // are to be looked up date by date, or one station is at the target's place.
+  bool fold(std::size_t k, const Station_database_point &station);
+  // Every chosen station's daily series, read again where they were folded.
+  void read_every_series();
+  // Fills the target from the folded series; the count of values written.
+  std::size_t write_folded(ZEB::Database_file_indexed &target);
   // The years of the series: each station's values and qualities by day.
   void take_series(const Series &series, Series_years &block);
   // Stores the year's values into the target, by whole records where the
@@ -157,6 +167,10 @@ private:
   bool put_log_in_place(const std::string &working);
 
   const ZEB_database_interpolate_data_record &response;
+  // A run over its own sources folds each station's series into the
+  // target's values as it is read; none once a station cannot be folded.
+  // It outlives the sources, whose station being read takes its memory.
+  std::unique_ptr<Folded> folded;
   std::unique_ptr<Station_sources> own_sources;  // when the run reads its sources alone
   Station_sources &sources;
   const std::vector<std::uint32_t> &selected_codes;
