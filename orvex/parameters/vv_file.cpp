@@ -295,20 +295,18 @@ Data_record::State_as_read document_state(const Data_record &record, std::string
 // last saved) as it was.
 bool unchanged_since_read(const Data_record::State_as_read &now, const Data_record::State_as_read &read) {
   if (now.file != read.file || now.inherit_list != read.inherit_list) return false;
-  // An entry only the reading declares (a key of older files, read and
-  // written under its newer name) is no value the save could change; a row
-  // deleted takes its family's count with it.
-  const auto holds = [](const std::map<std::string, std::string> &values, const auto &value) {
-    const auto found = values.find(value.first);
-    return found != values.end() && found->second == value.second;
-  };
-  // Each value is compared with what a save right after the reading would
-  // have written (where the reading left the structure, with the file's
-  // own): a value set back to the file's text that get_end derived another
-  // value from is a change. The writer's stamp is the save's, never the
-  // user's change.
+  // Each value the save would write is compared with what a save right after
+  // the reading would have written (for a structure kept from the reading:
+  // with the file's own texts), so a value set back to a text from which
+  // get_end derived another is a change. The writer's stamp is the save's,
+  // never the user's. An entry only the reading declares (a key of older
+  // files, written under its newer name) is none the save writes; a deleted
+  // row takes its family's count with it.
   const std::map<std::string, std::string> &saved = read.derived.empty() ? read.values : read.derived;
-  return std::all_of(now.values.begin(), now.values.end(), [&](const auto &value) { return holds(saved, value); });
+  return std::all_of(now.values.begin(), now.values.end(), [&](const auto &value) {
+    const auto found = saved.find(value.first);
+    return found != saved.end() && found->second == value.second;
+  });
 }
 
 }  // namespace
