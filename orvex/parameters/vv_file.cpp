@@ -237,15 +237,13 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
   }
   files_being_read.push_back(canonical_path(native_path));
   bool used = false;
-  std::optional<std::string> renumbered;
-  if (rows_followed && record.get_rows_numbered_in() == files_being_read.back())
-    renumbered = rows_renumbered(record, std::string(std::istreambuf_iterator<char>(stream), {}));
-  if (renumbered) {
-    std::istringstream text(*renumbered);
-    used = read(text, record, no_assign, false);
+  if (rows_followed && record.get_rows_numbered_in() == files_being_read.back()) {
+    // The file is read once: renumbered where rows moved or went.
+    const std::string text(std::istreambuf_iterator<char>(stream), {});
+    const std::optional<std::string> renumbered = rows_renumbered(record, text);
+    std::istringstream lines(renumbered ? *renumbered : text);
+    used = read(lines, record, no_assign, false);
   } else {
-    stream.clear();
-    stream.seekg(0);
     used = read(stream, record, no_assign, false);
   }
   files_being_read.pop_back();
@@ -331,7 +329,7 @@ bool VV_File::get(Data_record &record) {
       // record's own: what a save of the untouched record gives back.
       Data_record::State_as_read as_read = document_state(record, canonical_path(native));
       // Numbered as the file gave them, before get_end drops or adds rows.
-      remember_row_numbers(record, canonical_path(native));
+      remember_row_numbers(record, as_read.file);
       result = record.get_end();
       remember_values_after_reading(record);
       if (result && !keep_structure) {
@@ -560,10 +558,14 @@ bool VV_File::write_record(Data_record &record, bool append) {
   }
   if (!append) leave_to_inherited_files(record);
   const bool written = write_file(native, record, append);
-  if (written && !append) remember_row_numbers(record, canonical_path(native));
-  if (written) {
-    // The saved document is the one the next save compares with.
+  if (written && !append) {
+    // The saved document is the one the next save compares with, by the
+    // full name it has now that it exists.
+    state.file = canonical_path(native);
+    remember_row_numbers(record, state.file);
     record.ref_state_as_read() = std::move(state);
+  }
+  if (written) {
     // An entry the save wrote is the file's own from now on.
     for_each_item(record.get_sections(), [&](Item *section_item) {
       const auto *section = static_cast<const VV_Section *>(section_item);
