@@ -12,6 +12,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_filename_entry.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/text_line.h"
 
 namespace ORVEX {
 
@@ -110,18 +111,7 @@ std::vector<std::pair<std::string, std::string>> make_file_names_full(Data_recor
 std::string with_full_names(std::string_view document, const std::set<std::string> &places,
                             const std::string &from_folder) {
   std::string result, section;
-  std::size_t start = 0;
-  while (start < document.size()) {
-    std::size_t end = document.find('\n', start);
-    end = end == std::string_view::npos ? document.size() : end + 1;
-    std::string_view line = document.substr(start, end - start);
-    start = end;
-    std::string_view ending;
-    const std::size_t text_end = line.find_first_of("\r\n");
-    if (text_end != std::string_view::npos) {
-      ending = line.substr(text_end);
-      line = line.substr(0, text_end);
-    }
+  for_each_text_line(document, [&](std::string_view line, std::string_view ending) {
     if (line.starts_with('[')) {
       const std::size_t close = line.find(']');
       section = close == std::string_view::npos ? std::string() : std::string(line.substr(1, close - 1));
@@ -130,10 +120,10 @@ std::string with_full_names(std::string_view document, const std::set<std::strin
                places.contains(section + '\n' + std::string(line.substr(0, equals)))) {
       result.append(line.substr(0, equals + 1)).append(full_name(std::string(line.substr(equals + 1)), from_folder));
       result.append(ending);
-      continue;
+      return;
     }
     result.append(line).append(ending);
-  }
+  });
   return result;
 }
 

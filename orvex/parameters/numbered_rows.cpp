@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "orvex/string/text_line.h"
+
 namespace ORVEX {
 
 namespace {
@@ -11,11 +13,10 @@ struct Row_section {
   char mark;  // ':', or '_' of the older form
 };
 
-// The row number of a section line of the family, "[family:1]" or the older
-// "[family_1]"; none for any other line.
+// The row number of a section line of the family (without its line end),
+// "[family:1]" or the older "[family_1]"; none for any other line.
 std::optional<Row_section> row_section(std::string_view line, std::string_view family) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-    line.remove_suffix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.size() < family.size() + 4 || line.front() != '[' || line.back() != ']' ||
       line.substr(1, family.size()) != family)
@@ -48,29 +49,22 @@ std::optional<std::string> numbered_rows_renumbered(std::string_view text, std::
   }
   std::string renumbered;
   bool dropping = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    const std::string_view line = text.substr(start, end - start);
-    start = end;
+  for_each_text_line(text, [&](std::string_view line, std::string_view end) {
     if (is_section_line(line)) {
       dropping = false;
       if (const std::optional<Row_section> section = row_section(line, family)) {
         const auto found = now_at.find(section->number);
         if (found == now_at.end()) {
           dropping = moved = true;  // the deleted row's section goes
-          continue;
+          return;
         }
-        const std::size_t ending = line.find_first_of("\r\n");
         renumbered.append("[").append(family).append(1, section->mark);
-        renumbered.append(std::to_string(found->second)).append("]");
-        renumbered.append(ending == std::string_view::npos ? std::string_view() : line.substr(ending));
-        continue;
+        renumbered.append(std::to_string(found->second)).append("]").append(end);
+        return;
       }
     }
-    if (!dropping) renumbered.append(line);
-  }
+    if (!dropping) renumbered.append(line).append(end);
+  });
   if (!moved) return std::nullopt;
   return renumbered;
 }

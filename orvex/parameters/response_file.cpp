@@ -72,21 +72,20 @@ bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
     errors << "error: line " << line << " of " << path << " holds a NUL byte; the response file is not read.\n";
     return false;
   }
-  for (std::size_t at = 0; at < content->size();) {
-    const std::size_t newline = content->find('\n', at);
-    const std::size_t stop = newline == std::string::npos ? content->size() : newline;
-    std::size_t text_end = stop;
-    if (newline != std::string::npos)
-      while (text_end > at && (*content)[text_end - 1] == '\r') --text_end;
-    if (text_end - at > longest_text_line) {
+  bool too_long = false;
+  for_each_text_line(*content, [&](std::string_view text, std::string_view end) {
+    if (too_long) return;
+    if (text.size() > longest_text_line) {
       errors << "error: line " << lines.size() + 1 << " of " << path << " is longer than " << longest_text_line
              << " bytes; the response file is not read.\n";
-      lines.clear();
-      return false;
+      too_long = true;
+      return;
     }
-    lines.push_back({content->substr(at, text_end - at),
-                     newline == std::string::npos ? std::string() : content->substr(text_end, newline + 1 - text_end)});
-    at = newline == std::string::npos ? content->size() : newline + 1;
+    lines.push_back({std::string(text), std::string(end)});
+  });
+  if (too_long) {
+    lines.clear();
+    return false;
   }
   unread_from = lines.size();
   if (rules.empty_lines_end_reading) {

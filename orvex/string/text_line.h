@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace ORVEX {
 
@@ -25,6 +26,25 @@ Line_read read_bounded_line(std::istream &stream, std::string &line, std::size_t
 // not counted), or 0 when there is none; reads the stream to its end in
 // constant memory and puts it back where it stood.
 std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit = longest_text_line);
+
+// Calls visit(text, end) for each line of a text held whole: end is the
+// line's "\n" with the "\r"s before it, empty for a last line without one;
+// text and end together are the line's bytes, so the lines' texts and ends
+// one after another give back the text.
+template <typename Visit>
+void for_each_text_line(std::string_view whole, Visit &&visit) {
+  for (std::size_t at = 0; at < whole.size();) {
+    const std::size_t newline = whole.find('\n', at);
+    const std::size_t next = newline == std::string_view::npos ? whole.size() : newline + 1;
+    std::size_t text_end = next;
+    if (newline != std::string_view::npos) {
+      text_end = newline;
+      while (text_end > at && whole[text_end - 1] == '\r') --text_end;
+    }
+    visit(whole.substr(at, text_end - at), whole.substr(text_end, next - text_end));
+    at = next;
+  }
+}
 
 }  // namespace ORVEX
 

@@ -4,6 +4,8 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +125,32 @@ TEST(Append_quoted, CommaSeparatedQuotedNamesWithInnerQuotesDoubled) {
   std::string empty;
   ORVEX::append_quoted("c", empty);
   EXPECT_EQ(empty, "\"c\"");
+}
+
+TEST(For_each_text_line, GivesEachLinesTextAndEndWhichTogetherAreTheText) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+  const std::vector<Case> cases{
+      {"", {}},
+      {"a\nb\n", {{"a", "\n"}, {"b", "\n"}}},
+      {"a\r\nb", {{"a", "\r\n"}, {"b", ""}}},
+      {"a\r\r\n\n", {{"a", "\r\r\n"}, {"", "\n"}}},
+      // A carriage return not before a line feed belongs to the text.
+      {"a\rb\nc\r", {{"a\rb", "\n"}, {"c\r", ""}}},
+      {"\r\n", {{"", "\r\n"}}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::string joined;
+    ORVEX::for_each_text_line(c.text, [&](std::string_view text, std::string_view end) {
+      lines.emplace_back(text, end);
+      joined.append(text).append(end);
+    });
+    EXPECT_EQ(lines, c.lines) << c.text;
+    EXPECT_EQ(joined, c.text);
+  }
 }
 
 }  // namespace
