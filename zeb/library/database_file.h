@@ -121,7 +121,7 @@ protected:
   float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
     // The record's units, asked or given: the value as stored (inline, as
     // the value path answers most values).
-    if (units == 0 || units == record_units) {
+    if (units == 0 || units == record_units) [[likely]] {
       units = record_units;
       return stored;
     }
