@@ -422,7 +422,7 @@ private:
     // index; read_days and store_days bound the index for a get and a set
     // (0: the inline path serves none).
     double daily_base = 0;
-    std::uint32_t read_days = 0;
+    std::uint64_t read_days = 0;
     std::uint32_t store_days = 0;
     // The record's count of header changes when the daily rule was kept:
     // its stamp, step, variable and code were then those of the rule.
@@ -534,7 +534,7 @@ private:
   // slot's bound for the operation (days): the record's header has not
   // changed since the rule was kept with it; null otherwise. Whether it is
   // loaded, and its window, are the caller's to check.
-  template <std::uint32_t Found_slot::*days>
+  template <auto Found_slot::*days>
   [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
                                                                double date_time, std::uint32_t time_step,
                                                                std::size_t &at) const {
@@ -543,22 +543,23 @@ private:
     // Exact: the stamp is a whole date, and the date-time within a year of
     // it. A date-time before the stamp (by less than a day too), NaN or
     // beyond the bound gives an index at or above it.
-    const std::uint32_t index = whole_days(date_time - slot.daily_base) - 1u;
+    const std::uint64_t index = whole_days(date_time - slot.daily_base) - 1u;
     if (index >= slot.*days) return nullptr;
     Binary_data_record_cowl *record = slot.record;
     if (record->get_header_changes() != slot.header_changes) return nullptr;
     at = index;
     return record;
   }
-  // The days truncated toward zero, as an unsigned count; 0x80000000 for NaN
-  // and for days beyond the 32-bit range (the processor's answer, one
+  // The days truncated toward zero, as an unsigned count; 2^63 for NaN and
+  // for days beyond the 64-bit range (the processor's answer, one
   // instruction).
-  static std::uint32_t whole_days(double days) {
-#if defined(__SSE2__)
-    return static_cast<std::uint32_t>(_mm_cvttsd_si32(_mm_set_sd(days)));
+  static std::uint64_t whole_days(double days) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvttsd_si64(_mm_set_sd(days)));
 #else
-    return days > -2147483649.0 && days < 2147483648.0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(days))
-                                                       : 0x80000000u;
+    return days > -9223372036854775808.0 && days < 9223372036854775808.0
+               ? static_cast<std::uint64_t>(static_cast<std::int64_t>(days))
+               : std::uint64_t(1) << 63;
 #endif
   }
   // set_value when the inline path does not serve: through direct_record
