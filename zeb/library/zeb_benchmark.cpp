@@ -497,11 +497,12 @@ struct Database_answering : Database_file_indexed {
 [[gnu::noipa]] std::uint64_t counted_answers(Database_answering &file) {
   ORVEX::Quality_clad quality(0);
   std::uint64_t checksum = 0;
-  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
     std::uint32_t units = 0;
     benchmark::DoNotOptimize(date);
     quality.set_code_fast(0);
-    checksum += bits_of(file.stored_in_units(value, l.preferred_units_code, units));
+    // A stored value of the caller's making would add its making to the count.
+    checksum += bits_of(file.stored_in_units(1.0f, l.preferred_units_code, units));
     benchmark::DoNotOptimize(quality);
   });
   return checksum;
@@ -598,7 +599,7 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
   // Where a call's instructions go, from this run's counts: the caller's
   // query, loading each record at its first value (a get), the call's own
   // work and the flat store's, each without the visit.
-  const auto split = [](const std::optional<double> &call, const std::optional<double> &floor, bool get) {
+  const auto split = [](const std::optional<double> &call, const std::optional<double> &floor, double goal, bool get) {
     if (!call || !floor || !counted.visit || !counted.query || !counted.answer || (get && !counted.loaded_get))
       return std::string();
     const double loading = get ? *call - *counted.loaded_get : 0;
@@ -620,16 +621,18 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     if (get)
       std::snprintf(text + at, sizeof text - std::size_t(at),
                     "; beyond the flat store's work, the quality and units it answers take %.1f, the other %.1f "
-                    "are the checks that the variable's shortcut still serves, each a load, a compare and a branch "
-                    "(its slot's key, the file's record changes, the day's bound, the record's header changes, its "
-                    "window, being in memory, the quality's own code, per-value qualities) and making the record "
-                    "current; all counted in this run",
-                    answer, own - flat - answer);
+                    "are the checks that the variable's shortcut still serves beyond the flat store's own, each a "
+                    "load, a compare and a branch (its slot's key, the file's record changes, the record's header "
+                    "changes, its window, being in memory, the quality's own code, per-value qualities) and making "
+                    "the record current; within the goal the call's own would be %.1f, leaving %.1f for those "
+                    "checks; all counted in this run",
+                    answer, own - flat - answer, goal - *counted.query - loading,
+                    goal - *counted.query - loading - flat - answer);
     else
       std::snprintf(text + at, sizeof text - std::size_t(at),
                     "; the other %.1f are the checks that the variable's shortcut still serves (its slot's key, the "
                     "file's record changes, the day's bound, the record's header changes, window and being loaded), "
-                    "of the quality and of the units; counted in this run",
+                    "of the quality and of the units; all counted in this run",
                     own - flat);
     return std::string(text);
   };
@@ -637,8 +640,8 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
       "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
       "included); the database's digest %016llx:\n",
       counted_years, elements, digest_of(folder.path() / "counted.zeb"));
-  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, true));
-  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, false));
+  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, 60, true));
+  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, 80, false));
   report("a set of a value into a record already on file", counted.updated, 120);
   report("a get of a value on file, its record already loaded", counted.loaded_get, std::nullopt);
   report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
