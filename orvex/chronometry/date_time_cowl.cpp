@@ -9,9 +9,20 @@ Date_time_cowl<double> &Date_time_cowl<double>::operator=(const Date_time_cowl &
   return *this;
 }
 
+Date_time_cowl<double>::Date_time_cowl(const Date_time_cowl &other)
+    : Temporal(other), Date_time(other), Date_time_abstract(other), value(other.value) {
+  if (other.parts_made) {
+    ::new (static_cast<void *>(parts_place)) Parts(*other.made_parts());
+    parts_made = true;
+  }
+}
+
 Date_time_cowl<double>::Parts &Date_time_cowl<double>::parts() const {
-  if (!made_parts) made_parts.emplace(*value);
-  return *made_parts;
+  if (!parts_made) {
+    ::new (static_cast<void *>(parts_place)) Parts(*value);
+    parts_made = true;
+  }
+  return *made_parts();
 }
 
 Time &Date_time_cowl<double>::time_part() { return parts().time; }

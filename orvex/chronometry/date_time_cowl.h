@@ -7,7 +7,7 @@
 // shared between threads has its parts asked for once before it is shared.
 
 #include <cstdint>
-#include <optional>
+#include <new>
 
 #include "orvex/chronometry/date_cowl.h"
 #include "orvex/chronometry/date_time.h"
@@ -24,7 +24,8 @@ template <>
 class Date_time_cowl<double> : public Date_time_abstract {
 public:
   explicit Date_time_cowl(double &variable) : value(&variable) {}
-  Date_time_cowl(const Date_time_cowl &other) = default;
+  // The copy views the same variable, with copies of the parts made.
+  Date_time_cowl(const Date_time_cowl &other);
   // Assignment copies the value into the wrapped variable.
   Date_time_cowl &operator=(const Date_time_cowl &other);
   ~Date_time_cowl() override = default;
@@ -61,7 +62,13 @@ private:
     Date_cowl<double> date;
   };
   Parts &parts() const;
-  mutable std::optional<Parts> made_parts;
+  // The parts, made in place when first asked for and never destroyed: they
+  // are views whose members are pointers (the variable, a format), so they
+  // leave nothing behind, and a holder that goes (a query per value) tests
+  // nothing.
+  alignas(Parts) mutable unsigned char parts_place[sizeof(Parts)];
+  mutable bool parts_made = false;
+  Parts *made_parts() const { return std::launder(reinterpret_cast<Parts *>(parts_place)); }
 };
 
 template <>

@@ -147,6 +147,24 @@ TEST(Date_time_cowl, WrapsAVariable) {
 const Date_format iso_date(83, 0x88, '-', false);
 const Time_format iso_time(1, 2, ':');
 
+// A copy of a wrapper views the same variable, through parts of its own
+// that keep what was set on the original's (a format), made or not yet.
+TEST(Date_time_cowl, CopiesViewTheSameVariableWithTheirParts) {
+  double variable = 2024100.5;
+  ORVEX::Date_time_cowl_64 unmade(variable);
+  ORVEX::Date_time_cowl_64 made(variable);
+  made.date_part().set_format(&iso_date);
+  const ORVEX::Date_time_cowl_64 copy_of_unmade(unmade), copy_of_made(made);
+  EXPECT_EQ(copy_of_unmade.date_part_const().get_DOY(), 100);
+  EXPECT_EQ(&copy_of_made.date_part_const(), &copy_of_made.date_part_const()) << "made once";
+  EXPECT_NE(&copy_of_made.date_part_const(), &made.date_part_const()) << "parts of its own";
+  EXPECT_EQ(dynamic_cast<const ORVEX::Date_abstract &>(copy_of_made.date_part_const()).get_format(), &iso_date);
+  made.date_part().inc();
+  EXPECT_EQ(variable, 2024101.0) << "a date operation goes to midnight";
+  EXPECT_EQ(copy_of_made.date_part_const().get_DOY(), 101);
+  EXPECT_EQ(copy_of_unmade.time_part_const().get_time64(), 0.0);
+}
+
 TEST(Date_time_clad, WritesDateAndTime) {
   const Clad dt(2022192.0 + (9 * 3600 + 5 * 60 + 7) / 86400.0);
   std::string text;

@@ -102,8 +102,9 @@ public:
   virtual std::string get_label() const { return compose_label(); }
 };
 
-// A quality that owns its code.
-class Quality_clad : public Quality_cowl, public virtual Quality {
+// A quality that owns its code. Final: the place of its Quality part is then
+// known where it is passed as one, without a look into its table.
+class Quality_clad final : public Quality_cowl, public virtual Quality {
   int32_t own_code;
 
 public:

@@ -91,11 +91,9 @@ void Binary_data_record_cowl::keep_window() {
   open_window.values = values->data();
   open_window.qualities = attributes.empty() ? nullptr : attributes.data();
   // Beyond the qualities an index reads missing (get_at).
-  open_window.reads =
-      static_cast<std::uint32_t>(attributes.empty() ? stored.size() : std::min(stored.size(), attributes.size()));
+  open_window.reads = attributes.empty() ? stored.size() : std::min(stored.size(), attributes.size());
   // As stores_in_place asks, for the indexes a 16-bit value count reaches.
-  const auto reached =
-      static_cast<std::uint32_t>(std::min<std::size_t>(stored.size(), std::size_t(max_value_index) + 1));
+  const std::size_t reached = std::min<std::size_t>(stored.size(), std::size_t(max_value_index) + 1);
   open_window.stores = attributes.size() == stored.size() && !float16_decided ? reached : 0;
   // As store_at stores a value of the common quality at an index already stored.
   open_window.common_stores = attributes.empty() && !float16_decided ? reached : 0;

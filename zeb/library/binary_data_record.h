@@ -9,6 +9,7 @@
 #include "orvex/validate/parameter_cowl_t.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -51,12 +52,13 @@ public:
   struct Window {
     float *values = nullptr;
     std::uint8_t *qualities = nullptr;
-    std::uint32_t stores = 0;
-    std::uint32_t reads = 0;
+    // Word-sized: the value path compares its index with them as it is.
+    std::size_t stores = 0;
+    std::size_t reads = 0;
     // Without per-value qualities, not decided for 16-bit storage: below it,
     // an index already stored, where a value of the common quality (the
     // record's attribute, as it is at the store) replaces the value in place.
-    std::uint32_t common_stores = 0;
+    std::size_t common_stores = 0;
     Window() = default;
     // A copied record's arrays are its own: a copy starts closed.
     Window(const Window &) {}

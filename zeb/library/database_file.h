@@ -121,11 +121,12 @@ protected:
   float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
     // The record's units, asked or given: the value as stored (inline, as
     // the value path answers most values).
-    if (units == 0 || units == record_units) {
+    if (units == 0) [[likely]] {
       units = record_units;
       return stored;
     }
-    return converted_from_record_units(stored, record_units, units);
+    if (units != record_units) return converted_from_record_units(stored, record_units, units);
+    return stored;
   }
   // stored_in_units for units other than the record's.
   float converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const;

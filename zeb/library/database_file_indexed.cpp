@@ -306,8 +306,12 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
       entry.direct_start == entry.direct_origin && record->time_step == UT_day &&
       std::bit_cast<std::uint64_t>(record->time_stamp) == std::bit_cast<std::uint64_t>(entry.direct_start) &&
       record->variable_code == variable_code && is_data_set_code(record->get_code());
-  slot.daily_start = daily ? entry.direct_start : 0;
-  slot.daily_days = daily ? entry.direct_end - entry.direct_start : 0;
+  // The rule's days (within a year): an index serves below their count rounded up.
+  const double days = daily ? entry.direct_end - entry.direct_start : 0;
+  const auto bound = days > 0 ? static_cast<std::uint32_t>(std::ceil(std::min(days, 1000.0))) : 0u;
+  slot.daily_base = daily ? entry.direct_start - 1 : 0;
+  slot.store_days = bound;
+  slot.read_days = inline_reads ? bound : 0;
   slot.header_changes = daily ? record->get_header_changes() : 0;
 }
 

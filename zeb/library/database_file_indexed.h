@@ -25,6 +25,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZEB {
 
 class Data_record_index_part;
@@ -271,30 +275,38 @@ public:
   // Inline: a value of the daily series of the variable's last lookup is
   // answered or stored here, from the record's window (daily_record); every
   // other one out of line. Neither sets current_entry: it is read only right
-  // after a lookup has set it.
-  virtual float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
-                          std::uint32_t &units, ORVEX::Quality &quality) {
+  // after a lookup has set it. Not virtual, so that a call needs no dispatch:
+  // a class that answers values otherwise overrides get_value_otherwise and
+  // clears inline_reads, so that every value it answers goes there.
+  float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
+                  ORVEX::Quality &quality) {
     const std::uint64_t key = found_key(record_code, variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
-    std::uint32_t at = 0;
-    if (Binary_data_record_cowl *record = daily_record(slot, key, query.get_target(), query.time_step, at)) {
+    std::size_t at = 0;
+    if (Binary_data_record_cowl *record =
+            daily_record<&Found_slot::read_days>(slot, key, query.get_target(), query.time_step, at)) {
       const Binary_data_record_cowl::Window &window = record->window();
-      if (at < window.reads && record->in_memory()) {
+      // A quality that keeps its code in a plain variable (as set_code_fast
+      // finds it): the path then calls nothing.
+      std::int32_t *const code = quality.code_variable();
+      if (at < window.reads && code && record->in_memory()) {
         current_data_rec = record;
         // As get_at answers.
-        quality.set_code_fast(window.qualities ? window.qualities[at] : record->attribute);
+        *code = window.qualities ? window.qualities[at] : record->attribute;
         return stored_in_units(window.values[at], record->get_units_code(), units);
       }
     }
     return get_value_otherwise(record_code, variable_code, query, units, quality);
   }
   using Database_file::get_value;
+  // Final: no class stores values otherwise, and a call needs no dispatch.
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
-                  const Data_record_creation_layout &layout, bool &record_created, bool override_safety) override {
+                  const Data_record_creation_layout &layout, bool &record_created, bool override_safety) final {
     const std::uint64_t key = found_key(layout.get_code(), layout.variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
-    std::uint32_t at = 0;
-    if (Binary_data_record_cowl *found_record = daily_record(slot, key, query.get_target(), query.time_step, at)) {
+    std::size_t at = 0;
+    if (Binary_data_record_cowl *found_record =
+            daily_record<&Found_slot::store_days>(slot, key, query.get_target(), query.time_step, at)) {
       Binary_data_record_cowl &record = *found_record;
       const Binary_data_record_cowl::Window &window = record.window();
       std::int32_t *const code = quality.code_variable();
@@ -369,6 +381,14 @@ public:
 protected:
   void forget_index_node(Node *node) override;
   void node_indexed(Node &node) override;
+  // get_value when the inline path does not serve: through direct_record (a
+  // stepped series, or a daily one outside the record's window), else the
+  // full lookup.
+  virtual float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
+                                    std::uint32_t &units, ORVEX::Quality &quality);
+  // Whether get_value answers from a record's window inline: false in a
+  // class whose get_value_otherwise decides every value.
+  bool inline_reads = true;
 
 private:
   // The items a lookup searches: the exact record code's and, for a plain
@@ -396,10 +416,14 @@ private:
     Time_stamped_record_item *entry = nullptr;
     Binary_data_record_cowl *record = nullptr;
     // A daily series' entry stamped on a whole date: its direct rule (the
-    // date-times from its stamp, daily_start, for daily_days days, the value
-    // of each at its count of whole days from the stamp); otherwise no days.
-    double daily_start = 0;
-    double daily_days = 0;
+    // date-times from its stamp for a count of days, the value of each at
+    // its count of whole days from the stamp). daily_base is the day before
+    // the stamp, so that a date-time's whole days from it, less one, are its
+    // index; read_days and store_days bound the index for a get and a set
+    // (0: the inline path serves none).
+    double daily_base = 0;
+    std::uint64_t read_days = 0;
+    std::uint32_t store_days = 0;
     // The record's count of header changes when the daily rule was kept:
     // its stamp, step, variable and code were then those of the rule.
     std::uint32_t header_changes = 0;
@@ -506,29 +530,41 @@ private:
   }
   // The slot's shortcut record when it is a daily series that serves the
   // key (record code and variable) and date-time, with the date-time's index
-  // in at (direct_entry's checks for a daily rule, from the slot): the
-  // record's header has not changed since the rule was kept with it; null
-  // otherwise. Whether it is loaded, and its window, are the caller's to
-  // check.
+  // in at (direct_entry's checks for a daily rule, from the slot), below the
+  // slot's bound for the operation (days): the record's header has not
+  // changed since the rule was kept with it; null otherwise. Whether it is
+  // loaded, and its window, are the caller's to check.
+  template <auto Found_slot::*days>
   [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
                                                                double date_time, std::uint32_t time_step,
-                                                               std::uint32_t &at) const {
-    // Exact: the stamp is a whole date, and the date-time within a year of it.
-    const double days = date_time - slot.daily_start;
-    if (slot.key != key || slot.shortcut_changes != get_record_changes() || !(days >= 0 && days < slot.daily_days) ||
-        (time_step != 0 && time_step != UT_day))
+                                                               std::size_t &at) const {
+    if (slot.key != key || slot.shortcut_changes != get_record_changes() || (time_step != 0 && time_step != UT_day))
       return nullptr;
+    // Exact: the stamp is a whole date, and the date-time within a year of
+    // it. A date-time before the stamp (by less than a day too), NaN or
+    // beyond the bound gives an index at or above it.
+    const std::uint64_t index = whole_days(date_time - slot.daily_base) - 1u;
+    if (index >= slot.*days) return nullptr;
     Binary_data_record_cowl *record = slot.record;
     if (record->get_header_changes() != slot.header_changes) return nullptr;
-    // The whole days from the stamp: the days from the index date's.
-    at = static_cast<std::uint32_t>(days);
+    at = index;
     return record;
   }
-  // get_value and set_value when the inline path does not serve: through
-  // direct_record (a stepped series, or a daily one outside the record's
-  // window), else the full lookup.
-  float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query,
-                            std::uint32_t &units, ORVEX::Quality &quality);
+  // The days truncated toward zero, as an unsigned count; 2^63 for NaN and
+  // for days beyond the 64-bit range (the processor's answer, one
+  // instruction).
+  static std::uint64_t whole_days(double days) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvttsd_si64(_mm_set_sd(days)));
+#else
+    return days > -9223372036854775808.0 && days < 9223372036854775808.0
+               ? static_cast<std::uint64_t>(static_cast<std::int64_t>(days))
+               : std::uint64_t(1) << 63;
+#endif
+  }
+  // set_value when the inline path does not serve: through direct_record
+  // (a stepped series, or a daily one outside the record's window), else the
+  // full lookup.
   float set_value_otherwise(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                             const Data_record_creation_layout &layout, bool &record_created, bool override_safety);
   // get_value and set_value through the full lookup.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -410,6 +411,110 @@ TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
       EXPECT_EQ(outcome(change, setting, false), outcome(change, setting, true)) << (setting ? "a set" : "a get");
   }
   EXPECT_EQ(outcome(changes[0], false, false).value, 7.0f) << "from the moved stamp";
+}
+
+// A quality of its own kind: its code lives behind set_code and get_code.
+class Counted_quality : public ORVEX::Quality {
+  std::int32_t code = ORVEX::quality_unknown;
+
+public:
+  int sets = 0;
+  bool is_unknown() const override { return code == ORVEX::quality_unknown; }
+  std::int32_t get_code() const override { return code; }
+  Quality &ref_quality() override { return *this; }
+  const Quality &ref_quality() const override { return *this; }
+  Quality &set_code(std::int32_t new_code) override {
+    code = new_code;
+    ++sets;
+    return *this;
+  }
+  Quality &assign_quality(const Quality &other) override { return set_code(other.get_code()); }
+};
+
+// Around the record whose shortcut is kept (its stamp, its last day, the days
+// before and after it, a date-time within the day before its stamp, no
+// number at all or one far out of any range), a get and a set answer and
+// store what they do once every shortcut is forgotten and the full lookup
+// decides; so does a get into a quality of another kind.
+TEST(Database_file_indexed, ValuesAroundTheRecordItServesAreTheFullLookups) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+  const double readings[] = {2019001.0,
+                             2019001.75,
+                             2019100.0,
+                             2019365.0,
+                             2019365.9,
+                             2019000.5,
+                             2019000.0,
+                             2018365.0,
+                             2018365.5,
+                             2020001.0,
+                             2020001.5,
+                             2019366.0,
+                             nan,
+                             infinity,
+                             -infinity,
+                             1e300,
+                             -2019100.0,
+                             2019000.0 + 4294967296.0 + 100.0,
+                             2019000.0 - 4294967296.0 + 100.0};
+  const double storings[] = {2019001.0, 2019365.0, 2019365.5, 2018365.5, 2020001.0};
+  const auto query = [](double date_time) { return Time_query_single_date(date_time, UT_day, Time_query::at); };
+  struct Outcome {
+    float value;
+    std::int32_t quality;
+    std::vector<float> values;  // of the kept record
+    std::size_t records;
+    bool operator==(const Outcome &) const = default;
+  };
+  // What a get (in a quality of its own kind, or not) or a set at the
+  // date-time answers, with the shortcut kept on 2019's record or forgotten.
+  const auto outcome = [&](double date_time, bool setting, bool own_kind, bool forgetting) {
+    const Temp_path path("around");
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    EXPECT_TRUE(file.initialize());
+    for (double date = 2018001.0; date < 2020001.0; date = add_days(date, 1)) {
+      ORVEX::Quality_clad quality(date_part(date) % 3);
+      bool created = false;
+      file.set_value(static_cast<float>(date_part(date) % 1000), query(date), 0x0100, quality, daily.layout, created,
+                     false);
+    }
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad kept(191);
+    EXPECT_EQ(file.get_value(0x20, variable, query(2019100.0), units, kept), 100.0f);
+    Binary_data_record_cowl *record = file.locate_data_record(0x20, variable, query(2019100.0));
+    EXPECT_EQ(file.get_value(0x20, variable, query(2019100.0), units, kept), 100.0f) << "the shortcut kept";
+    if (forgetting) file.set_index_policy(file.get_index_policy());
+    Outcome result{};
+    if (setting) {
+      ORVEX::Quality_clad quality(0);
+      bool created = false;
+      result.value = file.set_value(7.5f, query(date_time), 0x0100, quality, daily.layout, created, false);
+      result.quality = quality.get_code();
+    } else if (own_kind) {
+      Counted_quality quality;
+      result.value = file.get_value(0x20, variable, query(date_time), units, quality);
+      result.quality = quality.get_code();
+      EXPECT_GE(quality.sets, 1) << "the code set through set_code";
+    } else {
+      ORVEX::Quality_clad quality(191);
+      result.value = file.get_value(0x20, variable, query(date_time), units, quality);
+      result.quality = quality.get_code();
+    }
+    result.values.assign(record->get_values().begin(), record->get_values().end());
+    const auto &items = file.get_variable_index();
+    for (const auto &item : items) result.records += item.second.records.size();
+    return result;
+  };
+  for (const double date_time : readings)
+    for (const bool own_kind : {false, true})
+      EXPECT_EQ(outcome(date_time, false, own_kind, false), outcome(date_time, false, own_kind, true))
+          << "a get at " << date_time << (own_kind ? " into a quality of its own kind" : "");
+  for (const double date_time : storings)
+    EXPECT_EQ(outcome(date_time, true, false, false), outcome(date_time, true, false, true))
+        << "a set at " << date_time;
+  EXPECT_EQ(outcome(2019365.0, false, true, false).value, 365.0f);
+  EXPECT_EQ(outcome(2019365.0, false, true, false).quality, 2019365 % 3);
+  EXPECT_EQ(outcome(2019000.5, false, false, false).quality, quality_missing);
 }
 
 // The value path answers from the record the index holds now, after the

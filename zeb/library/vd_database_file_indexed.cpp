@@ -34,7 +34,10 @@ std::unique_ptr<ZEB::Time_query> Date_substituter::substitute(const ZEB::Time_qu
 }
 
 Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t mode_, bool allow_float16_)
-    : ZEB::Database_file_indexed(file_name, mode_, allow_float16_) {}
+    : ZEB::Database_file_indexed(file_name, mode_, allow_float16_) {
+  // The cut-off and the substitution decide every value first.
+  inline_reads = false;
+}
 
 void Database_file_indexed::enable_substitution(std::int16_t reference_year_, std::int8_t year_step_) {
   reference_year = reference_year_;
@@ -76,14 +79,16 @@ std::unique_ptr<ZEB::Time_query> Database_file_indexed::substituted_query(std::u
   return found->second.substitute(query);
 }
 
-float Database_file_indexed::get_value(std::uint16_t record_code, std::uint32_t variable_code,
-                                       const ZEB::Time_query &query, std::uint32_t &units, ORVEX::Quality &quality) {
+float Database_file_indexed::get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code,
+                                                 const ZEB::Time_query &query, std::uint32_t &units,
+                                                 ORVEX::Quality &quality) {
   quality.set_code(ZEB::quality_missing);
   if (locate_data_record(record_code, variable_code, query))
-    return ZEB::Database_file_indexed::get_value(record_code, variable_code, query, units, quality);
+    return ZEB::Database_file_indexed::get_value_otherwise(record_code, variable_code, query, units, quality);
   std::unique_ptr<ZEB::Time_query> substitute = substituted_query(record_code, variable_code, query);
   if (!substitute) return 0.0f;
-  const float value = ZEB::Database_file_indexed::get_value(record_code, variable_code, *substitute, units, quality);
+  const float value =
+      ZEB::Database_file_indexed::get_value_otherwise(record_code, variable_code, *substitute, units, quality);
   quality.set_code(ZEB_XXX_from_quality(quality.get_code(), 4));
   return value;
 }

@@ -41,8 +41,6 @@ public:
   ZEB::Binary_data_record_cowl *locate_data_record(std::uint16_t record_code, std::uint32_t variable_code,
                                                    const ZEB::Time_query &query) override;
   double get_latest_date_time(std::uint16_t record_code, std::uint32_t variable_code) override;
-  float get_value(std::uint16_t record_code, std::uint32_t variable_code, const ZEB::Time_query &query,
-                  std::uint32_t &units, ORVEX::Quality &quality) override;
   using ZEB::Database_file_indexed::get_value;
   bool get_measure(VD::Parameter &measure, std::uint32_t variable_code, const ZEB::Time_query &query,
                    std::uint16_t record_code) override;
@@ -54,6 +52,10 @@ public:
   double get_cut_off() const { return cut_off; }
   // Switches year substitution on.
   void enable_substitution(std::int16_t reference_year, std::int8_t year_step);
+
+protected:
+  float get_value_otherwise(std::uint16_t record_code, std::uint32_t variable_code, const ZEB::Time_query &query,
+                            std::uint32_t &units, ORVEX::Quality &quality) override;
 
 private:
   std::unique_ptr<ZEB::Time_query> substituted_query(std::uint16_t record_code, std::uint32_t variable_code,

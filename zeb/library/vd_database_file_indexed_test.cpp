@@ -57,6 +57,29 @@ TEST(VD_ZEB_Database_file_indexed, CutOffHidesLaterData) {
   EXPECT_EQ(file.get_latest_date_time(0x20, tmax), 1999001.0);
 }
 
+// The cut-off holds within the record a value was just read from, whether
+// the file is asked as itself or as the base class.
+TEST(VD_ZEB_Database_file_indexed, CutOffHidesLaterDataOfTheRecordJustRead) {
+  Temp_path path("vd_cut_off_within");
+  write_decade(path);
+  VD_ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  file.set_cut_off(1998200.0);
+  ZEB::Database_file_indexed &base = file;
+  for (int round = 0; round < 2; ++round) {
+    int quality = 0;
+    EXPECT_FLOAT_EQ(read(file, 1998100.0, quality), 1998.1f);
+    EXPECT_EQ(quality, 0);
+    EXPECT_EQ(read(file, 1998300.0, quality), 0.0f);
+    EXPECT_EQ(quality, quality_missing);
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad as_base(0);
+    EXPECT_EQ(base.get_value(0x20, tmax, Time_query_single_date(1998250.0, UT_day, Time_query::at), units, as_base),
+              0.0f);
+    EXPECT_EQ(as_base.get_code(), quality_missing) << "asked as the base class";
+  }
+}
+
 TEST(VD_ZEB_Database_file_indexed, SubstitutesYearsOutsideTheData) {
   Temp_path path("vd_substitute");
   write_decade(path);

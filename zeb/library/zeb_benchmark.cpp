@@ -453,7 +453,7 @@ void set_every_value(Database_file_indexed &file) {
   return checksum;
 }
 
-[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) {
+std::uint64_t get_every_value(Database_file_indexed &file) {
   ORVEX::Quality_clad quality(0);
   std::uint64_t checksum = 0;
   each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
@@ -463,6 +463,9 @@ void set_every_value(Database_file_indexed &file) {
   });
   return checksum;
 }
+[[gnu::noipa]] std::uint64_t counted_gets(Database_file_indexed &file) { return get_every_value(file); }
+// The same gets again, every record now loaded: what loading took is the difference.
+[[gnu::noipa]] std::uint64_t counted_loaded_gets(Database_file_indexed &file) { return get_every_value(file); }
 
 // What every counted call's caller pays outside the call: the visit of the
 // values alone, and the visit making the query of each value.
@@ -494,11 +497,12 @@ struct Database_answering : Database_file_indexed {
 [[gnu::noipa]] std::uint64_t counted_answers(Database_answering &file) {
   ORVEX::Quality_clad quality(0);
   std::uint64_t checksum = 0;
-  each_counted_value([&](const Data_record_creation_layout &l, double date, float value) {
+  each_counted_value([&](const Data_record_creation_layout &l, double date, float) {
     std::uint32_t units = 0;
     benchmark::DoNotOptimize(date);
     quality.set_code_fast(0);
-    checksum += bits_of(file.stored_in_units(value, l.preferred_units_code, units));
+    // A stored value of the caller's making would add its making to the count.
+    checksum += bits_of(file.stored_in_units(1.0f, l.preferred_units_code, units));
     benchmark::DoNotOptimize(quality);
   });
   return checksum;
@@ -522,6 +526,7 @@ void run_counted_calls(const std::filesystem::path &path) {
   Database_answering file(path.c_str(), ORVEX::binary_mode_read, false);
   file.initialize();
   benchmark::DoNotOptimize(counted_gets(file));
+  benchmark::DoNotOptimize(counted_loaded_gets(file));
   benchmark::DoNotOptimize(counted_answers(file));
   Flat_store store;
   counted_floor_sets(store);
@@ -532,7 +537,7 @@ void run_counted_calls(const std::filesystem::path &path) {
 
 // The instructions a call of ZEB and of the floor, as counted (none when valgrind did not run).
 struct Instructions {
-  std::optional<double> get, made, updated, floor_get, floor_set, visit, query, answer;
+  std::optional<double> get, loaded_get, made, updated, floor_get, floor_set, visit, query, answer;
 };
 Instructions counted;
 
@@ -572,6 +577,7 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     counted.made = instructions_per_call(folder.path(), "counted_new_sets");
     counted.updated = instructions_per_call(folder.path(), "counted_updates");
     counted.get = instructions_per_call(folder.path(), "counted_gets");
+    counted.loaded_get = instructions_per_call(folder.path(), "counted_loaded_gets");
     counted.floor_set = instructions_per_call(folder.path(), "counted_floor_sets");
     counted.floor_get = instructions_per_call(folder.path(), "counted_floor_gets");
     counted.visit = instructions_per_call(folder.path(), "counted_visits");
@@ -591,29 +597,42 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     }
   };
   // Where a call's instructions go, from this run's counts: the caller's
-  // query, the call's own work and the flat store's, each without the visit.
-  const auto split = [](const std::optional<double> &call, const std::optional<double> &floor, bool get) {
-    if (!call || !floor || !counted.visit || !counted.query || !counted.answer) return std::string();
-    const double own = *call - *counted.query;
+  // query, loading each record at its first value (a get), the call's own
+  // work and the flat store's, each without the visit.
+  const auto split = [](const std::optional<double> &call, const std::optional<double> &floor, double goal, bool get) {
+    if (!call || !floor || !counted.visit || !counted.query || !counted.answer || (get && !counted.loaded_get))
+      return std::string();
+    const double loading = get ? *call - *counted.loaded_get : 0;
+    const double own = *call - *counted.query - loading;
     const double flat = *floor - *counted.visit;
     const double answer = *counted.answer - *counted.visit;
-    char text[560];
+    char text[760];
     int at = std::snprintf(text, sizeof text,
                            "of the %.1f, the visit of the values takes %.1f and the caller's Time_query_single_date "
-                           "%.1f; the call's own %.1f against the flat store's %.1f",
-                           *call, *counted.visit, *counted.query - *counted.visit, own, flat);
+                           "%.1f",
+                           *call, *counted.visit, *counted.query - *counted.visit);
+    if (get)
+      at += std::snprintf(text + at, sizeof text - std::size_t(at),
+                          ", loading each record at its first value %.1f (the same gets once every record is "
+                          "loaded take %.1f)",
+                          loading, *counted.loaded_get);
+    at += std::snprintf(text + at, sizeof text - std::size_t(at), "; the call's own %.1f against the flat store's %.1f",
+                        own, flat);
     if (get)
       std::snprintf(text + at, sizeof text - std::size_t(at),
                     "; beyond the flat store's work, the quality and units it answers take %.1f, the other %.1f "
-                    "are the virtual call and the checks that the variable's shortcut still serves (its slot's "
-                    "key, the file's record changes, the record's header changes, window and being in memory); "
-                    "all counted in this run",
-                    answer, own - flat - answer);
+                    "are the checks that the variable's shortcut still serves beyond the flat store's own, each a "
+                    "load, a compare and a branch (its slot's key, the file's record changes, the record's header "
+                    "changes, its window, being in memory, the quality's own code, per-value qualities) and making "
+                    "the record current; within the goal the call's own would be %.1f, leaving %.1f for those "
+                    "checks; all counted in this run",
+                    answer, own - flat - answer, goal - *counted.query - loading,
+                    goal - *counted.query - loading - flat - answer);
     else
       std::snprintf(text + at, sizeof text - std::size_t(at),
-                    "; the other %.1f are the virtual call, the checks that the variable's shortcut still serves "
-                    "(its slot's key, the file's record changes, the record's header changes, window and being "
-                    "loaded), of the quality and of the units; counted in this run",
+                    "; the other %.1f are the checks that the variable's shortcut still serves (its slot's key, the "
+                    "file's record changes, the day's bound, the record's header changes, window and being loaded), "
+                    "of the quality and of the units; all counted in this run",
                     own - flat);
     return std::string(text);
   };
@@ -621,9 +640,10 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
       "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
       "included); the database's digest %016llx:\n",
       counted_years, elements, digest_of(folder.path() / "counted.zeb"));
-  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, true));
-  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, false));
+  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, 60, true));
+  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, 80, false));
   report("a set of a value into a record already on file", counted.updated, 120);
+  report("a get of a value on file, its record already loaded", counted.loaded_get, std::nullopt);
   report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
   report("the floor (a flat store): a set", counted.floor_set, std::nullopt);
   report("the visit of the values alone", counted.visit, std::nullopt);
