@@ -210,10 +210,14 @@ ZEB::Database_file_indexed &Station_database_point::database() {
 bool Station_database_point::open(std::string &fault) {
   if (!open_fault) {
     // The station is checked as opened: its file is read once, its records'
-    // headers and then their values from the same bytes.
+    // headers and then their values from the same bytes, through a mapping
+    // of the file where it can be mapped (its bytes not copied), else read
+    // whole at once.
     file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
-    if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
+    ORVEX::Binary_file_fstream *binary = file->provide_binary_file();
+    if (binary) binary->read_ahead_to_end();
     file->initialize();
+    if (binary) binary->begin_mapped_reading();
     open_fault = ZEB::opened_database_fault(*file).value_or("");
     if (!open_fault->empty()) file.reset();
   }
@@ -458,11 +462,17 @@ struct ZEB_database_interpolator::Year_output {
 struct ZEB_database_interpolator::Folded {
   // One station's series take about a MiB.
   static constexpr std::size_t station_memory_size = std::size_t{4} << 20;
+  // The years of all series (about 8 KiB a year by inverse distance) live
+  // as long as the run, in large pages: first touched, they fault once per
+  // large page rather than once per small one.
+  static constexpr std::size_t years_memory_size = std::size_t{4} << 20;
   explicit Folded(bool nearest_)
       : nearest(nearest_),
         block(platform::os::large_block_memory().allocate(station_memory_size, 64)),
-        memory(block, station_memory_size, &platform::os::large_block_memory()) {}
+        memory(block, station_memory_size, &platform::os::large_block_memory()),
+        years_memory(years_memory_size, &platform::os::large_block_memory()) {}
   ~Folded() {
+    series.clear();
     memory.release();
     platform::os::large_block_memory().deallocate(block, station_memory_size, 64);
   }
@@ -471,30 +481,45 @@ struct ZEB_database_interpolator::Folded {
   struct Year {
     std::int32_t year;
     Day_words valid{}, any_part{};
-    std::vector<double> sums, weighted;  // by inverse distance
-    std::array<float, year_slots> values{};
-    std::array<std::uint8_t, year_slots> offered{};
+    double *sums = nullptr, *weighted = nullptr;  // by inverse distance, year_slots each
+    // By nearest station.
+    std::array<float, year_slots> *values = nullptr;
+    std::array<std::uint8_t, year_slots> *offered = nullptr;
   };
   struct Folded_series {
     Series series;
-    std::vector<Year> years;  // in order
+    std::pmr::vector<Year> years;  // in order
     Year &year(std::int32_t of, bool nearest) {
       auto at = years.empty() || years.back().year < of
                     ? years.end()
                     : std::lower_bound(years.begin(), years.end(), of,
                                        [](const Year &one, std::int32_t other) { return one.year < other; });
       if (at != years.end() && at->year == of) return *at;
-      at = years.insert(at, Year{of, {}, {}, {}, {}, {}, {}});
-      if (!nearest) {
-        at->sums.assign(year_slots, 0.0);
-        at->weighted.assign(year_slots, 0.0);
+      at = years.insert(at, Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
+      std::pmr::memory_resource &memory = *years.get_allocator().resource();
+      if (nearest) {
+        at->values = new (memory.allocate(sizeof *at->values, alignof(float))) std::array<float, year_slots>{};
+        at->offered =
+            new (memory.allocate(sizeof *at->offered, alignof(std::uint8_t))) std::array<std::uint8_t, year_slots>{};
+      } else {
+        auto *both = static_cast<double *>(memory.allocate(2 * year_slots * sizeof(double), alignof(double)));
+        std::fill(both, both + 2 * year_slots, 0.0);
+        at->sums = both;
+        at->weighted = both + year_slots;
       }
       return *at;
     }
   };
+  Folded_series &series_of(const std::pair<std::uint16_t, std::uint32_t> &codes, std::uint32_t units) {
+    return series
+        .try_emplace(
+            codes, Folded_series{{codes.first, codes.second, units, {}, {}, {}}, std::pmr::vector<Year>(&years_memory)})
+        .first->second;
+  }
   bool nearest;
   void *block;
   std::pmr::monotonic_buffer_resource memory;                               // of the station being read
+  std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
   std::vector<std::string> progress;                                        // of the stations folded
 };
@@ -514,10 +539,7 @@ bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point
   const float lapse = lapse_offset(*station.geolocation(), *target_geolocation);
   std::array<std::uint8_t, year_slots> flags;
   for (const auto &[codes, own] : station.daily->series) {
-    Folded::Folded_series &one =
-        folded->series
-            .try_emplace(codes, Folded::Folded_series{{codes.first, codes.second, own.first_units, {}, {}, {}}, {}})
-            .first->second;
+    Folded::Folded_series &one = folded->series_of(codes, own.first_units);
     const bool adjust = response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
     const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
     const auto end = std::upper_bound(first, own.years.end(), response.end_year);
@@ -532,8 +554,8 @@ bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point
         if (folded->nearest)
           for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
             const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
-            year.values[slot] = values.values[slot];
-            year.offered[slot] = values.qualities[slot];
+            (*year.values)[slot] = values.values[slot];
+            (*year.offered)[slot] = values.qualities[slot];
           }
         year.any_part[word] |= part[word];
       }
@@ -541,8 +563,8 @@ bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point
         // The days it takes part in, as flags: those of a valid quality.
         for (std::size_t slot = 0; slot < year_slots; ++slot)
           flags[slot] = static_cast<std::uint8_t>(values.qualities[slot] < first_not_valid_quality);
-        weights->add_block(k, year_slots, values.values.data(), flags.data(), adjust ? &lapse : nullptr,
-                           year.sums.data(), year.weighted.data());
+        weights->add_block(k, year_slots, values.values.data(), flags.data(), adjust ? &lapse : nullptr, year.sums,
+                           year.weighted);
       }
     }
   }
@@ -569,8 +591,8 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
         if (folded->nearest) {
           output.pending[slot] = has_day(year.any_part, slot);
-          output.values[slot] = year.values[slot];
-          output.offered[slot] = year.offered[slot];
+          output.values[slot] = (*year.values)[slot];
+          output.offered[slot] = (*year.offered)[slot];
         } else {
           output.pending[slot] = has_day(year.valid, slot) && has_day(year.any_part, slot);
           output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
