@@ -3,8 +3,11 @@
 #include <cerrno>
 
 #include "orvex/OS/file_extension.h"
+#include "orvex/format/binary_file_fstream.h"
 #include "platform/os/file_system.h"
+#include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file.h"
+#include "zeb/library/record_type_distinguisher.h"
 
 namespace ZEB {
 
@@ -33,7 +36,11 @@ std::optional<std::string> database_size_fault(std::uint64_t size) {
   return std::nullopt;
 }
 
-std::optional<std::string> opened_database_fault(Database_file &database) {
+namespace {
+
+// The checks of opened_database_fault made before any body is read: the
+// file's size, its beginning and whether its records' lengths end at its end.
+std::optional<std::string> frame_fault(Database_file &database) {
   const char *name = database.get_file_name();
   const std::optional<std::uint64_t> size = name ? platform::os::file_size(name) : std::nullopt;
   if (!size) return name ? platform::os::last_failure().text : std::string("it cannot be read");
@@ -49,10 +56,45 @@ std::optional<std::string> opened_database_fault(Database_file &database) {
   if (end != *size)
     return "it is damaged: its records end at byte " + std::to_string(end) + ", the file has " + std::to_string(*size) +
            " bytes";
+  return std::nullopt;
+}
+
+std::string unreadable_record(std::size_t number) {
+  return "it is damaged: record " + std::to_string(number) + " cannot be read";
+}
+
+}  // namespace
+
+std::optional<std::string> opened_database_fault(Database_file &database) {
+  if (std::optional<std::string> fault = frame_fault(database)) return fault;
   std::size_t whole = 0;
   for (ORVEX::Binary_record *record = database.read_record(0); record; record = database.read_record(1)) ++whole;
   database.reset();
-  if (whole != index.size()) return "it is damaged: record " + std::to_string(whole + 1) + " cannot be read";
+  if (whole != database.get_index().size()) return unreadable_record(whole + 1);
+  return std::nullopt;
+}
+
+std::optional<std::string> opened_database_fault(Database_file &database,
+                                                 const std::function<void(const Binary_data_record_cowl &)> &take) {
+  if (std::optional<std::string> fault = frame_fault(database)) return fault;
+  ORVEX::Binary_file_fstream *file = database.provide_binary_file();
+  std::size_t number = 0;
+  for (const auto &node : database.get_index()) {
+    ++number;
+    if (node->in_memory() || !is_data_code(node->get_code())) {
+      ORVEX::Binary_record *record = node->get(database);
+      if (!record) return unreadable_record(number);
+      if (const Binary_data_record_cowl *data = as_data_record(record)) take(*data);
+      continue;
+    }
+    // As the node would load it, into a record of its own.
+    std::unique_ptr<ORVEX::Binary_record> loaded = database.instanciate_record(node->get_code());
+    if (!node->positioned || !file || !file->seek(node->position) || !loaded) return unreadable_record(number);
+    loaded->read(*file, database.uses_big_body_sizes());
+    if (!loaded->in_memory()) return unreadable_record(number);
+    if (const Binary_data_record_cowl *data = as_data_record(loaded.get())) take(*data);
+  }
+  database.reset();
   return std::nullopt;
 }
 

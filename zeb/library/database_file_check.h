@@ -2,6 +2,7 @@
 // Whether a file reads whole as a ZEB database.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 namespace ZEB {
 
 class Database_file;
+class Binary_data_record_cowl;
 
 // Whether a file name has the extension of a ZEB database, ".ZEB" in any
 // letter case.
@@ -35,5 +37,15 @@ std::optional<std::string> beginning_fault(const Database_file &database);
 // opened for reading and initialized (after database_entry_fault passed):
 // every record is loaded and stays loaded, so that the file is read once.
 std::optional<std::string> opened_database_fault(Database_file &database);
+
+// The checks of opened_database_fault, for a reader that takes each data
+// record's values once, in the file's order: every data record is read and
+// handed to take; one that was not in memory is read into a record of its
+// own and let go once taken (its node keeps its header alone), so that the
+// records need not be held all at once. The other records are loaded and
+// stay loaded. Of a file found damaged, the records before the fault have
+// been taken: the reader drops what it took.
+std::optional<std::string> opened_database_fault(Database_file &database,
+                                                 const std::function<void(const Binary_data_record_cowl &)> &take);
 
 }  // namespace ZEB

@@ -74,6 +74,13 @@ void Station_weights::add(const Geolocation &station) {
   weights.push_back(std::pow(distance, -power));
 }
 
+void Station_weights::drop_last() {
+  if (distances.empty()) return;
+  distances.pop_back();
+  weights.pop_back();
+  if (distances.size() < 32) at_target &= ~(std::uint32_t{1} << distances.size());
+}
+
 double Station_weights::interpolate(std::uint32_t mask, const std::vector<float> &values) const {
   const std::size_t count = std::min<std::size_t>(weights.size(), 32);
   if (count < 32) mask &= (std::uint32_t{1} << count) - 1;

@@ -78,6 +78,8 @@ public:
   Station_weights(const std::vector<Geolocation> &stations, const Geolocation &target, double power = 2.0);
   // Station i (the count so far) is the one at the place.
   void add(const Geolocation &station);
+  // The station added last goes (none taken yet).
+  void drop_last();
   std::size_t count() const { return weights.size(); }
   // Whether some station is at the target's own place.
   bool any_at_target() const { return at_target != 0; }

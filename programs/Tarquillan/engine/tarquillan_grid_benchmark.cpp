@@ -11,8 +11,9 @@
 // run it within the numpy time. Beside it the station choice's reading of the
 // sources' record headers against a buffered walk of the same headers, and
 // where the runs' time goes: the runs in one process split into making them
-// and filling their targets, the chosen stations' databases opened alone,
-// the program started and ended alone, and fresh memory as large as the
+// and filling their targets, the chosen stations' databases opened alone
+// and opened and checked (every record's body read) alone, the program
+// started and ended alone, and fresh memory as large as the
 // chosen stations' files (as a run holding every chosen station's series
 // would keep them) touched once per run.
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/database_headers.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -312,6 +314,27 @@ void BM_grid_against_numpy(benchmark::State &state) {
       }
     opening_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  // The same opens, each followed by the check a run makes of the opened
+  // database: every record's body read as a run reads it, and let go.
+  double checking_seconds = 0;
+  {
+    std::size_t records = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::vector<std::string> &files : chosen)
+      for (const std::string &file : files) {
+        ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
+        ORVEX::Binary_file_fstream *binary = database.provide_binary_file();
+        if (binary) binary->read_ahead_to_end();
+        database.initialize();
+        if (binary) binary->begin_mapped_reading();
+        if (ZEB::opened_database_fault(database, [&records](const ZEB::Binary_data_record_cowl &) { ++records; })) {
+          state.SkipWithError(("a chosen station does not read whole: " + file).c_str());
+          return;
+        }
+      }
+    checking_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(records);
+  }
   // The station choice's reading (the record headers of every source, as a
   // run reads them) beside its floor, each file read whole through a buffer
   // and its record headers walked; taking turns 15 times, each side's fastest.
@@ -378,20 +401,25 @@ void BM_grid_against_numpy(benchmark::State &state) {
   // the filling of the targets.
   const double choosing_seconds = choice_seconds * double(chosen.size());
   const double decoding_seconds = std::max(0.0, own_making_seconds - choosing_seconds - opening_seconds);
-  char why[1200];
+  const double bodies_seconds = std::max(0.0, checking_seconds - opening_seconds);
+  const double folding_seconds = std::max(0.0, decoding_seconds - bodies_seconds);
+  char why[1700];
   std::snprintf(
       why, sizeof why,
       "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
-      "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series (the "
-      "database library reading every record's body, then the days taken from them) and folding them into the "
-      "targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone, "
-      "writing the targets %.3f s; "
+      "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series and "
+      "folding them into the targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone: the "
+      "database library reading every record's body (as the check of each opened database does, alone) "
+      "%.3f s, the days taken from the records and folded %.3f s; writing the targets %.3f s; "
       "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
       "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
-      "s, fresh memory as large as the chosen files (as holding every chosen station's series would take) %.3f s",
+      "s, fresh memory as large as the chosen files (as holding every chosen station's series would take) %.3f s; "
+      "what each run reads of its own before any value is taken (the choice, the opens, every record's body read, "
+      "its process) alone %.2f x numpy, where numpy reads each file once for all runs",
       numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds, to_numpy(decoding_seconds),
-      own_filling_seconds, chosen.size(), std::max(0.0, program_seconds - own_seconds), reading_seconds, start_seconds,
-      fresh_seconds);
+      bodies_seconds, folding_seconds, own_filling_seconds, chosen.size(), std::max(0.0, program_seconds - own_seconds),
+      reading_seconds, start_seconds, fresh_seconds,
+      to_numpy(choosing_seconds + opening_seconds + bodies_seconds + std::max(0.0, program_seconds - own_seconds)));
   const std::string users = "36 targets x 2 modes as users run them, the program once per target / numpy";
   if (numpy_seconds > 0)
     suite_benchmark::row(users, to_numpy(program_seconds), "x", suite_benchmark::at_most(1.0),
@@ -410,6 +438,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
                              numpy_seconds);
   suite_benchmark::ratio_row("decoding the chosen stations' series once per run / numpy", decoding_seconds,
                              numpy_seconds);
+  suite_benchmark::ratio_row("of which reading every record's body, as the check of the opened database does / numpy",
+                             bodies_seconds, numpy_seconds);
   suite_benchmark::row("the station choice: the 40 sources' headers read", choice_seconds * 1e3, "ms");
   suite_benchmark::ratio_row("the station choice / a buffered walk of the same headers", choice_seconds, walk_seconds,
                              suite_benchmark::at_most(2));

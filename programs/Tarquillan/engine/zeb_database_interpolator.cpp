@@ -132,6 +132,11 @@ Day_words valid_quality_days(const std::uint8_t *qualities) { return packed_days
 
 bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
 
+// Flags of 0 or 1: whether each day's quality is valid.
+void valid_flags(const std::uint8_t *__restrict qualities, std::size_t days, std::uint8_t *__restrict flags) {
+  for (std::size_t j = 0; j < days; ++j) flags[j] = static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
+}
+
 // Marks the days whose quality is valid.
 void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
   for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
@@ -207,33 +212,196 @@ ZEB::Database_file_indexed &Station_database_point::database() {
   return *file;
 }
 
-bool Station_database_point::open(std::string &fault) {
-  if (!open_fault) {
-    // The station is checked as opened: its file is read once, its records'
-    // headers and then their values from the same bytes.
-    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
-    if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
-    file->initialize();
-    open_fault = ZEB::opened_database_fault(*file).value_or("");
-    if (!open_fault->empty()) file.reset();
-  }
-  fault = *open_fault;
-  return open_fault->empty();
-}
-
 Station_database_point::~Station_database_point() = default;
 
 namespace {
 
-// Reads the station's daily records of the variables, by year whatever the
-// period: a run takes the years of its own period.
-void read_daily_series(Station_database_point &station, const std::vector<std::uint32_t> &codes,
-                       Station_database_point::Daily_series &daily) {
+// Whether a run takes the record: a daily record of a selected variable
+// (the target is filled day by day).
+bool takes_record(const ZEB::Binary_data_record_cowl &record, const std::vector<std::uint32_t> &codes) {
+  return std::find(codes.begin(), codes.end(), record.get_variable_code()) != codes.end() &&
+         record.get_time_step() == ZEB::UT_day;
+}
+
+// Whether the record holds a data set (a series), whatever its storage.
+bool is_data_set(const ZEB::Binary_data_record_cowl &record) {
+  return ZEB::is_data_set_kind(ZEB::value_kind_of(record.get_code()));
+}
+
+// The record's series: the 32-bit form of its code (a data set's) and its variable.
+std::pair<std::uint16_t, std::uint32_t> series_of(const ZEB::Binary_data_record_cowl &record) {
+  const std::uint16_t code = record.get_code();
+  return {is_data_set(record) ? ZEB::with_kind(code, ZEB::kind_data_set) : code, record.get_variable_code()};
+}
+
+// Whether the record's whole days, of a plain series in the series' units,
+// are taken as they are.
+bool is_plain(const ZEB::Binary_data_record_cowl &record, std::uint32_t series_units) {
+  return is_data_set(record) && record.get_units_code() == series_units &&
+         (record.stored_values().empty() ||
+          record.get_date_time_for_index(0) == std::trunc(record.get_date_time_for_index(0)));
+}
+
+// The quality of the record's index: its own, else the record's common one
+// (missing past the qualities it has).
+std::uint8_t quality_at(const ZEB::Binary_data_record_cowl &record, std::size_t i) {
+  const std::span<const std::uint8_t> own = record.stored_qualities();
+  return own.empty() ? record.attribute : i < own.size() ? own[i] : quality_missing;
+}
+
+// Consecutive days of a record within one year: slot the day of the year
+// less 1, from the record's index of the first.
+struct Year_run {
+  std::int32_t year;
+  std::size_t slot, from, days;
+};
+
+// The runs of a record's days within the years, each record's in turn.
+class Record_runs {
+public:
+  const std::vector<Year_run> &of(const ZEB::Binary_data_record_cowl &record) {
+    // Day by day from the first date (checked at the last), else by the date of each index.
+    runs.clear();
+    const auto count = static_cast<std::int32_t>(record.stored_values().size());
+    if (count > 0) {
+      std::int32_t date = static_cast<std::int32_t>(std::trunc(record.get_date_time_for_index(0)));
+      for (std::int32_t i = 0; i < count;) {
+        const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
+        const std::int32_t run = std::min(count - i, std::max(left, 1));
+        runs.push_back({date, i, run});
+        i += run;
+        date = (date / 1000 + 1) * 1000 + 1;
+      }
+      const std::int32_t last = runs.back().first_date + runs.back().count - 1;
+      if (double(last) != std::trunc(record.get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
+        runs.clear();
+        for (std::int32_t i = 0; i < count; ++i) {
+          const auto date_of_index =
+              static_cast<std::int32_t>(std::trunc(record.get_date_time_for_index(static_cast<std::uint16_t>(i))));
+          if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
+            ++runs.back().count;
+          else
+            runs.push_back({date_of_index, i, 1});
+        }
+      }
+    }
+    in_years.clear();
+    for (const Run &each : runs) {
+      const std::int32_t year = each.first_date / 1000;
+      const std::int32_t day = each.first_date - year * 1000;
+      const std::int32_t first_day = std::max(day, 1);
+      const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
+      if (first_day > last_day) continue;
+      in_years.push_back({year, static_cast<std::size_t>(first_day - 1),
+                          static_cast<std::size_t>(each.start + first_day - day),
+                          static_cast<std::size_t>(last_day - first_day + 1)});
+    }
+    return in_years;
+  }
+
+private:
   // Consecutive days of a record from one index on.
   struct Run {
     std::int32_t first_date, start, count;
   };
   std::vector<Run> runs;
+  std::vector<Year_run> in_years;
+};
+
+// The lines that say a station's records as they are read, each start date
+// written as text once (its records start on a few dates, one a year).
+class Progress_lines {
+public:
+  void add(std::string &progress, const std::string &key, const ZEB::Binary_data_record_cowl &record) {
+    progress += key;
+    progress += '\t';
+    const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
+    auto start_text = start_texts.find(start);
+    if (start_text == start_texts.end()) start_text = start_texts.emplace(start, date_text(start)).first;
+    progress += start_text->second;
+    progress += '\r';
+  }
+
+private:
+  std::map<std::int32_t, std::string> start_texts;
+};
+
+// The days' values and qualities of a run into a year's arrays from the
+// run's slot on, each value 0 where its quality is not valid.
+void take_run(const ZEB::Binary_data_record_cowl &record, const Year_run &run, float *values, std::uint8_t *qualities) {
+  const std::span<const float> stored = record.stored_values();
+  const std::span<const std::uint8_t> own = record.stored_qualities();
+  if (own.size() >= run.from + run.days) {
+    take_days(stored.data() + run.from, own.data() + run.from, run.days, values + run.slot, qualities + run.slot);
+  } else {
+    for (std::size_t j = 0; j < run.days; ++j) qualities[run.slot + j] = quality_at(record, run.from + j);
+    take_days(stored.data() + run.from, qualities + run.slot, run.days, values + run.slot, qualities + run.slot);
+  }
+}
+
+// Takes a station's daily records of the variables, one at a time, into its
+// series, by year whatever the period: a run takes the years of its own
+// period. finish settles the days of each year once all are taken.
+class Daily_series_reader {
+public:
+  Daily_series_reader(const Station_database_point &station_, const std::vector<std::uint32_t> &codes_,
+                      Station_database_point::Daily_series &daily_)
+      : station(station_), codes(codes_), daily(daily_) {}
+
+  void take(const ZEB::Binary_data_record_cowl &record) {
+    if (!takes_record(record, codes)) return;
+    progress.add(daily.progress, station.get_key(), record);
+    const std::pair<std::uint16_t, std::uint32_t> codes_of = series_of(record);
+    const auto [place, first] = read.try_emplace(codes_of);
+    Series_being_read &being_read = place->second;
+    if (first) {
+      being_read.series = &daily.series.try_emplace(codes_of, daily.memory).first->second;
+      being_read.series->first_units = record.get_units_code();
+      being_read.reserve(years_held);
+    }
+    Station_series &series = *being_read.series;
+    if (!is_plain(record, series.first_units)) series.plain = false;
+    for (const Year_run &each : runs.of(record)) {
+      const std::size_t index = being_read.block_of(each.year);
+      Station_year &block = series.blocks[index];
+      // Two records holding a day: which one answers is the lookup's to say.
+      if (mark_slots(being_read.held[index], each.slot, each.days) || series.overlapped[index]) {
+        const auto [at, first_overlap] = being_read.overlapped_valid.try_emplace(each.year);
+        std::array<std::uint8_t, year_slots> &valid = at->second;
+        // What the records before held, each day by one of them.
+        if (first_overlap)
+          for (std::size_t j = 0; j < year_slots; ++j)
+            valid[j] = static_cast<std::uint8_t>(block.qualities[j] < first_not_valid_quality);
+        const std::span<const std::uint8_t> own = record.stored_qualities();
+        if (own.size() >= each.from + each.days)
+          mark_valid(valid.data() + each.slot, own.data() + each.from, each.days);
+        else
+          for (std::size_t j = 0; j < each.days; ++j)
+            if (quality_at(record, each.from + j) < first_not_valid_quality) valid[each.slot + j] = 1;
+        series.overlapped[index] = 1;
+        continue;
+      }
+      take_run(record, each, block.values.data(), block.qualities.data());
+    }
+  }
+
+  void finish() {
+    // The days at which each year takes part, for weighing, and at which its records hold a valid value.
+    for (auto &[key, being_read] : read) {
+      Station_series &series = *being_read.series;
+      series.part_days.reserve(series.blocks.size());
+      series.valid_days.reserve(series.blocks.size());
+      for (std::size_t index = 0; index < series.blocks.size(); ++index) {
+        series.part_days.push_back(valid_quality_days(series.blocks[index].qualities.data()));
+        const auto overlapped = being_read.overlapped_valid.find(series.years[index]);
+        series.valid_days.push_back(overlapped == being_read.overlapped_valid.end()
+                                        ? series.part_days.back()
+                                        : day_words(overlapped->second.data()));
+      }
+    }
+  }
+
+private:
   // A series as it is read: by year what its records hold and, once two
   // records hold a day of the year, where they hold valid values (until
   // then, where the year's block holds a valid quality).
@@ -263,131 +431,54 @@ void read_daily_series(Station_database_point &station, const std::vector<std::u
       return index;
     }
   };
+  const Station_database_point &station;
+  const std::vector<std::uint32_t> &codes;
+  Station_database_point::Daily_series &daily;
   std::map<std::pair<std::uint16_t, std::uint32_t>, Series_being_read> read;
   // The years of the station's period, room made for them once (a few, whatever the period).
-  const std::size_t years_held =
-      station.earliest_year > station.latest_year
-          ? 0
-          : static_cast<std::size_t>(
-                std::min(std::int64_t{station.latest_year} - station.earliest_year + 1, std::int64_t{200}));
-  std::map<std::int32_t, std::string> start_texts;
+  const std::size_t years_held = station.earliest_year > station.latest_year
+                                     ? 0
+                                     : static_cast<std::size_t>(std::min(std::int64_t{station.latest_year} -
+                                                                             station.earliest_year + 1,
+                                                                         std::int64_t{200}));
+  Record_runs runs;
+  Progress_lines progress;
+};
+
+// Reads the station's daily records of the variables from its database.
+void read_daily_series(Station_database_point &station, const std::vector<std::uint32_t> &codes,
+                       Station_database_point::Daily_series &daily) {
+  Daily_series_reader reader(station, codes, daily);
   ZEB::Database_file_indexed &database = station.database();
   database.goto_BOF();
-  while (ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) {
-    const std::uint32_t variable = record->get_variable_code();
-    if (std::find(codes.begin(), codes.end(), variable) == codes.end()) continue;
-    // Daily values only: the target is filled day by day.
-    if (record->get_time_step() != ZEB::UT_day) continue;
-    daily.progress += station.get_key();
-    daily.progress += '\t';
-    // Its records start on a few dates (one a year), each written as text once.
-    const auto start = static_cast<std::int32_t>(std::trunc(record->get_time_stamp()));
-    auto start_text = start_texts.find(start);
-    if (start_text == start_texts.end()) start_text = start_texts.emplace(start, date_text(start)).first;
-    daily.progress += start_text->second;
-    daily.progress += '\r';
-    const bool data_set = ZEB::is_data_set_kind(ZEB::value_kind_of(record->get_code()));
-    const std::uint16_t code = data_set ? ZEB::with_kind(record->get_code(), ZEB::kind_data_set) : record->get_code();
-    const auto [place, first] = read.try_emplace({code, variable});
-    Series_being_read &being_read = place->second;
-    if (first) {
-      being_read.series = &daily.series.try_emplace({code, variable}, daily.memory).first->second;
-      being_read.series->first_units = record->get_units_code();
-      being_read.reserve(years_held);
-    }
-    Station_series &series = *being_read.series;
-    const std::span<const float> stored = record->stored_values();
-    const std::span<const std::uint8_t> own_qualities = record->stored_qualities();
-    const auto quality_of = [&](std::size_t i) {
-      return own_qualities.empty() ? record->attribute : i < own_qualities.size() ? own_qualities[i] : quality_missing;
-    };
-    const auto count = static_cast<std::int32_t>(stored.size());
-    // Whole days from a plain series in the series' units are taken from the record as they are.
-    if (!data_set || record->get_units_code() != series.first_units ||
-        (count > 0 && record->get_date_time_for_index(0) != std::trunc(record->get_date_time_for_index(0))))
-      series.plain = false;
-    // The runs of consecutive days within a year: day by day from the
-    // first date (checked at the last), else by the date of each index.
-    runs.clear();
-    if (count > 0) {
-      std::int32_t date = static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(0)));
-      for (std::int32_t i = 0; i < count;) {
-        const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
-        const std::int32_t run = std::min(count - i, std::max(left, 1));
-        runs.push_back({date, i, run});
-        i += run;
-        date = (date / 1000 + 1) * 1000 + 1;
-      }
-      const std::int32_t last = runs.back().first_date + runs.back().count - 1;
-      if (double(last) != std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(count - 1)))) {
-        runs.clear();
-        for (std::int32_t i = 0; i < count; ++i) {
-          const auto date_of_index =
-              static_cast<std::int32_t>(std::trunc(record->get_date_time_for_index(static_cast<std::uint16_t>(i))));
-          if (!runs.empty() && date_of_index == runs.back().first_date + runs.back().count)
-            ++runs.back().count;
-          else
-            runs.push_back({date_of_index, i, 1});
-        }
-      }
-    }
-    for (const Run &each : runs) {
-      const std::int32_t year = each.first_date / 1000;
-      const std::int32_t day = each.first_date - year * 1000;
-      const std::int32_t first_day = std::max(day, 1);
-      const std::int32_t last_day = std::min(day + each.count - 1, std::int32_t{year_slots});
-      if (first_day > last_day) continue;
-      const auto from = static_cast<std::size_t>(each.start + first_day - day);
-      const auto slot = static_cast<std::size_t>(first_day - 1);
-      const auto days = static_cast<std::size_t>(last_day - first_day + 1);
-      const std::size_t index = being_read.block_of(year);
-      Station_year &block = series.blocks[index];
-      Day_words &held = being_read.held[index];
-      // The run's own qualities, when it has them all.
-      const std::uint8_t *own = own_qualities.size() >= from + days ? own_qualities.data() + from : nullptr;
-      // Two records holding a day: which one answers is the lookup's to say.
-      if (mark_slots(held, slot, days) || series.overlapped[index]) {
-        const auto [at, first_overlap] = being_read.overlapped_valid.try_emplace(year);
-        std::array<std::uint8_t, year_slots> &valid = at->second;
-        // What the records before held, each day by one of them.
-        if (first_overlap)
-          for (std::size_t j = 0; j < year_slots; ++j)
-            valid[j] = static_cast<std::uint8_t>(block.qualities[j] < first_not_valid_quality);
-        if (own)
-          mark_valid(valid.data() + slot, own, days);
-        else
-          for (std::size_t j = 0; j < days; ++j)
-            if (quality_of(from + j) < first_not_valid_quality) valid[slot + j] = 1;
-        series.overlapped[index] = 1;
-        continue;
-      }
-      if (own) {
-        take_days(stored.data() + from, own, days, block.values.data() + slot, block.qualities.data() + slot);
-      } else {
-        for (std::size_t j = 0; j < days; ++j) block.qualities[slot + j] = quality_of(from + j);
-        take_days(stored.data() + from, block.qualities.data() + slot, days, block.values.data() + slot,
-                  block.qualities.data() + slot);
-      }
-    }
-  }
-  // The days at which each year takes part, for weighing, and at which its records hold a valid value.
-  for (auto &[codes, being_read] : read) {
-    Station_series &series = *being_read.series;
-    series.part_days.reserve(series.blocks.size());
-    series.valid_days.reserve(series.blocks.size());
-    for (std::size_t index = 0; index < series.blocks.size(); ++index) {
-      series.part_days.push_back(valid_quality_days(series.blocks[index].qualities.data()));
-      const auto overlapped = being_read.overlapped_valid.find(series.years[index]);
-      series.valid_days.push_back(overlapped == being_read.overlapped_valid.end()
-                                      ? series.part_days.back()
-                                      : day_words(overlapped->second.data()));
-    }
-  }
+  while (const ZEB::Binary_data_record_cowl *record = database.goto_next_data_record()) reader.take(*record);
+  reader.finish();
 }
 
 const Day_words no_days{};  // of a station that holds none
 
 }  // namespace
+
+bool Station_database_point::open(std::string &fault,
+                                  const std::function<void(const ZEB::Binary_data_record_cowl &)> &take) {
+  if (!open_fault) {
+    // The station is checked as opened, and its records taken as it is
+    // checked: its file is read once, its records' headers and then their
+    // values from the same bytes (through a mapping of the file where it can
+    // be mapped, else read whole at once), each record let go once taken.
+    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    ORVEX::Binary_file_fstream *binary = file->provide_binary_file();
+    if (binary) binary->read_ahead_to_end();
+    file->initialize();
+    if (binary) binary->begin_mapped_reading();
+    open_fault = ZEB::opened_database_fault(
+                     *file, take ? take : [](const ZEB::Binary_data_record_cowl &) {})
+                     .value_or("");
+    file.reset();
+  }
+  fault = *open_fault;
+  return open_fault->empty();
+}
 
 Station_sources::Station_sources(std::vector<std::string> file_names,
                                  std::vector<std::uint32_t> selected_variable_codes)
@@ -456,98 +547,164 @@ struct ZEB_database_interpolator::Year_output {
 // (results weighted / sums), by nearest station the value and quality of
 // the nearest one taking part.
 struct ZEB_database_interpolator::Folded {
-  // One station's series take about a MiB.
-  static constexpr std::size_t station_memory_size = std::size_t{4} << 20;
+  // The years of all series (about 8 KiB a year by inverse distance) live
+  // as long as the run, in large pages: first touched, they fault once per
+  // large page rather than once per small one.
+  static constexpr std::size_t years_memory_size = std::size_t{4} << 20;
   explicit Folded(bool nearest_)
-      : nearest(nearest_),
-        block(platform::os::large_block_memory().allocate(station_memory_size, 64)),
-        memory(block, station_memory_size, &platform::os::large_block_memory()) {}
-  ~Folded() {
-    memory.release();
-    platform::os::large_block_memory().deallocate(block, station_memory_size, 64);
-  }
+      : nearest(nearest_), years_memory(years_memory_size, &platform::os::large_block_memory()) {}
+  ~Folded() { series.clear(); }
   Folded(const Folded &) = delete;
   Folded &operator=(const Folded &) = delete;
   struct Year {
     std::int32_t year;
     Day_words valid{}, any_part{};
-    std::vector<double> sums, weighted;  // by inverse distance
-    std::array<float, year_slots> values{};
-    std::array<std::uint8_t, year_slots> offered{};
+    double *sums = nullptr, *weighted = nullptr;  // by inverse distance, year_slots each
+    // By nearest station.
+    std::array<float, year_slots> *values = nullptr;
+    std::array<std::uint8_t, year_slots> *offered = nullptr;
   };
   struct Folded_series {
     Series series;
-    std::vector<Year> years;  // in order
+    std::pmr::vector<Year> years;  // in order
     Year &year(std::int32_t of, bool nearest) {
       auto at = years.empty() || years.back().year < of
                     ? years.end()
                     : std::lower_bound(years.begin(), years.end(), of,
                                        [](const Year &one, std::int32_t other) { return one.year < other; });
       if (at != years.end() && at->year == of) return *at;
-      at = years.insert(at, Year{of, {}, {}, {}, {}, {}, {}});
-      if (!nearest) {
-        at->sums.assign(year_slots, 0.0);
-        at->weighted.assign(year_slots, 0.0);
+      at = years.insert(at, Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
+      std::pmr::memory_resource &memory = *years.get_allocator().resource();
+      if (nearest) {
+        at->values = new (memory.allocate(sizeof *at->values, alignof(float))) std::array<float, year_slots>{};
+        at->offered =
+            new (memory.allocate(sizeof *at->offered, alignof(std::uint8_t))) std::array<std::uint8_t, year_slots>{};
+      } else {
+        auto *both = static_cast<double *>(memory.allocate(2 * year_slots * sizeof(double), alignof(double)));
+        std::fill(both, both + 2 * year_slots, 0.0);
+        at->sums = both;
+        at->weighted = both + year_slots;
       }
       return *at;
     }
   };
+  Folded_series &series_of(const std::pair<std::uint16_t, std::uint32_t> &codes, std::uint32_t units) {
+    return series
+        .try_emplace(
+            codes, Folded_series{{codes.first, codes.second, units, {}, {}, {}}, std::pmr::vector<Year>(&years_memory)})
+        .first->second;
+  }
   bool nearest;
-  void *block;
-  std::pmr::monotonic_buffer_resource memory;                               // of the station being read
+  std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
   std::vector<std::string> progress;                                        // of the stations folded
 };
 
-bool ZEB_database_interpolator::fold(std::size_t k, const Station_database_point &station) {
-  if (k >= max_stations || weights->any_at_target()) return false;
-  // As the series of all stations would take the station's: checked whole before any is folded.
-  for (const auto &[codes, own] : station.daily->series) {
-    const auto known = folded->series.find(codes);
-    if (!own.plain || own.first_units != (known == folded->series.end() ? own.first_units : known->second.series.units))
-      return false;
-    const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
-    const auto end = std::upper_bound(first, own.years.end(), response.end_year);
-    for (auto year = first; year != end; ++year)
-      if (own.overlapped[std::size_t(year - own.years.begin())] != 0) return false;
-  }
-  const float lapse = lapse_offset(*station.geolocation(), *target_geolocation);
-  std::array<std::uint8_t, year_slots> flags;
-  for (const auto &[codes, own] : station.daily->series) {
-    Folded::Folded_series &one =
-        folded->series
-            .try_emplace(codes, Folded::Folded_series{{codes.first, codes.second, own.first_units, {}, {}, {}}, {}})
-            .first->second;
-    const bool adjust = response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
-    const auto first = std::lower_bound(own.years.begin(), own.years.end(), response.begin_year);
-    const auto end = std::upper_bound(first, own.years.end(), response.end_year);
-    for (auto at = first; at != end; ++at) {
-      const std::size_t index = std::size_t(at - own.years.begin());
-      Folded::Year &year = one.year(*at, folded->nearest);
-      const Day_words &part = own.part_days[index];
-      const Station_year &values = own.blocks[index];
+// A chosen station's daily records folded into the target's values, one
+// at a time, as they are read: while every record so far is a plain series
+// in its series' units, no two holding a day of the period. By nearest
+// station a day takes the value of the nearest station valid there, by
+// inverse distance each station adds its weight and weighted value, each
+// record's days as interpolate_blocks adds a station's year.
+struct ZEB_database_interpolator::Folding {
+  Folding(ZEB_database_interpolator &run_, std::size_t k_, const Station_database_point &station_)
+      : run(run_), k(k_), station(station_), lapse(lapse_offset(*station_.geolocation(), *run_.target_geolocation)) {}
+
+  void take(const ZEB::Binary_data_record_cowl &record) {
+    if (!folds || !takes_record(record, run.selected_codes)) return;
+    progress.add(lines, station.get_key(), record);
+    Folded &folded = *run.folded;
+    const std::pair<std::uint16_t, std::uint32_t> codes = series_of(record);
+    const auto [place, first] = own.try_emplace(codes);
+    Own_series &series = place->second;
+    if (first) {
+      series.units = record.get_units_code();
+      // The series keeps the units of its nearest station.
+      const auto known = folded.series.find(codes);
+      if (known != folded.series.end() && known->second.series.units != series.units) {
+        folds = false;
+        return;
+      }
+      series.into = &folded.series_of(codes, series.units);
+      series.adjust = run.response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
+    }
+    if (!is_plain(record, series.units)) {
+      folds = false;
+      return;
+    }
+    for (const Year_run &each : runs.of(record)) {
+      if (each.year < run.response.begin_year || each.year > run.response.end_year) continue;
+      // Two records holding a day: which one answers is the lookup's to say.
+      if (mark_slots(series.held[each.year], each.slot, each.days)) {
+        folds = false;
+        return;
+      }
+      take_run(record, each, values.data(), qualities.data());
+      // Missing outside the run: its days alone.
+      const Day_words part = valid_quality_days(qualities.data());
+      Folded::Year &year = series.into->year(each.year, folded.nearest);
       for (std::size_t word = 0; word < part.size(); ++word) {
         year.valid[word] |= part[word];
-        // The nearest station taking part at a day gives its value.
-        if (folded->nearest)
+        if (folded.nearest)
           for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
             const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
-            year.values[slot] = values.values[slot];
-            year.offered[slot] = values.qualities[slot];
+            (*year.values)[slot] = values[slot];
+            (*year.offered)[slot] = qualities[slot];
           }
         year.any_part[word] |= part[word];
       }
-      if (!folded->nearest) {
-        // The days it takes part in, as flags: those of a valid quality.
-        for (std::size_t slot = 0; slot < year_slots; ++slot)
-          flags[slot] = static_cast<std::uint8_t>(values.qualities[slot] < first_not_valid_quality);
-        weights->add_block(k, year_slots, values.values.data(), flags.data(), adjust ? &lapse : nullptr,
-                           year.sums.data(), year.weighted.data());
+      // A day it does not take part in adds nothing: the run's days alone.
+      if (!folded.nearest) {
+        valid_flags(qualities.data() + each.slot, each.days, flags.data() + each.slot);
+        run.weights->add_block(k, each.days, values.data() + each.slot, flags.data() + each.slot,
+                               series.adjust ? &lapse : nullptr, year.sums + each.slot, year.weighted + each.slot);
       }
+      std::fill_n(qualities.data() + each.slot, each.days, quality_missing);
+      any_folded = true;
     }
   }
-  folded->progress.push_back(station.daily->progress);
-  return true;
+
+  ZEB_database_interpolator &run;
+  std::size_t k;
+  const Station_database_point &station;
+  float lapse;
+  bool folds = true;        // every record taken so far folds
+  bool any_folded = false;  // some day was folded
+  std::string lines;        // the progress of its records
+
+private:
+  struct Own_series {
+    std::uint32_t units = 0;
+    Folded::Folded_series *into = nullptr;
+    bool adjust = false;
+    std::map<std::int32_t, Day_words> held;  // by year of the period
+  };
+  std::map<std::pair<std::uint16_t, std::uint32_t>, Own_series> own;
+  Record_runs runs;
+  Progress_lines progress;
+  // A run's days by slot (qualities missing elsewhere).
+  std::array<float, year_slots> values{};
+  std::array<std::uint8_t, year_slots> qualities = [] {
+    std::array<std::uint8_t, year_slots> missing;
+    missing.fill(quality_missing);
+    return missing;
+  }();
+  std::array<std::uint8_t, year_slots> flags{};
+};
+
+bool ZEB_database_interpolator::open_folding(std::size_t k, Station_database_point &station, std::string &fault) {
+  Folding folding(*this, k, station);
+  const bool opened =
+      station.open(fault, [&folding](const ZEB::Binary_data_record_cowl &record) { folding.take(record); });
+  if (opened && folding.folds) {
+    folded->progress.push_back(std::move(folding.lines));
+    return true;
+  }
+  // What it folded goes with the folding; read again, the stations' series
+  // are taken as the other runs take them.
+  if (!opened && !folding.any_folded) return false;
+  folded.reset();
+  return opened;
 }
 
 void ZEB_database_interpolator::read_every_series() {
@@ -569,8 +726,8 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
       for (std::size_t slot = 0; slot < year_slots; ++slot) {
         if (folded->nearest) {
           output.pending[slot] = has_day(year.any_part, slot);
-          output.values[slot] = year.values[slot];
-          output.offered[slot] = year.offered[slot];
+          output.values[slot] = (*year.values)[slot];
+          output.offered[slot] = (*year.offered)[slot];
         } else {
           output.pending[slot] = has_day(year.valid, slot) && has_day(year.any_part, slot);
           output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
@@ -777,31 +934,32 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
     }
     std::string fault;
     Station_database_point &station = *candidate.station;
-    if (!station.open(fault)) {
+    // Its weight is known before its records are folded as they are read.
+    weights->add(*station.geolocation());
+    if (folded && weights->any_at_target()) folded.reset();
+    // Its records are read as it is opened, and let go one by one: folded
+    // into the target's values (read again should a later station not
+    // fold), or else taken into its daily series.
+    bool opened = false;
+    if (station.checked()) {
+      opened = station.open(fault, {});
+    } else if (folded) {
+      opened = open_folding(ranked.size(), station, fault);
+    } else {
+      station.daily = std::make_unique<Station_database_point::Daily_series>(sources.series_memory());
+      Daily_series_reader reader(station, selected_codes, *station.daily);
+      opened = station.open(fault, [&reader](const ZEB::Binary_data_record_cowl &record) { reader.take(record); });
+      if (opened)
+        reader.finish();
+      else
+        station.daily.reset();
+    }
+    if (!opened) {
+      weights->drop_last();
       errors << "Skipping " << station.get_key() << ": " << fault << std::endl;
       continue;
     }
     ranked.push_back(candidate);
-    weights->add(*station.geolocation());
-    // Its daily series are read now, and its records let go, so that no
-    // more than one station's records are held at a time; folded into the
-    // target's values, the series go too (read again should a later
-    // station not fold).
-    if (!station.daily) {
-      station.daily =
-          std::make_unique<Station_database_point::Daily_series>(folded ? folded->memory : sources.series_memory());
-      read_daily_series(station, selected_codes, *station.daily);
-      station.close();
-      if (folded) {
-        const bool was_folded = fold(ranked.size() - 1, station);
-        // The series go before their memory.
-        station.daily.reset();
-        if (was_folded)
-          folded->memory.release();
-        else
-          folded.reset();
-      }
-    }
   }
   for (const Ranked &each : ranked) {
     const Station_database_point &station = *each.station;

@@ -5,6 +5,7 @@
 // distance weighting.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -29,8 +30,14 @@ public:
   Station_database_point(const Station_database_point &) = delete;
   Station_database_point &operator=(const Station_database_point &) = delete;
   const std::string &get_key() const { return key; }
-  // Opens the database whole, once; false with the cause when it cannot be read whole.
-  bool open(std::string &fault);
+  // Opens the database whole, once, handing each of its data records to
+  // take as it checks it, in the file's order (each record let go once
+  // taken); false with the cause when it cannot be read whole (the records
+  // taken before the fault are of a file refused). Opened again, answers as
+  // the first time, taking nothing.
+  bool open(std::string &fault, const std::function<void(const ZEB::Binary_data_record_cowl &)> &take);
+  // Whether open was asked already.
+  bool checked() const { return open_fault.has_value(); }
   // The database, once open (opened again after close).
   ZEB::Database_file_indexed &database();
   // Lets the database's records go (its daily series are read).
@@ -129,16 +136,19 @@ private:
   struct Series_years;
   struct Year_output;
   struct Folded;
+  struct Folding;
   // Selects the stations among the sources.
   void select_stations(std::vector<std::string> &omitted);
   // Every daily series of a selected variable at any station, its stations
   // by rank and the years of the period that some station holds.
   std::vector<Series> collect_series();
-  // Folds the chosen station's daily series (station k, nearest first) into
-  // the target's values as they are read, so that the stations' series are
-  // not all held at once; false (nothing folded) where the station's values
-  // are to be looked up date by date, or one station is at the target's place.
-  bool fold(std::size_t k, const Station_database_point &station);
+  // Opens the chosen station (station k, nearest first), folding its daily
+  // records into the target's values as they are read, so that no station's
+  // series are held; where its values are to be looked up date by date, or
+  // it cannot be read, the folding ends (what was folded goes) and its
+  // series are read as the other runs read them. False, with the cause,
+  // when it cannot be read.
+  bool open_folding(std::size_t k, Station_database_point &station, std::string &fault);
   // Every chosen station's daily series, read again where they were folded.
   void read_every_series();
   // Fills the target from the folded series; the count of values written.
