@@ -85,6 +85,7 @@ Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t
 Database_file_indexed::~Database_file_indexed() {
   forget_found();
   current_entry = nullptr;
+  updated_items.fill(nullptr);
   indexes.clear();
   current_data_rec = nullptr;
   current_nondata_rec = nullptr;
@@ -122,7 +123,7 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   Data_record_index_part &part = *index_part;
   if (after_header) {
     // The pass met the record whole in the file.
-    part.rec_length = node.record->get_stored_length();
+    part.rec_length = node.get_stored_length();
     part.read_after_whole_header(*file, uses_big_body_sizes());
   } else {
     if (!file->seek(node.position)) return true;
@@ -175,13 +176,19 @@ bool Database_file_indexed::initialize() {
 
 void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node,
                                                   bool on_file) {
-  const std::pair<std::uint16_t, std::uint32_t> key{span.code, variable_code};
-  auto entry = indexes.lower_bound(key);
-  if (entry == indexes.end() || entry->first != key) {
-    entry = indexes.emplace_hint(entry, key, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
-    forget_found();
+  // The item of the code and variable met last in its place (a file's
+  // records take turns among its variables), else the item found or made.
+  Variable_index_item *&cached = updated_items[found_slot_of(found_key(span.code, variable_code)) % updated_slots];
+  if (!cached || cached->record_type_code != span.code || cached->variable_code != variable_code) {
+    const std::pair<std::uint16_t, std::uint32_t> key{span.code, variable_code};
+    auto entry = indexes.lower_bound(key);
+    if (entry == indexes.end() || entry->first != key) {
+      entry = indexes.emplace_hint(entry, key, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
+      forget_found();
+    }
+    cached = &entry->second;
   }
-  Variable_index_item &item = entry->second;
+  Variable_index_item &item = *cached;
   const double earliest = span.time_stamp;
   // A record on file already indexed for this time and time step hides a
   // later one. A record made now is always entered: it is where the values
@@ -510,8 +517,7 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
     }
     forget_record(node, old_record);
     free_place(*node, old_length);
-    node->record =
-        std::make_unique<ORVEX::Binary_record_without_body>(get_free_code(old_record->get_code()), old_length);
+    node->make_bare(get_free_code(old_record->get_code()), old_length);
     return nullptr;
   }
 
