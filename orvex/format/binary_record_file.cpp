@@ -143,7 +143,7 @@ bool Binary_record_file_dynamic::reset() {
 
 const char *Binary_record_file_dynamic::get_file_name() const { return file_name ? file_name->c_str() : nullptr; }
 
-Binary_file_fstream *Binary_record_file_dynamic::provide_binary_file() {
+Binary_file_fstream *Binary_record_file_dynamic::open_binary_file() {
   if (!binary_file && file_name) binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);
   return binary_file.get();
 }

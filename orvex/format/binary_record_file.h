@@ -16,7 +16,7 @@ namespace ORVEX {
 
 class Binary_record_file_dynamic;
 
-class Binary_record_index_node_dynamic {
+class Binary_record_index_node_dynamic final {
 public:
   std::uint32_t position = 0;
 
@@ -108,7 +108,7 @@ public:
   virtual const char *get_file_name() const;
 
   // The binary file, created on first use; null without a name.
-  Binary_file_fstream *provide_binary_file();
+  Binary_file_fstream *provide_binary_file() { return binary_file ? binary_file.get() : open_binary_file(); }
   bool is_read_only() const { return (mode & binary_mode_write) == 0; }
   bool uses_big_body_sizes() const { return big_body_sizes; }
   bool is_at_eof() const { return at_eof; }
@@ -119,6 +119,9 @@ public:
   // last ran, so a node not noted is never written.
   void note_filled(Binary_record_index_node_dynamic &node) { filled.push_back(&node); }
   std::uint64_t get_record_changes() const { return record_changes; }
+
+private:
+  Binary_file_fstream *open_binary_file();
 };
 
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {

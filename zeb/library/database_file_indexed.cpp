@@ -96,18 +96,15 @@ Binary_data_record_cowl *Database_file_indexed::load_data_record(Node *node) {
   return node ? as_data_record(node->get(*this)) : nullptr;
 }
 
-bool Database_file_indexed::indexed_class(std::uint16_t code,
-                                          std::optional<std::pair<std::uint16_t, bool>> &class_known) {
-  if (!class_known || class_known->first != code) {
-    const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
-    const std::type_info *type = nullptr;
-    if (made) {
-      const ORVEX::Binary_record &object = *made;
-      type = &typeid(object);
-    }
-    class_known.emplace(code,
-                        type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
+bool Database_file_indexed::settle_indexed_class(std::uint16_t code,
+                                                 std::optional<std::pair<std::uint16_t, bool>> &class_known) {
+  const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
+  const std::type_info *type = nullptr;
+  if (made) {
+    const ORVEX::Binary_record &object = *made;
+    type = &typeid(object);
   }
+  class_known.emplace(code, type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
   return class_known->second;
 }
 

@@ -617,7 +617,12 @@ private:
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header);
   // Whether records of the code are of the classes the index reads from their
   // headers (asked of the factory once for a run of records of one code).
-  bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);
+  bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known) {
+    if (class_known && class_known->first == code) return class_known->second;
+    return settle_indexed_class(code, class_known);
+  }
+  // indexed_class's answer for a code other than class_known's, asked of the factory and kept there.
+  bool settle_indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);
   // Marks the node's place on file free space: a header of the free code
   // over the body length it holds. False when that could not be written.
   bool free_place(const Node &node, std::uint32_t body_length);
