@@ -127,7 +127,7 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
     part.read(*file, uses_big_body_sizes());
   }
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  update_variable_index(part.get_span(), part.get_variable_code(), &node, true);
+  update_variable_index(part.span(), part.get_variable_code(), &node, true);
   return true;
 }
 
