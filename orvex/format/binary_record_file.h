@@ -43,13 +43,11 @@ public:
   // A bare header at the position: a record on file not loaded.
   Binary_record_index_node_dynamic(std::uint16_t code, std::uint32_t stored_length, std::uint32_t position)
       : position(position), bare_length(stored_length), bare_code(code), positioned(true) {}
-  virtual ~Binary_record_index_node_dynamic() = default;
-
   // Nodes are equal when they are the very same node.
-  virtual int compare(const Binary_record_index_node_dynamic &other) const;
-  virtual bool in_memory() const { return record && record->in_memory(); }
-  virtual void dump(std::ostream &stream);
-  virtual void dump(std::ostream &stream, std::uint16_t indent);
+  int compare(const Binary_record_index_node_dynamic &other) const;
+  bool in_memory() const { return record && record->in_memory(); }
+  void dump(std::ostream &stream);
+  void dump(std::ostream &stream, std::uint16_t indent);
 
   // The loaded record (loading it on demand), or null.
   Binary_record *get(Binary_record_file_dynamic &file);
