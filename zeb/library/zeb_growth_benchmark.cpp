@@ -308,17 +308,16 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   // and read back at its release: what the rest of the open waits on.
   const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) +
                                   sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
-  char why[480];
+  const double rest = std::max(0.0, open_fastest - stream_fastest);
+  char why[560];
   std::snprintf(why, sizeof why,
                 "the same header walk through the file's stream (mapped, as the open reads it) alone takes "
-                "%.0f us, %.2f x the mapped walk; decoding the %zu records' header parts, indexing them and "
-                "releasing the index the other %.0f us, %.2f x, %.0f ns a record, about %zu bytes of index a "
-                "record: its node, its time-stamped entry (side by side with its variable's others) and two "
-                "places in arrays",
-                stream_fastest * 1e6, stream_fastest / walk_fastest, records,
-                std::max(0.0, open_fastest - stream_fastest) * 1e6,
-                std::max(0.0, open_fastest - stream_fastest) / walk_fastest,
-                records ? std::max(0.0, open_fastest - stream_fastest) * 1e9 / double(records) : 0.0, index_bytes);
+                "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
+                "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
+                "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "
+                "its variable's others) and two places in arrays",
+                stream_fastest * 1e6, stream_fastest / walk_fastest, std::max(0.0, 2 - stream_fastest / walk_fastest),
+                records, rest * 1e6, rest / walk_fastest, records ? rest * 1e9 / double(records) : 0.0, index_bytes);
   suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
                        open_fastest / walk_fastest <= 2 ? "" : why);
 }
