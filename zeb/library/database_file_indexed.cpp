@@ -45,6 +45,14 @@ void Time_stamped_record_item::set_span(const Record_span &span_) {
   direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
 }
 
+bool Time_stamped_record_item::same_span(const Record_span &other) const {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  return span.code == other.code && span.time_step == other.time_step && span.count == other.count &&
+         span.stepped == other.stepped && bits(span.time_stamp) == bits(other.time_stamp) &&
+         bits(span.end) == bits(other.end) && bits(span.last_date_time()) == bits(other.last_date_time()) &&
+         bits(earliest_date_time) == bits(other.time_stamp) && time_step == other.time_step;
+}
+
 void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
@@ -199,7 +207,11 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(earliest, earliest, span.time_step, node, span);
+  // What follows from the span is worked out once for the records of one span side by side.
+  const bool modelled = span_model && span_model->same_span(span);
+  const auto inserted = modelled ? item.records.emplace(earliest, *span_model, node)
+                                 : item.records.emplace(earliest, earliest, span.time_step, node, span);
+  if (!modelled) span_model.emplace(inserted->second, nullptr);
   item.Xlatest_index_node = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);

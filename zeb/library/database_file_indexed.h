@@ -67,8 +67,19 @@ struct Time_stamped_record_item {
       : earliest_date_time(earliest), latest_date_time(0), time_step(step), index_node(node) {
     set_span(span_);
   }
+  // The entry of another record of the same span as model's (same_span),
+  // taking what follows from the span from model.
+  Time_stamped_record_item(const Time_stamped_record_item &model, ORVEX::Binary_record_index_node_dynamic *node)
+      : Time_stamped_record_item(model) {
+    index_node = node;
+    loaded = nullptr;
+    loaded_plain = nullptr;
+  }
   // Takes the span and what follows from it.
   void set_span(const Record_span &span_);
+  // Whether the entry was made for the span: every field of it the same
+  // (the date-times to the bit), the earliest date-time and time step its.
+  bool same_span(const Record_span &other) const;
   // Whether the record holds the date-time (Record_span::covers).
   bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
@@ -640,6 +651,10 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
+  // The entry update_variable_index made last from a span (no record's, its
+  // node and records null), a model for the entries of the records of the
+  // same span that follow it (a year's records of the variables).
+  std::optional<Time_stamped_record_item> span_model;
   // The items update_variable_index found last, by their code and variable's
   // hash: an item stays where it is while the index lasts.
   static constexpr std::size_t updated_slots = 16;
