@@ -3,6 +3,7 @@
 #include "orvex/format/record_frames.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -12,8 +13,11 @@ namespace ORVEX {
 
 Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(Binary_file_interface &file, bool big_body_sizes,
                                                                    std::uint32_t position_)
-    : position(position_), record(std::make_unique<Binary_record_without_body>()), positioned(true) {
-  record->read(file, big_body_sizes);
+    : position(position_), positioned(true) {
+  Binary_record_header header;
+  header.read_header(file, big_body_sizes);
+  bare_code = header.rec_code;
+  bare_length = header.rec_length;
 }
 
 Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record_)
@@ -21,32 +25,39 @@ Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_p
 
 Binary_record_index_node_dynamic::Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record_,
                                                                    std::uint32_t position_)
-    : position(position_), record(std::move(record_)), positioned(true) {}
+    : position(position_), positioned(true), record(std::move(record_)) {}
 
 int Binary_record_index_node_dynamic::compare(const Binary_record_index_node_dynamic &other) const {
-  if (record.get() == other.record.get()) return 0;
-  return record.get() < other.record.get() ? -1 : 1;
+  if (this == &other) return 0;
+  return std::less<const Binary_record_index_node_dynamic *>()(this, &other) ? -1 : 1;
 }
 
 void Binary_record_index_node_dynamic::dump(std::ostream &stream) {
   stream << position << " | position" << '\n';
-  record->dump(stream);
+  if (record)
+    record->dump(stream);
+  else
+    Binary_record_without_body(bare_code, bare_length).dump(stream);
 }
 
 void Binary_record_index_node_dynamic::dump(std::ostream &stream, std::uint16_t indent) {
-  record->dump(stream, indent);
+  if (record)
+    record->dump(stream, indent);
+  else
+    Binary_record_without_body(bare_code, bare_length).dump(stream, indent);
 }
 
 std::uint64_t Binary_record_index_node_dynamic::size_on_file(bool big_body_sizes) const {
-  return std::uint64_t(record->get_body_size()) + Binary_record_header::header_size(big_body_sizes);
+  const std::uint32_t body = record ? record->get_body_size() : bare_length;
+  return std::uint64_t(body) + Binary_record_header::header_size(big_body_sizes);
 }
 
 Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic &file) {
-  if (record->in_memory()) return record.get();
+  if (in_memory()) return record.get();
   if (!positioned) return nullptr;
   Binary_file_fstream *binary_file = file.provide_binary_file();
   if (!binary_file || !binary_file->seek(position)) return nullptr;
-  std::unique_ptr<Binary_record> loaded = file.instanciate_record(record->get_code());
+  std::unique_ptr<Binary_record> loaded = file.instanciate_record(get_code());
   if (!loaded) return nullptr;
   loaded->read(*binary_file, file.uses_big_body_sizes());
   if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
@@ -57,7 +68,7 @@ Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic 
 }
 
 std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_record_file_dynamic &file) {
-  if (!record->in_memory()) return nullptr;
+  if (!in_memory()) return nullptr;
   file.note_record_change();
   const bool big = file.uses_big_body_sizes();
   Binary_file_fstream *binary_file = file.is_read_only() ? nullptr : file.provide_binary_file();
@@ -69,7 +80,7 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_r
     // A record given the free code is freed in place: only its header changes.
     if (positioned && binary_file && binary_file->seek(position))
       Binary_record_header(free_code, old_size).write_header(*binary_file, big, free_code);
-    record = std::make_unique<Binary_record_without_body>(free_code, old_size);
+    make_bare(free_code, old_size);
     return nullptr;
   }
   if (!positioned && binary_file && record->is_modified() && record->has_valid_values()) {
@@ -79,7 +90,7 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_r
     position = binary_file->tell();
     record->write(*binary_file, big);
     positioned = true;
-    record = std::make_unique<Binary_record_without_body>(record->get_code(), record->rec_length);
+    make_bare(record->get_code(), record->rec_length);
     return nullptr;
   }
   record->identify_IO();
@@ -104,15 +115,15 @@ std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::finish(Binary_r
     }
   }
   const Binary_record &kept = moved ? *moved : *record;
-  record = std::make_unique<Binary_record_without_body>(kept.get_code(), kept.rec_length);
+  make_bare(kept.get_code(), kept.rec_length);
   return moved;
 }
 
 std::unique_ptr<Binary_record> Binary_record_index_node_dynamic::relinquish() {
-  std::unique_ptr<Binary_record> bare =
-      std::make_unique<Binary_record_without_body>(record->get_code(), record->get_body_size());
-  std::swap(bare, record);
-  return bare;
+  if (!record) return std::make_unique<Binary_record_without_body>(bare_code, bare_length);
+  std::unique_ptr<Binary_record> held = std::move(record);
+  make_bare(held->get_code(), held->get_body_size());
+  return held;
 }
 
 // ---- record file ------------------------------------------------------------
@@ -132,7 +143,7 @@ bool Binary_record_file_dynamic::reset() {
 
 const char *Binary_record_file_dynamic::get_file_name() const { return file_name ? file_name->c_str() : nullptr; }
 
-Binary_file_fstream *Binary_record_file_dynamic::provide_binary_file() {
+Binary_file_fstream *Binary_record_file_dynamic::open_binary_file() {
   if (!binary_file && file_name) binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);
   return binary_file.get();
 }
@@ -175,9 +186,8 @@ bool Binary_record_file_dynamic_indexed::initialize() {
     if (fits) file->begin_mapped_reading();
     const std::optional<Record_frame_damage> damage =
         !fits ? std::nullopt : walk_record_frames(*file, length, big_body_sizes, [&](const Record_frame &frame) {
-          index.push_back(std::make_unique<Node>(
-              std::make_unique<Binary_record_without_body>(frame.header.rec_code, frame.header.rec_length),
-              static_cast<std::uint32_t>(frame.position)));
+          index.push_back(std::make_unique<Node>(frame.header.rec_code, frame.header.rec_length,
+                                                 static_cast<std::uint32_t>(frame.position)));
           index.back()->order = next_order++;
           node_indexed(*index.back());
           return true;
@@ -265,7 +275,7 @@ void Binary_record_file_dynamic_indexed::finish_node(Node &node) {
   file->provide_stream().flush();
   node.positioned = true;
   note_record_change();
-  node.record = std::make_unique<Binary_record_without_body>(moved->get_code(), moved->rec_length);
+  node.make_bare(moved->get_code(), moved->rec_length);
 }
 
 bool Binary_record_file_dynamic_indexed::finish() {

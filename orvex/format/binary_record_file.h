@@ -16,11 +16,20 @@ namespace ORVEX {
 
 class Binary_record_file_dynamic;
 
-class Binary_record_index_node_dynamic {
+class Binary_record_index_node_dynamic final {
 public:
   std::uint32_t position = 0;
-  std::unique_ptr<Binary_record> record;  // never null
+
+private:
+  // A record not held in memory is its code and stored body length alone:
+  // no record object is made for it until it is loaded.
+  std::uint32_t bare_length = 0;
+  std::uint16_t bare_code = 0;
+
+public:
   bool positioned = false;
+  // The record in memory, or null for a bare header (bare_code, bare_length).
+  std::unique_ptr<Binary_record> record;
   // Its place in the index's order (later nodes have larger ones).
   std::uint64_t order = 0;
 
@@ -31,13 +40,14 @@ public:
   explicit Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record);
   // A node holding the record read whole from the position.
   Binary_record_index_node_dynamic(std::unique_ptr<Binary_record> record, std::uint32_t position);
-  virtual ~Binary_record_index_node_dynamic() = default;
-
-  // Nodes are equal when they hold the very same record.
-  virtual int compare(const Binary_record_index_node_dynamic &other) const;
-  virtual bool in_memory() const { return record->in_memory(); }
-  virtual void dump(std::ostream &stream);
-  virtual void dump(std::ostream &stream, std::uint16_t indent);
+  // A bare header at the position: a record on file not loaded.
+  Binary_record_index_node_dynamic(std::uint16_t code, std::uint32_t stored_length, std::uint32_t position)
+      : position(position), bare_length(stored_length), bare_code(code), positioned(true) {}
+  // Nodes are equal when they are the very same node.
+  int compare(const Binary_record_index_node_dynamic &other) const;
+  bool in_memory() const { return record && record->in_memory(); }
+  void dump(std::ostream &stream);
+  void dump(std::ostream &stream, std::uint16_t indent);
 
   // The loaded record (loading it on demand), or null.
   Binary_record *get(Binary_record_file_dynamic &file);
@@ -46,9 +56,17 @@ public:
   std::unique_ptr<Binary_record> finish(Binary_record_file_dynamic &file);
   // Hands the loaded record to the caller; the node keeps a bare header.
   std::unique_ptr<Binary_record> relinquish();
+  // The node drops its record object (if any) and stands for the header alone.
+  void make_bare(std::uint16_t code, std::uint32_t stored_length) {
+    record.reset();
+    bare_code = code;
+    bare_length = stored_length;
+  }
   // Header and body bytes, in 64 bits: a stored length near 4 GiB does not wrap.
   std::uint64_t size_on_file(bool big_body_sizes) const;
-  std::uint16_t get_code() const { return record->get_code(); }
+  std::uint16_t get_code() const { return record ? record->get_code() : bare_code; }
+  // The body length the record's header on file states (as last read or written).
+  std::uint32_t get_stored_length() const { return record ? record->get_stored_length() : bare_length; }
 
   // A node per record: their blocks are reused.
   static void *operator new(std::size_t size) { return Recycled_blocks<Binary_record_index_node_dynamic>::take(size); }
@@ -88,7 +106,7 @@ public:
   virtual const char *get_file_name() const;
 
   // The binary file, created on first use; null without a name.
-  Binary_file_fstream *provide_binary_file();
+  Binary_file_fstream *provide_binary_file() { return binary_file ? binary_file.get() : open_binary_file(); }
   bool is_read_only() const { return (mode & binary_mode_write) == 0; }
   bool uses_big_body_sizes() const { return big_body_sizes; }
   bool is_at_eof() const { return at_eof; }
@@ -99,6 +117,9 @@ public:
   // last ran, so a node not noted is never written.
   void note_filled(Binary_record_index_node_dynamic &node) { filled.push_back(&node); }
   std::uint64_t get_record_changes() const { return record_changes; }
+
+private:
+  Binary_file_fstream *open_binary_file();
 };
 
 class Binary_record_file_dynamic_indexed : public Binary_record_file_dynamic {

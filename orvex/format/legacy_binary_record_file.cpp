@@ -4,7 +4,6 @@ namespace legacy::ORVEX {
 
 using ::ORVEX::Binary_record;
 using ::ORVEX::Binary_record_header;
-using ::ORVEX::Binary_record_without_body;
 
 Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const char *file_name, bool big_body_sizes,
                                                                        bool read_only, bool big_endian,
@@ -19,7 +18,7 @@ std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::replace(Binar
                                                                            bool free_existing) {
   Node *node = get_index_node_for(existing);
   if (!node || !new_record) return new_record;
-  const std::uint32_t stored_length = node->record->get_stored_length();
+  const std::uint32_t stored_length = node->get_stored_length();
   new_record->identify_IO();
   const bool same_length = new_record->compute_record_body_size() == existing->compute_record_body_size();
   std::unique_ptr<Binary_record> old;
@@ -39,7 +38,7 @@ std::unique_ptr<Binary_record> Binary_record_file_dynamic_indexed::replace(Binar
         Binary_record_header(free_code, stored_length).write_header(*file, big_body_sizes, free_code);
     }
     old = std::move(node->record);
-    node->record = std::make_unique<Binary_record_without_body>(free_code, stored_length);
+    node->make_bare(free_code, stored_length);
     new_record->set_modified(true);
     append_record(std::move(new_record), false);
   }

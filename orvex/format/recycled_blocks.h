@@ -11,11 +11,11 @@
 
 namespace ORVEX {
 
-// Blocks of the size of T (instantiated where T is complete).
-template <typename T>
+// Blocks of the size of T (instantiated where T is complete), at most
+// most_kept of them kept.
+template <typename T, std::size_t most_kept = 16384>
 class Recycled_blocks {
   static constexpr std::size_t block_size = sizeof(T);
-  static constexpr std::size_t most_kept = 16384;
   struct Kept {
     std::vector<void *> blocks;
     // Blocks freed after the thread's store is gone (at exit) go straight back.

@@ -3,6 +3,7 @@
 // the number of values, the body checked as a full read checks it, the values
 // themselves left unread (so it holds no value storage of its own).
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,10 +19,22 @@ class Data_record_index_part : public Binary_data_record_cowl {
   // the body's start they give (body_start_size).
   std::optional<std::uint16_t> identified_code;
   std::uint32_t start_size = 0;
+  // The span of the record read last, when there is one: a file holds a
+  // year's records of its variables one after another, of the same span.
+  std::optional<Record_span> kept_span;
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
   std::uint32_t get_num_values() const override { return value_kind() == kind_single_value ? 1 : count; }
+  // get_span, the one kept when the fields it follows from are those of the record read last.
+  const Record_span &span() {
+    const std::uint16_t code = get_code();
+    const std::uint32_t values = get_num_values();
+    if (!kept_span || kept_span->code != code || kept_span->time_step != time_step || kept_span->count != values ||
+        std::bit_cast<std::uint64_t>(kept_span->time_stamp) != std::bit_cast<std::uint64_t>(time_stamp))
+      kept_span = get_span();
+    return *kept_span;
+  }
   bool read_body(ORVEX::Binary_file_interface &file) override {
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;

@@ -52,7 +52,7 @@ std::optional<std::string> frame_fault(Database_file &database) {
   // The lengths as stored (a record already loaded answers the length it was read with).
   const std::uint64_t header = ORVEX::Binary_record_header::header_size(database.uses_big_body_sizes());
   std::uint64_t end = 0;
-  for (const auto &node : index) end += header + node->record->get_stored_length();
+  for (const auto &node : index) end += header + node->get_stored_length();
   if (end != *size)
     return "it is damaged: its records end at byte " + std::to_string(end) + ", the file has " + std::to_string(*size) +
            " bytes";

@@ -45,6 +45,14 @@ void Time_stamped_record_item::set_span(const Record_span &span_) {
   direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
 }
 
+bool Time_stamped_record_item::same_span(const Record_span &other) const {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  return span.code == other.code && span.time_step == other.time_step && span.count == other.count &&
+         span.stepped == other.stepped && bits(span.time_stamp) == bits(other.time_stamp) &&
+         bits(span.end) == bits(other.end) && bits(span.last_date_time()) == bits(other.last_date_time()) &&
+         bits(earliest_date_time) == bits(other.time_stamp) && time_step == other.time_step;
+}
+
 void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
@@ -85,6 +93,7 @@ Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t
 Database_file_indexed::~Database_file_indexed() {
   forget_found();
   current_entry = nullptr;
+  updated_items.fill(nullptr);
   indexes.clear();
   current_data_rec = nullptr;
   current_nondata_rec = nullptr;
@@ -95,18 +104,15 @@ Binary_data_record_cowl *Database_file_indexed::load_data_record(Node *node) {
   return node ? as_data_record(node->get(*this)) : nullptr;
 }
 
-bool Database_file_indexed::indexed_class(std::uint16_t code,
-                                          std::optional<std::pair<std::uint16_t, bool>> &class_known) {
-  if (!class_known || class_known->first != code) {
-    const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
-    const std::type_info *type = nullptr;
-    if (made) {
-      const ORVEX::Binary_record &object = *made;
-      type = &typeid(object);
-    }
-    class_known.emplace(code,
-                        type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
+bool Database_file_indexed::settle_indexed_class(std::uint16_t code,
+                                                 std::optional<std::pair<std::uint16_t, bool>> &class_known) {
+  const std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code);
+  const std::type_info *type = nullptr;
+  if (made) {
+    const ORVEX::Binary_record &object = *made;
+    type = &typeid(object);
   }
+  class_known.emplace(code, type && (*type == typeid(Binary_data_record_clad) || *type == typeid(Vector_data_record)));
   return class_known->second;
 }
 
@@ -122,14 +128,14 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   Data_record_index_part &part = *index_part;
   if (after_header) {
     // The pass met the record whole in the file.
-    part.rec_length = node.record->get_stored_length();
+    part.rec_length = node.get_stored_length();
     part.read_after_whole_header(*file, uses_big_body_sizes());
   } else {
     if (!file->seek(node.position)) return true;
     part.read(*file, uses_big_body_sizes());
   }
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  update_variable_index(part.get_span(), part.get_variable_code(), &node, true);
+  update_variable_index(part.span(), part.get_variable_code(), &node, true);
   return true;
 }
 
@@ -175,13 +181,19 @@ bool Database_file_indexed::initialize() {
 
 void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node,
                                                   bool on_file) {
-  const std::pair<std::uint16_t, std::uint32_t> key{span.code, variable_code};
-  auto entry = indexes.lower_bound(key);
-  if (entry == indexes.end() || entry->first != key) {
-    entry = indexes.emplace_hint(entry, key, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
-    forget_found();
+  // The item of the code and variable met last in its place (a file's
+  // records take turns among its variables), else the item found or made.
+  Variable_index_item *&cached = updated_items[found_slot_of(found_key(span.code, variable_code)) % updated_slots];
+  if (!cached || cached->record_type_code != span.code || cached->variable_code != variable_code) {
+    const std::pair<std::uint16_t, std::uint32_t> key{span.code, variable_code};
+    auto entry = indexes.lower_bound(key);
+    if (entry == indexes.end() || entry->first != key) {
+      entry = indexes.emplace_hint(entry, key, Variable_index_item{span.code, variable_code, {}, nullptr, 0.0});
+      forget_found();
+    }
+    cached = &entry->second;
   }
-  Variable_index_item &item = entry->second;
+  Variable_index_item &item = *cached;
   const double earliest = span.time_stamp;
   // A record on file already indexed for this time and time step hides a
   // later one. A record made now is always entered: it is where the values
@@ -195,7 +207,11 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
-  const auto inserted = item.records.emplace(earliest, earliest, span.time_step, node, span);
+  // What follows from the span is worked out once for the records of one span side by side.
+  const bool modelled = span_model && span_model->same_span(span);
+  const auto inserted = modelled ? item.records.emplace(earliest, *span_model, node)
+                                 : item.records.emplace(earliest, earliest, span.time_step, node, span);
+  if (!modelled) span_model.emplace(inserted->second, nullptr);
   item.Xlatest_index_node = &inserted->second;
   note_record_change();
   item.widest_span = std::max(item.widest_span, span.end - earliest);
@@ -514,8 +530,7 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
     }
     forget_record(node, old_record);
     free_place(*node, old_length);
-    node->record =
-        std::make_unique<ORVEX::Binary_record_without_body>(get_free_code(old_record->get_code()), old_length);
+    node->make_bare(get_free_code(old_record->get_code()), old_length);
     return nullptr;
   }
 

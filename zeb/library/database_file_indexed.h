@@ -71,8 +71,19 @@ struct Time_stamped_record_item {
       : earliest_date_time(earliest), latest_date_time(0), time_step(step), index_node(node) {
     set_span(span_);
   }
+  // The entry of another record of the same span as model's (same_span),
+  // taking what follows from the span from model.
+  Time_stamped_record_item(const Time_stamped_record_item &model, ORVEX::Binary_record_index_node_dynamic *node)
+      : Time_stamped_record_item(model) {
+    index_node = node;
+    loaded = nullptr;
+    loaded_plain = nullptr;
+  }
   // Takes the span and what follows from it.
   void set_span(const Record_span &span_);
+  // Whether the entry was made for the span: every field of it the same
+  // (the date-times to the bit), the earliest date-time and time step its.
+  bool same_span(const Record_span &other) const;
   // Whether the record holds the date-time (Record_span::covers).
   bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
@@ -81,8 +92,11 @@ struct Time_stamped_record_item {
 
 // Data records by earliest date-time, records of the same one in the order
 // they were entered: one flat array of (earliest, entry) in that order. An
-// entry stays where it is while others come and go (shortcuts point at it);
-// their blocks are reused. Records usually come in order of time, so an
+// entry stays where it is while others come and go (shortcuts point at it).
+// The entries lie side by side in blocks of the list's own, taken as the
+// list grows and given up together (kept for reuse by the thread, so that
+// the next file indexed finds them): the place of an entry that goes is
+// taken by the next one made. Records usually come in order of time, so an
 // entry usually goes at the end, without a search.
 class Time_stamped_record_list {
 public:
@@ -95,6 +109,23 @@ private:
   };
   using Slots = std::vector<Slot>;
   Slots slots;
+  // The blocks of entries: a small one first (a variable of a few
+  // records), then larger ones; the last one is filled from unused on.
+  template <std::size_t entries>
+  struct Block {
+    static constexpr std::size_t count = entries;
+    alignas(value_type) std::byte places[entries * sizeof(value_type)];
+  };
+  using First_block = Block<8>;
+  using Later_block = Block<128>;
+  // Up to about 4 MiB of later blocks kept by a thread.
+  using First_blocks = ORVEX::Recycled_blocks<First_block, 256>;
+  using Later_blocks = ORVEX::Recycled_blocks<Later_block, (std::size_t(4) << 20) / sizeof(Later_block)>;
+  std::vector<void *> blocks;  // the first of First_block, the others of Later_block
+  value_type *unused = nullptr;
+  std::size_t unused_left = 0;
+  // The places of entries that went, taken first.
+  std::vector<value_type *> vacated;
 
   template <bool constant>
   class Basic_iterator {
@@ -127,10 +158,47 @@ private:
     Basic_iterator operator--(int) { return Basic_iterator(at--); }
     friend bool operator==(const Basic_iterator &a, const Basic_iterator &b) { return a.at == b.at; }
   };
-  static void *take_block() { return ORVEX::Recycled_blocks<value_type>::take(sizeof(value_type)); }
-  static void drop(value_type *entry) {
+  // The place for a new entry: a vacated one, else the next of the last
+  // block, else the first of a new block.
+  void *take_place() {
+    if (!vacated.empty()) {
+      value_type *place = vacated.back();
+      vacated.pop_back();
+      return place;
+    }
+    if (unused_left == 0) {
+      // Room for the block's pointer first: a block taken is never lost.
+      if (blocks.size() == blocks.capacity()) blocks.reserve(2 * blocks.size() + 1);
+      const bool first = blocks.empty();
+      void *block = first ? First_blocks::take(sizeof(First_block)) : Later_blocks::take(sizeof(Later_block));
+      blocks.push_back(block);
+      unused = static_cast<value_type *>(block);
+      unused_left = first ? First_block::count : Later_block::count;
+    }
+    --unused_left;
+    return unused++;
+  }
+  // A place taken and left unfilled, or an entry's that went.
+  void vacate(void *place) noexcept {
+    try {
+      vacated.push_back(static_cast<value_type *>(place));
+    } catch (const std::bad_alloc &) {
+      // Not reused then: the place is freed with its block.
+    }
+  }
+  void drop(value_type *entry) noexcept {
     entry->~value_type();
-    ORVEX::Recycled_blocks<value_type>::give(entry, sizeof(value_type));
+    vacate(entry);
+  }
+  void take_from(Time_stamped_record_list &from) noexcept {
+    slots = std::move(from.slots);
+    blocks = std::move(from.blocks);
+    vacated = std::move(from.vacated);
+    unused = std::exchange(from.unused, nullptr);
+    unused_left = std::exchange(from.unused_left, 0);
+    from.slots.clear();
+    from.blocks.clear();
+    from.vacated.clear();
   }
 
 public:
@@ -138,14 +206,11 @@ public:
   using const_iterator = Basic_iterator<true>;
 
   Time_stamped_record_list() = default;
-  Time_stamped_record_list(Time_stamped_record_list &&from) noexcept : slots(std::move(from.slots)) {
-    from.slots.clear();
-  }
+  Time_stamped_record_list(Time_stamped_record_list &&from) noexcept { take_from(from); }
   Time_stamped_record_list &operator=(Time_stamped_record_list &&from) noexcept {
     if (this != &from) {
       clear();
-      slots = std::move(from.slots);
-      from.slots.clear();
+      take_from(from);
     }
     return *this;
   }
@@ -175,7 +240,7 @@ public:
   iterator emplace(double earliest, Arguments &&...arguments) {
     const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
     const auto at = static_cast<std::size_t>(place - slots.begin());
-    void *block = take_block();
+    void *block = take_place();
     value_type *entry = nullptr;
     try {
       entry = ::new (block) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
@@ -188,7 +253,7 @@ public:
       if (entry)
         drop(entry);
       else
-        ORVEX::Recycled_blocks<value_type>::give(block, sizeof(value_type));
+        vacate(block);
       throw;
     }
     return iterator(slots.begin() + static_cast<std::ptrdiff_t>(at));
@@ -203,9 +268,21 @@ public:
     slots.erase(kept, slots.end());
     return gone;
   }
-  void clear() {
-    for (const Slot &slot : slots) drop(slot.entry);
+  // Every entry goes, and the blocks with them.
+  void clear() noexcept {
+    if constexpr (!std::is_trivially_destructible_v<value_type>)
+      for (const Slot &slot : slots) slot.entry->~value_type();
     slots.clear();
+    vacated.clear();
+    for (std::size_t at = 0; at < blocks.size(); ++at) {
+      if (at == 0)
+        First_blocks::give(blocks[at], sizeof(First_block));
+      else
+        Later_blocks::give(blocks[at], sizeof(Later_block));
+    }
+    blocks.clear();
+    unused = nullptr;
+    unused_left = 0;
   }
 };
 
@@ -587,7 +664,12 @@ private:
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header);
   // Whether records of the code are of the classes the index reads from their
   // headers (asked of the factory once for a run of records of one code).
-  bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);
+  bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known) {
+    if (class_known && class_known->first == code) return class_known->second;
+    return settle_indexed_class(code, class_known);
+  }
+  // indexed_class's answer for a code other than class_known's, asked of the factory and kept there.
+  bool settle_indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known);
   // Marks the node's place on file free space: a header of the free code
   // over the body length it holds. False when that could not be written.
   bool free_place(const Node &node, std::uint32_t body_length);
@@ -605,6 +687,14 @@ private:
   std::size_t indexed_in_pass = 0;
   bool indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> pass_class_known;
+  // The entry update_variable_index made last from a span (no record's, its
+  // node and records null), a model for the entries of the records of the
+  // same span that follow it (a year's records of the variables).
+  std::optional<Time_stamped_record_item> span_model;
+  // The items update_variable_index found last, by their code and variable's
+  // hash: an item stays where it is while the index lasts.
+  static constexpr std::size_t updated_slots = 16;
+  std::array<Variable_index_item *, updated_slots> updated_items{};
   // The header reader of index_from_header, kept for the next record of its code.
   std::unique_ptr<Data_record_index_part> index_part;
   Index_policy policy;

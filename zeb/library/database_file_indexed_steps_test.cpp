@@ -200,6 +200,46 @@ TEST(Database_file_indexed, HourlyDaysAcrossAYearEndEachGetTheirRecord) {
   }
 }
 
+// Records one after another in the file, of one code and stamp but of other
+// counts of hours, each keep their own span once reopened.
+TEST(Database_file_indexed, RecordsSideBySideOfOneStampKeepTheirOwnSpans) {
+  constexpr std::uint32_t other = 0x00870002;
+  const double day = 2021100.0;
+  for (const auto &[first_hours, second_hours] : {std::pair{24, 12}, std::pair{12, 24}, std::pair{6, 6}}) {
+    SCOPED_TRACE(testing::Message() << first_hours << " and " << second_hours << " hours");
+    const Temp_path path("side_by_side");
+    {
+      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+      ASSERT_TRUE(file.initialize());
+      for (int hour = 0; hour < 24; ++hour) {
+        const Time_query_single_date query(day + hour / 24.0, UT_hour, Time_query::at);
+        for (const auto &[variable, hours] : {std::pair{hourly, first_hours}, std::pair{other, second_hours}}) {
+          if (hour >= hours) continue;
+          ORVEX::Quality_clad quality(0);
+          bool created = false;
+          file.set_value(static_cast<float>(hour), query, 0x0100, quality,
+                         Data_record_creation_layout(0x2C, variable, 0x0100, UT_hour, 0, 0), created, false);
+        }
+      }
+    }
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    for (const auto &[variable, hours] : {std::pair{hourly, first_hours}, std::pair{other, second_hours}}) {
+      EXPECT_NEAR(file.get_latest_date_time(0x2C, variable), day + (hours - 1) / 24.0, 1e-9) << std::hex << variable;
+      for (int hour = 0; hour < 24; ++hour) {
+        std::uint32_t units = 0;
+        ORVEX::Quality_clad quality(0);
+        const float value = file.get_value(
+            0x2C, variable, Time_query_single_date(day + hour / 24.0, UT_hour, Time_query::at), units, quality);
+        if (hour < hours)
+          EXPECT_EQ(value, static_cast<float>(hour)) << std::hex << variable << std::dec << " " << hour;
+        else
+          EXPECT_EQ(quality.get_code(), ORVEX::quality_missing) << std::hex << variable << std::dec << " " << hour;
+      }
+    }
+  }
+}
+
 // A float64 time stamp that is no date-time leaves its record out, unread.
 TEST(Database_file_indexed, LeavesOutRecordsStampedWithNoDateTime) {
   const Temp_path path("stamp");

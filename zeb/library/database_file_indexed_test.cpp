@@ -109,6 +109,54 @@ TEST(Time_stamped_record_list, KeepsDateOrderEnteredOrderAndEachEntrysPlace) {
   EXPECT_EQ(&moved.begin()->second, places[2]);
 }
 
+// Entries over several of the list's blocks keep their places while others
+// go and come (taking the places of those gone) and while lists are moved.
+TEST(Time_stamped_record_list, KeepsEachEntrysPlaceOverManyEntries) {
+  Time_stamped_record_list list;
+  const Record_span span(0x20, UT_day, 2001001.0, 365);
+  std::map<std::uint32_t, const Time_stamped_record_item *> places;
+  const auto enter = [&](Time_stamped_record_list &into, std::uint32_t from, std::uint32_t to) {
+    // Out of order now and then: some entries go before others.
+    for (std::uint32_t i = from; i < to; ++i) {
+      const double earliest = 1000001.0 + (i % 7 == 3 ? i / 2 : i) * 1000.0;
+      places[i] = &into.emplace(earliest, earliest, i, nullptr, span)->second;
+    }
+  };
+  const auto expect_places = [&](const Time_stamped_record_list &held) {
+    std::size_t count = 0;
+    double previous = 0;
+    for (const auto &[first, entry] : held) {
+      EXPECT_EQ(places.at(entry.time_step), &entry);
+      EXPECT_LE(previous, first);
+      previous = first;
+      ++count;
+    }
+    EXPECT_EQ(count, places.size());
+  };
+  enter(list, 0, 3000);
+  expect_places(list);
+  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 3 != 0; }), 2000u);
+  std::erase_if(places, [](const auto &place) { return place.first % 3 != 0; });
+  expect_places(list);
+  enter(list, 3000, 5000);
+  expect_places(list);
+  // Moved into a list that holds entries of its own: those go, these stay.
+  Time_stamped_record_list other;
+  other.emplace(1.0, 1.0, 99999u, nullptr, span);
+  other = std::move(list);
+  EXPECT_TRUE(list.empty());
+  expect_places(other);
+  // The list moved from takes entries again, and so does a cleared one.
+  places.clear();
+  enter(list, 5000, 5100);
+  expect_places(list);
+  other.clear();
+  EXPECT_TRUE(other.empty());
+  places.clear();
+  enter(other, 6000, 6040);
+  expect_places(other);
+}
+
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {
   Temp_path path("python_year");
   zeb_test::run_struct_script({"year", path.str()});

@@ -81,12 +81,14 @@ void write_in_one_go(const fs::path &path, int years) {
 }
 
 // Opens the database, appends the year and finishes; the seconds of the open
-// (the file indexed) are added to opening when it is given.
-void append_year(const fs::path &path, std::int16_t year, double *opening = nullptr) {
+// (the file indexed) are added to opening, and the records it indexed to
+// indexed, when they are given.
+void append_year(const fs::path &path, std::int16_t year, double *opening = nullptr, std::size_t *indexed = nullptr) {
   const auto start = Clock::now();
   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
   file.initialize();
   if (opening) *opening += std::chrono::duration<double>(Clock::now() - start).count();
+  if (indexed) *indexed += file.record_count();
   store_years(file, year, 1);
   file.finish();
 }
@@ -117,8 +119,11 @@ std::uint64_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value);
 
 // Seconds per operation by operation and years.
 std::map<std::string, std::map<int, double>> figures;
-// The mapped header walk's fastest seconds by years.
+// The mapped header walk's fastest seconds, and the records it met, by years.
 std::map<int, double> walk_figures;
+std::map<int, std::size_t> walk_records;
+// The records the yearly opens of one build by yearly appends indexed, by years.
+std::map<int, std::size_t> records_opened;
 
 // Runs the operation until at least a quarter second has passed (at least
 // three times); the seconds per run. prepare runs untimed before each.
@@ -207,12 +212,13 @@ void build_by_yearly_appends(benchmark::State &state) {
   const fs::path scratch = scratch_path();
   // The seconds of the yearly opens alone, over every run.
   double opening = 0;
+  std::size_t indexed = 0;
   int runs = 0;
   const double seconds = seconds_per_run(
       state,
       [&] {
         for (int year = 0; year < years; ++year)
-          append_year(scratch, static_cast<std::int16_t>(first_year + year), &opening);
+          append_year(scratch, static_cast<std::int16_t>(first_year + year), &opening, &indexed);
         ++runs;
       },
       [&] { platform::os::remove_file(scratch.string()); });
@@ -221,6 +227,7 @@ void build_by_yearly_appends(benchmark::State &state) {
     state.SkipWithError("the database built by appends differs from the one written in one go");
   figures["build by yearly appends"][years] = seconds;
   if (runs > 0) figures["build by yearly appends: the opens alone"][years] = opening / runs;
+  if (runs > 0) records_opened[years] = indexed / static_cast<std::size_t>(runs);
 }
 
 // The floor of an open: the file mapped and each record's header (code and
@@ -289,6 +296,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   }
   benchmark::DoNotOptimize(checksum);
   walk_figures[years] = walk_fastest;
+  walk_records[years] = records;
   const std::string what = read_one ? "open and read one value" : "open";
   const std::string row = what + ", " + std::to_string(years) + " years";
   std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
@@ -298,18 +306,18 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   // Why the walk's figure is out of reach, measured in this run.
   // The memory the index takes per record, in the blocks written at the open
   // and read back at its release: what the rest of the open waits on.
-  const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) +
-                                  sizeof(ORVEX::Binary_record_without_body) + sizeof(void *) +
+  const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) +
                                   sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
-  char why[480];
+  const double rest = std::max(0.0, open_fastest - stream_fastest);
+  char why[560];
   std::snprintf(why, sizeof why,
                 "the same header walk through the file's stream (mapped, as the open reads it) alone takes "
-                "%.0f us, %.2f x the mapped walk; decoding the %zu records' header parts, indexing them and "
-                "releasing the index the other %.0f us, %.2f x, about %zu bytes of index a record: three blocks "
-                "of its own (node, bare header, time-stamped entry) and two places in arrays",
-                stream_fastest * 1e6, stream_fastest / walk_fastest, records,
-                std::max(0.0, open_fastest - stream_fastest) * 1e6,
-                std::max(0.0, open_fastest - stream_fastest) / walk_fastest, index_bytes);
+                "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
+                "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
+                "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "
+                "its variable's others) and two places in arrays",
+                stream_fastest * 1e6, stream_fastest / walk_fastest, std::max(0.0, 2 - stream_fastest / walk_fastest),
+                records, rest * 1e6, rest / walk_fastest, records ? rest * 1e9 / double(records) : 0.0, index_bytes);
   suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
                        open_fastest / walk_fastest <= 2 ? "" : why);
 }
@@ -413,10 +421,25 @@ void report_goals() {
                    char text[320];
                    std::snprintf(text, sizeof text,
                                  "the 1,000 opens alone take %.0f ms, %.0f x the write in one go (each open walks and "
-                                 "indexes every record of the file so far, as the open rows measure); the appends and "
-                                 "finishes without the opens take %.0f ms, %.1f x",
-                                 opens.at(1000) * 1e3, opens.at(1000) / one_go, rest * 1e3, rest / one_go);
-                   return std::string(text);
+                                 "indexes every record of the file so far",
+                                 opens.at(1000) * 1e3, opens.at(1000) / one_go);
+                   std::string why = text;
+                   // The cost of a record indexed against the mapped header walk's, both of this run.
+                   const std::size_t indexed = records_opened.count(1000) ? records_opened.at(1000) : 0;
+                   if (indexed > 0 && walk_figures.count(1000) && walk_records[1000] > 0) {
+                     const double per_record = opens.at(1000) / double(indexed);
+                     const double walk_per_record = walk_figures.at(1000) / double(walk_records.at(1000));
+                     std::snprintf(text, sizeof text,
+                                   ": %zu records in all, %.0f ns a record, %.2f x the mapped header walk's %.0f ns a "
+                                   "record at 1,000 years; at the walk's cost the opens would take %.0f x",
+                                   indexed, per_record * 1e9, per_record / walk_per_record, walk_per_record * 1e9,
+                                   walk_per_record * double(indexed) / one_go);
+                     why += text;
+                   }
+                   std::snprintf(text, sizeof text,
+                                 "); the appends and finishes without the opens take %.0f ms, %.1f x", rest * 1e3,
+                                 rest / one_go);
+                   return why + text;
                  });
   against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3,
                  [](double) { return std::string(); });
