@@ -137,7 +137,44 @@ void add_weighted_days(double weight, std::size_t days, const float *__restrict 
     }
 }
 
+// add_weighted_days over days that take part where their quality is valid
+// (below 128), from the values and qualities as stored: a day of another
+// quality adds 0 to both sums whatever its value holds. The same sums, bit
+// for bit, as add_weighted_days of the values made 0 there and the parts.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void add_weighted_valid_days(double weight, std::size_t days, const float *__restrict own,
+                             const std::uint8_t *__restrict qualities, const float *offset_or_none,
+                             double *__restrict sum, double *__restrict total) {
+  // The part 1 where the quality's bit 0x80 is clear; the value's bits kept
+  // where it takes part, else none: no branch, so that the days vectorise.
+  const auto part = [qualities](std::size_t d) { return static_cast<std::uint32_t>((qualities[d] >> 7) ^ 1u); };
+  const auto value = [own](std::size_t d, std::uint32_t takes) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(own[d]) & (0u - takes));
+  };
+  if (offset_or_none) {
+    const float offset = *offset_or_none;
+    for (std::size_t d = 0; d < days; ++d) {
+      const std::uint32_t takes = part(d);
+      sum[d] += weight * double(takes);
+      total[d] += weight * double(value(d, takes) + offset * float(takes));
+    }
+  } else
+    for (std::size_t d = 0; d < days; ++d) {
+      const std::uint32_t takes = part(d);
+      sum[d] += weight * double(takes);
+      total[d] += weight * double(value(d, takes));
+    }
+}
+
 }  // namespace
+
+void Station_weights::add_valid_days(std::size_t i, std::size_t days, const float *values,
+                                     const std::uint8_t *qualities, const float *offset, double *sums,
+                                     double *weighted) const {
+  add_weighted_valid_days(weights[i], days, values, qualities, offset, sums, weighted);
+}
 
 void Station_weights::add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts,
                                 const float *offset, double *sums, double *weighted) const {

@@ -102,6 +102,12 @@ public:
   void add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts, const float *offset,
                  double *sums, double *weighted) const;
 
+  // add_block of a block whose days take part where their quality is valid
+  // (below 128), from the values and qualities as a record stores them: a day of
+  // another quality adds nothing, whatever its value holds.
+  void add_valid_days(std::size_t i, std::size_t days, const float *values, const std::uint8_t *qualities,
+                      const float *offset, double *sums, double *weighted) const;
+
   std::vector<double> distances;  // metres
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -64,4 +66,40 @@ TEST(Station_weights, SumsAsTheInterpolatorOfTheMask) {
   const Station_weights with_target(locations, tarquillan_test::target_point());
   EXPECT_EQ(with_target.interpolate(0b100011, values), -4.0);
   EXPECT_EQ(with_target.interpolate(0, values), 0.0);
+}
+
+// Stations added from the values and qualities as stored give the sums of
+// interpolate_blocks over the same days bit for bit, with and without the
+// offsets: a day of a quality not valid adds nothing, whatever its value
+// holds (not a number, a huge one), so a missing value never counts.
+TEST(Station_weights, AddsTheDaysOfValidQualityAsTheBlocks) {
+  std::vector<Geolocation> locations;
+  for (int i = 0; i < 3; ++i) locations.push_back(tarquillan_test::north_of_target(2.3 + 5.9 * i));
+  const Station_weights weights(locations, tarquillan_test::target_point());
+  constexpr std::size_t days = 70;  // across a word of the parts
+  const std::uint8_t qualities_seen[] = {0, 1, 127, 128, 130, 255};
+  std::vector<std::vector<float>> stored(3, std::vector<float>(days)), zeroed = stored;
+  std::vector<std::vector<std::uint8_t>> qualities(3, std::vector<std::uint8_t>(days));
+  std::vector<std::vector<std::uint64_t>> parts(3, std::vector<std::uint64_t>(2, 0));
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t d = 0; d < days; ++d) {
+      qualities[i][d] = qualities_seen[(d * (i + 2) + i) % 6];
+      const bool valid = qualities[i][d] < 128;
+      stored[i][d] = valid ? 11.5f - 0.37f * float(d) + float(i) : (d % 2 ? std::nanf("") : 1e30f);
+      zeroed[i][d] = valid ? stored[i][d] : 0.0f;
+      if (valid) parts[i][d / 64] |= std::uint64_t{1} << (d % 64);
+    }
+  const float offsets[] = {-0.65f, 0.0f, 1.3f};
+  for (const float *offset : {static_cast<const float *>(nullptr), offsets}) {
+    const float *values[] = {zeroed[0].data(), zeroed[1].data(), zeroed[2].data()};
+    const std::uint64_t *part_words[] = {parts[0].data(), parts[1].data(), parts[2].data()};
+    std::vector<double> blocks(days);
+    weights.interpolate_blocks(1, days, values, part_words, offset, blocks.data());
+    std::vector<double> sums(days, 0.0), weighted(days, 0.0);
+    for (std::size_t i = 0; i < 3; ++i)
+      weights.add_valid_days(i, days, stored[i].data(), qualities[i].data(), offset ? offset + i : nullptr, sums.data(),
+                             weighted.data());
+    for (std::size_t d = 0; d < days; ++d)
+      EXPECT_EQ(sums[d] > 0 ? weighted[d] / sums[d] : 0.0, blocks[d]) << d << (offset ? " with offsets" : "");
+  }
 }

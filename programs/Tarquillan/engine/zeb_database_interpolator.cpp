@@ -132,11 +132,6 @@ Day_words valid_quality_days(const std::uint8_t *qualities) { return packed_days
 
 bool has_day(const Day_words &words, std::size_t slot) { return (words[slot / 64] >> (slot % 64)) & 1u; }
 
-// Flags of 0 or 1: whether each day's quality is valid.
-void valid_flags(const std::uint8_t *__restrict qualities, std::size_t days, std::uint8_t *__restrict flags) {
-  for (std::size_t j = 0; j < days; ++j) flags[j] = static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
-}
-
 // Marks the days whose quality is valid.
 void mark_valid(std::uint8_t *__restrict valid, const std::uint8_t *__restrict qualities, std::size_t days) {
   for (std::size_t j = 0; j < days; ++j) valid[j] |= static_cast<std::uint8_t>(qualities[j] < first_not_valid_quality);
@@ -639,7 +634,20 @@ struct ZEB_database_interpolator::Folding {
         folds = false;
         return;
       }
-      take_run(record, each, values.data(), qualities.data());
+      // The run's days from the record's own values and qualities where it
+      // holds a quality a day, else as a lookup gives them.
+      const float *run_values = nullptr;
+      const std::uint8_t *run_qualities = nullptr;
+      const std::span<const std::uint8_t> own_qualities = record.stored_qualities();
+      if (own_qualities.size() >= each.from + each.days) {
+        run_values = record.stored_values().data() + each.from;
+        run_qualities = own_qualities.data() + each.from;
+        std::memcpy(qualities.data() + each.slot, run_qualities, each.days);
+      } else {
+        take_run(record, each, values.data(), qualities.data());
+        run_values = values.data() + each.slot;
+        run_qualities = qualities.data() + each.slot;
+      }
       // Missing outside the run: its days alone.
       const Day_words part = valid_quality_days(qualities.data());
       Folded::Year &year = series.into->year(each.year, folded.nearest);
@@ -648,17 +656,15 @@ struct ZEB_database_interpolator::Folding {
         if (folded.nearest)
           for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
             const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
-            (*year.values)[slot] = values[slot];
-            (*year.offered)[slot] = qualities[slot];
+            (*year.values)[slot] = run_values[slot - each.slot];
+            (*year.offered)[slot] = run_qualities[slot - each.slot];
           }
         year.any_part[word] |= part[word];
       }
       // A day it does not take part in adds nothing: the run's days alone.
-      if (!folded.nearest) {
-        valid_flags(qualities.data() + each.slot, each.days, flags.data() + each.slot);
-        run.weights->add_block(k, each.days, values.data() + each.slot, flags.data() + each.slot,
-                               series.adjust ? &lapse : nullptr, year.sums + each.slot, year.weighted + each.slot);
-      }
+      if (!folded.nearest)
+        run.weights->add_valid_days(k, each.days, run_values, run_qualities, series.adjust ? &lapse : nullptr,
+                                    year.sums + each.slot, year.weighted + each.slot);
       std::fill_n(qualities.data() + each.slot, each.days, quality_missing);
       any_folded = true;
     }
@@ -689,7 +695,6 @@ private:
     missing.fill(quality_missing);
     return missing;
   }();
-  std::array<std::uint8_t, year_slots> flags{};
 };
 
 bool ZEB_database_interpolator::open_folding(std::size_t k, Station_database_point &station, std::string &fault) {
