@@ -308,17 +308,20 @@ private:
 class Progress_lines {
 public:
   void add(std::string &progress, const std::string &key, const ZEB::Binary_data_record_cowl &record) {
-    progress += key;
-    progress += '\t';
+    if (&key != lines_key) {
+      lines.clear();
+      lines_key = &key;
+    }
     const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
-    auto start_text = start_texts.find(start);
-    if (start_text == start_texts.end()) start_text = start_texts.emplace(start, date_text(start)).first;
-    progress += start_text->second;
-    progress += '\r';
+    auto line = lines.find(start);
+    if (line == lines.end()) line = lines.emplace(start, key + '\t' + date_text(start) + '\r').first;
+    progress += line->second;
   }
 
 private:
-  std::map<std::int32_t, std::string> start_texts;
+  // The line of each start date, of the key they were made with.
+  std::map<std::int32_t, std::string> lines;
+  const std::string *lines_key = nullptr;
 };
 
 // The days' values and qualities of a run into a year's arrays from the
@@ -610,8 +613,14 @@ struct ZEB_database_interpolator::Folding {
     progress.add(lines, station.get_key(), record);
     Folded &folded = *run.folded;
     const std::pair<std::uint16_t, std::uint32_t> codes = series_of(record);
-    const auto [place, first] = own.try_emplace(codes);
-    Own_series &series = place->second;
+    // A series' records mostly come one after the other.
+    bool first = false;
+    if (!last || last->first != codes) {
+      const auto [place, made] = own.try_emplace(codes);
+      last = &*place;
+      first = made;
+    }
+    Own_series &series = last->second;
     if (first) {
       series.units = record.get_units_code();
       // The series keeps the units of its nearest station.
@@ -630,7 +639,7 @@ struct ZEB_database_interpolator::Folding {
     for (const Year_run &each : runs.of(record)) {
       if (each.year < run.response.begin_year || each.year > run.response.end_year) continue;
       // Two records holding a day: which one answers is the lookup's to say.
-      if (mark_slots(series.held[each.year], each.slot, each.days)) {
+      if (mark_slots(series.held_in(each.year), each.slot, each.days)) {
         folds = false;
         return;
       }
@@ -683,9 +692,20 @@ private:
     std::uint32_t units = 0;
     Folded::Folded_series *into = nullptr;
     bool adjust = false;
-    std::map<std::int32_t, Day_words> held;  // by year of the period
+    std::vector<std::pair<std::int32_t, Day_words>> held;  // by year of the period, in order
+    // The days of the year its records held so far (records mostly come in order).
+    Day_words &held_in(std::int32_t year) {
+      if (!held.empty() && held.back().first == year) return held.back().second;
+      auto at = held.empty() || held.back().first < year
+                    ? held.end()
+                    : std::lower_bound(held.begin(), held.end(), year,
+                                       [](const auto &one, std::int32_t other) { return one.first < other; });
+      if (at == held.end() || at->first != year) at = held.insert(at, {year, Day_words{}});
+      return at->second;
+    }
   };
   std::map<std::pair<std::uint16_t, std::uint32_t>, Own_series> own;
+  std::pair<const std::pair<std::uint16_t, std::uint32_t>, Own_series> *last = nullptr;  // of the record before
   Record_runs runs;
   Progress_lines progress;
   // A run's days by slot (qualities missing elsewhere).
