@@ -748,16 +748,16 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
   for (auto &[codes, one] : folded->series) {
     out << "variable code:" << hexadecimal(one.series.variable_code) << std::endl;
     for (Folded::Year &year : one.years) {
-      for (std::size_t slot = 0; slot < year_slots; ++slot) {
-        if (folded->nearest) {
-          output.pending[slot] = has_day(year.any_part, slot);
-          output.values[slot] = (*year.values)[slot];
-          output.offered[slot] = (*year.offered)[slot];
-        } else {
-          output.pending[slot] = has_day(year.valid, slot) && has_day(year.any_part, slot);
+      Day_words pending = year.any_part;
+      if (folded->nearest) {
+        output.values = *year.values;
+        output.offered = *year.offered;
+      } else {
+        for (std::size_t word = 0; word < pending.size(); ++word) pending[word] &= year.valid[word];
+        for (std::size_t slot = 0; slot < year_slots; ++slot)
           output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
-        }
       }
+      for (std::size_t slot = 0; slot < year_slots; ++slot) output.pending[slot] = has_day(pending, slot);
       written += write_year(target, one.series, year.year, output);
     }
   }
