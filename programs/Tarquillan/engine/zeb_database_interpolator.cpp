@@ -229,12 +229,16 @@ std::pair<std::uint16_t, std::uint32_t> series_of(const ZEB::Binary_data_record_
   return {is_data_set(record) ? ZEB::with_kind(code, ZEB::kind_data_set) : code, record.get_variable_code()};
 }
 
+// The date and time of the record's first value (0 when it holds none).
+double first_date_time(const ZEB::Binary_data_record_cowl &record) {
+  return record.stored_values().empty() ? 0.0 : record.get_date_time_for_index(0);
+}
+
 // Whether the record's whole days, of a plain series in the series' units,
-// are taken as they are.
-bool is_plain(const ZEB::Binary_data_record_cowl &record, std::uint32_t series_units) {
+// are taken as they are; first is first_date_time of the record.
+bool is_plain(const ZEB::Binary_data_record_cowl &record, std::uint32_t series_units, double first) {
   return is_data_set(record) && record.get_units_code() == series_units &&
-         (record.stored_values().empty() ||
-          record.get_date_time_for_index(0) == std::trunc(record.get_date_time_for_index(0)));
+         (record.stored_values().empty() || first == std::trunc(first));
 }
 
 // The quality of the record's index: its own, else the record's common one
@@ -254,12 +258,13 @@ struct Year_run {
 // The runs of a record's days within the years, each record's in turn.
 class Record_runs {
 public:
-  const std::vector<Year_run> &of(const ZEB::Binary_data_record_cowl &record) {
+  // first: first_date_time of the record.
+  const std::vector<Year_run> &of(const ZEB::Binary_data_record_cowl &record, double first) {
     // Day by day from the first date (checked at the last), else by the date of each index.
     runs.clear();
     const auto count = static_cast<std::int32_t>(record.stored_values().size());
     if (count > 0) {
-      std::int32_t date = static_cast<std::int32_t>(std::trunc(record.get_date_time_for_index(0)));
+      std::int32_t date = static_cast<std::int32_t>(std::trunc(first));
       for (std::int32_t i = 0; i < count;) {
         const std::int32_t left = ZEB::days_in_year_of(double(date)) - date % 1000 + 1;
         const std::int32_t run = std::min(count - i, std::max(left, 1));
@@ -358,8 +363,9 @@ public:
       being_read.reserve(years_held);
     }
     Station_series &series = *being_read.series;
-    if (!is_plain(record, series.first_units)) series.plain = false;
-    for (const Year_run &each : runs.of(record)) {
+    const double first_date = first_date_time(record);
+    if (!is_plain(record, series.first_units, first_date)) series.plain = false;
+    for (const Year_run &each : runs.of(record, first_date)) {
       const std::size_t index = being_read.block_of(each.year);
       Station_year &block = series.blocks[index];
       // Two records holding a day: which one answers is the lookup's to say.
@@ -632,11 +638,12 @@ struct ZEB_database_interpolator::Folding {
       series.into = &folded.series_of(codes, series.units);
       series.adjust = run.response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
     }
-    if (!is_plain(record, series.units)) {
+    const double first_date = first_date_time(record);
+    if (!is_plain(record, series.units, first_date)) {
       folds = false;
       return;
     }
-    for (const Year_run &each : runs.of(record)) {
+    for (const Year_run &each : runs.of(record, first_date)) {
       if (each.year < run.response.begin_year || each.year > run.response.end_year) continue;
       // Two records holding a day: which one answers is the lookup's to say.
       if (mark_slots(series.held_in(each.year), each.slot, each.days)) {
