@@ -1137,12 +1137,15 @@ std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &ta
       target.locate_data_record(series.record_code, series.variable_code,
                                 ZEB::Time_query_single_date(date_of(0), ZEB::UT_day, ZEB::Time_query::at));
   if (!whole_year(record)) record = nullptr;
+  // A record made here holds no value yet: every day is missing.
+  bool made = false;
   if (!record && !target_existed) {
     bool created = false;
     const std::size_t slot = static_cast<std::size_t>(first_pending - output.pending.begin());
     record = target.locate_or_create_data_record(
         ZEB::Time_query_single_date(date_of(slot), ZEB::UT_day, ZEB::Time_query::at), layout, created);
     if (!whole_year(record)) record = nullptr;
+    made = created;
   }
   std::size_t written = 0;
   if (!record) {
@@ -1169,7 +1172,7 @@ std::size_t ZEB_database_interpolator::write_year(ZEB::Database_file_indexed &ta
     return qualities;
   }();
   const std::size_t days = record->stored_values().size();
-  if (nearest)
+  if (nearest && !made)
     for (std::size_t slot = 0; slot < days; ++slot)
       if (output.pending[slot] && output.offered[slot] >= record->quality_at(static_cast<std::int32_t>(slot)))
         output.pending[slot] = 0;
