@@ -403,23 +403,29 @@ void BM_grid_against_numpy(benchmark::State &state) {
   const double decoding_seconds = std::max(0.0, own_making_seconds - choosing_seconds - opening_seconds);
   const double bodies_seconds = std::max(0.0, checking_seconds - opening_seconds);
   const double folding_seconds = std::max(0.0, decoding_seconds - bodies_seconds);
-  char why[1700];
+  // What each run reads of its own before any value is taken: the choice,
+  // the opens, every record's body read and its process.
+  const double own_reading_seconds =
+      choosing_seconds + opening_seconds + bodies_seconds + std::max(0.0, program_seconds - own_seconds);
+  char why[1800];
   std::snprintf(
       why, sizeof why,
       "numpy takes %.3f s; the same runs in one process %.3f s, of which choosing the stations (the "
       "sources' headers) %.3f s, opening the chosen stations' databases %.3f s, decoding their series and "
       "folding them into the targets' values (the rest of making the runs) %.3f s, %.2f x numpy alone: the "
       "database library reading every record's body (as the check of each opened database does, alone) "
-      "%.3f s, the days taken from the records and folded %.3f s; writing the targets %.3f s; "
+      "%.3f s, the days taken from the records and folded %.3f s (%.2f x numpy); writing the targets %.3f s "
+      "(%.2f x numpy); "
       "the %zu program processes (started, reading their responses, ending) the other %.3f s; floors of "
       "the runs as users run them: reading the chosen files whole %.3f s, the program's starts alone %.3f "
       "s, fresh memory as large as the chosen files (as holding every chosen station's series would take) %.3f s; "
       "what each run reads of its own before any value is taken (the choice, the opens, every record's body read, "
-      "its process) alone %.2f x numpy, where numpy reads each file once for all runs",
+      "its process) alone %.2f x numpy, where numpy reads each file once for all runs; with the folding and the "
+      "writing, %.2f x numpy",
       numpy_seconds, own_seconds, choosing_seconds, opening_seconds, decoding_seconds, to_numpy(decoding_seconds),
-      bodies_seconds, folding_seconds, own_filling_seconds, chosen.size(), std::max(0.0, program_seconds - own_seconds),
-      reading_seconds, start_seconds, fresh_seconds,
-      to_numpy(choosing_seconds + opening_seconds + bodies_seconds + std::max(0.0, program_seconds - own_seconds)));
+      bodies_seconds, folding_seconds, to_numpy(folding_seconds), own_filling_seconds, to_numpy(own_filling_seconds),
+      chosen.size(), std::max(0.0, program_seconds - own_seconds), reading_seconds, start_seconds, fresh_seconds,
+      to_numpy(own_reading_seconds), to_numpy(own_reading_seconds + folding_seconds + own_filling_seconds));
   const std::string users = "36 targets x 2 modes as users run them, the program once per target / numpy";
   if (numpy_seconds > 0)
     suite_benchmark::row(users, to_numpy(program_seconds), "x", suite_benchmark::at_most(1.0),

@@ -319,11 +319,16 @@ public:
     }
     const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
     auto line = lines.find(start);
-    if (line == lines.end()) line = lines.emplace(start, key + '\t' + date_text(start) + '\r').first;
+    if (line == lines.end()) {
+      auto text = start_texts.find(start);
+      if (text == start_texts.end()) text = start_texts.emplace(start, date_text(start)).first;
+      line = lines.emplace(start, key + '\t' + text->second + '\r').first;
+    }
     progress += line->second;
   }
 
 private:
+  std::map<std::int32_t, std::string> start_texts;  // of every key
   // The line of each start date, of the key they were made with.
   std::map<std::int32_t, std::string> lines;
   const std::string *lines_key = nullptr;
@@ -602,6 +607,7 @@ struct ZEB_database_interpolator::Folded {
   std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
   std::vector<std::string> progress;                                        // of the stations folded
+  Progress_lines progress_lines;                                            // of the station being folded
 };
 
 // A chosen station's daily records folded into the target's values, one
@@ -616,7 +622,7 @@ struct ZEB_database_interpolator::Folding {
 
   void take(const ZEB::Binary_data_record_cowl &record) {
     if (!folds || !takes_record(record, run.selected_codes)) return;
-    progress.add(lines, station.get_key(), record);
+    run.folded->progress_lines.add(lines, station.get_key(), record);
     Folded &folded = *run.folded;
     const std::pair<std::uint16_t, std::uint32_t> codes = series_of(record);
     // A series' records mostly come one after the other.
@@ -714,7 +720,6 @@ private:
   std::map<std::pair<std::uint16_t, std::uint32_t>, Own_series> own;
   std::pair<const std::pair<std::uint16_t, std::uint32_t>, Own_series> *last = nullptr;  // of the record before
   Record_runs runs;
-  Progress_lines progress;
   // A run's days by slot (qualities missing elsewhere).
   std::array<float, year_slots> values{};
   std::array<std::uint8_t, year_slots> qualities = [] {
