@@ -313,9 +313,9 @@ private:
 class Progress_lines {
 public:
   void add(std::string &progress, const std::string &key, const ZEB::Binary_data_record_cowl &record) {
-    if (&key != lines_key) {
+    if (key != lines_key) {
       lines.clear();
-      lines_key = &key;
+      lines_key = key;
     }
     const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
     auto line = lines.find(start);
@@ -331,7 +331,7 @@ private:
   std::map<std::int32_t, std::string> start_texts;  // of every key
   // The line of each start date, of the key they were made with.
   std::map<std::int32_t, std::string> lines;
-  const std::string *lines_key = nullptr;
+  std::string lines_key;
 };
 
 // The days' values and qualities of a run into a year's arrays from the
