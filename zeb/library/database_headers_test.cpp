@@ -182,20 +182,35 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
   }
 }
 
+void both_readers_frame_records_alike(int last_year);
+
 // Both readers of a database's records, the index of the database opened
 // whole and the walk over its headers, frame the records by one walk: over
 // whole files and files damaged at their start, middle and end, they take
-// the same records and stop at the same damage with the same text.
+// the same records and stop at the same damage with the same text; so does
+// the index of a file past one read ahead, whose headers it reads from the
+// file mapped.
 TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
+  for (const int last_year : {2001, 2060}) {
+    SCOPED_TRACE(last_year);
+    both_readers_frame_records_alike(last_year);
+  }
+}
+
+void both_readers_frame_records_alike(int last_year) {
   test_support::Temporary_folder folder;
   const Geolocation location = place();
   const fs::path good = folder / "good.ZEB";
-  write_database(good, &location, {0x02870001, 0x05820001}, 2000, 2001, false);
+  write_database(good, &location, {0x02870001, 0x05820001}, 2000, last_year, false);
   const std::string original = [&] {
     std::ifstream in(good, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }();
   const std::uint64_t size = original.size();
+  // The larger file lies past one read ahead (64 KiB).
+  if (last_year > 2001) {
+    ASSERT_GT(size, 64u * 1024);
+  }
   // The records' places, read here byte by byte.
   std::vector<std::uint64_t> places;
   const auto length_at = [&](std::uint64_t at) {
