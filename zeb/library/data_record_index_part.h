@@ -12,7 +12,7 @@
 
 namespace ZEB {
 
-class Data_record_index_part : public Binary_data_record_cowl {
+class Data_record_index_part final : public Binary_data_record_cowl {
   std::vector<float> no_values;
   std::uint32_t count = 0;
   // The code whose fields' flags identify_IO settled last, and the size of
