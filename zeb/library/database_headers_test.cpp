@@ -189,7 +189,7 @@ void both_readers_frame_records_alike(int last_year);
 // whole files and files damaged at their start, middle and end, they take
 // the same records and stop at the same damage with the same text; so does
 // the index of a file past one read ahead, whose headers it reads from the
-// file mapped.
+// file mapped, opened to read or to write.
 TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
   for (const int last_year : {2001, 2060}) {
     SCOPED_TRACE(last_year);
@@ -257,14 +257,28 @@ void both_readers_frame_records_alike(int last_year) {
   for (const Case &c : cases) {
     const fs::path path = folder / "c.ZEB";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-    ZEB::Database_file_indexed whole(path.c_str(), ORVEX::binary_mode_read, false);
-    EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what;
-    EXPECT_EQ(whole.get_index_error(), c.damage) << c.what;
-    EXPECT_EQ(whole.record_count(), c.records) << c.what;
     std::string fault;
     const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(path.string(), fault);
     EXPECT_EQ(headers.has_value(), c.damage.empty()) << c.what;
     EXPECT_EQ(fault, c.damage.empty() ? "" : "it is damaged: " + c.damage) << c.what;
+    // Opened to read and opened to write alike; an open that writes nothing leaves the file as it was.
+    for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
+      {
+        ZEB::Database_file_indexed whole(path.c_str(), mode, false);
+        EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what << ", mode " << mode;
+        EXPECT_EQ(whole.get_index_error(), c.damage) << c.what << ", mode " << mode;
+        EXPECT_EQ(whole.record_count(), c.records) << c.what << ", mode " << mode;
+        // The index holds each variable's records through the last year.
+        if (headers) {
+          for (const std::uint32_t variable : {0x02870001u, 0x05820001u})
+            EXPECT_EQ(whole.get_latest_date_time(0, variable), headers->latest_date_time)
+                << c.what << ", mode " << mode;
+        }
+      }
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes)
+          << c.what << ", mode " << mode;
+    }
   }
 }
 
