@@ -130,6 +130,16 @@ public:
   // (another writer cut it short or made it longer since).
   bool begin_mapped_reading();
   void end_mapped_reading();
+  // While mapped reading lasts, the file's bytes from its first (as many as
+  // get_file_length_64 tells), for a reader that walks them itself; null
+  // when reading is not mapped, the file's byte order is not this machine's,
+  // or the stream has failed.
+  const char *mapped_file_bytes() const {
+    return cache_mapped && !endian_swapping && stream && stream->good() && cache_start == 0 &&
+                   cache_size == known_length
+               ? cache
+               : nullptr;
+  }
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the

@@ -182,16 +182,21 @@ bool Binary_record_file_dynamic_indexed::initialize() {
     }
     // The pass reads each record's header (and what node_indexed reads
     // after it), not the bodies between: through a mapping of the file they
-    // are not copied.
-    if (fits) file->begin_mapped_reading();
-    const std::optional<Record_frame_damage> damage =
-        !fits ? std::nullopt : walk_record_frames(*file, length, big_body_sizes, [&](const Record_frame &frame) {
-          index.push_back(std::make_unique<Node>(frame.header.rec_code, frame.header.rec_length,
-                                                 static_cast<std::uint32_t>(frame.position)));
-          index.back()->order = next_order++;
-          node_indexed(*index.back());
-          return true;
-        });
+    // are not copied, and the headers are read from the mapped bytes.
+    const auto indexed = [&](const Record_frame &frame, const char *body) {
+      index.push_back(std::make_unique<Node>(frame.header.rec_code, frame.header.rec_length,
+                                             static_cast<std::uint32_t>(frame.position)));
+      index.back()->order = next_order++;
+      node_indexed(*index.back(), body);
+      return true;
+    };
+    const char *mapped = fits && file->begin_mapped_reading() ? file->mapped_file_bytes() : nullptr;
+    std::optional<Record_frame_damage> damage;
+    if (mapped)
+      damage = walk_record_frames_in(mapped, length, big_body_sizes, indexed);
+    else if (fits)
+      damage = walk_record_frames(*file, length, big_body_sizes,
+                                  [&](const Record_frame &frame) { return indexed(frame, nullptr); });
     file->end_mapped_reading();
     if (damage) {
       index_error = damage->text;

@@ -169,10 +169,12 @@ public:
   const Index &get_index() const { return index; }
 
 protected:
-  // Called by initialize for each record on file as its pass meets it, while
-  // the file's bytes there are read ahead, the file standing right after the
-  // record's header; does nothing here.
-  virtual void node_indexed(Node &) {}
+  // Called by initialize for each record on file as its pass meets it, the
+  // record lying whole in the file: with its body's bytes when the pass
+  // reads them from memory (the file then stands anywhere), else with null
+  // and the file standing right after the record's header, the bytes there
+  // read ahead; does nothing here.
+  virtual void node_indexed(Node &, const char *) {}
   // Writes a node back; a record that moved is written at the end at once.
   void finish_node(Node &node);
   // Removes the node from the index (and the traversal), deleting it.

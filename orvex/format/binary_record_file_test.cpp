@@ -268,9 +268,15 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
   }
   const std::string many_error = "the record at byte " + std::to_string(many_then_truncated.size()) +
                                  " (code 0x0001) announces 6 body bytes, more than the 4 left in the file";
+  auto many_then_cut_header = many_then_truncated;
+  many_then_cut_header.insert(many_then_cut_header.end(), {1, 0, 5});
+  const std::string many_header_error = "the record header at byte " + std::to_string(many_then_truncated.size()) +
+                                        " is cut short (the file has " + std::to_string(many_then_cut_header.size()) +
+                                        " bytes)";
   many_then_truncated.insert(many_then_truncated.end(), truncated_body.begin(), truncated_body.end());
   const std::vector<Case> cases = {
       {"many records, then a truncated body", many_then_truncated, 3000, false, many_error.c_str()},
+      {"many records, then a truncated header", many_then_cut_header, 3000, false, many_header_error.c_str()},
       {"truncated body", join({record(2, "xy"), truncated_body}), 1, false,
        "the record at byte 8 (code 0x0001) announces 6 body bytes, more than the 4 left in the file"},
       {"truncated header", join({record(2, "xy"), {1, 0, 5}}), 1, false,

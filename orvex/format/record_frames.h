@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ struct Record_frame_damage {
 std::optional<Record_frame_damage> read_record_frame(Binary_file_interface &file, std::uint64_t length,
                                                      bool big_body_sizes, Record_frame &frame);
 
+// The damage of a record whose header at `position` of a file of `length`
+// bytes is cut short, and of one whose body runs past the file's end.
+Record_frame_damage header_cut_short(std::uint64_t position, std::uint64_t length);
+Record_frame_damage body_past_end(std::uint64_t position, const Binary_record_header &header, std::uint64_t left);
+
 // Visits each record of the file in file order, from byte 0 to `length`:
 // visit(frame) is called with the file just after the record's header (it
 // may read on into the record, whose header and body lie in the file); it
@@ -55,6 +61,36 @@ std::optional<Record_frame_damage> walk_record_frames(Binary_file_interface &fil
       return damage;
     if (!visit(static_cast<const Record_frame &>(frame))) return std::nullopt;
     frame.position += frame.size(big_body_sizes);
+  }
+  return std::nullopt;
+}
+
+// The same walk over the file's bytes held in memory (all `length` of them,
+// stored in this machine's byte order): visit(frame, body) is given the
+// record's body bytes, which lie whole in `bytes`. The same damage as the
+// walk through the file.
+template <typename Visit>
+std::optional<Record_frame_damage> walk_record_frames_in(const char *bytes, std::uint64_t length, bool big_body_sizes,
+                                                         Visit &&visit) {
+  const std::uint64_t header_size = Binary_record_header::header_size(big_body_sizes);
+  Record_frame frame;
+  while (frame.position < length) {
+    ++frame.number;
+    const std::uint64_t position = frame.position;
+    if (length - position < header_size || position > 0xFFFFFFFFu) return header_cut_short(position, length);
+    const char *header = bytes + position;
+    std::memcpy(&frame.header.rec_code, header, sizeof frame.header.rec_code);
+    if (big_body_sizes) {
+      std::memcpy(&frame.header.rec_length, header + 2, sizeof frame.header.rec_length);
+    } else {
+      std::uint16_t short_length = 0;
+      std::memcpy(&short_length, header + 2, sizeof short_length);
+      frame.header.rec_length = short_length;
+    }
+    const std::uint64_t left = length - position - header_size;
+    if (frame.header.rec_length > left) return body_past_end(position, frame.header, left);
+    if (!visit(static_cast<const Record_frame &>(frame), header + header_size)) return std::nullopt;
+    frame.position += header_size + frame.header.rec_length;
   }
   return std::nullopt;
 }

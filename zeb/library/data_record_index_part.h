@@ -12,7 +12,7 @@
 
 namespace ZEB {
 
-class Data_record_index_part : public Binary_data_record_cowl {
+class Data_record_index_part final : public Binary_data_record_cowl {
   std::vector<float> no_values;
   std::uint32_t count = 0;
   // The code whose fields' flags identify_IO settled last, and the size of
@@ -53,15 +53,19 @@ public:
     // The fields' flags follow from the code alone: settled once for a run of records of one code.
     if (identified_code != rec_code) identify();
     if (const char *start = start_ahead(file)) {
-      std::uint16_t announced = 0;
-      std::uint64_t needed = 0;
-      const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
-      set_body_read(accepted(read, announced, needed));
-      // As read_after_header leaves it (a part holds no values to keep a window over).
-      Binary_record::set_modified(false);
+      read_start_from(start);
       return;
     }
     read_after_header(file, big_body_sizes);
+  }
+  // The same from the body's bytes in memory (all rec_length of them); false,
+  // nothing read, when the body is shorter than the start the index reads
+  // (a full read of the record then decides).
+  bool read_whole_body_start(const char *body) {
+    if (identified_code != rec_code) identify();
+    if (start_size > rec_length) return false;
+    read_start_from(body);
+    return true;
   }
 
 private:
@@ -69,6 +73,15 @@ private:
     identify_IO();
     identified_code = rec_code;
     start_size = body_start_size();
+  }
+  // Reads the body's start from its bytes, leaving the part as
+  // read_after_header leaves it (a part holds no values to keep a window over).
+  void read_start_from(const char *start) {
+    std::uint16_t announced = 0;
+    std::uint64_t needed = 0;
+    const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
+    set_body_read(accepted(read, announced, needed));
+    Binary_record::set_modified(false);
   }
   // The body's start read ahead (always so in a mapped pass), to be read
   // from its bytes without a file access each; null when it is not there.

@@ -117,7 +117,7 @@ bool Database_file_indexed::settle_indexed_class(std::uint16_t code,
 }
 
 bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known,
-                                              bool after_header) {
+                                              bool after_header, const char *body) {
   // Only records of the classes whose reading the index part follows.
   const std::uint16_t code = node.get_code();
   if (!indexed_class(code, class_known)) return false;
@@ -126,11 +126,15 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   // One reader for a run of records of one code (the usual file): none made per record.
   if (!index_part || index_part->get_code() != code) index_part = std::make_unique<Data_record_index_part>(code);
   Data_record_index_part &part = *index_part;
+  bool read = false;
   if (after_header) {
-    // The pass met the record whole in the file.
+    // The pass met the record whole in the file: its body's start is read
+    // from its bytes in memory, or from the file standing after its header.
     part.rec_length = node.get_stored_length();
-    part.read_after_whole_header(*file, uses_big_body_sizes());
-  } else {
+    if (!body) part.read_after_whole_header(*file, uses_big_body_sizes());
+    read = !body || part.read_whole_body_start(body);
+  }
+  if (!read) {
     if (!file->seek(node.position)) return true;
     part.read(*file, uses_big_body_sizes());
   }
@@ -139,13 +143,13 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
   return true;
 }
 
-void Database_file_indexed::node_indexed(Node &node) {
+void Database_file_indexed::node_indexed(Node &node, const char *body) {
   // A data record whose predecessors were all indexed here is indexed from
   // its header now, while its bytes are read ahead; from the first that is
   // not, initialize indexes the rest in file order. Its values are read when
   // they are first asked for.
   if (!indexing_in_pass) return;
-  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known, true))) {
+  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known, true, body))) {
     indexing_in_pass = false;
     return;
   }

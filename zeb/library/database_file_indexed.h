@@ -457,7 +457,7 @@ public:
 
 protected:
   void forget_index_node(Node *node) override;
-  void node_indexed(Node &node) override;
+  void node_indexed(Node &node, const char *body) override;
   // get_value when the inline path does not serve: through direct_record (a
   // stepped series, or a daily one outside the record's window), else the
   // full lookup.
@@ -658,10 +658,12 @@ private:
                                            double date_time, bool reading);
   // Indexes a data record on file from its header (as loading it would);
   // false when its class is not one whose reading this follows. class_known
-  // remembers that answer for the code last asked. after_header: the file
-  // stands right after the node's record header (the indexing pass), which
-  // is then not read again.
-  bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header);
+  // remembers that answer for the code last asked. after_header: the
+  // indexing pass met the record whole in the file, its header not to be
+  // read again: body holds its body's bytes when the pass reads them from
+  // memory, else (null) the file stands right after the header.
+  bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header,
+                         const char *body = nullptr);
   // Whether records of the code are of the classes the index reads from their
   // headers (asked of the factory once for a run of records of one code).
   bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known) {

@@ -182,20 +182,35 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
   }
 }
 
+void both_readers_frame_records_alike(int last_year);
+
 // Both readers of a database's records, the index of the database opened
 // whole and the walk over its headers, frame the records by one walk: over
 // whole files and files damaged at their start, middle and end, they take
-// the same records and stop at the same damage with the same text.
+// the same records and stop at the same damage with the same text; so does
+// the index of a file past one read ahead, whose headers it reads from the
+// file mapped, opened to read or to write.
 TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
+  for (const int last_year : {2001, 2060}) {
+    SCOPED_TRACE(last_year);
+    both_readers_frame_records_alike(last_year);
+  }
+}
+
+void both_readers_frame_records_alike(int last_year) {
   test_support::Temporary_folder folder;
   const Geolocation location = place();
   const fs::path good = folder / "good.ZEB";
-  write_database(good, &location, {0x02870001, 0x05820001}, 2000, 2001, false);
+  write_database(good, &location, {0x02870001, 0x05820001}, 2000, last_year, false);
   const std::string original = [&] {
     std::ifstream in(good, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }();
   const std::uint64_t size = original.size();
+  // The larger file lies past one read ahead (64 KiB).
+  if (last_year > 2001) {
+    ASSERT_GT(size, 64u * 1024);
+  }
   // The records' places, read here byte by byte.
   std::vector<std::uint64_t> places;
   const auto length_at = [&](std::uint64_t at) {
@@ -242,14 +257,28 @@ TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
   for (const Case &c : cases) {
     const fs::path path = folder / "c.ZEB";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-    ZEB::Database_file_indexed whole(path.c_str(), ORVEX::binary_mode_read, false);
-    EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what;
-    EXPECT_EQ(whole.get_index_error(), c.damage) << c.what;
-    EXPECT_EQ(whole.record_count(), c.records) << c.what;
     std::string fault;
     const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(path.string(), fault);
     EXPECT_EQ(headers.has_value(), c.damage.empty()) << c.what;
     EXPECT_EQ(fault, c.damage.empty() ? "" : "it is damaged: " + c.damage) << c.what;
+    // Opened to read and opened to write alike; an open that writes nothing leaves the file as it was.
+    for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
+      {
+        ZEB::Database_file_indexed whole(path.c_str(), mode, false);
+        EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what << ", mode " << mode;
+        EXPECT_EQ(whole.get_index_error(), c.damage) << c.what << ", mode " << mode;
+        EXPECT_EQ(whole.record_count(), c.records) << c.what << ", mode " << mode;
+        // The index holds each variable's records through the last year.
+        if (headers) {
+          for (const std::uint32_t variable : {0x02870001u, 0x05820001u})
+            EXPECT_EQ(whole.get_latest_date_time(0, variable), headers->latest_date_time)
+                << c.what << ", mode " << mode;
+        }
+      }
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes)
+          << c.what << ", mode " << mode;
+    }
   }
 }
 

@@ -6,8 +6,9 @@
 // kept open, each against the same years written in one go.
 // At 100 and 1,000 years an open (and an open that reads one value) is
 // timed against its floor, the file mapped and each record's header
-// visited, and against the same header walk through the file's stream
-// class (the part of the open that no walk through it avoids), taking turns. After the rows the time per size, the
+// visited, and against the same header walk of the file opened through its
+// stream class and mapped as the open maps it (the part of the open that no
+// indexing avoids), taking turns. After the rows the time per size, the
 // growth per tenfold years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
@@ -250,18 +251,25 @@ std::uint64_t mapped_header_walk(const fs::path &path) {
   return sum;
 }
 
-// The walk of an open's first pass: each record's header visited through
-// the file's stream class, mapped as the open maps it; the sum of the codes.
+// The walk of an open's first pass: the file opened through its stream
+// class and mapped as the open maps it, each record's header visited in the
+// mapped bytes (through the stream when it is not mapped); the sum of the codes.
 std::uint64_t stream_header_walk(const fs::path &path) {
   ORVEX::Binary_file_fstream file(path.string(), false, ORVEX::binary_mode_read);
   const std::uint64_t length = file.get_file_length_64();
   std::uint64_t sum = 0;
-  if (file.good()) file.begin_mapped_reading();
-  if (file.good())
+  const char *mapped = file.good() && file.begin_mapped_reading() ? file.mapped_file_bytes() : nullptr;
+  if (mapped)
+    ORVEX::walk_record_frames_in(mapped, length, true, [&](const ORVEX::Record_frame &frame, const char *) {
+      sum += frame.header.rec_code;
+      return true;
+    });
+  else if (file.good())
     ORVEX::walk_record_frames(file, length, true, [&](const ORVEX::Record_frame &frame) {
       sum += frame.header.rec_code;
       return true;
     });
+  file.end_mapped_reading();
   return sum;
 }
 
@@ -275,8 +283,8 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   std::uint64_t checksum = 0;
   for (auto _ : state) {
     for (int turn = 0; turn < 15; ++turn) {
-      // The part of the open no header walk through the file's stream class
-      // avoids: the same walk of the headers, through the same mapping.
+      // The part of the open no indexing avoids: the file opened through its
+      // stream class and mapped, and the same walk of the headers in the mapping.
       auto read_start = Clock::now();
       checksum += stream_header_walk(path);
       stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
@@ -302,16 +310,17 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
               walk_fastest * 1e6, open_fastest / walk_fastest);
   suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
-  suite_benchmark::row(row + ": the header walk through the file's stream", stream_fastest * 1e6, "us");
+  suite_benchmark::row(row + ": the header walk of the file opened through its stream", stream_fastest * 1e6, "us");
   // Why the walk's figure is out of reach, measured in this run.
   // The memory the index takes per record, in the blocks written at the open
   // and read back at its release: what the rest of the open waits on.
   const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) +
                                   sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
   const double rest = std::max(0.0, open_fastest - stream_fastest);
-  char why[560];
+  char why[640];
   std::snprintf(why, sizeof why,
-                "the same header walk through the file's stream (mapped, as the open reads it) alone takes "
+                "the same header walk of the file opened through its stream class and mapped (as the open reads "
+                "it) alone takes "
                 "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
                 "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "
