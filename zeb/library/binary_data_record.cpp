@@ -295,6 +295,19 @@ bool Binary_data_record_cowl::read_body_bytes(const char *body) {
   return true;
 }
 
+void Binary_data_record_cowl::renew_for_reading() {
+  const Window_keeper keeper{*this};
+  values->clear();
+  attributes.clear();
+  // As the members' initialisers make them.
+  has_units = false;
+  units_code = 0;
+  attribute = quality_not_valid;
+  value = 0;
+  attributes_consolidatable = true;
+  allow_float16 = read_as_float16 = float16_decided = float16_chosen = false;
+}
+
 bool Binary_data_record_cowl::read_body(ORVEX::Binary_file_interface &file) {
   const Window_keeper keeper{*this};
   // The whole body read ahead (the usual case): read from its bytes; where

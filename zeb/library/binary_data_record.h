@@ -76,6 +76,11 @@ public:
                           bool allow_float16);
 
   bool read_body(ORVEX::Binary_file_interface &file) override;
+  // Makes the record's body again as one just made with its code (no
+  // values, the body's fields as made), its arrays keeping their storage:
+  // a reader of many records of one code reads each into the same record
+  // (reading reads the header's fields of the code again).
+  void renew_for_reading();
   void write_body(ORVEX::Binary_file_interface &file) override;
   // As every record writes itself; the whole record in one piece where the
   // file takes it so (take_room_to_write), with the same bytes.

@@ -79,6 +79,8 @@ std::optional<std::string> opened_database_fault(Database_file &database,
   if (std::optional<std::string> fault = frame_fault(database)) return fault;
   ORVEX::Binary_file_fstream *file = database.provide_binary_file();
   std::size_t number = 0;
+  // A data record of each code read again for each of its records.
+  std::vector<std::unique_ptr<ORVEX::Binary_record>> records;
   for (const auto &node : database.get_index()) {
     ++number;
     if (node->in_memory() || !is_data_code(node->get_code())) {
@@ -87,12 +89,22 @@ std::optional<std::string> opened_database_fault(Database_file &database,
       if (const Binary_data_record_cowl *data = as_data_record(record)) take(*data);
       continue;
     }
-    // As the node would load it, into a record of its own.
-    std::unique_ptr<ORVEX::Binary_record> loaded = database.instanciate_record(node->get_code());
+    // As the node would load it, into a record as newly made.
+    ORVEX::Binary_record *loaded = nullptr;
+    for (const auto &record : records)
+      if (record->get_code() == node->get_code()) {
+        loaded = record.get();
+        as_data_record(loaded)->renew_for_reading();
+      }
+    std::unique_ptr<ORVEX::Binary_record> made;
+    if (!loaded) loaded = (made = database.instanciate_record(node->get_code())).get();
     if (!node->positioned || !file || !file->seek(node->position) || !loaded) return unreadable_record(number);
     loaded->read(*file, database.uses_big_body_sizes());
     if (!loaded->in_memory()) return unreadable_record(number);
-    if (const Binary_data_record_cowl *data = as_data_record(loaded.get())) take(*data);
+    if (const Binary_data_record_cowl *data = as_data_record(loaded)) {
+      take(*data);
+      if (made) records.push_back(std::move(made));
+    }
   }
   database.reset();
   return std::nullopt;

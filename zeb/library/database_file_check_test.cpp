@@ -89,4 +89,72 @@ TEST(opened_database_fault, HandsEachDataRecordOnceAndRefusesAsTheCheckByName) {
   }
 }
 
+// A daily series' record as stored: its code, the year, the step of a day,
+// the variable, units, common quality or per-value qualities, and values
+// (16-bit for code 0x30).
+std::vector<unsigned char> series_record(std::uint16_t code, std::uint16_t year, std::uint32_t variable,
+                                         const std::vector<float> &values, const std::vector<std::uint8_t> &qualities,
+                                         std::uint8_t attribute = 0) {
+  std::vector<unsigned char> body;
+  const auto put = [&body](std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) body.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  put(values.size(), 2);
+  put(year, 2);
+  put(0x1900, 4);
+  put(variable, 4);
+  put(0x0100, 4);
+  put(qualities.empty() ? attribute : 0x40, 1);
+  for (const float value : values)
+    if (code == 0x30)
+      put(value == 1.5f ? 0x3E00 : value == 2.0f ? 0x4000 : 0x4100, 2);  // 1.5, 2 and 2.5 as half floats
+    else
+      put(std::bit_cast<std::uint32_t>(value), 4);
+  body.insert(body.end(), qualities.begin(), qualities.end());
+  std::vector<unsigned char> record;
+  const auto header = [&record](std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) record.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  header(code, 2);
+  header(body.size(), 4);
+  record.insert(record.end(), body.begin(), body.end());
+  return record;
+}
+
+// Records of one code handed one after the other carry nothing of the one
+// before: per-value qualities then a common quality, fewer values, another
+// code between, a quality marked not valid.
+TEST(opened_database_fault, HandsRecordsOfOneCodeEachAsItsOwn) {
+  constexpr std::uint32_t tmax = 0x02870001, tmin = 0x03870001;
+  std::vector<unsigned char> bytes = {0x40, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01};  // beginning of file
+  for (const auto &record :
+       {series_record(0x20, 2019, tmax, {1.5f, 2.0f, 2.5f}, {0, 4, 0}),
+        series_record(0x20, 2020, tmax, {3.0f, 4.0f}, {}), series_record(0x30, 2020, tmin, {1.5f, 2.0f, 2.5f}, {}),
+        series_record(0x20, 2021, tmax, {5.0f, 6.0f, 7.0f, 8.0f}, {}, quality_not_valid),
+        series_record(0x20, 2022, tmin, {9.0f}, {2})})
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  Temp_path path("one_code");
+  zeb_test::write_bytes(path.path, bytes);
+  std::vector<Taken> loaded;
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    file.goto_BOF();
+    while (const Binary_data_record_cowl *record = file.goto_next_data_record()) loaded.push_back(taken_of(*record));
+  }
+  ASSERT_EQ(loaded.size(), 5u);
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  std::vector<Taken> handed;
+  std::vector<std::uint32_t> units;
+  EXPECT_EQ(opened_database_fault(file,
+                                  [&](const Binary_data_record_cowl &record) {
+                                    handed.push_back(taken_of(record));
+                                    units.push_back(record.get_units_code());
+                                  }),
+            std::nullopt);
+  EXPECT_EQ(handed, loaded);
+  EXPECT_EQ(units, std::vector<std::uint32_t>(5, 0x0100));
+}
+
 }  // namespace

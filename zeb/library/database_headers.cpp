@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -152,6 +153,7 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   bool geolocation_seen = false;
   bool beginning = false;                 // the first record is the beginning-of-file record
   std::optional<std::size_t> unreadable;  // the number of a record that cannot be read
+  std::unique_ptr<Data_record_index_part> part;
   const std::optional<ORVEX::Record_frame_damage> damage =
       ORVEX::walk_record_frames(reader, length, big_body_sizes, [&](const ORVEX::Record_frame &frame) {
         const std::uint16_t code = frame.header.rec_code;
@@ -166,12 +168,16 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
           if (!geolocation.in_memory()) unreadable = frame.number;
           headers.geolocation = geolocation.get_geolocation();
         } else if (is_data_code(code)) {
-          Data_record_index_part part(code);
-          reader.seek(at);
-          part.read(reader, big_body_sizes);
+          // One part for a run of records of one code (the usual file),
+          // read from the body's start as the open's walk reads it: the
+          // walk met the record whole in the file.
+          if (!part || part->get_code() != code) part = std::make_unique<Data_record_index_part>(code);
+          part->rec_length = frame.header.rec_length;
+          reader.seek(at + ORVEX::Binary_record_header::header_size(big_body_sizes));
+          part->read_after_whole_header(reader, big_body_sizes);
           // As the whole check finds it: the record itself cannot be read.
-          if (!part.in_memory()) unreadable = frame.number;
-          const Record_span span = part.get_span();
+          if (!part->in_memory()) unreadable = frame.number;
+          const Record_span span = part->get_span();
           headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
           headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
         }
