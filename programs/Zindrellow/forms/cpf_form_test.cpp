@@ -115,9 +115,12 @@ TEST_F(TCPF_form, RendersIdleAndRunning) {
   form->run_CPF_buttonClick();
   EXPECT_EQ(run_names().size(), 12u);
   expect_idle();
-  // The level folders in level order.
-  EXPECT_EQ(form->CPF_dirlistbox.listed_names(),
-            (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}));
+  // The level folders in level order (the view's watcher may see the last
+  // level's folder a moment after its run has ended).
+  const std::vector<std::string> levels{"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+  test_support::wait_until([&] { return form->CPF_dirlistbox.listed_names() == levels; },
+                           [] { forms::process_messages(); });
+  EXPECT_EQ(form->CPF_dirlistbox.listed_names(), levels);
   form->CPF_dirlistbox.select(water("50/Output"));
   EXPECT_EQ(form->CPF_filelistbox.listed_names().size(), 2u);
   EXPECT_TRUE(form->render_png((shots / "TCPF_form.png").string()));
