@@ -395,6 +395,35 @@ TEST(Binary_file_fstream, MapsForReadingOnlyAFileOfTheLengthItKnows) {
   }
 }
 
+// A file put in the place of the one opened (a writer renaming its new
+// version into place) is not what the mapping shows: the mapping is of the
+// file the stream reads, whatever its name leads to now.
+TEST(Binary_file_fstream, MapsTheFileItOpenedNotOneRenamedIntoItsPlace) {
+  for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
+    SCOPED_TRACE(mode);
+    Temp_file file("opened");
+    Temp_file newer("newer");
+    const auto fill = [](const std::filesystem::path &path, std::uint32_t offset) {
+      std::ofstream out(path, std::ios::binary);
+      for (std::uint32_t i = 0; i < 40000; ++i) {
+        const std::uint32_t value = i + offset;
+        out.write(reinterpret_cast<const char *>(&value), sizeof value);
+      }
+    };
+    fill(file.path, 0);
+    fill(newer.path, 1000000);
+    Binary_file_fstream binary(file.path.string(), false, mode);
+    ASSERT_EQ(binary.get_file_length(), 160000u);
+    std::filesystem::rename(newer.path, file.path);
+    ASSERT_TRUE(binary.begin_mapped_reading());
+    binary.seek(4 * 39999);
+    EXPECT_EQ(binary.read_uint32(), 39999u);
+    binary.end_mapped_reading();
+    binary.seek(4 * 7);
+    EXPECT_EQ(binary.read_uint32(), 7u);
+  }
+}
+
 TEST(Binary_file_fstream, GivesRoomToWriteOnlyWhereAPlainWriteWouldGoAmongTheBytesWaiting) {
   Temp_file file("room");
   {
