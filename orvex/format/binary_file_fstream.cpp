@@ -63,8 +63,20 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   }
   // An existing file is read only when it is a regular file: a folder, FIFO
   // or device is never waited on nor read for ever.
+  // The descriptor that checked it is kept for mapping the file later, and
+  // the size it saw is the file's length.
+  opened.reset();
+  bool length_known = false;
   if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
-    if (!platform::os::open_regular(file_name, *stream, open_mode)) stream->setstate(std::ios::failbit);
+    auto file = std::make_unique<platform::os::Random_access_file>();
+    if (!file->open_with_stream(file_name, *stream, open_mode)) {
+      stream->setstate(std::ios::failbit);
+    } else {
+      known_length = file->size_when_opened();
+      length_known = true;
+      // A file too small to be mapped needs no second descriptor.
+      if (known_length > read_ahead_size) opened = std::move(file);
+    }
   } else {
     stream->open(file_name, open_mode);
   }
@@ -73,7 +85,10 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   if (writing && !stream->is_open()) write_failed = true;
   position = 0;
   // The length is kept from here on: every write goes through this object.
-  if (stream->good()) {
+  if (length_known && stream->good()) {
+    // A stream just opened stands at the start.
+    stream_at = 0;
+  } else if (stream->good()) {
     stream->seekg(0, std::ios::end);
     const auto end = stream->tellg();
     known_length = end < 0 ? 0 : static_cast<std::uint64_t>(end);
@@ -93,6 +108,9 @@ std::iostream &Binary_file_fstream::provide_stream() {
 
 void Binary_file_fstream::prepare(bool for_write, std::uint64_t at) {
   open_stream();
+  // A file read or written through its stream first is mapped, if ever,
+  // after a new open: its second descriptor is not held meanwhile.
+  opened.reset();
   // A stream switching between reading and writing must be repositioned
   // (the file buffer has one position for both).
   if (stream->good() && (for_write != last_was_write || stream_at != at)) {
@@ -311,6 +329,7 @@ bool Binary_file_fstream::close() {
   }
   stream_at = unknown_position;
   end_mapped_reading();
+  opened.reset();
   drop_cache();
   return !write_failed;
 }
@@ -321,8 +340,13 @@ bool Binary_file_fstream::begin_mapped_reading() {
   // The mapping shows the file: every byte written so far must be there.
   if (!flush_to_file() || !(mode & binary_mode_read) || !stream->good() || known_length <= read_ahead_size)
     return false;
-  auto file = std::make_unique<platform::os::Random_access_file>();
-  if (!file->open(file_name)) return false;
+  // The file as opened is mapped the first time; later passes open it anew
+  // (a mapping shows the file only as long as it was when mapped).
+  std::unique_ptr<platform::os::Random_access_file> file = std::move(opened);
+  if (!file) {
+    file = std::make_unique<platform::os::Random_access_file>();
+    if (!file->open(file_name)) return false;
+  }
   const unsigned char *bytes = file->mapped_bytes();
   if (!bytes || file->mapped_size() != known_length || !file->holds_mapped_bytes()) return false;
   mapped = std::move(file);

@@ -57,6 +57,8 @@ class Binary_file_fstream : public Binary_file_abstract {
   bool cache_mapped = false;
   // The file mapped for a pass of reads (begin_mapped_reading); null otherwise.
   std::unique_ptr<platform::os::Random_access_file> mapped;
+  // The file as the stream was opened on it, until it is first mapped.
+  std::unique_ptr<platform::os::Random_access_file> opened;
   // Bytes written back to back, handed to the stream in one write.
   Buffer pending;
   std::uint64_t pending_start = 0;

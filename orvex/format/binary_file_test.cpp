@@ -359,21 +359,32 @@ TEST(Binary_file_fstream, ReadsThroughAMappingStayCoherentWithWritesAndTheFile) 
   expect_coherent_with_the_file(false, true);
 }
 
+// A file of the 40,000 counts from first, each a 32-bit integer.
+void write_counts(const std::filesystem::path &path, std::uint32_t first = 0) {
+  std::ofstream out(path, std::ios::binary);
+  for (std::uint32_t i = 0; i < 40000; ++i) {
+    const std::uint32_t value = first + i;
+    out.write(reinterpret_cast<const char *>(&value), sizeof value);
+  }
+}
+
+// Reads a file of counts from 0 through a mapping, then through the stream.
+void expect_counts_mapped_then_read(Binary_file_fstream &binary) {
+  ASSERT_TRUE(binary.begin_mapped_reading());
+  binary.seek(4 * 39999);
+  EXPECT_EQ(binary.read_uint32(), 39999u);
+  binary.end_mapped_reading();
+  binary.seek(4 * 123);
+  EXPECT_EQ(binary.read_uint32(), 123u);
+}
+
 // A mapping is taken only where it can show the file as this object knows it.
 TEST(Binary_file_fstream, MapsForReadingOnlyAFileOfTheLengthItKnows) {
   Temp_file file("mapped");
-  {
-    std::ofstream out(file.path, std::ios::binary);
-    for (std::uint32_t i = 0; i < 40000; ++i) out.write(reinterpret_cast<const char *>(&i), sizeof i);
-  }
+  write_counts(file.path);
   {
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-    ASSERT_TRUE(binary.begin_mapped_reading());
-    binary.seek(4 * 39999);
-    EXPECT_EQ(binary.read_uint32(), 39999u);
-    binary.end_mapped_reading();
-    binary.seek(4 * 123);
-    EXPECT_EQ(binary.read_uint32(), 123u);
+    expect_counts_mapped_then_read(binary);
   }
   {
     // Cut short by another writer after this object learnt its length:
@@ -392,6 +403,23 @@ TEST(Binary_file_fstream, MapsForReadingOnlyAFileOfTheLengthItKnows) {
     EXPECT_FALSE(binary.begin_mapped_reading());
     binary.seek(4 * 100);
     EXPECT_EQ(binary.read_uint32(), 100u);
+  }
+}
+
+// A file put in the place of the one opened (a writer renaming its new
+// version into place) is not what the mapping shows: the mapping is of the
+// file the stream reads, whatever its name leads to now.
+TEST(Binary_file_fstream, MapsTheFileItOpenedNotOneRenamedIntoItsPlace) {
+  for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
+    SCOPED_TRACE(mode);
+    Temp_file file("opened");
+    Temp_file newer("newer");
+    write_counts(file.path);
+    write_counts(newer.path, 1000000);
+    Binary_file_fstream binary(file.path.string(), false, mode);
+    ASSERT_EQ(binary.get_file_length(), 160000u);
+    std::filesystem::rename(newer.path, file.path);
+    expect_counts_mapped_then_read(binary);
   }
 }
 

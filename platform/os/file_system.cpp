@@ -75,14 +75,15 @@ bool fail_not_regular(mode_t mode) {
 }
 
 // Opens an existing regular file without waiting on a FIFO; -1 with the
-// cause otherwise.
-int open_regular(const std::string &native, int flags) {
+// cause otherwise. The file's status as opened is left in *seen when given.
+int open_regular(const std::string &native, int flags, struct stat *seen = nullptr) {
   const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     fail();
     return -1;
   }
-  struct stat st;
+  struct stat own;
+  struct stat &st = seen ? *seen : own;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (::fstat(fd, &st) != 0)
       fail();
@@ -598,19 +599,16 @@ namespace {
 
 // Checks with a descriptor that never waits on a FIFO, then opens the stream
 // on that very file (through /proc when there is one).
+// The checked descriptor is closed, or handed to *kept with the file's
+// size in *size when kept is given.
 template <class Stream>
 bool open_stream_regular(const std::string &path, Stream &stream, std::ios::openmode mode, std::uint64_t max_size,
-                         int flags) {
+                         int flags, int *kept = nullptr, std::uint64_t *size = nullptr) {
   return guarded(false, [&] {
     const std::string native = native_path(path);
-    const int fd = open_regular(native, flags);
-    if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      fail();
-      ::close(fd);
-      return false;
-    }
+    const int fd = open_regular(native, flags, &st);
+    if (fd < 0) return false;
     if (static_cast<std::uint64_t>(st.st_size) > max_size) {
       ::close(fd);
       return fail_because(EFBIG, "is larger than " + std::to_string(max_size) + " bytes");
@@ -618,8 +616,16 @@ bool open_stream_regular(const std::string &path, Stream &stream, std::ios::open
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
     stream.open(lexists(by_descriptor) ? by_descriptor : native, mode);
     const int error = errno;
-    ::close(fd);
-    if (!stream.is_open()) return fail_because(error ? error : EIO, error_text(error ? error : EIO));
+    if (!stream.is_open()) {
+      ::close(fd);
+      return fail_because(error ? error : EIO, error_text(error ? error : EIO));
+    }
+    if (kept) {
+      *kept = fd;
+      *size = static_cast<std::uint64_t>(st.st_size);
+    } else {
+      ::close(fd);
+    }
     return true;
   });
 }
@@ -645,6 +651,15 @@ bool Random_access_file::open(const std::string &path) {
     descriptor = open_regular(native_path(path), O_RDONLY);
     return descriptor >= 0;
   });
+}
+
+bool Random_access_file::open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode) {
+  if (descriptor >= 0) ::close(descriptor);
+  descriptor = -1;
+  mapping.release();
+  opened_size = 0;
+  const int flags = (mode & std::ios::out) ? O_RDWR : O_RDONLY;
+  return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags, &descriptor, &opened_size);
 }
 
 bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t size) const {
@@ -707,11 +722,11 @@ bool same_file(const std::string &a, const std::string &b) {
 
 std::optional<std::string> read_file(const std::string &path) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
-    const int fd = open_regular(native_path(path), O_RDONLY);
+    struct stat st;
+    const int fd = open_regular(native_path(path), O_RDONLY, &st);
     if (fd < 0) return std::nullopt;
     std::string contents;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     while (true) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);

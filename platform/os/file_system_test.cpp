@@ -221,6 +221,10 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
     os::Random_access_file picked;
     EXPECT_FALSE(picked.open(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
+    std::fstream beside;
+    EXPECT_FALSE(picked.open_with_stream(c.path, beside, std::ios::in | std::ios::out)) << c.path;
+    EXPECT_FALSE(beside.is_open() || picked.is_open()) << c.path;
+    EXPECT_EQ(os::last_failure().text, c.text) << c.path;
     EXPECT_FALSE(os::read_file(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().code, c.code) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
@@ -251,6 +255,17 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   EXPECT_TRUE(picked.read_at(1, bytes, 2));
   EXPECT_EQ(std::string(bytes, 2), "wo");
   EXPECT_FALSE(picked.read_at(2, bytes, 2)) << "one byte short of the end";
+  // The stream and the file it keeps are one file, also once the name leads elsewhere.
+  std::fstream beside;
+  ASSERT_TRUE(picked.open_with_stream(folder / "plain", beside, std::ios::in | std::ios::out | std::ios::binary));
+  EXPECT_EQ(picked.size_when_opened(), 3u);
+  ASSERT_TRUE(os::write_file(folder / "newer", "new"));
+  fs::rename(fs::path(folder / "newer"), fs::path(folder / "plain"));
+  beside << "t";
+  beside.flush();
+  EXPECT_TRUE(picked.read_at(0, bytes, 2));
+  EXPECT_EQ(std::string(bytes, 2), "tw") << "the t written over the T";
+  EXPECT_EQ(os::read_file(folder / "plain"), "new");
   EXPECT_TRUE(os::same_file(folder / "plain", folder / "dir.delta/../plain"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "dir.delta"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "missing"));

@@ -7,8 +7,13 @@
 
 namespace platform::os {
 
-Random_access_file::Mapping::~Mapping() {
+Random_access_file::Mapping::~Mapping() { release(); }
+
+void Random_access_file::Mapping::release() {
   if (address) ::munmap(address, static_cast<std::size_t>(size));
+  address = nullptr;
+  size = device = inode = 0;
+  tried = false;
 }
 
 const unsigned char *Random_access_file::mapped_bytes() {

@@ -2,6 +2,8 @@
 // Reading a file at chosen offsets.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <ios>
 #include <string>
 
 namespace platform::os {
@@ -17,6 +19,12 @@ public:
   Random_access_file &operator=(const Random_access_file &) = delete;
   // False with the cause (last_failure) when the file cannot be read.
   bool open(const std::string &path);
+  // Opens the file as open does and the stream (as open_regular opens an
+  // fstream) on that very file, whose descriptor this file keeps: the file
+  // is then mapped or read at offsets without being opened again.
+  bool open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode);
+  // The file's size when open_with_stream opened it.
+  std::uint64_t size_when_opened() const { return opened_size; }
   bool is_open() const { return descriptor >= 0; }
   // Reads exactly `size` bytes at `offset`; false when fewer are there.
   bool read_at(std::uint64_t offset, void *buffer, std::size_t size) const;
@@ -40,6 +48,7 @@ private:
     ~Mapping();
     Mapping(const Mapping &) = delete;
     Mapping &operator=(const Mapping &) = delete;
+    void release();
     void *address = nullptr;
     std::uint64_t size = 0;
     std::uint64_t device = 0;
@@ -47,6 +56,7 @@ private:
     bool tried = false;
   };
   int descriptor = -1;
+  std::uint64_t opened_size = 0;
   Mapping mapping;
 };
 
