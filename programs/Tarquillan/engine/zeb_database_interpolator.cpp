@@ -248,6 +248,19 @@ std::uint8_t quality_at(const ZEB::Binary_data_record_cowl &record, std::size_t 
   return own.empty() ? record.attribute : i < own.size() ? own[i] : quality_missing;
 }
 
+// Where the year stands among items in order of year (year_of gives an
+// item's): its index, and whether an item of it is there. Records mostly
+// come in order of year, so the last item is tried first.
+template <typename Items, typename Year_of>
+std::pair<std::size_t, bool> place_of_year(const Items &items, std::int32_t year, Year_of year_of) {
+  if (!items.empty() && year_of(items.back()) == year) return {items.size() - 1, true};
+  const auto at = items.empty() || year_of(items.back()) < year
+                      ? items.end()
+                      : std::lower_bound(items.begin(), items.end(), year,
+                                         [&](const auto &one, std::int32_t other) { return year_of(one) < other; });
+  return {static_cast<std::size_t>(at - items.begin()), at != items.end() && year_of(*at) == year};
+}
+
 // Consecutive days of a record within one year: slot the day of the year
 // less 1, from the record's index of the first.
 struct Year_run {
@@ -427,13 +440,10 @@ private:
     // The index of the year's block, made where missing (records mostly come in order).
     std::size_t block_of(std::int32_t year) {
       std::vector<std::int32_t> &years = series->years;
-      if (!years.empty() && years.back() == year) return years.size() - 1;
-      const auto at =
-          years.empty() || years.back() < year ? years.end() : std::lower_bound(years.begin(), years.end(), year);
-      const auto index = static_cast<std::size_t>(at - years.begin());
-      if (at != years.end() && *at == year) return index;
+      const auto [index, found] = place_of_year(years, year, [](std::int32_t one) { return one; });
+      if (found) return index;
       const auto place = [index](auto &items) { return items.begin() + std::ptrdiff_t(index); };
-      years.insert(at, year);
+      years.insert(place(years), year);
       series->blocks.emplace(place(series->blocks));
       series->overlapped.insert(place(series->overlapped), 0);
       held.emplace(place(held));
@@ -577,12 +587,10 @@ struct ZEB_database_interpolator::Folded {
     Series series;
     std::pmr::vector<Year> years;  // in order
     Year &year(std::int32_t of, bool nearest) {
-      auto at = years.empty() || years.back().year < of
-                    ? years.end()
-                    : std::lower_bound(years.begin(), years.end(), of,
-                                       [](const Year &one, std::int32_t other) { return one.year < other; });
-      if (at != years.end() && at->year == of) return *at;
-      at = years.insert(at, Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
+      const auto [index, found] = place_of_year(years, of, [](const Year &one) { return one.year; });
+      if (found) return years[index];
+      const auto at =
+          years.insert(years.begin() + std::ptrdiff_t(index), Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
       std::pmr::memory_resource &memory = *years.get_allocator().resource();
       if (nearest) {
         at->values = new (memory.allocate(sizeof *at->values, alignof(float))) std::array<float, year_slots>{};
@@ -708,13 +716,9 @@ private:
     std::vector<std::pair<std::int32_t, Day_words>> held;  // by year of the period, in order
     // The days of the year its records held so far (records mostly come in order).
     Day_words &held_in(std::int32_t year) {
-      if (!held.empty() && held.back().first == year) return held.back().second;
-      auto at = held.empty() || held.back().first < year
-                    ? held.end()
-                    : std::lower_bound(held.begin(), held.end(), year,
-                                       [](const auto &one, std::int32_t other) { return one.first < other; });
-      if (at == held.end() || at->first != year) at = held.insert(at, {year, Day_words{}});
-      return at->second;
+      const auto [index, found] = place_of_year(held, year, [](const auto &one) { return one.first; });
+      if (found) return held[index].second;
+      return held.insert(held.begin() + std::ptrdiff_t(index), {year, Day_words{}})->second;
     }
   };
   std::map<std::pair<std::uint16_t, std::uint32_t>, Own_series> own;
