@@ -86,7 +86,13 @@ std::uint32_t Binary_data_record_cowl::get_num_values() const {
 
 bool Binary_data_record_cowl::has_attribute_markers() const { return !attributes.empty(); }
 
+std::uint16_t Binary_data_record_cowl::read(ORVEX::Binary_file_interface &file, bool big_body_sizes) {
+  note_reading_change();
+  return Data_record_header::read(file, big_body_sizes);
+}
+
 void Binary_data_record_cowl::keep_window() {
+  note_reading_change();
   const std::vector<float> &stored = *values;
   open_window.values = values->data();
   open_window.qualities = attributes.empty() ? nullptr : attributes.data();

@@ -76,6 +76,9 @@ public:
                           bool allow_float16);
 
   bool read_body(ORVEX::Binary_file_interface &file) override;
+  // As every record reads itself; the record leaves memory until its body
+  // is read whole, which get_reading_changes counts.
+  std::uint16_t read(ORVEX::Binary_file_interface &file, bool big_body_sizes) override;
   // Makes the record's body again as one just made with its code (no
   // values, the body's fields as made), its arrays keeping their storage:
   // a reader of many records of one code reads each into the same record

@@ -106,6 +106,7 @@ bool Database_file::current_data_record_is_target(std::uint16_t record_code, std
 }
 
 float Database_file::converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
+  if (units == record_units) return stored;
   float result = stored;
   if (!convert(stored, record_units, result, units)) {
     units = record_units;

@@ -119,16 +119,14 @@ protected:
   }
   // A value stored in the record units, in the units asked (as value_in_units).
   float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
-    // The record's units, asked or given: the value as stored (inline, as
-    // the value path answers most values).
-    if (units == 0) [[likely]] {
-      units = record_units;
-      return stored;
-    }
-    if (units != record_units) return converted_from_record_units(stored, record_units, units);
+    // No units asked: the record's given, the value as stored (inline, as
+    // the value path answers most values, with one test).
+    if (units != 0) [[unlikely]]
+      return converted_from_record_units(stored, record_units, units);
+    units = record_units;
     return stored;
   }
-  // stored_in_units for units other than the record's.
+  // stored_in_units for units asked.
   float converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const;
 
 private:

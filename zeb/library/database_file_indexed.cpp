@@ -331,8 +331,19 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   const auto bound = days > 0 ? static_cast<std::uint32_t>(std::ceil(std::min(days, 1000.0))) : 0u;
   slot.daily_base = daily ? entry.direct_start - 1 : 0;
   slot.store_days = bound;
-  slot.read_days = inline_reads ? bound : 0;
+  slot.read_days = inline_reads && daily ? std::min<std::uint64_t>(bound, record->window().reads) : 0;
   slot.header_changes = daily ? record->get_header_changes() : 0;
+  slot.read_changes = daily ? record->get_reading_changes() : 0;
+}
+
+void Database_file_indexed::renew_read_days(std::uint16_t record_code, std::uint32_t variable_code,
+                                            const Binary_data_record_cowl &record) {
+  if (!inline_reads) return;
+  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
+  // store_days holds the rule's bound while the header is the rule's.
+  if (slot.record != &record || slot.store_days == 0 || record.get_header_changes() != slot.header_changes) return;
+  slot.read_days = std::min<std::uint64_t>(slot.store_days, record.window().reads);
+  slot.read_changes = record.get_reading_changes();
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
@@ -423,7 +434,10 @@ float Database_file_indexed::get_value_otherwise(std::uint16_t record_code, std:
                                                  const Time_query &query, std::uint32_t &units,
                                                  ORVEX::Quality &quality) {
   const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
-  if (direct) return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+  if (direct) {
+    renew_read_days(record_code, variable_code, *direct);
+    return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+  }
   return get_located_value(record_code, variable_code, query, units, quality);
 }
 

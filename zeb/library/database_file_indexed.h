@@ -360,16 +360,17 @@ public:
     const std::uint64_t key = found_key(record_code, variable_code);
     const Found_slot &slot = found[found_slot_of(key)];
     std::size_t at = 0;
-    if (Binary_data_record_cowl *record =
-            daily_record<&Found_slot::read_days>(slot, key, query.get_target(), query.time_step, at)) {
-      const Binary_data_record_cowl::Window &window = record->window();
+    if (Binary_data_record_cowl *record = daily_record<true>(slot, key, query.get_target(), query.time_step, at)) {
       // A quality that keeps its code in a plain variable (as set_code_fast
       // finds it): the path then calls nothing.
-      std::int32_t *const code = quality.code_variable();
-      if (at < window.reads && code && record->in_memory()) {
+      if (std::int32_t *const code = quality.code_variable()) {
+        const Binary_data_record_cowl::Window &window = record->window();
         current_data_rec = record;
-        // As get_at answers.
-        *code = window.qualities ? window.qualities[at] : record->attribute;
+        // As get_at answers; a record on file of one quality is read without per-value qualities.
+        if (!window.qualities) [[likely]]
+          *code = record->attribute;
+        else
+          *code = window.qualities[at];
         return stored_in_units(window.values[at], record->get_units_code(), units);
       }
     }
@@ -383,7 +384,7 @@ public:
     const Found_slot &slot = found[found_slot_of(key)];
     std::size_t at = 0;
     if (Binary_data_record_cowl *found_record =
-            daily_record<&Found_slot::store_days>(slot, key, query.get_target(), query.time_step, at)) {
+            daily_record<false>(slot, key, query.get_target(), query.time_step, at)) {
       Binary_data_record_cowl &record = *found_record;
       const Binary_data_record_cowl::Window &window = record.window();
       std::int32_t *const code = quality.code_variable();
@@ -485,7 +486,6 @@ private:
   }
   struct Found_slot {
     std::uint64_t key = 0;  // found_key
-    std::uint64_t generation = 0;
     // The count of record changes the shortcut holds for (0: none); the
     // first item's latest entry, whose record is a loaded plain series, and
     // that record.
@@ -496,23 +496,30 @@ private:
     // date-times from its stamp for a count of days, the value of each at
     // its count of whole days from the stamp). daily_base is the day before
     // the stamp, so that a date-time's whole days from it, less one, are its
-    // index; read_days and store_days bound the index for a get and a set
-    // (0: the inline path serves none).
+    // index; store_days bounds the index for a set, read_days for a get, the
+    // rule's days then held in the record's window (0: the inline path
+    // serves none).
     double daily_base = 0;
     std::uint64_t read_days = 0;
+    std::uint32_t generation = 0;  // found_generation
     std::uint32_t store_days = 0;
     // The record's count of header changes when the daily rule was kept:
     // its stamp, step, variable and code were then those of the rule.
     std::uint32_t header_changes = 0;
+    // The record's count of reading changes when read_days was taken: its
+    // header, its window and its being in memory were then as read_days says.
+    std::uint32_t read_changes = 0;
   };
   // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
   static constexpr std::size_t found_slots = 64;
-  // The top bits of a multiplicative hash: variables told apart by any of their bits land apart.
+  // The top bits of a multiplicative hash of the variable (a word's product,
+  // one instruction): variables told apart by any of their bits land apart.
+  // The record code is left out: a caller asks for a variable under one code.
   static std::size_t found_slot_of(std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
+    return static_cast<std::uint32_t>(static_cast<std::uint32_t>(key) * 0x9E3779B1u) >> 26;
   }
-  static_assert(found_slots == std::size_t(1) << (64 - 58));
+  static_assert(found_slots == std::size_t(1) << (32 - 26));
   // The slot that answers for the record code and variable, or null.
   const Found_slot *found_slot(std::uint16_t record_code, std::uint32_t variable_code) const {
     const std::uint64_t key = found_key(record_code, variable_code);
@@ -523,7 +530,11 @@ private:
   // The items a slot's key finds (beside the slots: the value path does not read them).
   Items &items_of(const Found_slot &slot) { return found_items[static_cast<std::size_t>(&slot - found.data())]; }
   void forget_found() {
-    ++found_generation;
+    // After the count wraps, no slot kept before holds a generation it reaches again.
+    if (++found_generation == 0) {
+      for (Found_slot &slot : found) slot.generation = 0;
+      found_generation = 1;
+    }
     note_record_change();
   }
   // The slot's shortcut becomes the entry located for the record code and variable.
@@ -608,10 +619,12 @@ private:
   // The slot's shortcut record when it is a daily series that serves the
   // key (record code and variable) and date-time, with the date-time's index
   // in at (direct_entry's checks for a daily rule, from the slot), below the
-  // slot's bound for the operation (days): the record's header has not
-  // changed since the rule was kept with it; null otherwise. Whether it is
-  // loaded, and its window, are the caller's to check.
-  template <auto Found_slot::*days>
+  // slot's bound for the operation: the record's header has not changed
+  // since the rule was kept with it; null otherwise. A set (store_days)
+  // leaves whether the record is loaded, and its window, to the caller; a
+  // get (read_days) finds the index in the window of a record in memory,
+  // nothing it reads from having changed since read_days was taken.
+  template <bool reading>
   [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
                                                                double date_time, std::uint32_t time_step,
                                                                std::size_t &at) const {
@@ -621,9 +634,11 @@ private:
     // it. A date-time before the stamp (by less than a day too), NaN or
     // beyond the bound gives an index at or above it.
     const std::uint64_t index = whole_days(date_time - slot.daily_base) - 1u;
-    if (index >= slot.*days) return nullptr;
+    if (index >= (reading ? slot.read_days : slot.store_days)) return nullptr;
     Binary_data_record_cowl *record = slot.record;
-    if (record->get_header_changes() != slot.header_changes) return nullptr;
+    if (reading ? record->get_reading_changes() != slot.read_changes
+                : record->get_header_changes() != slot.header_changes)
+      return nullptr;
     at = index;
     return record;
   }
@@ -639,6 +654,11 @@ private:
                : std::uint64_t(1) << 63;
 #endif
   }
+  // A get's bound of the slot's daily rule taken again from the record's
+  // window, the record (in memory, its header that of the rule) having
+  // served the get through direct_record: a get after the record's values
+  // grew or were read again is answered inline again.
+  void renew_read_days(std::uint16_t record_code, std::uint32_t variable_code, const Binary_data_record_cowl &record);
   // set_value when the inline path does not serve: through direct_record
   // (a stepped series, or a daily one outside the record's window), else the
   // full lookup.
@@ -705,7 +725,7 @@ private:
   // entry goes or becomes an item's latest, or the matching rules change.
   std::array<Found_slot, found_slots> found{};
   std::array<Items, found_slots> found_items{};
-  std::uint64_t found_generation = 1;
+  std::uint32_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).
   Time_stamped_record_item *current_entry = nullptr;
 };

@@ -3,11 +3,13 @@
 
 #include "zeb/library/database_file_indexed.h"
 
+#include "orvex/format/binary_file_fstream.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <random>
@@ -358,9 +360,11 @@ TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
 }
 
 // Each change of a record's header through its setters (stamp, time step,
-// variable, code) reaches the value path at once: a get and a set answer
-// and store what they do once every shortcut is forgotten and the full
-// lookup decides.
+// variable, code), and of what a get reads beside it (its values renewed
+// through a member, its body lost to a reading that failed), reaches the
+// value path at once: a get and a set answer and store what they do once
+// every shortcut is forgotten and the full lookup decides, and so does a
+// get of the same day after them.
 TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
   struct Change {
     const char *name;
@@ -369,8 +373,17 @@ TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
   const Change changes[] = {{"stamp", [](Binary_data_record_cowl &r) { r.set_time_stamp(r.time_stamp + 2); }},
                             {"time step", [](Binary_data_record_cowl &r) { r.set_time_step(UT_hour); }},
                             {"variable", [](Binary_data_record_cowl &r) { r.set_variable_code(variable + 1); }},
-                            {"code", [](Binary_data_record_cowl &r) {
+                            {"code",
+                             [](Binary_data_record_cowl &r) {
                                r.set_code(static_cast<std::uint16_t>(r.get_code() | record_code_float16_set));
+                             }},
+                            {"values emptied", [](Binary_data_record_cowl &r) { r.renew_for_reading(); }},
+                            {"body lost", [](Binary_data_record_cowl &r) {
+                               const Temp_path empty("empty");
+                               std::ofstream{empty.c_str()};
+                               ORVEX::Binary_file_fstream file(empty.c_str(), false, ORVEX::binary_mode_read);
+                               r.read(file, false);
+                               ASSERT_FALSE(r.in_memory());
                              }}};
   const double first = 2019001.0;
   // What the value, its quality code and the record's values are after the
@@ -380,6 +393,7 @@ TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
     float value;
     std::int32_t quality;
     std::vector<float> values;
+    float again;  // a get of the day next
     bool operator==(const Outcome &) const = default;
   };
   const auto outcome = [&](const Change &change, bool setting, bool forgetting) {
@@ -403,7 +417,9 @@ TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
     quality.set_code(setting ? 0 : 191);
     const float value = setting ? file.set_value(90.0f, query(9), 0x0100, quality, daily.layout, created, false)
                                 : file.get_value(0x20, variable, query(9), units, quality);
-    return Outcome{value, quality.get_code(), {record->get_values().begin(), record->get_values().end()}};
+    const std::int32_t code = quality.get_code();
+    const float again = file.get_value(0x20, variable, query(9), units, quality);
+    return Outcome{value, code, {record->get_values().begin(), record->get_values().end()}, again};
   };
   for (const Change &change : changes) {
     SCOPED_TRACE(change.name);

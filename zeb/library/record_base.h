@@ -29,13 +29,16 @@ enum Record_code : std::uint16_t {
 };
 
 class Record_base : public Record_type_distinguisher_interface, public ORVEX::Binary_record {
-  // get_header_changes; an assignment counts as a change, a copy starts anew.
+  // get_header_changes and get_reading_changes; an assignment counts as a
+  // change, a copy starts anew.
   struct Header_changes {
     std::uint32_t count = 0;
+    std::uint32_t reading = 0;
     Header_changes() = default;
     Header_changes(const Header_changes &) {}
     Header_changes &operator=(const Header_changes &) {
       ++count;
+      ++reading;
       return *this;
     }
   };
@@ -43,7 +46,13 @@ class Record_base : public Record_type_distinguisher_interface, public ORVEX::Bi
 
 protected:
   std::string unknown_data;  // body of unknown structure, kept as read
-  void note_header_change() { ++header_changes.count; }
+  void note_header_change() {
+    ++header_changes.count;
+    ++header_changes.reading;
+  }
+  // What a reader's shortcut to the record serves from changed beside the
+  // header (get_reading_changes).
+  void note_reading_change() { ++header_changes.reading; }
 
 public:
   explicit Record_base(std::uint16_t code);
@@ -66,6 +75,11 @@ public:
   // count it kept is the record's. Once a record is a file's, those fields
   // are changed through the members only.
   std::uint32_t get_header_changes() const { return header_changes.count; }
+  // get_header_changes' changes, and in a data record those of its value
+  // window (its arrays renewed) and of its being read (it may leave memory):
+  // a file's shortcut that reads values from the window holds while the
+  // count it kept is the record's.
+  std::uint32_t get_reading_changes() const { return header_changes.reading; }
   // Zero-terminated text bounded by what is left of the body (and by max_width).
   static void read_bounded_text(ORVEX::Binary_file_interface &file, std::string &text,
                                 std::uint32_t max_width = 0xFFFFFFFFu);
