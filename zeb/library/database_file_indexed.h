@@ -484,7 +484,7 @@ private:
   static std::uint64_t found_key(std::uint16_t record_code, std::uint32_t variable_code) {
     return std::uint64_t(record_code) << 32 | variable_code;
   }
-  struct Found_slot {
+  struct alignas(64) Found_slot {
     std::uint64_t key = 0;  // found_key
     // The count of record changes the shortcut holds for (0: none); the
     // first item's latest entry, whose record is a loaded plain series, and
@@ -510,7 +510,7 @@ private:
     // header, its window and its being in memory were then as read_days says.
     std::uint32_t read_changes = 0;
   };
-  // To 64 bytes: a slot's place is its number shifted, and one cache line holds it.
+  // 64 bytes, so aligned: a slot's place is its number shifted, and one cache line holds it.
   static_assert(sizeof(Found_slot) == 64);
   static constexpr std::size_t found_slots = 64;
   // The top bits of a multiplicative hash of the variable (a word's product,

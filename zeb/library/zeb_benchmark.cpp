@@ -622,8 +622,8 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
       std::snprintf(text + at, sizeof text - std::size_t(at),
                     "; beyond the flat store's work, the quality and units it answers take %.1f, the other %.1f "
                     "are the checks that the variable's shortcut still serves beyond the flat store's own, each a "
-                    "load, a compare and a branch (its slot's key, the file's record changes, the record's header "
-                    "changes, its window, being in memory, the quality's own code, per-value qualities) and making "
+                    "load, a compare and a branch (its slot's key, the file's record changes, the record's count of "
+                    "changes to what a get reads from it, the quality's own code, per-value qualities) and making "
                     "the record current; within the goal the call's own would be %.1f, leaving %.1f for those "
                     "checks; all counted in this run",
                     answer, own - flat - answer, goal - *counted.query - loading,
