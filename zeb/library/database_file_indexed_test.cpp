@@ -1,5 +1,6 @@
 #include "zeb/library/database_file_indexed.h"
 
+#include "orvex/format/record_frames.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/zeb_date_time.h"
@@ -571,13 +572,13 @@ TEST(Database_file_indexed, IndexesARecordLikeTheOneBeforeButForAFieldAsItLoads)
   const auto bytes = zeb_test::file_bytes(source.path);
   // The records' places: the second data record is the fourth record.
   std::vector<std::size_t> places;
-  for (std::size_t at = 0; at + 6 <= bytes.size();) {
-    places.push_back(at);
-    std::uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + at + 2, sizeof length);
-    at += 6 + length;
-  }
+  ORVEX::walk_record_frames_in(reinterpret_cast<const char *>(bytes.data()), bytes.size(), true,
+                               [&](const ORVEX::Record_frame &frame, const char *) {
+                                 places.push_back(static_cast<std::size_t>(frame.position));
+                                 return true;
+                               });
   ASSERT_GE(places.size(), 5u);
+  places.push_back(bytes.size());
   const std::vector<unsigned char> second(bytes.begin() + static_cast<std::ptrdiff_t>(places[3]),
                                           bytes.begin() + static_cast<std::ptrdiff_t>(places[4]));
   std::vector<unsigned char> copy = second;
