@@ -414,23 +414,25 @@ BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->U
 BENCHMARK(write_all_in_one_go)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_appends_kept_open)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor of the yearly opens that the file they built sets: its mapped
-// header walk costs more a record than that of the file written in one go
-// (the walk_figures), as this run measured it; how many records the opens
-// indexed and the seconds of the write in one go scale it. Empty when not measured.
-std::string grown_file_reason(std::size_t indexed, double one_go) {
+// The floor of the yearly opens as the file they built sets it: its mapped
+// header walk a record, walked in turn with other work as each yearly open
+// comes after the appends, against the walk of the open rows (walk_per_record,
+// the same file walked in turn with its own opens) and the same bytes written
+// in one go walked alike; how many records the opens indexed and the seconds
+// of the write in one go scale it. Empty when not measured.
+std::string grown_file_reason(std::size_t indexed, double one_go, double walk_per_record) {
   const auto grown = grown_figures.find(1000);
   if (grown == grown_figures.end() || grown->second.records == 0 || one_go <= 0) return {};
   const Grown_file_figures &built = grown->second;
   const double per_record = built.walk / double(built.records);
   char text[400];
   std::snprintf(text, sizeof text,
-                "; but the mapped header walk of the file the appends built takes %.0f ns a record, %.2f x that of "
-                "its very bytes written in one go (the same bytes, written a year at a time, cost more to map), at "
-                "which the opens alone would take %.0f x; opened for reading and writing it takes %.2f x its open "
-                "for reading",
-                per_record * 1e9, built.walk / built.one_go_walk, per_record * double(indexed) / one_go,
-                built.read_write_open / built.read_only_open);
+                "; walked in turn with other work, as each yearly open comes after appends, the file they built "
+                "takes %.0f ns a record (%.2f x the open rows' walk; its bytes written in one go %.0f ns), at which "
+                "the opens alone would take %.0f x; opened for reading and writing it takes %.2f x its open for "
+                "reading",
+                per_record * 1e9, per_record / walk_per_record, built.one_go_walk / double(built.records) * 1e9,
+                per_record * double(indexed) / one_go, built.read_write_open / built.read_only_open);
   return text;
 }
 
@@ -509,7 +511,7 @@ void report_goals() {
                                    indexed, per_record * 1e9, per_record / walk_per_record, walk_per_record * 1e9,
                                    walk_per_record * double(indexed) / one_go);
                      why += text;
-                     why += grown_file_reason(indexed, one_go);
+                     why += grown_file_reason(indexed, one_go, walk_per_record);
                    }
                    std::snprintf(text, sizeof text,
                                  "); the appends and finishes without the opens take %.0f ms, %.1f x", rest * 1e3,
