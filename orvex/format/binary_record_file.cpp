@@ -156,11 +156,16 @@ Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const cha
 
 Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
   if (!is_read_only()) Binary_record_file_dynamic_indexed::finish();
+  // The index's array is kept for the next file the thread indexes, which
+  // then need not grow one record by record from nothing.
+  index.clear();
+  Recycled_vectors<std::unique_ptr<Node>>::give(index);
 }
 
 bool Binary_record_file_dynamic_indexed::initialize() {
   note_record_change();
   index.clear();
+  Recycled_vectors<std::unique_ptr<Node>>::take(index);
   filled.clear();
   current = no_current;
   index_node = nullptr;

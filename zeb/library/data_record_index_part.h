@@ -3,8 +3,10 @@
 // the number of values, the body checked as a full read checks it, the values
 // themselves left unread (so it holds no value storage of its own).
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -19,9 +21,21 @@ class Data_record_index_part final : public Binary_data_record_cowl {
   // the body's start they give (body_start_size).
   std::optional<std::uint16_t> identified_code;
   std::uint32_t start_size = 0;
+  // Where the variable code lies in the body's start (from and to the same: none).
+  std::uint32_t variable_from = 0;
+  std::uint32_t variable_to = 0;
   // The span of the record read last, when there is one: a file holds a
   // year's records of its variables one after another, of the same span.
   std::optional<Record_span> kept_span;
+  // The body's start read last from bytes (read_start_from), while the part
+  // holds what it read (kept_start_size 0: none). A file's records of one
+  // year differ only in their variables: a start the same but for its
+  // variable code reads to the same fields, the variable aside.
+  static constexpr std::size_t most_start_bytes = 32;
+  std::array<char, most_start_bytes> kept_start{};
+  std::uint32_t kept_start_size = 0;
+  std::uint32_t kept_length = 0;
+  bool kept_accepted = false;
 
 public:
   explicit Data_record_index_part(std::uint16_t code) : Binary_data_record_cowl(no_values, code) {}
@@ -36,6 +50,7 @@ public:
     return *kept_span;
   }
   bool read_body(ORVEX::Binary_file_interface &file) override {
+    kept_start_size = 0;
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
     identify();
@@ -70,18 +85,64 @@ public:
 
 private:
   void identify() {
+    kept_start_size = 0;
     identify_IO();
     identified_code = rec_code;
     start_size = body_start_size();
+    // The variable code is the header part's last field.
+    variable_from = has_variable ? header_part_size() - 4 : start_size;
+    variable_to = has_variable ? variable_from + 4 : start_size;
   }
   // Reads the body's start from its bytes, leaving the part as
   // read_after_header leaves it (a part holds no values to keep a window over).
   void read_start_from(const char *start) {
+    if (repeats_kept_start(start)) {
+      if (has_variable) set_variable_code(load<std::uint32_t>(start + variable_from));
+      set_body_read(kept_accepted);
+      Binary_record::set_modified(false);
+      return;
+    }
+    kept_start_size = 0;
     std::uint16_t announced = 0;
     std::uint64_t needed = 0;
     const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
-    set_body_read(accepted(read, announced, needed));
+    kept_accepted = accepted(read, announced, needed);
+    set_body_read(kept_accepted);
     Binary_record::set_modified(false);
+    if (start_size <= most_start_bytes) {
+      std::memcpy(kept_start.data(), start, start_size);
+      kept_start_size = start_size;
+      kept_length = rec_length;
+    }
+  }
+  // Whether the start is the one read last, of a body as long, but for its
+  // variable code (all of it when the record has none).
+  bool repeats_kept_start(const char *start) const {
+    return kept_start_size == start_size && kept_length == rec_length &&
+           same_bytes(start, kept_start.data(), variable_from) &&
+           same_bytes(start + variable_to, kept_start.data() + variable_to, start_size - variable_to);
+  }
+  // Whether the count bytes are the same: a few fields' bytes, compared in
+  // words that may overlap (no library call, no byte past the count read).
+  static bool same_bytes(const char *a, const char *b, std::size_t count) {
+    for (; count > 16; count -= 8, a += 8, b += 8)
+      if (load<std::uint64_t>(a) != load<std::uint64_t>(b)) return false;
+    if (count >= 8)
+      return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+             load<std::uint64_t>(a + count - 8) == load<std::uint64_t>(b + count - 8);
+    if (count >= 4)
+      return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+             load<std::uint32_t>(a + count - 4) == load<std::uint32_t>(b + count - 4);
+    if (count >= 2)
+      return load<std::uint16_t>(a) == load<std::uint16_t>(b) &&
+             load<std::uint16_t>(a + count - 2) == load<std::uint16_t>(b + count - 2);
+    return count == 0 || *a == *b;
+  }
+  template <typename T>
+  static T load(const char *at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
   }
   // The body's start read ahead (always so in a mapped pass), to be read
   // from its bytes without a file access each; null when it is not there.

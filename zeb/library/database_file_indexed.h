@@ -238,6 +238,8 @@ public:
   // every entry of the same one.
   template <typename... Arguments>
   iterator emplace(double earliest, Arguments &&...arguments) {
+    // The first entry takes an array of slots the thread kept from a list gone.
+    if (slots.capacity() == 0) ORVEX::Recycled_vectors<Slot>::take(slots);
     const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
     const auto at = static_cast<std::size_t>(place - slots.begin());
     void *block = take_place();
@@ -273,6 +275,7 @@ public:
     if constexpr (!std::is_trivially_destructible_v<value_type>)
       for (const Slot &slot : slots) slot.entry->~value_type();
     slots.clear();
+    ORVEX::Recycled_vectors<Slot>::give(slots);
     vacated.clear();
     for (std::size_t at = 0; at < blocks.size(); ++at) {
       if (at == 0)

@@ -1,5 +1,6 @@
 #include "zeb/library/database_file_indexed.h"
 
+#include "orvex/format/record_frames.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/zeb_date_time.h"
@@ -494,6 +495,48 @@ std::vector<unsigned char> padded(const std::vector<unsigned char> &variant) {
   return result;
 }
 
+// Opens the file of the bytes and checks that its index holds exactly the
+// records that load, with the span the loaded record has; how many it holds.
+void expect_index_holds_what_loads(const std::vector<unsigned char> &variant, std::size_t &indexed_count) {
+  Temp_path path("index_fuzz");
+  zeb_test::write_bytes(path.path, variant);
+  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+  file.initialize();
+  std::map<const ORVEX::Binary_record_index_node_dynamic *,
+           std::pair<const Variable_index_item *, const Time_stamped_record_item *>>
+      indexed;
+  for (const auto &[key, item] : file.get_variable_index())
+    for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+  indexed_count = indexed.size();
+  for (const auto &node : file.get_index()) {
+    if (node->get_code() & 0x40) continue;
+    const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
+    const auto found = indexed.find(node.get());
+    if (found == indexed.end()) {
+      // A record that loads may only be missing when an earlier one hides it.
+      if (!record) continue;
+      const auto key = std::make_pair(record->get_code(), record->get_variable_code());
+      const auto item = file.get_variable_index().find(key);
+      ASSERT_NE(item, file.get_variable_index().end()) << "loadable record not indexed, variant of " << variant.size();
+      const double earliest = data_record_coverage(*record).first;
+      EXPECT_TRUE(std::any_of(item->second.records.begin(), item->second.records.end(),
+                              [&](const auto &held) {
+                                return held.second.time_step == record->get_time_step() && held.second.covers(earliest);
+                              }))
+          << "loadable record not indexed, variant of " << variant.size();
+      continue;
+    }
+    ASSERT_NE(record, nullptr) << "indexed record does not load, variant of " << variant.size();
+    const auto [item, entry] = found->second;
+    const auto [first, last] = data_record_coverage(*record);
+    EXPECT_EQ(item->record_type_code, record->get_code());
+    EXPECT_EQ(item->variable_code, record->get_variable_code());
+    EXPECT_EQ(entry->earliest_date_time, first);
+    EXPECT_EQ(entry->latest_date_time, last);
+    EXPECT_EQ(entry->time_step, record->get_time_step());
+  }
+}
+
 // The index is built from the record headers without loading the values: it
 // must hold exactly the records that load, with the span the loaded record has;
 // also where the open reads the headers through a mapping of the file.
@@ -506,51 +549,57 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
   const std::vector<unsigned char> beginning(variants[1].begin(), variants[1].begin() + 8);
   std::vector<std::size_t> indexed_counts;
   for (std::size_t number = 0; number < variants.size(); ++number) {
-    const std::vector<unsigned char> &variant = variants[number];
-    Temp_path path("index_fuzz");
-    zeb_test::write_bytes(path.path, variant);
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-    file.initialize();
-    std::map<const ORVEX::Binary_record_index_node_dynamic *,
-             std::pair<const Variable_index_item *, const Time_stamped_record_item *>>
-        indexed;
-    for (const auto &[key, item] : file.get_variable_index())
-      for (const auto &[earliest, entry] : item.records) indexed[entry.index_node] = {&item, &entry};
+    std::size_t indexed = 0;
+    expect_index_holds_what_loads(variants[number], indexed);
     // Padded behind an intact beginning-of-file record, a variant indexes the same records.
-    indexed_counts.push_back(indexed.size());
+    indexed_counts.push_back(indexed);
     const std::vector<unsigned char> &source = variants[number % unpadded];
     if (number >= unpadded && source.size() >= 8 && std::equal(beginning.begin(), beginning.end(), source.begin())) {
-      EXPECT_EQ(indexed.size(), indexed_counts[number - unpadded]) << "padded variant of " << source.size();
+      EXPECT_EQ(indexed, indexed_counts[number - unpadded]) << "padded variant of " << source.size();
     }
-    for (const auto &node : file.get_index()) {
-      if (node->get_code() & 0x40) continue;
-      const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
-      const auto found = indexed.find(node.get());
-      if (found == indexed.end()) {
-        // A record that loads may only be missing when an earlier one hides it.
-        if (!record) continue;
-        const auto key = std::make_pair(record->get_code(), record->get_variable_code());
-        const auto item = file.get_variable_index().find(key);
-        ASSERT_NE(item, file.get_variable_index().end())
-            << "loadable record not indexed, variant of " << variant.size();
-        const double earliest = data_record_coverage(*record).first;
-        EXPECT_TRUE(std::any_of(item->second.records.begin(), item->second.records.end(),
-                                [&](const auto &held) {
-                                  return held.second.time_step == record->get_time_step() &&
-                                         held.second.covers(earliest);
-                                }))
-            << "loadable record not indexed, variant of " << variant.size();
-        continue;
-      }
-      ASSERT_NE(record, nullptr) << "indexed record does not load, variant of " << variant.size();
-      const auto [item, entry] = found->second;
-      const auto [first, last] = data_record_coverage(*record);
-      EXPECT_EQ(item->record_type_code, record->get_code());
-      EXPECT_EQ(item->variable_code, record->get_variable_code());
-      EXPECT_EQ(entry->earliest_date_time, first);
-      EXPECT_EQ(entry->latest_date_time, last);
-      EXPECT_EQ(entry->time_step, record->get_time_step());
+  }
+}
+
+// A record whose body's start is that of the record before but for its
+// variable is indexed from the one before's reading; one that differs from
+// it in any other field of its start (count, year, time step, units,
+// attribute) is indexed as it loads, or not at all: the python writer's year
+// with a copy of its second data record under another variable, each of the
+// copy's fields changed alone, read from the file and through a mapping.
+TEST(Database_file_indexed, IndexesARecordLikeTheOneBeforeButForAFieldAsItLoads) {
+  Temp_path source("repeated_start_source");
+  zeb_test::run_struct_script({"year", source.str()});
+  const auto bytes = zeb_test::file_bytes(source.path);
+  // The records' places: the second data record is the fourth record.
+  std::vector<std::size_t> places;
+  ORVEX::walk_record_frames_in(reinterpret_cast<const char *>(bytes.data()), bytes.size(), true,
+                               [&](const ORVEX::Record_frame &frame, const char *) {
+                                 places.push_back(static_cast<std::size_t>(frame.position));
+                                 return true;
+                               });
+  ASSERT_GE(places.size(), 5u);
+  places.push_back(bytes.size());
+  const std::vector<unsigned char> second(bytes.begin() + static_cast<std::ptrdiff_t>(places[3]),
+                                          bytes.begin() + static_cast<std::ptrdiff_t>(places[4]));
+  std::vector<unsigned char> copy = second;
+  const std::uint32_t other_variable = 0x04870001;
+  std::memcpy(copy.data() + 6 + 8, &other_variable, sizeof other_variable);
+  std::vector<unsigned char> base = bytes;
+  base.insert(base.begin() + static_cast<std::ptrdiff_t>(places[4]), copy.begin(), copy.end());
+  std::vector<std::vector<unsigned char>> variants{base};
+  for (std::size_t field : {0u, 1u, 2u, 4u, 5u, 12u, 16u}) {
+    for (unsigned char value : {0x00, 0x01, 0x40, 0x7F, 0xFF}) {
+      auto changed = base;
+      changed[places[4] + 6 + field] = value;
+      if (changed != base) variants.push_back(changed);
     }
+  }
+  std::size_t indexed = 0;
+  expect_index_holds_what_loads(base, indexed);
+  EXPECT_EQ(indexed, 4u);
+  for (const auto &variant : variants) {
+    expect_index_holds_what_loads(variant, indexed);
+    expect_index_holds_what_loads(padded(variant), indexed);
   }
 }
 

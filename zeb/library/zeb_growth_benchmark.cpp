@@ -125,6 +125,14 @@ std::map<int, double> walk_figures;
 std::map<int, std::size_t> walk_records;
 // The records the yearly opens of one build by yearly appends indexed, by years.
 std::map<int, std::size_t> records_opened;
+// The file built by yearly appends, measured once built: the fastest mapped
+// header walk of it and of the file of the same bytes written in one go,
+// and of its open for reading and for reading and writing.
+struct Grown_file_figures {
+  double walk = 1e300, one_go_walk = 1e300, read_only_open = 1e300, read_write_open = 1e300;
+  std::size_t records = 0;
+};
+std::map<int, Grown_file_figures> grown_figures;
 
 // Runs the operation until at least a quarter second has passed (at least
 // three times); the seconds per run. prepare runs untimed before each.
@@ -208,6 +216,8 @@ void write_all_in_one_go(benchmark::State &state) {
   figures["write in one go"][years] = seconds;
 }
 
+Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one_go);
+
 void build_by_yearly_appends(benchmark::State &state) {
   const int years = static_cast<int>(state.range(0));
   const fs::path scratch = scratch_path();
@@ -229,6 +239,13 @@ void build_by_yearly_appends(benchmark::State &state) {
   figures["build by yearly appends"][years] = seconds;
   if (runs > 0) figures["build by yearly appends: the opens alone"][years] = opening / runs;
   if (runs > 0) records_opened[years] = indexed / static_cast<std::size_t>(runs);
+  const Grown_file_figures grown = measure_grown_file(scratch, database_of(years));
+  grown_figures[years] = grown;
+  const std::string row = std::to_string(years) + " years built by yearly appends";
+  suite_benchmark::row(row + ": the mapped header walk of the file built", grown.walk * 1e6, "us");
+  suite_benchmark::row(row + ": the mapped header walk of its bytes written in one go", grown.one_go_walk * 1e6, "us");
+  suite_benchmark::row(row + ": an open of the file built for reading", grown.read_only_open * 1e6, "us");
+  suite_benchmark::row(row + ": an open of the file built for reading and writing", grown.read_write_open * 1e6, "us");
 }
 
 // The floor of an open: the file mapped and each record's header (code and
@@ -271,6 +288,34 @@ std::uint64_t stream_header_walk(const fs::path &path) {
     });
   file.end_mapped_reading();
   return sum;
+}
+
+// The file built by appends beside the file of the same bytes written in
+// one go: their mapped header walks, and the built file opened for reading
+// and for reading and writing (the yearly opens' mode), taking turns 15
+// times; each one's fastest run.
+Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one_go) {
+  Grown_file_figures figures_of_file;
+  std::uint64_t checksum = 0;
+  const auto keep_fastest = [](double &fastest, const auto &operation) {
+    const auto start = Clock::now();
+    operation();
+    fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+  };
+  for (int turn = 0; turn < 15; ++turn) {
+    keep_fastest(figures_of_file.walk, [&] { checksum += mapped_header_walk(grown); });
+    keep_fastest(figures_of_file.one_go_walk, [&] { checksum += mapped_header_walk(one_go); });
+    for (const bool writing : {false, true}) {
+      keep_fastest(writing ? figures_of_file.read_write_open : figures_of_file.read_only_open, [&] {
+        Database_file_indexed file(grown.c_str(), writing ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_read,
+                                   false);
+        file.initialize();
+        figures_of_file.records = file.record_count();
+      });
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  return figures_of_file;
 }
 
 // An open (reading one value or none) beside the mapped header walk of the
@@ -369,6 +414,28 @@ BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->U
 BENCHMARK(write_all_in_one_go)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_appends_kept_open)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor of the yearly opens as the file they built sets it: its mapped
+// header walk a record, walked in turn with other work as each yearly open
+// comes after the appends, against the walk of the open rows (walk_per_record,
+// the same file walked in turn with its own opens) and the same bytes written
+// in one go walked alike; how many records the opens indexed and the seconds
+// of the write in one go scale it. Empty when not measured.
+std::string grown_file_reason(std::size_t indexed, double one_go, double walk_per_record) {
+  const auto grown = grown_figures.find(1000);
+  if (grown == grown_figures.end() || grown->second.records == 0 || one_go <= 0) return {};
+  const Grown_file_figures &built = grown->second;
+  const double per_record = built.walk / double(built.records);
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "; walked in turn with other work, as each yearly open comes after appends, the file they built "
+                "takes %.0f ns a record (%.2f x the open rows' walk; its bytes written in one go %.0f ns), at which "
+                "the opens alone would take %.0f x; opened for reading and writing it takes %.2f x its open for "
+                "reading",
+                per_record * 1e9, per_record / walk_per_record, built.one_go_walk / double(built.records) * 1e9,
+                per_record * double(indexed) / one_go, built.read_write_open / built.read_only_open);
+  return text;
+}
+
 void report_goals() {
   for (const auto &[operation, by_size] : figures) {
     std::printf("\n%s, 10 daily elements:\n", operation.c_str());
@@ -444,6 +511,7 @@ void report_goals() {
                                    indexed, per_record * 1e9, per_record / walk_per_record, walk_per_record * 1e9,
                                    walk_per_record * double(indexed) / one_go);
                      why += text;
+                     why += grown_file_reason(indexed, one_go, walk_per_record);
                    }
                    std::snprintf(text, sizeof text,
                                  "); the appends and finishes without the opens take %.0f ms, %.1f x", rest * 1e3,
