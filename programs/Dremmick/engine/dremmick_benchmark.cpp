@@ -46,11 +46,13 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
   folder.write("century.st", "[SITE]\nCentury\n[LAT, LON and ALT]\n-35.3 149.1 580\n[WEATHER FILES]\n" + series +
                                  "\n[FORMAT]\nYEAR JDAY MIN MAX RAIN RAD\n[END]\n");
   const std::string response = folder / "convert.rsp";
+  // Each import makes the database anew, as the first one does.
+  const std::string database = folder / "century.ZEB";
   double ours = 0, python = 0;
   for (auto _ : state) {
-    std::filesystem::remove(folder / "century.ZEB");
+    std::filesystem::remove(database);
     folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "century.st") +
-                                    "\nZEB_filename=" + (folder / "x.ZEB") + "\n");
+                                    "\nZEB_filename=" + database + "\n");
     std::ostringstream out, errors;
     const auto start = Clock::now();
     if (Dremmick::run({response}, out, errors) != 0) {
