@@ -562,23 +562,30 @@ struct ZEB_database_interpolator::Year_output {
 // first, each station's series read into memory of its own, let go once
 // folded. By series and year of the period: the days at which some station
 // holds a valid value and at which some takes part; by inverse distance the
-// sums of the weights and of the weighted values of the stations so far
-// (results weighted / sums), by nearest station the value and quality of
-// the nearest one taking part.
+// sums of the weighted values of the stations so far and the days at which
+// each station takes part (the sums of the weights, results weighted /
+// sums, are added once all are folded), by nearest station the value and
+// quality of the nearest one taking part.
 struct ZEB_database_interpolator::Folded {
-  // The years of all series (about 8 KiB a year by inverse distance) live
-  // as long as the run, in large pages: first touched, they fault once per
-  // large page rather than once per small one.
+  // The years of all series (about 4.5 KiB a year by inverse distance with
+  // 32 stations) live as long as the run, in large pages: first touched,
+  // they fault once per large page rather than once per small one.
   static constexpr std::size_t years_memory_size = std::size_t{4} << 20;
-  explicit Folded(bool nearest_)
-      : nearest(nearest_), years_memory(years_memory_size, &platform::os::large_block_memory()) {}
+  // At most station_room stations fold.
+  Folded(bool nearest_, std::size_t station_room_)
+      : nearest(nearest_),
+        station_room(station_room_),
+        years_memory(years_memory_size, &platform::os::large_block_memory()) {}
   ~Folded() { series.clear(); }
   Folded(const Folded &) = delete;
   Folded &operator=(const Folded &) = delete;
   struct Year {
     std::int32_t year;
     Day_words valid{}, any_part{};
-    double *sums = nullptr, *weighted = nullptr;  // by inverse distance, year_slots each
+    // By inverse distance: the weighted values (year_slots of them) and the
+    // days at which each station takes part (station_room of them).
+    double *weighted = nullptr;
+    Day_words *parts = nullptr;
     // By nearest station.
     std::array<float, year_slots> *values = nullptr;
     std::array<std::uint8_t, year_slots> *offered = nullptr;
@@ -586,7 +593,7 @@ struct ZEB_database_interpolator::Folded {
   struct Folded_series {
     Series series;
     std::pmr::vector<Year> years;  // in order
-    Year &year(std::int32_t of, bool nearest) {
+    Year &year(std::int32_t of, bool nearest, std::size_t station_room) {
       const auto [index, found] = place_of_year(years, of, [](const Year &one) { return one.year; });
       if (found) return years[index];
       const auto at =
@@ -597,10 +604,10 @@ struct ZEB_database_interpolator::Folded {
         at->offered =
             new (memory.allocate(sizeof *at->offered, alignof(std::uint8_t))) std::array<std::uint8_t, year_slots>{};
       } else {
-        auto *both = static_cast<double *>(memory.allocate(2 * year_slots * sizeof(double), alignof(double)));
-        std::fill(both, both + 2 * year_slots, 0.0);
-        at->sums = both;
-        at->weighted = both + year_slots;
+        at->weighted = static_cast<double *>(memory.allocate(year_slots * sizeof(double), alignof(double)));
+        std::fill(at->weighted, at->weighted + year_slots, 0.0);
+        at->parts = static_cast<Day_words *>(memory.allocate(station_room * sizeof(Day_words), alignof(Day_words)));
+        std::uninitialized_fill_n(at->parts, station_room, Day_words{});
       }
       return *at;
     }
@@ -612,6 +619,7 @@ struct ZEB_database_interpolator::Folded {
         .first->second;
   }
   bool nearest;
+  std::size_t station_room;
   std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
   std::vector<std::string> progress;                                        // of the stations folded
@@ -680,7 +688,7 @@ struct ZEB_database_interpolator::Folding {
       }
       // Missing outside the run: its days alone.
       const Day_words part = valid_quality_days(qualities.data());
-      Folded::Year &year = series.into->year(each.year, folded.nearest);
+      Folded::Year &year = series.into->year(each.year, folded.nearest, folded.station_room);
       for (std::size_t word = 0; word < part.size(); ++word) {
         year.valid[word] |= part[word];
         if (folded.nearest)
@@ -691,10 +699,13 @@ struct ZEB_database_interpolator::Folding {
           }
         year.any_part[word] |= part[word];
       }
-      // A day it does not take part in adds nothing: the run's days alone.
-      if (!folded.nearest)
+      // A day it does not take part in adds nothing: the run's days alone;
+      // its weight is added at its part days once all stations are folded.
+      if (!folded.nearest) {
+        for (std::size_t word = 0; word < part.size(); ++word) year.parts[k][word] |= part[word];
         run.weights->add_valid_days(k, each.days, run_values, run_qualities, series.adjust ? &lapse : nullptr,
-                                    year.sums + each.slot, year.weighted + each.slot);
+                                    year.weighted + each.slot);
+      }
       std::fill_n(qualities.data() + each.slot, each.days, quality_missing);
       any_folded = true;
     }
@@ -761,6 +772,7 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
   for (const std::string &progress : folded->progress) out << std::endl << progress;
   std::size_t written = 0;
   Year_output output;
+  std::array<double, year_slots> sums;
   for (auto &[codes, one] : folded->series) {
     out << "variable code:" << hexadecimal(one.series.variable_code) << std::endl;
     for (Folded::Year &year : one.years) {
@@ -770,8 +782,12 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
         output.offered = *year.offered;
       } else {
         for (std::size_t word = 0; word < pending.size(); ++word) pending[word] &= year.valid[word];
+        // The stations' weights in the order they were folded.
+        sums.fill(0.0);
+        for (std::size_t k = 0; k < stations.size(); ++k)
+          weights->add_weights(k, year_slots, year.parts[k].data(), sums.data());
         for (std::size_t slot = 0; slot < year_slots; ++slot)
-          output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
+          output.values[slot] = static_cast<float>(sums[slot] > 0 ? year.weighted[slot] / sums[slot] : 0.0);
       }
       for (std::size_t slot = 0; slot < year_slots; ++slot) output.pending[slot] = has_day(pending, slot);
       written += write_year(target, one.series, year.year, output);
@@ -967,7 +983,8 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   const auto mode = response.interpolation_mode.get();
   if (own_sources &&
       (mode == Interpolation_mode_labeled::nearest || mode == Interpolation_mode_labeled::inverse_distance))
-    folded = std::make_unique<Folded>(mode == Interpolation_mode_labeled::nearest);
+    folded = std::make_unique<Folded>(mode == Interpolation_mode_labeled::nearest,
+                                      std::min<std::size_t>(candidates.size(), max_stations));
   for (const Ranked &candidate : candidates) {
     if (ranked.size() == max_stations) {
       out << "not among the " << max_stations << " nearest:" << candidate.station->get_key() << std::endl;
