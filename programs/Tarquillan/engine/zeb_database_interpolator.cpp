@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -569,13 +570,17 @@ struct ZEB_database_interpolator::Year_output {
 struct ZEB_database_interpolator::Folded {
   // The years of all series (about 4.5 KiB a year by inverse distance with
   // 32 stations) live as long as the run, in large pages: first touched,
-  // they fault once per large page rather than once per small one.
+  // they fault once per large page rather than once per small one. They
+  // fill a first block of whole large pages from its start, so that only
+  // the pages they reach are ever touched (a block the memory resource
+  // takes itself keeps its own record at its end, touching its last page).
   static constexpr std::size_t years_memory_size = std::size_t{4} << 20;
   // At most station_room stations fold.
   Folded(bool nearest_, std::size_t station_room_)
       : nearest(nearest_),
         station_room(station_room_),
-        years_memory(years_memory_size, &platform::os::large_block_memory()) {}
+        first_block(platform::os::large_block_memory().allocate(years_memory_size, alignof(std::max_align_t))),
+        years_memory(first_block.bytes, years_memory_size, &platform::os::large_block_memory()) {}
   ~Folded() { series.clear(); }
   Folded(const Folded &) = delete;
   Folded &operator=(const Folded &) = delete;
@@ -620,6 +625,13 @@ struct ZEB_database_interpolator::Folded {
   }
   bool nearest;
   std::size_t station_room;
+  // Given back once the years' memory (which does not own it) is gone.
+  struct First_block {
+    void *bytes;
+    ~First_block() {
+      platform::os::large_block_memory().deallocate(bytes, years_memory_size, alignof(std::max_align_t));
+    }
+  } first_block;
   std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
   std::vector<std::string> progress;                                        // of the stations folded
