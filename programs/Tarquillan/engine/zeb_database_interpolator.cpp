@@ -562,11 +562,11 @@ struct ZEB_database_interpolator::Year_output {
 // The target's values of every series folded station by station, nearest
 // first, each station's series read into memory of its own, let go once
 // folded. By series and year of the period: the days at which some station
-// holds a valid value and at which some takes part; by inverse distance the
-// sums of the weighted values of the stations so far and the days at which
-// each station takes part (the sums of the weights, results weighted /
-// sums, are added once all are folded), by nearest station the value and
-// quality of the nearest one taking part.
+// takes part (holds a valid value: a folded series is read as it is); by
+// inverse distance the sums of the weighted values of the stations so far
+// and the days at which each station takes part (the sums of the weights,
+// results weighted / sums, are added once all are folded), by nearest
+// station the value and quality of the nearest one taking part.
 struct ZEB_database_interpolator::Folded {
   // The years of all series (about 4.5 KiB a year by inverse distance with
   // 32 stations) live as long as the run, in large pages: first touched,
@@ -586,7 +586,7 @@ struct ZEB_database_interpolator::Folded {
   Folded &operator=(const Folded &) = delete;
   struct Year {
     std::int32_t year;
-    Day_words valid{}, any_part{};
+    Day_words any_part{};
     // By inverse distance: the weighted values (year_slots of them) and the
     // days at which each station takes part (station_room of them).
     double *weighted = nullptr;
@@ -602,7 +602,7 @@ struct ZEB_database_interpolator::Folded {
       const auto [index, found] = place_of_year(years, of, [](const Year &one) { return one.year; });
       if (found) return years[index];
       const auto at =
-          years.insert(years.begin() + std::ptrdiff_t(index), Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
+          years.insert(years.begin() + std::ptrdiff_t(index), Year{of, {}, nullptr, nullptr, nullptr, nullptr});
       std::pmr::memory_resource &memory = *years.get_allocator().resource();
       if (nearest) {
         at->values = new (memory.allocate(sizeof *at->values, alignof(float))) std::array<float, year_slots>{};
@@ -670,6 +670,13 @@ struct ZEB_database_interpolator::Folding {
         return;
       }
       series.into = &folded.series_of(codes, series.units);
+      // Room for the years of the station's period within the run's once (a few, whatever the period).
+      if (series.into->years.empty() && station.earliest_year <= station.latest_year) {
+        const std::int64_t first_year = std::max(station.earliest_year, std::int32_t{run.response.begin_year});
+        const std::int64_t last_year = std::min(station.latest_year, std::int32_t{run.response.end_year});
+        if (first_year <= last_year)
+          series.into->years.reserve(std::size_t(std::min<std::int64_t>(last_year - first_year + 1, 200)));
+      }
       series.adjust = run.response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
     }
     const double first_date = first_date_time(record);
@@ -702,7 +709,6 @@ struct ZEB_database_interpolator::Folding {
       const Day_words part = valid_quality_days(qualities.data());
       Folded::Year &year = series.into->year(each.year, folded.nearest, folded.station_room);
       for (std::size_t word = 0; word < part.size(); ++word) {
-        year.valid[word] |= part[word];
         if (folded.nearest)
           for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
             const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
@@ -788,12 +794,11 @@ std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &
   for (auto &[codes, one] : folded->series) {
     out << "variable code:" << hexadecimal(one.series.variable_code) << std::endl;
     for (Folded::Year &year : one.years) {
-      Day_words pending = year.any_part;
+      const Day_words &pending = year.any_part;
       if (folded->nearest) {
         output.values = *year.values;
         output.offered = *year.offered;
       } else {
-        for (std::size_t word = 0; word < pending.size(); ++word) pending[word] &= year.valid[word];
         // The stations' weights in the order they were folded.
         sums.fill(0.0);
         for (std::size_t k = 0; k < stations.size(); ++k)
