@@ -326,12 +326,18 @@ private:
 // written as text once (its records start on a few dates, one a year).
 class Progress_lines {
 public:
+  // The start date a record's line says.
+  static std::int32_t start_of(const ZEB::Binary_data_record_cowl &record) {
+    return static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
+  }
   void add(std::string &progress, const std::string &key, const ZEB::Binary_data_record_cowl &record) {
+    add(progress, key, start_of(record));
+  }
+  void add(std::string &progress, const std::string &key, std::int32_t start) {
     if (key != lines_key) {
       lines.clear();
       lines_key = key;
     }
-    const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
     auto line = lines.find(start);
     if (line == lines.end()) {
       auto text = start_texts.find(start);
@@ -634,8 +640,10 @@ struct ZEB_database_interpolator::Folded {
   } first_block;
   std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
-  std::vector<std::string> progress;                                        // of the stations folded
-  Progress_lines progress_lines;                                            // of the station being folded
+  // The stations folded, each with the start dates of its records (as
+  // their progress lines say them once the target is written).
+  std::vector<std::pair<const Station_database_point *, std::vector<std::int32_t>>> progress;
+  Progress_lines progress_lines;
 };
 
 // A chosen station's daily records folded into the target's values, one
@@ -650,7 +658,7 @@ struct ZEB_database_interpolator::Folding {
 
   void take(const ZEB::Binary_data_record_cowl &record) {
     if (!folds || !takes_record(record, run.selected_codes)) return;
-    run.folded->progress_lines.add(lines, station.get_key(), record);
+    starts.push_back(Progress_lines::start_of(record));
     Folded &folded = *run.folded;
     const std::pair<std::uint16_t, std::uint32_t> codes = series_of(record);
     // A series' records mostly come one after the other.
@@ -733,9 +741,9 @@ struct ZEB_database_interpolator::Folding {
   std::size_t k;
   const Station_database_point &station;
   float lapse;
-  bool folds = true;        // every record taken so far folds
-  bool any_folded = false;  // some day was folded
-  std::string lines;        // the progress of its records
+  bool folds = true;                 // every record taken so far folds
+  bool any_folded = false;           // some day was folded
+  std::vector<std::int32_t> starts;  // of its records, for their progress lines
 
 private:
   struct Own_series {
@@ -767,7 +775,7 @@ bool ZEB_database_interpolator::open_folding(std::size_t k, Station_database_poi
   const bool opened =
       station.open(fault, [&folding](const ZEB::Binary_data_record_cowl &record) { folding.take(record); });
   if (opened && folding.folds) {
-    folded->progress.push_back(std::move(folding.lines));
+    folded->progress.emplace_back(&station, std::move(folding.starts));
     return true;
   }
   // What it folded goes with the folding; read again, the stations' series
@@ -787,7 +795,12 @@ void ZEB_database_interpolator::read_every_series() {
 }
 
 std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &target) {
-  for (const std::string &progress : folded->progress) out << std::endl << progress;
+  std::string lines;  // of one station at a time
+  for (const auto &[station, starts] : folded->progress) {
+    lines.clear();
+    for (const std::int32_t start : starts) folded->progress_lines.add(lines, station->get_key(), start);
+    out << std::endl << lines;
+  }
   std::size_t written = 0;
   Year_output output;
   std::array<double, year_slots> sums;
