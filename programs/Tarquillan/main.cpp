@@ -1,4 +1,6 @@
 // Tarquillan: fills one ZEB database from the surrounding station databases.
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,13 @@
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 
 int main(int argc, char **argv) {
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+  // The chosen stations are read one after another, each file whole into a
+  // buffer of about its size: the memory one station lets go is kept for the
+  // next rather than given back to the system and taken again, page by page.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   return Tarquillan::run(words, std::cout, std::cerr);
 }

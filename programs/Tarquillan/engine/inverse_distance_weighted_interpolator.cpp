@@ -137,16 +137,16 @@ void add_weighted_days(double weight, std::size_t days, const float *__restrict 
     }
 }
 
-// add_weighted_days over days that take part where their quality is valid
-// (below 128), from the values and qualities as stored: a day of another
-// quality adds 0 to both sums whatever its value holds. The same sums, bit
-// for bit, as add_weighted_days of the values made 0 there and the parts.
+// The weighted values of add_weighted_days over days that take part where
+// their quality is valid (below 128), from the values and qualities as
+// stored: a day of another quality adds 0 whatever its value holds. The
+// same sums, bit for bit, as add_weighted_days of the values made 0 there.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void add_weighted_valid_days(double weight, std::size_t days, const float *__restrict own,
                              const std::uint8_t *__restrict qualities, const float *offset_or_none,
-                             double *__restrict sum, double *__restrict total) {
+                             double *__restrict total) {
   // The part 1 where the quality's bit 0x80 is clear; the value's bits kept
   // where it takes part, else none: no branch, so that the days vectorise.
   const auto part = [qualities](std::size_t d) { return static_cast<std::uint32_t>((qualities[d] >> 7) ^ 1u); };
@@ -157,23 +157,38 @@ void add_weighted_valid_days(double weight, std::size_t days, const float *__res
     const float offset = *offset_or_none;
     for (std::size_t d = 0; d < days; ++d) {
       const std::uint32_t takes = part(d);
-      sum[d] += weight * double(takes);
       total[d] += weight * double(value(d, takes) + offset * float(takes));
     }
   } else
-    for (std::size_t d = 0; d < days; ++d) {
-      const std::uint32_t takes = part(d);
-      sum[d] += weight * double(takes);
-      total[d] += weight * double(value(d, takes));
-    }
+    for (std::size_t d = 0; d < days; ++d) total[d] += weight * double(value(d, part(d)));
+}
+
+// add_weighted_days's sums of the weights, the parts given as bits: the
+// weight's bits where a day's bit is set, else +0.0, which is weight * part
+// for a weight finite and above 0. Word by word, so that its days vectorise.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void add_weight_of_days(double weight, std::size_t days, const std::uint64_t *__restrict words,
+                        double *__restrict sum) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(weight);
+  for (std::size_t first = 0; first < days; first += 64) {
+    const std::uint64_t word = words[first / 64];
+    double *const own = sum + first;
+    const std::size_t count = std::min<std::size_t>(64, days - first);
+    for (std::size_t d = 0; d < count; ++d) own[d] += std::bit_cast<double>(bits & (0u - ((word >> d) & 1u)));
+  }
 }
 
 }  // namespace
 
 void Station_weights::add_valid_days(std::size_t i, std::size_t days, const float *values,
-                                     const std::uint8_t *qualities, const float *offset, double *sums,
-                                     double *weighted) const {
-  add_weighted_valid_days(weights[i], days, values, qualities, offset, sums, weighted);
+                                     const std::uint8_t *qualities, const float *offset, double *weighted) const {
+  add_weighted_valid_days(weights[i], days, values, qualities, offset, weighted);
+}
+
+void Station_weights::add_weights(std::size_t i, std::size_t days, const std::uint64_t *parts, double *sums) const {
+  add_weight_of_days(weights[i], days, parts, sums);
 }
 
 void Station_weights::add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts,

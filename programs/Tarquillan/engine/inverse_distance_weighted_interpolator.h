@@ -102,11 +102,18 @@ public:
   void add_block(std::size_t i, std::size_t days, const float *values, const std::uint8_t *parts, const float *offset,
                  double *sums, double *weighted) const;
 
-  // add_block of a block whose days take part where their quality is valid
-  // (below 128), from the values and qualities as a record stores them: a day of
-  // another quality adds nothing, whatever its value holds.
+  // add_block's weighted values of a block whose days take part where their
+  // quality is valid (below 128), from the values and qualities as a record
+  // stores them: a day of another quality adds nothing, whatever its value
+  // holds. With add_weights of the days of valid quality, add_block's sums
+  // bit for bit.
   void add_valid_days(std::size_t i, std::size_t days, const float *values, const std::uint8_t *qualities,
-                      const float *offset, double *sums, double *weighted) const;
+                      const float *offset, double *weighted) const;
+  // add_block's sums of the weights: adds station i's weight to sums where it
+  // takes part (bit d % 64 of parts[d / 64] is set). The weights of a day
+  // added in the order of the stations, whenever they are added, give
+  // add_block's sums bit for bit.
+  void add_weights(std::size_t i, std::size_t days, const std::uint64_t *parts, double *sums) const;
 
   std::vector<double> distances;  // metres
 

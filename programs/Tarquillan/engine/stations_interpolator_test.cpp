@@ -68,7 +68,8 @@ TEST(Station_weights, SumsAsTheInterpolatorOfTheMask) {
   EXPECT_EQ(with_target.interpolate(0, values), 0.0);
 }
 
-// Stations added from the values and qualities as stored give the sums of
+// Stations added from the values and qualities as stored, and their
+// weights from the days of valid quality, give the sums of
 // interpolate_blocks over the same days bit for bit, with and without the
 // offsets: a day of a quality not valid adds nothing, whatever its value
 // holds (not a number, a huge one), so a missing value never counts.
@@ -95,10 +96,12 @@ TEST(Station_weights, AddsTheDaysOfValidQualityAsTheBlocks) {
     const std::uint64_t *part_words[] = {parts[0].data(), parts[1].data(), parts[2].data()};
     std::vector<double> blocks(days);
     weights.interpolate_blocks(1, days, values, part_words, offset, blocks.data());
+    // The weights of the days added once every station's values are.
     std::vector<double> sums(days, 0.0), weighted(days, 0.0);
     for (std::size_t i = 0; i < 3; ++i)
-      weights.add_valid_days(i, days, stored[i].data(), qualities[i].data(), offset ? offset + i : nullptr, sums.data(),
+      weights.add_valid_days(i, days, stored[i].data(), qualities[i].data(), offset ? offset + i : nullptr,
                              weighted.data());
+    for (std::size_t i = 0; i < 3; ++i) weights.add_weights(i, days, parts[i].data(), sums.data());
     for (std::size_t d = 0; d < days; ++d)
       EXPECT_EQ(sums[d] > 0 ? weighted[d] / sums[d] : 0.0, blocks[d]) << d << (offset ? " with offsets" : "");
   }

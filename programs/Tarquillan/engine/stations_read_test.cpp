@@ -102,9 +102,9 @@ TEST(Tarquillan, ReadsEachChosenStationsFileOnce) {
   const Run_reading run = run_over_stations(root);
   const std::uint64_t read = run.read;
   EXPECT_NE(run.out.find("station count=3\n"), std::string::npos) << run.out.substr(0, 2000);
-  // Beside the chosen files (at most once each: files this large are read
-  // through a mapping, their bytes not copied): the response, the four
-  // files' headers and the target made, a few kilobytes.
+  // Beside the chosen files (at most once each: the headers of files this
+  // large are read through a mapping, their bodies in one read): the
+  // response, the four files' headers and the target made, a few kilobytes.
   EXPECT_LE(read, chosen_bytes + 32 * 1024)
       << "read " << read << " bytes; the chosen stations' files hold " << chosen_bytes;
 }

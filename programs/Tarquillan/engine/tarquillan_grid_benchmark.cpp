@@ -323,10 +323,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
     for (const std::vector<std::string> &files : chosen)
       for (const std::string &file : files) {
         ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
-        ORVEX::Binary_file_fstream *binary = database.provide_binary_file();
-        if (binary) binary->read_ahead_to_end();
+        if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
         database.initialize();
-        if (binary) binary->begin_mapped_reading();
         if (ZEB::opened_database_fault(database, [&records](const ZEB::Binary_data_record_cowl &) { ++records; })) {
           state.SkipWithError(("a chosen station does not read whole: " + file).c_str());
           return;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -325,12 +326,18 @@ private:
 // written as text once (its records start on a few dates, one a year).
 class Progress_lines {
 public:
+  // The start date a record's line says.
+  static std::int32_t start_of(const ZEB::Binary_data_record_cowl &record) {
+    return static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
+  }
   void add(std::string &progress, const std::string &key, const ZEB::Binary_data_record_cowl &record) {
+    add(progress, key, start_of(record));
+  }
+  void add(std::string &progress, const std::string &key, std::int32_t start) {
     if (key != lines_key) {
       lines.clear();
       lines_key = key;
     }
-    const auto start = static_cast<std::int32_t>(std::trunc(record.get_time_stamp()));
     auto line = lines.find(start);
     if (line == lines.end()) {
       auto text = start_texts.find(start);
@@ -482,14 +489,14 @@ bool Station_database_point::open(std::string &fault,
                                   const std::function<void(const ZEB::Binary_data_record_cowl &)> &take) {
   if (!open_fault) {
     // The station is checked as opened, and its records taken as it is
-    // checked: its file is read once, its records' headers and then their
-    // values from the same bytes (through a mapping of the file where it can
-    // be mapped, else read whole at once), each record let go once taken.
+    // checked: its records' headers are read as the open reads them (from a
+    // mapping of the file where it maps), then its bodies from the file read
+    // whole at once into a buffer, which the next station's reuses (no
+    // second mapping to be made, faulted in and let go), each record let go
+    // once taken.
     file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
-    ORVEX::Binary_file_fstream *binary = file->provide_binary_file();
-    if (binary) binary->read_ahead_to_end();
+    if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
     file->initialize();
-    if (binary) binary->begin_mapped_reading();
     open_fault = ZEB::opened_database_fault(
                      *file, take ? take : [](const ZEB::Binary_data_record_cowl &) {})
                      .value_or("");
@@ -561,24 +568,35 @@ struct ZEB_database_interpolator::Year_output {
 // The target's values of every series folded station by station, nearest
 // first, each station's series read into memory of its own, let go once
 // folded. By series and year of the period: the days at which some station
-// holds a valid value and at which some takes part; by inverse distance the
-// sums of the weights and of the weighted values of the stations so far
-// (results weighted / sums), by nearest station the value and quality of
-// the nearest one taking part.
+// takes part (holds a valid value: a folded series is read as it is); by
+// inverse distance the sums of the weighted values of the stations so far
+// and the days at which each station takes part (the sums of the weights,
+// results weighted / sums, are added once all are folded), by nearest
+// station the value and quality of the nearest one taking part.
 struct ZEB_database_interpolator::Folded {
-  // The years of all series (about 8 KiB a year by inverse distance) live
-  // as long as the run, in large pages: first touched, they fault once per
-  // large page rather than once per small one.
+  // The years of all series (about 4.5 KiB a year by inverse distance with
+  // 32 stations) live as long as the run, in large pages: first touched,
+  // they fault once per large page rather than once per small one. They
+  // fill a first block of whole large pages from its start, so that only
+  // the pages they reach are ever touched (a block the memory resource
+  // takes itself keeps its own record at its end, touching its last page).
   static constexpr std::size_t years_memory_size = std::size_t{4} << 20;
-  explicit Folded(bool nearest_)
-      : nearest(nearest_), years_memory(years_memory_size, &platform::os::large_block_memory()) {}
+  // At most station_room stations fold.
+  Folded(bool nearest_, std::size_t station_room_)
+      : nearest(nearest_),
+        station_room(station_room_),
+        first_block(platform::os::large_block_memory().allocate(years_memory_size, alignof(std::max_align_t))),
+        years_memory(first_block.bytes, years_memory_size, &platform::os::large_block_memory()) {}
   ~Folded() { series.clear(); }
   Folded(const Folded &) = delete;
   Folded &operator=(const Folded &) = delete;
   struct Year {
     std::int32_t year;
-    Day_words valid{}, any_part{};
-    double *sums = nullptr, *weighted = nullptr;  // by inverse distance, year_slots each
+    Day_words any_part{};
+    // By inverse distance: the weighted values (year_slots of them) and the
+    // days at which each station takes part (station_room of them).
+    double *weighted = nullptr;
+    Day_words *parts = nullptr;
     // By nearest station.
     std::array<float, year_slots> *values = nullptr;
     std::array<std::uint8_t, year_slots> *offered = nullptr;
@@ -586,21 +604,21 @@ struct ZEB_database_interpolator::Folded {
   struct Folded_series {
     Series series;
     std::pmr::vector<Year> years;  // in order
-    Year &year(std::int32_t of, bool nearest) {
+    Year &year(std::int32_t of, bool nearest, std::size_t station_room) {
       const auto [index, found] = place_of_year(years, of, [](const Year &one) { return one.year; });
       if (found) return years[index];
       const auto at =
-          years.insert(years.begin() + std::ptrdiff_t(index), Year{of, {}, {}, nullptr, nullptr, nullptr, nullptr});
+          years.insert(years.begin() + std::ptrdiff_t(index), Year{of, {}, nullptr, nullptr, nullptr, nullptr});
       std::pmr::memory_resource &memory = *years.get_allocator().resource();
       if (nearest) {
         at->values = new (memory.allocate(sizeof *at->values, alignof(float))) std::array<float, year_slots>{};
         at->offered =
             new (memory.allocate(sizeof *at->offered, alignof(std::uint8_t))) std::array<std::uint8_t, year_slots>{};
       } else {
-        auto *both = static_cast<double *>(memory.allocate(2 * year_slots * sizeof(double), alignof(double)));
-        std::fill(both, both + 2 * year_slots, 0.0);
-        at->sums = both;
-        at->weighted = both + year_slots;
+        at->weighted = static_cast<double *>(memory.allocate(year_slots * sizeof(double), alignof(double)));
+        std::fill(at->weighted, at->weighted + year_slots, 0.0);
+        at->parts = static_cast<Day_words *>(memory.allocate(station_room * sizeof(Day_words), alignof(Day_words)));
+        std::uninitialized_fill_n(at->parts, station_room, Day_words{});
       }
       return *at;
     }
@@ -612,10 +630,20 @@ struct ZEB_database_interpolator::Folded {
         .first->second;
   }
   bool nearest;
+  std::size_t station_room;
+  // Given back once the years' memory (which does not own it) is gone.
+  struct First_block {
+    void *bytes;
+    ~First_block() {
+      platform::os::large_block_memory().deallocate(bytes, years_memory_size, alignof(std::max_align_t));
+    }
+  } first_block;
   std::pmr::monotonic_buffer_resource years_memory;                         // of the series' years
   std::map<std::pair<std::uint16_t, std::uint32_t>, Folded_series> series;  // by 32-bit code and variable
-  std::vector<std::string> progress;                                        // of the stations folded
-  Progress_lines progress_lines;                                            // of the station being folded
+  // The stations folded, each with the start dates of its records (as
+  // their progress lines say them once the target is written).
+  std::vector<std::pair<const Station_database_point *, std::vector<std::int32_t>>> progress;
+  Progress_lines progress_lines;
 };
 
 // A chosen station's daily records folded into the target's values, one
@@ -630,7 +658,7 @@ struct ZEB_database_interpolator::Folding {
 
   void take(const ZEB::Binary_data_record_cowl &record) {
     if (!folds || !takes_record(record, run.selected_codes)) return;
-    run.folded->progress_lines.add(lines, station.get_key(), record);
+    starts.push_back(Progress_lines::start_of(record));
     Folded &folded = *run.folded;
     const std::pair<std::uint16_t, std::uint32_t> codes = series_of(record);
     // A series' records mostly come one after the other.
@@ -650,6 +678,13 @@ struct ZEB_database_interpolator::Folding {
         return;
       }
       series.into = &folded.series_of(codes, series.units);
+      // Room for the years of the station's period within the run's once (a few, whatever the period).
+      if (series.into->years.empty() && station.earliest_year <= station.latest_year) {
+        const std::int64_t first_year = std::max(station.earliest_year, std::int32_t{run.response.begin_year});
+        const std::int64_t last_year = std::min(station.latest_year, std::int32_t{run.response.end_year});
+        if (first_year <= last_year)
+          series.into->years.reserve(std::size_t(std::min<std::int64_t>(last_year - first_year + 1, 200)));
+      }
       series.adjust = run.response.estimate_environmental_lapse_rate_adjustment && is_air_temperature(codes.second);
     }
     const double first_date = first_date_time(record);
@@ -680,9 +715,8 @@ struct ZEB_database_interpolator::Folding {
       }
       // Missing outside the run: its days alone.
       const Day_words part = valid_quality_days(qualities.data());
-      Folded::Year &year = series.into->year(each.year, folded.nearest);
+      Folded::Year &year = series.into->year(each.year, folded.nearest, folded.station_room);
       for (std::size_t word = 0; word < part.size(); ++word) {
-        year.valid[word] |= part[word];
         if (folded.nearest)
           for (std::uint64_t taken = part[word] & ~year.any_part[word]; taken != 0; taken &= taken - 1) {
             const std::size_t slot = word * 64 + std::size_t(std::countr_zero(taken));
@@ -691,10 +725,13 @@ struct ZEB_database_interpolator::Folding {
           }
         year.any_part[word] |= part[word];
       }
-      // A day it does not take part in adds nothing: the run's days alone.
-      if (!folded.nearest)
+      // A day it does not take part in adds nothing: the run's days alone;
+      // its weight is added at its part days once all stations are folded.
+      if (!folded.nearest) {
+        for (std::size_t word = 0; word < part.size(); ++word) year.parts[k][word] |= part[word];
         run.weights->add_valid_days(k, each.days, run_values, run_qualities, series.adjust ? &lapse : nullptr,
-                                    year.sums + each.slot, year.weighted + each.slot);
+                                    year.weighted + each.slot);
+      }
       std::fill_n(qualities.data() + each.slot, each.days, quality_missing);
       any_folded = true;
     }
@@ -704,9 +741,9 @@ struct ZEB_database_interpolator::Folding {
   std::size_t k;
   const Station_database_point &station;
   float lapse;
-  bool folds = true;        // every record taken so far folds
-  bool any_folded = false;  // some day was folded
-  std::string lines;        // the progress of its records
+  bool folds = true;                 // every record taken so far folds
+  bool any_folded = false;           // some day was folded
+  std::vector<std::int32_t> starts;  // of its records, for their progress lines
 
 private:
   struct Own_series {
@@ -738,7 +775,7 @@ bool ZEB_database_interpolator::open_folding(std::size_t k, Station_database_poi
   const bool opened =
       station.open(fault, [&folding](const ZEB::Binary_data_record_cowl &record) { folding.take(record); });
   if (opened && folding.folds) {
-    folded->progress.push_back(std::move(folding.lines));
+    folded->progress.emplace_back(&station, std::move(folding.starts));
     return true;
   }
   // What it folded goes with the folding; read again, the stations' series
@@ -758,20 +795,29 @@ void ZEB_database_interpolator::read_every_series() {
 }
 
 std::size_t ZEB_database_interpolator::write_folded(ZEB::Database_file_indexed &target) {
-  for (const std::string &progress : folded->progress) out << std::endl << progress;
+  std::string lines;  // of one station at a time
+  for (const auto &[station, starts] : folded->progress) {
+    lines.clear();
+    for (const std::int32_t start : starts) folded->progress_lines.add(lines, station->get_key(), start);
+    out << std::endl << lines;
+  }
   std::size_t written = 0;
   Year_output output;
+  std::array<double, year_slots> sums;
   for (auto &[codes, one] : folded->series) {
     out << "variable code:" << hexadecimal(one.series.variable_code) << std::endl;
     for (Folded::Year &year : one.years) {
-      Day_words pending = year.any_part;
+      const Day_words &pending = year.any_part;
       if (folded->nearest) {
         output.values = *year.values;
         output.offered = *year.offered;
       } else {
-        for (std::size_t word = 0; word < pending.size(); ++word) pending[word] &= year.valid[word];
+        // The stations' weights in the order they were folded.
+        sums.fill(0.0);
+        for (std::size_t k = 0; k < stations.size(); ++k)
+          weights->add_weights(k, year_slots, year.parts[k].data(), sums.data());
         for (std::size_t slot = 0; slot < year_slots; ++slot)
-          output.values[slot] = static_cast<float>(year.sums[slot] > 0 ? year.weighted[slot] / year.sums[slot] : 0.0);
+          output.values[slot] = static_cast<float>(sums[slot] > 0 ? year.weighted[slot] / sums[slot] : 0.0);
       }
       for (std::size_t slot = 0; slot < year_slots; ++slot) output.pending[slot] = has_day(pending, slot);
       written += write_year(target, one.series, year.year, output);
@@ -967,7 +1013,8 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   const auto mode = response.interpolation_mode.get();
   if (own_sources &&
       (mode == Interpolation_mode_labeled::nearest || mode == Interpolation_mode_labeled::inverse_distance))
-    folded = std::make_unique<Folded>(mode == Interpolation_mode_labeled::nearest);
+    folded = std::make_unique<Folded>(mode == Interpolation_mode_labeled::nearest,
+                                      std::min<std::size_t>(candidates.size(), max_stations));
   for (const Ranked &candidate : candidates) {
     if (ranked.size() == max_stations) {
       out << "not among the " << max_stations << " nearest:" << candidate.station->get_key() << std::endl;
