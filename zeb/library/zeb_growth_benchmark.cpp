@@ -290,6 +290,14 @@ std::uint64_t stream_header_walk(const fs::path &path) {
   return sum;
 }
 
+// Runs the operation once, keeping in fastest the seconds it took when fewer.
+template <typename Operation>
+void keep_fastest(double &fastest, const Operation &operation) {
+  const auto start = Clock::now();
+  operation();
+  fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
 // The file built by appends beside the file of the same bytes written in
 // one go: their mapped header walks, and the built file opened for reading
 // and for reading and writing (the yearly opens' mode), taking turns 15
@@ -297,11 +305,6 @@ std::uint64_t stream_header_walk(const fs::path &path) {
 Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one_go) {
   Grown_file_figures figures_of_file;
   std::uint64_t checksum = 0;
-  const auto keep_fastest = [](double &fastest, const auto &operation) {
-    const auto start = Clock::now();
-    operation();
-    fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-  };
   for (int turn = 0; turn < 15; ++turn) {
     keep_fastest(figures_of_file.walk, [&] { checksum += mapped_header_walk(grown); });
     keep_fastest(figures_of_file.one_go_walk, [&] { checksum += mapped_header_walk(one_go); });
@@ -330,20 +333,14 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
     for (int turn = 0; turn < 15; ++turn) {
       // The part of the open no indexing avoids: the file opened through its
       // stream class and mapped, and the same walk of the headers in the mapping.
-      auto read_start = Clock::now();
-      checksum += stream_header_walk(path);
-      stream_fastest = std::min(stream_fastest, std::chrono::duration<double>(Clock::now() - read_start).count());
-      auto start = Clock::now();
-      {
+      keep_fastest(stream_fastest, [&] { checksum += stream_header_walk(path); });
+      keep_fastest(open_fastest, [&] {
         Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
         file.initialize();
         records = file.record_count();
         if (read_one) checksum += bits_of(value_at(file, 0x01870001u, (first_year + years / 2) * 1000.0 + 100));
-      }
-      open_fastest = std::min(open_fastest, std::chrono::duration<double>(Clock::now() - start).count());
-      start = Clock::now();
-      checksum += mapped_header_walk(path);
-      walk_fastest = std::min(walk_fastest, std::chrono::duration<double>(Clock::now() - start).count());
+      });
+      keep_fastest(walk_fastest, [&] { checksum += mapped_header_walk(path); });
     }
     state.SetIterationTime(open_fastest);
   }
