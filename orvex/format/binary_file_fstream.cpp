@@ -340,6 +340,16 @@ bool Binary_file_fstream::begin_mapped_reading() {
   // The mapping shows the file: every byte written so far must be there.
   if (!flush_to_file() || !(mode & binary_mode_read) || !stream->good() || known_length <= read_ahead_size)
     return false;
+  if (whole_read_ahead) {
+    // The file read whole at once serves the pass and the reads after it.
+    const std::uint64_t at = position;
+    position = 0;
+    whole_pass =
+        in_cache(0, static_cast<std::size_t>(known_length)) || fill_cache(static_cast<std::size_t>(known_length));
+    position = at;
+    whole_pass = whole_pass && cache_start == 0 && cache_size == known_length;
+    return whole_pass;
+  }
   // The file as opened is mapped the first time; later passes open it anew
   // (a mapping shows the file only as long as it was when mapped).
   std::unique_ptr<platform::os::Random_access_file> file = std::move(opened);
@@ -358,6 +368,7 @@ bool Binary_file_fstream::begin_mapped_reading() {
 }
 
 void Binary_file_fstream::end_mapped_reading() {
+  whole_pass = false;
   if (cache_mapped) drop_cache();
   mapped.reset();
 }

@@ -65,6 +65,8 @@ class Binary_file_fstream : public Binary_file_abstract {
   // A write to the file failed (a full disk, say) since the file was opened.
   bool write_failed = false;
   bool whole_read_ahead = false;  // read_ahead_to_end
+  // A pass of reads served from the whole file read ahead (begin_mapped_reading).
+  bool whole_pass = false;
 
 public:
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
@@ -121,7 +123,9 @@ public:
   char *take_room_to_write(std::size_t count) override;
   // From the next read on, reads ahead to the end of the file at once: for a
   // reader that reads the whole file, its records' headers and then their
-  // bodies, so that each byte is read from the file once.
+  // bodies, so that each byte is read from the file once: a pass of
+  // begin_mapped_reading then reads the whole file at once and is served from
+  // those bytes, which the reads after it go on taking (the file is not mapped).
   void read_ahead_to_end() { whole_read_ahead = true; }
   // Until end_mapped_reading, reads are served from a mapping of the file,
   // as many bytes as it holds now: for a pass that reads a little of every
@@ -137,7 +141,7 @@ public:
   // when reading is not mapped, the file's byte order is not this machine's,
   // or the stream has failed.
   const char *mapped_file_bytes() const {
-    return cache_mapped && !endian_swapping && stream && stream->good() && cache_start == 0 &&
+    return (cache_mapped || whole_pass) && !endian_swapping && stream && stream->good() && cache_start == 0 &&
                    cache_size == known_length
                ? cache
                : nullptr;
@@ -171,6 +175,7 @@ private:
     cache = nullptr;
     cache_size = 0;
     cache_mapped = false;
+    whole_pass = false;
   }
   // get_scalar when the bytes lie read ahead, within the read limit, in the
   // file's own byte order, and the stream is good (what get_bytes asks).

@@ -270,9 +270,9 @@ void read_bytes(Binary_file_fstream &binary, unsigned char *bytes, std::size_t s
 // writes and reads of sizes around the read-ahead window, and of scalars,
 // against a model; with room, writes also into room taken where the file
 // gives it; with mapped, reads also through a mapping of the file begun and
-// ended at random.
-void expect_coherent_with_the_file(bool room, bool mapped = false) {
-  Temp_file file(room ? "coherent_room" : mapped ? "coherent_mapped" : "coherent");
+// ended at random; with whole, that pass served from the file read whole.
+void expect_coherent_with_the_file(bool room, bool mapped = false, bool whole = false) {
+  Temp_file file(room ? "coherent_room" : whole ? "coherent_whole" : mapped ? "coherent_mapped" : "coherent");
   int mappings = 0;
   std::vector<unsigned char> model;
   std::uint32_t seed = 12345;
@@ -284,6 +284,7 @@ void expect_coherent_with_the_file(bool room, bool mapped = false) {
   std::size_t last_write_end = 0;
   {
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
+    if (whole) binary.read_ahead_to_end();
     for (int step = 0; step < 6000; ++step) {
       if (mapped && next(40) == 0) {
         if (next(2)) {
@@ -291,6 +292,12 @@ void expect_coherent_with_the_file(bool room, bool mapped = false) {
           const bool began = binary.begin_mapped_reading();
           ASSERT_EQ(began, model.size() > 64 * 1024) << "step " << step;
           mappings += began;
+          // The pass's bytes are the file's.
+          const char *bytes = binary.mapped_file_bytes();
+          ASSERT_EQ(bytes != nullptr, began) << "step " << step;
+          if (bytes) {
+            ASSERT_EQ(std::memcmp(bytes, model.data(), model.size()), 0) << "step " << step;
+          }
         } else {
           binary.end_mapped_reading();
         }
@@ -357,6 +364,59 @@ TEST(Binary_file_fstream, RoomTakenToWriteStaysCoherentWithTheFile) { expect_coh
 
 TEST(Binary_file_fstream, ReadsThroughAMappingStayCoherentWithWritesAndTheFile) {
   expect_coherent_with_the_file(false, true);
+}
+
+TEST(Binary_file_fstream, PassesOverTheFileReadWholeStayCoherentWithWritesAndTheFile) {
+  expect_coherent_with_the_file(false, true, true);
+}
+
+// The bytes this process has read through system calls so far.
+std::uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "/proc/self/io holds no rchar line";
+  return 0;
+}
+
+// A reader of the whole file, headers first and then bodies: the pass over
+// the headers and every read after it are served from one reading of the
+// file, not from a mapping (a file replaced meanwhile changes nothing), and
+// the file is read once.
+TEST(Binary_file_fstream, APassOverAFileReadWholeReadsItOnce) {
+  Temp_file file("whole");
+  std::vector<std::uint32_t> counts(40000);
+  for (std::uint32_t i = 0; i < counts.size(); ++i) counts[i] = i;
+  {
+    std::ofstream out(file.path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(counts.data()), std::streamsize(counts.size() * 4));
+  }
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  binary.read_ahead_to_end();
+  const std::uint64_t before = bytes_read_so_far();
+  ASSERT_TRUE(binary.begin_mapped_reading());
+  const char *bytes = binary.mapped_file_bytes();
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::memcmp(bytes, counts.data(), counts.size() * 4), 0);
+  binary.end_mapped_reading();
+  EXPECT_EQ(binary.mapped_file_bytes(), nullptr) << "the pass is over";
+  // Overwritten in place by another writer: what was read stays what is served.
+  {
+    std::fstream other(file.path, std::ios::binary | std::ios::in | std::ios::out);
+    const std::uint32_t changed = 7;
+    other.seekp(4 * 39999);
+    other.write(reinterpret_cast<const char *>(&changed), 4);
+  }
+  for (const std::uint32_t at : {39999u, 0u, 123u}) {
+    binary.seek(4 * at);
+    EXPECT_EQ(binary.read_uint32(), at);
+  }
+  // Beside the file, only the reads of the counter itself (a few hundred bytes).
+  const std::uint64_t read = bytes_read_so_far() - before;
+  EXPECT_GE(read, counts.size() * 4);
+  EXPECT_LT(read, counts.size() * 4 + 4096);
 }
 
 // A file of the 40,000 counts from first, each a 32-bit integer.

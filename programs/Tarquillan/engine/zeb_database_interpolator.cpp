@@ -489,11 +489,10 @@ bool Station_database_point::open(std::string &fault,
                                   const std::function<void(const ZEB::Binary_data_record_cowl &)> &take) {
   if (!open_fault) {
     // The station is checked as opened, and its records taken as it is
-    // checked: its records' headers are read as the open reads them (from a
-    // mapping of the file where it maps), then its bodies from the file read
-    // whole at once into a buffer, which the next station's reuses (no
-    // second mapping to be made, faulted in and let go), each record let go
-    // once taken.
+    // checked: the file is read whole at once into a buffer, which the next
+    // station's reuses (no mapping to be made, faulted in and let go); the
+    // open's walk reads the records' headers from it, then their bodies are
+    // taken from it, each record let go once taken.
     file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
     if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
     file->initialize();
