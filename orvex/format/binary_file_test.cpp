@@ -1,6 +1,7 @@
 #include "orvex/format/binary_file_fstream.h"
 
 #include <gtest/gtest.h>
+#include "platform/os/testdata/bytes_read.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <algorithm>
@@ -370,16 +371,7 @@ TEST(Binary_file_fstream, PassesOverTheFileReadWholeStayCoherentWithWritesAndThe
   expect_coherent_with_the_file(false, true, true);
 }
 
-// The bytes this process has read through system calls so far.
-std::uint64_t bytes_read_so_far() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  ADD_FAILURE() << "/proc/self/io holds no rchar line";
-  return 0;
-}
+using test_support::bytes_read_so_far;
 
 // A reader of the whole file, headers first and then bodies: the pass over
 // the headers and every read after it are served from one reading of the

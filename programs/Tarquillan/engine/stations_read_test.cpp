@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/testdata/bytes_read.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -18,16 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarquillan_test;
 
-// The bytes this process has read through system calls so far.
-std::uint64_t bytes_read_so_far() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  ADD_FAILURE() << "/proc/self/io holds no rchar line";
-  return 0;
-}
+using test_support::bytes_read_so_far;
 
 // A run by inverse distance within 100 km of the point over the stations in
 // root/st, making root/t.ZEB: the bytes it read, its output and the response's size.
