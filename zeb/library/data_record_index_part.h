@@ -73,6 +73,8 @@ public:
     }
     read_after_header(file, big_body_sizes);
   }
+  // The bytes of the body's start that the part reads (of the code read last).
+  std::uint32_t body_start_bytes() const { return start_size; }
   // The same from the body's bytes in memory (all rec_length of them); false,
   // nothing read, when the body is shorter than the start the index reads
   // (a full read of the record then decides).

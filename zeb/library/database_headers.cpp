@@ -36,6 +36,8 @@ public:
     }
   }
   std::uint64_t bytes_read() const { return read_count; }
+  // Counts bytes a caller took from the mapping itself.
+  void note_mapped_bytes_taken(std::uint64_t count) { read_count += count; }
 
   std::iostream &write_raw(const void *, std::size_t) override { return unused; }
   std::iostream &read_raw(void *buffer, std::size_t count) override {
@@ -154,35 +156,46 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   bool beginning = false;                 // the first record is the beginning-of-file record
   std::optional<std::size_t> unreadable;  // the number of a record that cannot be read
   std::unique_ptr<Data_record_index_part> part;
+  const std::uint64_t header_size = ORVEX::Binary_record_header::header_size(big_body_sizes);
+  // body: the record's body in the mapping, or null.
+  const auto visit = [&](const ORVEX::Record_frame &frame, const char *body) {
+    if (body) reader.note_mapped_bytes_taken(header_size);
+    const std::uint16_t code = frame.header.rec_code;
+    if (frame.number == 1) beginning = code == code_BOF;
+    if (!beginning) return false;
+    const auto at = static_cast<std::uint32_t>(frame.position);
+    if (code == code_geolocation && !geolocation_seen) {
+      geolocation_seen = true;
+      Geolocation_record geolocation;
+      reader.seek(at);
+      geolocation.read(reader, big_body_sizes);
+      if (!geolocation.in_memory()) unreadable = frame.number;
+      headers.geolocation = geolocation.get_geolocation();
+    } else if (is_data_code(code)) {
+      // One part for a run of records of one code (the usual file),
+      // read from the body's start as the open's walk reads it: the
+      // walk met the record whole in the file.
+      if (!part || part->get_code() != code) part = std::make_unique<Data_record_index_part>(code);
+      part->rec_length = frame.header.rec_length;
+      if (body && part->read_whole_body_start(body)) {
+        reader.note_mapped_bytes_taken(part->body_start_bytes());
+      } else {
+        reader.seek(at + header_size);
+        part->read_after_whole_header(reader, big_body_sizes);
+      }
+      // As the whole check finds it: the record itself cannot be read.
+      if (!part->in_memory()) unreadable = frame.number;
+      const Record_span span = part->get_span();
+      headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
+      headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
+    }
+    return !unreadable;
+  };
+  // Mapped, the records are walked in its bytes; else through the reader.
   const std::optional<ORVEX::Record_frame_damage> damage =
-      ORVEX::walk_record_frames(reader, length, big_body_sizes, [&](const ORVEX::Record_frame &frame) {
-        const std::uint16_t code = frame.header.rec_code;
-        if (frame.number == 1) beginning = code == code_BOF;
-        if (!beginning) return false;
-        const auto at = static_cast<std::uint32_t>(frame.position);
-        if (code == code_geolocation && !geolocation_seen) {
-          geolocation_seen = true;
-          Geolocation_record geolocation;
-          reader.seek(at);
-          geolocation.read(reader, big_body_sizes);
-          if (!geolocation.in_memory()) unreadable = frame.number;
-          headers.geolocation = geolocation.get_geolocation();
-        } else if (is_data_code(code)) {
-          // One part for a run of records of one code (the usual file),
-          // read from the body's start as the open's walk reads it: the
-          // walk met the record whole in the file.
-          if (!part || part->get_code() != code) part = std::make_unique<Data_record_index_part>(code);
-          part->rec_length = frame.header.rec_length;
-          reader.seek(at + ORVEX::Binary_record_header::header_size(big_body_sizes));
-          part->read_after_whole_header(reader, big_body_sizes);
-          // As the whole check finds it: the record itself cannot be read.
-          if (!part->in_memory()) unreadable = frame.number;
-          const Record_span span = part->get_span();
-          headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
-          headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
-        }
-        return !unreadable;
-      });
+      mapped ? ORVEX::walk_record_frames_in(reinterpret_cast<const char *>(mapped), length, big_body_sizes, visit)
+             : ORVEX::walk_record_frames(reader, length, big_body_sizes,
+                                         [&](const ORVEX::Record_frame &frame) { return visit(frame, nullptr); });
   // A first record cut short, or of another code, makes no database.
   if (length > 0 &&
       (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning)) {

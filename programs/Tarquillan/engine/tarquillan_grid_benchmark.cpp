@@ -2,11 +2,12 @@
 // jittered layout, 500-900 m, 1981-2010, the 15 elements of mask ffff, 15 %
 // of days missing), radius 100 km so that the 32 nearest are kept, both
 // modes, against vectorised numpy/scipy reading the same ZEB files: both
-// times, their ratio (below 1: the engine is faster), and whether both give
-// the same values. The grid is timed as users run it, the program started
-// once per target on a response file of its own (as the front end starts
-// it), each run reading its own sources; beside it the same runs in this
-// process, each over its own sources, and over sources shared by all runs,
+// times (the two taking turns three times, each one's fastest kept), their
+// ratio (below 1: the engine is faster), and whether both give the same
+// values. The grid is timed as users run it, the program started once per
+// target on a response file of its own (as the front end starts it), each
+// run reading its own sources; beside it the same runs in this process, each
+// over its own sources, and over sources shared by all runs,
 // read once, as the numpy reference reads them. The goal: the grid as users
 // run it within the numpy time. Beside it the station choice's reading of the
 // sources' record headers against a buffered walk of the same headers, and
@@ -200,31 +201,38 @@ void BM_grid_against_numpy(benchmark::State &state) {
     }
     own_making_seconds = own_filling_seconds = 0;
     own_seconds = run_all("own", nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    for (int t = 0; t < 36 && program_failure.empty(); ++t)
-      for (const int mode : {0, 1}) {
-        fs::remove(target_name("program", t, mode));
-        const std::string response = response_name(t, mode);
-        const test_support::Program_output run =
-            test_support::run_program({TARQUILLAN_PROGRAM, response, response}, {true, {}});
-        if (run.status != 0) program_failure = "the program failed on " + response + ": " + run.output;
+    // The grid as users run it and the numpy reference take turns three
+    // times, each side's fastest turn kept: on a machine whose speed moves,
+    // both sides are taken at their best.
+    program_seconds = numpy_seconds = 1e300;
+    for (int turn = 0; turn < 3; ++turn) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int t = 0; t < 36 && program_failure.empty(); ++t)
+        for (const int mode : {0, 1}) {
+          fs::remove(target_name("program", t, mode));
+          const std::string response = response_name(t, mode);
+          const test_support::Program_output run =
+              test_support::run_program({TARQUILLAN_PROGRAM, response, response}, {true, {}});
+          if (run.status != 0) program_failure = "the program failed on " + response + ": " + run.output;
+        }
+      program_seconds =
+          std::min(program_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (!program_failure.empty()) {
+        state.SkipWithError(program_failure.c_str());
+        return;
       }
-    program_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!program_failure.empty()) {
-      state.SkipWithError(program_failure.c_str());
-      return;
+      const test_support::Program_output reference = test_support::run_program(
+          {"/usr/bin/python3", "-B",
+           std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
+           (temporary.path() / "grid.json").string()});
+      const std::size_t at = reference.output.rfind("\"seconds\": ");
+      if (reference.status != 0 || at == std::string::npos) {
+        state.SkipWithError(
+            ("the numpy reference did not run (python3-numpy, python3-scipy): " + reference.output).c_str());
+        return;
+      }
+      numpy_seconds = std::min(numpy_seconds, std::stod(reference.output.substr(at + 11)));
     }
-    const test_support::Program_output reference = test_support::run_program(
-        {"/usr/bin/python3", "-B",
-         std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
-         (temporary.path() / "grid.json").string()});
-    const std::size_t at = reference.output.rfind("\"seconds\": ");
-    if (reference.status != 0 || at == std::string::npos) {
-      state.SkipWithError(
-          ("the numpy reference did not run (python3-numpy, python3-scipy): " + reference.output).c_str());
-      return;
-    }
-    numpy_seconds = std::stod(reference.output.substr(at + 11));
   }
 
   // Both give the same values: nearest identical, inverse distance within
