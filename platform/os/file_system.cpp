@@ -342,6 +342,10 @@ std::string mapped_path(std::string_view path) {
 
 std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 
+std::string native_path(std::string_view path, Folder_listings &listings) {
+  return resolve_case(mapped_path(path), true, &listings.listed);
+}
+
 std::string output_path(std::string_view path) { return resolve_case(mapped_path(path), false); }
 
 std::string entry_kind_text(int type) {
@@ -370,14 +374,20 @@ int entry_type(const std::string &path) {
   return static_cast<int>((st.st_mode & 0xF000) >> 12);
 }
 
+int own_entry_type(const std::string &path) {
+  struct stat st;
+  if (::lstat(native_path(path).c_str(), &st) != 0) return fail(), 0;
+  return static_cast<int>((st.st_mode & 0xF000) >> 12);
+}
+
 bool exists(const std::string &path) { return ::access(native_path(path).c_str(), F_OK) == 0 || fail(); }
 
 std::vector<bool> exist_all(const std::vector<std::string> &paths) {
-  Listings listings;
+  Folder_listings listings;
   std::vector<bool> found;
   found.reserve(paths.size());
   for (const std::string &path : paths)
-    found.push_back(::access(resolve_case(mapped_path(path), true, &listings).c_str(), F_OK) == 0 || fail());
+    found.push_back(::access(native_path(path, listings).c_str(), F_OK) == 0 || fail());
   return found;
 }
 

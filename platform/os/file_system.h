@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,14 @@
 namespace platform::os {
 
 std::string native_path(std::string_view path);
+// Folder listings read once for a group of lookups made together (a file and
+// the lock file beside it, say): native_path through them reads each folder
+// at most once, as it stood when first read.
+class Folder_listings {
+  std::map<std::string, std::vector<std::string>, std::less<>> listed;
+  friend std::string native_path(std::string_view path, Folder_listings &listings);
+};
+std::string native_path(std::string_view path, Folder_listings &listings);
 // The name a writer makes or replaces: as native_path, except that the last
 // name is kept as written unless a file of exactly that name exists, so that
 // a new output never takes a file whose name differs only in letter case
@@ -24,6 +34,9 @@ std::string output_path(std::string_view path);
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
 // 8 regular file, 10 symbolic link with lstat); 0 when missing.
 int entry_type(const std::string &path);
+// The type of the entry itself, as lstat tells it: 10 for a symbolic link,
+// whatever it names; 0 when missing.
+int own_entry_type(const std::string &path);
 // What an entry of that type is, for messages: "a folder", "a regular file",
 // "a symbolic link", "a FIFO", "a device", "a socket"; "neither a folder nor
 // a file" for another type.

@@ -85,6 +85,25 @@ TEST_F(File_system, ExistAllAnswersAsExistsForEachPath) {
   EXPECT_EQ(expected, (std::vector<bool>{false, true, true, true, false, true, false, false, false}));
 }
 
+// Lookups through one set of listings resolve names as native_path does,
+// each folder read once: a file made after its folder was read is not seen
+// through them, and is through a lookup of its own.
+TEST_F(File_system, LookupsThroughOneListingReadEachFolderOnce) {
+  folder.write("Suite/Nimbrel/n", "");
+  folder.write("Suite/cmakelists.TXT", "");
+  os::Folder_listings listings;
+  for (const char *name : {"Suite/CMakeLists.txt", "suite/NIMBREL/N", "Suite/new.txt", "Suite/x/y"})
+    EXPECT_EQ(os::native_path(folder / name, listings), os::native_path(folder / name)) << name;
+  folder.write("Suite/NEW.TXT", "");
+  EXPECT_EQ(os::native_path(folder / "Suite/new.txt", listings), folder / "Suite/new.txt");
+  EXPECT_EQ(os::native_path(folder / "Suite/new.txt"), folder / "Suite/NEW.TXT");
+  // The entry itself, a link whatever it names; found without regard to case.
+  EXPECT_EQ(os::own_entry_type(folder / "Suite/new.txt"), 8);
+  EXPECT_EQ(os::own_entry_type(folder / "Suite/none.txt"), 0);
+  fs::create_symlink(folder / "nowhere", folder / "Suite/link");
+  EXPECT_EQ(os::own_entry_type(folder / "suite/LINK"), 10);
+}
+
 TEST_F(File_system, TrashFollowsTheFreedesktopLayout) {
   env.set("XDG_DATA_HOME", folder / "data");
   std::string file = folder.write("work/a b $(x).txt", "text");

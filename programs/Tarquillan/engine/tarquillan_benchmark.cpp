@@ -93,16 +93,15 @@ void BM_interpolation_against_numpy(benchmark::State &state) {
       run.fill();
     }
     engine_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const test_support::Program_output reference = test_support::run_program(
-        {"/usr/bin/python3", "-B",
-         std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/interpolation_reference.py",
-         (temporary.path() / "input.json").string()});
-    const std::size_t at = reference.output.rfind("\"seconds\": ");
-    if (reference.status != 0 || at == std::string::npos) {
+    std::string output;
+    const std::optional<double> reference = reference_seconds(
+        std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/interpolation_reference.py",
+        (temporary.path() / "input.json").string(), output);
+    if (!reference) {
       state.SkipWithError("the numpy reference did not run (python3-numpy)");
       return;
     }
-    numpy_seconds = std::stod(reference.output.substr(at + 11));
+    numpy_seconds = *reference;
   }
   state.counters["engine_s"] = engine_seconds;
   state.counters["numpy_s"] = numpy_seconds;

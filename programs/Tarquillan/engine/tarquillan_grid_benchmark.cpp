@@ -221,17 +221,15 @@ void BM_grid_against_numpy(benchmark::State &state) {
         state.SkipWithError(program_failure.c_str());
         return;
       }
-      const test_support::Program_output reference = test_support::run_program(
-          {"/usr/bin/python3", "-B",
-           std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
-           (temporary.path() / "grid.json").string()});
-      const std::size_t at = reference.output.rfind("\"seconds\": ");
-      if (reference.status != 0 || at == std::string::npos) {
-        state.SkipWithError(
-            ("the numpy reference did not run (python3-numpy, python3-scipy): " + reference.output).c_str());
+      std::string output;
+      const std::optional<double> reference =
+          reference_seconds(std::string(SUITE_SOURCE_DIR) + "/programs/Tarquillan/engine/testdata/grid_reference.py",
+                            (temporary.path() / "grid.json").string(), output);
+      if (!reference) {
+        state.SkipWithError(("the numpy reference did not run (python3-numpy, python3-scipy): " + output).c_str());
         return;
       }
-      numpy_seconds = std::min(numpy_seconds, std::stod(reference.output.substr(at + 11)));
+      numpy_seconds = std::min(numpy_seconds, *reference);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "geodesy/great_circle.h"
 #include "orvex/quality/quality.h"
 #include "orvex/units/units_codes.h"
+#include "platform/os/testdata/run_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -96,6 +98,17 @@ inline Stored read_back(const std::filesystem::path &path, std::uint32_t variabl
   const float value = file.get_value(
       0x20, variable, ZEB::Time_query_single_date(double(date), ZEB::UT_day, ZEB::Time_query::at), units, quality);
   return {value, int(quality.get_code())};
+}
+
+// The seconds a numpy reference script reports for its input (its last
+// "seconds" field); none, with what it printed in output, when it did not run.
+inline std::optional<double> reference_seconds(const std::string &script, const std::string &input,
+                                               std::string &output) {
+  const test_support::Program_output reference = test_support::run_program({"/usr/bin/python3", "-B", script, input});
+  output = reference.output;
+  const std::size_t at = reference.output.rfind("\"seconds\": ");
+  if (reference.status != 0 || at == std::string::npos) return std::nullopt;
+  return std::stod(reference.output.substr(at + 11));
 }
 
 }  // namespace tarquillan_test

@@ -857,7 +857,9 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
   // stays a link (a weather link of a generated folder), and the database it
   // names is updated.
   target_file = target_name;
-  if (platform::os::is_symbolic_link(target_name)) {
+  // One look at the place (a new target's folder is read once for it).
+  const int type = platform::os::own_entry_type(target_name);
+  if (type == 10) {
     const std::optional<std::string> named = platform::os::real_path(target_name);
     // A link in a loop is named by the update's lock, as for every writer.
     if (!named && !locked && platform::os::last_failure().code == ELOOP) return true;
@@ -867,7 +869,7 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
     }
     target_file = *named;
   }
-  target_existed = !made_for_lock && platform::os::exists(target_file);
+  target_existed = !made_for_lock && (type == 10 ? platform::os::exists(target_file) : type != 0);
   if (target_existed && !platform::os::is_regular_file(target_file)) {
     errors << "Cannot write the target database " << target_name << ": " << platform::os::last_failure().text
            << std::endl;
