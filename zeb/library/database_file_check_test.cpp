@@ -70,20 +70,29 @@ TEST(opened_database_fault, HandsEachDataRecordOnceAndRefusesAsTheCheckByName) {
       file.goto_BOF();
       while (const Binary_data_record_cowl *record = file.goto_next_data_record()) loaded.push_back(taken_of(*record));
     }
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
-    file.initialize();
-    std::vector<Taken> handed;
-    const std::optional<std::string> fault = opened_database_fault(
-        file, [&handed](const Binary_data_record_cowl &record) { handed.push_back(taken_of(record)); });
-    EXPECT_EQ(fault, database_fault(path.str())) << c.what;
-    ASSERT_EQ(handed.size(), c.handed) << c.what;
-    ASSERT_LE(handed.size(), loaded.size()) << c.what;
-    for (std::size_t i = 0; i < handed.size(); ++i) EXPECT_EQ(handed[i], loaded[i]) << c.what << ", record " << i;
-    if (fault) continue;
-    EXPECT_EQ(handed.size(), loaded.size()) << c.what;
-    for (const auto &node : file.get_index()) {
-      if (is_data_code(node->get_code())) {
-        EXPECT_FALSE(node->in_memory()) << c.what;
+    // Opened as every reader opens it, and indexed by its records alone (the
+    // variables they hold not indexed): the same records, the same verdict.
+    for (const bool records_only : {false, true}) {
+      SCOPED_TRACE(records_only ? "indexed by its records alone" : "indexed whole");
+      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+      if (records_only) file.index_records_only();
+      file.initialize();
+      if (records_only) {
+        EXPECT_TRUE(file.get_variable_index().empty()) << c.what;
+      }
+      std::vector<Taken> handed;
+      const std::optional<std::string> fault = opened_database_fault(
+          file, [&handed](const Binary_data_record_cowl &record) { handed.push_back(taken_of(record)); });
+      EXPECT_EQ(fault, database_fault(path.str())) << c.what;
+      ASSERT_EQ(handed.size(), c.handed) << c.what;
+      ASSERT_LE(handed.size(), loaded.size()) << c.what;
+      for (std::size_t i = 0; i < handed.size(); ++i) EXPECT_EQ(handed[i], loaded[i]) << c.what << ", record " << i;
+      if (fault) continue;
+      EXPECT_EQ(handed.size(), loaded.size()) << c.what;
+      for (const auto &node : file.get_index()) {
+        if (is_data_code(node->get_code())) {
+          EXPECT_FALSE(node->in_memory()) << c.what;
+        }
       }
     }
   }

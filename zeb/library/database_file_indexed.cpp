@@ -160,13 +160,14 @@ bool Database_file_indexed::initialize() {
   if (index_initialized) return true;
   initializing = true;
   indexed_in_pass = 0;
-  indexing_in_pass = true;
+  indexing_in_pass = !records_only;
   pass_class_known.reset();
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
-  // The nodes after those the pass indexed.
-  for (std::size_t at = std::min(indexed_in_pass, index.size()); at < index.size(); ++at) {
+  // The nodes after those the pass indexed (none of a file indexed by its records alone).
+  for (std::size_t at = records_only ? index.size() : std::min(indexed_in_pass, index.size()); at < index.size();
+       ++at) {
     auto &node = index[at];
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.

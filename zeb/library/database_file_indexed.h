@@ -351,6 +351,13 @@ public:
   ORVEX::Binary_record *append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately) override;
   bool initialize() override;
   bool finish() override;
+  // Before initialize, for a reader that only takes the file's records one
+  // by one in file order (a check of every record): the open indexes the
+  // records alone, not the variables they hold, so that look-ups by variable
+  // and date find nothing.
+  void index_records_only() {
+    if (!index_initialized) records_only = true;
+  }
 
   // Inline: a value of the daily series of the variable's last lookup is
   // answered or stored here, from the record's window (daily_record); every
@@ -706,6 +713,7 @@ private:
   double latest_before_trailing_invalid(Time_stamped_record_item &entry);
   bool initializing = false;
   bool index_initialized = false;
+  bool records_only = false;  // index_records_only
   // While initialize's pass runs: how many records from the first the pass
   // has indexed (node_indexed), whether it still does, and index_from_header's
   // class_known.

@@ -316,6 +316,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
       for (const std::string &file : files) {
         ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
         if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
+        database.index_records_only();
         database.initialize();
       }
     opening_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -330,6 +331,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
       for (const std::string &file : files) {
         ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
         if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
+        database.index_records_only();
         database.initialize();
         if (ZEB::opened_database_fault(database, [&records](const ZEB::Binary_data_record_cowl &) { ++records; })) {
           state.SkipWithError(("a chosen station does not read whole: " + file).c_str());

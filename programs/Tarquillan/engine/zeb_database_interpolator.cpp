@@ -492,9 +492,11 @@ bool Station_database_point::open(std::string &fault,
     // checked: the file is read whole at once into a buffer, which the next
     // station's reuses (no mapping to be made, faulted in and let go); the
     // open's walk reads the records' headers from it, then their bodies are
-    // taken from it, each record let go once taken.
+    // taken from it, each record let go once taken. Nothing is looked up in
+    // it by variable: its records alone are indexed.
     file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
     if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
+    file->index_records_only();
     file->initialize();
     open_fault = ZEB::opened_database_fault(
                      *file, take ? take : [](const ZEB::Binary_data_record_cowl &) {})
