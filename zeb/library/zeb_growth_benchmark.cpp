@@ -447,21 +447,40 @@ void report_goals() {
   }
   const auto &open = figures["open and read one value"];
   double worst = 0;
+  int worst_from = 0;
   for (int years = 1; years < 1000; years *= 10)
-    if (open.count(years) && open.count(years * 10) && years * 10 < 1000)
-      worst = std::max(worst, open.at(years * 10) / open.at(years));
+    if (open.count(years) && open.count(years * 10) && years * 10 < 1000 &&
+        open.at(years * 10) / open.at(years) > worst) {
+      worst = open.at(years * 10) / open.at(years);
+      worst_from = years;
+    }
   std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
               worst);
   const std::string growth = "open and read one value, the largest growth per tenfold years below 1,000 years";
   // Why when the goal is not met: an open visits every record's header, and
-  // the floor of that visit grows with the records, as this run measured it.
+  // the floor of that visit grows with the records. Over the tenfold years
+  // of the largest growth, the open with all else it does kept as it was
+  // and only its mapped header walk grown as this run measured it.
   std::string why;
-  if (walk_figures.count(100) && walk_figures.count(1000) && walk_figures.at(100) > 0) {
-    char text[200];
+  if (worst_from > 0) {
+    const int to = worst_from * 10;
+    const auto walk_of = [](int years) {
+      if (const auto found = walk_figures.find(years); found != walk_figures.end()) return found->second;
+      double fastest = 1e300;
+      std::uint64_t checksum = 0;
+      for (int turn = 0; turn < 15; ++turn)
+        keep_fastest(fastest, [&] { checksum += mapped_header_walk(database_of(years)); });
+      benchmark::DoNotOptimize(checksum);
+      return walk_figures[years] = fastest;
+    };
+    const double from_walk = walk_of(worst_from), to_walk = walk_of(to), from_open = open.at(worst_from);
+    const double walk_grown = (from_open - from_walk + to_walk) / from_open;
+    char text[400];
     std::snprintf(text, sizeof text,
-                  "an open visits each record's header: the mapped header walk alone grows x %.2f from 100 to "
-                  "1,000 years",
-                  walk_figures.at(1000) / walk_figures.at(100));
+                  "an open visits each record's header: from %d to %d years the mapped header walk alone grows "
+                  "from %.1f to %.1f us; with all else the open does at %d years (%.1f us) kept and only its walk "
+                  "grown, the open would grow x %.2f",
+                  worst_from, to, from_walk * 1e6, to_walk * 1e6, worst_from, from_open * 1e6, walk_grown);
     why = text;
   }
   if (worst > 0)
