@@ -142,7 +142,7 @@ int VD::run_importer(const std::string &program, const std::vector<std::string> 
   ORVEX::Argument_vector argv(program, words);
   ORVEX::Command_options_data_source source(argv.argc(), argv.argv());
   // Arguments that say faults of their own words take the error stream.
-  auto arguments = [&err] {
+  auto arguments = [&] {
     if constexpr (std::is_constructible_v<typename Engine::Arguments, std::ostream &>)
       return typename Engine::Arguments(err);
     else

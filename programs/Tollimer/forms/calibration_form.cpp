@@ -589,8 +589,10 @@ bool Tcrop_calibration_form::choose_new_calibration_file() {
 bool Tcrop_calibration_form::store_calibration() {
   // Cells that are no number are named, and nothing is written until
   // they are corrected.
-  const bool unread = report_unread_cells(copy_observations_from_grid(), "biomass and GAI") |
-                      report_unread_cells(copy_productions_from_grid(), "production");
+  // Both grids are read, and each one's unread cells named.
+  const bool observations_unread = report_unread_cells(copy_observations_from_grid(), "biomass and GAI");
+  const bool productions_unread = report_unread_cells(copy_productions_from_grid(), "production");
+  const bool unread = observations_unread || productions_unread;
   copy_ZEB_name_to_record();
   parameters->light_to_biomass = RUE_g_per_MJ * 0.001f;
   for (auto &form : season_forms_) form->store_dates();

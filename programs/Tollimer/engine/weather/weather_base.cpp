@@ -313,7 +313,7 @@ bool Weather_base::network_is_dry(Dry_state &state) {
   const auto take = [&](const Weather_parameter &parameter, bool humidity) {
     const int32_t quality = parameter.quality;
     dry &= !parameter.busy & (static_cast<uint32_t>(quality) <= 0xFFu);
-    if (humidity) dry &= !wq::is_valid(quality) & same_bits(parameter.value, 0.0);
+    if (humidity) dry &= !wq::is_valid(quality) && same_bits(parameter.value, 0.0);
     taken.take(place++, static_cast<uint8_t>(quality), parameter.changed);
   };
   // In the order of dry_parameters.
