@@ -368,9 +368,10 @@ std::string entry_kind_text(int type) {
   }
 }
 
-int entry_type(const std::string &path) {
+int entry_type(const std::string &path, std::uint64_t *size) {
   struct stat st;
   if (::stat(native_path(path).c_str(), &st) != 0) return fail(), 0;
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
   return static_cast<int>((st.st_mode & 0xF000) >> 12);
 }
 
@@ -658,7 +659,9 @@ Random_access_file::~Random_access_file() {
 bool Random_access_file::open(const std::string &path) {
   return guarded(false, [&] {
     if (descriptor >= 0) ::close(descriptor);
-    descriptor = open_regular(native_path(path), O_RDONLY);
+    struct stat st;
+    descriptor = open_regular(native_path(path), O_RDONLY, &st);
+    opened_size = descriptor >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return descriptor >= 0;
   });
 }

@@ -32,8 +32,9 @@ std::string native_path(std::string_view path, Folder_listings &listings);
 std::string output_path(std::string_view path);
 
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
-// 8 regular file, 10 symbolic link with lstat); 0 when missing.
-int entry_type(const std::string &path);
+// 8 regular file, 10 symbolic link with lstat); 0 when missing. With size
+// given, the entry's size is put there (as file_size tells it).
+int entry_type(const std::string &path, std::uint64_t *size = nullptr);
 // The type of the entry itself, as lstat tells it: 10 for a symbolic link,
 // whatever it names; 0 when missing.
 int own_entry_type(const std::string &path);

@@ -23,7 +23,7 @@ public:
   // fstream) on that very file, whose descriptor this file keeps: the file
   // is then mapped or read at offsets without being opened again.
   bool open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode);
-  // The file's size when open_with_stream opened it.
+  // The file's size when open or open_with_stream opened it.
   std::uint64_t size_when_opened() const { return opened_size; }
   bool is_open() const { return descriptor >= 0; }
   // Reads exactly `size` bytes at `offset`; false when fewer are there.

@@ -14,13 +14,12 @@ namespace ZEB {
 bool has_ZEB_extension(std::string_view name) { return ORVEX::OS::has_extension(name, "ZEB"); }
 
 std::optional<std::string> database_entry_fault(const std::string &path) {
-  const int type = platform::os::entry_type(path);
+  std::uint64_t size = 0;
+  const int type = platform::os::entry_type(path, &size);
   if (type == 0) return platform::os::last_failure().text;
   if (type == 4) return std::string("it is a folder");
   if (type != 8 && !platform::os::is_regular_file(path)) return "it is " + platform::os::last_failure().text;
-  const std::optional<std::uint64_t> size = platform::os::file_size(path);
-  if (!size) return platform::os::last_failure().text;
-  if (*size == 0) return std::string("the file is empty");
+  if (size == 0) return std::string("the file is empty");
   return std::nullopt;
 }
 

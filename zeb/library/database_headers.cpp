@@ -139,12 +139,12 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     return std::nullopt;
   }
   platform::os::Random_access_file file;
-  const std::optional<std::uint64_t> size = file.open(path) ? platform::os::file_size(path) : std::nullopt;
-  if (!size) {
+  if (!file.open(path)) {
     fault = platform::os::last_failure().text;
     return std::nullopt;
   }
-  const std::uint64_t length = *size;
+  // The length of the file opened, whatever its name leads to now.
+  const std::uint64_t length = file.size_when_opened();
   // The mapping serves only while the file still holds the bytes mapped.
   const unsigned char *mapped = file.mapped_bytes();
   if (mapped && (file.mapped_size() < length || !file.holds_mapped_bytes())) mapped = nullptr;
