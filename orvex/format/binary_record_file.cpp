@@ -197,11 +197,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
     };
     const char *mapped = fits && file->begin_mapped_reading() ? file->mapped_file_bytes() : nullptr;
     std::optional<Record_frame_damage> damage;
-    if (mapped)
-      damage = walk_record_frames_in(mapped, length, big_body_sizes, indexed);
-    else if (fits)
-      damage = walk_record_frames(*file, length, big_body_sizes,
-                                  [&](const Record_frame &frame) { return indexed(frame, nullptr); });
+    if (fits) damage = walk_record_frames_mapped_or_read(mapped, *file, length, big_body_sizes, indexed);
     file->end_mapped_reading();
     if (damage) {
       index_error = damage->text;

@@ -95,4 +95,16 @@ std::optional<Record_frame_damage> walk_record_frames_in(const char *bytes, std:
   return std::nullopt;
 }
 
+// The walk in the file's mapped bytes where they are given (not null), else
+// through the file; visit takes each frame and its body's bytes, null when
+// walked through the file.
+template <typename Visit>
+std::optional<Record_frame_damage> walk_record_frames_mapped_or_read(const char *mapped, Binary_file_interface &file,
+                                                                     std::uint64_t length, bool big_body_sizes,
+                                                                     Visit &&visit) {
+  if (mapped) return walk_record_frames_in(mapped, length, big_body_sizes, visit);
+  return walk_record_frames(file, length, big_body_sizes,
+                            [&](const Record_frame &frame) { return visit(frame, nullptr); });
+}
+
 }  // namespace ORVEX

@@ -192,10 +192,8 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     return !unreadable;
   };
   // Mapped, the records are walked in its bytes; else through the reader.
-  const std::optional<ORVEX::Record_frame_damage> damage =
-      mapped ? ORVEX::walk_record_frames_in(reinterpret_cast<const char *>(mapped), length, big_body_sizes, visit)
-             : ORVEX::walk_record_frames(reader, length, big_body_sizes,
-                                         [&](const ORVEX::Record_frame &frame) { return visit(frame, nullptr); });
+  const std::optional<ORVEX::Record_frame_damage> damage = ORVEX::walk_record_frames_mapped_or_read(
+      reinterpret_cast<const char *>(mapped), reader, length, big_body_sizes, visit);
   // A first record cut short, or of another code, makes no database.
   if (length > 0 &&
       (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning)) {

@@ -276,16 +276,12 @@ std::uint64_t stream_header_walk(const fs::path &path) {
   const std::uint64_t length = file.get_file_length_64();
   std::uint64_t sum = 0;
   const char *mapped = file.good() && file.begin_mapped_reading() ? file.mapped_file_bytes() : nullptr;
-  if (mapped)
-    ORVEX::walk_record_frames_in(mapped, length, true, [&](const ORVEX::Record_frame &frame, const char *) {
-      sum += frame.header.rec_code;
-      return true;
-    });
-  else if (file.good())
-    ORVEX::walk_record_frames(file, length, true, [&](const ORVEX::Record_frame &frame) {
-      sum += frame.header.rec_code;
-      return true;
-    });
+  if (file.good())
+    ORVEX::walk_record_frames_mapped_or_read(mapped, file, length, true,
+                                             [&](const ORVEX::Record_frame &frame, const char *) {
+                                               sum += frame.header.rec_code;
+                                               return true;
+                                             });
   file.end_mapped_reading();
   return sum;
 }
