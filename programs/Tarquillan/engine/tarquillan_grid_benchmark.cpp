@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "cmake/benchmark_main.h"
-#include "orvex/format/binary_file_fstream.h"
 #include "platform/os/large_block_memory.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -313,12 +312,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
   {
     const auto start = std::chrono::steady_clock::now();
     for (const std::vector<std::string> &files : chosen)
-      for (const std::string &file : files) {
-        ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
-        if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
-        database.index_records_only();
-        database.initialize();
-      }
+      for (const std::string &file : files) open_whole_for_check(file);
     opening_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   // The same opens, each followed by the check a run makes of the opened
@@ -329,11 +323,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
     const auto start = std::chrono::steady_clock::now();
     for (const std::vector<std::string> &files : chosen)
       for (const std::string &file : files) {
-        ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read, false);
-        if (ORVEX::Binary_file_fstream *binary = database.provide_binary_file()) binary->read_ahead_to_end();
-        database.index_records_only();
-        database.initialize();
-        if (ZEB::opened_database_fault(database, [&records](const ZEB::Binary_data_record_cowl &) { ++records; })) {
+        if (ZEB::opened_database_fault(*open_whole_for_check(file),
+                                       [&records](const ZEB::Binary_data_record_cowl &) { ++records; })) {
           state.SkipWithError(("a chosen station does not read whole: " + file).c_str());
           return;
         }

@@ -485,19 +485,21 @@ const Day_words no_days{};  // of a station that holds none
 
 }  // namespace
 
+std::unique_ptr<ZEB::Database_file_indexed> open_whole_for_check(const std::string &file_name) {
+  // Read whole: no mapping to be made, faulted in and let go.
+  auto file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+  if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
+  file->index_records_only();
+  file->initialize();
+  return file;
+}
+
 bool Station_database_point::open(std::string &fault,
                                   const std::function<void(const ZEB::Binary_data_record_cowl &)> &take) {
   if (!open_fault) {
     // The station is checked as opened, and its records taken as it is
-    // checked: the file is read whole at once into a buffer, which the next
-    // station's reuses (no mapping to be made, faulted in and let go); the
-    // open's walk reads the records' headers from it, then their bodies are
-    // taken from it, each record let go once taken. Nothing is looked up in
-    // it by variable: its records alone are indexed.
-    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
-    if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
-    file->index_records_only();
-    file->initialize();
+    // checked, each record let go once taken.
+    file = open_whole_for_check(file_name);
     open_fault = ZEB::opened_database_fault(
                      *file, take ? take : [](const ZEB::Binary_data_record_cowl &) {})
                      .value_or("");

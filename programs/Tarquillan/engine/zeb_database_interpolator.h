@@ -21,6 +21,12 @@
 #include "zeb/library/database_headers.h"
 #include "zeb/library/database_update.h"
 
+// A chosen station's database opened for its check: read whole at once into
+// a buffer (which the next one's reuses), its records' headers walked there
+// and then their bodies taken from it; its records alone indexed, nothing
+// looked up in it by variable.
+std::unique_ptr<ZEB::Database_file_indexed> open_whole_for_check(const std::string &file_name);
+
 // A source station: its place and period from its database's record
 // headers; the database itself, read only, opened when the station is chosen.
 class Station_database_point {
