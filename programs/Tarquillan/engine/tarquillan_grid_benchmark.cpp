@@ -6,7 +6,9 @@
 // ratio (below 1: the engine is faster), and whether both give the same
 // values. The grid is timed as users run it, the program started once per
 // target on a response file of its own (as the front end starts it), each
-// run reading its own sources; beside it the same runs in this process, each
+// run reading its own sources and writing its progress lines to a file (the
+// front end hands the program its own standard output, which no one drains
+// through a pipe); beside it the same runs in this process, each
 // over its own sources, and over sources shared by all runs,
 // read once, as the numpy reference reads them. The goal: the grid as users
 // run it within the numpy time. Beside it the station choice's reading of the
@@ -210,8 +212,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
         for (const int mode : {0, 1}) {
           fs::remove(target_name("program", t, mode));
           const std::string response = response_name(t, mode);
-          const test_support::Program_output run =
-              test_support::run_program({TARQUILLAN_PROGRAM, response, response}, {true, {}});
+          const test_support::Program_output run = test_support::run_program(
+              {TARQUILLAN_PROGRAM, response, response}, {true, {}}, {}, {}, (temporary.path() / "run.out").string());
           if (run.status != 0) program_failure = "the program failed on " + response + ": " + run.output;
         }
       program_seconds =
