@@ -37,24 +37,28 @@ void pause_at_terminal() {
 
 namespace {
 
+// The files the run reads: the format description and the response file,
+// the source file of an import, the source databases of an export.
+platform::os::Run_inputs inputs_of(const Convertor_arguments &arguments) {
+  platform::os::Run_inputs inputs{arguments.format_file().value_or(std::string()), arguments.response_file_name};
+  if (arguments.is_import())
+    inputs.add(arguments.target_file.value_or(std::string()));
+  else
+    for (const std::string &source : arguments.ZEB_files) inputs.add(source);
+  return inputs;
+}
+
 // Why the files named cannot serve the run, or none: an output never
 // replaces an input (the same device and inode), and an existing target of an
 // export is a regular file.
 std::optional<std::string> files_problem(const Convertor_arguments &arguments) {
   const std::string *database = arguments.primary_ZEB_file();
-  const std::optional<std::string> format = arguments.format_file();
   const std::optional<std::string> &target = arguments.target_file;
   // The import writes the database and reads the target file and the format.
   const std::string *output = arguments.is_import() ? database : (target ? &*target : nullptr);
   if (!output) return std::nullopt;
-  std::vector<std::pair<std::string, std::string>> inputs;
-  if (format) inputs.emplace_back("format description", *format);
-  if (arguments.is_import() && target) inputs.emplace_back("source file", *target);
-  if (!arguments.is_import())
-    for (const std::string &source : arguments.ZEB_files) inputs.emplace_back("source database", source);
-  for (const auto &[what, input] : inputs)
-    if (platform::os::same_file(*output, input))
-      return "error: cannot write " + *output + ": it and the " + what + " " + input + " are the same file";
+  if (const std::optional<std::string> input = inputs_of(arguments).refusal(*output))
+    return "error: cannot write " + *output + ": " + *input;
   if (arguments.is_import()) return std::nullopt;
   if (platform::os::exists(*output) && !platform::os::is_regular_file(*output))
     return "error: cannot write " + *output + ": " + platform::os::last_failure().text;
@@ -141,7 +145,7 @@ Database_file_indexed *Convertor::provide_database() {
 Database_file_indexed *Convertor::open_database(const std::string &file) {
   const std::string *name = &file;
   if (!arguments.is_import()) {
-    auto database = std::make_unique<Database_file_indexed>(name->c_str(), ORVEX::binary_mode_read, false);
+    auto database = std::make_unique<Database_file_indexed>(name->c_str(), Read_mode(ORVEX::binary_mode_read), false);
     if (!platform::os::exists(*name) || !database->initialize()) {
       database.reset();
       const std::optional<std::string> fault = database_fault(*name);
@@ -161,16 +165,13 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
   // import waits and then works on what the first left. The database keeps
   // its old contents until the copy is finished.
   std::string cause;
-  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(*name, cause, {.waiting = [&] {
-    log << "Waiting for " << *name << ": another program is reading or writing it" << std::endl;
-  }});
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(*name, station_written(), inputs_of(arguments), cause, {.waiting = &log});
   if (!update) {
     report("error: cannot write the ZEB database " + *name + ": " + cause);
     return nullptr;
   }
-  auto database = std::make_unique<Database_file_indexed>(
-      update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
-      arguments.allow_16bit_floats);
+  auto database = std::make_unique<Database_file_indexed>(update->access(), arguments.allow_16bit_floats);
   if (!database->initialize()) {
     report("error: cannot write the ZEB database " + *name);
     return nullptr;
@@ -206,13 +207,17 @@ bool Convertor::finish_target_database(bool keep) {
 
 bool Convertor::admit_target_station(const Geolocation &station) {
   if (!target_database || !target_update) return false;
-  const std::optional<std::string> other = ZEB::admit_station(*target_database, station);
+  const std::optional<std::string> other = target_update->admit_station(*target_database, station);
   if (!other) return true;
   report("error: cannot write the ZEB database " + target_name + ": " + *other);
   // Not opened again for the rest of the run.
   unavailable_database = target_name;
   finish_target_database(false);
   return false;
+}
+
+Station_written Convertor::station_written() const {
+  return Station_written::none("the table names no station: the user named the database");
 }
 
 Geolocation_record *Convertor::get_geolocation_record() {

@@ -88,6 +88,10 @@ public:
   // stations, and left as it was (the run then stores nothing). One that
   // names no station gets the station's identity.
   bool admit_target_station(const Geolocation &station);
+  // The station an import writes, as far as the source said it before the
+  // database is opened: compared with the database in place. Here none (a
+  // table that names no station goes to the database the user named).
+  virtual Station_written station_written() const;
 
   Convertor_arguments &arguments;  // not owned
   bool error = false;

@@ -94,7 +94,7 @@ std::uint32_t Conversion_engine_abstract::export_source(const std::filesystem::p
     std::unique_ptr<ORVEX::Emitter> emitter = provide_emitter(source, nullptr);
     std::unique_ptr<Geolocation> location = provide_geolocation(source);
     if (emitter && location)
-      count = export_to_target(*emitter, target_name, *location);
+      count = export_to_target(*emitter, target_name, *location, source);
     else if (!location)
       errors << no_geolocation_message << std::endl;
   }
@@ -108,11 +108,12 @@ std::uint32_t Conversion_engine_abstract::export_source(const std::filesystem::p
 }
 
 std::uint32_t Conversion_engine_abstract::export_to_target(ORVEX::Emitter &emitter, const std::string &target_name,
-                                                           const Geolocation &location) {
+                                                           const Geolocation &location,
+                                                           const std::filesystem::path &source) {
   const std::string target = (working_directory() / target_name).string();
   last_emitted = 0;
   last_target_failed = false;
-  ZEB::Receiver receiver(errors);
+  ZEB::Receiver receiver(errors, {source.string()});
   if (!receiver.activate_target_of(target, location)) {
     errors << "error: target " << target << ".ZEB: " << receiver.get_current_target()->get_problem() << std::endl;
     // Said once: the receiver is not left to say it again as it closes.

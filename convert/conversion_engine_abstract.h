@@ -44,8 +44,10 @@ public:
   // geolocation and lets the emitter emit into it; the emitter's count.
   // When the target cannot be written, or the emitter passes nothing on, or
   // abandon_when_failed reports failure, the database is not kept (an
-  // earlier one stays as it was) and the count is 0.
-  std::uint32_t export_to_target(ORVEX::Emitter &emitter, const std::string &target_name, const Geolocation &location);
+  // earlier one stays as it was) and the count is 0. A target that is the
+  // source read is refused.
+  std::uint32_t export_to_target(ORVEX::Emitter &emitter, const std::string &target_name, const Geolocation &location,
+                                 const std::filesystem::path &source);
 
   // The working directory of the arguments (the current one by default).
   std::filesystem::path working_directory() const;

@@ -262,14 +262,19 @@ Column_elements::Column *Column_elements::find(std::string_view key) const {
   return nullptr;
 }
 
-Station_database::Station_database(std::string key_, const std::string &file_name_, std::ostream *log,
+platform::os::Run_inputs Convertor::run_inputs() const {
+  platform::os::Run_inputs inputs{response.target_filename};
+  if (response_file_name) inputs.add(*response_file_name);
+  return inputs;
+}
+
+Station_database::Station_database(std::string key_, const std::string &file_name_, const Station_written &station,
+                                   const platform::os::Run_inputs &inputs, std::ostream *log,
                                    const std::function<void()> &before_waiting)
     : key(std::move(key_)), file_name(file_name_) {
   std::string cause;
-  const auto waiting = [&] {
-    if (log) *log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-  };
-  update = Database_update::begin(file_name, cause, {.waiting = waiting, .before_waiting = before_waiting});
+  update =
+      Database_update::begin(file_name, station, inputs, cause, {.waiting = log, .before_waiting = before_waiting});
   if (!update) {
     problem = std::move(cause);
     return;
@@ -283,7 +288,7 @@ Station_database::Station_database(std::string key_, const std::string &file_nam
       update.reset();
       return;
     }
-  file = std::make_unique<Database_file_indexed>(update->working().c_str(), ORVEX::binary_mode_read_write, false);
+  file = std::make_unique<Database_file_indexed>(update->access(), false);
   file->initialize();
 }
 
@@ -307,7 +312,7 @@ bool Station_database::finish() {
 
 bool Station_database::admit(const Geolocation &station) {
   if (done || !file) return false;
-  if (std::optional<std::string> other = admit_station(*file, station)) {
+  if (std::optional<std::string> other = update->admit_station(*file, station)) {
     problem = std::move(other);
     done = true;
     file.reset();

@@ -194,7 +194,10 @@ public:
   // could not be opened (then nothing is written to it).
   // before_waiting: called before the run waits for another program's lock
   // (the run puts the other databases it holds in place first).
-  Station_database(std::string key, const std::string &file_name, std::ostream *log = nullptr,
+  // The station written and the run's inputs are the door's: another
+  // station's database, or one that is an input of the run, is refused.
+  Station_database(std::string key, const std::string &file_name, const Station_written &station,
+                   const platform::os::Run_inputs &inputs, std::ostream *log = nullptr,
                    const std::function<void()> &before_waiting = {});
   ~Station_database();
   Station_database(const Station_database &) = delete;
@@ -212,7 +215,7 @@ public:
   // Finished or discarded: a later value of its station opens it again.
   bool closed() const { return done; }
   // Checks, before any value goes in, that the database is this station's
-  // (admit_station); false when it holds another, with fault() naming both
+  // (Database_update::admit_station); false when it holds another, with fault() naming both
   // and the update discarded: the file stays byte for byte as it was.
   bool admit(const Geolocation &station);
   // Lets the database go without writing: where no file was there before,
@@ -275,6 +278,8 @@ public:
   virtual double get_record_date_time() const { return record_date_time; }
   // A validator for one value, or none (no validation).
   virtual std::unique_ptr<Weather_validator> provide_weather_validator() const { return nullptr; }
+  // The files the run reads: its source and its response file.
+  platform::os::Run_inputs run_inputs() const;
 
   Convert_response_data_record response;
   bool pause = false;

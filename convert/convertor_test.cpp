@@ -13,6 +13,7 @@
 #include "orvex/application/user_settings.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ public:
         "max", ZEB::measured_weather_creators()[Common_weather_creators::max_air_temperature], maximum));
     columns.append(std::make_unique<ZEB::Column_elements::Element>(
         "min", ZEB::measured_weather_creators()[Common_weather_creators::min_air_temperature], minimum));
-    ZEB::Database_file_indexed database(database_name.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(database_name.c_str());
+    ZEB::Database_file_indexed database(writing.access(), false);
     database.initialize();
     target_database = &database;
     const int count = import_data_lines(stream);
@@ -222,7 +224,8 @@ public:
   using ZEB::Convertor::Convertor;
   int import() override {
     for (const std::string &name : databases)
-      station_databases.push_back(std::make_unique<ZEB::Station_database>(name, name));
+      station_databases.push_back(std::make_unique<ZEB::Station_database>(
+          name, name, ZEB::Station_written::none("the test stores no value"), run_inputs()));
     values_stored = values;
     return 1;
   }
@@ -236,7 +239,8 @@ public:
 TEST_F(Convertor_run, AnImportThatStoresNothingLeavesNoDatabaseItMade) {
   const std::string old_database = folder / "old.zeb";
   {
-    ZEB::Database_file_indexed database(old_database.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(old_database.c_str());
+    ZEB::Database_file_indexed database(writing.access(), false);
     database.initialize();
     database.write_generating_application(1, "an earlier import");
     database.finish();
@@ -318,7 +322,8 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<Day_value> values = day_values(pass);
       {
-        ZEB::Database_file_indexed database(one_by_one.c_str(), ORVEX::binary_mode_read_write, false);
+        zeb_test::Written_database writing(one_by_one.c_str());
+        ZEB::Database_file_indexed database(writing.access(), false);
         database.initialize();
         for (const Day_value &each : values) {
           ORVEX::Quality_clad quality(each.quality);
@@ -330,7 +335,8 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
       }
       Line_convertor convertor(1, argv, out, errors);
       {
-        ZEB::Database_file_indexed database(by_runs.c_str(), ORVEX::binary_mode_read_write, false);
+        zeb_test::Written_database writing(by_runs.c_str());
+        ZEB::Database_file_indexed database(writing.access(), false);
         database.initialize();
         ZEB::Daily_value_run runs[] = {{convertor.values_stored, database, *layouts[0], rule},
                                        {convertor.values_stored, database, *layouts[1], rule}};
@@ -345,7 +351,8 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
       // run and not the database).
       Line_convertor by_stretches(1, argv, out, errors);
       {
-        ZEB::Database_file_indexed database(in_stretches.c_str(), ORVEX::binary_mode_read_write, false);
+        zeb_test::Written_database writing(in_stretches.c_str());
+        ZEB::Database_file_indexed database(writing.access(), false);
         database.initialize();
         ZEB::Daily_value_run runs[] = {{by_stretches.values_stored, database, *layouts[0], rule},
                                        {by_stretches.values_stored, database, *layouts[1], rule}};

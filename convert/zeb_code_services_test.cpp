@@ -7,6 +7,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/variable_format.h"
 
 namespace ZEB {
@@ -23,7 +24,8 @@ TEST(describe_units, AddsADefinitionOnlyToADatabaseOpenForWriting) {
   test_support::Temporary_folder folder;
   const std::string name = (folder.path() / "units.ZEB").string();
   {
-    Database_file_indexed database(name.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(name.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed database(writing.access(), false);
     ASSERT_TRUE(database.initialize());
     EXPECT_EQ(describe_units(database, 0x2043, true), "mm");
     EXPECT_EQ(units_definitions(database), 1u);

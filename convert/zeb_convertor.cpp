@@ -10,6 +10,7 @@
 #include "convert/stations/station_key.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -44,6 +45,18 @@ void ZEB_convertor::name_station_databases(const char *program) const {
           << std::endl;
 }
 
+namespace {
+
+// Whether a location names its station by no key: no identifier, no number.
+bool written_key_missing(const Geolocation &station) {
+  const bool identified = (station.presence & Geolocation::station_ID_present) &&
+                          station.station_ID.find_first_not_of(' ') != std::string::npos;
+  const bool numbered = (station.presence & Geolocation::station_number_present) && station.station_number != 0;
+  return !identified && !numbered;
+}
+
+}  // namespace
+
 std::unique_ptr<Geolocation> ZEB_convertor::station_geolocation(const std::string &station_key) {
   std::unique_ptr<Geolocation> found = find_station_geolocation(station_key);
   // An empty answer does not replace what the database knows.
@@ -59,7 +72,15 @@ ZEB::Station_database *ZEB_convertor::held_for(ZEB::Station_database &open, cons
   const Geolocation *written = station ? station : catalogued.get();
   const ZEB::Geolocation_record *held = open.database().get_geolocation_record();
   if (!written || !held) return &open;
-  const std::optional<std::string> other = ZEB::other_station(held->get_geolocation(), *written);
+  // A station met again under the key its database was opened with is that
+  // station: its later group's place replaces the earlier one. Another key
+  // naming the same file is compared whole.
+  Geolocation held_station = held->get_geolocation(), written_station = *written;
+  if (open.get_key() == station_key) {
+    held_station.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+    written_station.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+  }
+  const std::optional<std::string> other = ZEB::other_station(held_station, written_station);
   if (!other) return &open;
   errors << "Cannot write the ZEB database \"" << open.database_file_name() << "\": this run stores " << *other
          << " into it; the station " << station_key << " is not imported" << std::endl;
@@ -120,17 +141,30 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
   // (checked once the database is locked for this run).
   // Before waiting for another program, the databases this run holds are
   // put in place and let go: the run never waits holding one.
-  auto opened = std::make_unique<ZEB::Station_database>(station_key, native, &out, [this] {
-    for (const auto &held : station_databases) held->finish();
-  });
+  // The station as the run knows it: what the file or the catalogue gives,
+  // and its key where they give no key of their own.
+  const Geolocation *given = station ? station : location.get();
+  Geolocation written;
+  if (given) written.copy_from(*given);
+  if (written_key_missing(written) && !station_key.empty()) {
+    written.station_ID = station_key;
+    written.presence |= Geolocation::station_ID_present;
+  }
+  auto opened = std::make_unique<ZEB::Station_database>(station_key, native, ZEB::Station_written::known(written),
+                                                        run_inputs(), &out, [this] {
+                                                          for (const auto &held : station_databases) held->finish();
+                                                        });
   if (const std::optional<std::string> &fault = opened->fault()) {
-    errors << "Cannot " << (platform::os::exists(native) ? "read" : "write") << " the ZEB database \"" << path
-           << "\": " << *fault << std::endl;
+    // A database that reads whole was refused (another station's, an input
+    // of the run): it is left as it was.
+    const bool there = platform::os::exists(native), unreadable = there && ZEB::database_fault(native);
+    errors << "Cannot " << (unreadable ? "read" : "write") << " the ZEB database \"" << path << "\": " << *fault
+           << (there && !unreadable ? "; it is left as it was" : "") << std::endl;
     database_unwritable = true;
     return nullptr;
   }
   // Another station's database is left byte for byte as it was.
-  if (const Geolocation *written = station ? station : location.get(); written && !opened->admit(*written)) {
+  if (!opened->admit(written)) {
     errors << "Cannot write the ZEB database \"" << path << "\": " << opened->fault().value_or("")
            << "; it is left as it was" << std::endl;
     database_unwritable = true;

@@ -37,26 +37,19 @@ std::string absolute_text(const std::string &file_name) {
 
 }  // namespace
 
-Target::Target(const std::string &name_, const std::function<void()> &before_waiting, const Geolocation *station)
+Target::Target(const std::string &name_, const Station_written &station, const platform::os::Run_inputs &inputs,
+               const std::function<void()> &before_waiting)
     : name(name_), file_name(name_ + ".ZEB") {
   // What another program put in place since is what this run updates.
   const bool completed = completed_databases().count(absolute_text(file_name)) != 0;
   std::string cause;
-  update = ZEB::Database_update::begin(file_name, cause,
-                                       {.waiting =
-                                            [&] {
-                                              std::clog << "Waiting for " << file_name
-                                                        << ": another program is reading or writing it" << std::endl;
-                                            },
-                                        .before_waiting = before_waiting,
-                                        .start_empty = !completed,
-                                        .station = station});
+  update = ZEB::Database_update::begin(file_name, station, inputs, cause,
+                                       {.before_waiting = before_waiting, .start_empty = !completed});
   if (!update) {
     problem = cause;
     return;
   }
-  const std::int32_t mode = completed && update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write;
-  auto opened = std::make_unique<Database_file_indexed>(update->working().c_str(), mode, false);
+  auto opened = std::make_unique<Database_file_indexed>(update->access(), false);
   if (!opened->initialize()) {
     problem = "cannot be written (\"" + update->working() + "\" cannot be created)";
     opened.reset();
@@ -188,7 +181,8 @@ void Daily_runs::store_one(Database_file_indexed &database, const Data_record_cr
   valid_stored += offered.get_code() < ORVEX::quality_not_valid;
 }
 
-Receiver::Receiver(std::ostream &errors_) : errors(errors_) {}
+Receiver::Receiver(std::ostream &errors_, platform::os::Run_inputs inputs_)
+    : inputs(std::move(inputs_)), errors(errors_) {}
 
 Receiver::~Receiver() {
   current_target = nullptr;
@@ -237,13 +231,15 @@ std::vector<std::unique_ptr<Target>>::iterator Receiver::find(const std::string 
   return targets.end();
 }
 
-bool Receiver::activate_target(const std::string &name) { return activate(name, nullptr); }
-
-bool Receiver::activate_target_of(const std::string &name, const Geolocation &station) {
-  return activate(name, &station);
+bool Receiver::activate_target(const std::string &name) {
+  return activate(name, Station_written::none("the database is named by the station's key in its source"));
 }
 
-bool Receiver::activate(const std::string &name, const Geolocation *station) {
+bool Receiver::activate_target_of(const std::string &name, const Geolocation &station) {
+  return activate(name, Station_written::known(station));
+}
+
+bool Receiver::activate(const std::string &name, const Station_written &station) {
   if (current_target && current_target->is_key_string(name)) return current_target->is_open();
   const auto found = find(name);
   if (found != targets.end()) {
@@ -253,16 +249,13 @@ bool Receiver::activate(const std::string &name, const Geolocation *station) {
   // Before waiting for another program, the targets this run holds are put
   // in place and let go (activated again, one is updated): the run never
   // waits holding one.
-  targets.push_back(std::make_unique<Target>(
-      name,
-      [this] {
-        current_target = nullptr;
-        for (const auto &held : targets)
-          if (!held->is_closed() && !held->commit() && !held->get_problem().empty())
-            errors << "error: target " << held->name << ".ZEB: " << held->get_problem() << std::endl;
-        targets.clear();
-      },
-      station));
+  targets.push_back(std::make_unique<Target>(name, station, inputs, [this] {
+    current_target = nullptr;
+    for (const auto &held : targets)
+      if (!held->is_closed() && !held->commit() && !held->get_problem().empty())
+        errors << "error: target " << held->name << ".ZEB: " << held->get_problem() << std::endl;
+    targets.clear();
+  }));
   current_target = targets.back().get();
   return current_target->is_open();
 }

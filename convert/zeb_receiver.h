@@ -100,10 +100,11 @@ class Target : public ORVEX::Item {
 public:
   // Opens "<name>.ZEB" (relative names against the current directory);
   // before_waiting is called before it waits for another program's lock.
-  // With a station, a database in place that holds another station is
-  // refused (the problem names both) and left as it was.
-  explicit Target(const std::string &name, const std::function<void()> &before_waiting = {},
-                  const Geolocation *station = nullptr);
+  // A database in place that holds another station than the one written,
+  // or that is one of the run's inputs, is refused (the problem names both)
+  // and left as it was.
+  Target(const std::string &name, const Station_written &station, const platform::os::Run_inputs &inputs,
+         const std::function<void()> &before_waiting = {});
   // Finishes the database and gives it its name.
   ~Target() override;
   Target(const Target &) = delete;
@@ -137,8 +138,9 @@ private:
 
 class Receiver : public virtual ORVEX::Receiver {
 public:
-  // Messages ("No active target") go to errors.
-  explicit Receiver(std::ostream &errors);
+  // Messages ("No active target") go to errors. No target is written over
+  // one of the run's inputs.
+  Receiver(std::ostream &errors, platform::os::Run_inputs inputs);
   // Closes every open target as complete.
   ~Receiver() override;
   Receiver(const Receiver &) = delete;
@@ -169,7 +171,8 @@ public:
 
 private:
   std::vector<std::unique_ptr<Target>>::iterator find(const std::string &name);
-  bool activate(const std::string &name, const Geolocation *station);
+  bool activate(const std::string &name, const Station_written &station);
+  platform::os::Run_inputs inputs;
   Target *current_target = nullptr;
   std::vector<std::unique_ptr<Target>> targets;
   // The creation layout of the variable (none when no layout has its code),

@@ -17,6 +17,7 @@
 #include "orvex/quality/quality.h"
 #include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(Zeb_receiver, StoresUnderTheLayoutOfTheCodeAndDropsOthers) {
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     ASSERT_TRUE(receiver.activate_target(name("A")));
     EXPECT_EQ(receiver.take_value(8.5f, 0x0100, 2001032, "", 0x02870001), 0);
     EXPECT_EQ(receiver.take_value(15.2f, 0x28804C06, 2001032, "", 0x01860201), 0);
@@ -61,7 +62,7 @@ TEST_F(Zeb_receiver, StoresUnderTheLayoutOfTheCodeAndDropsOthers) {
 
 TEST_F(Zeb_receiver, TargetsActivatedAgainAreKeptAndUpdated) {
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     ASSERT_TRUE(receiver.activate_target(name("A")));
     ZEB::Database_file_indexed *first = receiver.get_database();
     ASSERT_TRUE(receiver.activate_target(name("A")));
@@ -94,13 +95,13 @@ TEST_F(Zeb_receiver, TargetsActivatedAgainAreKeptAndUpdated) {
 
 TEST_F(Zeb_receiver, DiscardedTargetLeavesTheEarlierDatabase) {
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     receiver.activate_target(name("C"));
     receiver.take_value(1.0f, 0x0100, 2001001, "", 0x02870001);
   }
   const auto before = fs::file_size(name("C") + ".ZEB");
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     receiver.activate_target(name("C_other"));
     receiver.take_value(9.0f, 0x0100, 2001001, "", 0x02870001);
     EXPECT_TRUE(receiver.discard_target(name("C_other")));
@@ -115,7 +116,7 @@ TEST_F(Zeb_receiver, DiscardedTargetLeavesTheEarlierDatabase) {
 // run waits, and the file in place stays that program's until it is done.
 TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     receiver.activate_target(name("D"));
     receiver.take_value(1.0f, 0x0100, 2001001, "", 0x02870001);
   }
@@ -130,7 +131,7 @@ TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
       },
       [&](const std::function<void()> &let_go) {
         std::thread run([&] {
-          ZEB::Receiver receiver(errors);
+          ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
           receiver.activate_target(name("D"));
           receiver.take_value(4.0f, 0x0100, 2001003, "", 0x02870001);
         });
@@ -150,7 +151,7 @@ TEST_F(Zeb_receiver, AnUpdateWaitsForAnotherWriterOfTheDatabase) {
 TEST_F(Zeb_receiver, ATargetIsPutInPlaceBeforeTheRunWaitsForAnother) {
   const std::string held = name("B") + ".ZEB";
   {
-    ZEB::Receiver receiver(errors);
+    ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
     receiver.activate_target(name("B"));
     receiver.take_value(2.0f, 0x0100, 2001002, "", 0x02870001);
   }
@@ -161,7 +162,7 @@ TEST_F(Zeb_receiver, ATargetIsPutInPlaceBeforeTheRunWaitsForAnother) {
       },
       [&](const std::function<void()> &let_go) {
         std::thread run([&] {
-          ZEB::Receiver receiver(errors);
+          ZEB::Receiver receiver(errors, platform::os::Run_inputs::none("the test reads no file"));
           receiver.activate_target(name("A"));
           receiver.take_value(1.0f, 0x0100, 2001001, "", 0x02870001);
           receiver.activate_target(name("B"));
@@ -238,9 +239,11 @@ TEST(Daily_runs, StoresWhatStoringEachValueAsItCameStores) {
   const test_support::Temporary_folder folder;
   const std::string by_runs = folder / "runs.ZEB", one_by_one = folder / "one_by_one.ZEB";
   for (const std::vector<Taken> *values : {&first, &update}) {
-    const std::int32_t mode = values == &first ? ORVEX::binary_mode_write : ORVEX::binary_mode_read_write;
+    const zeb_test::Written_database::Start start =
+        values == &first ? zeb_test::Written_database::Start::empty : zeb_test::Written_database::Start::as_in_place;
     {
-      ZEB::Database_file_indexed file(by_runs.c_str(), mode, false);
+      zeb_test::Written_database writing(by_runs, start);
+      ZEB::Database_file_indexed file(writing.access(), false);
       ASSERT_TRUE(file.initialize());
       ZEB::Daily_runs runs;
       for (const Taken &t : *values) runs.take(file, *t.layout, t.units, t.date_time, t.value, t.quality);
@@ -248,7 +251,8 @@ TEST(Daily_runs, StoresWhatStoringEachValueAsItCameStores) {
       ASSERT_TRUE(file.finish());
     }
     {
-      ZEB::Database_file_indexed file(one_by_one.c_str(), mode, false);
+      zeb_test::Written_database writing(one_by_one, start);
+      ZEB::Database_file_indexed file(writing.access(), false);
       ASSERT_TRUE(file.initialize());
       for (const Taken &t : *values) {
         ORVEX::Quality_clad quality(t.quality);

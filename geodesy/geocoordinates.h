@@ -102,6 +102,9 @@ public:
   // Gathers the command line's coordinates, the grid over its extent and its
   // points table; the number of points. 0 without arguments.
   uint32_t load();
+  // The points table load reads (the arguments' points file); empty when
+  // none is named.
+  std::string points_file_name() const;
   // Reads a delimited points file; the number of points in the set.
   uint32_t load_text_file(const std::string &file_name);
   // Reads a dBase points table; the number of points in the set.

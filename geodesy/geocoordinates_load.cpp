@@ -94,6 +94,12 @@ std::ostream &Geocoordinates::errors() const {
   return arguments ? ORVEX::errors_of(arguments->record) : *errors_without_arguments;
 }
 
+std::string Geocoordinates::points_file_name() const {
+  const ORVEX::OS::FS::Path_discovery_cowl *points = arguments ? arguments->get_points() : nullptr;
+  const ORVEX::OS::Directory_entry_name *table = points ? points->get_first() : nullptr;
+  return table ? table->c_str() : std::string();
+}
+
 uint32_t Geocoordinates::load() {
   if (!arguments) return 0;
   transfer_all_from(arguments->coordinates, 0);
@@ -106,10 +112,8 @@ uint32_t Geocoordinates::load() {
     loaded += compose_grid(arguments->extent, Cell_dimension{arguments->cell_dimension_km, true});
     grid_composed = true;
   }
-  const ORVEX::OS::FS::Path_discovery_cowl *points = arguments->get_points();
-  const ORVEX::OS::Directory_entry_name *table = points ? points->get_first() : nullptr;
-  if (!table) return loaded;
-  const std::string file_name = table->c_str();
+  const std::string file_name = points_file_name();
+  if (file_name.empty()) return loaded;
   if (grid_composed && !confirm_table_beside_grid(file_name)) return loaded;
   loaded = is_dBase_file_name(file_name) ? load_dBase_file(file_name) : load_text_file(file_name);
   if (loaded == 0)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/weather/weather_test_support.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ TEST(ETref_Injector_ZEB, WritesReferenceETForEveryDayMatchingFAO56) {
   ASSERT_EQ(rows.size(), 10u);
   const Geocoordinate where = brussels();
   {
-    VD_ZEB::Database_file_indexed database(file.c_str(), 3, false);
+    zeb_test::Written_database writing(file.c_str());
+    VD_ZEB::Database_file_indexed database(writing.access(), false);
     ASSERT_TRUE(database.initialize());
     for (const Weather_row &r : rows) store_day(database, r);
     std::ostringstream output;
@@ -112,8 +114,10 @@ TEST(ETref_Injector_ZEB, DayWithoutWeatherIsNotStoredAsCalculated) {
   weather_test::Temp_file target_file("inject_gap_target.zeb");
   const std::vector<Weather_row> rows = read_weather_table();
   const Geocoordinate where = brussels();
-  VD_ZEB::Database_file_indexed source(source_file.c_str(), 3, false);
-  VD_ZEB::Database_file_indexed target(target_file.c_str(), 3, false);
+  zeb_test::Written_database writing_source(source_file.c_str());
+  VD_ZEB::Database_file_indexed source(writing_source.access(), false);
+  zeb_test::Written_database writing_target(target_file.c_str());
+  VD_ZEB::Database_file_indexed target(writing_target.access(), false);
   ASSERT_TRUE(source.initialize());
   ASSERT_TRUE(target.initialize());
   store_day(source, rows[0]);
@@ -138,7 +142,8 @@ TEST(ETref_Injector_ZEB, EndBeforeStartProcessesNoDay) {
   weather_test::Temp_file file("inject_empty_period.zeb");
   const std::vector<Weather_row> rows = read_weather_table();
   const Geocoordinate where = brussels();
-  VD_ZEB::Database_file_indexed database(file.c_str(), 3, false);
+  zeb_test::Written_database writing(file.c_str());
+  VD_ZEB::Database_file_indexed database(writing.access(), false);
   ASSERT_TRUE(database.initialize());
   store_day(database, rows[0]);
   VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, rows[0].date, rows[0].date - 1, std::cerr);

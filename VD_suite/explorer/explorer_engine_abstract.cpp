@@ -9,6 +9,8 @@
 #include "orvex/application/profile_strings.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "zeb/library/database_file_check.h"
+#include "zeb/library/database_update.h"
 
 namespace VD_suite {
 namespace {
@@ -219,6 +221,7 @@ bool Explorer_engine_abstract::paste_paths(const std::wstring &source, const std
 }
 
 bool Explorer_engine_abstract::paste(const Directory_entry_name &source, const Directory_entry_name &target) {
+  last_paste_failure.clear();
   switch (paste_mode) {
     case paste_inherit:
       return platform::os::replace_file(native(target), "[inherit]\n0=" + std::string(source.c_str()) + "\n");
@@ -232,8 +235,33 @@ bool Explorer_engine_abstract::paste(const Directory_entry_name &source, const D
       return engine->create_shortcut(source, *folder, target.get_name(), std::wstring(source.w_str()));
     }
     default:
-      return platform::os::copy_file(native(source), native(target), false);
+      return paste_a_copy(native(source), native(target));
   }
+}
+
+bool Explorer_engine_abstract::paste_a_copy(const std::string &source, const std::string &target) {
+  if (ZEB::has_ZEB_extension(source) || ZEB::has_ZEB_extension(target)) {
+    // A database: copied through the database door as the source's
+    // station, under the target's lock, and put in place only when whole; a
+    // target of another station is refused and left as it was.
+    if (const std::optional<std::string> fault = ZEB::database_fault(source)) {
+      last_paste_failure = "Cannot paste " + source + ": " + *fault;
+      return false;
+    }
+    std::string cause;
+    std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(
+        target, ZEB::Station_written::of_database(source), {source}, cause, {.start_from = source});
+    if (update && update->put_in_place(cause)) return true;
+    last_paste_failure =
+        "Cannot paste " + source + " as " + target + ": " + cause + (update ? "" : "; it is left as it was");
+    return false;
+  }
+  // Any other file is made whole beside the target and renamed over it: a
+  // link at the target's name is replaced, never written through.
+  const std::optional<std::string> contents = platform::os::read_file(source);
+  if (contents && platform::os::replace_file(target, *contents)) return true;
+  last_paste_failure = "Cannot paste " + source + " as " + target + ": " + platform::os::last_failure().text;
+  return false;
 }
 
 std::uint32_t Explorer_engine_abstract::compare_databases(const Directory_entry_name &, const ORVEX::Container &) {

@@ -76,7 +76,16 @@ public:
   virtual bool show_documentation(std::uint8_t kind);
   virtual bool set_paste_mode(std::uint32_t mode);
   virtual bool paste_paths(const std::wstring &source, const std::wstring &target);
+  // Pastes the source as the target by the paste mode. A copy of a database
+  // (.ZEB) is the source's station, put in place only when whole: a target
+  // that holds another station, or a source that is no database, is
+  // refused and left as it was. A copy of any other file replaces the
+  // target only when whole, and a link at its name is replaced, never
+  // written through.
   virtual bool paste(const Directory_entry_name &source, const Directory_entry_name &target);
+  // Why the last copy pasted (the paste_copy mode) failed, for the user
+  // ("Cannot paste S as T: ..."); empty after a paste that succeeded.
+  const std::string &paste_failure() const { return last_paste_failure; }
   virtual std::uint32_t compare_databases(const Directory_entry_name &folder, const ORVEX::Container &selection);
   virtual ORVEX::Contextualization &provide_contextualization();
   // The icon file and index, and the info tip, of a folder (the current one
@@ -114,6 +123,8 @@ protected:
   // Starts the text editor on the file, without waiting; the command line
   // goes into the history.
   bool open_in_text_editor(const std::string &file);
+  // The copy paste of one file (native paths); its failure in last_paste_failure.
+  bool paste_a_copy(const std::string &source, const std::string &target);
 
   std::unique_ptr<ORVEX::Contextualization> contextualization;
   ORVEX::User_settings *settings;
@@ -124,6 +135,7 @@ protected:
   ORVEX::Unidirectional_list context_files;
   const ORVEX::OS::File_system_logical::Directory *icon_directory = nullptr;
   std::uint32_t paste_mode = paste_copy;
+  std::string last_paste_failure;
 };
 
 }  // namespace VD_suite

@@ -1,6 +1,7 @@
 #include "VD_suite/explorer/explorer_engine_abstract.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +11,10 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/application/profile_strings.h"
 #include "orvex/container/unidirectional_list.h"
+#include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -81,6 +85,108 @@ TEST_F(Explorer_engine_abstract, PasteModes) {
   // A shortcut is the file system engine's: a symbolic link to the source.
   EXPECT_TRUE(fs::is_symlink(folder / "link"));
   EXPECT_TRUE(fs::equivalent(folder / "link", source));
+}
+
+namespace {
+
+// A station database holding only its location record, made anew.
+void write_station(const std::string &path, const std::string &identifier, float latitude, float longitude) {
+  zeb_test::Written_database writing(path, zeb_test::Written_database::Start::empty);
+  ZEB::Database_file_indexed file(writing.access(), false);
+  ASSERT_TRUE(file.initialize());
+  Geolocation location;
+  location.station_ID = identifier;
+  location.latitude = latitude;
+  location.longitude = longitude;
+  location.presence = Geolocation::geocoordinate_present | Geolocation::station_ID_present;
+  file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  ASSERT_TRUE(file.finish());
+}
+
+}  // namespace
+
+// A database pasted as a copy is the source's station, put in place whole:
+// over a new name or its own station's database it is the source's bytes,
+// and nothing else is left beside it (a database that holds them already
+// keeps its inode); a target of another station, by key or by place, also
+// through a link, the source itself and a source that is no database are
+// refused by name and every file is left as it was.
+TEST_F(Explorer_engine_abstract, ADatabasePastedAsACopyNeverReplacesAnotherStation) {
+  const std::string a = folder / "src/a.ZEB", text = folder.write("src/notes.ZEB", "no database\n");
+  folder.make_folder("dst");
+  write_station(a, "A", 45.5f, -118.25f);
+  write_station(folder / "dst/same.ZEB", "A", 45.5f, -118.25f);
+  write_station(folder / "dst/other.ZEB", "B", 44.25f, -116.75f);
+  write_station(folder / "dst/moved.ZEB", "A", 46.6f, -117.0f);
+  fs::create_symlink("other.ZEB", folder / "dst/link.ZEB");
+  const std::string other_station = "it holds station B at 44.25, -116.75, not station A at 45.5, -118.25";
+  struct Case {
+    std::string source, target;
+    std::string refusal;  // empty: pasted
+    bool left = false;    // it holds the source's bytes already: its inode stays
+  };
+  const Case cases[] = {
+      {a, folder / "dst/new.ZEB", ""},
+      {a, folder / "dst/same.ZEB", "", true},
+      {a, folder / "dst/other.ZEB",
+       "Cannot paste " + a + " as " + (folder / "dst/other.ZEB") + ": " + other_station + "; it is left as it was"},
+      {a, folder / "dst/moved.ZEB",
+       "Cannot paste " + a + " as " + (folder / "dst/moved.ZEB") +
+           ": it holds station A at 46.6, -117, not station A at 45.5, -118.25; it is left as it was"},
+      {a, folder / "dst/link.ZEB",
+       "Cannot paste " + a + " as " + (folder / "dst/link.ZEB") + ": " + other_station + "; it is left as it was"},
+      {a, a,
+       "Cannot paste " + a + " as " + a + ": it is the run's input " + a +
+           " (they are the same file); it is left as it was"},
+      {text, folder / "dst/notes.ZEB",
+       "Cannot paste " + text + ": it is not a ZEB database (it does not begin with the beginning-of-file record)"},
+  };
+  VD_suite::Explorer_engine_abstract engine(nullptr, nullptr, nullptr, nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.target);
+    const auto before = test_support::folder_snapshot(folder.path());
+    const bool held = test_support::read_file(c.target) == test_support::read_file(a);
+    struct stat old_entry {};
+    ::stat(c.target.c_str(), &old_entry);
+    const bool pasted = engine.paste_paths(ORVEX::OS::widened(c.source.c_str()), ORVEX::OS::widened(c.target.c_str()));
+    EXPECT_EQ(engine.paste_failure(), c.refusal);
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(pasted);
+      EXPECT_EQ(test_support::read_file(c.target), test_support::read_file(a));
+      struct stat new_entry {};
+      ::stat(c.target.c_str(), &new_entry);
+      EXPECT_EQ(held, c.left);
+      if (c.left) {
+        EXPECT_EQ(new_entry.st_ino, old_entry.st_ino);
+      }
+      auto expected = before;
+      expected[fs::path(c.target).lexically_relative(folder.path()).string()] = test_support::checksum(a);
+      EXPECT_EQ(test_support::folder_snapshot(folder.path()), expected);
+    } else {
+      EXPECT_FALSE(pasted);
+      EXPECT_EQ(test_support::folder_snapshot(folder.path()), before);
+    }
+  }
+}
+
+// A file pasted as a copy replaces a link at the target's name, never the
+// file the link names; a FIFO there is refused without waiting on it.
+TEST_F(Explorer_engine_abstract, AFilePastedAsACopyNeverWritesThroughWhatIsAtItsName) {
+  const std::string source = folder.write("source.VD_soil", "[soil]\nx=1\n");
+  const std::string mine = folder.write("mine.txt", "mine\n");
+  fs::create_symlink(mine, folder / "linked.VD_soil");
+  ASSERT_EQ(::mkfifo((folder / "fifo.VD_soil").c_str(), 0600), 0);
+  VD_suite::Explorer_engine_abstract engine(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(
+      engine.paste_paths(ORVEX::OS::widened(source.c_str()), ORVEX::OS::widened((folder / "linked.VD_soil").c_str())));
+  EXPECT_FALSE(fs::is_symlink(folder / "linked.VD_soil"));
+  EXPECT_EQ(test_support::read_file(folder / "linked.VD_soil"), "[soil]\nx=1\n");
+  EXPECT_EQ(test_support::read_file(mine), "mine\n");
+  EXPECT_FALSE(
+      engine.paste_paths(ORVEX::OS::widened(source.c_str()), ORVEX::OS::widened((folder / "fifo.VD_soil").c_str())));
+  EXPECT_EQ(engine.paste_failure(),
+            "Cannot paste " + source + " as " + (folder / "fifo.VD_soil") + ": not a regular file: a FIFO");
+  EXPECT_EQ(fs::status(folder / "fifo.VD_soil").type(), fs::file_type::fifo);
 }
 
 TEST_F(Explorer_engine_abstract, TheRecentContextIsWrittenWithoutLosingTheOtherSettings) {

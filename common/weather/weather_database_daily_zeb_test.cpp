@@ -6,6 +6,7 @@
 
 #include "common/weather/weather_provider.h"
 #include "common/weather/weather_test_support.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using weather_test::store;
 // A ZEB file, a provider on a run date and the daily database between them.
 struct Daily_fixture {
   weather_test::Temp_file file;
+  zeb_test::Written_database writing;
   VD_ZEB::Database_file_indexed database;
   int32_t today = 2023187;
   ORVEX::Date_cowl_32 today_date{today};
@@ -23,7 +25,8 @@ struct Daily_fixture {
   Weather_provider provider{today_date, where, 10.0, ra, nullptr, std::cerr};
   VD::Weather_database_daily_ZEB daily{database, today, false, 0, 0, 0, 0};
 
-  explicit Daily_fixture(const std::string &name) : file(name), database(file.c_str(), 3, false) {
+  explicit Daily_fixture(const std::string &name)
+      : file(name), writing(file.c_str()), database(writing.access(), false) {
     database.initialize();
     where.set_latitude_dec_deg(50.8f);
     where.set_longitude_dec_deg(4.35f);

@@ -19,16 +19,37 @@ ORVEX::Quality_clad quality_of(const VD::Parameter_float64 &element) { return OR
 Weather_ZEB_database::Weather_ZEB_database(const char *file_name, int32_t open_mode, uint8_t initial_quality,
                                            const char *location_file_name, bool ontological_definitions_known)
     : creators(initial_quality) {
-  auto file = std::make_unique<VD_ZEB::Database_file_indexed>(file_name, open_mode, false);
-  file->set_ontological_definitions_known(ontological_definitions_known);
-  if (file->initialize()) {
-    database = std::move(file);
-    load_location(location_file_name);
+  if (open_mode & ORVEX::binary_mode_write) {
+    // Written in place: held through the editors' door for this object's life.
+    ZEB::Database_edit::Refused refused;
+    std::optional<ZEB::Database_edit> edit = ZEB::Database_edit::open(file_name, refused);
+    if (!edit) return;
+    own_edit = std::make_unique<ZEB::Database_edit>(std::move(*edit));
+    own_change = own_edit->change(refused);
+    if (!own_change) {
+      own_edit.reset();
+      return;
+    }
+    database = &own_edit->database();
+  } else {
+    // The read mode is checked where it is written: make_unique cannot pass it on.
+    std::unique_ptr<VD_ZEB::Database_file_indexed> file(
+        new VD_ZEB::Database_file_indexed(file_name, ORVEX::binary_mode_read, false));
+    file->set_ontological_definitions_known(ontological_definitions_known);
+    if (!file->initialize()) return;
+    read_file = std::move(file);
+    database = read_file.get();
   }
+  load_location(location_file_name);
 }
 
+Weather_ZEB_database::Weather_ZEB_database(ZEB::Database_edit &edit, uint8_t initial_quality)
+    : creators(initial_quality), database(&edit.database()) {}
+
 Weather_ZEB_database::~Weather_ZEB_database() {
-  if (database) database->finish();
+  std::string cause;
+  if (own_change) own_change->commit(cause);
+  if (read_file) read_file->finish();
 }
 
 void Weather_ZEB_database::load_location(const char *location_file_name) {

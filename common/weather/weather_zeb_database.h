@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "orvex/chronometry/date_abstract.h"
 #include "orvex/geocoordinates/geolocation.h"
 #include "orvex/quality/quality.h"
+#include "zeb/library/database_edit.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/vd_database_file_indexed.h"
 
@@ -49,19 +51,29 @@ public:
 
 class Weather_ZEB_database : public virtual Weather_database {
 public:
-  // Opens the file (open mode 1 read, 2 write, 3 read and write); callers
-  // test is_open. The creation layouts carry the initial quality. A location
-  // file that exists is read. Without ontological definitions known, the
-  // file's ontological variable definitions are left unread, as the
-  // phenology tool's generation of the library does.
+  // Opens the file for reading (open mode 1), or for writing it in place
+  // (2 write, 3 read and write) through the editors' door
+  // (ZEB::Database_edit), which holds it from here until this object is
+  // destroyed and then writes what was stored: a file another program
+  // holds, or that is no database, is not opened then. Callers test is_open.
+  // The creation layouts carry the initial quality. A location file that
+  // exists is read. Without ontological definitions known, a file read
+  // leaves its ontological variable definitions unread, as the phenology
+  // tool's generation of the library does (a writer reads them all).
   Weather_ZEB_database(const char *file_name, int32_t open_mode, uint8_t initial_quality,
                        const char *location_file_name, bool ontological_definitions_known = true);
-  // Finishes the file: modified records are written back.
+  // The database an editor opened through the editors' door (not owned,
+  // never null, outlives this object): the editor writes each change under
+  // one of the edit's changes (ZEB::Database_edit::change); this object
+  // writes nothing by itself.
+  Weather_ZEB_database(ZEB::Database_edit &edit, uint8_t initial_quality);
+  // Finishes the file: modified records of a file opened for writing are
+  // written back.
   ~Weather_ZEB_database() override;
   Weather_ZEB_database(const Weather_ZEB_database &) = delete;
   Weather_ZEB_database &operator=(const Weather_ZEB_database &) = delete;
 
-  VD_ZEB::Database_file_indexed *get_database() { return database.get(); }
+  VD_ZEB::Database_file_indexed *get_database() { return database; }
 
   bool release_data_before(const ORVEX::Date_const_abstract &date) override;
   void enable_replacement() override { replace_any_quality = true; }
@@ -106,7 +118,10 @@ private:
   void load_location(const char *location_file_name);
 
   Common_weather_creators creators;
-  std::unique_ptr<VD_ZEB::Database_file_indexed> database;  // null when the file could not be opened
+  std::unique_ptr<VD_ZEB::Database_file_indexed> read_file;  // opened for reading, or null
+  std::unique_ptr<ZEB::Database_edit> own_edit;              // opened for writing, or null
+  std::optional<ZEB::Database_edit::Change> own_change;      // of own_edit, for this object's life
+  VD_ZEB::Database_file_indexed *database = nullptr;         // one of those; null when the file could not be opened
   bool replace_any_quality = false;
   std::unique_ptr<Location_parameters> location_parameters;  // null unless a location file was read
   bool location_loaded = false;

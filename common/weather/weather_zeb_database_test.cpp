@@ -1,14 +1,20 @@
 #include "common/weather/weather_zeb_database.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "common/weather/weather_provider.h"
 #include "common/weather/weather_test_support.h"
 #include "orvex/chronometry/date_clad_32.h"
+#include "platform/os/testdata/lock_holder.h"
 
 namespace {
 
@@ -310,6 +316,48 @@ TEST(Weather_ZEB_database, SingleValuesDateRangeAndRelease) {
   ORVEX::Quality_clad again(130);
   EXPECT_FLOAT_EQ(reopened.get_cloud_cover(again, first), 10.0f);
   EXPECT_EQ(again.get_code(), 4);
+}
+
+// A writer goes through the editors' door: it holds the file from its open
+// to its end, so that another program neither writes nor reads it
+// meanwhile; it never waits for another program holding the file, nor
+// writes into a file that is no database, and is then not open.
+TEST(Weather_ZEB_database, AWriterHoldsTheFileForItsLifeAndNeverWaits) {
+  Temp_file file("held.zeb");
+  const auto another_program_locks = [&](int kind) {
+    int answer = -1;
+    const int status = test_support::with_holder(
+        [&] {
+          const int fd = ::open(file.c_str(), O_RDONLY);
+          return fd >= 0 && ::flock(fd, kind | LOCK_NB) == 0;
+        },
+        [&](const std::function<void()> &) { answer = 1; });
+    if (status == -2) answer = 0;  // the child could not take its lock
+    return answer == 1;
+  };
+  {
+    Weather_ZEB_database writer(file.c_str(), 3, 0, nullptr);
+    ASSERT_TRUE(writer.is_open());
+    EXPECT_FALSE(another_program_locks(LOCK_SH));
+  }
+  EXPECT_TRUE(another_program_locks(LOCK_SH));
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &) {
+        Weather_ZEB_database writer(file.c_str(), 3, 0, nullptr);
+        EXPECT_FALSE(writer.is_open());
+      });
+  ASSERT_EQ(status, 0);
+  Temp_file text("text.zeb");
+  std::ofstream(text.path) << "not a database\n";
+  {
+    Weather_ZEB_database writer(text.c_str(), 3, 0, nullptr);
+    EXPECT_FALSE(writer.is_open());
+  }
+  EXPECT_EQ(test_support::read_file(text.str()), "not a database\n");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ std::unique_ptr<ZEB_indexed_database> open_for_export(const std::string &name, s
     errors << "error: " << name << ": " << *problem << '\n';
     return nullptr;
   }
-  auto database = std::make_unique<ZEB_indexed_database>(name.c_str(), true);
+  auto database = std::make_unique<ZEB_indexed_database>(name.c_str(), ::ZEB::Read_only(true));
   if (!database->initialize()) {
     errors << "error: " << name << ": is not a readable ZEB database\n";
     return nullptr;
@@ -136,7 +136,15 @@ std::string file_beside(const std::string &database, const std::string &extensio
   return std::filesystem::path(database).replace_extension(extension).string();
 }
 
-bool write_outputs(const std::vector<Output> &outputs, std::ostream &errors) {
+bool write_outputs(const std::vector<Output> &outputs, const platform::os::Run_inputs &inputs, std::ostream &errors) {
+  // An output that is an input of the run is named, each one, and none is made.
+  bool replaces_input = false;
+  for (const Output &output : outputs)
+    if (const std::optional<std::string> refusal = inputs.refusal(output.name)) {
+      errors << "error: " << output.name << ": cannot be written: " << *refusal << "; it is left as it was\n";
+      replaces_input = true;
+    }
+  if (replaces_input) return false;
   // Names the output and the cause of its failure (taken before any cleanup).
   auto refuse = [&](const std::string &name) {
     errors << "error: " << name << ": cannot be written: " << platform::os::last_failure().text << '\n';
@@ -171,8 +179,9 @@ bool write_outputs(const std::vector<Output> &outputs, std::ostream &errors) {
   return true;
 }
 
-bool write_output(const std::string &name, const std::string &text, std::ostream &errors) {
-  return write_outputs({{name, text}}, errors);
+bool write_output(const std::string &name, const std::string &text, const platform::os::Run_inputs &inputs,
+                  std::ostream &errors) {
+  return write_outputs({{name, text}}, inputs, errors);
 }
 
 long long whole_toward_zero(double value) {

@@ -4,6 +4,7 @@
 // the days of the years asked that the database covers, and the warning for
 // a day that holds no valid value.
 
+#include "platform/os/run_inputs.h"
 #include "zeb/library/legacy_database.h"
 
 #include <cstdint>
@@ -75,13 +76,15 @@ struct Output {
   std::string text;
 };
 // Writes every output or none: each text goes to a working file beside its
-// file, and all are put in place only when every one is whole; a target that
-// is there but no regular file is refused before any is made. Says on errors
-// which existing files it replaces; false when one cannot be written (named
-// with its cause on errors).
-bool write_outputs(const std::vector<Output> &outputs, std::ostream &errors);
+// file, and all are put in place only when every one is whole; an output
+// that is one of the run's inputs (the database, by any name) and a target
+// that is there but no regular file are refused before any is made. Says on
+// errors which existing files it replaces; false when one cannot be written
+// (named with its cause on errors).
+bool write_outputs(const std::vector<Output> &outputs, const platform::os::Run_inputs &inputs, std::ostream &errors);
 // One output, as write_outputs.
-bool write_output(const std::string &name, const std::string &text, std::ostream &errors);
+bool write_output(const std::string &name, const std::string &text, const platform::os::Run_inputs &inputs,
+                  std::ostream &errors);
 
 // The value truncated toward zero to a whole number, except that a value
 // lying within float32 precision below a whole number is that number (4.2

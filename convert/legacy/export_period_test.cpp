@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(write_outputs, EveryOutputOrNone) {
     const auto before = test_support::folder_snapshot(folder.path());
     const std::string brk = (folder.path() / "db.brk").string(), met = (folder.path() / "db.met").string();
     std::ostringstream errors;
-    const bool written = write_outputs({{brk, "breakpoints\n"}, {met, "meteorology\n"}}, errors);
+    const bool written = write_outputs({{brk, "breakpoints\n"}, {met, "meteorology\n"}}, {folder / "db.ZEB"}, errors);
     if (*c.refused == 0) {
       EXPECT_TRUE(written) << c.what << ": " << errors.str();
       for (const auto &[name, text] : {std::pair{brk, "breakpoints\n"}, std::pair{met, "meteorology\n"}}) {
@@ -58,6 +59,19 @@ TEST(write_outputs, EveryOutputOrNone) {
         << c.what;
     EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
   }
+}
+
+// An output that is one of the run's inputs is named, and no output is made,
+// the others neither.
+TEST(write_outputs, AnOutputThatIsAnInputIsRefusedAndNoneIsMade) {
+  test_support::Temporary_folder folder;
+  const std::string brk = folder / "db.brk", met = folder.write("db.met", "the database\n");
+  const auto before = test_support::folder_snapshot(folder.path());
+  std::ostringstream errors;
+  EXPECT_FALSE(write_outputs({{brk, "breakpoints\n"}, {met, "meteorology\n"}}, {met}, errors));
+  EXPECT_EQ(errors.str(), "error: " + met + ": cannot be written: " + test_support::same_file_refusal(met) +
+                              "; it is left as it was\n");
+  EXPECT_EQ(test_support::folder_snapshot(folder.path()), before);
 }
 
 }  // namespace

@@ -194,23 +194,19 @@ Station_database::Station_database(std::string station_ID_, std::string file_nam
 
 Station_database::~Station_database() { zeb_file.reset(); }
 
-bool Station_database::open(std::string &cause, const std::function<void()> &before_waiting) {
+bool Station_database::open(const platform::os::Run_inputs &inputs, std::string &cause,
+                            const std::function<void()> &before_waiting) {
   // An existing entry that is no regular file (a folder, FIFO, device) is
   // never copied from or replaced.
   if (platform::os::exists(file_name) && !platform::os::is_regular_file(file_name)) {
     cause = platform::os::last_failure().text;
     return false;
   }
-  update = ::ZEB::Database_update::begin(file_name, cause,
-                                         {.waiting =
-                                              [&] {
-                                                std::clog << "Waiting for " << file_name
-                                                          << ": another program is reading or writing it" << std::endl;
-                                              },
-                                          .before_waiting = before_waiting});
+  update = ::ZEB::Database_update::begin(file_name, ::ZEB::Station_written::at_first_record(), inputs, cause,
+                                         {.before_waiting = before_waiting});
   if (!update) return false;
   existed = update->existed();
-  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(update->working().c_str(), false, profile);
+  zeb_file = std::make_unique<ZEB::ZEB_indexed_database>(update->access(), profile);
   if (!zeb_file->initialize()) {
     cause = "it does not read as a ZEB database";
     zeb_file.reset();
@@ -221,8 +217,8 @@ bool Station_database::open(std::string &cause, const std::function<void()> &bef
 }
 
 std::optional<std::string> Station_database::admit(const Geolocation &station) {
-  if (!zeb_file) return std::string("it is not open");
-  return ::ZEB::admit_station(*zeb_file, station);
+  if (!zeb_file || !update) return std::string("it is not open");
+  return update->admit_station(*zeb_file, station);
 }
 
 bool commit_all(std::map<std::string, std::unique_ptr<Station_database>> &stations, std::ostream &errors) {
@@ -298,7 +294,8 @@ int ZEB_convertor::convert() {
   return import();
 }
 
-ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_ID, bool &created) {
+ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string &station_ID, bool &created,
+                                                               const Geolocation *station_given) {
   created = false;
   if (const auto found = station_databases.find(station_ID); found != station_databases.end())
     return &found->second->database();
@@ -316,7 +313,7 @@ ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string
   std::string cause;
   // Before waiting for another program, the databases this run holds are
   // put in place and let go (a later record opens its database again).
-  if (!station->open(cause, [&] {
+  if (!station->open({parameters.target_filename, response_filename}, cause, [&] {
         if (!commit_all(station_databases, errors)) commits_failed = true;
       })) {
     errors << "error: " << file_name << ": " << cause << "; the station's records are skipped" << std::endl;
@@ -326,7 +323,8 @@ ZEB::ZEB_indexed_database *ZEB_convertor::get_station_ZEB_file(const std::string
   }
   // The database is named after the station: it holds that one, and records it.
   Geolocation identity;
-  identity.presence = station_ID.empty() ? 0u : std::uint32_t(Geolocation::station_ID_present);
+  if (station_given) identity.copy_from(*station_given);
+  if (!station_ID.empty()) identity.presence |= Geolocation::station_ID_present;
   identity.station_ID = station_ID;
   // A program that refuses a database naming no station checks that itself.
   const bool unnamed = station->existed_before() && !station->database().get_geolocation_record();
@@ -381,15 +379,22 @@ bool ZEB_convertor::write_location_files() {
 }
 
 bool ZEB_convertor::finish(bool keep) {
-  if (press_return_before_exit) {
-    out << "Press [Return] key or click [X] close button." << std::endl;
-    if (wait_for_key) platform::os::wait_for_key_press();
-  }
+  // Every database is in place and let go before the run waits for a
+  // person: a window closed at the prompt loses nothing, and no other
+  // program waits on this one's locks.
+  const bool written = !keep || !response_read || write_results();
   if (!keep || !response_read) {
     station_databases.clear();
     location_files.clear();
-    return true;
   }
+  if (press_return_before_exit) {
+    out << "Press [Return] key or click [X] close button." << std::endl;
+    if (wait_for_person) wait_for_person();
+  }
+  return written;
+}
+
+bool ZEB_convertor::write_results() {
   bool written = commit_all(station_databases, errors) && !commits_failed;
   if (written) written = write_location_files();
   location_files.clear();

@@ -18,6 +18,7 @@
 
 #include "convert/convert_response_data_record.h"
 #include "convert/convert_response_file.h"
+#include "platform/os/terminal.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_update.h"
 #include "zeb/library/legacy_database.h"
@@ -116,11 +117,14 @@ public:
   ~Station_database();
   Station_database(const Station_database &) = delete;
   Station_database &operator=(const Station_database &) = delete;
-  // False, with the cause, when the working copy cannot be made or an
-  // existing file does not read as a database. before_waiting is called
-  // before the run waits for another program's lock: the caller commits
-  // every other database it holds, so that it never waits holding one.
-  bool open(std::string &cause, const std::function<void()> &before_waiting = {});
+  // False, with the cause, when the working copy cannot be made, the
+  // database is one of the run's inputs or an existing file does not read
+  // as a database. before_waiting is called before the run waits for
+  // another program's lock: the caller commits every other database it
+  // holds, so that it never waits holding one. The station is known at its
+  // first record: the caller admits it before any value goes in.
+  bool open(const platform::os::Run_inputs &inputs, std::string &cause,
+            const std::function<void()> &before_waiting = {});
   // Checks, before any value goes in, that the database is the station's;
   // none when it is, else why not (the caller then stores nothing there).
   std::optional<std::string> admit(const Geolocation &station);
@@ -165,9 +169,10 @@ public:
   virtual int convert();
   virtual int import() = 0;
   virtual int export_() = 0;
-  // The key wait after warnings (only at a terminal); for a run kept, the
-  // station databases put in place, their location files written, then the
-  // response file written back and the settings written. A run not kept (it
+  // For a run kept, the station databases put in place, their location
+  // files written, then the response file written back and the settings
+  // written; then the key wait after warnings (only at a terminal), with no
+  // database held. A run not kept (it
   // failed) writes nothing: its working copies are removed. False when a
   // database or a file could not be written, or a station's database could
   // not be opened (the others are put in place; the response file and the
@@ -177,7 +182,11 @@ public:
   // The station's database, created on first use (created set) as
   // "<station ID>.zeb" in the station folder; none, with a message, when the
   // identifier is no plain file name or the database cannot be opened.
-  ZEB::ZEB_indexed_database *get_station_ZEB_file(const std::string &station_ID, bool &created);
+  // The station's key is its identifier, or what the record gives of it
+  // (station: its number with its state code), compared with the
+  // database's before any value goes in.
+  ZEB::ZEB_indexed_database *get_station_ZEB_file(const std::string &station_ID, bool &created,
+                                                  const Geolocation *station = nullptr);
   // The location file beside the database ("loc" extension), written by
   // finish once the databases are in place.
   void generate_nimbrel_location(const Geolocation &location, const std::string &database_file);
@@ -197,8 +206,9 @@ public:
   std::unique_ptr<::ZEB::Convert_response_file> response_file;
   std::string this_programs_ini;
   bool press_return_before_exit = false;
-  // Whether finish waits for a key after warnings (at a terminal only).
-  bool wait_for_key = true;
+  // How finish waits for a person after warnings, every database already in
+  // place and let go: a key press at a terminal; none: no wait.
+  std::function<void()> wait_for_person = [] { platform::os::wait_for_key_press(); };
   Nimbrel_options nimbrel_options;
   const Common_weather_creators creators{ZEB::ZEB_measured};
   // The response file could be read, and it and the settings can be written.
@@ -217,6 +227,9 @@ protected:
 private:
   // Writes the location files asked for; false when one cannot be written.
   bool write_location_files();
+  // Puts every station database in place and writes the location files,
+  // the response file and the settings; false (said) when any fails.
+  bool write_results();
   struct Location_file {
     Geolocation location;
     std::string database_file;

@@ -12,6 +12,7 @@
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -634,7 +635,8 @@ TEST_F(Falvenor_convertor_files, ExportsAWorkbookThatTheOutsideReaderReads) {
 
 TEST_F(Falvenor_convertor_files, ExportsThePreambleCaptionRowsAndUnitsRow) {
   {
-    ZEB::Database_file_indexed database(path("farm.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path("farm.ZEB").c_str(), zeb_test::Written_database::Start::empty);
+    ZEB::Database_file_indexed database(writing.access(), false);
     ASSERT_TRUE(database.initialize());
     Geolocation where;
     where.set_elevation_meter(100.0f);
@@ -732,7 +734,8 @@ TEST_F(Falvenor_convertor_files, WritesALongTableToAFileAsToStandardOutput) {
 // seconds and hemisphere, in text tables and workbooks, and read back.
 TEST_F(Falvenor_convertor_files, WritesDegreesMinutesAndSecondsFieldsAsTheImportReadsThem) {
   {
-    ZEB::Database_file_indexed database(path("site.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path("site.ZEB").c_str(), zeb_test::Written_database::Start::empty);
+    ZEB::Database_file_indexed database(writing.access(), false);
     ASSERT_TRUE(database.initialize());
     Geolocation where;
     where.set_latitude_and_presence(45.5f);

@@ -357,6 +357,18 @@ bool Falvenor_convertor_2014::accept_row(ORVEX::Delineated_data_record &, const 
   return true;
 }
 
+Station_written Falvenor_convertor_2014::station_written() const {
+  if (geolocation_record || current_station.empty() || opening_by_coordinate)
+    return Falvenor_convertor_2016::station_written();
+  Geolocation station;
+  if (catalogue_location) station.copy_from(*catalogue_location);
+  if (!(station.presence & Geolocation::station_ID_present) || station.station_ID.empty()) {
+    station.station_ID = current_station;
+    station.presence |= Geolocation::station_ID_present;
+  }
+  return Station_written::known(station);
+}
+
 void Falvenor_convertor_2014::leaving_database() {
   if (aggregating() && tally_date) write_tallies();
 }
@@ -367,8 +379,10 @@ bool Falvenor_convertor_2014::prepare_row(const ORVEX::Date_time_cowl<double> &t
   if (target_database) {
     if (geolocation_record && !target_database->get_geolocation_record())
       target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*geolocation_record));
-    else if (catalogue_location && !target_database->get_geolocation_record())
-      target_database->take_geolocation_record(std::make_unique<Geolocation_record>(*catalogue_location));
+    else if (!target_database->get_geolocation_record() && !current_station.empty())
+      // The row's station, with the catalogue's entry of it: a later run of
+      // another station is refused by its key.
+      admit_target_station(station_written().station());
     catalogue_location.reset();
   }
   row_daily = daily;

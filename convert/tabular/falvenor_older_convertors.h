@@ -90,6 +90,9 @@ public:
   std::uint16_t load_format() override;
   // The standard daily layout of a standard weather variable.
   const Data_record_creation_layout *creation_layout_for(std::uint32_t variable_code) override;
+  // The preamble's station, else the row's station: its key and the
+  // catalogue's entry of it.
+  Station_written station_written() const override;
   // The row's station: skips a row of another station than the filter's,
   // writes the tallies of the previous station and switches databases.
   bool accept_row(ORVEX::Delineated_data_record &line, const KD_tabular_file_format &format,

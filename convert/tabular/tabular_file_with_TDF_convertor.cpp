@@ -268,11 +268,34 @@ int Tabular_file_with_TDF_convertor::perform_import() {
   return 0;
 }
 
+namespace {
+
+// The preamble's station without a place it does not give whole; whether
+// its place was left out.
+bool drop_invalid_place(Geolocation &where) {
+  if (!(where.presence & Geolocation::geocoordinate_present) || where.is_valid()) return false;
+  where.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+  return true;
+}
+
+}  // namespace
+
+Station_written Tabular_file_with_TDF_convertor::station_written() const {
+  if (opening_by_coordinate) {
+    Geolocation point;
+    point.set_geocoordinate(opening_coordinate);
+    return Station_written::known(point, Identity::point);
+  }
+  if (!geolocation_record) return console::Convertor::station_written();
+  Geolocation station = geolocation_record->get_geolocation();
+  drop_invalid_place(station);
+  return Station_written::known(station);
+}
+
 std::unique_ptr<Geolocation_record> Tabular_file_with_TDF_convertor::read_geolocation_record() {
   auto record = std::make_unique<Geolocation_record>(*geolocation_record);
   Geolocation &where = record->ref_geolocation();
-  if ((where.presence & Geolocation::geocoordinate_present) && !where.is_valid()) {
-    where.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+  if (drop_invalid_place(where)) {
     if (!partial_location_reported)
       errors << "warning: the station location of " << arguments.target_file.value_or("")
              << " has no latitude and longitude; its coordinates and elevation are not stored" << std::endl;
@@ -676,6 +699,7 @@ bool Tabular_file_with_TDF_convertor::switch_database_for(const Geocoordinate &c
   const std::string designated = arguments.ZEB_files.front();
   arguments.ZEB_files.front() = folder_of(designated) + coordinate_text(coordinate) + ".ZEB";
   opening_by_coordinate = true;
+  opening_coordinate = coordinate;
   Database_file_indexed *database = provide_database();
   opening_by_coordinate = false;
   arguments.ZEB_files.front() = designated;

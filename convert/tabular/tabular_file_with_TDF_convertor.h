@@ -111,6 +111,9 @@ public:
   // The target database; an import's is first compared with the station the
   // file's preamble describes (another station's is refused, reported).
   Database_file_indexed *provide_database() override;
+  // The preamble's station, or the point of a database opened by the rows'
+  // coordinate.
+  Station_written station_written() const override;
 
   // Hooks of the import (the base answers true and does nothing).
   virtual bool accept_row(ORVEX::Delineated_data_record &, const KD_tabular_file_format &,
@@ -229,6 +232,7 @@ public:
   bool partial_location_reported = false;
   // A database of a row's coordinates is being opened: it is named by its place.
   bool opening_by_coordinate = false;
+  Geocoordinate opening_coordinate{};
   std::uint32_t step_years = 0, step_days = 0, step_minutes = 0, step_seconds = 0;
   std::uint32_t stamp_time_step = time_step::year;
   // A yearly export skips the years of its period that hold no data.

@@ -12,6 +12,7 @@
 #include "convert/file_name_parts.h"
 #include "convert/tabular/tabular_file_with_TDF_convertor_parts.h"
 #include "convert/tabular/tabular_text_target.h"
+#include "orvex/format/record_frames.h"
 #include "orvex/parameters/item_walk.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_check.h"
@@ -131,11 +132,13 @@ std::unique_ptr<Database_file_indexed> Tabular_file_with_TDF_convertor::open_exp
     report("Unable to find ZEB file to export from:" + name);
     return nullptr;
   }
-  auto database = std::make_unique<Database_file_indexed>(name.c_str(), ORVEX::binary_mode_read, false);
+  auto database = std::make_unique<Database_file_indexed>(name.c_str(), Read_mode(ORVEX::binary_mode_read), false);
   std::optional<std::string> fault;
   if (!database->initialize()) {
+    // A file cut while it was opened is named as changed, not by what is left of it.
+    fault = database->index_ended_by_change() ? std::optional<std::string>(ORVEX::changed_while_read().text)
+                                              : database_fault(name).value_or("it cannot be read");
     database.reset();
-    fault = database_fault(name).value_or("it cannot be read");
   } else if (!(fault = opened_database_fault(*database))) {
     database->read_record(0);
     if (!database->goto_next_data_record()) fault = "it holds no record";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
 
 namespace ORVEX {
 
@@ -62,20 +63,16 @@ std::fstream &Binary_file_fstream::open_new_stream() {
     open_mode |= std::ios::in;
   }
   // An existing file is read only when it is a regular file: a folder, FIFO
-  // or device is never waited on nor read for ever.
-  // The descriptor that checked it is kept for mapping the file later, and
-  // the size it saw is the file's length.
-  opened.reset();
+  // or device is never waited on nor read for ever. The size the check saw
+  // is the file's length.
   bool length_known = false;
   if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
-    auto file = std::make_unique<platform::os::Random_access_file>();
-    if (!file->open_with_stream(file_name, *stream, open_mode)) {
+    platform::os::Random_access_file file;
+    if (!file.open_with_stream(file_name, *stream, open_mode)) {
       stream->setstate(std::ios::failbit);
     } else {
-      known_length = file->size_when_opened();
+      known_length = file.size_when_opened();
       length_known = true;
-      // A file too small to be mapped needs no second descriptor.
-      if (known_length > read_ahead_size) opened = std::move(file);
     }
   } else {
     stream->open(file_name, open_mode);
@@ -108,9 +105,6 @@ std::iostream &Binary_file_fstream::provide_stream() {
 
 void Binary_file_fstream::prepare(bool for_write, std::uint64_t at) {
   open_stream();
-  // A file read or written through its stream first is mapped, if ever,
-  // after a new open: its second descriptor is not held meanwhile.
-  opened.reset();
   // A stream switching between reading and writing must be repositioned
   // (the file buffer has one position for both).
   if (stream->good() && (for_write != last_was_write || stream_at != at)) {
@@ -189,14 +183,9 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
   // Bytes read ahead that were just overwritten take the new values.
   const std::uint64_t cache_end = cache_start + cache_size, end = position + count;
   if (position < cache_end && end > cache_start) {
-    // The mapping cannot take them: its bytes are no longer read from.
-    if (cache_mapped) {
-      drop_cache();
-    } else {
-      const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
-      std::memcpy(cache_buffer.data() + (from - cache_start), bytes + (from - position),
-                  static_cast<std::size_t>(to - from));
-    }
+    const std::uint64_t from = std::max(position, cache_start), to = std::min(end, cache_end);
+    std::memcpy(cache_buffer.data() + (from - cache_start), bytes + (from - position),
+                static_cast<std::size_t>(to - from));
   }
   position = end;
   if (position > known_length) known_length = position;
@@ -220,10 +209,22 @@ bool Binary_file_fstream::fill_cache(std::size_t count) {
   stream_at = position + got;
   if (got < wanted) {
     // The file is shorter than known: a plain read decides what is left.
+    // Every write went to the file first, so another program cut it (unless
+    // a write failed, and the file never held what was known).
     stream->clear();
     stream_at = unknown_position;
+    if (!write_failed) cut_found = true;
   }
   return got >= count;
+}
+
+const char *Binary_file_fstream::read_bytes_at(std::uint64_t at, std::size_t count) {
+  open_stream();
+  if ((limited && at + count > limit) || !stream->good()) return nullptr;
+  position = at;
+  if (!in_cache(at, count) && !fill_cache(count)) return nullptr;
+  position = at + count;
+  return cache + (at - cache_start);
 }
 
 bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
@@ -328,49 +329,8 @@ bool Binary_file_fstream::close() {
     }
   }
   stream_at = unknown_position;
-  end_mapped_reading();
-  opened.reset();
   drop_cache();
   return !write_failed;
-}
-
-bool Binary_file_fstream::begin_mapped_reading() {
-  end_mapped_reading();
-  open_stream();
-  // The mapping shows the file: every byte written so far must be there.
-  if (!flush_to_file() || !(mode & binary_mode_read) || !stream->good() || known_length <= read_ahead_size)
-    return false;
-  if (whole_read_ahead) {
-    // The file read whole at once serves the pass and the reads after it.
-    const std::uint64_t at = position;
-    position = 0;
-    whole_pass =
-        in_cache(0, static_cast<std::size_t>(known_length)) || fill_cache(static_cast<std::size_t>(known_length));
-    position = at;
-    whole_pass = whole_pass && cache_start == 0 && cache_size == known_length;
-    return whole_pass;
-  }
-  // The file as opened is mapped the first time; later passes open it anew
-  // (a mapping shows the file only as long as it was when mapped).
-  std::unique_ptr<platform::os::Random_access_file> file = std::move(opened);
-  if (!file) {
-    file = std::make_unique<platform::os::Random_access_file>();
-    if (!file->open(file_name)) return false;
-  }
-  const unsigned char *bytes = file->mapped_bytes();
-  if (!bytes || file->mapped_size() != known_length || !file->holds_mapped_bytes()) return false;
-  mapped = std::move(file);
-  cache = reinterpret_cast<const char *>(bytes);
-  cache_size = static_cast<std::size_t>(known_length);
-  cache_start = 0;
-  cache_mapped = true;
-  return true;
-}
-
-void Binary_file_fstream::end_mapped_reading() {
-  whole_pass = false;
-  if (cache_mapped) drop_cache();
-  mapped.reset();
 }
 
 bool Binary_file_fstream::goto_BOF() {

@@ -2,7 +2,6 @@
 // Binary file over a standard file stream, opened on first use.
 
 #include "orvex/format/binary_file_abstract.h"
-#include "platform/os/random_access_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,26 +46,20 @@ class Binary_file_fstream : public Binary_file_abstract {
   // Where the stream itself stands (seeks are made only when it must move).
   static constexpr std::uint64_t unknown_position = ~std::uint64_t(0);
   std::uint64_t stream_at = unknown_position;
-  // Bytes of the file read ahead: reads inside them need no stream access.
-  // They lie in cache_buffer, or in the mapping of the file while mapped
-  // reading lasts (cache_mapped).
+  // Bytes of the file read ahead (in cache_buffer): reads inside them need
+  // no stream access.
   Buffer cache_buffer;
   const char *cache = nullptr;
   std::size_t cache_size = 0;
   std::uint64_t cache_start = 0;
-  bool cache_mapped = false;
-  // The file mapped for a pass of reads (begin_mapped_reading); null otherwise.
-  std::unique_ptr<platform::os::Random_access_file> mapped;
-  // The file as the stream was opened on it, until it is first mapped.
-  std::unique_ptr<platform::os::Random_access_file> opened;
   // Bytes written back to back, handed to the stream in one write.
   Buffer pending;
   std::uint64_t pending_start = 0;
   // A write to the file failed (a full disk, say) since the file was opened.
   bool write_failed = false;
   bool whole_read_ahead = false;  // read_ahead_to_end
-  // A pass of reads served from the whole file read ahead (begin_mapped_reading).
-  bool whole_pass = false;
+  // A read got fewer bytes than the file's known length (found_cut).
+  bool cut_found = false;
 
 public:
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
@@ -123,29 +116,28 @@ public:
   char *take_room_to_write(std::size_t count) override;
   // From the next read on, reads ahead to the end of the file at once: for a
   // reader that reads the whole file, its records' headers and then their
-  // bodies, so that each byte is read from the file once: a pass of
-  // begin_mapped_reading then reads the whole file at once and is served from
-  // those bytes, which the reads after it go on taking (the file is not mapped).
+  // bodies, so that each byte is read from the file once: a walk over the
+  // records then takes them from the file read whole, and so do the reads
+  // after it.
   void read_ahead_to_end() { whole_read_ahead = true; }
-  // Until end_mapped_reading, reads are served from a mapping of the file,
-  // as many bytes as it holds now: for a pass that reads a little of every
-  // record (its header), so that the bodies it passes over are neither read
-  // nor copied. A write over the mapped bytes ends the mapping's service.
-  // False, the reads going on as before, when the file is no larger than one
-  // read ahead, cannot be mapped, or has not the length this object knows
-  // (another writer cut it short or made it longer since).
-  bool begin_mapped_reading();
-  void end_mapped_reading();
-  // While mapped reading lasts, the file's bytes from its first (as many as
-  // get_file_length_64 tells), for a reader that walks them itself; null
-  // when reading is not mapped, the file's byte order is not this machine's,
-  // or the stream has failed.
-  const char *mapped_file_bytes() const {
-    return (cache_mapped || whole_pass) && !endian_swapping && stream && stream->good() && cache_start == 0 &&
-                   cache_size == known_length
-               ? cache
-               : nullptr;
+  // The count bytes from `at` as they lie in the file (in its own byte
+  // order), in memory: take_bytes_ahead after a seek there, the position
+  // then standing after them, but read ahead from `at` when they are not in
+  // memory yet (one read ahead, more for a longer count, the rest of the
+  // file after read_ahead_to_end). For a reader that walks the file's bytes
+  // itself. Valid until the next transfer; null when they cannot be read
+  // (past the end or the read limit, the file cut short, the stream failed).
+  const char *bytes_at(std::uint64_t at, std::size_t count) {
+    if (stream && !(limited && at + count > limit) && in_cache(at, count) && stream->good()) {
+      position = at + count;
+      return cache + (at - cache_start);
+    }
+    return read_bytes_at(at, count);
   }
+  // Whether a read found fewer bytes in the file than its length as this
+  // object knows it (its length when opened and every write since): another
+  // program cut the file in place while it was open.
+  bool found_cut() const { return cut_found; }
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the
@@ -167,6 +159,8 @@ private:
   void note_written(const char *bytes, std::size_t count);
   // Reads ahead from the current position; false when the count cannot be served.
   bool fill_cache(std::size_t count);
+  // bytes_at when the bytes are not read ahead.
+  const char *read_bytes_at(std::uint64_t at, std::size_t count);
   bool in_cache(std::uint64_t at, std::size_t count) const {
     return at >= cache_start && at - cache_start <= cache_size && count <= cache_size - (at - cache_start);
   }
@@ -174,8 +168,6 @@ private:
   void drop_cache() {
     cache = nullptr;
     cache_size = 0;
-    cache_mapped = false;
-    whole_pass = false;
   }
   // get_scalar when the bytes lie read ahead, within the read limit, in the
   // file's own byte order, and the stream is good (what get_bytes asks).

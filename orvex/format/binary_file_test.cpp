@@ -270,11 +270,11 @@ void read_bytes(Binary_file_fstream &binary, unsigned char *bytes, std::size_t s
 // Reads ahead and batched writes must never show stale bytes: random seeks,
 // writes and reads of sizes around the read-ahead window, and of scalars,
 // against a model; with room, writes also into room taken where the file
-// gives it; with mapped, reads also through a mapping of the file begun and
-// ended at random; with whole, that pass served from the file read whole.
-void expect_coherent_with_the_file(bool room, bool mapped = false, bool whole = false) {
-  Temp_file file(room ? "coherent_room" : whole ? "coherent_whole" : mapped ? "coherent_mapped" : "coherent");
-  int mappings = 0;
+// gives it; with taken, reads also of bytes taken in memory (bytes_at) at
+// random places; with whole, the file read ahead to its end.
+void expect_coherent_with_the_file(bool room, bool taken = false, bool whole = false) {
+  Temp_file file(room ? "coherent_room" : whole ? "coherent_whole" : taken ? "coherent_taken" : "coherent");
+  int takings = 0;
   std::vector<unsigned char> model;
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t bound) {
@@ -287,21 +287,15 @@ void expect_coherent_with_the_file(bool room, bool mapped = false, bool whole = 
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
     if (whole) binary.read_ahead_to_end();
     for (int step = 0; step < 6000; ++step) {
-      if (mapped && next(40) == 0) {
-        if (next(2)) {
-          // Every file past one read ahead is mapped.
-          const bool began = binary.begin_mapped_reading();
-          ASSERT_EQ(began, model.size() > 64 * 1024) << "step " << step;
-          mappings += began;
-          // The pass's bytes are the file's.
-          const char *bytes = binary.mapped_file_bytes();
-          ASSERT_EQ(bytes != nullptr, began) << "step " << step;
-          if (bytes) {
-            ASSERT_EQ(std::memcmp(bytes, model.data(), model.size()), 0) << "step " << step;
-          }
-        } else {
-          binary.end_mapped_reading();
-        }
+      if (taken && next(10) == 0 && !model.empty()) {
+        // The bytes taken are the file's, the position standing after them.
+        const std::size_t count = 1 + next(static_cast<std::uint32_t>(std::min<std::size_t>(model.size(), 70000)));
+        const std::size_t at = next(static_cast<std::uint32_t>(model.size() - count + 1));
+        const char *bytes = binary.bytes_at(at, count);
+        ASSERT_NE(bytes, nullptr) << "step " << step;
+        ASSERT_EQ(std::memcmp(bytes, model.data() + at, count), 0) << "step " << step << " at " << at;
+        ASSERT_EQ(binary.tell(), at + count);
+        ++takings;
       }
       const std::size_t size = sizes[next(8)];
       const bool scalar = next(2);
@@ -352,10 +346,12 @@ void expect_coherent_with_the_file(bool room, bool mapped = false, bool whole = 
     binary.goto_EOF();
     binary.write_uint8(0x5A);
     model.push_back(0x5A);
+    // Reads past the end are no cut: the file holds every byte known.
+    EXPECT_FALSE(binary.found_cut());
   }
   EXPECT_EQ(file.bytes(), model);
-  if (mapped) {
-    EXPECT_GT(mappings, 10);
+  if (taken) {
+    EXPECT_GT(takings, 100);
   }
 }
 
@@ -363,20 +359,19 @@ TEST(Binary_file_fstream, ReadsAndWritesStayCoherentWithTheFile) { expect_cohere
 
 TEST(Binary_file_fstream, RoomTakenToWriteStaysCoherentWithTheFile) { expect_coherent_with_the_file(true); }
 
-TEST(Binary_file_fstream, ReadsThroughAMappingStayCoherentWithWritesAndTheFile) {
+TEST(Binary_file_fstream, BytesTakenInMemoryStayCoherentWithWritesAndTheFile) {
   expect_coherent_with_the_file(false, true);
 }
 
-TEST(Binary_file_fstream, PassesOverTheFileReadWholeStayCoherentWithWritesAndTheFile) {
+TEST(Binary_file_fstream, BytesTakenFromTheFileReadWholeStayCoherentWithWritesAndTheFile) {
   expect_coherent_with_the_file(false, true, true);
 }
 
 using test_support::bytes_read_so_far;
 
-// A reader of the whole file, headers first and then bodies: the pass over
-// the headers and every read after it are served from one reading of the
-// file, not from a mapping (a file replaced meanwhile changes nothing), and
-// the file is read once.
+// A reader of the whole file, headers first and then bodies: the bytes its
+// walk takes and every read after them are served from one reading of the
+// file (a file changed meanwhile changes nothing), and the file is read once.
 TEST(Binary_file_fstream, APassOverAFileReadWholeReadsItOnce) {
   Temp_file file("whole");
   std::vector<std::uint32_t> counts(40000);
@@ -388,12 +383,11 @@ TEST(Binary_file_fstream, APassOverAFileReadWholeReadsItOnce) {
   Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
   binary.read_ahead_to_end();
   const std::uint64_t before = bytes_read_so_far();
-  ASSERT_TRUE(binary.begin_mapped_reading());
-  const char *bytes = binary.mapped_file_bytes();
-  ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(std::memcmp(bytes, counts.data(), counts.size() * 4), 0);
-  binary.end_mapped_reading();
-  EXPECT_EQ(binary.mapped_file_bytes(), nullptr) << "the pass is over";
+  for (const std::uint32_t at : {0u, 20000u, 39999u}) {
+    const char *bytes = binary.bytes_at(4 * at, 4);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::memcmp(bytes, &counts[at], 4), 0);
+  }
   // Overwritten in place by another writer: what was read stays what is served.
   {
     std::fstream other(file.path, std::ios::binary | std::ios::in | std::ios::out);
@@ -420,48 +414,50 @@ void write_counts(const std::filesystem::path &path, std::uint32_t first = 0) {
   }
 }
 
-// Reads a file of counts from 0 through a mapping, then through the stream.
-void expect_counts_mapped_then_read(Binary_file_fstream &binary) {
-  ASSERT_TRUE(binary.begin_mapped_reading());
-  binary.seek(4 * 39999);
-  EXPECT_EQ(binary.read_uint32(), 39999u);
-  binary.end_mapped_reading();
+// Takes bytes of a file of counts from 0 in memory, then reads through the stream.
+void expect_counts_taken_then_read(Binary_file_fstream &binary) {
+  const char *bytes = binary.bytes_at(4 * 39999, 4);
+  ASSERT_NE(bytes, nullptr);
+  std::uint32_t last = 0;
+  std::memcpy(&last, bytes, 4);
+  EXPECT_EQ(last, 39999u);
   binary.seek(4 * 123);
   EXPECT_EQ(binary.read_uint32(), 123u);
 }
 
-// A mapping is taken only where it can show the file as this object knows it.
-TEST(Binary_file_fstream, MapsForReadingOnlyAFileOfTheLengthItKnows) {
-  Temp_file file("mapped");
+// Bytes are taken in memory as far as the file holds them: past its end
+// they are not, nor is that a cut; a file cut short by another program after
+// this object learnt its length is found cut by the read that comes short.
+TEST(Binary_file_fstream, TakesBytesInMemoryAndFindsAFileCutUnderIt) {
+  Temp_file file("taken");
   write_counts(file.path);
-  {
+  for (const std::uintmax_t size : {std::uintmax_t{160000}, std::uintmax_t{64 * 1024}, std::uintmax_t{8}}) {
+    SCOPED_TRACE(size);
+    std::filesystem::resize_file(file.path, size);
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-    expect_counts_mapped_then_read(binary);
+    const char *first = binary.bytes_at(0, 8);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::memcmp(first, "\0\0\0\0\1\0\0\0", 8), 0);
+    EXPECT_EQ(binary.bytes_at(size - 4, 5), nullptr) << "past the end";
+    EXPECT_NE(binary.bytes_at(size - 4, 4), nullptr);
+    EXPECT_FALSE(binary.found_cut());
   }
-  {
-    // Cut short by another writer after this object learnt its length:
-    // the mapping would end before the bytes it is asked for.
-    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-    ASSERT_EQ(binary.get_file_length(), 160000u);
-    std::filesystem::resize_file(file.path, 100000);
-    EXPECT_FALSE(binary.begin_mapped_reading());
-    binary.seek(4 * 30000);
-    EXPECT_EQ(binary.read_uint32(), 0u) << "past the end now";
-  }
-  {
-    // One read ahead holds the whole file: nothing to gain.
-    std::filesystem::resize_file(file.path, 64 * 1024);
-    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-    EXPECT_FALSE(binary.begin_mapped_reading());
-    binary.seek(4 * 100);
-    EXPECT_EQ(binary.read_uint32(), 100u);
-  }
+  write_counts(file.path);
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  ASSERT_EQ(binary.get_file_length(), 160000u);
+  ASSERT_NE(binary.bytes_at(0, 4), nullptr);
+  EXPECT_FALSE(binary.found_cut());
+  std::filesystem::resize_file(file.path, 100000);
+  EXPECT_EQ(binary.bytes_at(4 * 30000, 4), nullptr);
+  EXPECT_TRUE(binary.found_cut());
+  binary.seek(4 * 30000);
+  EXPECT_EQ(binary.read_uint32(), 0u) << "past the end now";
 }
 
 // A file put in the place of the one opened (a writer renaming its new
-// version into place) is not what the mapping shows: the mapping is of the
-// file the stream reads, whatever its name leads to now.
-TEST(Binary_file_fstream, MapsTheFileItOpenedNotOneRenamedIntoItsPlace) {
+// version into place) is not what is read: the bytes taken and read are
+// those of the file the stream opened, whatever its name leads to now.
+TEST(Binary_file_fstream, ReadsTheFileItOpenedNotOneRenamedIntoItsPlace) {
   for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
     SCOPED_TRACE(mode);
     Temp_file file("opened");
@@ -471,7 +467,7 @@ TEST(Binary_file_fstream, MapsTheFileItOpenedNotOneRenamedIntoItsPlace) {
     Binary_file_fstream binary(file.path.string(), false, mode);
     ASSERT_EQ(binary.get_file_length(), 160000u);
     std::filesystem::rename(newer.path, file.path);
-    expect_counts_mapped_then_read(binary);
+    expect_counts_taken_then_read(binary);
   }
 }
 

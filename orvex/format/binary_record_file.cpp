@@ -171,6 +171,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
   index_node = nullptr;
   at_eof = false;
   index_error.clear();
+  index_saw_change = false;
   Binary_file_fstream *file = provide_binary_file();
   bool fits = true;
   if (file && (mode & binary_mode_read)) {
@@ -186,8 +187,7 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       fits = false;
     }
     // The pass reads each record's header (and what node_indexed reads
-    // after it), not the bodies between: through a mapping of the file they
-    // are not copied, and the headers are read from the mapped bytes.
+    // after it) from the file's bytes read a window at a time.
     const auto indexed = [&](const Record_frame &frame, const char *body) {
       index.push_back(std::make_unique<Node>(frame.header.rec_code, frame.header.rec_length,
                                              static_cast<std::uint32_t>(frame.position)));
@@ -195,12 +195,11 @@ bool Binary_record_file_dynamic_indexed::initialize() {
       node_indexed(*index.back(), body);
       return true;
     };
-    const char *mapped = fits && file->begin_mapped_reading() ? file->mapped_file_bytes() : nullptr;
     std::optional<Record_frame_damage> damage;
-    if (fits) damage = walk_record_frames_mapped_or_read(mapped, *file, length, big_body_sizes, indexed);
-    file->end_mapped_reading();
+    if (fits) damage = walk_record_frames_of(*file, length, big_body_sizes, indexed);
     if (damage) {
       index_error = damage->text;
+      index_saw_change = damage->changed;
       fits = false;
     }
     file->seek(0);

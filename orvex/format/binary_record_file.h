@@ -134,7 +134,8 @@ protected:
   Index index;                   // file order
   std::uint64_t next_order = 0;  // of the next node put in the index
   bool initialized = false;
-  std::string index_error;  // why the last indexing pass ended early; empty: it did not
+  std::string index_error;        // why the last indexing pass ended early; empty: it did not
+  bool index_saw_change = false;  // it ended as another program cut the file
   // The traversal's place in the index; no_current when there is no current
   // node (also after the last, so that records appended then are not met).
   static constexpr std::size_t no_current = ~std::size_t(0);
@@ -150,9 +151,14 @@ public:
   // Indexes the records on file. False when the file opened only for reading
   // is missing, or when a record does not fit in the file (its header is cut
   // short or its body runs past the end): the pass ends there, the records
-  // before it stay indexed, and get_index_error says which and where.
+  // before it stay indexed, and get_index_error says which and where. Also
+  // false when another program cut the file while the pass read it:
+  // get_index_error then says "it changed while it was read".
   virtual bool initialize();
   const std::string &get_index_error() const { return index_error; }
+  // Whether the last pass ended because the file changed while it was read
+  // (no damage of the file's own: what is on file now is not what was read).
+  bool index_ended_by_change() const { return index_saw_change; }
   // Direction 0: first record; otherwise the next. Null at the end or when
   // the record reached cannot be loaded.
   virtual Binary_record *read_record(int direction);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,26 @@ public:
     return nullptr;
   }
   using Binary_record_file_dynamic_indexed::remove_node;
+};
+
+// A Blob_file read only, that cuts its own file in place to cut_to bytes as
+// its pass meets record cut_at (from 1): another program cutting the file
+// while it is opened (`cp` over it), at a known point of the pass.
+class Cutting_blob_file : public Blob_file {
+public:
+  Cutting_blob_file(const std::filesystem::path &path_, std::size_t cut_at_, std::uintmax_t cut_to_)
+      : Blob_file(path_.string(), binary_mode_read), path(path_), cut_at(cut_at_), cut_to(cut_to_) {}
+
+protected:
+  void node_indexed(Node &, const char *) override {
+    if (++met == cut_at) std::filesystem::resize_file(path, cut_to);
+  }
+
+private:
+  const std::filesystem::path path;
+  const std::size_t cut_at;
+  const std::uintmax_t cut_to;
+  std::size_t met = 0;
 };
 
 class Binary_record_file : public ::testing::Test {
@@ -260,7 +281,7 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
   auto wrapping_length = join({record(2, "xy"), record(1, "ab")});
   for (std::size_t i = 0; i < 4; ++i)
     wrapping_length[8 + 2 + i] = std::array<unsigned char, 4>{0xFA, 0xFF, 0xFF, 0xFF}[i];
-  // Past one read ahead: the pass reads the headers through a mapping of the file.
+  // Past one read ahead: the pass reads the file a window at a time.
   std::vector<unsigned char> many_then_truncated;
   for (int i = 0; i < 3000; ++i) {
     const auto one = record(2, "a body of thirty bytes, i=" + std::to_string(1000 + i));
@@ -297,6 +318,54 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
     std::size_t loaded = 0;
     for (auto &node : file.get_index()) loaded += node->get(file) != nullptr;
     EXPECT_EQ(loaded, c.intact ? c.nodes - 1 : c.nodes) << c.name;
+  }
+}
+
+// Run in a child process of its own: on a signal the child dies, and the
+// test fails with the signal's number.
+using Binary_record_file_DeathTest = Binary_record_file;
+
+// Another program cutting the file in place while the open's pass walks it
+// ends the pass refusing the file as changed while it was read, never with
+// a signal (a mapping of the file would fault on the bytes cut off). A pass
+// that had read the whole file before the cut (the cut at the last record,
+// or the file read ahead to its end) indexes it whole.
+TEST_F(Binary_record_file_DeathTest, AFileCutWhileItsPassWalksItIsRefusedAsChanged) {
+  // 256 records of 4 KiB: many reads ahead.
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < 256; ++i) {
+    const auto one = record(2, std::string(4096, static_cast<char>('a' + i % 26)));
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  const char *changed = "initialized 0, [0-9]+ records, error 'it changed while it was read'";
+  const char *whole = "initialized 1, 256 records, error ''";
+  struct Case {
+    const char *what;
+    std::size_t cut_at;
+    std::uintmax_t cut_to;
+    bool read_ahead_to_end;
+    const char *outcome;
+  };
+  const Case cases[] = {
+      {"cut to nothing at the first record", 1, 0, false, changed},
+      {"cut inside the records at the first", 1, bytes.size() / 2 + 3, false, changed},
+      {"cut to nothing half way", 128, 0, false, changed},
+      {"cut to nothing at the last record", 256, 0, false, whole},
+      {"read ahead to its end, cut to nothing at the first record", 1, 0, true, whole},
+  };
+  for (const Case &c : cases) {
+    put(bytes);
+    EXPECT_EXIT(
+        {
+          Cutting_blob_file file(path, c.cut_at, c.cut_to);
+          if (c.read_ahead_to_end) file.provide_binary_file()->read_ahead_to_end();
+          const bool initialized = file.initialize();
+          std::fprintf(stderr, "initialized %d, %zu records, error '%s'\n", initialized ? 1 : 0, file.record_count(),
+                       file.get_index_error().c_str());
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), c.outcome)
+        << c.what;
   }
 }
 

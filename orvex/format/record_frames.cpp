@@ -27,6 +27,15 @@ Record_frame_damage body_past_end(std::uint64_t position, const Binary_record_he
                                  std::to_string(left) + " left in the file"};
 }
 
+Record_frame_damage record_unreadable(std::uint64_t position) {
+  return Record_frame_damage{position, std::nullopt,
+                             "the record at byte " + std::to_string(position) + " cannot be read"};
+}
+
+Record_frame_damage changed_while_read() {
+  return Record_frame_damage{0, std::nullopt, "it changed while it was read", true};
+}
+
 std::optional<Record_frame_damage> read_record_frame(Binary_file_interface &file, std::uint64_t length,
                                                      bool big_body_sizes, Record_frame &frame) {
   const std::uint64_t position = frame.position;

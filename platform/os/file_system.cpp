@@ -6,10 +6,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +21,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -127,6 +133,211 @@ bool lexists(const std::string &path) {
 // Folder listings read once for a group of lookups, in the order read.
 using Listings = std::map<std::string, std::vector<std::string>, std::less<>>;
 
+// Folders read to look up or clear names, by this process.
+std::atomic<std::uint64_t> listings_read{0};
+
+// Hash and equality of names without regard to (ASCII) letter case.
+struct Name_hash {
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(ascii::to_lower(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct Name_equal {
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return ascii::equal_ignoring_case(a, b); }
+};
+
+// The names of the folders this process looked up names in, each read once
+// and kept up to date from the system's notices of every name made, removed
+// or renamed in it since (inotify), by this process or any other. A name
+// that does not exist as written then costs no listing of its folder, so
+// that making many files in one folder stays linear. A folder is read again
+// when its notices were lost (the queue overflowed), when it changed without
+// a notice (a network file system changed by another machine shows a new
+// time), or when the folder at its path is another one. Where the system
+// gives no notices the folder is read at each lookup, as without the cache.
+class Folder_names {
+public:
+  enum class Answer { found, missing, unknown };
+  // The entry of the folder whose name equals name without regard to case
+  // (found, with the entry), none (missing), or unknown: the caller reads
+  // the folder itself (no notices, a folder that cannot be read, or several
+  // entries of the name in other letter case, taken in the folder's order).
+  Answer find(const std::string &folder, std::string_view name, std::string &entry);
+
+private:
+  struct Folder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int watch = -1;
+    timespec modified{}, changed{};  // as stated when last looked in
+    bool noticed = false;            // a notice came since
+    std::uint64_t used = 0;
+    std::unordered_multiset<std::string, Name_hash, Name_equal> names;
+  };
+  static constexpr std::size_t capacity = 32;
+  static constexpr std::uint32_t noticed_changes =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+
+  bool ready();
+  void take_notices();
+  Folder *read(const std::string &folder);
+  void drop(std::size_t index, bool still_watched);
+
+  std::mutex mutex;
+  int notices = -1;
+  pid_t owner = 0;
+  bool unavailable = false;
+  std::uint64_t uses = 0;
+  std::vector<Folder> folders;
+};
+
+bool same_time(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Folder_names::ready() {
+  const pid_t pid = ::getpid();
+  if (pid != owner) {
+    // A child after fork shares its parent's queue and watches: it leaves
+    // them to the parent (never reading, changing or closing them; the
+    // descriptor may be another file's by now) and makes its own.
+    folders.clear();
+    owner = pid;
+    notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    unavailable = notices < 0;
+  }
+  return !unavailable;
+}
+
+void Folder_names::drop(std::size_t index, bool still_watched) {
+  if (still_watched) ::inotify_rm_watch(notices, folders[index].watch);
+  if (index + 1 != folders.size()) folders[index] = std::move(folders.back());
+  folders.pop_back();
+}
+
+void Folder_names::take_notices() {
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(notices, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    // Room left for another notice: the queue was emptied.
+    const bool emptied = static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer;
+    for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(got);) {
+      inotify_event event;
+      std::memcpy(&event, buffer + at, sizeof event);
+      const char *name = buffer + at + sizeof event;
+      at += sizeof event + event.len;
+      if (event.mask & IN_Q_OVERFLOW) {
+        while (!folders.empty()) drop(folders.size() - 1, true);
+        continue;
+      }
+      std::size_t index = 0;
+      while (index < folders.size() && folders[index].watch != event.wd) ++index;
+      if (index == folders.size()) continue;
+      if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+        drop(index, !(event.mask & IN_IGNORED));
+        continue;
+      }
+      Folder &folder = folders[index];
+      folder.noticed = true;
+      if (event.len == 0) continue;
+      const std::string entry(name);
+      const auto [first, last] = folder.names.equal_range(entry);
+      const auto exact = std::find(first, last, entry);
+      if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
+        if (exact == last) folder.names.insert(entry);
+      } else if (exact != last) {
+        folder.names.erase(exact);
+      }
+    }
+    if (emptied) return;
+  }
+}
+
+Folder_names::Folder *Folder_names::read(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  if (folders.size() >= capacity) {
+    std::size_t oldest = 0;
+    for (std::size_t index = 1; index < folders.size(); ++index)
+      if (folders[index].used < folders[oldest].used) oldest = index;
+    drop(oldest, true);
+  }
+  // The folder opened, whatever its path names meanwhile; watched before it
+  // is read, so that what changes while it is read comes as a notice too.
+  const int watch = ::inotify_add_watch(notices, ("/proc/self/fd/" + std::to_string(fd)).c_str(), noticed_changes);
+  // A watch already held is the same folder under another entry: this one replaces it.
+  for (std::size_t index = 0; watch >= 0 && index < folders.size(); ++index)
+    if (folders[index].watch == watch) {
+      drop(index, false);
+      break;
+    }
+  struct stat status;
+  DIR *dir = watch >= 0 && ::fstat(fd, &status) == 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    ::close(fd);
+    if (watch >= 0) ::inotify_rm_watch(notices, watch);
+    return nullptr;
+  }
+  Folder folder;
+  folder.device = status.st_dev;
+  folder.inode = status.st_ino;
+  folder.watch = watch;
+  folder.modified = status.st_mtim;
+  folder.changed = status.st_ctim;
+  folder.used = ++uses;
+  errno = 0;
+  while (const dirent *entry = ::readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      folder.names.emplace(entry->d_name);
+  const bool whole = errno == 0;
+  ::closedir(dir);
+  ++listings_read;
+  if (!whole) {
+    ::inotify_rm_watch(notices, watch);
+    return nullptr;
+  }
+  folders.push_back(std::move(folder));
+  return &folders.back();
+}
+
+Folder_names::Answer Folder_names::find(const std::string &path, std::string_view name, std::string &entry) {
+  std::lock_guard<std::mutex> guard(mutex);
+  if (!ready()) return Answer::unknown;
+  take_notices();
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return Answer::unknown;
+  Folder *folder = nullptr;
+  for (std::size_t index = 0; index < folders.size() && !folder; ++index) {
+    Folder &held = folders[index];
+    if (held.device != status.st_dev || held.inode != status.st_ino) continue;
+    // Changed without a notice: read it again.
+    if (!held.noticed && (!same_time(held.modified, status.st_mtim) || !same_time(held.changed, status.st_ctim))) {
+      drop(index, true);
+      break;
+    }
+    held.modified = status.st_mtim;
+    held.changed = status.st_ctim;
+    held.noticed = false;
+    held.used = ++uses;
+    folder = &held;
+  }
+  if (!folder) folder = read(path);
+  if (!folder) return Answer::unknown;
+  const auto [first, last] = folder->names.equal_range(std::string(name));
+  if (first == last) return Answer::missing;
+  if (std::next(first) != last) return Answer::unknown;
+  entry = *first;
+  return Answer::found;
+}
+
+Folder_names &folder_names() {
+  // Never destroyed: lookups may come from other statics' destructors.
+  static Folder_names *const names = new Folder_names;
+  return *names;
+}
+
 // The first entry of folder whose name equals name without regard to case.
 std::optional<std::string> entry_ignoring_case(const std::string &folder, std::string_view name, Listings *listings) {
   if (listings) {
@@ -136,6 +347,7 @@ std::optional<std::string> entry_ignoring_case(const std::string &folder, std::s
       if (DIR *dir = ::opendir(folder.c_str())) {
         while (dirent *entry = ::readdir(dir)) entries.emplace_back(entry->d_name);
         ::closedir(dir);
+        ++listings_read;
       }
       listed = listings->emplace(folder, std::move(entries)).first;
     }
@@ -143,6 +355,12 @@ std::optional<std::string> entry_ignoring_case(const std::string &folder, std::s
       if (ascii::equal_ignoring_case(entry, name)) return entry;
     return std::nullopt;
   }
+  const int error = errno;
+  std::string cached;
+  const Folder_names::Answer answer = folder_names().find(folder, name, cached);
+  errno = error;
+  if (answer == Folder_names::Answer::found) return cached;
+  if (answer == Folder_names::Answer::missing) return std::nullopt;
   std::optional<std::string> found;
   if (DIR *dir = ::opendir(folder.c_str())) {
     while (dirent *entry = ::readdir(dir)) {
@@ -152,7 +370,9 @@ std::optional<std::string> entry_ignoring_case(const std::string &folder, std::s
       }
     }
     ::closedir(dir);
+    ++listings_read;
   }
+  errno = error;
   return found;
 }
 
@@ -347,6 +567,8 @@ std::string native_path(std::string_view path, Folder_listings &listings) {
 }
 
 std::string output_path(std::string_view path) { return resolve_case(mapped_path(path), false); }
+
+std::uint64_t folder_listings_read() { return listings_read; }
 
 std::string entry_kind_text(int type) {
   switch (static_cast<mode_t>(type) << 12) {
@@ -788,6 +1010,15 @@ bool write_new_file(const std::string &path, std::string_view contents, bool pro
   });
 }
 
+bool make_file_at(const std::string &name) {
+  return guarded(false, [&] {
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT) return fail();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0) return fail();
+    return ::close(fd) == 0 || fail();
+  });
+}
+
 std::optional<std::string> make_file_beside(const std::string &path, std::string_view tag) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     // Only the folder is looked up: the working name need not match an old file's case.
@@ -808,6 +1039,7 @@ int remove_files_beside(const std::string &path, std::string_view tag) {
     const fs::path folder = native.parent_path().empty() ? fs::path(".") : native.parent_path();
     int removed = 0;
     std::error_code ec;
+    ++listings_read;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
       const std::string name = entry->path().filename().string();
       if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;

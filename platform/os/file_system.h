@@ -3,7 +3,11 @@
 // handed to the system unchanged, after `native_path`: '\' and '/' both
 // separate, a drive "X:" maps to $VD_DRIVE_X ("C:" defaults to the home
 // folder), and a path that does not exist as written is resolved component by
-// component without regard to (ASCII) letter case.
+// component without regard to (ASCII) letter case. A folder read for such a
+// lookup is read once: its names are kept, brought up to date by the
+// system's notices of every name made, removed or renamed in it since, so
+// that a new name in a folder looked in before costs no listing of it (where
+// the system gives no such notices, each lookup reads the folder).
 
 #include <cstdint>
 #include <fstream>
@@ -30,6 +34,10 @@ std::string native_path(std::string_view path, Folder_listings &listings);
 // a new output never takes a file whose name differs only in letter case
 // (the folders on the way are still found without regard to case).
 std::string output_path(std::string_view path);
+// How many times this process has read a folder's entries to look up or
+// clear names (native_path, output_path, remove_files_beside and those
+// built on them): for tests that bound the listings an operation costs.
+std::uint64_t folder_listings_read();
 
 // Entry type: the file mode's type bits shifted right by 12 (4 directory,
 // 8 regular file, 10 symbolic link with lstat); 0 when missing. With size
@@ -168,6 +176,11 @@ bool write_file(const std::string &path, const std::string &contents);
 // name, nor through a link. On failure nothing new is left at the name and
 // the cause is kept (EEXIST when an entry is there, which stays untouched).
 bool write_new_file(const std::string &path, std::string_view contents, bool program);
+// A new empty file (mode 0600) at exactly `name`, as the system names it
+// (no case folding, no listing of its folder), made exclusively: a file,
+// link or FIFO left at the name is removed first (a link is never
+// followed); a folder there stays, and the cause is kept.
+bool make_file_at(const std::string &name);
 // A new empty file (mode 0600) beside `path`, in the same folder, under a
 // hidden unique name `.NAME.XXXXXX` (`.NAME.<tag>XXXXXX` with a tag, so
 // that only its maker names such files); its name, or none.

@@ -1,6 +1,7 @@
 #include "platform/os/file_system.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +11,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/os/random_access_file.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -102,6 +105,110 @@ TEST_F(File_system, LookupsThroughOneListingReadEachFolderOnce) {
   EXPECT_EQ(os::own_entry_type(folder / "Suite/none.txt"), 0);
   fs::create_symlink(folder / "nowhere", folder / "Suite/link");
   EXPECT_EQ(os::own_entry_type(folder / "suite/LINK"), 10);
+}
+
+// What a fresh read of the folder finds for a name, as native_path answers:
+// the first entry of the name without regard to case, else the name as given.
+std::string found_by_reading(const fs::path &folder, const std::string &name) {
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+    const std::string listed = entry.path().filename().string();
+    if (listed.size() == name.size() && std::equal(listed.begin(), listed.end(), name.begin(), [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+        }))
+      return (folder / listed).string();
+  }
+  return (folder / name).string();
+}
+
+// A folder read for a lookup is read once: every later lookup in it, of a
+// new name too, costs no listing, and answers as a fresh read of the folder
+// would, whatever changed it since and however (this program through the
+// layer or around it, another program, a child of this one).
+TEST_F(File_system, AFolderReadForALookupIsNotReadAgainAndFollowsEveryChange) {
+  const fs::path many = folder.path() / "many";
+  for (int i = 0; i < 300; ++i) folder.write("many/x" + std::to_string(i) + ".txt", "");
+  folder.write("outside/linked.txt", "");
+  folder.write("outside/moved.txt", "");
+  const std::vector<std::string> probes = {"made.txt",   "LAYER.TXT", "renamed.txt", "dangling",   "other.txt",
+                                           "LINKED.txt", "moved.TXT", "child.txt",   "CHILD2.TXT", "x7.TXT"};
+  EXPECT_EQ(os::native_path((many / "New.txt").string()), (many / "New.txt").string());
+  const std::uint64_t read_before = os::folder_listings_read();
+  const struct {
+    const char *change;
+    std::function<void()> make;
+  } changes[] = {
+      {"a file made around the layer", [&] { std::ofstream(many / "Made.TXT"); }},
+      {"a file made through the layer", [&] { EXPECT_TRUE(os::write_new_file(many / "Layer.txt", "", false)); }},
+      {"a file renamed", [&] { fs::rename(many / "Made.TXT", many / "Renamed.TXT"); }},
+      {"a file removed", [&] { EXPECT_TRUE(os::remove_file(many / "Layer.txt")); }},
+      {"a link made", [&] { fs::create_symlink("nowhere", many / "Dangling"); }},
+      {"a file made by another program",
+       [&] {
+         EXPECT_EQ(test_support::run_program({"/usr/bin/touch", many / "Other.TXT"}).status, 0);
+       }},
+      {"a hard link from another folder",
+       [&] { fs::create_hard_link(folder / "outside/linked.txt", many / "Linked.TXT"); }},
+      {"a file moved in from another folder", [&] { fs::rename(folder / "outside/moved.txt", many / "Moved.txt"); }},
+      {"a file moved out", [&] { fs::rename(many / "Moved.txt", folder / "outside/moved.txt"); }},
+      {"a file made and looked up in a child process, then one made there",
+       [&] {
+         const pid_t child = ::fork();
+         if (child == 0) {
+           std::ofstream(many / "Child.TXT");
+           const bool found = os::native_path((many / "child.txt").string()) == (many / "Child.TXT").string();
+           std::ofstream(many / "Child2.txt");
+           ::_exit(found ? 0 : 1);
+         }
+         int status = -1;
+         ASSERT_EQ(::waitpid(child, &status, 0), child);
+         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's lookup missed its own file";
+       }},
+  };
+  for (const auto &change : changes) {
+    change.make();
+    for (const std::string &probe : probes)
+      EXPECT_EQ(os::native_path((many / probe).string()), found_by_reading(many, probe))
+          << "after " << change.change << ": " << probe;
+  }
+  // As a writer of many new files does: each name looked up, then made.
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "Series" + std::to_string(i) + ".txt";
+    EXPECT_EQ(os::native_path((many / name).string()), (many / name).string());
+    std::ofstream(many / name);
+    EXPECT_EQ(os::native_path((many / ("SERIES" + std::to_string(i) + ".TXT")).string()), (many / name).string());
+  }
+  EXPECT_EQ(os::folder_listings_read() - read_before, 0u);
+  // Another folder put at the path is read anew.
+  fs::rename(many, folder / "many.old");
+  folder.write("many/Fresh.txt", "");
+  EXPECT_EQ(os::native_path((many / "FRESH.TXT").string()), (many / "Fresh.txt").string());
+  EXPECT_EQ(os::native_path((many / "x7.txt").string()), (many / "x7.txt").string());
+  // Two entries of one name in other letter case: the first the folder lists.
+  folder.write("many/Twin.txt", "");
+  folder.write("many/TWIN.txt", "");
+  EXPECT_EQ(os::native_path((many / "twin.TXT").string()), found_by_reading(many, "twin.TXT"));
+}
+
+// Threads that make files in one folder and look each one up in other
+// letter case at once each find their own file.
+TEST_F(File_system, LookupsFromThreadsAtOnceFindWhatEachMade) {
+  const fs::path shared = folder.path() / "shared";
+  fs::create_directory(shared);
+  EXPECT_EQ(os::native_path((shared / "none").string()), (shared / "none").string());
+  std::vector<std::thread> threads;
+  std::vector<int> missed(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) {
+        const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i) + ".TXT";
+        std::ofstream(shared / name);
+        if (os::native_path((shared / ("t" + std::to_string(t) + "_" + std::to_string(i) + ".txt")).string()) !=
+            (shared / name).string())
+          ++missed[static_cast<std::size_t>(t)];
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(missed, std::vector<int>(4, 0));
 }
 
 TEST_F(File_system, TrashFollowsTheFreedesktopLayout) {

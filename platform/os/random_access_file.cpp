@@ -31,6 +31,12 @@ const unsigned char *Random_access_file::mapped_bytes() {
   return static_cast<const unsigned char *>(address);
 }
 
+std::optional<std::uint64_t> Random_access_file::size_now() const {
+  struct stat st;
+  if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || st.st_size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 bool Random_access_file::holds_mapped_bytes() const {
   if (!mapping.address || descriptor < 0) return false;
   struct stat st;

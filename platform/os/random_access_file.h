@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <ios>
+#include <optional>
 #include <string>
 
 namespace platform::os {
@@ -25,6 +26,10 @@ public:
   bool open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode);
   // The file's size when open or open_with_stream opened it.
   std::uint64_t size_when_opened() const { return opened_size; }
+  // The open file's size now (another program may have cut it or made it
+  // longer since it was opened, whatever its name leads to); none when the
+  // file is not open.
+  std::optional<std::uint64_t> size_now() const;
   bool is_open() const { return descriptor >= 0; }
   // Reads exactly `size` bytes at `offset`; false when fewer are there.
   bool read_at(std::uint64_t offset, void *buffer, std::size_t size) const;
@@ -34,7 +39,9 @@ public:
   // file not yet in memory is read in larger pieces. Null when the file
   // cannot be mapped (an empty file, a file system without mapping); read_at
   // still reads it, and last_failure is left as it was. Valid while this
-  // file is open.
+  // file is open. Another program that cuts the file in place while its
+  // mapped bytes are read kills the reader with SIGBUS: a reader that must
+  // outlive such a cut (every reader of a database) reads the file instead.
   const unsigned char *mapped_bytes();
   std::uint64_t mapped_size() const { return mapping.size; }
   // Whether the open file still holds every mapped byte. A file cut short

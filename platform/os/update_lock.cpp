@@ -126,9 +126,9 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
   // writer replaced or removed the file while this one waited for it.
   for (int turn = 0; turn < 10000; ++turn) {
     // The name as the system has it now (a writer may have made the file
-    // meanwhile); the lock file beside it is looked up in the same listing.
-    Folder_listings listings;
-    std::string native = native_path(path, listings);
+    // meanwhile). A folder once read is not read again for the lock file
+    // beside, nor for the next new name in it (native_path keeps its names).
+    std::string native = native_path(path);
     // A folder is named without a separator at its end.
     while (folder && native.size() > 1 && native.back() == '/') native.pop_back();
     struct stat entry;
@@ -149,7 +149,7 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     // No file yet: the lock is taken on the lock file beside, so that
     // nothing appears at the path before the writer puts a whole file there.
     const bool made = folder || (fd < 0 && errno == ENOENT && !shared);
-    const std::string lock_name = made ? native_path(lock_file_of(native), listings) : std::string();
+    const std::string lock_name = made ? native_path(lock_file_of(native)) : std::string();
     if (made) {
       fd = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
       if (fd < 0) return record_lock_file_failure(errno, lock_name, native), std::nullopt;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,40 @@ TEST(lock_for_update, AMissingFileIsLockedBesideItAndALinkIsFollowedToItsFile) {
   EXPECT_FALSE(lock->made_file());
   EXPECT_TRUE(os::same_file(lock->path(), shared));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A writer making many new files in one folder reads it once, however many
+// it makes (each new name and its lock file looked up without regard to
+// case), and still takes the file, or waits on the lock file, that another
+// program has under the name in other letter case.
+TEST(lock_for_update, ManyNewFilesInOneFolderReadItOnceAndTheNameInOtherCaseIsStillTaken) {
+  test_support::Temporary_folder folder;
+  for (int i = 0; i < 500; ++i) folder.write("station" + std::to_string(i) + ".ZEB", "");
+  const std::uint64_t read_before = os::folder_listings_read();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = folder / ("new" + std::to_string(i) + ".ZEB");
+    std::optional<os::Update_lock> lock = os::lock_for_update(name);
+    ASSERT_TRUE(lock && lock->made_file()) << name << ": " << os::last_failure().text;
+    ASSERT_TRUE(os::write_new_file(lock->path(), "records", false));
+  }
+  EXPECT_LE(os::folder_listings_read() - read_before, 1u);
+  folder.write("OTHER.ZEB", "records");
+  std::optional<os::Update_lock> other = os::lock_for_update(folder / "other.zeb");
+  ASSERT_TRUE(other) << os::last_failure().text;
+  EXPECT_FALSE(other->made_file());
+  EXPECT_EQ(other->path(), folder / "OTHER.ZEB");
+  // Another program writing a new file of the name in other case holds its lock file.
+  std::optional<os::Update_lock> held;
+  const int status = test_support::with_holder(
+      [&] {
+        held = os::lock_for_update(folder / "Same.ZEB");
+        return held.has_value();
+      },
+      [&](const std::function<void()> &) {
+        EXPECT_FALSE(os::try_lock_for_update(folder / "SAME.zeb"));
+        EXPECT_EQ(os::last_failure().code, EWOULDBLOCK);
+      });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {

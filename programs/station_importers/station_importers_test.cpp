@@ -56,6 +56,9 @@ TEST_F(Station_importers, AnExistingFileThatIsNoDatabaseIsRefusedAndLeftUnchange
   std::string whole;
   for (const Importer &importer : importers) {
     SCOPED_TRACE(importer.program);
+    // Perrindal's and Mossvarrow's stations share the database's name: each
+    // makes its own.
+    fs::remove(folder / importer.database);
     ASSERT_EQ(run(importer), 0) << output;
     ASSERT_TRUE(fs::is_regular_file(folder / importer.database)) << output;
     if (whole.empty()) whole = content_of(folder / importer.database);

@@ -84,7 +84,8 @@ fs::path Oskavell_project(const fs::path &file) {
   fs::create_directories(folder);
   std::ostringstream errors, messages;
   Verdano_AgMIP::Report report(errors, "ace_sample.json");
-  AgMIP::ACE_Verdano_Engine engine(folder.string(), report, messages);
+  AgMIP::ACE_Verdano_Engine engine(folder.string(), report, messages,
+                                   platform::os::Run_inputs::none("the data set is read from memory"));
   EXPECT_TRUE(engine.run(read(fs::path(SUITE_SOURCE_DIR) / "examples/import/ace_sample.json"))) << errors.str();
   return folder;
 }

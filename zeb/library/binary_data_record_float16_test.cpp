@@ -8,6 +8,7 @@
 #include "orvex/quality/quality.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_test_support.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST(Binary_data_record_clad, Float16StorageAgreesWithNumpy) {
   zeb_test::Temp_path path("float16_series");
   const std::vector<float> kept = {1.0f, -2.5f, 1000.0f, 65504.0f};
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, true);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), true);
     file.initialize();
     const Data_record_creation_layout layout(0x28, 0x8D000001, 0x2043, UT_day, 0, 0);
     auto record = std::make_unique<Binary_data_record_clad>(layout, 2005001.0, true);

@@ -1,6 +1,7 @@
 #include "zeb/library/binary_data_record.h"
 
 #include "zeb/library/database_file.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_test_support.h"
 
 #include <bit>
@@ -211,7 +212,8 @@ class Binary_data_record_file : public ::testing::Test {
 protected:
   Temp_path path{"record_file"};
   void write(std::unique_ptr<Binary_data_record_clad> record, bool allow_float16) {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), allow_float16);
     file.initialize();
     file.append_record(std::move(record), false);
   }
@@ -238,7 +240,8 @@ TEST_F(Binary_data_record_file, CommonQualityWithBitSixSurvivesTheFile) {
 TEST_F(Binary_data_record_file, SixteenBitRecordFallsBackWhenAChangedValueNeedsMore) {
   zeb_test::write_bytes(path.path, zeb_test::python_fixture("daily_3_float16"));
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     file.goto_BOF();
     Binary_data_record_cowl *record = file.goto_next_data_record();
@@ -263,7 +266,8 @@ TEST_F(Binary_data_record_file, SixteenBitRecordFallsBackWhenAChangedValueNeedsM
 TEST_F(Binary_data_record_file, ValuesAllSetMissingAreWrittenBack) {
   zeb_test::write_bytes(path.path, zeb_test::python_fixture("daily_3"));
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     file.goto_BOF();
     Binary_data_record_cowl *record = file.goto_next_data_record();

@@ -146,7 +146,7 @@ private:
     std::memcpy(&value, at, sizeof value);
     return value;
   }
-  // The body's start read ahead (always so in a mapped pass), to be read
+  // The body's start read ahead (a read ahead holds many records), to be read
   // from its bytes without a file access each; null when it is not there.
   const char *start_ahead(ORVEX::Binary_file_interface &file) {
     return start_size <= rec_length ? file.take_bytes_ahead(start_size) : nullptr;

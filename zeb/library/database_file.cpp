@@ -8,7 +8,13 @@
 
 namespace ZEB {
 
-Database_file::Database_file(const char *file_name, std::int32_t mode_, bool allow_float16_)
+Database_file::Database_file(const char *file_name, Read_mode mode_, bool allow_float16_)
+    : Database_file(file_name, mode_.mode(), allow_float16_, Opening{}) {}
+
+Database_file::Database_file(const Write_access &access, bool allow_float16_)
+    : Database_file(access.file_name().c_str(), access.mode(), allow_float16_, Opening{}) {}
+
+Database_file::Database_file(const char *file_name, std::int32_t mode_, bool allow_float16_, Opening)
     : ORVEX::Binary_record_file_dynamic_indexed(file_name, true, mode_, false), allow_float16(allow_float16_) {
   BOF_code = code_BOF;
   EOF_code = code_EOF;

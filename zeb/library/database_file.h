@@ -10,6 +10,7 @@
 #include "platform/os/update_lock.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/database_access.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/record_base.h"
 #include "zeb/library/time_query.h"
@@ -37,7 +38,10 @@ protected:
   std::optional<platform::os::Update_lock> reading_lock;
 
 public:
-  Database_file(const char *file_name, std::int32_t mode, bool allow_float16);
+  // Opened for reading (the read mode written out), or for writing on a
+  // door's access (the file and its mode from the door).
+  Database_file(const char *file_name, Read_mode mode, bool allow_float16);
+  Database_file(const Write_access &access, bool allow_float16);
   ~Database_file() override = default;
 
   std::unique_ptr<ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
@@ -130,6 +134,10 @@ protected:
   float converted_from_record_units(float stored, std::uint32_t record_units, std::uint32_t &units) const;
 
 private:
+  // What both constructors open, the mode one of theirs (the tag keeps
+  // their callers' overloads apart from it).
+  struct Opening {};
+  Database_file(const char *file_name, std::int32_t mode, bool allow_float16, Opening);
   std::uint16_t delete_data_records(std::int16_t first_year, std::int16_t last_year,
                                     const std::uint32_t *variable_code);
   std::int16_t list_texts(std::uint16_t code, ORVEX::Text_list &list);

@@ -4,6 +4,7 @@
 
 #include "orvex/OS/file_extension.h"
 #include "orvex/format/binary_file_fstream.h"
+#include "orvex/format/record_frames.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file.h"
@@ -40,6 +41,9 @@ namespace {
 // The checks of opened_database_fault made before any body is read: the
 // file's size, its beginning and whether its records' lengths end at its end.
 std::optional<std::string> frame_fault(Database_file &database) {
+  // Cut by another program while the open read it: what the file holds now
+  // is not what was read, and no damage of its own.
+  if (database.index_ended_by_change()) return database.get_index_error();
   const char *name = database.get_file_name();
   const std::optional<std::uint64_t> size = name ? platform::os::file_size(name) : std::nullopt;
   if (!size) return name ? platform::os::last_failure().text : std::string("it cannot be read");
@@ -52,13 +56,22 @@ std::optional<std::string> frame_fault(Database_file &database) {
   const std::uint64_t header = ORVEX::Binary_record_header::header_size(database.uses_big_body_sizes());
   std::uint64_t end = 0;
   for (const auto &node : index) end += header + node->get_stored_length();
-  if (end != *size)
+  if (end != *size) {
+    // Whole when it was opened (its records ended with it), of another size
+    // now: another program changed it since.
+    if (ORVEX::Binary_file_fstream *file = database.provide_binary_file(); file && end == file->get_file_length_64())
+      return ORVEX::changed_while_read().text;
     return "it is damaged: its records end at byte " + std::to_string(end) + ", the file has " + std::to_string(*size) +
            " bytes";
+  }
   return std::nullopt;
 }
 
-std::string unreadable_record(std::size_t number) {
+// Why record number cannot be read: the file was cut by another program
+// since it was opened (a read found fewer bytes than it had), or it is damaged.
+std::string unreadable_record(Database_file &database, std::size_t number) {
+  if (const ORVEX::Binary_file_fstream *file = database.provide_binary_file(); file && file->found_cut())
+    return ORVEX::changed_while_read().text;
   return "it is damaged: record " + std::to_string(number) + " cannot be read";
 }
 
@@ -69,7 +82,7 @@ std::optional<std::string> opened_database_fault(Database_file &database) {
   std::size_t whole = 0;
   for (ORVEX::Binary_record *record = database.read_record(0); record; record = database.read_record(1)) ++whole;
   database.reset();
-  if (whole != database.get_index().size()) return unreadable_record(whole + 1);
+  if (whole != database.get_index().size()) return unreadable_record(database, whole + 1);
   return std::nullopt;
 }
 
@@ -84,7 +97,7 @@ std::optional<std::string> opened_database_fault(Database_file &database,
     ++number;
     if (node->in_memory() || !is_data_code(node->get_code())) {
       ORVEX::Binary_record *record = node->get(database);
-      if (!record) return unreadable_record(number);
+      if (!record) return unreadable_record(database, number);
       if (const Binary_data_record_cowl *data = as_data_record(record)) take(*data);
       continue;
     }
@@ -97,9 +110,10 @@ std::optional<std::string> opened_database_fault(Database_file &database,
       }
     std::unique_ptr<ORVEX::Binary_record> made;
     if (!loaded) loaded = (made = database.instanciate_record(node->get_code())).get();
-    if (!node->positioned || !file || !file->seek(node->position) || !loaded) return unreadable_record(number);
+    if (!node->positioned || !file || !file->seek(node->position) || !loaded)
+      return unreadable_record(database, number);
     loaded->read(*file, database.uses_big_body_sizes());
-    if (!loaded->in_memory()) return unreadable_record(number);
+    if (!loaded->in_memory()) return unreadable_record(database, number);
     if (const Binary_data_record_cowl *data = as_data_record(loaded)) {
       take(*data);
       if (made) records.push_back(std::move(made));

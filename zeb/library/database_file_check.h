@@ -17,7 +17,9 @@ class Binary_data_record_cowl;
 bool has_ZEB_extension(std::string_view name);
 
 // Why a file cannot be read as a ZEB database: it is no regular file, not a
-// ZEB database, or a record is cut short or cannot be read; none when it can.
+// ZEB database, or a record is cut short or cannot be read, or another
+// program cut it while it was read ("it changed while it was read"); none
+// when it can.
 std::optional<std::string> database_fault(const std::string &path);
 
 // The checks of database_fault made before the file is opened: why the entry

@@ -8,6 +8,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,61 @@ TEST(opened_database_fault, HandsRecordsOfOneCodeEachAsItsOwn) {
             std::nullopt);
   EXPECT_EQ(handed, loaded);
   EXPECT_EQ(units, std::vector<std::uint32_t>(5, 0x0100));
+}
+
+// A database opened for reading that cuts its own file to nothing in place
+// as its pass meets the first record, when asked to: another program cutting
+// the file while it is opened (`cp` over it), at a known point of the pass.
+class Cut_when_opened : public Database_file_indexed {
+public:
+  Cut_when_opened(const Temp_path &path_, bool cut_)
+      : Database_file_indexed(path_.c_str(), ORVEX::binary_mode_read, false), path(path_.path), cut(cut_) {}
+
+protected:
+  void node_indexed(Node &node, const char *body) override {
+    Database_file_indexed::node_indexed(node, body);
+    if (cut) std::filesystem::resize_file(path, 0);
+    cut = false;
+  }
+
+private:
+  const std::filesystem::path path;
+  bool cut;
+};
+
+// Run in a child process of its own: on a signal the child dies, and the
+// test fails with the signal's number.
+// A database cut in place while it is opened, or after it was opened and
+// before or while its records are read, is refused as changed while it was
+// read, as every reader that checks it says: never a signal (a mapping of
+// the file would fault on the bytes cut off), and not called damaged.
+TEST(opened_database_fault_DeathTest, RefusesADatabaseCutWhileItIsReadAsChanged) {
+  Temp_path source("cut_source");
+  zeb_test::run_struct_script({"year", source.str()});
+  auto bytes = zeb_test::file_bytes(source.path);
+  // Its records after the beginning-of-file record, again and again: many reads ahead.
+  const std::vector<unsigned char> records(bytes.begin() + 28, bytes.end());
+  while (bytes.size() < 256 * 1024) bytes.insert(bytes.end(), records.begin(), records.end());
+  enum class When { opening, after_opening, reading_records };
+  for (const When when : {When::opening, When::after_opening, When::reading_records}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    Temp_path path("cut");
+    zeb_test::write_bytes(path.path, bytes);
+    EXPECT_EXIT(
+        {
+          Cut_when_opened file(path, when == When::opening);
+          file.initialize();
+          if (when == When::after_opening) std::filesystem::resize_file(path.path, 0);
+          bool cut = false;
+          const std::optional<std::string> fault = opened_database_fault(file, [&](const Binary_data_record_cowl &) {
+            if (when == When::reading_records && !cut) std::filesystem::resize_file(path.path, 0);
+            cut = true;
+          });
+          std::fprintf(stderr, "fault '%s'\n", fault.value_or("none").c_str());
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "fault 'it changed while it was read'");
+  }
 }
 
 }  // namespace

@@ -87,8 +87,11 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
   return nullptr;
 }
 
-Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t mode_, bool allow_float16_)
+Database_file_indexed::Database_file_indexed(const char *file_name, Read_mode mode_, bool allow_float16_)
     : Database_file(file_name, mode_, allow_float16_) {}
+
+Database_file_indexed::Database_file_indexed(const Write_access &access, bool allow_float16_)
+    : Database_file(access, allow_float16_) {}
 
 Database_file_indexed::~Database_file_indexed() {
   forget_found();

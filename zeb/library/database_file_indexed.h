@@ -345,7 +345,8 @@ protected:
   Variable_index_list indexes;
 
 public:
-  Database_file_indexed(const char *file_name, std::int32_t mode, bool allow_float16);
+  Database_file_indexed(const char *file_name, Read_mode mode, bool allow_float16);
+  Database_file_indexed(const Write_access &access, bool allow_float16);
   ~Database_file_indexed() override;
 
   ORVEX::Binary_record *append_record(std::unique_ptr<ORVEX::Binary_record> record, bool write_immediately) override;

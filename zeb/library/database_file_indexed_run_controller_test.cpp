@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "zeb/library/std_codes_run_controller.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -19,7 +20,8 @@ constexpr std::uint32_t mm = 0x2043;
 // Daily irrigation of 2001 (day d holds d / 10 mm) in one year-stamped
 // series whose first three and last five days are missing.
 void write_year_with_missing_ends(const std::string &path) {
-  Database_file_indexed database(path.c_str(), ORVEX::binary_mode_write, false);
+  zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+  Database_file_indexed database(writing.access(), false);
   ASSERT_TRUE(database.initialize());
   const Data_record_creation_layout layout(0x20, irrigation, mm, UT_day, UT_year, 0);
   for (int day = 1; day <= 365; ++day) {

@@ -3,6 +3,7 @@
 
 #include "zeb/library/database_file_indexed.h"
 
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -99,7 +100,8 @@ TEST(Database_file_indexed, WritesEveryTimeStepAsTheIndependentReaderReads) {
   const auto lines = python_steps(python_file);
   const Temp_path path("steps_ours");
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     for (const auto &line : lines) {
       const Data_record_creation_layout layout(line.record_code(), line.variable, 0x0100, line.step, line.record_span(),
@@ -134,7 +136,8 @@ TEST(Database_file_indexed, WritesEveryTimeStepAsTheIndependentReaderReads) {
 TEST(Database_file_indexed, StoresIntoTheRecordOfEitherStorageThatHoldsTheYear) {
   const Temp_path path("mixed");
   python_steps(path);
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   const std::size_t records = file.record_count();
   const Data_record_creation_layout layout(0x20, mixed, 0x0100, UT_day, UT_year, 0);
@@ -167,7 +170,8 @@ TEST(Database_file_indexed, HourlyDaysAcrossAYearEndEachGetTheirRecord) {
     const Temp_path path("hourly");
     const Data_record_creation_layout layout(c.code, hourly, 0x0100, UT_hour, c.span, 0);
     {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+      zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+      Database_file_indexed file(writing.access(), false);
       ASSERT_TRUE(file.initialize());
       std::size_t created_count = 0;
       for (const double day : days) {
@@ -209,7 +213,8 @@ TEST(Database_file_indexed, RecordsSideBySideOfOneStampKeepTheirOwnSpans) {
     SCOPED_TRACE(testing::Message() << first_hours << " and " << second_hours << " hours");
     const Temp_path path("side_by_side");
     {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+      zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+      Database_file_indexed file(writing.access(), false);
       ASSERT_TRUE(file.initialize());
       for (int hour = 0; hour < 24; ++hour) {
         const Time_query_single_date query(day + hour / 24.0, UT_hour, Time_query::at);
@@ -244,7 +249,8 @@ TEST(Database_file_indexed, RecordsSideBySideOfOneStampKeepTheirOwnSpans) {
 TEST(Database_file_indexed, LeavesOutRecordsStampedWithNoDateTime) {
   const Temp_path path("stamp");
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     const Data_record_creation_layout layout(0x2C, hourly, 0x0100, UT_hour, UT_day, 0);
     ORVEX::Quality_clad quality(0);
@@ -291,14 +297,16 @@ TEST(Database_file_indexed, RecordsOffTheLayoutBoundariesGrowAndAreNotMadeTwice)
     return file.get_value(0x2C, hourly, Time_query_single_date(t, UT_hour, Time_query::at), units, quality);
   };
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     const Data_record_creation_layout unspanned(0x2C, hourly, 0x0100, UT_hour, 0, 0);
     int created = 0;
     for (int h = 5; h < 29; ++h) created += store(file, unspanned, hour(day, h), static_cast<float>(h));
     EXPECT_EQ(created, 1);
   }
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   for (int h = 5; h < 29; ++h) EXPECT_EQ(read(file, hour(day, h)), static_cast<float>(h)) << h;
   const Data_record_creation_layout daily_span(0x2C, hourly, 0x0100, UT_hour, UT_day, 0);

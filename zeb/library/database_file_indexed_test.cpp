@@ -3,6 +3,7 @@
 #include "orvex/format/record_frames.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/std_codes.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -182,7 +183,8 @@ TEST_P(Database_file_indexed_year, WritesAYearThatReadsBackIdentically) {
   expected[0] = {tmax, 0x0100, 2020, UT_day, {}, {}};
   expected[1] = {tmin, 0x0100, 2020, UT_day, {}, {}};
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), allow_float16);
     file.initialize();
     double date = 2020001.0;
     for (int day = 0; day < 366; ++day, date = add_days(date, 1)) {
@@ -224,7 +226,8 @@ TEST(Database_file_indexed, LooksUpWithoutCreatingAndReportsMissing) {
   Temp_path path("lookups");
   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     EXPECT_EQ(file.get_earliest_date_time(0, 0), no_earliest_date_time);
     EXPECT_EQ(file.get_latest_date_time(0, 0), no_latest_date_time);
@@ -482,7 +485,7 @@ TEST(Database_file_indexed, ADatabaseDamagedAtAKnownPlaceGivesItsCause) {
 
 // The variant with a free-space record of 70,000 bytes after its first 8
 // (the beginning-of-file record): a file past one read ahead, whose headers
-// an open reads through a mapping of it.
+// an open reads a window at a time.
 std::vector<unsigned char> padded(const std::vector<unsigned char> &variant) {
   if (variant.size() < 8) return variant;
   constexpr std::uint32_t length = 70000;
@@ -539,7 +542,7 @@ void expect_index_holds_what_loads(const std::vector<unsigned char> &variant, st
 
 // The index is built from the record headers without loading the values: it
 // must hold exactly the records that load, with the span the loaded record has;
-// also where the open reads the headers through a mapping of the file.
+// also where the open reads the headers a window at a time.
 TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
   std::vector<std::vector<unsigned char>> variants = damaged_variants();
   const std::size_t unpadded = variants.size();
@@ -565,7 +568,7 @@ TEST(Database_file_indexed, IndexHoldsExactlyTheRecordsThatLoad) {
 // it in any other field of its start (count, year, time step, units,
 // attribute) is indexed as it loads, or not at all: the python writer's year
 // with a copy of its second data record under another variable, each of the
-// copy's fields changed alone, read from the file and through a mapping.
+// copy's fields changed alone, read from the file and from its bytes in memory.
 TEST(Database_file_indexed, IndexesARecordLikeTheOneBeforeButForAFieldAsItLoads) {
   Temp_path source("repeated_start_source");
   zeb_test::run_struct_script({"year", source.str()});
@@ -642,7 +645,8 @@ TEST(Database_file_indexed, OpenedCheckRefusesAsTheCheckByName) {
 TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex) {
   Temp_path path("release");
   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   file.initialize();
   for (double date : {2020100.0, 2021100.0}) {
     ORVEX::Quality_clad q(0);
@@ -657,6 +661,7 @@ TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex) {
   EXPECT_EQ(file.get_value(0x20, tmax, Time_query_single_date(2021100.0, UT_day, Time_query::at), units, q), 1.0f);
   EXPECT_EQ(file.get_earliest_date_time(0x20, tmax), 2021001.0);
   file.finish();
+  writing.commit();
   Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
   reopened.initialize();
   EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
@@ -681,7 +686,8 @@ TEST(Database_file_indexed, FinishReportsAFullDisk) {
     struct rlimit limit = old_limit;
     limit.rlim_cur = 512;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Database_file_indexed file(full.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(full.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     for (double date = 2021001.0; date <= 2021365.0; date += 1.0) {
       ORVEX::Quality_clad q(0);
@@ -692,11 +698,12 @@ TEST(Database_file_indexed, FinishReportsAFullDisk) {
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
   }
-  Database_file_indexed device("/dev/full", ORVEX::binary_mode_read_write, false);
+  Database_file_indexed device("/dev/full", ORVEX::binary_mode_read, false);
   EXPECT_FALSE(device.initialize());
 
   Temp_path path("written");
-  Database_file_indexed written(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database door(path.c_str());
+  Database_file_indexed written(door.access(), false);
   written.initialize();
   ORVEX::Quality_clad q(0);
   bool created = false;
@@ -708,7 +715,8 @@ TEST(Database_file_indexed, FinishReportsAFullDisk) {
 TEST(Database_file_indexed, StoresAndReadsMeasuresInTheirUnits) {
   Temp_path path("measure");
   const Data_record_creation_layout layout(0x20, precip, 0x2043, UT_day, UT_year, 0);  // millimetres
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   file.initialize();
   const Time_query_single_date query(2021100.0, UT_day, Time_query::at);
   const VD::Parameter_float64 metres(true, 0.0125, 0x2000, 0);
@@ -732,7 +740,8 @@ TEST(Database_file_indexed, StoresAndReadsVectors) {
   Temp_path path("vector");
   const Data_record_creation_layout layout(0x10, tmax, 0x0100, UT_day, 0, 0);
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     ORVEX::Quality_clad q(0);
     bool created = false;
@@ -782,7 +791,8 @@ float read_back(Database_file_indexed &file, std::uint32_t variable, int day, OR
 // A database of the maxima (daily_record from 20) and a year of minima.
 void write_two_series(const Temp_path &path, bool mixed) {
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     const Data_record_creation_layout layout(0x20, tmin, 0x0100, UT_day, UT_year, 0);
     for (int day = 0; day < days_2020; ++day) {
@@ -794,7 +804,8 @@ void write_two_series(const Temp_path &path, bool mixed) {
     }
     ASSERT_TRUE(file.finish());
   }
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   file.initialize();
   file.append_record(daily_record(20.0f, mixed), true);
   ASSERT_TRUE(file.finish());
@@ -817,7 +828,8 @@ TEST(Database_file_indexed, ReplacedRecordReadsBackEverywhere) {
     write_two_series(path, c.old_mixed);
     const auto length_before = std::filesystem::file_size(path.path);
     {
-      Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file_indexed file(writing.access(), false);
       ASSERT_TRUE(file.initialize());
       ORVEX::Binary_record *old = loaded_record_of(file, tmax);
       ASSERT_NE(old, nullptr);
@@ -865,7 +877,8 @@ TEST(Database_file_indexed, ReplaceRecordOutcomes) {
   Temp_path path("replace_outcomes");
   write_two_series(path, false);
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     std::unique_ptr<ORVEX::Binary_record> replacement = daily_record(1.0f, false);
     EXPECT_EQ(file.replace_record(loaded_record_of(file, tmax), replacement, true), nullptr);
@@ -910,7 +923,8 @@ TEST(Database_file_indexed, ReplaceRecordOutcomes) {
     struct rlimit old_limit;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     ORVEX::Binary_record *old = loaded_record_of(file, tmax);
     ASSERT_NE(old, nullptr);

@@ -4,6 +4,7 @@
 #include "zeb/library/database_file_indexed.h"
 
 #include "orvex/format/binary_file_fstream.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -66,7 +67,8 @@ std::vector<Stored> sixty_days_hourly() {
 }
 
 void write_value_by_value(const Temp_path &path, const Series_kind &kind, const std::vector<Stored> &values) {
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   for (const auto &v : values) {
     ORVEX::Quality_clad quality(v.quality);
@@ -79,7 +81,8 @@ void write_value_by_value(const Temp_path &path, const Series_kind &kind, const 
 
 // The same values stored through the record that each lands in, by index.
 void write_record_by_record(const Temp_path &path, const Series_kind &kind, const std::vector<Stored> &values) {
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   for (const auto &v : values) {
     const Time_query_single_date query(v.date_time, kind.layout.time_step_units_code, Time_query::at);
@@ -164,7 +167,8 @@ TEST(Binary_data_record_cowl, StoreValuesWritesWhatSetAtWritesAndSpansReadIt) {
   };
   const Temp_path one_by_one("one_by_one"), in_runs("in_runs");
   for (const auto &[path, store] : {std::pair{&one_by_one, +by_values}, std::pair{&in_runs, +by_runs}}) {
-    Database_file_indexed file(path->c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path->c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     store(file, first);
     store(file, second);
@@ -211,7 +215,8 @@ TEST(Database_file_indexed, DayByDayOverAllElementsWritesTheBytesOfElementByElem
   };
   const Temp_path by_day("by_day"), by_element("by_element");
   {
-    Database_file_indexed file(by_day.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(by_day.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
       for (double date = year; year_of(date) == year_of(year); date = add_days(date, 1))
@@ -219,7 +224,8 @@ TEST(Database_file_indexed, DayByDayOverAllElementsWritesTheBytesOfElementByElem
     ASSERT_TRUE(file.finish());
   }
   {
-    Database_file_indexed file(by_element.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(by_element.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     for (double year = 1999001.0; year < 2002001.0; year += 1000.0)
       for (int e = 0; e < elements; ++e)
@@ -279,7 +285,8 @@ TEST_P(Database_file_indexed_value_path, RandomGetsAndSetsAgreeWithTheModel) {
   const Temp_path path("random");
   const std::uint32_t step_code = kind.layout.time_step_units_code;
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     std::int64_t at = 0;
     for (int operation = 0; operation < 20000; ++operation) {
@@ -330,7 +337,8 @@ TEST_P(Database_file_indexed_value_path, RandomGetsAndSetsAgreeWithTheModel) {
 // has changed the record it was given (its stamp, its time step).
 TEST(Database_file_indexed, ValuesFollowARecordChangedByItsCaller) {
   const Temp_path path("changed");
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+  zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   const double first = 2019001.0;
   for (int day = 0; day < 20; ++day) {
@@ -398,7 +406,8 @@ TEST(Database_file_indexed, ValuesFollowEveryHeaderChangeOfTheRecordItServes) {
   };
   const auto outcome = [&](const Change &change, bool setting, bool forgetting) {
     const Temp_path path("header");
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     EXPECT_TRUE(file.initialize());
     const auto query = [&](int day) { return Time_query_single_date(first + day, UT_day, Time_query::at); };
     for (int day = 0; day < 20; ++day) {
@@ -486,7 +495,8 @@ TEST(Database_file_indexed, ValuesAroundTheRecordItServesAreTheFullLookups) {
   // date-time answers, with the shortcut kept on 2019's record or forgotten.
   const auto outcome = [&](double date_time, bool setting, bool own_kind, bool forgetting) {
     const Temp_path path("around");
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed file(writing.access(), false);
     EXPECT_TRUE(file.initialize());
     for (double date = 2018001.0; date < 2020001.0; date = add_days(date, 1)) {
       ORVEX::Quality_clad quality(date_part(date) % 3);
@@ -537,7 +547,8 @@ TEST(Database_file_indexed, ValuesAroundTheRecordItServesAreTheFullLookups) {
 // record it last served was unloaded (finished with) or replaced.
 TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
   const Temp_path path("replaced");
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   const double first = 2019001.0;
   const auto store = [&](int day, float value) {
@@ -598,7 +609,8 @@ TEST(Database_file_indexed, ValuesFollowARecordUnloadedOrReplaced) {
 TEST(Database_file_indexed, ValuesFollowEveryChangeOfTheRecordItServes) {
   for (const bool allow_float16 : {false, true}) {
     const Temp_path path(allow_float16 ? "changes16" : "changes");
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, allow_float16);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), allow_float16);
     ASSERT_TRUE(file.initialize());
     const double first = 2019001.0;
     const auto query = [&](int day) { return Time_query_single_date(first + day, UT_day, Time_query::at); };
@@ -689,7 +701,8 @@ TEST(Database_file_indexed, ValuesFollowEveryChangeOfTheRecordItServes) {
 // record of one common quality are read per value.
 TEST(Database_file_indexed, ValuesStoredAfterARecordsDecisionsCountInThem) {
   const Temp_path path("decisions");
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, true);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), true);
   ASSERT_TRUE(file.initialize());
   const auto query = [](int day) { return Time_query_single_date(2019001.0 + day, UT_day, Time_query::at); };
   const auto store = [&](int day, float value, int code) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zeb/library/binary_data_record.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_test_support.h"
 
 namespace {
@@ -31,12 +32,13 @@ std::vector<std::uint16_t> codes_of(const char *path) {
 TEST(Database_file, TheEndOfDefinitionsMarkerIsWrittenAtOnce) {
   Temp_path path("marker");
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     EXPECT_TRUE(file.write_end_definitions_marker());
     // On disk before the file is finished: after the 8 bytes of the
     // beginning-of-file marker, a record of code 0x42.
-    const std::vector<unsigned char> bytes = zeb_test::file_bytes(path.path);
+    const std::vector<unsigned char> bytes = zeb_test::file_bytes(writing.access().file_name());
     ASSERT_GE(bytes.size(), 10u);
     EXPECT_EQ(bytes[8], 0x42);
     EXPECT_EQ(bytes[9], 0x00);
@@ -47,7 +49,8 @@ TEST(Database_file, TheEndOfDefinitionsMarkerIsWrittenAtOnce) {
 TEST(Database_file, DeletesOnlyTheNamedVariablesRecordsInTheYears) {
   Temp_path path("delete_variable");
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     for (const std::uint32_t variable : {tmax, tmin})
       for (const double start : {2000001.0, 2003001.0}) {
@@ -67,7 +70,8 @@ TEST(Database_file, DeletesOnlyTheNamedVariablesRecordsInTheYears) {
 
 TEST(Database_file, CurrentDataRecordIsTargetOnlyForItsCodeAndVariable) {
   Temp_path path("target");
-  Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file file(writing.access(), false);
   file.initialize();
   EXPECT_FALSE(file.current_data_record_is_target(0x20, tmax));  // no current record
   const Data_record_creation_layout daily(0x20, tmax, 0x0100, UT_day, UT_year, 0);

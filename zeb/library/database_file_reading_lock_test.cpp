@@ -18,6 +18,7 @@
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/testdata/daily_value.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ constexpr std::uint32_t variable = 0x01870001u;
 constexpr double day = 2001001;
 
 void write_database(const std::string &path, float value) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB::Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   const ZEB::Data_record_creation_layout layout(0x20, variable, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
   ORVEX::Quality_clad quality(0);

@@ -1,5 +1,6 @@
 #include "zeb/library/database_file.h"
 
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/variable_format.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -133,7 +134,8 @@ TEST(Database_file, WritesRecordsByteForByteAsTheIndependentWriter) {
   for (const auto &c : cases) {
     Temp_path path(std::string("write_") + c.fixture);
     {
-      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, c.allow_float16);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), c.allow_float16);
       file.initialize();
       if (c.make) file.append_record(c.make(), false);
     }
@@ -231,17 +233,19 @@ TEST(Database_file, ReadsEveryRecordOfTheIndependentWriter) {
 TEST(Database_file, NewFileHoldsOnlyTheBeginningOfFileMarker) {
   Temp_path path("new");
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     EXPECT_TRUE(file.write_database_description("d"));
     EXPECT_TRUE(file.write_general_comment("c"));
     EXPECT_TRUE(file.write_generating_application(1, "a"));
     EXPECT_EQ(file.record_count(), 4u);  // each written at once
-    EXPECT_EQ(zeb_test::file_bytes(path.path).size(), 8u + 8 + 8 + 10);
+    EXPECT_EQ(zeb_test::file_bytes(writing.access().file_name()).size(), 8u + 8 + 8 + 10);
   }
   Temp_path empty("empty");
   {
-    Database_file file(empty.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(empty.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
   }
   EXPECT_EQ(zeb_test::file_bytes(empty.path), (std::vector<unsigned char>{0x40, 0, 2, 0, 0, 0, 0, 1}));
@@ -250,7 +254,8 @@ TEST(Database_file, NewFileHoldsOnlyTheBeginningOfFileMarker) {
 TEST(Database_file, LongUnitsTextsAreCutToWhatReadsBack) {
   Temp_path path("units_cut");
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     auto record = std::make_unique<Units_definition_format_0_record>();
     record->definition.units_code.set(0x12345678);
@@ -276,7 +281,8 @@ TEST(Database_file, MarkerDumpNamesItsComponents) {
 TEST(Database_file, ListsDescriptionsAndComments) {
   Temp_path path("lists");
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     file.write_database_description("first");
     file.write_general_comment("note");
@@ -306,7 +312,8 @@ TEST(Database_file, DeletesRecordsWhollyInsideTheYears) {
   Temp_path path("delete");
   const Data_record_creation_layout yearly(0x20, tmax, 0x0100, UT_year, 0, 0);
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     for (double start : {1999001.0, 2000001.0}) {
       auto record = std::make_unique<Binary_data_record_clad>(yearly, start, false);
@@ -344,12 +351,14 @@ protected:
                                    bool &replaced) {
     std::filesystem::remove(path.path);
     {
-      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
       file.initialize();
       file.append_record(location(stored), true);
     }
     {
-      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
       file.initialize();
       Geolocation_record *candidate_raw = candidate.get();
       replaced = file.take_geolocation_record(std::move(candidate)) == candidate_raw;
@@ -389,12 +398,14 @@ TEST_F(Database_file_geolocation, AnotherElevationAloneReplacesOnlyWhenItCounts)
     SCOPED_TRACE(elevation_counts);
     std::filesystem::remove(path.path);
     {
-      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
       file.initialize();
       file.append_record(location(0x01 | 0x10), true);
     }
     {
-      Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
       file.initialize();
       auto candidate = location(0x01 | 0x10);
       candidate->geolocation.elevation = 812.5f;
@@ -408,7 +419,8 @@ TEST_F(Database_file_geolocation, AnotherElevationAloneReplacesOnlyWhenItCounts)
 }
 
 TEST_F(Database_file_geolocation, FileWithoutLocationTakesTheCandidate) {
-  Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file file(writing.access(), false);
   file.initialize();
   auto candidate = location(0x01);
   Geolocation_record *raw = candidate.get();
@@ -420,14 +432,18 @@ TEST_F(Database_file_geolocation, FileWithoutLocationTakesTheCandidate) {
 // opens the file before the writer finishes finds it, never no location.
 TEST_F(Database_file_geolocation, AReplacingLocationIsWrittenAtOnce) {
   {
-    Database_file file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file file(writing.access(), false);
     file.initialize();
     file.append_record(location(0x01 | 0x10), true);
   }
-  Database_file writer(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file writer(writing.access(), false);
   writer.initialize();
   ASSERT_NE(writer.take_geolocation_record(location(0x01 | 0x10, "Moscow")), nullptr);
-  Database_file reader(path.c_str(), ORVEX::binary_mode_read, false);
+  // The file the writer writes (the working file: the one in place changes
+  // only when the update is put in place).
+  Database_file reader(writing.access().file_name().c_str(), ORVEX::binary_mode_read, false);
   reader.initialize();
   const Geolocation_record *found = reader.get_geolocation_record();
   ASSERT_NE(found, nullptr);

@@ -21,23 +21,15 @@ namespace ZEB {
 namespace {
 
 // A file read at the positions its records ask for, so that a walk over the
-// headers leaves the bodies unread: through the file's mapping when it maps
-// (the headers' bytes taken without a system call each), else a few bytes
-// ahead at a time (a record's header and a data record's header part in one read).
+// headers leaves the bodies unread: a few bytes ahead at a time (a record's
+// header and a data record's header part in one read). The file is read,
+// never mapped: another program may cut it in place while it is walked,
+// which a mapping would answer with a signal.
 class Header_reader final : public ORVEX::Binary_file_abstract {
 public:
-  // mapped: the file's first length bytes mapped, or null.
-  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length,
-                const char *mapped)
-      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length), mapped(mapped) {
-    if (mapped) {
-      window = mapped;
-      window_size = static_cast<std::size_t>(length);
-    }
-  }
+  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length)
+      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length) {}
   std::uint64_t bytes_read() const { return read_count; }
-  // Counts bytes a caller took from the mapping itself.
-  void note_mapped_bytes_taken(std::uint64_t count) { read_count += count; }
 
   std::iostream &write_raw(const void *, std::size_t) override { return unused; }
   std::iostream &read_raw(void *buffer, std::size_t count) override {
@@ -74,7 +66,6 @@ public:
     if ((limited && position + count > limit) || !have(count)) return nullptr;
     const char *bytes = window + (position - window_start);
     position += count;
-    if (mapped) read_count += count;
     return bytes;
   }
 
@@ -93,18 +84,17 @@ protected:
     }
     std::memcpy(buffer, window + (position - window_start), count);
     position += count;
-    if (mapped) read_count += count;
     return true;
   }
 
 private:
   static constexpr std::size_t read_ahead = 64;
-  // Whether count bytes from the position lie read (or mapped); reads them when not.
+  // Whether count bytes from the position lie read; reads them when not.
   bool have(std::size_t count) {
     if (position >= window_start && position - window_start <= window_size &&
         count <= window_size - (position - window_start))
       return true;
-    if (mapped || position > length || count > length - position) return false;
+    if (position > length || count > length - position) return false;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead), length - position));
     bytes.resize(wanted);
@@ -118,10 +108,9 @@ private:
   }
   const platform::os::Random_access_file &file;
   const std::uint64_t length;
-  const char *const mapped;
   std::uint64_t position = 0;
-  std::vector<char> bytes;  // read, when the file is not mapped
-  // The bytes at hand from window_start: the mapping, or those read.
+  std::vector<char> bytes;  // read
+  // The bytes at hand from window_start: those read.
   const char *window = nullptr;
   std::size_t window_size = 0;
   std::uint64_t window_start = 0;
@@ -145,10 +134,7 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   }
   // The length of the file opened, whatever its name leads to now.
   const std::uint64_t length = file.size_when_opened();
-  // The mapping serves only while the file still holds the bytes mapped.
-  const unsigned char *mapped = file.mapped_bytes();
-  if (mapped && (file.mapped_size() < length || !file.holds_mapped_bytes())) mapped = nullptr;
-  Header_reader reader(path, file, length, reinterpret_cast<const char *>(mapped));
+  Header_reader reader(path, file, length);
   Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
   // The records of a ZEB database have 32-bit body lengths.
   constexpr bool big_body_sizes = true;
@@ -157,9 +143,7 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   std::optional<std::size_t> unreadable;  // the number of a record that cannot be read
   std::unique_ptr<Data_record_index_part> part;
   const std::uint64_t header_size = ORVEX::Binary_record_header::header_size(big_body_sizes);
-  // body: the record's body in the mapping, or null.
-  const auto visit = [&](const ORVEX::Record_frame &frame, const char *body) {
-    if (body) reader.note_mapped_bytes_taken(header_size);
+  const auto visit = [&](const ORVEX::Record_frame &frame) {
     const std::uint16_t code = frame.header.rec_code;
     if (frame.number == 1) beginning = code == code_BOF;
     if (!beginning) return false;
@@ -177,12 +161,8 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
       // walk met the record whole in the file.
       if (!part || part->get_code() != code) part = std::make_unique<Data_record_index_part>(code);
       part->rec_length = frame.header.rec_length;
-      if (body && part->read_whole_body_start(body)) {
-        reader.note_mapped_bytes_taken(part->body_start_bytes());
-      } else {
-        reader.seek(at + header_size);
-        part->read_after_whole_header(reader, big_body_sizes);
-      }
+      reader.seek(at + header_size);
+      part->read_after_whole_header(reader, big_body_sizes);
       // As the whole check finds it: the record itself cannot be read.
       if (!part->in_memory()) unreadable = frame.number;
       const Record_span span = part->get_span();
@@ -191,9 +171,14 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     }
     return !unreadable;
   };
-  // Mapped, the records are walked in its bytes; else through the reader.
-  const std::optional<ORVEX::Record_frame_damage> damage = ORVEX::walk_record_frames_mapped_or_read(
-      reinterpret_cast<const char *>(mapped), reader, length, big_body_sizes, visit);
+  const std::optional<ORVEX::Record_frame_damage> damage =
+      ORVEX::walk_record_frames(reader, length, big_body_sizes, visit);
+  // A read that ended early on a file now shorter than when it was opened:
+  // another program cut it while it was walked, no damage of its own.
+  if ((damage || unreadable) && file.size_now().value_or(length) < length) {
+    fault = ORVEX::changed_while_read().text;
+    return std::nullopt;
+  }
   // A first record cut short, or of another code, makes no database.
   if (length > 0 &&
       (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning)) {

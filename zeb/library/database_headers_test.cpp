@@ -16,6 +16,7 @@
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/std_codes.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 void write_database(
     const fs::path &path, const Geolocation *location, const std::vector<std::uint32_t> &variables, int first_year,
     int last_year, bool float16, const std::function<bool(int date)> &missing = [](int) { return false; }) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, float16);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB::Database_file_indexed file(writing.access(), float16);
   file.initialize();
   for (const std::uint32_t variable : variables) {
     const ZEB::Data_record_creation_layout layout(0x20, variable, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
@@ -188,8 +190,8 @@ void both_readers_frame_records_alike(int last_year);
 // whole and the walk over its headers, frame the records by one walk: over
 // whole files and files damaged at their start, middle and end, they take
 // the same records and stop at the same damage with the same text; so does
-// the index of a file past one read ahead, whose headers it reads from the
-// file mapped, opened to read or to write.
+// the index of a file past one read ahead, whose headers it reads a window
+// at a time, opened to read or to write.
 TEST(Record_frames, BothReadersOfADatabaseFrameItsRecordsAlike) {
   for (const int last_year : {2001, 2060}) {
     SCOPED_TRACE(last_year);
@@ -262,23 +264,33 @@ void both_readers_frame_records_alike(int last_year) {
     EXPECT_EQ(headers.has_value(), c.damage.empty()) << c.what;
     EXPECT_EQ(fault, c.damage.empty() ? "" : "it is damaged: " + c.damage) << c.what;
     // Opened to read and opened to write alike; an open that writes nothing leaves the file as it was.
-    for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
-      {
-        ZEB::Database_file_indexed whole(path.c_str(), mode, false);
-        EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what << ", mode " << mode;
-        EXPECT_EQ(whole.get_index_error(), c.damage) << c.what << ", mode " << mode;
-        EXPECT_EQ(whole.record_count(), c.records) << c.what << ", mode " << mode;
-        // The index holds each variable's records through the last year.
-        if (headers) {
-          for (const std::uint32_t variable : {0x02870001u, 0x05820001u})
-            EXPECT_EQ(whole.get_latest_date_time(0, variable), headers->latest_date_time)
-                << c.what << ", mode " << mode;
-        }
+    const auto expect_opened = [&](ZEB::Database_file_indexed &whole, const char *mode) {
+      EXPECT_EQ(whole.initialize(), c.damage.empty()) << c.what << ", opened " << mode;
+      EXPECT_EQ(whole.get_index_error(), c.damage) << c.what << ", opened " << mode;
+      EXPECT_EQ(whole.record_count(), c.records) << c.what << ", opened " << mode;
+      // The index holds each variable's records through the last year.
+      if (headers) {
+        for (const std::uint32_t variable : {0x02870001u, 0x05820001u})
+          EXPECT_EQ(whole.get_latest_date_time(0, variable), headers->latest_date_time)
+              << c.what << ", opened " << mode;
       }
+    };
+    const auto expect_left = [&](const char *mode) {
       std::ifstream in(path, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes)
-          << c.what << ", mode " << mode;
+          << c.what << ", opened " << mode;
+    };
+    {
+      ZEB::Database_file_indexed whole(path.c_str(), ORVEX::binary_mode_read, false);
+      expect_opened(whole, "to read");
     }
+    expect_left("to read");
+    {
+      zeb_test::Written_database writing(path);
+      ZEB::Database_file_indexed whole(writing.access(), false);
+      expect_opened(whole, "to write");
+    }
+    expect_left("to write");
   }
 }
 

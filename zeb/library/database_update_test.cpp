@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -39,40 +40,70 @@ Geolocation numbered(std::uint32_t number, std::int16_t state) {
   return location;
 }
 
-TEST(Database_update, AStationIsKnownByItsIdentifierAPointByItsPlace) {
+Geolocation place_only(float latitude, float longitude) { return station(nullptr, latitude, longitude); }
+
+Geolocation identified_only(const char *ID) {
+  Geolocation location;
+  location.station_ID = ID;
+  location.presence = Geolocation::station_ID_present;
+  return location;
+}
+
+Geolocation uncoded(std::uint32_t number) {
+  Geolocation location = numbered(number, 0);
+  location.presence &= ~static_cast<std::uint32_t>(Geolocation::geopolitical_codes_present);
+  return location;
+}
+
+TEST(Database_update, AStationIsKnownByItsKeyAndItsPlace) {
   const struct {
     const char *what;
     Geolocation held, written;
-    ZEB::Identity identity;
     bool other;
   } cases[] = {
-      {"two identifiers", station("EXMP", -28.75f, 31.9f), station("VALY", -28.75f, 31.9f), ZEB::Identity::station,
+      {"two identifiers", station("EXMP", -28.75f, 31.9f), station("VALY", -28.75f, 31.9f), true},
+      {"one identifier, one place", station("ABCD", 10, 20), station("ABCD", 10.004f, 20), false},
+      {"one identifier, places apart", station("ABCD", 10, 20), station("ABCD", 11, 21), true},
+      {"identifiers with trailing blanks", station("ABCD ", 10, 20), station("ABCD", 10, 20), false},
+      {"no identifier: places within the rounding", place_only(45.5f, -118.25f), place_only(45.509f, -118.241f), false},
+      {"no identifier: places apart", place_only(45.5f, -118.25f), place_only(45.52f, -118.25f), true},
+      {"one side without identifier: the places decide", station("EXMP", -28.75f, 31.9f), place_only(-28.54f, 31.9f),
        true},
-      {"one identifier, a later location", station("ABCD", 10, 20), station("ABCD", 11, 21), ZEB::Identity::station,
-       false},
-      {"identifiers with trailing blanks", station("ABCD ", 10, 20), station("ABCD", 10, 20), ZEB::Identity::station,
-       false},
-      {"no identifier: places within the rounding", station(nullptr, 45.5f, -118.25f),
-       station(nullptr, 45.509f, -118.241f), ZEB::Identity::station, false},
-      {"no identifier: places apart", station(nullptr, 45.5f, -118.25f), station(nullptr, 45.52f, -118.25f),
-       ZEB::Identity::station, true},
-      {"one side without identifier: the places decide", station("EXMP", -28.75f, 31.9f),
-       station(nullptr, -28.54f, 31.9f), ZEB::Identity::station, true},
-      {"a point of one identifier at another place", station("P1", 46.7f, -117.1f), station("P1", 40, -100),
-       ZEB::Identity::point, true},
-      {"a point at its place", station("P1", 46.7f, -117.1f), station("P1", 46.7f, -117.1f), ZEB::Identity::point,
-       false},
-      {"one number of two states", numbered(17, 72), numbered(17, 78), ZEB::Identity::station, true},
-      {"one number of one state", numbered(17, 72), numbered(17, 72), ZEB::Identity::station, false},
-      {"nothing to compare", Geolocation(), station("X", 1, 2), ZEB::Identity::station, false},
+      {"a key met by a place alone", identified_only("1018610"), place_only(-28.6f, 31.9f), true},
+      {"a place met by a key alone", place_only(-28.6f, 31.9f), identified_only("1018610"), true},
+      {"a number met by an identifier", numbered(2002, 41), identified_only("m"), true},
+      {"one number of two states", numbered(17, 72), numbered(17, 78), true},
+      {"one number of one state", numbered(17, 72), numbered(17, 72), false},
+      {"one number with a state code and without", uncoded(17), numbered(17, 72), true},
+      {"one number without a state code, twice", uncoded(17), uncoded(17), false},
+      {"a database naming nothing", Geolocation(), station("X", 1, 2), false},
+      {"a writer naming nothing", station("X", 1, 2), Geolocation(), false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<std::string> other = ZEB::other_station(c.held, c.written, c.identity);
+    const std::optional<std::string> other = ZEB::other_station(c.held, c.written);
     EXPECT_EQ(other.has_value(), c.other) << other.value_or("");
+    // Compared in the other order, the same answer.
+    EXPECT_EQ(ZEB::other_station(c.written, c.held).has_value(), c.other);
   }
   EXPECT_EQ(ZEB::other_station(station("EXMP", -28.75f, 31.9f), station("VALY", -28.54f, 31.9f)).value_or(""),
             "station EXMP at -28.75, 31.9, not station VALY at -28.54, 31.9");
+}
+
+const ZEB::Station_written no_station = ZEB::Station_written::none("the test writes no station");
+const platform::os::Run_inputs no_inputs = platform::os::Run_inputs::none("the test reads no file");
+
+// Makes a database at path holding the station.
+void make_database(const std::string &path, const Geolocation &held) {
+  std::string cause;
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(path, ZEB::Station_written::at_first_record(), no_inputs, cause);
+  ASSERT_TRUE(update) << cause;
+  ZEB::Database_file_indexed database(update->access(), false);
+  ASSERT_TRUE(database.initialize());
+  EXPECT_EQ(update->admit_station(database, held), std::nullopt);
+  ASSERT_TRUE(database.finish());
+  ASSERT_TRUE(update->put_in_place(cause)) << cause;
 }
 
 class Database_update_files : public ::testing::Test {
@@ -89,68 +120,163 @@ protected:
 };
 
 TEST_F(Database_update_files, ADatabaseNamingNoStationGetsItsIdentityAndAnotherStationsIsRefused) {
+  make_database(path("a.ZEB"), identified_only("3012345"));
   std::string cause;
-  {
-    std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
-    ASSERT_TRUE(update) << cause;
-    EXPECT_FALSE(update->existed());
-    ZEB::Database_file_indexed database(update->working().c_str(), ORVEX::binary_mode_read_write, false);
-    ASSERT_TRUE(database.initialize());
-    EXPECT_EQ(ZEB::admit_station(database, station("3012345", 0, 0)), std::nullopt);
-    ASSERT_TRUE(database.finish());
-    ASSERT_TRUE(update->put_in_place(cause)) << cause;
-  }
-  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(path("a.ZEB"), ZEB::Station_written::at_first_record(), no_inputs, cause);
   ASSERT_TRUE(update) << cause;
   EXPECT_TRUE(update->existed());
-  ZEB::Database_file_indexed database(update->working().c_str(), ORVEX::binary_mode_read_write, false);
+  ZEB::Database_file_indexed database(update->access(), false);
   ASSERT_TRUE(database.initialize());
   ASSERT_NE(database.get_geolocation_record(), nullptr);
-  EXPECT_EQ(database.get_geolocation_record()->get_geolocation().station_ID, "3012345");
-  EXPECT_EQ(ZEB::admit_station(database, station("3020000", 0, 0)).value_or(""),
+  const Geolocation &held = database.get_geolocation_record()->get_geolocation();
+  EXPECT_EQ(held.station_ID, "3012345");
+  // An identifier is no place: the record does not claim one.
+  EXPECT_FALSE(held.presence & Geolocation::geocoordinate_present);
+  EXPECT_EQ(update->admit_station(database, identified_only("3020000")).value_or(""),
             "it holds station 3012345, not station 3020000");
 }
 
-TEST_F(Database_update_files, AStationGivenWhenTheUpdateBeginsIsComparedAlsoWhereTheDatabaseIsMadeAnew) {
-  std::string cause;
-  {
-    std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
-    ASSERT_TRUE(update) << cause;
-    ZEB::Database_file_indexed database(update->working().c_str(), ORVEX::binary_mode_write, false);
-    ASSERT_TRUE(database.initialize());
-    EXPECT_EQ(ZEB::admit_station(database, station("EXKS01", 38.85f, -97.6f)), std::nullopt);
-    ASSERT_TRUE(database.finish());
-    ASSERT_TRUE(update->put_in_place(cause)) << cause;
-  }
+TEST_F(Database_update_files, TheStationWrittenIsComparedWhenTheUpdateBeginsAndTheFileIsLeftByteForByte) {
+  make_database(path("a.ZEB"), station("EXKS01", 38.85f, -97.6f));
   const std::string before = test_support::read_file(path("a.ZEB")).value_or("");
-  const Geolocation other = station("EXKS09", 40, -97.6f), same = station("EXKS01", 38.85f, -97.6f);
-  for (const bool empty : {true, false}) {
-    SCOPED_TRACE(empty ? "made anew" : "added to");
-    EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &other}));
-    EXPECT_EQ(cause, "it holds station EXKS01 at 38.85, -97.6, not station EXKS09 at 40, -97.6");
-    EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), before);
-    EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
-    EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause, {.start_empty = empty, .station = &same})) << cause;
+  const struct {
+    const char *what;
+    ZEB::Station_written written;
+    const char *cause;  // none: admitted
+  } cases[] = {
+      {"another identifier", ZEB::Station_written::known(station("EXKS09", 38.85f, -97.6f)),
+       "it holds station EXKS01 at 38.85, -97.6, not station EXKS09 at 38.85, -97.6"},
+      {"its identifier at another place", ZEB::Station_written::known(station("EXKS01", 40, -97.6f)),
+       "it holds station EXKS01 at 38.85, -97.6, not station EXKS01 at 40, -97.6"},
+      {"a point elsewhere", ZEB::Station_written::known(place_only(46.8f, -117), ZEB::Identity::point),
+       "it holds station EXKS01 at 38.85, -97.6, not station without identifier at 46.8, -117"},
+      {"its identifier and place", ZEB::Station_written::known(station("EXKS01", 38.85f, -97.6f)), nullptr},
+      {"its place alone", ZEB::Station_written::known(place_only(38.85f, -97.6f), ZEB::Identity::point), nullptr},
+      {"known at the first record", ZEB::Station_written::at_first_record(), nullptr},
+      {"no station", no_station, nullptr},
+  };
+  for (const auto &c : cases) {
+    for (const bool empty : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (empty ? ", made anew" : ", added to"));
+      std::string cause;
+      std::optional<ZEB::Database_update> update =
+          ZEB::Database_update::begin(path("a.ZEB"), c.written, no_inputs, cause, {.start_empty = empty});
+      EXPECT_EQ(update.has_value(), c.cause == nullptr) << cause;
+      if (c.cause) {
+        EXPECT_EQ(cause, c.cause);
+      }
+      update.reset();
+      EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), before);
+      EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+    }
   }
 }
 
-TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndAKilledRunsIsCleared) {
+TEST_F(Database_update_files, AStationKnownOnlyAtItsFirstRecordMustBeAdmittedBeforeItIsPutInPlace) {
   std::ofstream(path("a.ZEB")) << "a database";
-  // A killed run's working file, and a user's file of a like name.
-  std::ofstream(path(".a.ZEB.updating-Kq3v9Z")) << "left";
-  std::ofstream(path(".a.ZEB.backup")) << "the user's";
-  std::ofstream(path(".a.ZEB.updating-toolongname")) << "the user's too";
   std::string cause;
-  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(path("a.ZEB"), ZEB::Station_written::at_first_record(), no_inputs, cause);
   ASSERT_TRUE(update) << cause;
-  EXPECT_FALSE(fs::exists(path(".a.ZEB.updating-Kq3v9Z")));
-  EXPECT_TRUE(fs::exists(path(".a.ZEB.backup")));
-  EXPECT_TRUE(fs::exists(path(".a.ZEB.updating-toolongname")));
-  EXPECT_EQ(fs::path(update->working()).filename().string().rfind(".a.ZEB.updating-", 0), 0u);
-  EXPECT_EQ(test_support::read_file(update->working()).value_or(""), "a database");
-  // Discarded: the working file goes and the database stays.
+  std::ofstream(update->working(), std::ios::trunc) << "changed";
+  EXPECT_FALSE(update->put_in_place(cause));
+  EXPECT_EQ(cause, "the station it holds was never compared with the one written");
+  EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "a database");
+  EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+}
+
+TEST_F(Database_update_files, ADatabaseThatIsAnInputOfTheRunIsRefused) {
+  std::ofstream(path("source.txt")) << "the run's source";
+  fs::create_symlink("source.txt", path("link.ZEB"));
+  fs::create_hard_link(path("source.txt"), path("hard.ZEB"));
+  const platform::os::Run_inputs inputs{path("source.txt"), path("format.TDF")};
+  for (const char *name : {"source.txt", "link.ZEB", "hard.ZEB"}) {
+    SCOPED_TRACE(name);
+    std::string cause;
+    EXPECT_FALSE(ZEB::Database_update::begin(path(name), no_station, inputs, cause));
+    EXPECT_EQ(cause, "it is the run's input " + path("source.txt") + " (they are the same file)");
+    EXPECT_EQ(test_support::read_file(path("source.txt")).value_or(""), "the run's source");
+  }
+  EXPECT_EQ(entries(".source.txt."), std::vector<std::string>{});
+  std::string cause;
+  EXPECT_TRUE(ZEB::Database_update::begin(path("other.ZEB"), no_station, inputs, cause)) << cause;
+}
+
+TEST_F(Database_update_files, AnUpdateThatChangesNothingLeavesTheDatabaseItsTimeInodeAndLinks) {
+  make_database(path("a.ZEB"), identified_only("EXMP"));
+  fs::create_hard_link(path("a.ZEB"), path("a.link"));
+  const auto status_of = [&] {
+    struct stat status {};
+    ::stat(path("a.ZEB").c_str(), &status);
+    return status;
+  };
+  const struct stat before = status_of();
+  std::string cause;
+  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause);
+  ASSERT_TRUE(update) << cause;
+  ASSERT_TRUE(update->put_in_place(cause)) << cause;
+  EXPECT_TRUE(update->left_unchanged());
+  const struct stat after = status_of();
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+  // One that changes it replaces it.
+  update = ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause);
+  ASSERT_TRUE(update) << cause;
+  std::ofstream(update->working(), std::ios::app) << "more";
+  ASSERT_TRUE(update->put_in_place(cause)) << cause;
+  EXPECT_FALSE(update->left_unchanged());
+  EXPECT_NE(status_of().st_ino, before.st_ino);
+}
+
+TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndWhatIsPlantedAtItsNameIsNeverFollowed) {
+  std::ofstream(path("mine.txt")) << "the user's";
+  const struct {
+    const char *what;
+    std::function<void()> plant;
+  } plants[] = {
+      {"a killed run's working file", [&] { std::ofstream(path(".a.ZEB.updating")) << "left"; }},
+      {"a link to the user's file", [&] { fs::create_symlink("mine.txt", path(".a.ZEB.updating")); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path(".a.ZEB.updating").c_str(), 0600), 0); }},
+  };
+  for (const auto &plant : plants) {
+    SCOPED_TRACE(plant.what);
+    std::ofstream(path("a.ZEB"), std::ios::trunc) << "a database";
+    plant.plant();
+    std::string cause;
+    std::optional<ZEB::Database_update> update =
+        ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause);
+    ASSERT_TRUE(update) << cause;
+    EXPECT_EQ(update->working(), path(".a.ZEB.updating"));
+    EXPECT_EQ(ZEB::working_file_of(path("a.ZEB")), path(".a.ZEB.updating"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(update->working())));
+    EXPECT_EQ(test_support::read_file(update->working()).value_or(""), "a database");
+    std::ofstream(update->working(), std::ios::trunc) << "new";
+    ASSERT_TRUE(update->put_in_place(cause)) << cause;
+    EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "new");
+    EXPECT_EQ(test_support::read_file(path("mine.txt")).value_or(""), "the user's");
+    EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{});
+  }
+  // A folder at the name is named, and nothing is written.
+  fs::create_directory(path(".a.ZEB.updating"));
+  std::string cause;
+  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
+  EXPECT_EQ(cause.rfind("no working copy can be made beside it: ", 0), 0u) << cause;
+  EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "new");
+}
+
+TEST_F(Database_update_files, ADiscardedUpdateLeavesTheDatabaseAndNoWorkingFile) {
+  std::ofstream(path("a.ZEB")) << "a database";
+  std::ofstream(path(".a.ZEB.backup")) << "the user's";
+  std::string cause;
+  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause);
+  ASSERT_TRUE(update) << cause;
+  std::ofstream(update->working(), std::ios::trunc) << "changed";
   update->discard();
-  EXPECT_EQ(entries(".a.ZEB.updating-"), std::vector<std::string>{".a.ZEB.updating-toolongname"});
+  EXPECT_EQ(entries(".a.ZEB."), std::vector<std::string>{".a.ZEB.backup"});
   EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "a database");
 }
 
@@ -161,7 +287,7 @@ TEST_F(Database_update_files, TheStaleLockFileBesideADatabaseIsClearedAndAHeldOn
   std::ofstream(path("a.ZEB")) << "a database";
   std::ofstream(path(".a.ZEB.lock")) << "";
   std::string cause;
-  ASSERT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause)) << cause;
+  ASSERT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause)) << cause;
   EXPECT_FALSE(fs::exists(path(".a.ZEB.lock")));
   std::ofstream(path(".a.ZEB.lock")) << "";
   const int holder = test_support::with_holder(
@@ -171,7 +297,7 @@ TEST_F(Database_update_files, TheStaleLockFileBesideADatabaseIsClearedAndAHeldOn
         return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
       },
       [&](const std::function<void()> &) {
-        EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), cause)) << cause;
+        EXPECT_TRUE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause)) << cause;
         EXPECT_TRUE(fs::exists(path(".a.ZEB.lock")));
       });
   EXPECT_EQ(holder, 0);
@@ -182,7 +308,7 @@ TEST_F(Database_update_files, ADatabaseOnALinkIsUpdatedInTheFolderOfTheFileItNam
   std::ofstream(path("real/a.ZEB")) << "old";
   fs::create_symlink("real/a.ZEB", path("a.ZEB"));
   std::string cause;
-  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), cause);
+  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause);
   ASSERT_TRUE(update) << cause;
   EXPECT_EQ(fs::path(update->working()).parent_path(), fs::canonical(folder.path() / "real"));
   std::ofstream(update->working(), std::ios::trunc) << "new";
@@ -194,17 +320,17 @@ TEST_F(Database_update_files, ADatabaseOnALinkIsUpdatedInTheFolderOfTheFileItNam
 TEST_F(Database_update_files, ALockFileInTheWayIsNamed) {
   std::string cause;
   fs::create_symlink("/nonexistent", path(".a.ZEB.lock"));
-  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause));
+  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
   EXPECT_EQ(cause, "it cannot be locked for writing: its lock file " + path(".a.ZEB.lock") + " is a link");
   fs::remove(path(".a.ZEB.lock"));
   fs::create_directory(path(".a.ZEB.lock"));
-  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause));
+  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
   EXPECT_EQ(cause, "it cannot be locked for writing: its lock file " + path(".a.ZEB.lock") + " is a folder");
   fs::remove(path(".a.ZEB.lock"));
   fs::create_symlink("a.ZEB", path("a.ZEB"));
-  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), cause));
+  EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
   EXPECT_EQ(cause.rfind("it cannot be locked for writing: it is a link in a loop", 0), 0u) << cause;
-  EXPECT_TRUE(entries(".a.ZEB.updating-").empty());
+  EXPECT_TRUE(entries(".a.ZEB.updating").empty());
 }
 
 }  // namespace

@@ -26,9 +26,14 @@ bool with_older_record(Binary_data_record_cowl &record, Action action) {
 }  // namespace
 
 template <typename Current>
-Older_database<Current>::Older_database(const char *file_name, bool read_only, const Database_profile &profile_)
-    : Current(file_name, read_only ? ::ORVEX::binary_mode_read : ::ORVEX::binary_mode_read_write, false),
-      profile(profile_) {
+Older_database<Current>::Older_database(const char *file_name, ::ZEB::Read_only, const Database_profile &profile_)
+    : Current(file_name, ::ORVEX::binary_mode_read, false), profile(profile_) {
+  this->set_ontological_definitions_known(false);
+}
+
+template <typename Current>
+Older_database<Current>::Older_database(const ::ZEB::Write_access &access, const Database_profile &profile_)
+    : Current(access, false), profile(profile_) {
   this->set_ontological_definitions_known(false);
 }
 
@@ -346,8 +351,14 @@ template class Older_database<::ZEB::Database_file_indexed>;
 
 // ---- indexed database -------------------------------------------------------
 
-ZEB_indexed_database::ZEB_indexed_database(const char *file_name, bool read_only, const Database_profile &profile_)
+ZEB_indexed_database::ZEB_indexed_database(const char *file_name, ::ZEB::Read_only read_only,
+                                           const Database_profile &profile_)
     : Older_database(file_name, read_only, profile_) {
+  set_index_policy(older_index_policy);
+}
+
+ZEB_indexed_database::ZEB_indexed_database(const ::ZEB::Write_access &access, const Database_profile &profile_)
+    : Older_database(access, profile_) {
   set_index_policy(older_index_policy);
 }
 

@@ -65,7 +65,11 @@ protected:
   Database_profile profile;
 
 public:
-  Older_database(const char *file_name, bool read_only, const Database_profile &profile = later_database_profile);
+  // Opened for reading (read_only `true` written out), or for writing on a
+  // door's access.
+  Older_database(const char *file_name, ::ZEB::Read_only read_only,
+                 const Database_profile &profile = later_database_profile);
+  Older_database(const ::ZEB::Write_access &access, const Database_profile &profile = later_database_profile);
 
   // The record kinds this generation knows; null for any other code.
   std::unique_ptr<::ORVEX::Binary_record> instanciate_record(std::uint16_t code) override;
@@ -163,14 +167,19 @@ extern template class Older_database<::ZEB::Database_file_indexed>;
 // The database without index: value operations on the current data record.
 class ZEB_database : public Older_database<::ZEB::Database_file> {
 public:
-  ZEB_database(const char *file_name, bool read_only, const Database_profile &profile = later_database_profile)
+  ZEB_database(const char *file_name, ::ZEB::Read_only read_only,
+               const Database_profile &profile = later_database_profile)
       : Older_database(file_name, read_only, profile) {}
+  ZEB_database(const ::ZEB::Write_access &access, const Database_profile &profile = later_database_profile)
+      : Older_database(access, profile) {}
 };
 
 // The database with its index of data records by record code, variable and time.
 class ZEB_indexed_database : public Older_database<::ZEB::Database_file_indexed> {
 public:
-  ZEB_indexed_database(const char *file_name, bool read_only, const Database_profile &profile = later_database_profile);
+  ZEB_indexed_database(const char *file_name, ::ZEB::Read_only read_only,
+                       const Database_profile &profile = later_database_profile);
+  ZEB_indexed_database(const ::ZEB::Write_access &access, const Database_profile &profile = later_database_profile);
 
   // The record holding the query's date-time of the first index item of the
   // record code and variable (0 asks for any), made current; or null.

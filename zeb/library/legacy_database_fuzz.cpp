@@ -5,6 +5,7 @@
 #include "zeb/library/legacy_database.h"
 
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   write_scratch(data, size);
   {
-    ZEB_indexed_database db(scratch_path().c_str(), false);
+    zeb_test::Written_database writing(scratch_path().c_str());
+    ZEB_indexed_database db(writing.access());
     std::uint8_t quality = ZEB_estimated;
     bool created = false;
     const ZEB_data_record_creation_layout layout(ZEB_data_set_year_var_units, ZEB_STD_VC_max_temperature, 0x100,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_test_support.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ std::size_t count_records(const std::filesystem::path &path, std::uint16_t code)
 TEST(ZEB_indexed_database, ANewFileGetsOneBeginningOfFileMarkerOfVersion256) {
   zeb_test::Temp_path path("new.ZEB");
   for (int opening = 0; opening < 2; ++opening) {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     db.initialize();
     db.finish();
   }
@@ -58,7 +60,8 @@ TEST(ZEB_indexed_database, ANewFileGetsOneBeginningOfFileMarkerOfVersion256) {
 TEST(ZEB_indexed_database, HeaderRecordsAreAppendedOnEveryCall) {
   zeb_test::Temp_path path("headers.ZEB");
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     db.write_generating_application(3, "Hevrillon");
     db.write_generating_application(3, "Hevrillon");
     db.write_general_comment("imported");
@@ -80,7 +83,8 @@ TEST(ZEB_indexed_database, WhatTheShimWritesReadsThroughTheCurrentLibraryWithRaw
               {2021003, 3.5f, ZEB_generated},
               {2022365, -4.25f, ZEB_forecasted}};
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     for (const auto &d : days) store(db, d.date, d.value, d.quality);
     ASSERT_TRUE(db.finish());
   }
@@ -103,7 +107,8 @@ TEST(ZEB_indexed_database, AnIndependentlyWrittenFileReadsWithoutItsSixteenBitSe
   zeb_test::run_struct_script({"year", path.str()});
   const std::string before = zeb_test::run_struct_script({"dump", path.str()});
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     std::uint32_t units = 0;
     std::uint8_t quality = 0;
     // tmax(10) of the writer: 12 + 15 sin((10 - 100) 2 pi / 365) to 2 decimals, quality 4 every tenth day.
@@ -194,7 +199,8 @@ TEST(ZEB_indexed_database, ATruncatedFileIsReadUpToTheDamageAndTheDamagedTailKep
   bytes.resize(tmin_at + 100);
   zeb_test::write_bytes(path.path, bytes);
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     EXPECT_FALSE(db.initialize());
     std::uint32_t units = 0;
     std::uint8_t quality = 0;
@@ -215,7 +221,8 @@ TEST(ZEB_indexed_database, OntologicalDefinitionsAreLeftInPlaceAndNeverReturned)
   zeb_test::write_bytes(path.path, zeb_test::python_fixture("variable_ontological"));
   const Bytes before = zeb_test::file_bytes(path.path);
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     EXPECT_EQ(db.get_variable_definition(TMAX), nullptr);
     std::size_t seen = 0;
     for (auto *record = db.goto_BOF(); record; record = db.goto_next()) ++seen;
@@ -234,7 +241,8 @@ TEST(ZEB_indexed_database, OntologicalDefinitionsAreLeftInPlaceAndNeverReturned)
 TEST(ZEB_indexed_database, ASecondYearsRecordIsFoundAndTheFirstYearsRecordReused) {
   zeb_test::Temp_path path("years.ZEB");
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     bool created = false;
     store(db, 2020100, 1.0f, ZEB_measured, 0x100, &created);
     EXPECT_TRUE(created);
@@ -268,7 +276,8 @@ TEST(ZEB_indexed_database, ASecondYearsRecordIsFoundAndTheFirstYearsRecordReused
 
 TEST(ZEB_indexed_database, UnitsAreConvertedInTheOlderNumberingAndRefusedWhenTheyCannotBe) {
   zeb_test::Temp_path path("units.ZEB");
-  ZEB_indexed_database db(path.str().c_str(), false);
+  zeb_test::Written_database writing(path.str().c_str());
+  ZEB_indexed_database db(writing.access());
   // Fahrenheit into a Celsius series.
   store(db, 2021001, 50.0f, ZEB_measured, 0x8100);
   std::uint32_t units = 0;
@@ -299,7 +308,8 @@ TEST(ZEB_indexed_database, TheOldestBuildConvertsNoPercentsAndHoldsAYearlySeries
     const bool oldest = profile == &oldest_database_profile;
     SCOPED_TRACE(oldest ? "oldest" : "later");
     std::filesystem::remove(path.path);
-    ZEB_indexed_database db(path.str().c_str(), false, *profile);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access(), *profile);
     std::uint8_t quality = ZEB_measured;
     bool made = false;
     const ZEB_data_record_creation_layout humidity = daily_layout(ZEB_STD_VC_max_relative_humidity, 0x3);
@@ -310,7 +320,8 @@ TEST(ZEB_indexed_database, TheOldestBuildConvertsNoPercentsAndHoldsAYearlySeries
     const bool oldest = profile == &oldest_database_profile;
     SCOPED_TRACE(oldest ? "oldest" : "later");
     std::filesystem::remove(path.path);
-    ZEB_database db(path.str().c_str(), false, *profile);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_database db(writing.access(), *profile);
     bool made = false;
     ASSERT_TRUE(db.set_vector({400.0f, 500.0f}, 2001001, 0x2043, ZEB_measured, yearly, made));
     std::uint32_t units = 0;
@@ -324,7 +335,8 @@ TEST(ZEB_indexed_database, TheOldestBuildConvertsNoPercentsAndHoldsAYearlySeries
 TEST(ZEB_indexed_database, UnitsDefinitionsAreComposedOnceAndDefinitionsIncludedOnce) {
   zeb_test::Temp_path path("definitions.ZEB");
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     ZEB_units_definition_format_0_record *made = db.get_units_definition(0x2043);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->definition.description.empty());
@@ -352,7 +364,8 @@ TEST(ZEB_indexed_database, UnitsDefinitionsAreComposedOnceAndDefinitionsIncluded
 TEST(ZEB_indexed_database, LocationIsReplacedInPlaceOfTheOldOneAndPeriodsMatchByTheirOptions) {
   zeb_test::Temp_path path("location.ZEB");
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     EXPECT_EQ(db.get_location_record(), nullptr);
     auto first = std::make_unique<ZEB_location_record>();
     first->set_station_ID_code("S1");
@@ -378,7 +391,8 @@ TEST(ZEB_indexed_database, LocationIsReplacedInPlaceOfTheOldOneAndPeriodsMatchBy
   ASSERT_NE(db.get_period(0x10, 0, 9, 0, 0, 0), nullptr);
   EXPECT_EQ(db.get_period(0x10, 0, 9, 0, 0, 0)->text, "other");
   zeb_test::Temp_path copy_path("copy.ZEB");
-  ZEB_indexed_database target(copy_path.str().c_str(), false);
+  zeb_test::Written_database writing(copy_path.str().c_str());
+  ZEB_indexed_database target(writing.access());
   db.copy_periods_to_database(target);
   EXPECT_NE(target.get_period(0x10, 0, 9, 0, 0, 0), nullptr);
   // The oldest build has no location or period operations.
@@ -392,7 +406,8 @@ TEST(ZEB_indexed_database, VectorsAreStoredAtTheirDateAndReadBackWhole) {
   const ZEB_data_record_creation_layout layout(ZEB_data_vector_date_var_units, 0x00820010, 0x2000, ::ZEB::UT_day, 0,
                                                ZEB_measured);
   {
-    ZEB_indexed_database db(path.str().c_str(), false);
+    zeb_test::Written_database writing(path.str().c_str());
+    ZEB_indexed_database db(writing.access());
     bool created = false;
     EXPECT_TRUE(db.set_vector({0.1f, 0.2f, 0.5f}, 2021032, 0x2000, ZEB_measured, layout, created));
     EXPECT_TRUE(created);
@@ -413,7 +428,8 @@ TEST(ZEB_indexed_database, VectorsAreStoredAtTheirDateAndReadBackWhole) {
 
 TEST(ZEB_indexed_database, BufferArrayIsOnlyForYearStampedSets) {
   zeb_test::Temp_path path("buffer.ZEB");
-  ZEB_indexed_database db(path.str().c_str(), false);
+  zeb_test::Written_database writing(path.str().c_str());
+  ZEB_indexed_database db(writing.access());
   store(db, 2021001, 1.0f, ZEB_measured);
   store(db, 2021002, 2.0f, ZEB_estimated);
   std::vector<std::uint8_t> qualities;
@@ -431,7 +447,8 @@ TEST(ZEB_database, ValuesGoOnlyToTheCurrentRecordOfTheLayout) {
   zeb_test::Temp_path path("plain.ZEB");
   const ZEB_data_record_creation_layout layout(ZEB_data_vector_date_var_units, 0x00820010, 0x2000, ::ZEB::UT_day, 0,
                                                ZEB_measured);
-  ZEB_database db(path.str().c_str(), false);
+  zeb_test::Written_database writing(path.str().c_str());
+  ZEB_database db(writing.access());
   std::uint8_t quality = ZEB_measured;
   bool created = false;
   EXPECT_EQ(db.set_value(1.0f, day(2021032), 0x2000, quality, layout, created, false), 0.0f);  // no current record

@@ -1,5 +1,6 @@
 #include "zeb/library/temperature_amplitude_and_phase_calibrator.h"
 
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -62,7 +63,8 @@ TEST(Temperature_amplitude_and_phase_calibrator, ReadsValidDaysOfADatabaseOnly) 
   {
     const Data_record_creation_layout max_layout(0x20, 0x02870001, 0x0100, UT_day, UT_year, 0);
     const Data_record_creation_layout min_layout(0x20, 0x03870001, 0x0100, UT_day, UT_year, 0);
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     for (double date = 2021001.0; date <= 2021365.0; date = add_days(date, 1)) {
       const std::uint16_t day = day_of_year_of(date);

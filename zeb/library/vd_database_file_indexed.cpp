@@ -33,9 +33,14 @@ std::unique_ptr<ZEB::Time_query> Date_substituter::substitute(const ZEB::Time_qu
   return moved;
 }
 
-Database_file_indexed::Database_file_indexed(const char *file_name, std::int32_t mode_, bool allow_float16_)
+Database_file_indexed::Database_file_indexed(const char *file_name, ZEB::Read_mode mode_, bool allow_float16_)
     : ZEB::Database_file_indexed(file_name, mode_, allow_float16_) {
   // The cut-off and the substitution decide every value first.
+  inline_reads = false;
+}
+
+Database_file_indexed::Database_file_indexed(const ZEB::Write_access &access, bool allow_float16_)
+    : ZEB::Database_file_indexed(access, allow_float16_) {
   inline_reads = false;
 }
 

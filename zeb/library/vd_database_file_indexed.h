@@ -36,7 +36,8 @@ class Database_file_indexed : public ZEB::Database_file_indexed {
   double cut_off = 0;
 
 public:
-  Database_file_indexed(const char *file_name, std::int32_t mode, bool allow_float16);
+  Database_file_indexed(const char *file_name, ZEB::Read_mode mode, bool allow_float16);
+  Database_file_indexed(const ZEB::Write_access &access, bool allow_float16);
 
   ZEB::Binary_data_record_cowl *locate_data_record(std::uint16_t record_code, std::uint32_t variable_code,
                                                    const ZEB::Time_query &query) override;

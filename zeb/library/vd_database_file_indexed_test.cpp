@@ -1,5 +1,6 @@
 #include "zeb/library/vd_database_file_indexed.h"
 
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -13,7 +14,8 @@ constexpr std::uint32_t tmax = 0x02870001;
 // Daily values 1990 to 1999; value = year + day / 1000.
 void write_decade(const Temp_path &path) {
   const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
-  VD_ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  VD_ZEB::Database_file_indexed file(writing.access(), false);
   file.initialize();
   for (double date = 1990001.0; date < 2000001.0; date = add_days(date, 1)) {
     ORVEX::Quality_clad quality(0);

@@ -17,6 +17,7 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +82,8 @@ double zeb_write_read(const std::filesystem::path &path, Order order, std::uint6
   std::vector<std::uint8_t> year_qualities;
   const auto start = Clock::now();
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     for (std::int16_t year = first_year; year < first_year + years; ++year) {
       const double first = year * 1000.0 + 1;
@@ -514,12 +516,14 @@ struct Database_answering : Database_file_indexed {
 void run_counted_calls(const std::filesystem::path &path) {
   std::filesystem::remove(path);
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     counted_new_sets(file);
   }
   {
-    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
     file.initialize();
     counted_updates(file);
   }

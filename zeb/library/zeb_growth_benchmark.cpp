@@ -7,9 +7,13 @@
 // At 100 and 1,000 years an open (and an open that reads one value) is
 // timed against its floor, the file mapped and each record's header
 // visited, and against the same header walk of the file opened through its
-// stream class and mapped as the open maps it (the part of the open that no
-// indexing avoids), taking turns. After the rows the time per size, the
-// growth per tenfold years and the goals are printed.
+// stream class and read as the open reads it (the part of the open that no
+// indexing avoids), taking turns. Last, 10,000 new databases of one year
+// are made one by one in one folder through the database door, as an
+// importer of many stations makes them: the cost of the last 2,000 beside
+// the first 2,000's (each the fastest of three turns), which must not grow
+// with the folder. After the rows the time per size, the growth per tenfold
+// years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
 #include "orvex/format/binary_file_fstream.h"
@@ -18,6 +22,8 @@
 #include "platform/os/random_access_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +39,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,18 +82,21 @@ void store_years(Database_file_indexed &file, std::int16_t from, int years) {
 
 void write_in_one_go(const fs::path &path, int years) {
   platform::os::remove_file(path.string());
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
   file.initialize();
   store_years(file, first_year, years);
   file.finish();
 }
 
-// Opens the database, appends the year and finishes; the seconds of the open
-// (the file indexed) are added to opening, and the records it indexed to
-// indexed, when they are given.
-void append_year(const fs::path &path, std::int16_t year, double *opening = nullptr, std::size_t *indexed = nullptr) {
+// Opens the database (a door's working file: the update is begun, and its
+// copy made, by the caller, outside what is timed), appends the year and
+// finishes; the seconds of the open (the file indexed) are added to opening,
+// and the records it indexed to indexed, when they are given.
+void append_year(const Write_access &access, std::int16_t year, double *opening = nullptr,
+                 std::size_t *indexed = nullptr) {
   const auto start = Clock::now();
-  Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  Database_file_indexed file(access, false);
   file.initialize();
   if (opening) *opening += std::chrono::duration<double>(Clock::now() - start).count();
   if (indexed) *indexed += file.record_count();
@@ -202,9 +212,14 @@ void append_one_year(benchmark::State &state) {
   const int years = static_cast<int>(state.range(0));
   const fs::path &path = database_of(years);
   const fs::path scratch = scratch_path();
+  std::optional<zeb_test::Written_database> writing;
   const double seconds = seconds_per_run(
-      state, [&] { append_year(scratch, static_cast<std::int16_t>(first_year + years)); },
-      [&] { fs::copy_file(path, scratch, fs::copy_options::overwrite_existing); });
+      state, [&] { append_year(writing->access(), static_cast<std::int16_t>(first_year + years)); },
+      [&] {
+        writing.reset();
+        fs::copy_file(path, scratch, fs::copy_options::overwrite_existing);
+        writing.emplace(scratch);
+      });
   figures["open and append one year"][years] = seconds;
 }
 
@@ -228,8 +243,10 @@ void build_by_yearly_appends(benchmark::State &state) {
   const double seconds = seconds_per_run(
       state,
       [&] {
+        // One update for the build, the file reopened for each year.
+        zeb_test::Written_database writing(scratch);
         for (int year = 0; year < years; ++year)
-          append_year(scratch, static_cast<std::int16_t>(first_year + year), &opening, &indexed);
+          append_year(writing.access(), static_cast<std::int16_t>(first_year + year), &opening, &indexed);
         ++runs;
       },
       [&] { platform::os::remove_file(scratch.string()); });
@@ -269,20 +286,17 @@ std::uint64_t mapped_header_walk(const fs::path &path) {
 }
 
 // The walk of an open's first pass: the file opened through its stream
-// class and mapped as the open maps it, each record's header visited in the
-// mapped bytes (through the stream when it is not mapped); the sum of the codes.
+// class and read as the open reads it, each record's header visited in the
+// bytes read; the sum of the codes.
 std::uint64_t stream_header_walk(const fs::path &path) {
   ORVEX::Binary_file_fstream file(path.string(), false, ORVEX::binary_mode_read);
   const std::uint64_t length = file.get_file_length_64();
   std::uint64_t sum = 0;
-  const char *mapped = file.good() && file.begin_mapped_reading() ? file.mapped_file_bytes() : nullptr;
   if (file.good())
-    ORVEX::walk_record_frames_mapped_or_read(mapped, file, length, true,
-                                             [&](const ORVEX::Record_frame &frame, const char *) {
-                                               sum += frame.header.rec_code;
-                                               return true;
-                                             });
-  file.end_mapped_reading();
+    ORVEX::walk_record_frames_of(file, length, true, [&](const ORVEX::Record_frame &frame, const char *) {
+      sum += frame.header.rec_code;
+      return true;
+    });
   return sum;
 }
 
@@ -304,14 +318,18 @@ Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one
   for (int turn = 0; turn < 15; ++turn) {
     keep_fastest(figures_of_file.walk, [&] { checksum += mapped_header_walk(grown); });
     keep_fastest(figures_of_file.one_go_walk, [&] { checksum += mapped_header_walk(one_go); });
-    for (const bool writing : {false, true}) {
-      keep_fastest(writing ? figures_of_file.read_write_open : figures_of_file.read_only_open, [&] {
-        Database_file_indexed file(grown.c_str(), writing ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_read,
-                                   false);
-        file.initialize();
-        figures_of_file.records = file.record_count();
-      });
-    }
+    keep_fastest(figures_of_file.read_only_open, [&] {
+      Database_file_indexed file(grown.c_str(), ORVEX::binary_mode_read, false);
+      file.initialize();
+      figures_of_file.records = file.record_count();
+    });
+    // The update's working copy of the file opened as a writer opens it.
+    zeb_test::Written_database writing(grown);
+    keep_fastest(figures_of_file.read_write_open, [&] {
+      Database_file_indexed file(writing.access(), false);
+      file.initialize();
+      figures_of_file.records = file.record_count();
+    });
   }
   benchmark::DoNotOptimize(checksum);
   return figures_of_file;
@@ -328,7 +346,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   for (auto _ : state) {
     for (int turn = 0; turn < 15; ++turn) {
       // The part of the open no indexing avoids: the file opened through its
-      // stream class and mapped, and the same walk of the headers in the mapping.
+      // stream class and read, and the same walk of the headers in the bytes read.
       keep_fastest(stream_fastest, [&] { checksum += stream_header_walk(path); });
       keep_fastest(open_fastest, [&] {
         Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
@@ -357,7 +375,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   const double rest = std::max(0.0, open_fastest - stream_fastest);
   char why[640];
   std::snprintf(why, sizeof why,
-                "the same header walk of the file opened through its stream class and mapped (as the open reads "
+                "the same header walk of the file opened through its stream class and read (as the open reads "
                 "it) alone takes "
                 "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
@@ -379,7 +397,8 @@ void build_by_appends_kept_open(benchmark::State &state) {
   const double seconds = seconds_per_run(
       state,
       [&] {
-        Database_file_indexed file(scratch.c_str(), ORVEX::binary_mode_read_write, false);
+        zeb_test::Written_database writing(scratch.c_str());
+        Database_file_indexed file(writing.access(), false);
         file.initialize();
         for (int year = 0; year < years; ++year) {
           store_years(file, static_cast<std::int16_t>(first_year + year), 1);
@@ -391,6 +410,74 @@ void build_by_appends_kept_open(benchmark::State &state) {
   if (bytes_of(scratch) != bytes_of(database_of(years)))
     state.SkipWithError("the database appended by a writer kept open differs from the one written in one go");
   figures["build by appends kept open"][years] = seconds;
+}
+
+// Many new databases in one folder: how many, and how many at each end are
+// set side by side (the labels below say them in words).
+constexpr int databases_in_folder = 10000, databases_compared = 2000;
+// The seconds a database over the first and the last of them.
+struct Folder_growth_figures {
+  double first = 0, last = 0;
+};
+std::optional<Folder_growth_figures> folder_growth;
+
+// One year of one daily element into a new database at path, through the
+// door as an importer writes it; false with the cause.
+bool make_new_database(const std::string &path, std::string &cause) {
+  static const Data_record_creation_layout layout = layouts().front();
+  std::optional<Database_update> update = Database_update::begin(
+      path, Station_written::none("the benchmark's own database"),
+      platform::os::Run_inputs::none("the benchmark reads no file"), cause, {.waiting = nullptr});
+  if (!update) return false;
+  {
+    Database_file_indexed file(update->access(), false);
+    file.initialize();
+    const double first = first_year * 1000.0 + 1;
+    const std::vector<float> values(days_in_year_of(first), 1.5f);
+    const std::vector<std::uint8_t> qualities(values.size(), 0);
+    bool created = false;
+    file.locate_or_create_data_record(Time_query_single_date(first, UT_day, Time_query::at), layout, created)
+        ->store_values(0, values, qualities, false);
+    if (!file.finish()) {
+      cause = "it cannot be written: " + platform::os::last_failure().text;
+      return false;
+    }
+  }
+  return update->put_in_place(cause);
+}
+
+// The databases made one after the other in a new folder, each timed; three
+// turns, each in a folder of its own. Each end's figure is its fastest turn:
+// the machine's load moves the turns, not the growth.
+void new_databases_in_one_folder(benchmark::State &state) {
+  const int count = static_cast<int>(state.range(0));
+  double first = 1e300, last = 1e300, fastest = 1e300;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 3; ++turn) {
+      const test_support::Temporary_folder folder;
+      double first_seconds = 0, last_seconds = 0, total = 0;
+      for (int made = 0; made < count; ++made) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d.ZEB", made);
+        std::string cause;
+        const auto start = Clock::now();
+        const bool written = make_new_database((folder.path() / name).string(), cause);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!written) {
+          state.SkipWithError((std::string(name) + ": " + cause).c_str());
+          return;
+        }
+        total += seconds;
+        if (made < databases_compared) first_seconds += seconds;
+        if (made >= count - databases_compared) last_seconds += seconds;
+      }
+      first = std::min(first, first_seconds / databases_compared);
+      last = std::min(last, last_seconds / databases_compared);
+      fastest = std::min(fastest, total);
+    }
+    state.SetIterationTime(fastest);
+  }
+  folder_growth = Folder_growth_figures{first, last};
 }
 
 void each_size(benchmark::internal::Benchmark *benchmark) {
@@ -406,6 +493,11 @@ BENCHMARK(open_and_read_one)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime(
 BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(write_all_in_one_go)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_appends_kept_open)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(new_databases_in_one_folder)
+    ->Arg(databases_in_folder)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor of the yearly opens as the file they built sets it: its mapped
 // header walk a record, walked in turn with other work as each yearly open
@@ -532,6 +624,22 @@ void report_goals() {
                  });
   against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3,
                  [](double) { return std::string(); });
+  // The cost of a new database must not grow with the databases already in its folder.
+  const std::string in_folder = "10,000 new databases in one folder";
+  if (folder_growth) {
+    std::printf(
+        "\n%s, one by one through the door, each end's fastest of 3 turns: the first 2,000 %.3f ms a "
+        "database, the last 2,000 %.3f ms, ratio %.2f (goal <= 1.5)\n",
+        in_folder.c_str(), folder_growth->first * 1e3, folder_growth->last * 1e3,
+        folder_growth->first > 0 ? folder_growth->last / folder_growth->first : 0.0);
+    suite_benchmark::row(in_folder + ": the first 2,000", folder_growth->first * 1e3, "ms a database");
+    suite_benchmark::row(in_folder + ": the last 2,000", folder_growth->last * 1e3, "ms a database");
+    suite_benchmark::ratio_row(in_folder + ": the last 2,000 / the first 2,000", folder_growth->last,
+                               folder_growth->first, suite_benchmark::at_most(1.5));
+  } else {
+    suite_benchmark::row_without_figure(in_folder + ": the last 2,000 / the first 2,000", "x",
+                                        suite_benchmark::at_most(1.5), "the databases were not all made");
+  }
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 

@@ -105,7 +105,7 @@ void fuzz_import(const char *program, const std::uint8_t *data, std::size_t size
   const char *argv[] = {program, response_name.c_str()};
   std::ostringstream out, errors;
   Convertor convertor(2, argv, out, errors);
-  convertor.wait_for_key = false;
+  convertor.wait_for_person = {};
   convertor.convert();
   convertor.finish(true);
 }

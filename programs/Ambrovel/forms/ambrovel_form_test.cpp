@@ -20,6 +20,7 @@
 #include "programs/Ambrovel/forms/model_options_form.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 
 namespace Ambrovel {
@@ -287,7 +288,8 @@ TEST_F(TForm_Verdano_Ambrovel, DetermineTheseParametersCalibratesFromTheWeatherD
   // A year whose daily mean follows 10 + 15 sin((doy - 100) 2 pi / 365).
   const std::string station = folder / "field/station.ZEB";
   {
-    ZEB::Database_file_indexed file(station.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(station.c_str());
+    ZEB::Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     const ZEB::Data_record_creation_layout max_layout(0x20, 0x02870001, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
     const ZEB::Data_record_creation_layout min_layout(0x20, 0x03870001, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);

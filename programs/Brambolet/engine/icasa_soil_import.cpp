@@ -1,11 +1,14 @@
 #include "programs/Brambolet/engine/icasa_soil_import.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include "Verdano/source/soil_database.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Brambolet/engine/vv_file_older.h"
 
 namespace Brambolet {
@@ -100,6 +103,13 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
   }
   file.read();
   result.file_read = true;
+  // Every soil file's name is known before any is written, so that a run one
+  // of whose outputs is its own soil file writes none.
+  struct Output {
+    std::unique_ptr<ICASA::Soil_unit::Group> profile;
+    std::string path;
+  };
+  std::vector<Output> outputs;
   std::set<std::string> names;
   while (std::unique_ptr<ICASA::Soil_unit> unit = ICASA::take_first(file.soil_units)) {
     while (std::unique_ptr<ICASA::Soil_unit::Group> profile = ICASA::take_first(unit->station_groups)) {
@@ -116,21 +126,36 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
       if (name != profile->ID)
         errors << "warning: " << where << ": the profile ID " << profile->ID << " is repeated; written as " << name
                << ".SIL" << std::endl;
-      Smart_soil_parameters soil;
-      soil_of_profile(*profile, soil);
-      const std::string path = (target_folder.empty() ? std::string() : target_folder + "/") + name + ".SIL";
-      legacy::ORVEX::VV_file out(path.c_str());
-      // An imported soil is a new file: a link at its path is replaced, not
-      // written through, and a file of its name in other letter case stays.
-      out.set_new_output(true);
-      if (out.set(soil, false))
-        ++result.written;
-      else
-        errors << "error: unable to write the soil file " << path << ": " << platform::os::last_failure().text
-               << std::endl;
+      std::string path = (target_folder.empty() ? std::string() : target_folder + "/") + name + ".SIL";
+      outputs.push_back({std::move(profile), std::move(path)});
     }
   }
   if (result.profiles == 0) errors << "error: no soil profile found in " << soil_file << std::endl;
+  const platform::os::Run_inputs inputs{soil_file};
+  bool refused = false;
+  for (const Output &output : outputs)
+    if (const std::optional<std::string> refusal = inputs.refusal(output.path)) {
+      errors << "error: the soil file " << output.path << " is not written: " << *refusal << "; it is left as it was"
+             << std::endl;
+      refused = true;
+    }
+  if (refused) {
+    errors << "error: " << soil_file << ": no soil file was written" << std::endl;
+    return result;
+  }
+  for (const Output &output : outputs) {
+    Smart_soil_parameters soil;
+    soil_of_profile(*output.profile, soil);
+    legacy::ORVEX::VV_file file_out(output.path.c_str());
+    // An imported soil is a new file: a link at its path is replaced, not
+    // written through, and a file of its name in other letter case stays.
+    file_out.set_new_output(true);
+    if (file_out.set(soil, false))
+      ++result.written;
+    else
+      errors << "error: unable to write the soil file " << output.path << ": " << platform::os::last_failure().text
+             << std::endl;
+  }
   return result;
 }
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Brambolet/engine/brambolet_test_support.h"
 
@@ -204,6 +206,33 @@ TEST(import_ICASA_soils, UnreadableFilesAndFoldersAreNamedOnTheErrorStream) {
     EXPECT_NE(errors.str().find(c.message), std::string::npos) << c.input << ": " << errors.str();
   }
   EXPECT_TRUE(files_in(target).empty());
+}
+
+// A soil file that is the soil file the import reads, by any name the two
+// share, is refused by name before any soil file is written: every file
+// stays as it was. The soil file read from the target folder under a name of
+// its own is imported.
+TEST(import_ICASA_soils, ASoilFileNamedLikeTheInputIsRefusedAndNoneIsWritten) {
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    test_support::Temporary_folder folder;
+    const std::string target = folder.make_folder("dest");
+    const std::string output = target + "/IBWA000001.SIL";
+    const std::string input = test_support::plant_named_like(c, output, folder / "in.SOL", fixture());
+    const auto before = test_support::folder_snapshot(folder.path());
+    std::ostringstream errors;
+    const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+    EXPECT_EQ(result.written, 0u) << c.what;
+    EXPECT_EQ(errors.str(), "error: the soil file " + output +
+                                " is not written: " + test_support::same_file_refusal(input) +
+                                "; it is left as it was\n" + "error: " + input + ": no soil file was written\n")
+        << c.what;
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
+  }
+  test_support::Temporary_folder folder;
+  const std::string target = folder.make_folder("dest");
+  std::ostringstream errors;
+  EXPECT_EQ(Brambolet::import_ICASA_soils(folder.write("dest/three.SOL", fixture()), target, errors).written, 3u)
+      << errors.str();
 }
 
 }  // namespace

@@ -125,6 +125,12 @@ bool Dremmick_format_convertor::read_site_file() {
   return true;
 }
 
+ZEB::Station_written Dremmick_format_convertor::station_written() const {
+  // A database of a row's coordinates is that point's.
+  if (!site_geolocation || opening_by_coordinate) return Falvenor_convertor::station_written();
+  return ZEB::Station_written::known(site_geolocation->get_geolocation());
+}
+
 bool Dremmick_format_convertor::read_series_file() {
   std::string text;
   if (!read_whole_file(series_filename, text)) {
@@ -273,7 +279,10 @@ int Dremmick_format_convertor::perform_export() {
   if (arguments.format_file() && !format_was_loaded()) return 0;
   const std::uint32_t written = error ? 0 : lines_written;
   errors << "Writing Dremmick site file (st):" << site_path << std::endl;
-  if (!target_database || !target_database->get_geolocation_record())
+  // The site file gives the station's place: a location record without
+  // coordinates (a name or an identifier alone) is as good as none.
+  const ZEB::Geolocation_record *location = target_database ? target_database->get_geolocation_record() : nullptr;
+  if (!location || !(location->get_geolocation().presence & Geolocation::geocoordinate_present))
     report("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file");
   else
     write_site_file(site_path, response.target_filename);

@@ -39,6 +39,8 @@ public:
   // 0 when the database was written; 1 (reported) when an input is missing
   // or unreadable or the database could not be written.
   int perform_import() override;
+  // The site file's station, once it is read.
+  ZEB::Station_written station_written() const override;
   // The number of data records (series lines) written.
   int perform_export() override;
   std::uint16_t get_version() const override { return 256; }

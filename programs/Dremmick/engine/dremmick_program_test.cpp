@@ -16,6 +16,7 @@
 #include "programs/Dremmick/engine/dremmick_format_convertor.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_test_support.h"
 
@@ -160,6 +161,33 @@ TEST_F(Dremmick_program, ImportsASitePairAndExportsItBack) {
       {true, {}});
   EXPECT_EQ(compared.status, 0) << compared.output;
   EXPECT_EQ(compared.output, "same\n");
+}
+
+// A site file without its place gives a database whose location record
+// holds the name alone: its export writes the series but no site file with
+// invented coordinates, and says why, as for a database without a record.
+TEST_F(Dremmick_program, AnExportWithoutAPlaceWritesNoSiteFile) {
+  write_text(path("farm.st"),
+             "[SITE]\r\nFarm station\r\n[WEATHER FILES]\r\nfarm.sr\r\n"
+             "[FORMAT]\r\nYEAR JDAY MAX MIN RAD RAIN\r\n[END]\r\n");
+  write_text(path("farm.sr"), "2003 1 31.5 19.2 24.75 0\n2003 2 30.0 18.5 10.0 12.5\n");
+  test_support::Program_output ran =
+      run("[convert]\noperation=import\nZEB_filename=" + path("x.ZEB") + "\ntarget_filename=" + path("farm.sr") + "\n");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  {
+    ZEB::Database_file_indexed file(path("farm.ZEB").c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    const ZEB::Geolocation_record *location = file.get_geolocation_record();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->get_geolocation().presence & Geolocation::geocoordinate_present, 0u);
+  }
+  ran = run("[convert]\noperation=export\nZEB_filename=" + path("farm.ZEB") + "\ntarget_filename=" + path("back.sr") +
+            "\n[years]\nearliest=2003\nlatest=2003\n");
+  EXPECT_NE(ran.output.find("Unable to generate ST file.\nPerhaps geolocation data was not stored in the ZEB file"),
+            std::string::npos)
+      << ran.output;
+  EXPECT_NE(ran.output.find("Data records written:365"), std::string::npos) << ran.output;
+  EXPECT_FALSE(std::filesystem::exists(path("back.st"))) << read_text(path("back.st"));
 }
 
 TEST_F(Dremmick_program, TheRecordWrittenBackHoldsNo16BitKeyAndGeolocationOnlyWhenGiven) {
@@ -316,7 +344,8 @@ TEST_F(Dremmick_program, ARelativeSeriesNameIsFoundBesideTheSiteFileFirstAndABad
 // A database without geolocation: a maximum temperature of 21.5 on the
 // first day of 2005.
 void write_bare_database(const std::string &file_name) {
-  ZEB::Database_file_indexed database(file_name.c_str(), ORVEX::binary_mode_write, false);
+  zeb_test::Written_database writing(file_name.c_str(), zeb_test::Written_database::Start::empty);
+  ZEB::Database_file_indexed database(writing.access(), false);
   ASSERT_TRUE(database.initialize());
   const ZEB::Data_record_creation_layout layout(0x20, max_temperature, 0x0100, 0x1900, 0x1A00, 0);
   const ZEB::Time_query_single_date query(2005001.0, 0x1900, ZEB::Time_query::at);
@@ -392,7 +421,8 @@ namespace {
 
 TEST_F(Dremmick_program, ADailyMeanHumidityColumnShowsTheMeanOfTheExtremesOrTheMissingText) {
   {
-    ZEB::Database_file_indexed database(path("humid.ZEB").c_str(), ORVEX::binary_mode_write, false);
+    zeb_test::Written_database writing(path("humid.ZEB").c_str(), zeb_test::Written_database::Start::empty);
+    ZEB::Database_file_indexed database(writing.access(), false);
     ASSERT_TRUE(database.initialize());
     Geolocation where;
     where.set_elevation_meter(15.0f);
@@ -442,9 +472,8 @@ void store_row_by_row(const std::string &database, const std::string &site_text,
   ZEB::Convertor_arguments arguments;
   std::ostringstream quiet;
   const Dremmick_format_convertor convertor(response, arguments, quiet, quiet);
-  const bool existed = std::filesystem::exists(database);
-  ZEB::Database_file_indexed file(database.c_str(), existed ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
-                                  false);
+  zeb_test::Written_database writing(database);
+  ZEB::Database_file_indexed file(writing.access(), false);
   ASSERT_TRUE(file.initialize());
   file.note_generating_application(convertor.get_version(), convertor.get_banner());
   file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(site.location));

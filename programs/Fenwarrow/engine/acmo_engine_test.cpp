@@ -14,6 +14,7 @@
 #include "programs/Fenwarrow/engine/export_engine.h"
 #include "zeb/library/binary_data_record.h"
 #include "zeb/library/database_file.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
@@ -34,11 +35,13 @@ struct Value {
 class Season_writer {
 public:
   explicit Season_writer(const std::string &path)
-      : folder_made(fs::create_directories(fs::path(path).parent_path())),
-        file(path.c_str(), ORVEX::binary_mode_read_write, true) {
+      : folder_made(fs::create_directories(fs::path(path).parent_path())), writing(path), file(writing.access(), true) {
     file.initialize();
   }
-  ~Season_writer() { file.finish(); }
+  ~Season_writer() {
+    file.finish();
+    writing.commit();
+  }
   void season(double start, double stop, std::uint32_t application = 0) {
     file.append_record(std::make_unique<ZEB::Period_record>("season", 0x3F, start, stop, application, 0), false);
   }
@@ -57,6 +60,7 @@ public:
 
 private:
   bool folder_made;
+  zeb_test::Written_database writing;
   ZEB::Database_file file;
 };
 

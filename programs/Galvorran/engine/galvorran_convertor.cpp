@@ -122,23 +122,38 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
            << std::endl;
     press_return_before_exit = true;
   }
+  // The station as its record gives it: stored as its first record is, a
+  // state code 0 being no code.
+  Geolocation station;
+  station.presence = Geolocation::station_ID_present | Geolocation::station_number_present;
+  if (record.state_FIPS != 0) station.presence |= Geolocation::geopolitical_codes_present;
+  station.station_ID = code;
+  station.station_number = record.ID;
+  station.state_code = record.state_FIPS;
+  station.station_name = std::string(ORVEX::ascii::trimmed(record.station_name, " "));
+  if (!station.station_name.empty()) station.presence |= Geolocation::station_name_present;
+  // Its place, where the record gives one, is compared too.
+  const std::optional<float> latitude = deg_minute_to_dec_deg(record.latitude);
+  const std::optional<float> longitude = deg_minute_to_dec_deg(record.longitude);
+  // The vendor's stations lie west of Greenwich, its longitudes without a
+  // sign: stored west negative (0 - x keeps 0 positive).
+  const float west = 0.0f - longitude.value_or(0.0f);
+  const bool placed = latitude && longitude && (*latitude != 0 || west != 0 || record.elevation != 0);
+  if (placed) {
+    station.latitude = *latitude;
+    station.longitude = west;
+    station.elevation = record.elevation * feet_factor;
+    station.presence |= Geolocation::geocoordinate_present;
+  }
   bool created = false;
   // Named by the state and number: equal numbers of two states are two stations.
-  legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(code, created);
+  legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(code, created, &station);
   if (!database) return 0;
   if (created && !same_station(*database, code, record)) return 0;
   // Within the run too, a record of another station never goes into the
   // database the first one opened (two codes that are no state share a code).
   if (!created)
-    if (const legacy::ZEB::ZEB_location_record *held = database->get_location_record()) {
-      Geolocation station;
-      station.presence = Geolocation::station_ID_present | Geolocation::station_number_present |
-                         Geolocation::geopolitical_codes_present;
-      station.station_ID = code;
-      station.station_number = record.ID;
-      station.state_code = record.state_FIPS;
-      station.station_name = std::string(ORVEX::ascii::trimmed(record.station_name, " "));
-      if (!station.station_name.empty()) station.presence |= Geolocation::station_name_present;
+    if (const legacy::ZEB::ZEB_location_record *held = database->get_location_record())
       if (const std::optional<std::string> other = ::ZEB::other_station(held->get_geolocation(), station)) {
         errors << "error: " << station_file_name(code) << ": record " << number << ": this run stores " << *other
                << " there; the record is not stored" << std::endl;
@@ -146,13 +161,10 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
         record_not_written();
         return 0;
       }
-    }
   if (created) {
     auto location = std::make_unique<legacy::ZEB::ZEB_location_record>();
     Geolocation &where = location->ref_geolocation();
     where.presence = 0;
-    const std::optional<float> latitude = deg_minute_to_dec_deg(record.latitude);
-    const std::optional<float> longitude = deg_minute_to_dec_deg(record.longitude);
     if (!latitude || !longitude) {
       errors << "warning: " << parameters.target_filename << ": record " << number << ": the coordinates \""
              << record.latitude << "\" \"" << record.longitude << "\" are not digits; stored without coordinates"
@@ -160,9 +172,7 @@ int Galvorran_ZEB_convertor::import_Galvorran_record(const Galvorran_record &rec
       press_return_before_exit = true;
     }
     where.latitude = latitude.value_or(0.0f);
-    // The vendor's stations lie west of Greenwich, its longitudes without a
-    // sign: stored west negative (0 - x keeps 0 positive).
-    where.longitude = 0.0f - longitude.value_or(0.0f);
+    where.longitude = west;
     where.elevation = record.elevation * feet_factor;
     if (where.latitude != 0 || where.longitude != 0 || where.elevation != 0)
       where.presence |= Geolocation::geocoordinate_present;

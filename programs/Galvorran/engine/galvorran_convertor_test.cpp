@@ -7,10 +7,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "convert/testdata/entry_cases.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
+#include "zeb/library/database_update.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -140,10 +145,12 @@ TEST_F(Galvorran_import, ExportAndAMissingOrEmptySourceFailWithTheCause) {
 TEST_F(Galvorran_import, DataThatStoresNothingLeavesNoDatabase) {
   std::string database_bytes;
   {
-    ZEB_indexed_database db((folder.path() / "made.ZEB").c_str(), false);
+    zeb_test::Written_database writing(folder.path() / "made.ZEB");
+    ZEB_indexed_database db(writing.access());
     db.initialize();
     store(db, ZEB_STD_VC_max_temperature, 0x100, 2000001, 10.0f);
     db.finish();
+    writing.commit();
     std::ifstream in(folder.path() / "made.ZEB", std::ios::binary);
     database_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     fs::remove(folder.path() / "made.ZEB");
@@ -272,16 +279,19 @@ TEST_F(Galvorran_import, StationsOfEveryStateKeepTheirOwnDatabaseAndLocation) {
 // and the run fails. The same station's database gets its location anew.
 TEST_F(Galvorran_import, AnExistingDatabaseOfAnotherStationIsNotWrittenInto) {
   const fs::path database = folder.path() / "400017.zeb";  // Tennessee's station 17 now
-  const auto make_old = [&](std::int16_t state_code, std::uint32_t station_number, bool with_location) {
+  const auto make_old = [&](std::int16_t state_code, std::uint32_t station_number, bool with_location,
+                            float longitude = 100.0f, float latitude = 0.0f) {
     fs::remove(database);
-    ZEB_indexed_database db(database.c_str(), false);
+    zeb_test::Written_database writing(database.c_str());
+    ZEB_indexed_database db(writing.access());
     ASSERT_TRUE(db.initialize());
     if (with_location) {
       auto location = std::make_unique<ZEB_location_record>();
       Geolocation &where = location->ref_geolocation();
       where.state_code = state_code;
       where.station_number = station_number;
-      where.longitude = 100.0f;  // as written before west was negative
+      where.longitude = longitude;  // 100: as written before west was negative
+      if (latitude != 0.0f) where.latitude = latitude;
       where.presence |= Geolocation::geopolitical_codes_present | Geolocation::station_number_present |
                         Geolocation::geocoordinate_present;
       location->set_station_name("OLD STATION");
@@ -302,9 +312,10 @@ TEST_F(Galvorran_import, AnExistingDatabaseOfAnotherStationIsNotWrittenInto) {
     const char *said;
   } refused[] = {
       {"South Dakota's station 17, named so before", 46, 17, true,
-       "400017.zeb: holds station 17 of the state code 46 (OLD STATION), not station 17 of the state code 47 "
-       "(TENNESSEE STN); nothing is stored there"},
-      {"another station of Tennessee", 47, 18, true, "holds station 18 of the state code 47 (OLD STATION)"},
+       "400017.zeb: it holds station 17 (number 17 of the state code 46) \"OLD STATION\" at 1e-05, 100, not station "
+       "400017 (number 17 of the state code 47) \"TENNESSEE STN\" at 36, -86; nothing is stored there"},
+      {"another station of Tennessee", 47, 18, true,
+       "it holds station 18 (number 18 of the state code 47) \"OLD STATION\""},
       {"no location record", 0, 0, false, "400017.zeb: holds no location record to show that it is station 17"},
   };
   for (const auto &c : refused) {
@@ -324,8 +335,9 @@ TEST_F(Galvorran_import, AnExistingDatabaseOfAnotherStationIsNotWrittenInto) {
     EXPECT_EQ(bytes_of(database), before);
     EXPECT_TRUE(fs::exists(folder.path() / "050017.zeb"));  // the other station is kept
   }
-  // The same station's database takes the values and a new location record.
-  make_old(47, 17, true);
+  // The same station's database at its place takes the values and the new
+  // location record. (At another place it is another station's, refused above.)
+  make_old(47, 17, true, -86.0f, 36.0f);
   std::ofstream(source, std::ios::binary) << vendor_record(47, "TENNESSEE STN", "3600", "08600", 59);
   run();
   ASSERT_EQ(result.status, 0) << errors;
@@ -371,6 +383,36 @@ TEST(Galvorran, StateNumbersAndCoordinates) {
 
 TEST(Galvorran_run, RefusesAWrongCommandLineOnItsErrorStream) {
   zeb_test::expect_wrong_command_lines_refused("Galvorran", Galvorran::run);
+}
+
+// A run that asks for a key after its warnings has put every database in
+// place and let it go first: closing the window at the prompt loses nothing,
+// and no other program waits for it.
+TEST_F(Galvorran_import, EveryDatabaseIsInPlaceAndLetGoBeforeTheRunWaitsForAKey) {
+  // A code that is no state: the run warns, then waits for a key.
+  std::ofstream(source, std::ios::binary) << vendor_record(72, "PUERTO RICO STN", "1800", "06600", 88);
+  write_response(response, "import", source);
+  const std::string response_name = response.string();
+  const char *argv[] = {"Galvorran", response_name.c_str()};
+  std::ostringstream out, said;
+  Galvorran::Galvorran_ZEB_convertor convertor(2, argv, out, said);
+  const fs::path database = folder.path() / "990017.zeb";
+  bool asked = false;
+  convertor.wait_for_person = [&] {
+    asked = true;
+    EXPECT_TRUE(fs::is_regular_file(database)) << "the database is not in place while the run waits";
+    EXPECT_FALSE(fs::exists(ZEB::working_file_of(database.string())));
+    // Another program takes the database's lock at once.
+    std::optional<platform::os::Update_lock> other = platform::os::try_lock_for_update(database.string());
+    EXPECT_TRUE(other) << "the run holds the lock while it waits";
+  };
+  ASSERT_GT(convertor.convert(), 0) << said.str();
+  EXPECT_TRUE(convertor.finish(true)) << said.str();
+  EXPECT_TRUE(asked) << said.str();
+  std::uint8_t quality = 0;
+  ZEB_indexed_database db(database.c_str(), true);
+  ASSERT_TRUE(db.initialize());
+  EXPECT_NEAR(read(db, ZEB_STD_VC_max_temperature, 0x100, 2000001, quality), (88 - 32) / 1.8f, 1e-3f);
 }
 
 }  // namespace

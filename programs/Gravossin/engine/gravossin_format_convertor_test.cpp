@@ -17,6 +17,7 @@
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/record_base.h"
 #include "zeb/library/testdata/daily_value.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/variable_format.h"
 
 namespace {
@@ -278,7 +279,8 @@ TEST_F(Gravossin_format_convertor_import, RecordsOfNewerProgramsInADatabaseSurvi
   // definition and a series of 16-bit floats.
   const std::string database_name = folder / "databases/012345.ZEB";
   {
-    ZEB::Database_file file(database_name.c_str(), ORVEX::binary_mode_read_write, true);
+    zeb_test::Written_database writing(database_name.c_str());
+    ZEB::Database_file file(writing.access(), true);
     ASSERT_TRUE(file.initialize());
     auto definition = std::make_unique<ZEB::Variable_definition_format_ontological_record>();
     definition->definition.variable_code.set(0x8D000001);

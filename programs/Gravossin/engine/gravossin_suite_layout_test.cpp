@@ -59,9 +59,14 @@ TEST(Gravossin_suite_layout, TheInstalledImporterFindsItsSuiteCatalogueAndSettin
     EXPECT_NEAR(location->geolocation.longitude, -87.25f, 1e-4);
   }
   {
+    // A station the catalogue does not list is recorded by its identifier
+    // alone, so that another station's import into it is refused: no place.
     ZEB::Database_file_indexed database((folder / "databases/054321.ZEB").c_str(), ORVEX::binary_mode_read, false);
     ASSERT_TRUE(database.initialize());
-    EXPECT_EQ(database.get_geolocation_record(), nullptr);
+    const ZEB::Geolocation_record *location = database.get_geolocation_record();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->geolocation.station_ID, "054321");
+    EXPECT_EQ(location->geolocation.presence, std::uint32_t(Geolocation::station_ID_present));
   }
   const std::string settings = test_support::read_file(folder / "data_home/convert/Gravossin.ini").value_or("");
   EXPECT_NE(settings.find("[position]"), std::string::npos) << settings;

@@ -347,7 +347,8 @@ bool Hevrillon_ZEB_convertor::import_record_DTS_stations(std::string_view line) 
   where.presence |= Geolocation::geocoordinate_present;
   const Geolocation geolocation = where;
   bool created = false;
-  legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(station, created);
+  // The line's place is compared with the database's before it is taken.
+  legacy::ZEB::ZEB_indexed_database *database = get_station_ZEB_file(station, created, &geolocation);
   if (!database) return false;
   database->take_location_record(std::move(location));
   generate_nimbrel_location(geolocation, station_file_name(station));

@@ -249,23 +249,22 @@ bool Ilvandra_convertor::read_page(std::istream &stream) {
   // The printed identifier may end in blanks; the database is named without them.
   std::string key = header.identifier;
   while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+  // The page's place is the station's, compared with the database's before
+  // any value goes in.
+  Geolocation location;
+  location.set_latitude_dec_deg(header.latitude);
+  location.set_longitude_dec_deg(header.longitude);
+  location.set_elevation_meter(header.elevation);
+  location.country_code = 364;
+  location.country = "Iran";
+  location.station_name = key;
+  location.presence |= Geolocation::geocoordinate_present | Geolocation::geopolitical_codes_present |
+                       Geolocation::geopolitical_names_present | Geolocation::station_name_present;
   bool created = false;
-  ZEB::Station_database *station = get_station_ZEB_file(key, created);
+  ZEB::Station_database *station = get_station_ZEB_file(key, created, nullptr, &location);
   if (!station) return false;
   current_validator = &station->provide_validator(Weather_validator::station_importers_profile());
   current_database = &station->database();
-  if (!current_database->get_geolocation_record()) {
-    Geolocation location;
-    location.set_latitude_dec_deg(header.latitude);
-    location.set_longitude_dec_deg(header.longitude);
-    location.set_elevation_meter(header.elevation);
-    location.country_code = 364;
-    location.country = "Iran";
-    location.station_name = key;
-    location.presence |= Geolocation::geocoordinate_present | Geolocation::geopolitical_codes_present |
-                         Geolocation::geopolitical_names_present | Geolocation::station_name_present;
-    current_database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
-  }
   if (!read_day_rows(stream, header)) return false;
   ++pages_imported;
   return true;

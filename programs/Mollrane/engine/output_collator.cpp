@@ -149,7 +149,7 @@ std::int32_t Output_collator_abstract::collate(const fs::path &folder, std::vect
   if (listing.database) {
     const std::string file = listing.database->string();
     if (collator_arguments.is_verbose(2)) log_out << "ZEB file:" << file << std::endl;
-    auto database = std::make_unique<Database_file_indexed>(file.c_str(), ORVEX::binary_mode_read, false);
+    auto database = std::make_unique<Database_file_indexed>(file.c_str(), Read_mode(ORVEX::binary_mode_read), false);
     if (platform::os::file_size(file).value_or(0) == 0) {
       errors_out << "error: cannot read the database " << file << ": it is empty" << std::endl;
       ++unread;

@@ -13,6 +13,7 @@
 
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Mollrane/engine/collator_test_support.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/variable_format.h"
 
 namespace {
@@ -96,7 +97,8 @@ TEST_F(Output_collator_2014, TheDatabasesOwnDefinitionsNameTheVariableColumns) {
   const fs::path database = start / "z1" / "daily.ZEB";
   make_database(database, {{7.f, 27.f}});
   {
-    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(database.c_str());
+    ZEB::Database_file_indexed file(writing.access(), false);
     ASSERT_TRUE(file.initialize());
     auto definition = std::make_unique<ZEB::Variable_definition_format_0_record>();
     definition->definition = ZEB::Variable_format_0(0x02870001, 0x0100, -50, 60, -90, 90, "air maximum", "");

@@ -410,14 +410,12 @@ int Mossvarrow_format_convertor::import() {
           (folder_end == std::string::npos ? std::string() : named.substr(0, folder_end + 1)) + stem + ".ZEB";
     }
     bool created = false;
-    station_database = get_station_ZEB_file(stem, created, &database_file_name);
+    // The catalogue's station of the file name (or of its last three
+    // characters) is the station written; the file name is its key.
+    std::unique_ptr<Geolocation> location = find_station_geolocation(stem);
+    if (!location && stem.size() >= 3) location = find_station_geolocation(stem.substr(stem.size() - 3));
+    station_database = get_station_ZEB_file(stem, created, &database_file_name, location.get());
     if (!station_database) return false;
-    ZEB::Database_file_indexed &database = station_database->database();
-    if (!database.get_geolocation_record()) {
-      std::unique_ptr<Geolocation> location = find_station_geolocation(stem);
-      if (!location && stem.size() >= 3) location = find_station_geolocation(stem.substr(stem.size() - 3));
-      if (location) database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(*location));
-    }
     set_column_headers(header_line);
     return true;
   };

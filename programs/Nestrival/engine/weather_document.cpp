@@ -13,8 +13,6 @@
 #include "orvex/units/units_identify.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/data_record_creation_layout.h"
-#include "zeb/library/database_file_check.h"
-#include "zeb/library/database_update.h"
 #include "zeb/library/record_type_distinguisher.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
@@ -168,7 +166,8 @@ std::optional<std::string> creation_problem(const std::string &path) {
   return platform::os::probe_output(path);
 }
 
-// Why the file cannot be edited, or nothing.
+// Why the file cannot be edited, or nothing; what reads it is checked by
+// the door, under its lock.
 std::optional<std::string> editing_problem(const std::string &path) {
   if (!platform::os::exists(path)) return creation_problem(path);
   if (std::optional<std::string> cause = platform::os::probe_input(path)) return cause;
@@ -178,9 +177,7 @@ std::optional<std::string> editing_problem(const std::string &path) {
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
   if ((std::filesystem::status(platform::os::native_path(path), error).permissions() & writable) == perms::none)
     return std::string("it is marked read-only");
-  if (std::optional<std::string> cause = platform::os::probe_output(path)) return cause;
-  // Every record read whole, as every reader of a database checks it.
-  return ZEB::database_fault(path);
+  return platform::os::probe_output(path);
 }
 
 ZEB::Time_query_single_date day_query(std::int32_t date) {
@@ -191,14 +188,19 @@ ZEB::Time_query_single_date day_query(std::int32_t date) {
 
 Weather_document::Weather_document(const std::string &path, std::ostream &log) : path_(path) {
   if (const auto fault = editing_problem(path)) throw Document_error("Cannot open " + path + ": " + *fault);
-  // A name that names nothing yet is a new database: the read-write open makes it.
-  const bool made = !platform::os::exists(path);
-  database_ = std::make_unique<Weather_ZEB_database>(path.c_str(), ORVEX::binary_mode_read_write, 0, nullptr);
-  if (!database_->is_open()) {
-    database_.reset();
-    if (made && platform::os::file_size(path).value_or(1) == 0) platform::os::remove_file(path);
-    throw Document_error("Cannot open " + path + (made ? ": it cannot be made" : ": it cannot be indexed"));
+  // A name that names nothing yet is a new database: the door makes it.
+  ZEB::Database_edit::Refused refused;
+  std::optional<ZEB::Database_edit> opened = ZEB::Database_edit::open(path, refused);
+  if (!opened) {
+    const bool held = refused.refusal == ZEB::Database_edit::Refusal::held;
+    throw Document_error(
+        "Cannot open " + path + ": " +
+            (held ? "it is held by another program (" + refused.cause + "); try again once the other program is done."
+                  : refused.cause),
+        held);
   }
+  edit_ = std::make_unique<ZEB::Database_edit>(std::move(*opened));
+  database_ = std::make_unique<Weather_ZEB_database>(*edit_, 0);
   VD_ZEB::Database_file_indexed &indexed = file();
   if (const ZEB::Geolocation_record *stored = indexed.get_geolocation_record()) {
     // Copies: every change is written at once, which unloads the file's records.
@@ -248,26 +250,29 @@ Weather_document::Weather_document(const std::string &path, std::ostream &log) :
     for (const Column &column : columns_) known = known || column.variable_code == code;
     if (!known) add_column(code, log);
   }
-  if (any_data && columns_.empty()) {
-    database_.reset();
-    throw Document_error("Cannot open " + path + ": it holds no weather elements");
-  }
-  opened_identity_ = platform::os::file_identity(path);
+  if (any_data && columns_.empty()) throw Document_error("Cannot open " + path + ": it holds no weather elements");
 }
 
-std::optional<std::string> Weather_document::hold_for_change(std::optional<platform::os::Update_lock> &lock) const {
-  std::string cause;
-  lock = ZEB::hold_for_edit(path_, cause);
-  held_by_other_ = !lock;
-  if (!lock)
-    return "The change was not stored: " + path_ + " cannot be written now (" + cause +
-           "); try again once the other program is done.";
-  if (!opened_identity_ || lock->identity() != *opened_identity_) {
-    lock.reset();
-    return "The change was not stored: another program replaced " + path_ +
-           " since the editor opened it; close the editor and open the file again.";
+std::optional<std::string> Weather_document::hold_for_change(std::optional<ZEB::Database_edit::Change> &change) {
+  using Refusal = ZEB::Database_edit::Refusal;
+  ZEB::Database_edit::Refused refused;
+  change = edit_->change(refused);
+  held_by_other_ = !change && refused.refusal == Refusal::held;
+  if (change) return std::nullopt;
+  switch (refused.refusal) {
+    case Refusal::held:
+      return "The change was not stored: " + path_ + " cannot be written now (" + refused.cause +
+             "); try again once the other program is done.";
+    case Refusal::replaced:
+      return "The change was not stored: another program replaced " + path_ +
+             " since the editor opened it; close the editor and open the file again.";
+    case Refusal::changed:
+      return "The change was not stored: another program changed " + path_ +
+             " since the editor read it; close the editor and open the file again.";
+    case Refusal::refused:
+      break;
   }
-  return std::nullopt;
+  return "The change was not stored: " + path_ + ": " + refused.cause + "; close the editor and open the file again.";
 }
 
 Weather_document::~Weather_document() = default;
@@ -334,13 +339,19 @@ std::vector<Reading> Weather_document::read_days(std::size_t column, std::int32_
   return days;
 }
 
-void Weather_document::before_change() {
-  if (changed_) return;
+std::optional<std::string> Weather_document::before_change(ZEB::Database_edit::Change &change) {
+  if (changed_) return std::nullopt;
+  if (backup_) {
+    // The file is still as opened: no change was written yet.
+    const std::string backup = path_ + ".backup";
+    std::string cause;
+    if (!change.back_up(backup, cause))
+      return "The change was not stored: no backup of " + path_ + " can be made (" + cause +
+             "); remove what is at that name, or untick Backup.";
+    backup_path_ = backup;
+  }
   changed_ = true;
-  if (!backup_) return;
-  // The file on disk is still as opened: the records are written on closing.
-  backup_path_ = path_ + ".backup";
-  std::filesystem::copy_file(path_, backup_path_, std::filesystem::copy_options::overwrite_existing);
+  return std::nullopt;
 }
 
 std::optional<std::string> Weather_document::store(std::size_t column, std::int32_t date, float value, int quality) {
@@ -360,21 +371,25 @@ std::optional<std::string> Weather_document::store(std::size_t column, std::int3
       return std::string(text);
     }
   }
-  std::optional<platform::os::Update_lock> lock;
-  if (auto refused = hold_for_change(lock)) return refused;
-  before_change();
+  std::optional<ZEB::Database_edit::Change> change;
+  if (auto refused = hold_for_change(change)) return refused;
+  // Compared with what the file holds now that it is known to be as read.
+  const Reading held = read(column, date);
+  if (held.quality == quality && held.value == value) return std::nullopt;
+  if (auto refused = before_change(*change)) return refused;
   ORVEX::Quality_clad stored_quality(quality);
   const ZEB::Data_record_creation_layout layout(daily_record_code, shown.variable_code, units, ZEB::UT_day,
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, stored_quality, layout, created, true);
-  return commit();
+  return commit(*change);
 }
 
-std::optional<std::string> Weather_document::commit() {
+std::optional<std::string> Weather_document::commit(ZEB::Database_edit::Change &change) {
   // The modified records go to the file now (and are unloaded): a killed
   // or crashed editor loses nothing that was accepted.
-  if (file().finish()) return std::nullopt;
+  std::string cause;
+  if (change.commit(cause)) return std::nullopt;
   return "The change could not be written to " + path_ + " (the disk may be full or the file no longer writable).";
 }
 
@@ -386,27 +401,28 @@ std::optional<std::string> Weather_document::set_quality(std::size_t column, std
   if (stored.get_code() == quality) return std::nullopt;
   if (quality == quality_missing) value = 0;
   if (units == 0) units = shown.format ? shown.format->get_preferred_units_code() : 0;
-  std::optional<platform::os::Update_lock> lock;
-  if (auto refused = hold_for_change(lock)) return refused;
-  before_change();
+  std::optional<ZEB::Database_edit::Change> change;
+  if (auto refused = hold_for_change(change)) return refused;
+  if (auto refused = before_change(*change)) return refused;
   ORVEX::Quality_clad new_quality(quality);
   const ZEB::Data_record_creation_layout layout(daily_record_code, shown.variable_code, units, ZEB::UT_day,
                                                 ZEB::UT_year, 0);
   bool created = false;
   file().set_value(value, day_query(date), units, new_quality, layout, created, true);
-  return commit();
+  return commit(*change);
 }
 
 int Weather_document::free_years(std::size_t column, int first_year, int last_year, std::string &error) {
-  std::optional<platform::os::Update_lock> lock;
-  if (auto refused = hold_for_change(lock)) {
+  std::optional<ZEB::Database_edit::Change> change;
+  std::optional<std::string> refused = hold_for_change(change);
+  if (!refused) refused = before_change(*change);
+  if (refused) {
     error = *refused;
     return 0;
   }
-  before_change();
   const int freed = file().delete_data_records_of_variable_in_years(std::int16_t(first_year), std::int16_t(last_year),
                                                                     columns_.at(column).variable_code);
-  if (const auto failed = commit()) error = *failed;
+  if (const auto failed = commit(*change)) error = *failed;
   return freed;
 }
 
@@ -422,18 +438,18 @@ std::optional<std::string> Weather_document::close(bool write_geolocation) {
   // Only a geolocation the user entered or changed is written: a file that
   // had none gets no invented one.
   if (write_geolocation && geolocation_changed()) {
-    std::optional<platform::os::Update_lock> lock;
-    refused = hold_for_change(lock);
+    std::optional<ZEB::Database_edit::Change> change;
+    refused = hold_for_change(change);
+    if (!refused) refused = before_change(*change);
     if (!refused) {
       working_geolocation_->geolocation.presence = 0xFF;
-      before_change();
       database_->take_geolocation_record(std::move(working_geolocation_), true);
+      refused = commit(*change);
     }
-    stored_geolocation_.reset();
-    database_.reset();
   }
   stored_geolocation_.reset();
   database_.reset();
+  edit_.reset();
   if (!working_geolocation_) working_geolocation_ = std::make_unique<ZEB::Geolocation_record>();
   return refused;
 }

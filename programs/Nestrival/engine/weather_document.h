@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "orvex/container/text_list.h"
-#include "platform/os/update_lock.h"
+#include "zeb/library/database_edit.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/variable_format.h"
 
@@ -33,7 +33,12 @@ constexpr double no_data_earliest = 9999365.0;
 // A file the editor cannot open: the message names the file and the cause.
 class Document_error : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  explicit Document_error(const std::string &message, bool held = false) : std::runtime_error(message), held_(held) {}
+  // Another program held the file: it may open once that program is done.
+  bool held_by_another_program() const { return held_; }
+
+private:
+  bool held_;
 };
 
 // Dates are YYYYDDD numbers.
@@ -76,10 +81,12 @@ struct Reading {
 
 class Weather_document {
 public:
-  // Opens the file read/write; a name that names nothing yet, in a folder
-  // that can take a new file, is made a new, empty database. A file that is
+  // Opens the file read/write through the editors' door, never waiting for
+  // another program; a name that names nothing yet, in a folder that can
+  // take a new file, is made a new, empty database. A file that is
   // read-only, not a ZEB database, damaged or without weather elements is
-  // refused, and so is a name in a missing folder or a link to nothing.
+  // refused, and so is a name in a missing folder or a link to nothing; a
+  // file another program holds is refused as held (Document_error).
   // Lines about variables the editor does not know go to the log.
   Weather_document(const std::string &path, std::ostream &log);
   // Writes the modified records and closes the file.
@@ -112,10 +119,13 @@ public:
   // Retry may store it once that program is done).
   bool held_by_another_program() const { return held_by_other_; }
   // Every change below is in the file when it returns; the error text says
-  // when writing it failed.
+  // when writing it failed. Each is refused, and nothing written, once
+  // another program or another window changed or replaced the file since
+  // the editor read it: the file must be opened again.
   // Stores the day's value with the quality; an error text when the value
   // lies outside the variable's range or has no conversion to the file's
-  // units (nothing stored then).
+  // units (nothing stored then). The value and quality the day already
+  // holds change nothing: nothing is written.
   std::optional<std::string> store(std::size_t column, std::int32_t date, float value, int quality);
   // Gives the stored value the quality (missing stores 0).
   std::optional<std::string> set_quality(std::size_t column, std::int32_t date, int quality);
@@ -124,7 +134,9 @@ public:
   int free_years(std::size_t column, int first_year, int last_year, std::string &error);
   void set_units_label(std::size_t column, const std::string &label) { columns_.at(column).units_label = label; }
 
-  // A copy of the file beside it (name + ".backup") before the first change.
+  // A copy of the file beside it (name + ".backup") before the first change:
+  // a new file renamed into place. Where a link, a FIFO, a folder or a
+  // device is at that name, it is named and left, and the change refused.
   void set_backup(bool backup) { backup_ = backup; }
   const std::string &backup_path() const { return backup_path_; }
 
@@ -145,17 +157,19 @@ public:
   bool is_open() const { return database_ != nullptr; }
 
 private:
-  void before_change();
+  // The backup before the first change; why the change is refused, or none.
+  std::optional<std::string> before_change(ZEB::Database_edit::Change &change);
   // Writes the modified records to the file.
-  std::optional<std::string> commit();
+  std::optional<std::string> commit(ZEB::Database_edit::Change &change);
   // A change is written only while no other program reads or writes the
-  // file, and only into the file opened, never into one another program
-  // put in its place since: the lock for the change, or why not.
-  std::optional<std::string> hold_for_change(std::optional<platform::os::Update_lock> &lock) const;
-  mutable bool held_by_other_ = false;
-  std::optional<std::pair<unsigned long long, unsigned long long>> opened_identity_;
+  // file, only into the file opened, never into one another program put in
+  // its place since, and only over what this document read or last wrote:
+  // the change, or why not.
+  std::optional<std::string> hold_for_change(std::optional<ZEB::Database_edit::Change> &change);
+  bool held_by_other_ = false;
   std::string path_;
-  std::unique_ptr<Weather_ZEB_database> database_;
+  std::unique_ptr<ZEB::Database_edit> edit_;        // the file opened; null once closed
+  std::unique_ptr<Weather_ZEB_database> database_;  // over edit_'s database
   std::unique_ptr<ZEB::Geolocation_record> working_geolocation_;
   std::unique_ptr<ZEB::Geolocation_record> stored_geolocation_;  // a copy of the file's, or none
   std::vector<Column> columns_;

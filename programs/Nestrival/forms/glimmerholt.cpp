@@ -1,7 +1,10 @@
 #include "programs/Nestrival/forms/glimmerholt.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 
 #include "orvex/application/outside_programs.h"
@@ -32,6 +35,22 @@ enum Series_index {
   relative_humidity_min,
   precipitation
 };
+
+// While another program holds the file the window never waits: the user
+// retries once that program is done, or cancels. Whether to try again.
+bool retry_when_held(const std::string &refusal) {
+  return forms::message_box(refusal, "File in use", forms::Message_buttons::retry_cancel) == forms::Modal_result::retry;
+}
+
+// A change of the document; an exception it meets (a file the system
+// cannot write, memory) is its refusal: none leaves a window's event.
+std::optional<std::string> guarded(const std::function<std::optional<std::string>()> &change) {
+  try {
+    return change();
+  } catch (const std::exception &error) {
+    return std::string("The change was not stored: ") + error.what();
+  }
+}
 
 int series_of_variable(std::uint32_t code) {
   using namespace ZEB;
@@ -379,11 +398,14 @@ Glimmerholt::Glimmerholt(Suite_programs programs, std::ostream &log)
 Glimmerholt::~Glimmerholt() = default;
 
 bool Glimmerholt::open(const std::string &file_name) {
-  try {
-    document_ = std::make_unique<Weather_document>(file_name, log_);
-  } catch (const Document_error &error) {
-    forms::message_box(error.what(), "ZEB weather editor");
-    return false;
+  while (!document_) {
+    try {
+      document_ = std::make_unique<Weather_document>(file_name, log_);
+    } catch (const Document_error &error) {
+      if (error.held_by_another_program() && retry_when_held(error.what())) continue;
+      if (!error.held_by_another_program()) forms::message_box(error.what(), "ZEB weather editor");
+      return false;
+    }
   }
   document_->set_backup(checkbox_backup.checked());
   if (!document_->generating_application().empty())
@@ -506,13 +528,12 @@ void Glimmerholt::write_cell(int column, int row) {
     return;
   }
   const int quality = selected_quality();
+  const auto store = [&] { return document_->store(element, date, float(value), quality); };
   std::optional<std::string> refused;
-  // While another program holds the file the window never waits: Retry
-  // stores the value once that program is done, Cancel keeps it in the grid
-  // and the file as it is.
-  while ((refused = document_->store(element, date, float(value), quality)) && document_->held_by_another_program())
-    if (forms::message_box(*refused, "File in use", forms::Message_buttons::retry_cancel) != forms::Modal_result::retry)
-      return;
+  // Retry stores the value once the other program is done, Cancel keeps it
+  // in the grid and the file as it is.
+  while ((refused = guarded(store)) && document_->held_by_another_program())
+    if (!retry_when_held(*refused)) return;
   if (refused) {
     forms::message_box(*refused, "ZEB weather editor");
     const Reading stored = document_->read(element, date);
@@ -527,7 +548,7 @@ void Glimmerholt::write_cell(int column, int row) {
 bool Glimmerholt::set_quality_of_cell(int column, int row, int quality) {
   const std::int32_t date = row_date(row);
   if (date == 0 || column < 1 || std::size_t(column - 1) >= document_->columns().size()) return true;
-  if (const auto failed = document_->set_quality(std::size_t(column - 1), date, quality)) {
+  if (const auto failed = guarded([&] { return document_->set_quality(std::size_t(column - 1), date, quality); })) {
     forms::message_box(*failed, "ZEB weather editor");
     return false;
   }
@@ -558,7 +579,11 @@ int Glimmerholt::free_selected_full_years() {
     }
     std::string failed;
     if (first_year != 0 && last_year >= first_year)
-      total += document_->free_years(std::size_t(column - 1), first_year, last_year, failed);
+      if (const auto thrown = guarded([&]() -> std::optional<std::string> {
+            total += document_->free_years(std::size_t(column - 1), first_year, last_year, failed);
+            return std::nullopt;
+          }))
+        failed = *thrown;
     if (!failed.empty()) {
       forms::message_box(failed, "ZEB weather editor");
       break;

@@ -166,15 +166,12 @@ TEST_F(Glimmerholt, ColumnsFollowTheOrderOfTheFilesRecords) {
 }
 
 TEST_F(Glimmerholt, TheFilesOwnVariableDefinitionsComeFirst) {
-  {
-    // A variable the standard table does not have, defined by the file.
-    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read_write, false);
-    ASSERT_TRUE(file.initialize());
+  // A variable the standard table does not have, defined by the file.
+  fx::write_in_place(database, [](ZEB::Database_file_indexed &file) {
     auto definition = std::make_unique<ZEB::Variable_definition_format_0_record>();
     definition->definition = ZEB::Variable_format_0(0x7F000001, 0x0100, -10, 10, -20, 20, "soil surface heat", "");
     file.append_record(std::move(definition), true);
-    file.finish();
-  }
+  });
   auto editor = open_editor();
   forms::String_grid &grid = editor->grid_data;
   EXPECT_EQ(grid.cell(1, Nestrival::Glimmerholt::description_row), "soil surface heat");
@@ -447,6 +444,87 @@ TEST_F(Glimmerholt, TheBackupIsACopyOfTheFileBeforeTheFirstChange) {
   EXPECT_FALSE(std::filesystem::exists(database.string() + ".backup"));
   editor->grid_data.edit_cell(column_of(*editor, fx::tmax), editor->day_row_of(2001010), "1");
   EXPECT_EQ(file_bytes(database.string() + ".backup"), before);
+}
+
+// A FIFO or a link at the backup's name: the edit is refused with the name
+// and what is there (the window meets no exception, and does not wait), the
+// cell shows the value the file still holds, and the file the link names
+// keeps its bytes.
+TEST_F(Glimmerholt, ABackupThatCannotBeMadeIsNamedAndTheEditNotStored) {
+  const std::string backup = database.string() + ".backup", mine = (folder.path() / "mine.txt").string();
+  const struct {
+    const char *what;
+    std::function<void()> plant;
+    const char *kind;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(backup.c_str(), 0600), 0); }, "a FIFO"},
+      {"a link to the user's file", [&] { std::filesystem::create_symlink(mine, backup); }, "a symbolic link"},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    std::ofstream(mine, std::ios::trunc) << "the user's";
+    each.plant();
+    const std::string before = file_bytes(database);
+    forms::Dialog_script dialogs;
+    dialogs.expect_message(Modal_result::ok);
+    auto editor = open_editor();
+    ASSERT_TRUE(editor->checkbox_backup.checked());
+    const int tmax = column_of(*editor, fx::tmax);
+    editor->grid_data.edit_cell(tmax, editor->day_row_of(2001010), "1");
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_NE(dialogs.seen[0].text.find(backup + " is " + each.kind + " (it is left as it is)"), std::string::npos)
+        << dialogs.seen[0].text;
+    EXPECT_EQ(editor->grid_data.cell(tmax, editor->day_row_of(2001010)), "11.000");
+    EXPECT_TRUE(file_bytes(database) == before) << "the database was written";
+    EXPECT_EQ(file_bytes(mine), "the user's");
+    std::filesystem::remove(backup);
+  }
+}
+
+// A database another program holds when the window opens it: the window
+// names the file as held by another program with Retry and Cancel, never
+// waiting. Cancel leaves the window without a document and the file as it
+// was; Retry once the other program is done opens it.
+TEST_F(Glimmerholt, ADatabaseAnotherProgramHoldsIsNamedAsHeldWithRetryAndCancel) {
+  const std::string before = file_bytes(database);
+  forms::Dialog_script dialogs;
+  Nestrival::Glimmerholt editor(Suite_programs{}, log);
+  const auto is_held_question = [&](const Dialog_request &request) {
+    EXPECT_EQ(request.caption, "File in use");
+    EXPECT_EQ(request.buttons, forms::Message_buttons::retry_cancel);
+    EXPECT_EQ(request.text, "Cannot open " + database.string() +
+                                ": it is held by another program (another program is reading or writing it); try "
+                                "again once the other program is done.");
+  };
+  const int status = test_support::with_holder(
+      [&] {
+        const int fd = ::open(database.c_str(), O_RDWR);
+        return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      },
+      [&](const std::function<void()> &let_go) {
+        dialogs.expect(Dialog_request::Kind::message, [&](const Dialog_request &request) {
+          is_held_question(request);
+          EXPECT_TRUE(forms::render_message_png(request, (screenshot_folder() / "held_on_opening.png").string()));
+          return forms::Dialog_answer{Modal_result::cancel, {}};
+        });
+        EXPECT_FALSE(editor.open(database.string()));
+        EXPECT_EQ(editor.document(), nullptr);
+        EXPECT_TRUE(file_bytes(database) == before) << "the database was written";
+        dialogs.expect(Dialog_request::Kind::message, [&](const Dialog_request &request) {
+          is_held_question(request);
+          let_go();
+          // Until the holder has let go (its lock is taken and given back here).
+          const int fd = ::open(database.c_str(), O_RDWR);
+          EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+          ::close(fd);
+          return forms::Dialog_answer{Modal_result::retry, {}};
+        });
+        EXPECT_TRUE(editor.open(database.string()));
+      });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(dialogs.seen.size(), 2u);
+  ASSERT_NE(editor.document(), nullptr);
+  EXPECT_EQ(editor.grid_data.cell(column_of(editor, fx::tmax), editor.day_row_of(2001010)), "11.000");
 }
 
 TEST_F(Glimmerholt, OkWritesAChangedGeolocationAndLeavesAnUnchangedOne) {
@@ -749,12 +827,8 @@ class Glimmerholt_new_file : public Glimmerholt, public ::testing::WithParamInte
 
 TEST_P(Glimmerholt_new_file, AFileWithoutValuesIsANewFileOfTheCurrentYear) {
   const auto empty = folder.path() / "new.ZEB";
-  if (GetParam()) {
-    ZEB::Database_file_indexed file(empty.c_str(), ORVEX::binary_mode_read_write, false);
-    file.initialize();
-    file.write_database_description("empty");
-    file.finish();
-  }
+  if (GetParam())
+    fx::write_in_place(empty, [](ZEB::Database_file_indexed &file) { file.write_database_description("empty"); });
   forms::Dialog_script dialogs;
   dialogs.expect_message(Modal_result::ok);
   Nestrival::Glimmerholt editor(Suite_programs{}, log);
@@ -804,16 +878,13 @@ TEST_F(Glimmerholt, FilesThatCannotBeEditedAreRefusedWithAMessageAndLeftAlone) {
   const auto read_only = write("read_only.ZEB", fixture_bytes);
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   const auto no_weather = folder.path() / "no_weather.ZEB";
-  {
-    ZEB::Database_file_indexed file(no_weather.c_str(), ORVEX::binary_mode_read_write, false);
-    file.initialize();
+  fx::write_in_place(no_weather, [](ZEB::Database_file_indexed &file) {
     const ZEB::Data_record_creation_layout layout(0x20, 0x00FF1234, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
     ORVEX::Quality_clad quality(0);
     bool created = false;
     file.set_value(1.0f, ZEB::Time_query_single_date(2001001.0, ZEB::UT_day, ZEB::Time_query::at), 0x0100, quality,
                    layout, created, false);
-    file.finish();
-  }
+  });
   const struct {
     std::filesystem::path path;
     const char *cause;

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "cmake/benchmark_main.h"
 #include "common/weather/weather_zeb_database.h"
@@ -13,8 +15,10 @@
 #include "platform/forms/dialogs.h"
 #include "programs/Nestrival/forms/glimmerholt.h"
 #include "zeb/library/data_record_creation_layout.h"
+#include "zeb/library/database_edit.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/vd_database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
@@ -35,8 +39,12 @@ const std::filesystem::path &century_database() {
   static const std::filesystem::path path = [] {
     const auto file = std::filesystem::temp_directory_path() / "nestrival_benchmark_century.ZEB";
     std::filesystem::remove(file);
-    ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read_write, false);
-    database.initialize();
+    // Written as the editor writes, through the editors' door.
+    ZEB::Database_edit::Refused refused;
+    std::optional<ZEB::Database_edit> edit = ZEB::Database_edit::open(file.string(), refused);
+    std::optional<ZEB::Database_edit::Change> change = edit ? edit->change(refused) : std::nullopt;
+    if (!change) return file;  // the benchmarks then find no database to open
+    ZEB::Database_file_indexed &database = edit->database();
     for (double date = 1901001.0; date < 2001000.0; date = ZEB::add_days(date, 1)) {
       const ZEB::Time_query_single_date query(date, ZEB::UT_day, ZEB::Time_query::at);
       for (int k = 0; k < 3; ++k) {
@@ -46,7 +54,8 @@ const std::filesystem::path &century_database() {
         database.set_value(float(std::int32_t(date) % 1000) / 20.0f, query, units[k], quality, layout, created, false);
       }
     }
-    database.finish();
+    std::string cause;
+    change->commit(cause);
     return file;
   }();
   return path;

@@ -6,14 +6,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "orvex/numeric/float16.h"
 #include "orvex/quality/quality.h"
+#include "zeb/library/database_edit.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/std_codes.h"
 #include "zeb/library/time_query.h"
+#include "zeb/library/vd_database_file_indexed.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace Nestrival::fixture {
@@ -26,9 +32,8 @@ constexpr std::uint32_t tmax = 0x02870001, tmin = 0x03870001, precip = 0x0582000
 inline float max_of(std::int32_t date) { return 10.0f + float(date % 1000) / 10.0f; }
 inline bool in_gap(std::int32_t date) { return date / 1000 == 2002 && ZEB::month_of(double(date)) == 3; }
 
-inline void write_station(const std::filesystem::path &path, bool with_geolocation = true) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-  file.initialize();
+// The fixture's records, written into an open database.
+inline void write_station_records(ZEB::Database_file_indexed &file, bool with_geolocation) {
   file.write_generating_application(1, "fixture writer");
   const ZEB::Data_record_creation_layout max_layout(0x20, tmax, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
   const ZEB::Data_record_creation_layout min_layout(0x20, tmin, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
@@ -52,7 +57,25 @@ inline void write_station(const std::filesystem::path &path, bool with_geolocati
     location.presence = 0xFF;
     file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   }
-  file.finish();
+}
+
+// Writes into the database at path (made when missing) in place, as the
+// editor does: through the editors' door, the change committed at the end.
+inline void write_in_place(const std::filesystem::path &path,
+                           const std::function<void(ZEB::Database_file_indexed &)> &write) {
+  ZEB::Database_edit::Refused refused;
+  std::optional<ZEB::Database_edit> edit = ZEB::Database_edit::open(path.string(), refused);
+  ASSERT_TRUE(edit) << path << ": " << refused.cause;
+  std::optional<ZEB::Database_edit::Change> change = edit->change(refused);
+  ASSERT_TRUE(change) << path << ": " << refused.cause;
+  write(edit->database());
+  std::string cause;
+  ASSERT_TRUE(change->commit(cause)) << path << ": " << cause;
+}
+
+inline void write_station(const std::filesystem::path &path, bool with_geolocation = true) {
+  write_in_place(
+      path, [with_geolocation](ZEB::Database_file_indexed &file) { write_station_records(file, with_geolocation); });
 }
 
 // A year of one daily value, as the format's description lays a data-set

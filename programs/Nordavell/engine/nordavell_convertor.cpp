@@ -480,8 +480,16 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
   Geolocation identity;
   identity.presence = Geolocation::station_ID_present;
   identity.station_ID = station_ID;
+  // The catalogue's place of the station, where it lists it, is compared too.
+  Nordavell_station_record row;
+  if (station_catalogue && station_catalogue->find_record(station_ID, true) && station_catalogue->get(row)) {
+    identity.set_latitude_dec_deg(row.LATDD);
+    identity.set_longitude_dec_deg(row.LONGDD);
+    identity.set_elevation_meter(static_cast<float>(row.ELEV));
+    identity.presence |= Geolocation::geocoordinate_present;
+  }
   std::optional<std::string> other;
-  if (!station->open(cause, commit_held) || (other = station->admit(identity))) {
+  if (!station->open({target_filename}, cause, commit_held) || (other = station->admit(identity))) {
     errors << "error: " << file_name << ": " << (other ? *other : cause) << "; the station's records are skipped"
            << std::endl;
     refused_stations[station_ID] = true;
@@ -888,7 +896,7 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
         return false;
       }
   }
-  return Export::write_outputs(outputs, errors);
+  return Export::write_outputs(outputs, {ZEB_filename}, errors);
 }
 
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,

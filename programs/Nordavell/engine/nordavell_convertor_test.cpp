@@ -12,6 +12,8 @@
 
 #include "convert/legacy/testdata/legacy_fixture.h"
 #include "orvex/string/ascii.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -260,6 +262,29 @@ TEST_F(Nordavell_tool, ExportNeverReplacesTheFileTheDatabaseWasImportedFrom) {
   EXPECT_EQ(result.status, 0) << errors;
   EXPECT_TRUE(fs::exists(folder.path() / "copy.DLY04"));
   EXPECT_EQ(file_text(climate), before);
+}
+
+// The daily output named like the database, by any name the two share, is
+// never written over it: the export is refused by name, exit 1, and every
+// file stays.
+TEST_F(Nordavell_tool, ExportNeverReplacesTheDatabaseItReads) {
+  run({"import", (folder.path() / "unused.zeb").string(), source.string(), "all"});
+  ASSERT_EQ(result.status, 0) << errors;
+  const std::string database = file_text(folder.path() / "3012345.zeb");
+  int number = 0;
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    const fs::path place = folder.make_folder("case" + std::to_string(number++));
+    const std::string input = test_support::plant_named_like(c, place / "site.DLY04", place / "site.zeb", database);
+    const auto before = test_support::folder_snapshot(place);
+    run({"export", input});
+    EXPECT_EQ(result.status, 1) << c.what << ": " << errors;
+    const std::string output = fs::path(input).replace_extension(".DLY04").string();
+    EXPECT_NE(errors.find("error: " + output + ": cannot be written: " + test_support::same_file_refusal(input) +
+                          "; it is left as it was\n"),
+              std::string::npos)
+        << c.what << ": " << errors;
+    EXPECT_EQ(test_support::folder_snapshot(place), before) << c.what;
+  }
 }
 
 TEST_F(Nordavell_tool, ExportWritesDaysWithoutAValidValueAsMissing) {

@@ -79,7 +79,7 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
     errors << "error: " << output << ": not written\n";
     return 1;
   }
-  return legacy::ZEB::Export::write_output(output, text, errors) ? 0 : 1;
+  return legacy::ZEB::Export::write_output(output, text, {line.database}, errors) ? 0 : 1;
 }
 
 }  // namespace Orrenvale

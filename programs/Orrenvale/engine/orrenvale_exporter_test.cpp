@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -26,7 +29,8 @@ std::string file_text(const fs::path &path) {
 // Five days of January 1998; the minimum temperature of the third is missing.
 fs::path make_database(const fs::path &folder) {
   const fs::path path = folder / "station.ZEB";
-  ZEB_indexed_database db(path.c_str(), false);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB_indexed_database db(writing.access());
   for (int d = 1; d <= 5; ++d) {
     const double date = 1998000 + d;
     store(db, ZEB_STD_VC_max_temperature, 0x100, date, 20.0f + d);
@@ -66,6 +70,25 @@ TEST(Orrenvale, SaysWhichFileItReplaces) {
   ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
   EXPECT_NE(errors.str().find("replaced: " + (folder.path() / "station.met").string() + "\n"), std::string::npos)
       << errors.str();
+}
+
+// The output named like the database, by any name the two share, is never
+// written over it: the export is refused by name and every file stays.
+TEST(Orrenvale, AnOutputNamedLikeTheDatabaseIsRefusedAndEveryFileStays) {
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    test_support::Temporary_folder folder;
+    const std::string input = test_support::plant_named_like(c, folder.path() / "site.met", folder.path() / "site.ZEB",
+                                                             file_text(make_database(folder.path())));
+    const auto before = test_support::folder_snapshot(folder.path());
+    std::ostringstream out, errors;
+    EXPECT_EQ(Orrenvale::run({"export", input}, out, errors), 1) << c.what;
+    const std::string output = fs::path(input).replace_extension(".met").string();
+    EXPECT_NE(errors.str().find("error: " + output + ": cannot be written: " + test_support::same_file_refusal(input) +
+                                "; it is left as it was\n"),
+              std::string::npos)
+        << c.what << ": " << errors.str();
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
+  }
 }
 
 TEST(Orrenvale, TheConvertedUnitsAgreeWithGnuUnits) {

@@ -21,11 +21,12 @@ const char *const usage =
 }  // namespace
 
 ACE_Verdano_Engine::ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report,
-                                       std::ostream &messages)
+                                       std::ostream &messages, platform::os::Run_inputs inputs_)
     : report(report),
+      inputs(std::move(inputs_)),
       project(std::make_unique<Verdano::Project_directory>(
           ORVEX::OS::Directory_entry_name_concrete(target_folder, ORVEX::OS::entry_type_directory), true)),
-      map(std::make_unique<Verdano_AgMIP::Map>(Verdano_AgMIP::Context{*project, report, messages})) {}
+      map(std::make_unique<Verdano_AgMIP::Map>(Verdano_AgMIP::Context{*project, report, messages, inputs})) {}
 
 ACE_Verdano_Engine::~ACE_Verdano_Engine() {
   map.reset();
@@ -127,7 +128,7 @@ int Oskavell::run(const std::vector<std::string> &words, std::ostream &out, std:
   }
   bool whole = false;
   {
-    AgMIP::ACE_Verdano_Engine engine(folder, report, out);
+    AgMIP::ACE_Verdano_Engine engine(folder, report, out, {source});
     whole = engine.run(in);
   }
   if (in.bad()) {

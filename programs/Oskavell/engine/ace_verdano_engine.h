@@ -17,8 +17,10 @@ namespace AgMIP {
 class ACE_Verdano_Engine {
 public:
   // The target folder must exist; the project folder is made on it.
-  // messages: the management translation's warnings.
-  ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report, std::ostream &messages);
+  // messages: the management translation's warnings. inputs: the files the
+  // run reads (the data set), which no output replaces.
+  ACE_Verdano_Engine(const std::string &target_folder, Verdano_AgMIP::Report &report, std::ostream &messages,
+                     platform::os::Run_inputs inputs);
   ~ACE_Verdano_Engine();
   // Reads the data set's text, translating while it reads; whether the text
   // was read whole (else the report holds the line and the cause).
@@ -30,6 +32,7 @@ private:
   // Whether the reading ended complete (else reported).
   bool completed();
   Verdano_AgMIP::Report &report;
+  const platform::os::Run_inputs inputs;
   std::unique_ptr<Verdano::Project_directory> project;
   std::unique_ptr<Verdano_AgMIP::Map> map;
 };

@@ -387,11 +387,10 @@ ZEB::Database_file_indexed *Weather::open_database() {
   // The station's database of an earlier run keeps its records; one made
   // before the identifier is known starts empty.
   std::string cause;
-  update = ZEB::Database_update::begin(
-      target, cause,
-      {.waiting =
-           [&] { std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl; },
-       .start_empty = !identified});
+  // The station's place and name come with its records: it is admitted
+  // before the database is put in place.
+  update = ZEB::Database_update::begin(target, ZEB::Station_written::at_first_record(), context.inputs, cause,
+                                       {.start_empty = !identified});
   if (!update) {
     report.error("cannot write the weather database " + target + ": " + cause);
     refused = true;
@@ -399,8 +398,7 @@ ZEB::Database_file_indexed *Weather::open_database() {
   }
   const bool copied = identified && update->existed();
   name_opened = name;
-  database =
-      std::make_unique<ZEB::Database_file_indexed>(update->working().c_str(), ORVEX::binary_mode_read_write, false);
+  database = std::make_unique<ZEB::Database_file_indexed>(update->access(), false);
   if (!database->initialize()) {
     report.error("the weather database " + target + " cannot be read: " + database->get_index_error());
     refused = true;
@@ -619,7 +617,7 @@ bool Weather::commit() {
   if (!wst_id.empty()) location.presence |= Geolocation::station_ID_present;
   const std::string target = (folder / (*name + ".zeb")).string();
   // An earlier run's database of another station is left as it was.
-  if (const std::optional<std::string> other = ZEB::admit_station(*open, location)) {
+  if (const std::optional<std::string> other = update->admit_station(*open, location)) {
     report.error("cannot write the weather database " + target + ": " + *other + "; it is left as it was");
     discard();
     return true;
@@ -640,12 +638,7 @@ bool Weather::commit() {
   std::optional<ZEB::Database_update> named = std::move(update);
   if (platform::os::native_path(target) != platform::os::native_path((folder / (name_opened + ".zeb")).string())) {
     std::optional<ZEB::Database_update> renamed = ZEB::Database_update::begin(
-        target, cause,
-        {.waiting =
-             [&] {
-               std::clog << "Waiting for " << target << ": another program is reading or writing it" << std::endl;
-             },
-         .start_from = named->working()});
+        target, ZEB::Station_written::known(location), context.inputs, cause, {.start_from = named->working()});
     named = std::move(renamed);
   }
   if (!named || !named->put_in_place(cause))

@@ -18,6 +18,7 @@
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/scenario_directory.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Oskavell/engine/yearly_values.h"
 #include "programs/Oskavell/translation/management_translation.h"
 #include "zeb/library/database_update.h"
@@ -92,6 +93,8 @@ struct Context {
   Verdano::Project_directory &project;
   Report &report;
   std::ostream &messages;
+  // The files the run reads: no database or file written replaces one.
+  const platform::os::Run_inputs &inputs;
 };
 
 class Map : public AgMIP::Map {

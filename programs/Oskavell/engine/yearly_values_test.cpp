@@ -13,6 +13,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Oskavell/engine/verdano_agmip.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -36,7 +37,8 @@ std::string bytes_of(const std::string &path) {
 // The database of the days, each value stored as it is read, or gathered by year.
 std::string stored(const std::string &file, const std::vector<Yearly_values::Element> &elements,
                    const std::vector<Day> &days, bool by_year) {
-  ZEB::Database_file_indexed database(file.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(file.c_str());
+  ZEB::Database_file_indexed database(writing.access(), false);
   EXPECT_TRUE(database.initialize());
   Yearly_values yearly(database, elements);
   for (const Day &day : days) {
@@ -55,6 +57,7 @@ std::string stored(const std::string &file, const std::vector<Yearly_values::Ele
   yearly.store();
   EXPECT_TRUE(database.finish());
   EXPECT_TRUE(database.provide_binary_file()->close());
+  writing.commit();
   return bytes_of(file);
 }
 

@@ -115,7 +115,7 @@ std::uint32_t Import_engine::export_source(const std::filesystem::path &source) 
     const std::unique_ptr<ORVEX::Emitter> emitter = provide_emitter_on_stream(lines, nullptr);
     auto &salus_emitter = dynamic_cast<Emitter &>(*emitter);
     salus_emitter.set_origin(file, station.data_line, errors);
-    const std::uint32_t count = export_to_target(*emitter, identifier, *location);
+    const std::uint32_t count = export_to_target(*emitter, identifier, *location, file);
     warnings += salus_emitter.warning_count;
     if (count) {
       ++stations_converted;

@@ -65,7 +65,7 @@ protected:
 
   std::unique_ptr<ZEB::Database_file_indexed> open(const std::string &station) {
     auto database = std::make_unique<ZEB::Database_file_indexed>((folder / ("databases/" + station + ".ZEB")).c_str(),
-                                                                 ORVEX::binary_mode_read, false);
+                                                                 ZEB::Read_mode(ORVEX::binary_mode_read), false);
     EXPECT_TRUE(database->initialize()) << station;
     return database;
   }

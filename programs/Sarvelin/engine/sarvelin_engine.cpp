@@ -19,6 +19,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "platform/os/update_lock.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/database_update.h"
 #include "zeb/library/time_query.h"
@@ -352,19 +353,20 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       // the finished copy put in its place: another import of the point
       // waits, and then works on what this one left.
       std::string cause;
-      std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(
-          file_name, cause, {.waiting = [&] {
-            log << "Waiting for " << file_name << ": another program is reading or writing it" << std::endl;
-          }});
+      // The point's database holds the point's place, or it is refused.
+      Geolocation point_place;
+      point_place.set_geocoordinate(where);
+      std::optional<ZEB::Database_update> update =
+          ZEB::Database_update::begin(file_name, ZEB::Station_written::known(point_place, ZEB::Identity::point),
+                                      {points.points_file_name(), series.filename}, cause, {.waiting = &log});
       if (!update) {
         errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
         return false;
       }
-      auto database = std::make_unique<ZEB::Database_file_indexed>(
-          update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write,
-          true);
+      auto database = std::make_unique<ZEB::Database_file_indexed>(update->access(), true);
       if (!database->initialize()) {
-        errors << "error: cannot open the database " << file_name << std::endl;
+        errors << "error: cannot open the database " << file_name << ": "
+               << ZEB::database_fault(update->working()).value_or("it does not read as a ZEB database") << std::endl;
         return false;
       }
       // The location is complete before the database takes it: a record

@@ -15,6 +15,7 @@
 #include "orvex/quality/quality.h"
 #include "programs/Skellimar/engine/output_database.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/variable_format.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -78,7 +79,8 @@ struct Options {
 
 inline void write_daily_output(const std::filesystem::path &path, Options options = {}) {
   std::filesystem::remove(path);
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB::Database_file_indexed file(writing.access(), false);
   file.initialize();
   add_definition(file, precipitation, 0, 15, "Precipitation");
   add_definition(file, runoff, 0, 15, "Runoff");

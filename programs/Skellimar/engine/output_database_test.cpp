@@ -7,6 +7,7 @@
 
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Skellimar/engine/daily_output_fixture.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace Skellimar {
 namespace {
@@ -76,7 +77,8 @@ TEST(Output_database_extent, ADatabaseWithoutDataGivesTheLibrarysBounds) {
   test_support::Temporary_folder folder;
   const fs::path path = folder.path() / "daily.ZEB";
   {
-    ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(path.c_str());
+    ZEB::Database_file_indexed file(writing.access(), false);
     file.initialize();
     file.finish();
   }

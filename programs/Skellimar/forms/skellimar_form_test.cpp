@@ -46,7 +46,8 @@ protected:
     path = folder.path() / "daily.ZEB";
     fixture::write_daily_output(path, options);
     written = bytes_of(path);
-    database = std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ORVEX::binary_mode_read, false);
+    database =
+        std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ZEB::Read_mode(ORVEX::binary_mode_read), false);
     ASSERT_TRUE(database->initialize());
     form = std::make_unique<Skellimar::TSkellimar_form>();
     form->bind_to_database(*database);

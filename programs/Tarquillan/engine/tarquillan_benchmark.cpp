@@ -16,6 +16,7 @@
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
@@ -43,8 +44,8 @@ void BM_interpolation_against_numpy(benchmark::State &state) {
                      ", \"elev\": " + number(target.elevation) + "}, \"radius\": 200, \"lapse\": true, \"stations\": [";
   for (int s = 0; s < 32; ++s) {
     Geolocation location = north_of_target(3 + 5 * s, float(40 * s), "s" + std::to_string(s));
-    ZEB::Database_file_indexed file((temporary.path() / ("s" + std::to_string(s) + ".ZEB")).c_str(),
-                                    ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(temporary.path() / ("s" + std::to_string(s) + ".ZEB"));
+    ZEB::Database_file_indexed file(writing.access(), false);
     file.initialize();
     json += std::string(s ? ", " : "") + "{\"lat\": " + number(location.latitude) +
             ", \"lon\": " + number(location.longitude) + ", \"elev\": " + number(location.elevation) +

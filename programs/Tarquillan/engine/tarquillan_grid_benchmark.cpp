@@ -43,6 +43,7 @@
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_headers.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
 namespace {
@@ -105,7 +106,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
         place(45.0 + 0.12 * (s / 8) + 0.05 * (next() - 0.5), 10.0 + 0.16 * (s % 8) + 0.07 * (next() - 0.5),
               500 + 400 * next(), "s" + std::to_string(s));
     const std::string name = (temporary.path() / ("s" + std::to_string(s) + ".ZEB")).string();
-    ZEB::Database_file_indexed file(name.c_str(), ORVEX::binary_mode_read_write, false);
+    zeb_test::Written_database writing(name.c_str());
+    ZEB::Database_file_indexed file(writing.access(), false);
     file.initialize();
     for (const std::uint32_t code : codes) {
       const ZEB::Data_record_creation_layout layout(0x20, code, celsius, ZEB::UT_day, ZEB::UT_year, 0);

@@ -11,6 +11,7 @@
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
 #include "zeb/library/database_file_check.h"
 
@@ -141,6 +142,12 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
   }
   if (response.target_ZEB_filename.empty()) {
     errors << "The response file " << response_file << " names no target database (target_ZEB_filename)" << std::endl;
+    return 1;
+  }
+  // The target never replaces the response file the run reads.
+  if (const std::optional<std::string> input =
+          platform::os::Run_inputs{response_file}.refusal(response.target_ZEB_filename)) {
+    errors << "Cannot write the target database " << response.target_ZEB_filename << ": " << *input << std::endl;
     return 1;
   }
   const std::vector<std::uint32_t> codes = selected_variable_codes(response.selected_elements);

@@ -92,6 +92,11 @@ TEST(Tarquillan, RefusesBadInput) {
   const Geolocation near = north_of_target(10);
   write_database(root / "a.ZEB", &near, {{2000101, tmax, 10}});
   write_database(root / "unlocated.ZEB", nullptr, {{2000101, tmax, 1}});
+  // A location record that holds only an identifier: no place either.
+  Geolocation named_only;
+  named_only.station_ID = "1018610";
+  named_only.presence = Geolocation::station_ID_present;
+  write_database(root / "named_only.ZEB", &named_only, {{2000101, tmax, 1}});
   std::ofstream(root / "plain.txt") << "x";
   std::ofstream(root / "damaged.rsp", std::ios::binary) << std::string("\0\x01\x02", 3);
   const auto response_for = [&](const std::string &name, const std::string &target) {
@@ -112,10 +117,13 @@ TEST(Tarquillan, RefusesBadInput) {
       {{(root / "damaged.rsp").string()}, "damaged.rsp holds a NUL byte"},
       {{response_for("unlocated.rsp", (root / "unlocated.ZEB").string())},
        "Aborting interpolation: Target ZEB file is not geolocated."},
+      {{response_for("named_only.rsp", (root / "named_only.ZEB").string())},
+       "Aborting interpolation: Target ZEB file is not geolocated."},
       {{response_for("absent.rsp", (root / "absent.ZEB").string())}, "absent.ZEB"},
       {{response_for("under_file.rsp", (root / "plain.txt" / "t.ZEB").string())}, "plain.txt/t.ZEB"},
   };
-  const std::string unlocated_before = read_text(root / "unlocated.ZEB");
+  const std::string unlocated_before = read_text(root / "unlocated.ZEB"),
+                    named_only_before = read_text(root / "named_only.ZEB");
   for (const Case &c : cases) {
     std::vector<std::string> words{TARQUILLAN_PROGRAM};
     words.insert(words.end(), c.arguments.begin(), c.arguments.end());
@@ -124,6 +132,7 @@ TEST(Tarquillan, RefusesBadInput) {
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
   EXPECT_EQ(read_text(root / "unlocated.ZEB"), unlocated_before);
+  EXPECT_EQ(read_text(root / "named_only.ZEB"), named_only_before);
   EXPECT_FALSE(fs::exists(root / "absent.ZEB"));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/os/testdata/run_program.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/std_codes.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -71,7 +72,8 @@ inline std::uint32_t units_of(std::uint32_t variable) { return variable == preci
 // the units, or in each variable's own (units 0).
 inline void write_database(const std::filesystem::path &path, const Geolocation *location,
                            const std::vector<Day_value> &days, bool float16 = false, std::uint32_t units = 0) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, float16);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB::Database_file_indexed file(writing.access(), float16);
   file.initialize();
   for (const Day_value &day : days) {
     const std::uint32_t stored_units = units != 0 ? units : units_of(day.variable);

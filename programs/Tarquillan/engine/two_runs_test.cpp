@@ -73,14 +73,18 @@ TEST(Tarquillan, TwoAndThreeRunsAtOnceIntoOneTargetKeepEveryRunsValues) {
           write_database(target, &point, {});
         }
         std::vector<int> status(writers, -1);
+        std::vector<std::string> outputs(writers);
         std::vector<std::thread> started;
         for (std::size_t w = 0; w < writers; ++w)
           started.emplace_back([&, w] {
-            status[w] = test_support::run_program({TARQUILLAN_PROGRAM, responses[w]}, {true, {}}).status;
+            const auto ran = test_support::run_program({TARQUILLAN_PROGRAM, responses[w]}, {true, {}});
+            status[w] = ran.status;
+            outputs[w] = ran.output;
           });
         for (std::thread &run : started) run.join();
         for (std::size_t w = 0; w < writers; ++w)
-          ASSERT_EQ(status[w], 0) << "target mode " << mode << ", " << writers << " runs, trial " << trial;
+          ASSERT_EQ(status[w], 0) << "target mode " << mode << ", " << writers << " runs, trial " << trial << "\n"
+                                  << outputs[w];
         ASSERT_EQ(ZEB::database_fault(target).value_or("whole"), "whole") << "target mode " << mode;
         for (std::size_t w = 0; w < writers; ++w)
           EXPECT_NEAR(read_back(target, runs[w].variable, 1995003).value, runs[w].expected, 1e-2)

@@ -189,7 +189,8 @@ struct Station_database_point::Daily_series {
 Station_database_point::Station_database_point(std::string key_, const std::string &file_name_,
                                                const ZEB::Database_headers &headers)
     : key(std::move(key_)), file_name(file_name_) {
-  if (headers.geolocation) {
+  // A location record that holds only an identifier gives no place.
+  if (headers.geolocation && (headers.geolocation->presence & Geolocation::geocoordinate_present)) {
     location = *headers.geolocation;
     geolocated = true;
   }
@@ -202,7 +203,8 @@ Station_database_point::Station_database_point(std::string key_, const std::stri
 ZEB::Database_file_indexed &Station_database_point::database() {
   // Read whole once already: opened again as it was.
   if (!file) {
-    file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+    file =
+        std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ZEB::Read_mode(ORVEX::binary_mode_read), false);
     file->initialize();
   }
   return *file;
@@ -487,7 +489,8 @@ const Day_words no_days{};  // of a station that holds none
 
 std::unique_ptr<ZEB::Database_file_indexed> open_whole_for_check(const std::string &file_name) {
   // Read whole: no mapping to be made, faulted in and let go.
-  auto file = std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ORVEX::binary_mode_read, false);
+  auto file =
+      std::make_unique<ZEB::Database_file_indexed>(file_name.c_str(), ZEB::Read_mode(ORVEX::binary_mode_read), false);
   if (ORVEX::Binary_file_fstream *binary = file->provide_binary_file()) binary->read_ahead_to_end();
   file->index_records_only();
   file->initialize();
@@ -836,9 +839,19 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
   // An update's target is there (checked above); a point's new database
   // is locked through the lock file beside its place.
   std::string cause;
-  update = ZEB::Database_update::begin(
-      target_name, cause,
-      {.waiting = [this] { out << "Waiting for " << target_name << ": another program is writing it" << std::endl; }});
+  // A new point's database is the response's place; an update's target is
+  // written at its own station.
+  const ZEB::Station_written written = response.target_mode == 1
+                                           ? ZEB::Station_written::known(response_point(), ZEB::Identity::point)
+                                           : ZEB::Station_written::of_database(target_name);
+  // The sources are read: none is replaced (a response file named as the
+  // target is refused as no database). The target itself, found among the
+  // sources of its folder, is no source: its own place is no neighbour.
+  std::vector<std::string> read;
+  for (const std::string &source : sources.file_names())
+    if (!platform::os::same_file(source, target_name)) read.push_back(source);
+  const platform::os::Run_inputs inputs(std::move(read));
+  update = ZEB::Database_update::begin(target_name, written, inputs, cause, {.waiting = &out});
   if (!update) {
     errors << "Cannot write the target database " << target_name << ": " << cause << std::endl;
     return false;
@@ -896,17 +909,15 @@ bool ZEB_database_interpolator::target_can_be_written(bool locked) {
   return true;
 }
 
-std::optional<std::string> ZEB_database_interpolator::write_working_log() {
-  const std::optional<std::string> working = platform::os::make_file_beside(log_name);
-  if (working && platform::os::write_file(*working, log.str())) return working;
-  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
-  if (working) platform::os::remove_file(*working);
-  return std::nullopt;
-}
-
-bool ZEB_database_interpolator::put_log_in_place(const std::string &working) {
-  if (platform::os::put_in_place(working, log_name)) return true;
-  errors << "Cannot write the log " << log_name << ": " << platform::os::last_failure().text << std::endl;
+bool ZEB_database_interpolator::write_working_log() {
+  // A side file of the target's update: made under its lock under the
+  // door's fixed working name (the one a killed run left is removed by the
+  // next run, by its name), put in place with the target.
+  std::string cause;
+  const std::optional<std::string> working = update ? update->make_side_file(log_name, cause) : std::nullopt;
+  if (working && platform::os::write_file(*working, log.str())) return true;
+  errors << "Cannot write the log " << log_name << ": " << (working ? platform::os::last_failure().text : cause)
+         << std::endl;
   return false;
 }
 
@@ -939,20 +950,29 @@ ZEB_database_interpolator::ZEB_database_interpolator(const ZEB_database_interpol
   select_stations(omitted);
 }
 
+Geolocation ZEB_database_interpolator::response_point() const {
+  Geolocation point = response.geolocation;
+  point.presence |= Geolocation::geocoordinate_present;
+  if (!point.station_name.empty()) point.presence |= Geolocation::station_name_present;
+  if (!point.station_ID.empty()) point.presence |= Geolocation::station_ID_present;
+  // Its LOC_ID is its number: a point of another number is another station.
+  if (point.station_number != 0) point.presence |= Geolocation::station_number_present;
+  return point;
+}
+
 void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitted) {
   if (!outputs_can_be_written()) return;
   if (response.target_mode == 1) {
     // The point of the response file: its position, name and identifier
     // are stored with the new database.
-    target_geolocation = response.geolocation;
-    target_geolocation->presence |= Geolocation::geocoordinate_present;
-    if (!target_geolocation->station_name.empty()) target_geolocation->presence |= Geolocation::station_name_present;
-    if (!target_geolocation->station_ID.empty()) target_geolocation->presence |= Geolocation::station_ID_present;
+    target_geolocation = response_point();
   } else {
     ZEB::Database_file_indexed target(target_file.c_str(), ORVEX::binary_mode_read, false);
     target.initialize();
+    // A location record that holds only an identifier gives no place.
     if (const ZEB::Geolocation_record *record = target.get_geolocation_record())
-      target_geolocation = record->get_geolocation();
+      if (record->get_geolocation().presence & Geolocation::geocoordinate_present)
+        target_geolocation = record->get_geolocation();
   }
   if (!target_geolocation) {
     const char *text =
@@ -960,7 +980,9 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
         "parameters)";
     errors << text << " " << target_name << std::endl;
     log_line(text);
-    if (const std::optional<std::string> working = write_working_log()) put_log_in_place(*working);
+    std::string cause;
+    if (write_working_log() && !update->put_side_files_in_place(cause))
+      errors << "Cannot write the log " << log_name << ": " << cause << std::endl;
     return;
   }
   log_line(target_name);
@@ -1343,12 +1365,11 @@ bool ZEB_database_interpolator::fill_locked() {
   bool written = false;
   std::size_t value_count = 0;
   {
-    ZEB::Database_file_indexed target(update->working().c_str(), ORVEX::binary_mode_read_write, false);
+    ZEB::Database_file_indexed target(update->access(), false);
     target.initialize();
     if (response.target_mode == 1) {
       // A point's database that holds another place is left as it was.
-      if (const std::optional<std::string> other =
-              ZEB::admit_station(target, *target_geolocation, ZEB::Identity::point)) {
+      if (const std::optional<std::string> other = update->admit_station(target, *target_geolocation)) {
         errors << "Cannot write the target database " << target_name << ": " << *other << "; it is left as it was"
                << std::endl;
         return false;
@@ -1373,15 +1394,14 @@ bool ZEB_database_interpolator::fill_locked() {
            << std::endl;
     return false;
   }
-  // The log is made before the target is replaced, so that both or neither are.
-  const std::optional<std::string> working_log = write_working_log();
-  if (!working_log) return false;
+  // The log is made before the target is replaced, and put in place with
+  // it under its lock, so that both or neither are.
+  if (!write_working_log()) return false;
   std::string cause;
   if (!update->put_in_place(cause)) {
     errors << "Cannot write the target database " << target_name << ": " << cause << std::endl;
-    platform::os::remove_file(*working_log);
     return false;
   }
   made_for_lock = false;  // the filled database took the file's place
-  return put_log_in_place(*working_log);
+  return true;
 }

@@ -178,9 +178,9 @@ private:
   void release_target();
   // fill, while the target is locked.
   bool fill_locked();
-  // The log's text in a working file beside it, or none (the cause on errors).
-  std::optional<std::string> write_working_log();
-  bool put_log_in_place(const std::string &working);
+  // Writes the log as a side file of the target's update; false (said) when
+  // it cannot be made.
+  bool write_working_log();
 
   const ZEB_database_interpolate_data_record &response;
   // A run over its own sources folds each station's series into the
@@ -201,6 +201,9 @@ private:
   std::optional<ZEB::Database_update> update;
   bool made_for_lock = false;
   std::optional<Geolocation> target_geolocation;
+  // The point of the response file (create mode): its position, name and
+  // identifier.
+  Geolocation response_point() const;
   std::vector<Station_database_point *> stations;  // nearest first, owned by the sources
   std::unique_ptr<Station_weights> weights;
 };

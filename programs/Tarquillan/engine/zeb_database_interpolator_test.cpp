@@ -213,17 +213,25 @@ TEST(ZEB_database_interpolator, SelectsStationsInRangeAndPeriod) {
 }
 
 // A source that is no ZEB database is named and skipped; one without a
-// geolocation is reported.
+// geolocation, or whose location record holds only an identifier (no
+// place), is reported.
 TEST(ZEB_database_interpolator, SkipsUnreadableAndUnlocatedSources) {
   Engine_run run({{10, 100, {{2000100, tmax, 10}}}}, 1);
+  run.response.within_radius = 30000;  // a place anywhere on earth is in range
   const fs::path text = run.temporary.path() / "notes.ZEB";
   std::ofstream(text) << "not a database\n";
   const fs::path unlocated = run.temporary.path() / "unlocated.ZEB";
   write_database(unlocated, nullptr, {{2000100, tmax, 99}});
-  run.names.insert(run.names.begin(), {text.string(), unlocated.string()});
+  const fs::path named_only = run.temporary.path() / "named_only.ZEB";
+  Geolocation identifier;
+  identifier.station_ID = "1018610";
+  identifier.presence = Geolocation::station_ID_present;
+  write_database(named_only, &identifier, {{2000100, tmax, 99}});
+  run.names.insert(run.names.begin(), {text.string(), unlocated.string(), named_only.string()});
   ASSERT_TRUE(run.fill());
   EXPECT_NE(run.errors.str().find(text.string()), std::string::npos);
   EXPECT_NE(run.out.str().find("not geolocated:" + unlocated.string()), std::string::npos);
+  EXPECT_NE(run.out.str().find("not geolocated:" + named_only.string()), std::string::npos) << run.out.str();
   EXPECT_NEAR(run.target(tmax, 2000100).value, 10.0f, 1e-4);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/database_update.h"
 
 namespace Tarvessin {
 
@@ -43,12 +44,15 @@ std::string joined(const std::string &folder, const std::string &name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// The geolocation of a database, or none (also when it is no database).
+// The geolocation of a database that gives its place, or none (also when it
+// is no database, or its location record holds no coordinates: an
+// identifier alone is no place).
 std::optional<Geolocation> database_geolocation(const std::string &path) {
   if (ZEB::database_fault(path)) return std::nullopt;
   ZEB::Database_file_indexed database(path.c_str(), ORVEX::binary_mode_read, false);
   database.initialize();
-  if (const ZEB::Geolocation_record *record = database.get_geolocation_record()) return record->get_geolocation();
+  if (const ZEB::Geolocation_record *record = database.get_geolocation_record())
+    if (record->get_geolocation().presence & Geolocation::geocoordinate_present) return record->get_geolocation();
   return std::nullopt;
 }
 
@@ -134,13 +138,13 @@ std::optional<std::vector<std::string>> dBase_column_names(const std::string &fi
   return names;
 }
 
-std::optional<std::vector<Geolocation>> dBase_points(ZEB_database_interpolate_data_record &record) {
+std::optional<std::vector<Table_point>> dBase_points(ZEB_database_interpolate_data_record &record) {
   if (platform::os::entry_type(record.points_dbf_filename) != 8) return std::nullopt;
   ORVEX::Data_source_dBase table(record.points_dbf_filename, 1);
   table.field_names_end_at_comma = false;
   table.field_names_match_ignoring_case = true;
   if (!table.initialize()) return std::nullopt;
-  std::vector<Geolocation> points;
+  std::vector<Table_point> points;
   const std::int32_t count = table.get_record_count();
   const Geolocation kept = record.geolocation;
   for (std::int32_t number = 1; number <= count; ++number) {
@@ -152,7 +156,7 @@ std::optional<std::vector<Geolocation>> dBase_points(ZEB_database_interpolate_da
     const bool read = table.get(record);
     record.reading_points_table = false;
     record.delete_structure();
-    if (read) points.push_back(record.geolocation);
+    if (read) points.push_back({record.geolocation, static_cast<std::size_t>(number)});
   }
   record.geolocation = kept;
   return points;
@@ -210,13 +214,43 @@ std::vector<std::string> Front_end::copy_sources_then_update() {
         record.source_ZEB_filenames.push_back(source);
   for (const std::string &source : record.source_ZEB_filenames) {
     const std::string target = joined(record.target_directory, base_name(source));
-    // An existing target is never overwritten.
-    if (!platform::os::exists(target) && !platform::os::copy_file(source, target, true))
-      services.inform("Could not copy " + source + " to " + target + ": " + platform::os::last_failure().text,
-                      "Copy failed");
+    if (const std::optional<std::string> refusal = copy_source(source, target))
+      services.inform(*refusal, "Copy failed");
     if (services.process_events) services.process_events();
   }
   return update_targets();
+}
+
+std::optional<std::string> Front_end::copy_source(const std::string &source, const std::string &target) {
+  const platform::os::Run_inputs inputs{source};
+  // A source in the target folder is there already.
+  if (inputs.refusal(target)) return std::nullopt;
+  if (const std::optional<std::string> fault = ZEB::database_fault(source))
+    return "Could not copy " + source + ": " + *fault;
+  // The copy is the source's station, made under the target's lock in the
+  // door's working file and put in place only when whole: a target of
+  // another station is refused and left as it was; an existing target of
+  // the source's station is never overwritten (nor is the source copied
+  // for it).
+  const bool there = platform::os::exists(target);
+  ZEB::Database_update::Options options;
+  if (there)
+    options.start_empty = true;
+  else
+    options.start_from = source;
+  std::string cause;
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(target, ZEB::Station_written::of_database(source), inputs, cause, options);
+  const std::string refused = "Could not copy " + source + " to " + target + ": ";
+  if (!update) return refused + cause + "; it is left as it was";
+  if (update->existed()) {
+    update->discard();
+    return std::nullopt;
+  }
+  // Another program removed it meanwhile: nothing was copied.
+  if (there) return refused + "another program removed it meanwhile";
+  if (!update->put_in_place(cause)) return refused + cause;
+  return std::nullopt;
 }
 
 bool Front_end::run_for_point(bool ask, const std::optional<std::string> &given) {
@@ -248,45 +282,52 @@ void Front_end::run_for_grid(const std::vector<std::vector<std::string>> &rows) 
   }
   // The row that named each target of this run: a second row never
   // replaces what the first put there.
-  std::map<std::string, const Grid_point *> named;
+  std::map<std::string, std::size_t> named;
   for (const Grid_point &point : points) {
     record.geolocation.station_name = point.description;
     record.geolocation.station_ID = point.identifier;
     record.geolocation.latitude = static_cast<float>(point.latitude);
     record.geolocation.longitude = static_cast<float>(point.longitude);
     record.geolocation.elevation = static_cast<float>(point.elevation);
-    record.target_ZEB_filename.clear();
-    if (const std::optional<std::string> target = compose_target_name(record)) {
-      const auto [earlier, first] = named.emplace(*target, &point);
-      if (!first) {
-        const std::string line = "row " + std::to_string(point.row) + ": " +
-                                 (point.identifier.empty() ? "the target " + *target : "the ID " + point.identifier) +
-                                 " of row " + std::to_string(earlier->second->row) + " again; not run";
-        if (services.note) services.note(line);
-        failed.push_back(line);
-        continue;
-      }
-    }
-    run_for_point(false);
+    run_once_per_target(named, "row", point.row);
   }
 }
 
+void Front_end::run_once_per_target(std::map<std::string, std::size_t> &named, const std::string &kind,
+                                    std::size_t number) {
+  record.target_ZEB_filename.clear();
+  if (const std::optional<std::string> target = compose_target_name(record)) {
+    const auto [earlier, first] = named.emplace(*target, number);
+    if (!first) {
+      const std::string &identifier = record.geolocation.station_ID;
+      const std::string line = kind + " " + std::to_string(number) + ": " +
+                               (identifier.empty() ? "the target " + *target : "the ID " + identifier) + " of " + kind +
+                               " " + std::to_string(earlier->second) + " again; not run";
+      if (services.note) services.note(line);
+      failed.push_back(line);
+      return;
+    }
+  }
+  run_for_point(false);
+}
+
 void Front_end::run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress) {
-  const std::optional<std::vector<Geolocation>> points = dBase_points(record);
+  const std::optional<std::vector<Table_point>> points = dBase_points(record);
   if (!points) {
     services.inform("Could not read the points table " + record.points_dbf_filename, "Points table");
     return;
   }
   if (progress) progress(0, points->size());
+  // The record that named each target of this run, as for the grid's rows.
+  std::map<std::string, std::size_t> named;
   for (std::size_t i = 0; i < points->size(); ++i) {
-    const Geolocation &point = (*points)[i];
-    if (!is_unset_point(point.latitude, point.longitude)) {
-      record.geolocation.station_ID = point.station_ID;
-      record.geolocation.latitude = point.latitude;
-      record.geolocation.longitude = point.longitude;
-      record.geolocation.elevation = point.elevation;
-      record.target_ZEB_filename.clear();
-      run_for_point(false);
+    const Table_point &point = (*points)[i];
+    if (!is_unset_point(point.location.latitude, point.location.longitude)) {
+      record.geolocation.station_ID = point.location.station_ID;
+      record.geolocation.latitude = point.location.latitude;
+      record.geolocation.longitude = point.location.longitude;
+      record.geolocation.elevation = point.location.elevation;
+      run_once_per_target(named, "record", point.record);
     }
     if (progress) progress(i + 1, points->size());
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,14 @@ std::vector<Grid_point> grid_points(const std::vector<std::vector<std::string>> 
 
 // The column names of a dBase table, in table order; none when it cannot be read.
 std::optional<std::vector<std::string>> dBase_column_names(const std::string &file_name);
+// A point of a dBase table and the number of its record (from 1).
+struct Table_point {
+  Geolocation location;
+  std::size_t record = 0;
+};
 // The points of a dBase table through the record's column names (the
 // record's points-table mode); none when the table cannot be read.
-std::optional<std::vector<Geolocation>> dBase_points(ZEB_database_interpolate_data_record &record);
+std::optional<std::vector<Table_point>> dBase_points(ZEB_database_interpolate_data_record &record);
 
 // The target names of a folder: every *.ZEB directly in it, by name.
 std::vector<std::string> ZEB_files_in(const std::string &folder);
@@ -99,6 +105,9 @@ public:
   // order; the names that succeeded.
   std::vector<std::string> update_targets();
   // Copies the sources missing from the target folder, then updates targets.
+  // Each copy is the source's station, put in place only when whole; a
+  // target that holds another station is named and left as it was, as is a
+  // source that is no database.
   std::vector<std::string> copy_sources_then_update();
   // Runs for the record's geolocation into the target composed for it (the
   // target a run saved in the record is no name the user gave), or into
@@ -114,11 +123,14 @@ public:
   // The target of the midpoint's name (a ".ZEB" of its own is not doubled);
   // none when the name cannot name a file.
   std::optional<std::string> midpoint_target() const;
-  // The points of the record's dBase table, each into its composed name;
-  // progress (0, count) first, then (done, count) as it goes.
+  // The points of the record's dBase table, each into its composed name; a
+  // record whose target an earlier record of the run names is noted and
+  // counted among the failed ("record 2: the ID P1 of record 1 again; not
+  // run"); progress (0, count) first, then (done, count) as it goes.
   void run_for_dBase_points(const std::function<void(std::size_t, std::size_t)> &progress = {});
   // The midpoint of two station databases into the geolocation; false (with a
-  // message) when either has none. The target name edit's text is filled when empty.
+  // message) when either gives no place (no location record, or one without
+  // coordinates). The target name edit's text is filled when empty.
   bool between_location_update(const std::string &first, const std::string &second, std::string &single_target_name);
 
   // Names that the last update or run marked as done (update mode).
@@ -127,6 +139,14 @@ public:
   std::vector<std::string> failed;
 
 private:
+  // Copies the source to the target when the target is missing; none when
+  // it was copied or was there, else why not, for the user.
+  std::optional<std::string> copy_source(const std::string &source, const std::string &target);
+  // Runs the record's geolocation into its composed target, unless an
+  // earlier row or record (kind, numbered) of this run named that target:
+  // that one is noted and counted among the failed ("row 2: the ID P1 of
+  // row 1 again; not run").
+  void run_once_per_target(std::map<std::string, std::size_t> &named, const std::string &kind, std::size_t number);
   ZEB_database_interpolate_data_record &record;
   std::string engine;
   Services services;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,24 +10,31 @@
 
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/library/database_file_indexed.h"
+#include "programs/Tarvessin/engine/testdata/station_database.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Tarvessin;
 
+using tarvessin_test::station_at;
+using tarvessin_test::write_database;
+
 void write_station(const fs::path &path, float latitude, float longitude, bool located = true) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
-  file.initialize();
-  if (located) {
-    Geolocation location;
-    location.latitude = latitude;
-    location.longitude = longitude;
-    location.presence = Geolocation::geocoordinate_present;
-    file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
-  }
-  file.finish();
+  const Geolocation location = station_at(latitude, longitude);
+  write_database(path, located ? &location : nullptr);
+}
+
+std::string file_bytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A front end whose engine is a stand-in: it records each run's target and
@@ -172,8 +180,8 @@ TEST(Front_end, RunsTheEngineOncePerTarget) {
   std::ofstream(targets / "a.zeb") << "old a";
   std::ofstream(targets / "x_fail.ZEB") << "old";
   std::ofstream(targets / "notes.txt") << "";
-  std::ofstream(sources / "b.ZEB") << "new b";
-  std::ofstream(sources / "c.ZEB") << "new c";
+  write_station(sources / "b.ZEB", 10, 20);
+  write_station(sources / "c.ZEB", 11, 21);
   h.record.target_directory = targets.string();
   h.record.source_directory = sources.string();
   h.record.excluded_target_ZEB_filenames = {"a.zeb"};
@@ -237,6 +245,11 @@ TEST(Front_end, MidpointOfTwoStationDatabases) {
   write_station(folder / "two.ZEB", 12, 22);
   write_station(folder / "none.ZEB", 0, 0, false);
   std::ofstream(folder / "text.ZEB") << "no database";
+  // A location record that holds only an identifier: no place.
+  Geolocation named_only;
+  named_only.station_ID = "1018610";
+  named_only.presence = Geolocation::station_ID_present;
+  write_database(folder / "named_only.ZEB", &named_only);
   Front_end front_end = h.make();
   std::string name;
   ASSERT_TRUE(front_end.between_location_update((folder / "one.ZEB").string(), (folder / "two.ZEB").string(), name));
@@ -244,12 +257,72 @@ TEST(Front_end, MidpointOfTwoStationDatabases) {
   EXPECT_NEAR(h.record.geolocation.latitude, 11, 1e-5);
   EXPECT_NEAR(h.record.geolocation.longitude, 21, 1e-5);
   EXPECT_EQ(h.record.geolocation.station_ID, "Midpoint between:one and two");
-  for (const char *other : {"none.ZEB", "text.ZEB"}) {
+  for (const char *other : {"none.ZEB", "text.ZEB", "named_only.ZEB"}) {
     h.messages.clear();
     EXPECT_FALSE(front_end.between_location_update((folder / "one.ZEB").string(), (folder / other).string(), name));
     EXPECT_EQ(h.messages, std::vector<std::string>{"Geolocation data required: The second station ZEB database file "
-                                                   "does not have geolocation information"});
+                                                   "does not have geolocation information"})
+        << other;
+    h.messages.clear();
+    EXPECT_FALSE(front_end.between_location_update((folder / other).string(), (folder / "two.ZEB").string(), name));
+    EXPECT_EQ(h.messages, std::vector<std::string>{"Geolocation data required: The first station ZEB database file "
+                                                   "does not have geolocation information"})
+        << other;
   }
+  EXPECT_NEAR(h.record.geolocation.latitude, 11, 1e-5) << "the point stays as it was";
+}
+
+// Copy mode: a source missing from the target folder is copied whole under
+// the target's name, leaving no working or lock file; a target of the
+// source's station is kept as it is; a target that holds another station
+// (by key or by place) is named and left byte for byte, as is a source that
+// is no database; a source in the target folder is there already. Every
+// target is then updated.
+TEST(Front_end, CopyModeCopiesEachSourceWholeAndNeverOverAnotherStation) {
+  Harness h;
+  const fs::path targets = h.folder("targets"), sources = h.folder("sources");
+  const Geolocation a = station_at(10, 20, "A"), b = station_at(30, 40, "B"), c = station_at(50, 60, "C"),
+                    other = station_at(0.5f, 0.5f, "OTHER");
+  write_database(sources / "a.ZEB", &a);
+  write_database(sources / "b.ZEB", &b);
+  write_database(sources / "c.ZEB", &c);
+  const Geolocation e = station_at(20, 30, "E"), e_elsewhere = station_at(25, 30, "E");
+  write_database(sources / "e.ZEB", &e);
+  std::ofstream(sources / "text.ZEB") << "no database";
+  // B's own database, already there with more than the source holds.
+  Geolocation b_named = b;
+  b_named.station_name = "kept";
+  b_named.presence |= Geolocation::station_name_present;
+  write_database(targets / "b.ZEB", &b_named);
+  write_database(targets / "c.ZEB", &other);
+  write_database(targets / "d.ZEB", &a);
+  write_database(targets / "e.ZEB", &e_elsewhere);
+  const std::string b_before = file_bytes(targets / "b.ZEB"), c_before = file_bytes(targets / "c.ZEB"),
+                    e_before = file_bytes(targets / "e.ZEB");
+  h.record.target_directory = targets.string();
+  h.record.source_directory = sources.string();
+  h.record.source_mode = 0;
+  h.record.source_ZEB_filenames = {(targets / "d.ZEB").string()};
+  h.record.copy_or_update_mode = 0;
+  Front_end front_end = h.make();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages,
+            (std::vector<std::string>{
+                "Copy failed: Could not copy " + (sources / "c.ZEB").string() + " to " + (targets / "c.ZEB").string() +
+                    ": it holds station OTHER at 0.5, 0.5, not station C at 50, 60; it is "
+                    "left as it was",
+                "Copy failed: Could not copy " + (sources / "e.ZEB").string() + " to " + (targets / "e.ZEB").string() +
+                    ": it holds station E at 25, 30, not station E at 20, 30; it is left as "
+                    "it was",
+                "Copy failed: Could not copy " + (sources / "text.ZEB").string() +
+                    ": it is not a ZEB database (it does not begin with the beginning-of-file "
+                    "record)"}));
+  EXPECT_EQ(file_bytes(targets / "a.ZEB"), file_bytes(sources / "a.ZEB"));
+  EXPECT_EQ(file_bytes(targets / "b.ZEB"), b_before);
+  EXPECT_EQ(file_bytes(targets / "c.ZEB"), c_before);
+  EXPECT_EQ(file_bytes(targets / "e.ZEB"), e_before);
+  EXPECT_EQ(names_in(targets), (std::vector<std::string>{"a.ZEB", "b.ZEB", "c.ZEB", "d.ZEB", "e.ZEB"}));
+  EXPECT_EQ(front_end.succeeded, (std::vector<std::string>{"a.ZEB", "b.ZEB", "c.ZEB", "d.ZEB", "e.ZEB"}));
 }
 
 // In midpoint mode the name the page shows or the user typed names the
@@ -318,11 +391,42 @@ TEST(Front_end, PointsOfADBaseTable) {
             (std::vector<std::string>{(h.folder("out") / "P1.ZEB").string(), (h.folder("out") / "P_3.ZEB").string()}));
   // The bar's range is the table's records, advanced once per record.
   EXPECT_EQ(h.progress, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
-  EXPECT_FALSE(dBase_points(h.record).value_or(std::vector<Geolocation>{}).empty());
+  EXPECT_FALSE(dBase_points(h.record).value_or(std::vector<Table_point>{}).empty());
   h.record.points_dbf_filename = (h.folder("pts") / "missing.dbf").string();
   EXPECT_FALSE(dBase_points(h.record));
   std::ofstream(h.folder("pts") / "damaged.dbf") << "\x03garbage";
   EXPECT_FALSE(dBase_column_names((h.folder("pts") / "damaged.dbf").string()));
+}
+
+// Two records of one identifier name one target, also at one place with
+// another elevation: the second is not run over the first's database, and
+// is named, as the grid's rows are.
+TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
+  Harness h;
+  const std::string table = (h.folder("pts") / "points.dbf").string();
+  const test_support::Program_output made = test_support::run_program(
+      {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table,
+       R"([["P1", 46.7, -117.1, 800.0], ["P1", 46.7, -117.1, 100.0], ["P3", 41.0, -101.0, 0.0],)"
+       R"( ["", 40.0, -100.0, 0.0], ["", 40.0, -100.0, 5.0]])"});
+  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
+  h.record.points_dbf_filename = table;
+  h.record.ID_field = "SITE";
+  h.record.latitude_field = "LAT";
+  h.record.longitude_field = "LON";
+  h.record.elevation_field = "ELEV";
+  const fs::path out = h.create_into("out");
+  h.record.generate_points_mode = 1;
+  h.record.multiple_points_mode = 1;
+  Front_end front_end = h.make();
+  front_end.start_interpolation();
+  const std::string unnamed = (out / "40.00000_-100.00000.ZEB").string();
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(out / "P1.ZEB").string(), (out / "P3.ZEB").string(), unnamed}));
+  const std::vector<std::string> named{"record 2: the ID P1 of record 1 again; not run",
+                                       "record 5: the target " + unnamed + " of record 4 again; not run"};
+  EXPECT_EQ(h.notes, named);
+  EXPECT_EQ(h.messages, std::vector<std::string>{"Interpolation completed: The interpolation failed for:\n" + named[0] +
+                                                 "\n" + named[1]});
+  EXPECT_EQ(h.progress, (std::vector<std::string>{"0/5", "1/5", "2/5", "3/5", "4/5", "5/5"}));
 }
 
 // A point's target name that the user gave is used as given and kept; a

@@ -15,7 +15,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
-#include "zeb/library/database_file_indexed.h"
+#include "programs/Tarvessin/engine/testdata/station_database.h"
 
 namespace Tarvessin {
 namespace {
@@ -217,14 +217,8 @@ TEST_F(TTarvessin_form, CreatesTargetsForGridPoints) {
 // The midpoint page's target name, as shown or as typed, names the target.
 TEST_F(TTarvessin_form, TheMidpointTargetIsTheNameOnItsPage) {
   for (const auto &[name, latitude] : {std::pair{"s00.ZEB", 46.0f}, std::pair{"s01.ZEB", 47.0f}}) {
-    ZEB::Database_file_indexed file((folder / name).c_str(), ORVEX::binary_mode_read_write, false);
-    file.initialize();
-    Geolocation location;
-    location.latitude = latitude;
-    location.longitude = -117.0f;
-    location.presence = Geolocation::geocoordinate_present;
-    file.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
-    file.finish();
+    const Geolocation location = tarvessin_test::station_at(latitude, -117.0f);
+    tarvessin_test::write_database(folder / name, &location);
   }
   bind();
   editor.edit_target_directory.set_text(folder / "targets");

@@ -231,6 +231,7 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
     interpolator = new Interpolator(mode, code, kind);
     interpolators.append(interpolator);
   }
+  adjustment_files.emplace_back(file_name.c_str());
   if (!interpolator->file_names.empty()) interpolator->file_names += ", ";
   interpolator->file_names += file_name.c_str();
   for (const Dated_value &pair : pairs) interpolator->add_observation(ORVEX::Date_clad_32(pair.date), pair.value);
@@ -248,24 +249,19 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
         << (type == 4 ? platform::os::error_text(EISDIR) : std::string("not a regular file")) << std::endl;
     return false;
   }
-  // The source is never adjusted in place.
-  const std::optional<std::string> source_path = platform::os::real_path(source.c_str());
-  if (source_path && source_path == platform::os::real_path(target.c_str())) {
-    log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": they are the same file" << std::endl;
-    return false;
-  }
   // The adjusted copy is made under the target's writer's lock, beside the
   // file the target names, and replaces it only when whole: another program
   // updating the target meanwhile finishes first, or waits and then works on
   // the adjusted copy.
   std::string cause;
-  std::optional<ZEB::Database_update> update = ZEB::Database_update::begin(
-      target.c_str(), cause,
-      {.waiting =
-           [&] {
-             log << "Waiting for " << target.c_str() << ": another program is reading or writing it" << std::endl;
-           },
-       .start_from = source.c_str()});
+  // The copy is the source's station: a target of another station is
+  // refused and left as it was, as is the source itself (never adjusted in
+  // place) and an adjustment file.
+  platform::os::Run_inputs inputs(adjustment_files);
+  inputs.add(source.c_str());
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(target.c_str(), ZEB::Station_written::of_database(source.c_str()), inputs, cause,
+                                  {.waiting = &log, .start_from = source.c_str()});
   if (!update) {
     log << "Cannot copy " << source.c_str() << " to " << target.c_str() << ": " << cause << std::endl;
     return false;
@@ -280,7 +276,7 @@ bool Adjustor_engine::adjust_database(const Directory_entry_name &source, const 
 
 bool Adjustor_engine::adjust_copy(const Directory_entry_name &source, const Directory_entry_name &target,
                                   const ZEB::Database_update &update) {
-  Database_file_indexed database(update.working().c_str(), ORVEX::binary_mode_read_write, false);
+  Database_file_indexed database(update.access(), false);
   log << "adjusting: source=" << source.c_str() << " target=" << target.c_str() << std::endl;
   database.goto_BOF();
   std::unordered_set<const Interpolator *> reached;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orvex/OS/file_system_engine_reporting.h"
 #include "orvex/container/enumeration_list.h"
@@ -93,6 +94,8 @@ private:
 
   std::ostream &log;
   std::int32_t failed = 0;
+  // The adjustment files read: no target replaces one.
+  std::vector<std::string> adjustment_files;
   ORVEX::Enumeration_list interpolators;
   ORVEX::OS::File_system_engine_reporting folder_engine;
 };

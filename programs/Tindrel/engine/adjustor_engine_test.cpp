@@ -224,7 +224,8 @@ TEST_F(Adjustor_engine_files, AFailedCopyAdjustsNothing) {
   log.str("");
   EXPECT_FALSE(engine.adjust_database(Directory_entry_name_concrete(path("old.ZEB")),
                                       Directory_entry_name_concrete(path("old.ZEB"))));
-  EXPECT_EQ(log.str(), "Cannot copy " + path("old.ZEB") + " to " + path("old.ZEB") + ": they are the same file\n");
+  EXPECT_EQ(log.str(), "Cannot copy " + path("old.ZEB") + " to " + path("old.ZEB") + ": it is the run's input " +
+                           path("old.ZEB") + " (they are the same file)\n");
   EXPECT_EQ(read_records(path("old.ZEB"))[0].values, before[0].values);
   // A target in a missing folder: the cause, and nothing left behind.
   log.str("");

@@ -254,7 +254,8 @@ TEST_F(Tindrel_program, RefusesWrongInputBeforeWritingAnything) {
       {{path("tmax.delta"), path("in/station.ZEB"), path("pipe.ZEB")},
        "Cannot copy " + path("in/station.ZEB") + " to " + path("pipe.ZEB") + ": not a regular file\n"},
       {{path("tmax.delta"), path("in/station.ZEB"), path("in/station.ZEB")},
-       "Cannot copy " + path("in/station.ZEB") + " to " + path("in/station.ZEB") + ": they are the same file\n"},
+       "Cannot copy " + path("in/station.ZEB") + " to " + path("in/station.ZEB") + ": it is the run's input " +
+           path("in/station.ZEB") + " (they are the same file)\n"},
       {{path("tmax.delta"), path("missing"), path("out")},
        "The source folder " + path("missing") +
            " cannot be read: No such file or directory\n0 databases adjusted, 1 failed\n"},

@@ -11,6 +11,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Tollimer/engine/simulation_paths.h"
 #include "programs/Tollimer/engine/vd_suite_paths.h"
 #include "programs/Tollimer/forms/calibration_form_parts.h"
@@ -380,6 +381,27 @@ std::string calibration_file_fault(const std::string &name, Crop_calibration::Pa
   if (!record.read_file(name)) return "it holds no line a crop parameter file has";
   return {};
 }
+
+// Why a new name for a calibration whose file could not be read is refused:
+// it names the calibration's weather database or the file that could not be
+// read (by any name), or an existing file that is no calibration file. None
+// for a new file or a calibration file.
+std::optional<std::string> new_calibration_name_refusal(const std::string &name, const std::string &unread_file,
+                                                        const std::string &weather_database) {
+  const struct {
+    const std::string &file;
+    const char *what;
+  } inputs[] = {{weather_database, "the calibration's weather database"},
+                {unread_file, "the calibration file that could not be read"}};
+  for (const auto &input : inputs)
+    if (const std::optional<std::string> refusal = platform::os::Run_inputs{input.file}.refusal(name))
+      return *refusal + ", " + input.what;
+  if (!platform::os::exists(name)) return std::nullopt;
+  Crop_calibration::Parameters record;
+  const std::string cause = calibration_file_fault(name, record);
+  if (cause.empty()) return std::nullopt;
+  return "it is no calibration file (" + cause + ")";
+}
 }  // namespace
 
 void Tcrop_calibration_form::open_calibration_file(const std::string &name) {
@@ -578,6 +600,13 @@ bool Tcrop_calibration_form::choose_new_calibration_file() {
   options.initial_folder = parameters->file_folder;
   const std::optional<std::string> chosen = forms::save_file_dialog(options);
   if (!chosen || chosen->empty()) return false;
+  if (const std::optional<std::string> refusal =
+          new_calibration_name_refusal(*chosen, calibration_file_text, parameters->ZEB_path())) {
+    forms::message_box("The calibration is not saved as " + *chosen + ": " + *refusal + ". " + *chosen +
+                           " is left as it was; choose another name.",
+                       "Calibration file not saved");
+    return false;
+  }
   calibration_file_text = *chosen;
   calibration_filename = std::make_unique<ORVEX::Smart_file_name>(*chosen);
   calibration_file_unreadable = false;

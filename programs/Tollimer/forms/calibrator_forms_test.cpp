@@ -23,6 +23,8 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/configparser_values.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/testdata/wait_until.h"
@@ -1269,6 +1271,103 @@ TEST_F(Tcrop_calibration_form, AnUnreadableCalibrationFileIsNeverWrittenOver) {
     EXPECT_EQ(form.caption(), "Crop calibration: " + chosen) << c.name;
     fs::remove(chosen);
   }
+}
+
+// A new name for a calibration whose file could not be read is refused, with
+// its reason, when it is the weather database or the file that could not be
+// read (by any name the two share), or an existing file that is no
+// calibration file: that file is left as it was and the form stays. An
+// existing calibration file or an empty file takes the calibration.
+TEST_F(Tcrop_calibration_form, ANewNameThatIsAnInputOrNoCalibrationFileIsRefused) {
+  write_weather();
+  const std::string weather = folder / "station.zeb";
+  const std::string unreadable = "Shopping list\n";
+  // Saves the calibration opened from the file, over the weather database
+  // named, under the name chosen; the message that answers the save.
+  const auto save = [&](const std::string &file, const std::string &weather_name, const std::string &chosen,
+                        const std::string &what) {
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);  // the calibration file could not be read
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    form.ZEB_file_name.set(weather_name);
+    form.show();
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
+    });
+    script.expect_message(forms::Modal_result::ok);
+    form.OK_buttonClick();
+    EXPECT_TRUE(form.showing()) << what;
+    EXPECT_EQ(script.seen.size(), 3u) << what;
+    return script.seen.size() == 3 ? script.seen[2] : forms::Dialog_request{};
+  };
+  const auto expect_refused = [&](const forms::Dialog_request &message, const std::string &chosen,
+                                  const std::string &reason, const std::string &what) {
+    EXPECT_EQ(message.caption, "Calibration file not saved") << what;
+    EXPECT_EQ(message.text, "The calibration is not saved as " + chosen + ": " + reason + ". " + chosen +
+                                " is left as it was; choose another name.")
+        << what;
+  };
+  int number = 0;
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    const std::string name = "case" + std::to_string(number++);
+    const fs::path place = folder.make_folder(name);
+    const std::string notes = folder.write(name + "/notes.txt", unreadable);
+    const std::string weather_name =
+        test_support::plant_named_like(c, place / "station.zeb", place / "weather.zeb", slurp(weather));
+    auto before = test_support::folder_snapshot(place);
+    const std::string what = std::string("the weather database, ") + c.what;
+    const forms::Dialog_request message = save(notes, weather_name, place / "station.zeb", what);
+    expect_refused(message, place / "station.zeb",
+                   test_support::same_file_refusal(weather_name) + ", the calibration's weather database", what);
+    EXPECT_EQ(test_support::folder_snapshot(place), before) << what;
+    if (c.form == test_support::Second_name::same_name) {
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(message, (shots / "refused_new_name_weather_database.png").string()));
+    }
+    const std::string file = test_support::plant_named_like(c, place / "chosen.txt", place / "kept.txt", unreadable);
+    before = test_support::folder_snapshot(place);
+    const std::string unread_what = std::string("the file that could not be read, ") + c.what;
+    expect_refused(save(file, weather, place / "chosen.txt", unread_what), place / "chosen.txt",
+                   test_support::same_file_refusal(file) + ", the calibration file that could not be read",
+                   unread_what);
+    EXPECT_EQ(test_support::folder_snapshot(place), before) << unread_what;
+  }
+  const std::string notes = folder.write("notes.txt", unreadable);
+  struct Refused {
+    const char *what;
+    std::string chosen, reason;
+  } refused[] = {
+      {"a letter", folder.write("letter.txt", "Dear neighbour,\nthe fence\n"),
+       "it is no calibration file (it has no [section] lines)"},
+      {"another weather database", folder.write("other.zeb", slurp(weather)),
+       "it is no calibration file (it holds binary data (NUL bytes): it is no crop parameter file, perhaps a weather "
+       "database)"},
+      {"another kind's parameter file", folder.write("loam.VD_soil", "[soil]\ndescription=loam\n"),
+       "it is no calibration file (it has no [crop] section)"},
+  };
+  for (const Refused &c : refused) {
+    const auto before = test_support::folder_snapshot(folder.path());
+    expect_refused(save(notes, weather, c.chosen, c.what), c.chosen, c.reason, c.what);
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
+  }
+  for (const std::string &chosen : {folder.write("empty.crp", ""), folder.write("other.crp", slurp(document))}) {
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(notes);
+    form.show();
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
+    });
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing()) << chosen;
+    Crop_calibration::Parameters saved;
+    EXPECT_TRUE(saved.read_file(chosen)) << chosen;
+    EXPECT_NE(slurp(chosen).find("[crop]"), std::string::npos) << chosen;
+  }
+  EXPECT_EQ(slurp(notes), unreadable);
 }
 
 // A weather database that is there but no file is named with its cause as

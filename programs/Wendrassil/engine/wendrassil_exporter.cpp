@@ -134,9 +134,11 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
   const legacy::ZEB::Export::Command_line &line = start.line;
   legacy::ZEB::ZEB_indexed_database &database = *start.database;
   const std::vector<Day> &days = start.days;
+  // The header gives the station's place: a location record that holds
+  // only an identifier is as good as none.
   const legacy::ZEB::ZEB_location_record *found = database.get_location_record();
-  if (!found) {
-    errors << "error: " << line.database << ": holds no location record; nothing written\n";
+  if (!found || !(found->get_geolocation().presence & ::Geolocation::geocoordinate_present)) {
+    errors << "error: " << line.database << ": holds no location record with a place; nothing written\n";
     return 1;
   }
   const legacy::ZEB::ZEB_location_record location(*found);
@@ -152,7 +154,8 @@ int run(const std::vector<std::string> &words, std::ostream &out, std::ostream &
     return 1;
   }
   // Both outputs or neither.
-  if (!legacy::ZEB::Export::write_outputs({{breakpoint_name, breakpoints}, {meteorology_name, meteorology}}, errors))
+  if (!legacy::ZEB::Export::write_outputs({{breakpoint_name, breakpoints}, {meteorology_name, meteorology}},
+                                          {line.database}, errors))
     return 1;
   for (const std::string &name : {breakpoint_name, meteorology_name}) out << "written: " << name << '\n';
   return 0;

@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "convert/legacy/testdata/legacy_fixture.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/written_database.h"
 
 namespace {
 
@@ -23,20 +26,30 @@ std::string file_text(const fs::path &path) {
   return text.str();
 }
 
+// What the location record of a test database holds.
+enum class Location { place, identifier_only, none };
+
 // Three days of January 1998 (the second without minimum humidity), a storm of
-// three 15-minute intervals from 90 minutes after midnight of 5 January, and,
-// unless without_location, a location record.
-fs::path make_database(const fs::path &folder, bool without_location = false) {
+// three 15-minute intervals from 90 minutes after midnight of 5 January, and
+// a location record with a place, or one that holds only an identifier, or
+// none.
+fs::path make_database(const fs::path &folder, Location kind = Location::place) {
   const fs::path path = folder / "plot.ZEB";
-  ZEB_indexed_database db(path.c_str(), false);
-  if (!without_location) {
+  zeb_test::Written_database writing(path, zeb_test::Written_database::Start::empty);
+  ZEB_indexed_database db(writing.access());
+  if (kind != Location::none) {
     auto location = std::make_unique<ZEB_location_record>();
     ::Geolocation &where = location->ref_geolocation();
-    where.station_name = "Valley plot";
-    where.state = "Colorado";
-    where.latitude = 40.5f;
-    where.longitude = -104.75f;
-    where.elevation = 1524.0f;
+    if (kind == Location::identifier_only) {
+      where.station_ID = "1018610";
+      where.presence = ::Geolocation::station_ID_present;
+    } else {
+      where.station_name = "Valley plot";
+      where.state = "Colorado";
+      where.latitude = 40.5f;
+      where.longitude = -104.75f;
+      where.elevation = 1524.0f;
+    }
     db.take_location_record(std::move(location));
   }
   for (int d = 1; d <= 3; ++d) {
@@ -103,18 +116,54 @@ TEST(Wendrassil, AnOutputThatCannotBeWrittenIsNamedWithItsCause) {
   EXPECT_EQ(out.str(), "");
 }
 
+// An output named like the database, by any name the two share, is never
+// written over it: the export is refused by name, neither output is made and
+// every file stays.
+TEST(Wendrassil, AnOutputNamedLikeTheDatabaseIsRefusedAndEveryFileStays) {
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    test_support::Temporary_folder folder;
+    const std::string input = test_support::plant_named_like(c, folder.path() / "site.brk", folder.path() / "site.ZEB",
+                                                             file_text(make_database(folder.path())));
+    const auto before = test_support::folder_snapshot(folder.path());
+    std::ostringstream out, errors;
+    EXPECT_EQ(Wendrassil::run({"export", input, "1998", "1998"}, out, errors), 1) << c.what;
+    const std::string output = fs::path(input).replace_extension(".brk").string();
+    EXPECT_NE(errors.str().find("error: " + output + ": cannot be written: " + test_support::same_file_refusal(input) +
+                                "; it is left as it was\n"),
+              std::string::npos)
+        << c.what << ": " << errors.str();
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
+  }
+}
+
 TEST(Wendrassil, TheInchFactorAgreesWithGnuUnits) {
   const double factor = units_factor("mm", "inch");
   ASSERT_GT(factor, 0.0) << "GNU units (package units) is needed";
   EXPECT_NEAR(factor, 0.03937007874015748, 1e-9);  // units prints 8 significant digits
 }
 
+// A database without a place for the header, by no location record or by
+// one that holds only an identifier, is refused with one message: no header
+// with invented coordinates is written.
+TEST(Wendrassil, ADatabaseWithoutAPlaceWritesNothing) {
+  for (const Location kind : {Location::none, Location::identifier_only}) {
+    SCOPED_TRACE(kind == Location::none ? "no location record" : "an identifier only");
+    test_support::Temporary_folder folder;
+    const fs::path database = make_database(folder.path(), kind);
+    std::ostringstream out, errors;
+    EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998", "1998"}, out, errors), 1);
+    EXPECT_EQ(errors.str(),
+              "error: " + database.string() + ": holds no location record with a place; nothing written\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(fs::exists(folder.path() / "plot.met"));
+    EXPECT_FALSE(fs::exists(folder.path() / "plot.brk"));
+  }
+}
+
 TEST(Wendrassil, AnExportThatWritesNothingFails) {
   test_support::Temporary_folder folder;
-  const fs::path database = make_database(folder.path(), true);
+  const fs::path database = make_database(folder.path(), Location::none);
   std::ostringstream out, errors;
-  EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998", "1998"}, out, errors), 1);
-  EXPECT_NE(errors.str().find("holds no location record; nothing written"), std::string::npos);
   EXPECT_EQ(Wendrassil::run({"export", database.string(), "2000", "2001"}, out, errors), 1);
   EXPECT_NE(errors.str().find("holds no data in the years 2000 to 2001"), std::string::npos);
   EXPECT_EQ(Wendrassil::run({"export", database.string(), "1998"}, out, errors), 1);

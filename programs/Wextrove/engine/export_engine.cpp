@@ -15,6 +15,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/quality/quality.h"
 #include "orvex/string/ascii.h"
+#include "zeb/library/database_file_check.h"
 #include "zeb/library/database_update.h"
 #include "zeb/library/time_query.h"
 
@@ -375,21 +376,26 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     }
     update.reset();
   };
-  // Opens the point's database; false (said) when it cannot be written.
-  auto open = [&] {
+  // The points file and the grids read: no database replaces one.
+  platform::os::Run_inputs inputs{points.points_file_name(), arguments.elevation_file_name};
+  for (const auto &grid : series.series)
+    if (grid) inputs.add(grid->get_file_name());
+  // Opens the point's database; false (said) when it cannot be written, or
+  // when it holds another place.
+  auto open = [&](const Geocoordinate &where) {
     std::string cause;
-    update = ZEB::Database_update::begin(file_name, cause, {.waiting = [&] {
-                                           log << "Waiting for " << file_name
-                                               << ": another program is reading or writing it" << std::endl;
-                                         }});
+    Geolocation point;
+    point.set_geocoordinate(where);
+    update = ZEB::Database_update::begin(file_name, ZEB::Station_written::known(point, ZEB::Identity::point), inputs,
+                                         cause, {.waiting = &log});
     if (!update) {
       errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
       return false;
     }
-    database = std::make_unique<VD_ZEB::Database_file_indexed>(
-        update->working().c_str(), update->existed() ? ORVEX::binary_mode_read_write : ORVEX::binary_mode_write, false);
+    database = std::make_unique<VD_ZEB::Database_file_indexed>(update->access(), false);
     if (!database->initialize()) {
-      errors << "error: cannot open the database " << file_name << std::endl;
+      errors << "error: cannot open the database " << file_name << ": "
+             << ZEB::database_fault(update->working()).value_or("it does not read as a ZEB database") << std::endl;
       database.reset();
       update.reset();
       return false;
@@ -411,7 +417,7 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
       close();
       file_name = (fs::path(arguments.target_path) / (label + ".ZEB")).string();
       if (arguments.is_verbose(2)) log << '\n' << file_name;
-      if (!open()) {
+      if (!open(where)) {
         ++failures;
         previous_label.clear();
         continue;

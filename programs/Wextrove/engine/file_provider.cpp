@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "platform/http/session.h"
+#include "platform/os/file_system.h"
 #include "programs/Wextrove/engine/wextrove_arguments.h"
 
 namespace Quentrel::Database {
@@ -199,13 +201,23 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
     ++failures;
     return false;
   }
-  const std::string partial = file_name + ".part";
+  // The answer goes to a new working file beside the file, made exclusively
+  // under a name of its own: nothing that stands at another name (a link, a
+  // FIFO) is followed, emptied or waited on. It is renamed into place only
+  // when whole, and removed otherwise.
+  const std::optional<std::string> partial = platform::os::make_file_beside(file_name, partial_tag);
+  if (!partial) {
+    errors << "error: cannot write " << file_name << ": " << platform::os::last_failure().text << std::endl;
+    ++failures;
+    return false;
+  }
   bool requested = false;
   std::string cause;
   {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      errors << "error: cannot write " << partial << std::endl;
+    std::ofstream out;
+    if (!platform::os::open_for_writing(*partial, out)) {
+      errors << "error: cannot write " << *partial << ": " << platform::os::last_failure().text << std::endl;
+      platform::os::remove_file(*partial);
       ++failures;
       return false;
     }
@@ -214,24 +226,24 @@ bool Downloader::fetch(const std::string &URL, const std::string &file_name) {
     if (requested && out.fail()) cause = "the answer could not be written";
     requested = requested && !out.fail();
   }
-  std::error_code failed;
-  const uintmax_t size = fs::file_size(partial, failed);
+  const std::uint64_t size = platform::os::file_size(*partial).value_or(0);
   char magic[3] = {0, 0, 0};
-  if (!failed && size >= 3) std::ifstream(partial, std::ios::binary).read(magic, 3);
+  std::ifstream in;
+  if (size >= 3 && platform::os::open_regular(*partial, in)) in.read(magic, 3);
   bool kept = false;
   if (!requested) {
     errors << "error: failed Internet request: " << URL << ": " << cause << std::endl;
-  } else if (failed || size == 0) {
+  } else if (size == 0) {
     errors << "error: download empty (deleting): " << file_name << std::endl;
   } else if (magic[0] != 'C' || magic[1] != 'D' || magic[2] != 'F') {
     errors << "error: download is not a netCDF classic file (deleting): " << file_name << std::endl;
   } else {
-    fs::rename(partial, file_name, failed);
-    kept = !failed;
-    if (failed) errors << "error: cannot write " << file_name << ": " << failed.message() << std::endl;
+    // The working file goes with a failure too.
+    kept = platform::os::put_in_place(*partial, file_name);
+    if (!kept) errors << "error: cannot write " << file_name << ": " << platform::os::last_failure().text << std::endl;
   }
   if (!kept) {
-    fs::remove(partial, failed);
+    platform::os::remove_file(*partial);
     ++failures;
     std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
     return false;

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quentrel::Database {
@@ -69,8 +70,10 @@ std::string compose_URL(const std::string &base_URL, const std::string &variable
                         uint8_t scenario_index);
 std::string compose_elevation_URL(const std::string &base_URL, const std::string &extent_query);
 
-// The downloads of one run: every file is fetched to a temporary name and
-// kept only when the answer was a 2xx with a non-empty netCDF body.
+// The downloads of one run: every file is fetched to a new working file
+// beside it (`.NAME.part-XXXXXX`, made exclusively: nothing planted at a
+// name is followed) and renamed into place only when the answer was a 2xx
+// with a non-empty netCDF body; the working file is removed otherwise.
 class Downloader {
 public:
   // The base URL from the setting WEXTROVE_NCSS_URL (environment); the
@@ -78,6 +81,9 @@ public:
   Downloader(std::ostream &log, std::ostream &errors);
   // True when the file was fetched and kept; failures said on errors.
   bool fetch(const std::string &URL, const std::string &file_name);
+
+  // The tag of the working files' names.
+  static constexpr std::string_view partial_tag = "part-";
 
   std::ostream &log;     // not owned
   std::ostream &errors;  // not owned

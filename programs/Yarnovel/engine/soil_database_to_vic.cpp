@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 
 #include "USDA/NRCS/soil_generator.h"
+#include "orvex/OS/directory_entry_name.h"
 
 namespace {
 
@@ -70,7 +73,40 @@ bool Soil_database_to_VIC::initialize() {
   NLDAS_provider = std::make_unique<NLDAS::Soil_provider>(*NLDAS_database, log);
   const uint32_t read = load_calibrated_cells();
   write_header();
-  return base && read > 0 && !calibrated_reading_stopped && survey_tables_found();
+  return base && read > 0 && !calibrated_reading_stopped && soil_files_replace_no_input() && survey_tables_found();
+}
+
+platform::os::Run_inputs Soil_database_to_VIC::run_inputs() const {
+  platform::os::Run_inputs inputs{vic_arguments.VIC, vic_arguments.response_file_name};
+  if (const ORVEX::OS::FS::Path_discovery_cowl *discovery = vic_arguments.geocoordinates.get_points()) {
+    auto it = discovery->get_found().iterator();
+    for (ORVEX::Item *item = it->first(); item; item = it->next())
+      if (const auto *name = dynamic_cast<const ORVEX::OS::Directory_entry_name *>(item)) inputs.add(name->c_str());
+  }
+  return inputs;
+}
+
+bool Soil_database_to_VIC::soil_files_replace_no_input() {
+  const platform::os::Run_inputs inputs = run_inputs();
+  // A map unit's soil file is written when one of its cells has a calibrated record.
+  std::set<std::string> map_units;
+  auto it = cells->iterator();
+  for (ORVEX::Item *item = it->first(); item; item = it->next()) {
+    const auto *cell = dynamic_cast<const Cell_DB_VIC_point *>(item);
+    if (!cell || !VD::is_plain_file_name(cell->identifier)) continue;
+    const Geocoordinate *point = cell->coordinate.get_geocoordinate();
+    if (point && calibrated.find(*point)) map_units.insert(cell->identifier);
+  }
+  bool none = true;
+  for (const std::string &map_unit : map_units) {
+    const std::string file = soil_database.file_for(map_unit);
+    if (const std::optional<std::string> refusal = inputs.refusal(file)) {
+      log << "error: the soil file " << file << " of map unit " << map_unit << " is not written: " << *refusal
+          << "; it is left as it was" << std::endl;
+      none = false;
+    }
+  }
+  return none;
 }
 
 uint32_t Soil_database_to_VIC::load_calibrated_cells() {

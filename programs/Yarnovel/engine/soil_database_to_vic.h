@@ -9,6 +9,7 @@
 #include <string>
 
 #include "VD_suite/soil/brambolet_engine.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Yarnovel/engine/cell_db_vic_points.h"
 #include "programs/Yarnovel/engine/nldas_database.h"
 #include "programs/Yarnovel/engine/vic_soil_database.h"
@@ -45,6 +46,9 @@ public:
   // The number of calibrated records read.
   uint32_t load_calibrated_cells();
   bool write_header();
+  // Whether no soil file the run writes is one of its inputs (the calibrated
+  // file, a points table, the response file); each that is is named.
+  bool soil_files_replace_no_input();
   // Whether every survey provider finds its map unit table; each missing one named.
   bool survey_tables_found();
   // Whether a survey table the run indexed could not be read whole or had
@@ -54,6 +58,8 @@ public:
   unsigned soil_files_unwritten() const { return soil_database.unwritten; }
 
 private:
+  platform::os::Run_inputs run_inputs() const;
+
   Arguments &vic_arguments;
   const uint8_t detail_level;
   std::ostream &data;

@@ -15,6 +15,8 @@
 
 #include "Verdano/source/soil_texture_hydraulics.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/testdata/folder_snapshot.h"
+#include "platform/os/testdata/named_like_input.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Yarnovel/engine/yarnovel_program.h"
@@ -158,6 +160,34 @@ TEST_F(Soil_database_to_VIC, ASoilFileReplacesALinkAtItsPathAndLeavesAFileOfOthe
     ORVEX::VV_File file((folder / made).c_str());
     EXPECT_TRUE(file.get(soil)) << made;
   }
+}
+
+// A map unit's soil file that is one of the run's inputs (the calibrated
+// file by any name the two share, the cell table) is refused by name before
+// anything is written: no record, no soil file, every file as it was.
+TEST_F(Soil_database_to_VIC, ASoilFileNamedLikeAnInputIsRefusedBeforeAnythingIsWritten) {
+  const std::string calibrated = test_support::read_file(folder / "cal.txt").value_or("");
+  const fs::path output = fs::current_path() / "100.sil";
+  const auto refused = [&](const std::string &what, const std::vector<std::string> &words, const std::string &input) {
+    const auto before = test_support::folder_snapshot(folder.path());
+    const Run_result result = run(words);
+    EXPECT_EQ(result.status, 1) << what << ": " << result.errors;
+    EXPECT_NE(result.errors.find("error: the soil file " + output.string() + " of map unit 100 is not written: " +
+                                 test_support::same_file_refusal(input) + "; it is left as it was\n"),
+              std::string::npos)
+        << what << ": " << result.errors;
+    EXPECT_TRUE(result.data.empty()) << what;
+    EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << what;
+  };
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    const std::string input = test_support::plant_named_like(c, output, folder / "calibrated.txt", calibrated);
+    refused(c.what, {"VIC=" + input, "layers=5", "--tabular=tabular"}, input);
+    for (const fs::path &planted :
+         {output, folder.path() / "calibrated.txt", test_support::in_other_letter_case(output)})
+      fs::remove(planted);
+  }
+  fs::create_hard_link(folder / "cells.DBF", output);
+  refused("the cell table", {"VIC=cal.txt", "layers=5", "--tabular=tabular"}, folder / "cells.DBF");
 }
 
 TEST_F(Soil_database_to_VIC, ANamedPointsTableThatCannotBeReadFailsTheRunBeforeAnythingIsConverted) {

@@ -33,6 +33,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,8 @@ int main(int argc, char **argv) {
                                           ? management_irrigation(scenario.fixed_management.c_str())
                                       : output == "zeros" ? std::map<int, float>()
                                                           : base_irrigation();
-    ZEB::Database_file_indexed database(daily.c_str(), ORVEX::binary_mode_write, output == "float16");
+    zeb_test::Written_database writing(daily.c_str(), zeb_test::Written_database::Start::empty);
+    ZEB::Database_file_indexed database(writing.access(), output == "float16");
     if (!database.initialize()) return 5;
     const ZEB::Data_record_creation_layout layout(0x20, output == "precipitation" ? 0x05820001 : 0x85510001, 0x2043,
                                                   0x1900, 0x1A00, 0);
@@ -102,6 +104,7 @@ int main(int argc, char **argv) {
                          layout, created, false);
     }
     if (!database.finish()) return 5;
+    writing.commit();
     if (output == "truncated") fs::resize_file(daily, fs::file_size(daily) - 100);
   }
   std::ofstream(folder / "harvest.htm") << "<html><body>harvest</body></html>\n";

@@ -1,6 +1,8 @@
 """A dBase III table of points, written from the format's published layout
 and checked with python3-dbfread: identifier, latitude, longitude,
-elevation; one row at 0, 0 (no point)."""
+elevation; by default one row at 0, 0 (no point). Other rows may be given
+as JSON after the file name: [["P1", 10.5, 20.25, 300.0], ...]."""
+import json
 import struct
 import sys
 
@@ -8,6 +10,8 @@ import dbfread
 
 FIELDS = [('SITE', 'C', 10, 0), ('LAT', 'N', 10, 5), ('LON', 'N', 11, 5), ('ELEV', 'N', 7, 1)]
 ROWS = [('P1', 10.5, 20.25, 300.0), ('ZERO', 0.0, 0.0, 0.0), ('P/3', -12.125, 30.5, 12.5)]
+if len(sys.argv) > 2:
+    ROWS = [tuple(row) for row in json.loads(sys.argv[2])]
 
 record_length = 1 + sum(f[2] for f in FIELDS)
 header_length = 32 + 32 * len(FIELDS) + 1

@@ -207,7 +207,7 @@ Weather *Crop_calibration::get_weather() {
   auto database = std::make_unique<Weather_ZEB_database>(path, 1, 0);
   // A file that is no ZEB database gives no weather either.
   if (!database->is_open()) return nullptr;
-  const Geolocation *geolocation = database->get_geolocation();
+  const Geolocation *geolocation = database->get_place();
   const double longitude = geolocation ? geolocation->longitude : 0.0;
   // The qualities of the database are kept as they are (no measured
   // override), and nothing is written into the file.

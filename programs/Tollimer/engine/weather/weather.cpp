@@ -159,7 +159,7 @@ Weather_day::Weather_day(Weather_ZEB_database *database_, bool measured_override
   const auto linked = network_parameters();
   atmospheric_pressure.set_network_bit(static_cast<int8_t>(linked.size()));
   vapor_pressure_deficit_daytime.set_network_bit(static_cast<int8_t>(linked.size() + 1));
-  atmospheric_pressure.geolocation = get_geolocation();
+  atmospheric_pressure.geolocation = get_place();
   vapor_pressure_deficit_daytime.vapor_pressure_deficit_max = &vapor_pressure_deficit_max;
   vapor_pressure_deficit_daytime.vapor_pressure_deficit_fullday = &vapor_pressure_deficit_fullday;
 }

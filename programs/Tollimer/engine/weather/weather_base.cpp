@@ -15,6 +15,10 @@ const Geolocation *geolocation_of(Weather_ZEB_database *database) {
   return database != nullptr ? database->get_geolocation() : nullptr;
 }
 
+const Geolocation *place_of(Weather_ZEB_database *database) {
+  return database != nullptr ? database->get_place() : nullptr;
+}
+
 // The height of the wind measurement; one that is not a height above the
 // roughness of the surface (the logarithmic profile needs more than 0.1 m)
 // counts as the standard 2 m.
@@ -51,7 +55,7 @@ const std::vector<float> &Weather_base::Time_step_variable_estimator::day_values
 
 Weather_base::Weather_base(Weather_ZEB_database *database_, bool measured_override_, bool, uint8_t snow_pack_selector,
                            double slope_percent, double aspect_degrees, bool canopy, bool)
-    : Sky(0x28804C06, geolocation_of(database_)),
+    : Sky(0x28804C06, place_of(database_)),
       Wind(screening_height_of(database_), 2.0),
       database(database_),
       measured_override(measured_override_) {

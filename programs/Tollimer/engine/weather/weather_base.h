@@ -176,6 +176,7 @@ public:
     return database ? database->get_location_parameters() : nullptr;
   }
   const Geolocation *get_geolocation() const { return database ? database->get_geolocation() : nullptr; }
+  const Geolocation *get_place() const { return database ? database->get_place() : nullptr; }
   double get_latitude_deg() const { return site.latitude; }
   double get_latitude_rad() const { return site.latitude * 0.017453293; }
   double get_longitude_deg() const { return site.longitude; }

@@ -370,6 +370,13 @@ const Geolocation *Weather_ZEB_database::get_geolocation() {
   return location ? location->get_geolocation() : nullptr;
 }
 
+const Geolocation *Weather_ZEB_database::get_place() {
+  if (file.is_open())
+    if (const ZEB::Geolocation_record *record = file.get_database()->get_geolocation_record())
+      if (record->geolocation.presence & Geolocation::geocoordinate_present) return &record->geolocation;
+  return location ? location->get_geolocation() : nullptr;
+}
+
 const char *Weather_ZEB_database::get_description(std::string &text) {
   text = location ? location->get_description() : std::string();
   if (text.empty())

@@ -169,6 +169,9 @@ public:
   // The file's geolocation record, else that of the location parameters,
   // else null.
   const Geolocation *get_geolocation();
+  // The place of the site: as get_geolocation, but a file's record without
+  // coordinates (an identifier or a name alone) is no place.
+  const Geolocation *get_place();
   const char *get_description(std::string &text);
 
   // Number of day values written back during the run (never to the file).

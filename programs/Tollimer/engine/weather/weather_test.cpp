@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/weather/atmospheric_pressure.h"
 #include "common/weather/daily_weather_access.h"
 #include "platform/os/testdata/run_program.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
@@ -71,6 +72,24 @@ TEST(Weather, LoadsTheDayWithItsQualities) {
   EXPECT_NEAR(w.get_air_temperature_min_tomorrow(), 14.0, 1e-5);
   EXPECT_NEAR(w.get_air_temperature_max_of(2023186), 20.0, 1e-5);
   EXPECT_NEAR(w.get_precipitation_of(2023186), 0.0032, 1e-8);
+}
+
+// A location record that holds only an identifier gives no place: the site
+// is as without a record (the sun at 0 degrees, the pressure of the
+// standard 200 m), never at the record's unset coordinates and 840 m.
+TEST(Weather, ALocationRecordWithoutCoordinatesGivesNoSite) {
+  Temp_file file{"named.zeb"};
+  weather_fixture::Station station;
+  station.placed = false;
+  weather_fixture::write_zeb_from_csv(std::filesystem::path(TESTDATA_DIR) / "example_july.csv", file.path, station);
+  Weather_ZEB_database database(file.path.string(), 1, 0);
+  ASSERT_TRUE(database.is_open());
+  ASSERT_NE(database.get_geolocation(), nullptr);
+  EXPECT_EQ(database.get_place(), nullptr);
+  Weather w(&database, nullptr, true, true, true);
+  w.set_date(2023187);
+  EXPECT_EQ(w.get_latitude_deg(), 0.0);
+  EXPECT_NEAR(w.get_atmospheric_pressure(), Atmospheric_pressure(200.0).calc_pressure(), 1e-9);
 }
 
 TEST(Weather, FaoExample18ReferenceEvapotranspiration) {

@@ -22,6 +22,8 @@ struct Station {
   float longitude = 4.35f;
   float elevation = 100.0f;
   float screening_height = 2.0f;
+  // False: the location record holds only the station's identifier, no place.
+  bool placed = true;
 };
 
 // The CSV has a header row: "year,doy" and any of the columns tmax, tmin,
@@ -53,11 +55,16 @@ inline void write_zeb_from_csv(const std::filesystem::path &csv, const std::file
   }
   ::Weather_ZEB_database database(zeb.string().c_str(), 3, static_cast<uint8_t>(quality), nullptr);
   Geolocation location;
-  location.set_latitude_and_presence(station.latitude);
-  location.set_longitude_and_presence(station.longitude);
-  location.set_elevation_meter(station.elevation);
-  location.screening_height = station.screening_height;
-  location.presence |= Geolocation::screening_height_present;
+  if (station.placed) {
+    location.set_latitude_and_presence(station.latitude);
+    location.set_longitude_and_presence(station.longitude);
+    location.set_elevation_meter(station.elevation);
+    location.screening_height = station.screening_height;
+    location.presence |= Geolocation::screening_height_present;
+  } else {
+    location.station_ID = "1018610";
+    location.presence = Geolocation::station_ID_present;
+  }
   database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -20,6 +20,7 @@
 #include "programs/Tollimer/engine/weather/weather_interface.h"
 #include "zeb/library/data_record_creation_layout.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 
 namespace calibration_test {
@@ -30,7 +31,8 @@ inline constexpr uint32_t Tmin_code = 0x03870001;
 // Rows "YYYYDDD,Tmax,Tmin" (a blank field: no value stored) into a new ZEB
 // database.
 inline bool write_daily_database(const std::string &path, const std::string &csv) {
-  ZEB::Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read_write, false);
+  zeb_test::Written_database writing(path.c_str());
+  ZEB::Database_file_indexed file(writing.access(), false);
   if (!file.initialize()) return false;
   const ZEB::Data_record_creation_layout max_layout(0x20, Tmax_code, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
   const ZEB::Data_record_creation_layout min_layout(0x20, Tmin_code, 0x0100, ZEB::UT_day, ZEB::UT_year, 0);
@@ -101,7 +103,8 @@ inline std::vector<Unreadable_weather> unreadable_weather_files(const std::strin
 class Zeb_daily_weather : public Tollimer::Calibration_weather, private Tollimer::Weather_for_crop_interface {
 public:
   explicit Zeb_daily_weather(const std::string &path)
-      : file(std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ORVEX::binary_mode_read, false)) {
+      : file(std::make_unique<ZEB::Database_file_indexed>(path.c_str(), ZEB::Read_mode(ORVEX::binary_mode_read),
+                                                          false)) {
     opened = file->initialize();
   }
   void change_date_to(const ORVEX::Date_const &date) override {
