@@ -581,32 +581,35 @@ std::uint32_t Falvenor_convertor::export_metadata_fields() {
       case Field_data_clad::ZEB_location:
         if (location) {
           const Geolocation &where = location->get_geolocation();
+          // A record without the coordinates' presence holds no place: its
+          // "not set" values are never written as one.
+          const bool placed = where.presence & Geolocation::geocoordinate_present;
           switch (field->location_variable.get_int32()) {
             case Location_var_clad::station_ID:
               text(where.station_ID.empty() && where.station_number ? std::to_string(where.station_number)
                                                                     : where.station_ID);
               break;
             case Location_var_clad::latitude_decimal_degrees:
-              number(where.latitude, field->precision);
+              if (placed) number(where.latitude, field->precision);
               break;
             case Location_var_clad::longitude_decimal_degrees:
-              number(where.longitude, field->precision);
+              if (placed) number(where.longitude, field->precision);
               break;
             case Location_var_clad::latitude_deg_min_sec: {
               std::string dms;
-              text(append_degrees_minutes_seconds(where.latitude, false, field->precision, dms));
+              if (placed) text(append_degrees_minutes_seconds(where.latitude, false, field->precision, dms));
               break;
             }
             case Location_var_clad::longitude_deg_min_sec: {
               std::string dms;
-              text(append_degrees_minutes_seconds(where.longitude, true, field->precision, dms));
+              if (placed) text(append_degrees_minutes_seconds(where.longitude, true, field->precision, dms));
               break;
             }
             case Location_var_clad::elevation_meters:
-              number(where.elevation, field->precision);
+              if (placed) number(where.elevation, field->precision);
               break;
             case Location_var_clad::elevation_feet:
-              number(where.elevation / 0.3048, field->precision);
+              if (placed) number(where.elevation / 0.3048, field->precision);
               break;
             case Location_var_clad::country_name:
               text(where.country);

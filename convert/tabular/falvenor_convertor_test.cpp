@@ -633,6 +633,46 @@ TEST_F(Falvenor_convertor_files, ExportsAWorkbookThatTheOutsideReaderReads) {
             "2001.0|3.0|-99|-99\n");
 }
 
+// A location record that names its station by key alone holds no place: a
+// workbook's latitude, longitude and elevation cells stay empty, never the
+// record's "not set" values.
+TEST_F(Falvenor_convertor_files, AStationWithoutAPlaceExportsNoCoordinates) {
+  {
+    zeb_test::Written_database writing(path("keyed.ZEB").c_str(), zeb_test::Written_database::Start::empty);
+    ZEB::Database_file_indexed database(writing.access(), false);
+    ASSERT_TRUE(database.initialize());
+    Geolocation where;
+    where.station_ID = "1018610";
+    where.presence = Geolocation::station_ID_present;
+    database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(where));
+    const ZEB::Data_record_creation_layout layout(0x20, precipitation, 0x2043, 0x1900, 0x1A00, 0);
+    const ZEB::Time_query_single_date query(2007001.0, 0x1900, ZEB::Time_query::at);
+    ORVEX::Quality_clad measured(0);
+    bool created = false;
+    database.set_value(1.5f, query, 0x2043, measured, layout, created, false);
+    ASSERT_TRUE(database.finish());
+  }
+  write_text(path("book.TDF"),
+             "[format]\nmetadata_field:count=4\ncolumn:count=2\n[column_headers]\nrows=1\n"
+             "[metadata_field:1]\nrow=1\ncol=2\nfield=ZEB_location\nlocation_variable=station_ID\n"
+             "[metadata_field:2]\nrow=1\ncol=3\nfield=ZEB_location\nlocation_variable=latitude_decimal_degrees\n"
+             "[metadata_field:3]\nrow=1\ncol=4\nfield=ZEB_location\nlocation_variable=longitude_decimal_degrees\n"
+             "[metadata_field:4]\nrow=1\ncol=5\nfield=ZEB_location\nlocation_variable=elevation_meters\n"
+             "[column:1]\nname=date\ndata_type=date\nunits=date\nunits_caption=YYYY-MM-DD\nrecord_date=true\n"
+             "[column:2]\nname=precip\ndata_type=float32\nunits=mm\nvariable_code=5820001\n");
+  const tdf_test::Run run = run_convertor({"export", path("keyed.ZEB"), path("keyed.xls"), path("book.TDF")});
+  ASSERT_FALSE(run.error) << run.errors;
+  const test_support::Program_output cells =
+      test_support::run_program({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet 1')\n"
+                                 "row = sheet.row_values(0) + [''] * 5\n"
+                                 "print('|'.join(str(row[c]) for c in range(1, 5)))\n",
+                                 path("keyed.xls")});
+  ASSERT_EQ(cells.status, 0) << "python3-xlrd could not read the workbook";
+  EXPECT_EQ(cells.output, "1018610|||\n");
+}
+
 TEST_F(Falvenor_convertor_files, ExportsThePreambleCaptionRowsAndUnitsRow) {
   {
     zeb_test::Written_database writing(path("farm.ZEB").c_str(), zeb_test::Written_database::Start::empty);

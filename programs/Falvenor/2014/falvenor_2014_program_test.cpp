@@ -2,6 +2,7 @@
 // daily records through a response file, exported again to a text table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -98,6 +99,82 @@ TEST_F(Falvenor_program, NeverRewritesATableNamedFirst) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("is not a convert response file"), std::string::npos) << run.output;
   EXPECT_EQ(tdf_test::read_text(path("table.txt")), "year,doy,rain\n2014,1,0.5\n");
+}
+
+// The program installed in a suite (a link in Suite/ZEB/convert) finds the
+// NCDC station list below the suite's ZEB folder: a table named after its
+// station (1995.txt) goes into 1995.ZEB at the list's place, and a database
+// of the station at another place is refused by its place, as one of another
+// station is by its key when no list is installed; a rerun of the station
+// is taken.
+TEST_F(Falvenor_program, FindsTheStationListOfTheSuiteItIsInstalledIn) {
+  std::filesystem::create_directories(path("Suite/Nimbrel"));
+  std::filesystem::create_directories(path("Suite/ZEB/convert"));
+  std::filesystem::create_directories(path("Suite/ZEB/stations/NCDC"));
+  std::filesystem::create_symlink(FALVENOR_PROGRAM, path("Suite/ZEB/convert/Falvenor"));
+  const auto install_list = [&](const std::string &station, int latitude) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%-6s %-6s%-30s%-32s%-3s%-26s%3d%7d%7d%.1f", station.c_str(), "99999", "ALPHA",
+                  "UNITED STATES", "AL", "SOME COUNTY", 1, latitude, -11815, 50.5);
+    write_text(path("Suite/ZEB/stations/NCDC/sodstn.txt"), std::string("heading one\nheading two\n") + line + "\n");
+  };
+  // The description's name chooses the NCDC network.
+  write_text(path("NCDC.TDF"),
+             "[format]\ncolumn:count=3\n[column_headers]\nrows=1\n[detail_lines]\n"
+             "time_step_units=d\n"
+             "[column:1]\nname=year\ndata_type=int16\nunits=year\nrecord_date=true\n"
+             "[column:2]\nname=doy\ndata_type=int16\nunits=DOY\nrecord_date=true\n"
+             "[column:3]\nname=tmax\ndata_type=float32\nunits=\xB0"
+             "C\nprecision=1\nvariable_code=2870001\n");
+  for (const char *station : {"1995", "1996"})
+    write_text(path(std::string(station) + ".txt"), "year\tdoy\ttmax\n2021\t1\t14.5\n");
+  const auto import = [&](const std::string &table) {
+    write_text(path("import.rsp"), "[convert]\noperation=import\nformat_filename=NCDC.TDF\ntarget_filename=" + table +
+                                       "\nZEB_filename=db.ZEB\n");
+    return test_support::run_program(
+        {"/usr/bin/env", "XDG_DATA_HOME=" + path("data_home"), path("Suite/ZEB/convert/Falvenor"), "import.rsp"},
+        {true, {}}, folder.path().string());
+  };
+  const std::string database = path("1995.ZEB");
+
+  install_list("1995", 4630);
+  test_support::Program_output run = import("1995.txt");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NEAR(stored_value(database, max_temperature, 2021001).value, 14.5f, 1e-4);
+  {
+    ZEB::Database_file_indexed opened(database.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(opened.initialize());
+    ASSERT_NE(opened.get_geolocation_record(), nullptr);
+    EXPECT_NEAR(opened.get_geolocation_record()->get_geolocation().latitude, 46.5, 1e-3);
+  }
+  run = import("1995.txt");
+  EXPECT_EQ(run.status, 0) << "a rerun of the station at its place: " << run.output;
+
+  // The list now places the station one degree south: its database is refused.
+  install_list("1995", 4530);
+  std::string before = tdf_test::read_text(database);
+  run = import("1995.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("at 46.5"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("at 45.5"), std::string::npos) << run.output;
+  EXPECT_TRUE(tdf_test::read_text(database) == before) << "the database changed";
+
+  // Without a list, the station is its key: the database of station 1996
+  // under the name 1995.ZEB is refused, and the station's own is taken.
+  std::filesystem::remove(path("Suite/ZEB/stations/NCDC/sodstn.txt"));
+  std::filesystem::remove(database);
+  ASSERT_EQ(import("1996.txt").status, 0);
+  std::filesystem::rename(path("1996.ZEB"), database);
+  before = tdf_test::read_text(database);
+  run = import("1995.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("holds station 1996, not station 1995"), std::string::npos) << run.output;
+  EXPECT_TRUE(tdf_test::read_text(database) == before) << "the database changed";
+  std::filesystem::remove(database);
+  ASSERT_EQ(import("1995.txt").status, 0);
+  run = import("1995.txt");
+  EXPECT_EQ(run.status, 0) << "a rerun of the station by its key: " << run.output;
+  EXPECT_NEAR(stored_value(database, max_temperature, 2021001).value, 14.5f, 1e-4);
 }
 
 // The entry hands its words to the run and its streams to what the run says;
