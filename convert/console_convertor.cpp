@@ -166,7 +166,7 @@ Database_file_indexed *Convertor::open_database(const std::string &file) {
   // its old contents until the copy is finished.
   std::string cause;
   std::optional<ZEB::Database_update> update =
-      ZEB::Database_update::begin(*name, station_written(), inputs_of(arguments), cause, {.waiting = &log});
+      ZEB::Database_update::begin(*name, station_written(), inputs_of(arguments), cause, {.waiting = &errors});
   if (!update) {
     report("error: cannot write the ZEB database " + *name + ": " + cause);
     return nullptr;

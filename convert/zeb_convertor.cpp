@@ -151,7 +151,7 @@ ZEB::Station_database *ZEB_convertor::get_station_ZEB_file(const std::string &st
     written.presence |= Geolocation::station_ID_present;
   }
   auto opened = std::make_unique<ZEB::Station_database>(station_key, native, ZEB::Station_written::known(written),
-                                                        run_inputs(), &out, [this] {
+                                                        run_inputs(), &errors, [this] {
                                                           for (const auto &held : station_databases) held->finish();
                                                         });
   if (const std::optional<std::string> &fault = opened->fault()) {

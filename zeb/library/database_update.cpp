@@ -5,6 +5,7 @@
 #include "zeb/library/database_file.h"
 #include "zeb/library/database_file_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -28,7 +29,19 @@ bool has_number(const Geolocation &station) {
   return (station.presence & Geolocation::station_number_present) && station.station_number != 0;
 }
 
-bool has_place(const Geolocation &station) { return station.presence & Geolocation::geocoordinate_present; }
+// A place is coordinates marked present that are numbers.
+bool has_place(const Geolocation &station) {
+  return (station.presence & Geolocation::geocoordinate_present) && std::isfinite(station.latitude) &&
+         std::isfinite(station.longitude);
+}
+
+// Whether two places lie within the source formats' rounding of each other
+// (the longitudes across the antimeridian too).
+bool same_place(const Geolocation &a, const Geolocation &b) {
+  const double longitudes = std::fabs(double(a.longitude) - double(b.longitude));
+  return std::fabs(double(a.latitude) - double(b.latitude)) <= same_place_degrees &&
+         std::min(longitudes, 360.0 - longitudes) <= same_place_degrees;
+}
 
 // Whether a location names a station at all: by a key or by a place.
 bool names_station(const Geolocation &station) {
@@ -39,12 +52,16 @@ bool names_station(const Geolocation &station) {
 // the one written; none when it names none, or cannot be read (its readers
 // refuse it then). Read under the run's own lock: a reader of this process
 // does not wait for it.
-std::optional<std::string> held_by_other(const std::string &path, const Geolocation &station) {
+std::optional<std::string> held_by_other(const std::string &path, const Station_written &written) {
   if (database_fault(path)) return std::nullopt;
   Database_file held(path.c_str(), ORVEX::binary_mode_read, true);
   if (!held.initialize()) return std::nullopt;
   const Geolocation_record *record = held.get_geolocation_record();
-  return record ? other_station(record->get_geolocation(), station) : std::nullopt;
+  if (!record) return std::nullopt;
+  // A copy of a source that names no station never replaces a station's database.
+  if (written.is_copy() && names_station(record->get_geolocation()) && !names_station(written.station()))
+    return "station " + station_words(record->get_geolocation()) + ", and the copy's source names no station";
+  return other_station(record->get_geolocation(), written.station());
 }
 
 }  // namespace
@@ -65,7 +82,9 @@ Station_written Station_written::known(const Geolocation &station, Identity iden
 Station_written Station_written::of_database(const std::string &path) {
   Database_file held(path.c_str(), ORVEX::binary_mode_read, false);
   const Geolocation_record *record = held.initialize() ? held.get_geolocation_record() : nullptr;
-  return known(record ? record->get_geolocation() : Geolocation());
+  Station_written written = known(record ? record->get_geolocation() : Geolocation());
+  written.kind = Kind::copy;
+  return written;
 }
 
 Station_written Station_written::at_first_record(Identity identity) {
@@ -109,7 +128,7 @@ std::optional<Database_update> Database_update::begin(const std::string &path, c
   update.was_there = !lock->made_file();
   if (update.was_there) platform::os::remove_stale_lock_file(lock->path());
   if (station.is_known() && update.was_there)
-    if (std::optional<std::string> other = held_by_other(lock->path(), station.station())) {
+    if (std::optional<std::string> other = held_by_other(lock->path(), station)) {
       cause = "it holds " + *other;
       return std::nullopt;
     }
@@ -129,12 +148,21 @@ std::optional<Database_update> Database_update::begin(const std::string &path, c
   const std::string working = working_file_of(lock->path());
   const bool made = platform::os::make_file_at(working);
   if (!made || (copied && !platform::os::copy_file(start, working, false))) {
-    cause = "no working copy can be made beside it: " + platform::os::last_failure().text;
+    cause = "no working copy can be made beside it (" + working + "): " + platform::os::last_failure().text;
     if (made) platform::os::remove_file(working);
     return std::nullopt;
   }
+  // A copy of another file is a whole database, or the update does not
+  // begin: a source cut while it was copied is never put in place.
+  if (copied && !options.start_from.empty())
+    if (const std::optional<std::string> fault = database_fault(working)) {
+      cause = "the copy of " + options.start_from + " is no whole database: " + *fault;
+      platform::os::remove_file(working);
+      return std::nullopt;
+    }
   update.working_name = working;
   update.lock = std::move(*lock);
+  update.inputs = inputs;
   return update;
 }
 
@@ -147,7 +175,8 @@ Database_update::Database_update(Database_update &&other) noexcept
       was_there(other.was_there),
       station_compared(other.station_compared),
       unchanged(other.unchanged),
-      identity(other.identity) {}
+      identity(other.identity),
+      inputs(other.inputs) {}
 
 Database_update &Database_update::operator=(Database_update &&other) noexcept {
   if (this != &other) {
@@ -159,6 +188,7 @@ Database_update &Database_update::operator=(Database_update &&other) noexcept {
     station_compared = other.station_compared;
     unchanged = other.unchanged;
     identity = other.identity;
+    inputs = other.inputs;
   }
   return *this;
 }
@@ -193,6 +223,11 @@ bool Database_update::put_in_place(std::string &cause) {
 }
 
 std::optional<std::string> Database_update::make_side_file(const std::string &name, std::string &cause) {
+  // A side file never replaces one of the run's inputs either.
+  if (const std::optional<std::string> input = inputs.refusal(name)) {
+    cause = *input;
+    return std::nullopt;
+  }
   const std::string working = working_file_of(name);
   if (working_name.empty() || !platform::os::make_file_at(working)) {
     cause = working_name.empty() ? std::string("no update is open") : platform::os::last_failure().text;
@@ -267,9 +302,7 @@ std::optional<std::string> other_station(const Geolocation &held, const Geolocat
   }
   if (has_place(held) && has_place(station)) {
     compared = true;
-    if (std::fabs(double(held.latitude) - double(station.latitude)) > same_place_degrees ||
-        std::fabs(double(held.longitude) - double(station.longitude)) > same_place_degrees)
-      differ = true;
+    if (!same_place(held, station)) differ = true;
   }
   // Both name a station, but nothing shows they are one.
   if (!compared && names_station(held) && names_station(station)) differ = true;

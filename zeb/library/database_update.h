@@ -55,7 +55,9 @@ public:
   // place before the working file is made. Copied.
   static Station_written known(const Geolocation &station, Identity identity = Identity::station);
   // The station of the database at path (its location record), for a copy
-  // derived from it; one that names none, or cannot be read, names none.
+  // derived from it that replaces the database in place: one that names a
+  // station is replaced only by a copy of that station, so a source that
+  // names none (or cannot be read) replaces only a database that names none.
   static Station_written of_database(const std::string &path);
   // Known only at its first record: the writer must admit it
   // (Database_update::admit_station) before the update is put in place.
@@ -64,7 +66,10 @@ public:
   // none, whose database the user named): the reason is said instead.
   static Station_written none(std::string reason);
 
-  bool is_known() const { return kind == Kind::known; }
+  bool is_known() const { return kind == Kind::known || kind == Kind::copy; }
+  // A copy that replaces what is in place: the source must name the
+  // station the database names.
+  bool is_copy() const { return kind == Kind::copy; }
   bool is_at_first_record() const { return kind == Kind::first_record; }
   bool is_none() const { return kind == Kind::none; }
   const Geolocation &station() const { return known_station; }
@@ -72,7 +77,7 @@ public:
   const std::string &reason_for_none() const { return reason; }
 
 private:
-  enum class Kind { known, first_record, none };
+  enum class Kind { known, copy, first_record, none };
   Station_written(Kind kind_, Identity identity) : kind(kind_), identity_(identity) {}
   Kind kind;
   Identity identity_;
@@ -173,6 +178,8 @@ private:
   bool station_compared = false;
   bool unchanged = false;
   Identity identity = Identity::station;
+  // The run's inputs: no side file replaces one either.
+  platform::os::Run_inputs inputs = platform::os::Run_inputs::none("no update is open");
 };
 
 // Why a database holding `held` is not the station `station`: "station A,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +77,9 @@ TEST(Database_update, AStationIsKnownByItsKeyAndItsPlace) {
       {"one number of one state", numbered(17, 72), numbered(17, 72), false},
       {"one number with a state code and without", uncoded(17), numbered(17, 72), true},
       {"one number without a state code, twice", uncoded(17), uncoded(17), false},
+      {"one place across the antimeridian", place_only(10, 179.999f), place_only(10, -179.999f), false},
+      {"coordinates that are no numbers are no place", station("OTHER", std::nanf(""), std::nanf("")),
+       place_only(-15.26f, -47.74f), true},
       {"a database naming nothing", Geolocation(), station("X", 1, 2), false},
       {"a writer naming nothing", station("X", 1, 2), Geolocation(), false},
   };
@@ -264,7 +268,7 @@ TEST_F(Database_update_files, TheWorkingFileIsTheDoorsOwnAndWhatIsPlantedAtItsNa
   fs::create_directory(path(".a.ZEB.updating"));
   std::string cause;
   EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
-  EXPECT_EQ(cause.rfind("no working copy can be made beside it: ", 0), 0u) << cause;
+  EXPECT_EQ(cause, "no working copy can be made beside it (" + path(".a.ZEB.updating") + "): Is a directory");
   EXPECT_EQ(test_support::read_file(path("a.ZEB")).value_or(""), "new");
 }
 
@@ -331,6 +335,65 @@ TEST_F(Database_update_files, ALockFileInTheWayIsNamed) {
   EXPECT_FALSE(ZEB::Database_update::begin(path("a.ZEB"), no_station, no_inputs, cause));
   EXPECT_EQ(cause.rfind("it cannot be locked for writing: it is a link in a loop", 0), 0u) << cause;
   EXPECT_TRUE(entries(".a.ZEB.updating").empty());
+}
+
+TEST_F(Database_update_files, ACopyReplacesOnlyADatabaseOfItsSourcesStationAndOnlyWhole) {
+  make_database(path("ridge.ZEB"), station("RF1", 44.25f, -116.75f));
+  make_database(path("valley.ZEB"), station("VP2", 45.5f, -118.25f));
+  make_database(path("unnamed.ZEB"), Geolocation());
+  const std::string before = test_support::read_file(path("ridge.ZEB")).value_or("");
+  const struct {
+    const char *what, *source;
+    const char *cause;  // none: the copy begins
+  } cases[] = {
+      {"another station's copy", "valley.ZEB",
+       "it holds station RF1 at 44.25, -116.75, not station VP2 at 45.5, -118.25"},
+      {"a copy of a source naming no station", "unnamed.ZEB",
+       "it holds station RF1 at 44.25, -116.75, and the copy's source names no station"},
+      {"its own station's copy", "ridge.ZEB", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cause;
+    std::optional<ZEB::Database_update> update =
+        ZEB::Database_update::begin(path("ridge.ZEB"), ZEB::Station_written::of_database(path(c.source)), no_inputs,
+                                    cause, {.start_from = path(c.source)});
+    EXPECT_EQ(update.has_value(), c.cause == nullptr) << cause;
+    if (c.cause) {
+      EXPECT_EQ(cause, c.cause);
+    }
+    update.reset();
+    EXPECT_EQ(test_support::read_file(path("ridge.ZEB")).value_or(""), before);
+  }
+  // A source cut short is no whole database: nothing is put in place.
+  const std::string valley = test_support::read_file(path("valley.ZEB")).value_or("");
+  std::ofstream(path("cut.ZEB"), std::ios::binary) << valley.substr(0, valley.size() - 3);
+  std::string cause;
+  EXPECT_FALSE(
+      ZEB::Database_update::begin(path("new.ZEB"), no_station, no_inputs, cause, {.start_from = path("cut.ZEB")}));
+  EXPECT_EQ(cause.rfind("the copy of " + path("cut.ZEB") + " is no whole database: ", 0), 0u) << cause;
+  EXPECT_FALSE(fs::exists(path("new.ZEB")));
+  EXPECT_EQ(entries(".new.ZEB."), std::vector<std::string>{});
+}
+
+TEST_F(Database_update_files, ASideFileIsPutInPlaceWithTheDatabaseAndNeverOverAnInput) {
+  std::ofstream(path("a.ZEB")) << "a database";
+  std::ofstream(path("run.rsp")) << "the run's response file";
+  std::string cause;
+  std::optional<ZEB::Database_update> update =
+      ZEB::Database_update::begin(path("a.ZEB"), no_station, {path("run.rsp")}, cause);
+  ASSERT_TRUE(update) << cause;
+  EXPECT_FALSE(update->make_side_file(path("run.rsp"), cause));
+  EXPECT_EQ(cause, "it is the run's input " + path("run.rsp") + " (they are the same file)");
+  const std::optional<std::string> log = update->make_side_file(path("a.ZEB.log"), cause);
+  ASSERT_TRUE(log) << cause;
+  EXPECT_EQ(*log, path(".a.ZEB.log.updating"));
+  std::ofstream(*log) << "the log";
+  std::ofstream(update->working(), std::ios::trunc) << "new";
+  ASSERT_TRUE(update->put_in_place(cause)) << cause;
+  EXPECT_EQ(test_support::read_file(path("a.ZEB.log")).value_or(""), "the log");
+  EXPECT_EQ(test_support::read_file(path("run.rsp")).value_or(""), "the run's response file");
+  EXPECT_EQ(entries(".a.ZEB"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -231,8 +231,8 @@ int Hobrenna_Convertor::import() {
 
   // Locked for the whole import: another run into the database waits. The
   // station is known from the data lines: admitted before it is put in place.
-  auto station = std::make_unique<ZEB::Station_database>(std::string(), database_file,
-                                                         ZEB::Station_written::at_first_record(), run_inputs(), &out);
+  auto station = std::make_unique<ZEB::Station_database>(
+      std::string(), database_file, ZEB::Station_written::at_first_record(), run_inputs(), &errors);
   if (const std::optional<std::string> &fault = station->fault()) {
     errors << "Cannot " << (platform::os::exists(platform::os::native_path(database_file)) ? "read" : "write")
            << " the ZEB database \"" << database_file << "\": " << *fault << std::endl;

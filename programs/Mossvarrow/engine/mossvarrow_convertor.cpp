@@ -453,8 +453,13 @@ int Mossvarrow_format_convertor::import() {
     const std::string log_file =
         (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? source : source.substr(0, dot)) +
         ".ZEB_import_log";
-    if (!platform::os::write_file(platform::os::native_path(log_file), log))
-      errors << "Cannot write the import log \"" << log_file << "\"" << std::endl;
+    // Made anew beside its place and renamed there (a link or FIFO at the
+    // name is never written through); never over one of the run's inputs.
+    const std::optional<std::string> input = run_inputs().refusal(log_file);
+    if (input || !platform::os::replace_file(platform::os::native_path(log_file), log)) {
+      errors << "Cannot write the import log \"" << log_file
+             << "\": " << (input ? *input : platform::os::last_failure().text) << std::endl;
+    }
   }
   out << "\n" << count << " data lines read from " << source << std::endl;
   name_station_databases("Mossvarrow");

@@ -86,6 +86,22 @@ TEST_F(Mossvarrow_import, MetricColumnsAreStoredInTheirUnitsAndMissingMarkersLog
   EXPECT_EQ(g.comment, "north field");
 }
 
+// The import log is made anew beside its place: a link planted at its name
+// is replaced, never written through.
+TEST_F(Mossvarrow_import, TheImportLogIsNeverWrittenThroughALinkAtItsName) {
+  const std::string victim = folder.write("victim.txt", "the user's own\n");
+  std::filesystem::create_symlink(victim, folder / "station007.ZEB_import_log");
+  const std::string rows = R"j([
+    ["Station Num", "Date", "Max Air Temp (C)"],
+    ["7", "2010-01-05", "99999"]
+  ])j";
+  EXPECT_EQ(run("station007.csv", rows), 1);
+  EXPECT_EQ(test_support::read_file(victim).value_or(""), "the user's own\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "station007.ZEB_import_log"));
+  EXPECT_NE(test_support::read_file(folder / "station007.ZEB_import_log").value_or("").find("99999"),
+            std::string::npos);
+}
+
 TEST_F(Mossvarrow_import, EnglishUnitsAreConvertedAndStationRulesMarkBadPeriods) {
   const std::string rows = R"j([
     ["UNIT_ID", "Year", "DOY", "TmaxF", "Rain_in", "WindAvg_mph", "Rs_Langley"],

@@ -356,6 +356,8 @@ std::optional<std::string> Weather_document::before_change(ZEB::Database_edit::C
 
 std::optional<std::string> Weather_document::store(std::size_t column, std::int32_t date, float value, int quality) {
   const Column &shown = columns_.at(column);
+  // A value that is no number is never stored as a measured one.
+  if (quality != quality_missing && !std::isfinite(value)) return "The value is no number; it was not stored.";
   const std::uint32_t units = ORVEX::Units_code(U_identify_units_code(shown.units_label));
   if (shown.format && quality != quality_missing) {
     float in_preferred = value;

@@ -1,6 +1,8 @@
 #include "programs/Nestrival/forms/glimmerholt.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -522,7 +524,10 @@ void Glimmerholt::write_cell(int column, int row) {
   const std::string text = grid_data.cell(column, row);
   char *end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str()) {
+  // The whole cell is one finite number ("1,5", "nan" and "inf" are none).
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (end == text.c_str() || (end && *end != '\0') || !std::isfinite(value) ||
+      !std::isfinite(static_cast<float>(value))) {
     forms::message_box("\"" + text + "\" is not a number; nothing was stored for " + date_text(date) + ".",
                        "ZEB weather editor");
     return;

@@ -197,6 +197,24 @@ TEST_F(Glimmerholt, AColumnDraggedElsewhereStillWritesItsOwnVariable) {
   EXPECT_FLOAT_EQ(fx::read_back(database, fx::tmin, 2001100).value, fx::max_of(2001100) - 5.0f);
 }
 
+// A cell that is not one finite number as a whole stores nothing: no NaN is
+// stored as a measured value, and "1,5" is not taken for 1.
+TEST_F(Glimmerholt, ACellThatIsNoWholeNumberIsRefusedAndNothingIsStored) {
+  const std::string before = test_support::read_file(database).value_or("");
+  {
+    forms::Dialog_script dialogs;
+    auto editor = open_editor();
+    const int tmax = column_of(*editor, fx::tmax);
+    for (const char *text : {"nan", "inf", "1e39", "1,5", "12 abc"}) {
+      SCOPED_TRACE(text);
+      dialogs.expect_message(Modal_result::ok);
+      editor->grid_data.edit_cell(tmax, editor->day_row_of(2001010), text);
+    }
+    editor->button_OK.click();
+  }
+  EXPECT_EQ(test_support::read_file(database).value_or(""), before);
+}
+
 TEST_F(Glimmerholt, EditsPastesAndQualitiesAreWrittenAndReadBackThroughTheLibrary) {
   {
     forms::Dialog_script dialogs;

@@ -358,7 +358,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       point_place.set_geocoordinate(where);
       std::optional<ZEB::Database_update> update =
           ZEB::Database_update::begin(file_name, ZEB::Station_written::known(point_place, ZEB::Identity::point),
-                                      {points.points_file_name(), series.filename}, cause, {.waiting = &log});
+                                      {points.points_file_name(), series.filename}, cause, {.waiting = &errors});
       if (!update) {
         errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
         return false;

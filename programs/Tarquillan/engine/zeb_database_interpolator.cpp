@@ -851,7 +851,7 @@ bool ZEB_database_interpolator::outputs_can_be_written() {
   for (const std::string &source : sources.file_names())
     if (!platform::os::same_file(source, target_name)) read.push_back(source);
   const platform::os::Run_inputs inputs(std::move(read));
-  update = ZEB::Database_update::begin(target_name, written, inputs, cause, {.waiting = &out});
+  update = ZEB::Database_update::begin(target_name, written, inputs, cause, {.waiting = &errors});
   if (!update) {
     errors << "Cannot write the target database " << target_name << ": " << cause << std::endl;
     return false;

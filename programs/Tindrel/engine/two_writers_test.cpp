@@ -14,6 +14,8 @@
 #include "programs/Tindrel/engine/tindrel_test_support.h"
 #include "zeb/library/database_file_check.h"
 #include "zeb/library/database_file_indexed.h"
+#include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/written_database.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -38,6 +40,18 @@ class Two_writers : public tindrel_test::Temp_folder {};
 
 TEST_F(Two_writers, AnImportBesideTheAdjustorNeverPutsBackWhatTheAdjustedCopyReplaced) {
   write_station("src.ZEB");
+  {
+    // The source is the import's station (the importer names it after the
+    // database): the adjusted copy may replace its database.
+    zeb_test::Written_database writing(path("src.ZEB"));
+    ZEB::Database_file_indexed source(writing.access(), false);
+    ASSERT_TRUE(source.initialize());
+    Geolocation station;
+    station.station_ID = "dst";
+    station.presence = Geolocation::station_ID_present;
+    source.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(station));
+    ASSERT_TRUE(source.finish());
+  }
   write_text("tmax.delta", "2021001 1.0\n");
   // The import's table of 2001 (the importer names the database after the table).
   std::string rows = "year\tdoy\tprecip\ttmax\n";

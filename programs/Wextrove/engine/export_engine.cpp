@@ -387,7 +387,7 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
     Geolocation point;
     point.set_geocoordinate(where);
     update = ZEB::Database_update::begin(file_name, ZEB::Station_written::known(point, ZEB::Identity::point), inputs,
-                                         cause, {.waiting = &log});
+                                         cause, {.waiting = &errors});
     if (!update) {
       errors << "error: cannot write the database " << file_name << ": " << cause << std::endl;
       return false;
