@@ -1,6 +1,6 @@
 #include "VD_suite/convert_wizard/convert_wizard.h"
 
-#include <iostream>
+#include <sstream>
 
 #include "convert/convert_response_data_record.h"
 #include "orvex/OS/directory_entry_name.h"
@@ -16,7 +16,7 @@ std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program)
   return std::string(page->c_str());
 }
 
-bool write_response_record(Convert_response_data_record &record, const std::string &file_name) {
+std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name) {
   record.expect_structure(true);
   // "#" after a blank starts a comment, as the convertors that read it take it.
   ORVEX::Response_file::Rules rules;
@@ -24,7 +24,10 @@ bool write_response_record(Convert_response_data_record &record, const std::stri
   ORVEX::Response_file file(file_name, rules);
   // The section "geolocation" of an existing file is the station a
   // convertor wrote back after the last run: it describes that run's source.
-  return file.write_record(record, std::cerr, {"geolocation"});
+  // The cause goes to the wizard's window, which names the file.
+  std::ostringstream errors;
+  if (file.write_record(record, errors, {"geolocation"})) return std::nullopt;
+  return file.failure().empty() ? std::string("it could not be written") : file.failure();
 }
 
 }  // namespace VD_suite

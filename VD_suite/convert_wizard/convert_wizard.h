@@ -25,8 +25,10 @@ std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program)
 // keys the user or another program added, comments, line ends); nothing is
 // written when nothing differs. Its section "geolocation", the station a
 // convertor wrote back after the last run, describes that run's source and
-// is not kept. False, with the cause on standard error, when the file could
-// not be written.
-bool write_response_record(Convert_response_data_record &record, const std::string &file_name);
+// is not kept. A value the convertors would read otherwise (a "#" after a
+// blank starts a comment for them) is refused, and nothing is written. The
+// cause when the file could not be written ("Permission denied", the entry
+// that would not read back and why); none when it was.
+std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name);
 
 }  // namespace VD_suite

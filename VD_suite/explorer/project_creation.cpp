@@ -1,10 +1,13 @@
 #include "VD_suite/explorer/project_creation.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "VD_suite/explorer/vd_explorer_engine.h"
 #include "orvex/application/simulation_paths.h"
 #include "orvex/application/suite_directory.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "platform/os/file_system.h"
 
 namespace VD_suite {
@@ -53,6 +56,87 @@ std::optional<std::string> unfit_entry(const std::string &folder) {
     }
   }
   return std::nullopt;
+}
+
+// A relative link of the template, to be written anew in the project so
+// that it reaches the entry it reaches from the template.
+struct Relinked {
+  std::string link;  // below the template, "/" separated
+  std::string text;  // its new text
+};
+
+// Where a relative text leads from the folder, taken lexically, without a
+// trailing separator.
+std::filesystem::path lexically_reached(const std::string &folder, const std::string &text) {
+  std::filesystem::path reached = (std::filesystem::path(folder) / text).lexically_normal();
+  if (reached.filename().empty() && reached.has_relative_path()) reached = reached.parent_path();
+  return reached;
+}
+
+// A link's text that ends in "." or ".." (a folder above the link's own),
+// written instead to end in that folder's name, one step further up and
+// back down ("../.." from t/a/b as "../../../t"): the re-basing does not take
+// a name that ends in a dot for the folder itself. Any other text as it is.
+std::string ending_in_a_name(const std::string &folder, const std::string &text) {
+  const std::filesystem::path last = std::filesystem::path(text).filename();
+  if (last != "." && last != "..") return text;
+  const std::filesystem::path reached = lexically_reached(folder, text);
+  if (reached.filename().empty()) return text;  // the root has no name
+  return (std::filesystem::path(text) / ".." / reached.filename()).string();
+}
+
+// The relative links below the template (links are not followed) whose
+// text must change for the copy in the project folder to reach what the
+// template's link reaches: a link's text is a name in its folder, re-based
+// as a document's names are (an entry of the template, or the template
+// itself, is reached in the project's copy, as the copy takes every entry;
+// any other entry by a relative text from the project's folder). A link by
+// full name, and one that reaches nothing, stay as they are. Both folders
+// are given by their real (canonical) paths.
+std::vector<Relinked> relinked_entries(const std::string &source, const std::string &target) {
+  ORVEX::Folder_copy copy{source, target, {source}};
+  std::vector<std::string> links;  // below the template
+  std::vector<std::string> pending{""};
+  while (!pending.empty()) {
+    const std::string below = pending.back();
+    pending.pop_back();
+    const auto entries = platform::os::list_directory(below.empty() ? source : source + "/" + below, false);
+    if (!entries) continue;
+    for (const platform::os::Directory_entry &entry : *entries) {
+      const std::string inside = below.empty() ? entry.name : below + "/" + entry.name;
+      copy.copied.insert(source + "/" + inside);
+      if (entry.is_link)
+        links.push_back(inside);
+      else if (entry.is_directory)
+        pending.push_back(inside);
+    }
+  }
+  std::vector<Relinked> relinked;
+  for (const std::string &link : links) {
+    std::error_code error;
+    const std::string text = std::filesystem::read_symlink(source + "/" + link, error).string();
+    if (error || text.empty()) continue;
+    const std::string below = std::filesystem::path(link).parent_path().string();
+    const std::string from = below.empty() ? source : source + "/" + below;
+    const std::string to = below.empty() ? target : target + "/" + below;
+    const std::string rebased = ORVEX::rebased_name(ending_in_a_name(from, text), from, to, copy, '/');
+    // A text that already reaches the place from the project stays as written.
+    if (lexically_reached(to, rebased) != lexically_reached(to, text)) relinked.push_back({link, rebased});
+  }
+  return relinked;
+}
+
+// Writes each link anew in the project folder, the project's own copy that
+// nothing else uses yet. False, with the link, when one cannot be.
+bool relink(const std::string &target, const std::vector<Relinked> &relinked, std::string &failed) {
+  for (const Relinked &entry : relinked) {
+    const std::string link = target + "/" + entry.link;
+    if (!platform::os::remove_file(link) || !platform::os::make_link(entry.text, link, true)) {
+      failed = link;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -104,6 +188,12 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
   if (const std::optional<std::string> unfit = unfit_entry(source))
     return Creation_message{
         unable, "The project template " + source + " cannot be copied: " + *unfit + ", which a project cannot hold."};
+  // The template's relative links, as they must read in the project: found
+  // before anything is made, so that what the copy makes is not taken for an
+  // entry the template's link reached.
+  const std::string copied_from = source_real.value_or(source);
+  const std::vector<Relinked> relinked =
+      target_real ? relinked_entries(copied_from, *target_real) : std::vector<Relinked>{};
   const std::string projects = platform::os::native_path(projects_folder);
   if (!projects.empty() && !platform::os::make_directories(projects)) {
     const std::string cause = platform::os::last_failure().text;
@@ -114,11 +204,17 @@ std::optional<Creation_message> create_project(const std::string &projects_folde
     return Creation_message{unable, "The project folder " + target + " cannot be made: " + cause + "."};
   }
   // A template that is a link is copied as the folder it names.
-  if (!platform::os::copy_tree(source_real.value_or(source), target, false)) {
+  if (!platform::os::copy_tree(copied_from, target, false)) {
     const std::string cause = platform::os::last_failure().text;
     platform::os::remove_tree(target);
     return Creation_message{unable,
                             "The project template " + source + " cannot be copied to " + target + ": " + cause + "."};
+  }
+  if (std::string link; !relink(target, relinked, link)) {
+    const std::string cause = platform::os::last_failure().text;
+    platform::os::remove_tree(target);
+    return Creation_message{unable, "The project template " + source + " cannot be copied to " + target +
+                                        ": its link " + link + " cannot be written anew: " + cause + "."};
   }
   return std::nullopt;
 }

@@ -25,6 +25,11 @@ std::string project_folder_path(const std::string &projects_folder, const std::s
 
 // Copies the template folder (the skeleton when empty) with all it holds as
 // <projects folder>/<name>, making the projects folder when missing.
+// Links are copied as links; a relative one is written anew where needed so
+// that it reaches from the project what it reaches from the template (an
+// entry of the template: the project's copy of it; another entry: that
+// entry, by a relative text). A link by full name, and one that reaches
+// nothing, stay as they are.
 // The master simulation folder's skeleton or example, when it is not there,
 // is taken from the suite's own copy (common/projects/<name>).
 // Refused, with the message to show, for an empty name or one that is not one

@@ -5,7 +5,9 @@
 #include <sys/sysmacros.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "VD_suite/explorer/project_creation.h"
@@ -421,6 +423,53 @@ TEST_F(create_project, ATemplateIsAFolderOfFilesAndFoldersOrIsRefusedByWhatItHol
   EXPECT_EQ(test_support::read_file(folder / "projects/p2/.VD_project"), "[project]\n");
   EXPECT_EQ(VD_suite::create_project(folder / "projects", "p3", folder / "templates/with_device"), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(folder / "projects/p3/null_link"));
+}
+
+// A template's relative links reach from the new project, which lies at
+// another depth, what they reach from the template: an entry outside it by a
+// relative text written anew, an entry of the template in the project's
+// copy. A link by full name and one that reaches nothing stay as written.
+TEST_F(create_project, RelativeLinksReachFromTheProjectWhatTheyReachFromTheTemplate) {
+  folder.write("shared/weather/valley.zeb", "weather");
+  folder.write("templates/t/Database/soil/loam.sil", "[soil]\n");
+  folder.make_folder("templates/t/Scenarios");
+  const std::string project = folder / "deep/projects/p";
+  struct Case {
+    const char *link;
+    std::string text;                    // the template's link
+    std::optional<std::string> written;  // the project's link; none: a relative text of its own
+    std::optional<std::string> reaches;  // none: nothing
+  };
+  const Case cases[] = {
+      {"Database/weather", "../../../shared/weather", "../../../../shared/weather", folder / "shared/weather"},
+      {"Scenarios/weather", "../Database/weather", "../Database/weather", folder / "shared/weather"},
+      {"Scenarios/soil", "../Database/soil", "../Database/soil", project + "/Database/soil"},
+      {"Scenarios/up", "..", "..", project},
+      {"Database/root", "../../..", std::nullopt, folder.path().string()},
+      {"full", folder / "shared/weather", folder / "shared/weather", folder / "shared/weather"},
+      {"broken", "../nothing_here", "../nothing_here", std::nullopt},
+      // It would reach the project's own folder only once the project is made.
+      {"made_later", "../../deep/projects/p", "../../deep/projects/p", std::nullopt},
+  };
+  for (const Case &c : cases) fs::create_symlink(c.text, fs::path(folder / "templates/t") / c.link);
+  ASSERT_EQ(VD_suite::create_project(folder / "deep/projects", "p", folder / "templates/t"), std::nullopt);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.link);
+    const fs::path link = fs::path(project) / c.link;
+    ASSERT_TRUE(fs::is_symlink(link));
+    if (c.written)
+      EXPECT_EQ(fs::read_symlink(link).string(), *c.written);
+    else
+      EXPECT_TRUE(fs::read_symlink(link).is_relative()) << fs::read_symlink(link);
+    std::error_code error;
+    if (c.reaches)
+      EXPECT_TRUE(fs::equivalent(link, *c.reaches, error)) << error.message();
+    else
+      EXPECT_FALSE(fs::exists(link));
+  }
+  // The template's own links are as they were.
+  for (const Case &c : cases) EXPECT_EQ(fs::read_symlink(fs::path(folder / "templates/t") / c.link).string(), c.text);
+  EXPECT_EQ(test_support::read_file(project + "/Database/soil/loam.sil"), "[soil]\n");
 }
 
 // A master simulation folder set after the install holds no templates: the

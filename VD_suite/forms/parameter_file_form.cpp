@@ -11,6 +11,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/application/document_folder.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/file_name_entries.h"
@@ -444,6 +445,8 @@ bool Tparameter_file_form::write_document(const std::string &name) {
     if (absolute(name) == replaced_foreign_file_) lines_of.clear();
     const Document_written written = document_writer(name, lines_of);
     document_held_ = written == Document_written::held;
+    document_changed_ = false;
+    document_failure_.clear();
     if (written == Document_written::written) replaced_foreign_file_.clear();
     return written == Document_written::written;
   }
@@ -451,8 +454,11 @@ bool Tparameter_file_form::write_document(const std::string &name) {
   if (read_from_file) file.keep_unexpected_entries_of(file_name_);
   // The window never waits for another program's lock.
   file.set_lock_without_waiting(true);
+  file.set_replace_changed_file(replace_changed_file_);
   const bool written = file.set(*parameters, false);
   document_held_ = file.held_by_another_program();
+  document_changed_ = file.changed_since_read();
+  document_failure_ = file.failure();
   return written;
 }
 
@@ -464,6 +470,8 @@ bool Tparameter_file_form::save() {
   if (editor_page_control) settings.active_page_index = std::int16_t(editor_page_control->active_page_index());
   if (!confirm_replacing(get_document_file_name())) return false;
   bool saved = false;
+  // Another program's or window's change is replaced only when the user says so.
+  replace_changed_file_ = false;
   while (!saved) {
     saved = write_document(get_document_file_name());
     if (saved) break;
@@ -476,11 +484,25 @@ bool Tparameter_file_form::save() {
         break;
       continue;
     }
+    if (document_changed_) {
+      // Cancel keeps the edit in the window and the other change in the file.
+      if (forms::message_box("The file " + get_document_file_name() +
+                                 " was changed since it was opened (by another program or window). Replace it with "
+                                 "this window's document?",
+                             "File changed", forms::Message_buttons::replace_cancel) != forms::Modal_result::yes)
+        break;
+      replace_changed_file_ = true;
+      continue;
+    }
+    const std::string text =
+        document_failure_.empty()
+            ? "Unable to save to parameter file (check that the file is not marked as read only)"
+            : "Unable to save to parameter file " + get_document_file_name() + ": " + document_failure_ + ".";
     const forms::Modal_result answer =
-        forms::message_box("Unable to save to parameter file (check that the file is not marked as read only)",
-                           "Unable to save", forms::Message_buttons::abort_retry_ignore);
+        forms::message_box(text, "Unable to save", forms::Message_buttons::abort_retry_ignore);
     if (answer != forms::Modal_result::retry) break;
   }
+  replace_changed_file_ = false;
   set_caption(save_dialog.file_name);
   if (saved) {
     const std::string program = platform::os::executable_path();
@@ -523,7 +545,6 @@ void Tparameter_file_form::restore_names(const std::vector<std::pair<std::string
 
 bool Tparameter_file_form::save_as() {
   const std::string remembered = save_dialog.file_name;
-  const std::string old_folder = provide_parameters_directory().c_str();
   forms::File_dialog_options options = save_dialog;
   const auto chosen = forms::save_file_dialog(options);
   if (!chosen || chosen->empty()) return false;
@@ -531,6 +552,30 @@ bool Tparameter_file_form::save_as() {
       forms::message_box("Replace the existing file with this name:" + *chosen, "File already exists",
                          forms::Message_buttons::yes_no) != forms::Modal_result::yes) {
     save_dialog.file_name = remembered;
+    return false;
+  }
+  const std::string new_name = absolute(*chosen);
+  // The document's own folder goes along to the new name's own folder, and
+  // nothing else does: never into a folder that holds files without asking.
+  const std::int32_t kind = parameters ? parameters->get_associated_directory_kind() : 0;
+  ORVEX::OS_FS::Document_folder_copy folder_copy(ORVEX::OS_FS::document_own_folder(file_name_, kind),
+                                                 ORVEX::OS_FS::document_own_folder(new_name, kind),
+                                                 {file_name_, new_name});
+  if (!folder_copy.refusal().empty()) {
+    forms::message_box("The document is not saved as " + *chosen + ": " + folder_copy.refusal() + ".",
+                       "Unable to save");
+    return false;
+  }
+  if (!folder_copy.empty() && folder_copy.target_holds_entries() &&
+      forms::message_box("The folder " + folder_copy.target() +
+                             " already holds files.\n\nCopy this document's folder " + folder_copy.copied().from +
+                             " into it? The files already there are kept as they are; No saves nothing.",
+                         "Folder holds files", forms::Message_buttons::yes_no) != forms::Modal_result::yes)
+    return false;
+  if (!folder_copy.copy()) {
+    forms::message_box(
+        "The document is not saved as " + *chosen + ": its folder was not copied: " + folder_copy.failure() + ".",
+        "Unable to save");
     return false;
   }
   save_dialog.file_name = *chosen;
@@ -544,21 +589,16 @@ bool Tparameter_file_form::save_as() {
       item->append_to_string(name);
       inherited_before.push_back(name);
     });
-    show_inherit_list(inherited_before, parent_folder(file_name_), parent_folder(absolute(*chosen)));
+    show_inherit_list(inherited_before, parent_folder(file_name_), parent_folder(new_name), folder_copy.copied());
   }
   // So do the names of the files the document uses (a sowing's crop, a
-  // scenario's soil, a project's model); a name inside the document's own
-  // folder reaches the copy that goes along.
-  ORVEX::Folder_copy folder_copy;
-  if (parameters && parameters->get_associated_directory_kind() != 0) {
-    const ORVEX::OS::Directory_entry_name_concrete new_name(absolute(*chosen));
-    folder_copy = {old_folder, ORVEX::OS_FS::Parameters_directory(new_name, false).c_str()};
-  }
+  // scenario's soil, a project's model): a name of a file the folder copy
+  // took along reaches the copy, any other the file it reached.
   const std::vector<std::pair<std::string, std::string>> names_before =
-      parameters ? rebase_names(parent_folder(file_name_), parent_folder(absolute(*chosen)), folder_copy)
+      parameters ? rebase_names(parent_folder(file_name_), parent_folder(new_name), folder_copy.copied())
                  : std::vector<std::pair<std::string, std::string>>();
-  const bool saved = save();
-  if (!saved) {
+  if (!save()) {
+    folder_copy.undo();
     save_dialog.file_name = remembered;
     set_caption(remembered);
     if (parameters) {
@@ -568,20 +608,6 @@ bool Tparameter_file_form::save_as() {
     return false;
   }
   set_caption(*chosen);
-  // A document with a folder of its own takes the folder along: the files
-  // the new folder holds already (the document just saved among them) stay,
-  // and a folder is never copied into itself.
-  if (parameters && parameters->get_associated_directory_kind() != 0) {
-    const ORVEX::OS::Directory_entry_name_concrete new_name(absolute(*chosen));
-    const ORVEX::OS_FS::Parameters_directory new_folder(new_name, false);
-    const std::string target = new_folder.c_str();
-    const bool inside = target.size() > old_folder.size() && target.compare(0, old_folder.size(), old_folder) == 0 &&
-                        target[old_folder.size()] == '/';
-    if (platform::os::exists(old_folder) && old_folder != target && !inside &&
-        !platform::os::copy_tree(old_folder, target, true))
-      forms::message_box("Unable to copy the document folder " + old_folder + " to " + new_folder.c_str(),
-                         "Unable to save");
-  }
   // From now on the editor works on the new document: its folder, its runs
   // and the names relative to it.
   set_document_name(*chosen);
@@ -799,9 +825,10 @@ void Tparameter_file_form::inherit_key(int key) {
 }
 
 void Tparameter_file_form::show_inherit_list(const std::vector<std::string> &names, const std::string &from_folder,
-                                             const std::string &to_folder) {
+                                             const std::string &to_folder, const ORVEX::Folder_copy &copied) {
   listbox_inherit.clear();
-  for (const std::string &name : names) listbox_inherit.add_item(ORVEX::rebased_name(name, from_folder, to_folder));
+  for (const std::string &name : names)
+    listbox_inherit.add_item(ORVEX::rebased_name(name, from_folder, to_folder, copied));
   write_inherit_list();
 }
 

@@ -88,9 +88,16 @@ public:
   void load();
   // Writes the record to the document; true when it was written. A file
   // that was not loaded as a document of this kind is replaced only when the
-  // user confirms.
+  // user confirms, and so is one that another program or window changed
+  // since it was read (Replace or Cancel; Cancel writes nothing). A failure
+  // says its cause where the writer gives one.
   bool save();
-  // Asks for another name and saves under it; true when saved.
+  // Asks for another name and saves under it; true when saved. The
+  // document's own folder (ORVEX::OS_FS::document_own_folder) is copied to
+  // the new name's, and nothing else; a target folder that holds files is
+  // named in a question first (No saves nothing). Every relative name then
+  // reaches from the new place the file it reached: its copy when the copy
+  // took it along, else the file itself.
   bool save_as();
   // Saves and closes; stays open when the document was not saved.
   void save_and_close();
@@ -158,10 +165,10 @@ public:
   // The list box's lines become the record's inherited files.
   void write_inherit_list();
   // Lists the inherited files' names, a relative name made to reach from
-  // to_folder the file it reaches from from_folder, and gives them to the
-  // record.
+  // to_folder the file it reaches from from_folder (or its copy, when the
+  // folder copy took it along), and gives them to the record.
   void show_inherit_list(const std::vector<std::string> &names, const std::string &from_folder,
-                         const std::string &to_folder);
+                         const std::string &to_folder, const ORVEX::Folder_copy &copied = {});
   // A key on the list (VCL key codes): Insert adds, Delete removes, Home,
   // End, Up and Down move the current line.
   void inherit_key(int key);
@@ -275,8 +282,14 @@ private:
   void restore_names(const std::vector<std::pair<std::string, std::string>> &names);
   void build();
   bool write_document(const std::string &name);
-  // The last write_document found the file held by another program.
+  // The last write_document found the file held by another program, or
+  // changed since it was read (by another program or window); why it wrote
+  // nothing (empty: no cause known).
   bool document_held_ = false;
+  bool document_changed_ = false;
+  std::string document_failure_;
+  // The user chose to replace the changed file: the save's next write does.
+  bool replace_changed_file_ = false;
   // Whether the document may be written under the name: asks first when
   // the name is the file that load found to be no document of this kind.
   bool confirm_replacing(const std::string &name);

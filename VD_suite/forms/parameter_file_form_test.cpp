@@ -10,8 +10,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 
+#include "VD_suite/forms/older_parameter_file_form.h"
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/parameters/data_record.h"
 #include "platform/forms/application.h"
@@ -56,6 +60,22 @@ std::string read(const std::string &path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The document in the host or in the older host (as the report format
+// editor binds it); none when it could not be bound.
+std::unique_ptr<VD_suite::Tparameter_file_form> open_in_host(bool older_host, forms::Form &editor,
+                                                             Common_parameters_data_record &record,
+                                                             const std::string &document) {
+  if (older_host) {
+    auto older = std::make_unique<VD_suite::Older_parameter_file_form>(std::vector<std::string>{"Sorrivane"});
+    if (!older->bind_older(editor, record, nullptr, "Test", document, nullptr, true, nullptr, "en")) return nullptr;
+    return older;
+  }
+  auto form = std::make_unique<VD_suite::Tparameter_file_form>(std::vector<std::string>{"Ambrovel"});
+  const std::vector<File_type_description> types{{"test", "Test file", "*.tst"}};
+  if (!form->bind_to(editor, record, document, &types, nullptr, true, nullptr, "en")) return nullptr;
+  return form;
 }
 
 class Tparameter_file_form : public ::testing::Test {
@@ -248,17 +268,35 @@ TEST_F(Tparameter_file_form, AFileThatIsNoDocumentOfTheKindSaysWhyAndIsReplacedO
   }
 }
 
-TEST_F(Tparameter_file_form, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
-  ASSERT_TRUE(bind(document));
-  // An edit: a save that changes nothing writes nothing, and cannot fail.
+// A file where the document's folder was: every save of the document fails
+// until the folder is back.
+void block_the_folder_of(const std::string &document) {
+  const std::filesystem::path folder = std::filesystem::path(document).parent_path();
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "a file in the folder's place\n";
+}
+void unblock_the_folder_of(const std::string &document) {
+  const std::filesystem::path folder = std::filesystem::path(document).parent_path();
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
+}
+
+TEST_F(Tparameter_file_form, AFailedSaveSaysItsCauseAndKeepsTheFormOpenWhateverTheAnswer) {
+  const std::string blocked = folder / "sub/field.tst";
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::copy_file(document, blocked);
+  ASSERT_TRUE(bind(blocked));
   host.edit_description.type(" edited");
-  // A folder where the save writes its temporary file makes every save fail.
-  std::filesystem::create_directories(document + ".saving/x");
+  block_the_folder_of(blocked);
   for (Modal_result answer : {Modal_result::abort, Modal_result::ignore}) {
     forms::Dialog_script script;
     script.expect(Kind::message, [&](const forms::Dialog_request &request) {
       EXPECT_EQ(request.caption, "Unable to save");
       EXPECT_EQ(request.buttons, forms::Message_buttons::abort_retry_ignore);
+      // The writer's cause, not a guess at one.
+      EXPECT_TRUE(request.text.starts_with("Unable to save to parameter file " + blocked + ": ")) << request.text;
+      EXPECT_NE(request.text.find("Not a directory"), std::string::npos) << request.text;
+      EXPECT_EQ(request.text.find("read only"), std::string::npos) << request.text;
       return forms::Dialog_answer{answer, {}};
     });
     host.button_save_close.click();
@@ -267,11 +305,12 @@ TEST_F(Tparameter_file_form, AFailedSaveKeepsTheFormOpenWhateverTheAnswer) {
   // Retry after the cause is gone saves and closes.
   forms::Dialog_script script;
   script.expect(Kind::message, [&](const forms::Dialog_request &) {
-    std::filesystem::remove_all(document + ".saving");
+    unblock_the_folder_of(blocked);
     return forms::Dialog_answer{Modal_result::retry, {}};
   });
   host.button_save_close.click();
   EXPECT_EQ(host.modal_result(), Modal_result::ok);
+  EXPECT_NE(read(blocked).find("description=First field edited\n"), std::string::npos) << read(blocked);
 }
 
 // Save while another program holds the document's lock: the window answers
@@ -320,6 +359,67 @@ TEST_F(Tparameter_file_form, ASaveWhileAnotherProgramHoldsTheFileNeverWaitsAndOf
   EXPECT_NE(read(document).find("description=First field edited\n"), std::string::npos) << read(document);
 }
 
+// A save over a document that another program or window changed since this
+// window read it asks first, naming the file: Cancel writes nothing and keeps
+// the window's edit and the other change; Replace writes this window's
+// document. For both hosts.
+TEST_F(Tparameter_file_form, ASaveOverAFileChangedSinceItWasOpenedAsksBeforeReplacingIt) {
+  const std::string changed = folder / "changed/s.tst";
+  bool rendered = false;
+  for (const bool older_host : {false, true})
+    for (const bool by_window : {false, true}) {
+      SCOPED_TRACE(std::string(older_host ? "older host, " : "host, ") + (by_window ? "another window" : "a program"));
+      std::filesystem::create_directories(folder / "changed");
+      std::ofstream(changed, std::ios::trunc) << "[test]\ndescription=Maize\n[values]\nrate=2.25\n";
+      Test_record read_first;
+      Test_editor shown_first;
+      const std::unique_ptr<VD_suite::Tparameter_file_form> first =
+          open_in_host(older_host, shown_first, read_first, changed);
+      ASSERT_TRUE(first);
+      if (by_window) {
+        Test_record read_second;
+        Test_editor shown_second;
+        const std::unique_ptr<VD_suite::Tparameter_file_form> second =
+            open_in_host(older_host, shown_second, read_second, changed);
+        ASSERT_TRUE(second);
+        second->edit_description.set_text("Maize from B");
+        ASSERT_TRUE(second->save());
+      } else {
+        // Another program writes a new file and renames it in place.
+        std::ofstream(changed + ".new") << "[test]\ndescription=Maize\n[values]\nrate=7\n";
+        std::filesystem::rename(changed + ".new", changed);
+      }
+      const std::string other = read(changed);
+      first->edit_description.set_text("Maize from A");
+      const std::string question = "The file " + changed +
+                                   " was changed since it was opened (by another program or window). Replace it "
+                                   "with this window's document?";
+      for (const Modal_result answer : {Modal_result::cancel, Modal_result::yes}) {
+        forms::Dialog_script script;
+        script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+          EXPECT_EQ(request.text, question);
+          EXPECT_EQ(request.caption, "File changed");
+          EXPECT_EQ(request.buttons, forms::Message_buttons::replace_cancel);
+          if (!rendered) {
+            const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(forms::render_message_png(request, (shots / "file_changed_since_opened.png").string()));
+            rendered = true;
+          }
+          return forms::Dialog_answer{answer, {}};
+        });
+        first->button_save_close.click();
+        if (answer == Modal_result::cancel) {
+          EXPECT_EQ(first->modal_result(), Modal_result::none);
+          EXPECT_EQ(read(changed), other);
+          EXPECT_EQ(first->edit_description.text(), "Maize from A");
+        }
+      }
+      EXPECT_EQ(first->modal_result(), Modal_result::ok);
+      EXPECT_NE(read(changed).find("description=Maize from A\n"), std::string::npos) << read(changed);
+    }
+}
+
 TEST_F(Tparameter_file_form, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormOpen) {
   const std::string other = folder / "other.tst";
   std::ofstream(other) << "[test]\ndescription=Other\n";
@@ -354,26 +454,28 @@ TEST_F(Tparameter_file_form, SaveAsCancelledOrRefusedKeepsTheDocumentAndTheFormO
   EXPECT_NE(read(chosen).find("rate=2.25"), std::string::npos);
 }
 
-TEST_F(Tparameter_file_form, SaveAsTakesTheDocumentFolderAlongForRecordsWithOne) {
+// Each Save as takes the own folder of the document as it was saved last
+// (a folder scenario's: the folder that holds it), and never one into itself.
+TEST_F(Tparameter_file_form, EachSaveAsTakesTheFolderOfTheDocumentSavedLast) {
   Test_record with_folder(1);
   std::filesystem::create_directories(folder / "a");
-  std::ofstream(folder / "a/doc.tst") << "[test]\ndescription=A\n[values]\nrate=4\n";
+  std::ofstream(folder / "a/.Verdano_scenario") << "[test]\ndescription=A\n[values]\nrate=4\n";
   std::ofstream(folder / "a/notes.txt") << "notes";
-  ASSERT_TRUE(bind(with_folder, folder / "a/doc.tst"));
-  ASSERT_TRUE(save_as(folder / "b/doc.tst"));
+  ASSERT_TRUE(bind(with_folder, folder / "a/.Verdano_scenario"));
+  ASSERT_TRUE(save_as(folder / "b/.Verdano_scenario"));
   EXPECT_EQ(read(folder / "b/notes.txt"), "notes");
   // From then on the form works on the new document and its folder.
-  EXPECT_EQ(host.file_name(), folder / "b/doc.tst");
+  EXPECT_EQ(host.file_name(), folder / "b/.Verdano_scenario");
   std::ofstream(folder / "b/added.txt") << "added in b";
   // The document just saved is kept, not replaced by the old folder's copy.
   with_folder.rate = 9;
-  ASSERT_TRUE(save_as(folder / "c/doc.tst"));
-  EXPECT_NE(read(folder / "c/doc.tst").find("rate=9"), std::string::npos);
+  ASSERT_TRUE(save_as(folder / "c/.Verdano_scenario"));
+  EXPECT_NE(read(folder / "c/.Verdano_scenario").find("rate=9"), std::string::npos);
   EXPECT_EQ(read(folder / "c/notes.txt"), "notes");
   EXPECT_EQ(read(folder / "c/added.txt"), "added in b");
-  EXPECT_EQ(host.file_name(), folder / "c/doc.tst");
+  EXPECT_EQ(host.file_name(), folder / "c/.Verdano_scenario");
   // Never into a folder of its own.
-  ASSERT_TRUE(save_as(folder / "c/inner/doc.tst"));
+  ASSERT_TRUE(save_as(folder / "c/inner/.Verdano_scenario"));
   EXPECT_FALSE(std::filesystem::exists(folder / "c/inner/notes.txt"));
 }
 
@@ -521,18 +623,303 @@ TEST_F(Tparameter_file_form, SaveAsInAnotherFolderKeepsTheFilesTheDocumentNamesR
   EXPECT_NE(read(document_file).find("\nabove=..\\Crop\\wheat.crp\n"), std::string::npos);
 }
 
-TEST_F(Tparameter_file_form, SaveAsKeepsANameInsideTheDocumentFolderReachingTheCopyThatGoesAlong) {
-  std::filesystem::create_directories(folder / "a/data");
-  std::filesystem::create_directories(folder / "x/deep");
-  std::ofstream(folder / "a/data/below.txt") << "below\n";
-  std::ofstream(folder / "a/doc.tst") << "[test]\ndescription=A\n[files]\nbelow=data\\below.txt\n";
-  Named_files_record named(1);
-  ASSERT_TRUE(bind(named, folder / "a/doc.tst"));
-  ASSERT_TRUE(save_as(folder / "x/deep/doc.tst"));
-  std::string saved = read(folder / "x/deep/doc.tst");
-  std::replace(saved.begin(), saved.end(), '\\', '/');
-  EXPECT_NE(saved.find("\nbelow=data/below.txt\n"), std::string::npos) << saved;
-  EXPECT_EQ(read(folder / "x/deep/data/below.txt"), "below\n");
+// A document that names three files or folders.
+class Three_names_record : public Test_record {
+public:
+  explicit Three_names_record(int32_t folder_kind) : Test_record(folder_kind) {}
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override {
+    Test_record::setup_parameters(record, for_write);
+    record.set_current_section("files");
+    for (std::size_t i = 0; i < names.size(); ++i) record.expect_directory_entry_name(keys[i], names[i], 255);
+    return true;
+  }
+  static constexpr const char *keys[] = {"a", "b", "c"};
+  std::array<ORVEX::OS::Directory_entry_name_concrete, 3> names;
+};
+
+// Every file with its bytes, link ("-> " and its text) and folder ("name/")
+// below the root, by its relative name; not the test's desktop data folder.
+std::map<std::string, std::string> tree_of(const std::filesystem::path &root) {
+  std::map<std::string, std::string> tree;
+  for (auto entry = std::filesystem::recursive_directory_iterator(root);
+       entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+    const std::string relative = entry->path().lexically_relative(root).string();
+    if (relative == "data") {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->is_symlink())
+      tree[relative] = "-> " + std::filesystem::read_symlink(entry->path()).string();
+    else if (entry->is_directory())
+      tree[relative + "/"] = "";
+    else
+      tree[relative] = read(entry->path().string());
+  }
+  return tree;
+}
+
+// The values of a section of a document's text, by key, "\\" read as "/".
+std::map<std::string, std::string> values_of(std::string text, const std::string &section) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::map<std::string, std::string> values;
+  std::istringstream lines(text);
+  std::string line, current;
+  while (std::getline(lines, line)) {
+    if (line.starts_with('['))
+      current = line.substr(1, line.find(']') - 1);
+    else if (const std::size_t equals = line.find('='); current == section && equals != std::string::npos)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return values;
+}
+
+struct Save_as_case {
+  const char *name;
+  bool older_host;
+  int32_t kind;  // the record's associated-directory kind
+  // Relative names and bytes; a name ending in "/" is a folder.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string document, saved_as;
+  // The folder named by the question about a target folder that holds
+  // files (none: not asked), and the answer.
+  std::string asked_folder = {};
+  Modal_result answer = Modal_result::yes;
+  // The files the copy makes (their new folders go with them).
+  std::vector<std::string> copied = {};
+  // Lines the saved document holds, "\\" read as "/".
+  std::vector<std::string> lines = {};
+};
+
+// Save as takes the document's own folder to the new name's own folder, and
+// nothing else: every relative name reaches from the new place the bytes it
+// reached, the copy where the copy took the file along. A target folder that
+// holds files is named in a question first; No saves nothing.
+TEST_F(Tparameter_file_form, SaveAsTakesTheOwnFolderAlongAndNothingElseAndEveryNameReachesTheSameBytes) {
+  const std::string described = "[test]\ndescription=D\n[files]\n";
+  const Save_as_case cases[] = {
+      {"a .vdn scenario: <name>/ goes along, not its siblings, and nothing merges into a same-named folder",
+       false,
+       1,
+       {{"v/Scenarios/rainfed.vdn", described + "a=rainfed/note.txt\nb=daily.TDF\nc=base\\Output\\daily.ZEB\n"},
+        {"v/Scenarios/rainfed/note.txt", "x\n"},
+        {"v/Scenarios/rainfed/Output/daily.ZEB", "rain out\n"},
+        {"v/Scenarios/base/.Verdano_scenario", "[scenario]\ndescription=base\n"},
+        {"v/Scenarios/base/Output/daily.ZEB", "base out\n"},
+        {"v/Scenarios/daily.TDF", "t\n"},
+        {"sa/other/base/.Verdano_scenario", "[scenario]\ndescription=MY OTHER BASE\n"}},
+       "v/Scenarios/rainfed.vdn",
+       "sa/other/rain3.vdn",
+       {},
+       Modal_result::yes,
+       {"sa/other/rain3/note.txt", "sa/other/rain3/Output/daily.ZEB"},
+       {"a=rain3/note.txt", "b=../../v/Scenarios/daily.TDF", "c=../../v/Scenarios/base/Output/daily.ZEB"}},
+      {"a report format in the older host: <name>/ with its TDFs, notes and backup",
+       true,
+       1,
+       {{"Format/f.FMT", described + "a=f/daily.tdf\nb=other.FMT\n"},
+        {"Format/f/notes.txt", "n\n"},
+        {"Format/f/daily.tdf", "tdf\n"},
+        {"Format/other.FMT", "[format]\n"},
+        {"Format/unrelated.bin", "big\n"},
+        {"out/", ""}},
+       "Format/f.FMT",
+       "out/g.FMT",
+       {},
+       Modal_result::yes,
+       {"out/g/notes.txt", "out/g/daily.tdf", "out/g/backup.FMT"},
+       {"a=g/daily.tdf", "b=../Format/other.FMT"}},
+      {"a folder scenario: the folder that holds it",
+       false,
+       1,
+       {{"p/base/.Verdano_scenario", described + "a=Output/daily.ZEB\nb=../shared.txt\n"},
+        {"p/base/Output/daily.ZEB", "out\n"},
+        {"p/base/notes.txt", "n\n"},
+        {"p/shared.txt", "s\n"},
+        {"p/unrelated.txt", "u\n"}},
+       "p/base/.Verdano_scenario",
+       "sa/base2/.Verdano_scenario",
+       {},
+       Modal_result::yes,
+       {"sa/base2/Output/daily.ZEB", "sa/base2/notes.txt"},
+       {"a=Output/daily.ZEB", "b=../../p/shared.txt"}},
+      {"a folder scenario into a subfolder of its folder: nothing is copied into itself",
+       false,
+       1,
+       {{"f2/.Verdano_scenario", described + "a=local.fmt\nb=../Soil/loam.VD_soil\n"},
+        {"f2/local.fmt", "fmt\n"},
+        {"Soil/loam.VD_soil", "soil\n"}},
+       "f2/.Verdano_scenario",
+       "f2/sub/.Verdano_scenario",
+       {},
+       Modal_result::yes,
+       {},
+       {"a=../local.fmt", "b=../../Soil/loam.VD_soil"}},
+      {"a .vdn into its own folder: nothing is copied into itself",
+       false,
+       1,
+       {{"d/a.vdn", described + "a=a/n.txt\n"}, {"d/a/n.txt", "n\n"}},
+       "d/a.vdn",
+       "d/a/sub/b.vdn",
+       {},
+       Modal_result::yes,
+       {},
+       {"a=../n.txt"}},
+      {"a scenario file of another name into a subfolder: its siblings stay",
+       false,
+       1,
+       {{"f2/s.Verdano_scenario", described + "a=local.fmt\n"}, {"f2/local.fmt", "fmt\n"}, {"f2/other.txt", "o\n"}},
+       "f2/s.Verdano_scenario",
+       "f2/sub/s3.Verdano_scenario",
+       {},
+       Modal_result::yes,
+       {},
+       {"a=../local.fmt"}},
+      {"a folder scenario into the folder above its folder, which holds files: asked",
+       false,
+       1,
+       {{"p/sub/.Verdano_scenario", described + "a=Output/daily.ZEB\nb=../other.txt\n"},
+        {"p/sub/Output/daily.ZEB", "out\n"},
+        {"p/other.txt", "o\n"}},
+       "p/sub/.Verdano_scenario",
+       "p/.Verdano_scenario",
+       "p",
+       Modal_result::yes,
+       {"p/Output/daily.ZEB"},
+       {"a=Output/daily.ZEB", "b=other.txt"}},
+      {"a .vdn into the folder above the folder that holds it",
+       false,
+       1,
+       {{"p/sub/x.vdn", described + "a=x/n.txt\nb=../other.txt\n"},
+        {"p/sub/x/n.txt", "n\n"},
+        {"p/sub/sibling.txt", "s\n"},
+        {"p/other.txt", "o\n"}},
+       "p/sub/x.vdn",
+       "p/x2.vdn",
+       {},
+       Modal_result::yes,
+       {"p/x2/n.txt"},
+       {"a=x2/n.txt", "b=other.txt"}},
+      {"into a folder that holds a file of the same name: asked; that file is kept and not named",
+       false,
+       1,
+       {{"f3/.Verdano_scenario", described + "a=local.fmt\n"},
+        {"f3/local.fmt", "fmt\n"},
+        {"f3/extra.txt", "e\n"},
+        {"t3/local.fmt", "MY OWN FORMAT\n"}},
+       "f3/.Verdano_scenario",
+       "t3/.Verdano_scenario",
+       "t3",
+       Modal_result::yes,
+       {"t3/extra.txt"},
+       {"a=../f3/local.fmt"}},
+      {"a target folder that holds files, answered No: nothing is saved or copied",
+       false,
+       1,
+       {{"d/a.vdn", described + "a=a/n.txt\n"}, {"d/a/n.txt", "n\n"}, {"e/b/mine.txt", "mine\n"}},
+       "d/a.vdn",
+       "e/b.vdn",
+       "e/b",
+       Modal_result::no},
+      {"a project: <name>/ with its Scenarios, though the record's kind is 0",
+       true,
+       0,
+       {{"demo.vdp", described + "a=demo/Scenarios/a.vdn\nb=formats/plots.FMT\n"},
+        {"demo/Scenarios/a.vdn", "[scenario]\n"},
+        {"demo/Scenarios/b.vdn", "[scenario]\nb\n"},
+        {"formats/plots.FMT", "[format]\n"},
+        {"sa/proj/", ""}},
+       "demo.vdp",
+       "sa/proj/valley2.vdp",
+       {},
+       Modal_result::yes,
+       {"sa/proj/valley2/Scenarios/a.vdn", "sa/proj/valley2/Scenarios/b.vdn", "sa/proj/valley2/backup.vdp"},
+       {"a=valley2/Scenarios/a.vdn", "b=../../formats/plots.FMT"}},
+  };
+  for (const Save_as_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::Temporary_folder root;
+    for (const auto &[name, bytes] : c.files) {
+      if (name.ends_with('/'))
+        std::filesystem::create_directories(root.path() / name);
+      else
+        root.write(name, bytes);
+    }
+    const std::string document = root / c.document, saved_as = root / c.saved_as;
+    Three_names_record named(c.kind);
+    Test_editor shown;
+    const std::unique_ptr<VD_suite::Tparameter_file_form> form = open_in_host(c.older_host, shown, named, document);
+    ASSERT_TRUE(form);
+    // Typed at the end (the older host puts the caret at the start).
+    form->edit_description.set_text(form->edit_description.text() + " edited");
+    const std::map<std::string, std::string> before = tree_of(root.path());
+    const std::string read_before = read(document);
+    bool saved = false;
+    {
+      forms::Dialog_script script;
+      script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+        return forms::Dialog_answer{Modal_result::ok, {saved_as}};
+      });
+      if (!c.asked_folder.empty())
+        script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+          EXPECT_EQ(request.caption, "Folder holds files");
+          EXPECT_EQ(request.buttons, forms::Message_buttons::yes_no);
+          EXPECT_NE(request.text.find("The folder " + (root / c.asked_folder) + " already holds files."),
+                    std::string::npos)
+              << request.text;
+          if (c.answer == Modal_result::no) {
+            const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(forms::render_message_png(request, (shots / "save_as_folder_holds_files.png").string()));
+          }
+          return forms::Dialog_answer{c.answer, {}};
+        });
+      saved = form->save_as();
+    }
+    EXPECT_EQ(saved, c.answer == Modal_result::yes);
+    const std::map<std::string, std::string> after = tree_of(root.path());
+    // What appeared: the new document and the copies, with their new folders.
+    std::set<std::string> expected, appeared;
+    if (saved) {
+      std::vector<std::string> made = c.copied;
+      made.push_back(c.saved_as);
+      for (const std::string &name : made) {
+        expected.insert(name);
+        for (auto up = std::filesystem::path(name).parent_path(); !up.empty(); up = up.parent_path())
+          if (!before.contains(up.string() + "/")) expected.insert(up.string() + "/");
+      }
+    }
+    for (const auto &[name, bytes] : after)
+      if (!before.contains(name)) appeared.insert(name);
+    EXPECT_EQ(appeared, expected);
+    // Nothing that was there changed or went.
+    for (const auto &[name, bytes] : before) {
+      const auto now = after.find(name);
+      EXPECT_TRUE(now != after.end() && now->second == bytes) << name << " changed or went";
+    }
+    if (!saved) {
+      EXPECT_EQ(form->file_name(), document);
+      EXPECT_EQ(form->edit_description.text(), "D edited");
+      continue;
+    }
+    EXPECT_EQ(form->file_name(), saved_as);
+    std::string text = read(saved_as);
+    EXPECT_NE(text.find("description=D edited\n"), std::string::npos) << text;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    for (const std::string &line : c.lines)
+      EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << " in\n" << text;
+    // Every relative name reaches from the new place the bytes it reached.
+    const std::map<std::string, std::string> names_before = values_of(read_before, "files"),
+                                             names_after = values_of(text, "files");
+    for (const auto &[key, name] : names_before) {
+      const std::filesystem::path reached =
+          (std::filesystem::path(document).parent_path() / name).lexically_normal().lexically_relative(root.path());
+      const auto bytes = before.find(reached.string());
+      if (name.empty() || bytes == before.end()) continue;  // it reached no file
+      ASSERT_TRUE(names_after.contains(key)) << key;
+      EXPECT_EQ(read((std::filesystem::path(saved_as).parent_path() / names_after.at(key)).string()), bytes->second)
+          << key << "=" << names_after.at(key);
+    }
+  }
 }
 
 TEST_F(Tparameter_file_form, CommandsPageRecordsARunWithItsArgumentVector) {
@@ -588,12 +975,15 @@ TEST_F(Tparameter_file_form, OptionWordsAreStartedAsTheCommandsPageShowsThem) {
 }
 
 TEST_F(Tparameter_file_form, NoProgramStartsWhileTheDocumentIsUnsaved) {
-  ASSERT_TRUE(bind(document));
+  const std::string blocked = folder / "sub/field.tst";
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::copy_file(document, blocked);
+  ASSERT_TRUE(bind(blocked));
   const std::string marker = folder / "ran";
   const std::string script_file = folder / "mark.sh";
   std::ofstream(script_file) << "#!/bin/sh\ntouch '" << marker << "'\n";
   ::chmod(script_file.c_str(), 0755);
-  std::filesystem::create_directories(document + ".saving/x");
+  block_the_folder_of(blocked);
   host.edit_description.type(" edited");
   forms::Dialog_script script;
   script.expect_message(Modal_result::abort);

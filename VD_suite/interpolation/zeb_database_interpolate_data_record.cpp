@@ -6,10 +6,12 @@
 #include <iostream>
 #include <utility>
 
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/geolocation_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_filename_entry.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
@@ -57,6 +59,20 @@ std::vector<std::string> numbered_values(const ORVEX::Data_record &record, const
   return values;
 }
 
+// A name as a file of the folder names it (both separators taken); a full
+// name, or one with no folder to be in, as it is.
+std::string resolved_in(const std::string &folder, const std::string &text) {
+  if (folder.empty() || text.empty()) return text;
+  const std::filesystem::path name(ORVEX::with_separator(text, '/'));
+  if (name.is_absolute()) return text;
+  return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
+// A folder by its full name, for comparing folders.
+std::string full_folder(const std::filesystem::path &folder) {
+  return std::filesystem::absolute(folder).lexically_normal().string();
+}
+
 std::string hexadecimal(std::uint32_t value) {
   char text[12];
   std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
@@ -64,6 +80,39 @@ std::string hexadecimal(std::uint32_t value) {
 }
 
 }  // namespace
+
+// A file or folder name of the record: while the record is written (and
+// while its names are re-based for a save into another folder), its text
+// is the name as the file writes it, and a text given to it is one of the
+// file, resolved in the folder of the names; while it is read, the text is
+// the name.
+class ZEB_database_interpolate_data_record::Name_entry final : public ORVEX::VV_base_entry {
+public:
+  Name_entry(std::string_view key, uint16_t max_length, ZEB_database_interpolate_data_record &record, Name_place place,
+             bool folder, bool as_written)
+      : VV_base_entry(key, max_length, {}, {}), record(record), place(place), folder(folder), as_written(as_written) {}
+  const char *append_to_string(std::string &buffer) const override {
+    if (const std::string *name = record.name_at(place)) buffer += as_written ? record.written_text(*name) : *name;
+    return buffer.c_str();
+  }
+  // The whole value becomes the name (no trimming, quotes or length limit).
+  bool set_str(const char *text) override {
+    std::string *name = record.name_at(place);
+    if (!name) return true;
+    const std::string value(value_without_annotations(text ? text : ""));
+    if (as_written)
+      record.take_written(*name, value);
+    else
+      *name = value;
+    return true;
+  }
+  uint32_t get_type() const override { return folder ? ORVEX::VV_type::directory_entry : ORVEX::VV_type::filename; }
+
+private:
+  ZEB_database_interpolate_data_record &record;
+  Name_place place;
+  bool folder, as_written;
+};
 
 Interpolation_mode_labeled::Interpolation_mode_labeled(int32_t initial)
     : Labeled_enum_clad(interpolation_mode_labels, initial) {}
@@ -110,6 +159,13 @@ ZEB_database_interpolate_data_record::ZEB_database_interpolate_data_record()
 
 bool ZEB_database_interpolate_data_record::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   Versioned_parameters_data_record::setup_parameters(record, for_write);
+  // A file or folder name of this record, in the current section.
+  const auto expect_name = [&](std::string_view key, uint16_t max_length, Name_place place, bool folder) {
+    ORVEX::VV_Section *section = record.get_current_section();
+    if (section && !section->find_entry(key))
+      section->append_entry(std::make_unique<Name_entry>(key, max_length, *this, place, folder, for_write));
+  };
+  using Self = ZEB_database_interpolate_data_record;
   if (reading_points_table) {
     // One row of the points table: the columns named by the record.
     record.expect_string(ID_field, geolocation.station_ID, 255);
@@ -122,7 +178,7 @@ bool ZEB_database_interpolate_data_record::setup_parameters(ORVEX::Data_record &
   record.expect_int16("within_radius", within_radius);
   // Lower-case hexadecimal digits without prefix.
   record.expect_string("selected_elements", selected_elements_text, 8);
-  record.expect_string("target_ZEB_filename", target_ZEB_filename, 128);
+  expect_name("target_ZEB_filename", 128, {&Self::target_ZEB_filename, 0}, false);
   record.expect_bool("estimate_environmental_lapse_rate_adjustment", estimate_environmental_lapse_rate_adjustment,
                      ORVEX::VV_bool_entry::form_true_false);
   record.expect_int8("target_mode", target_mode);
@@ -130,15 +186,18 @@ bool ZEB_database_interpolate_data_record::setup_parameters(ORVEX::Data_record &
   record.expect_int8("generate_points_mode", generate_points_mode);
   record.expect_int8("single_point_mode", single_point_mode);
   record.expect_int8("multiple_points_mode", multiple_points_mode);
-  record.expect_string("target_directory", target_directory, 255);
+  expect_name("target_directory", 255, {&Self::target_directory, 0}, true);
   record.expect_int8("source_mode", source_mode);
-  record.expect_string("source_directory", source_directory, 255);
+  expect_name("source_directory", 255, {&Self::source_directory, 0}, true);
   record.expect_string("target_ZEB_filename_prefix", target_ZEB_filename_prefix, 255);
   record.set_current_section("include_data");
   record.expect_int16("begin_year", begin_year);
   record.expect_int16("end_year", end_year);
   if (for_write) {
-    expect_numbered(record, sources_section, written_sources);
+    record.set_current_section(sources_section);
+    for (std::size_t i = 0; i < source_ZEB_filenames.size(); ++i)
+      expect_name(std::to_string(i), 255, {nullptr, i}, false);
+    // Names of the target folder's files, not names in the response file's folder.
     expect_numbered(record, exclusions_section, written_exclusions);
   } else {
     // Every numbered key is read, however many (get_end collects them).
@@ -151,7 +210,7 @@ bool ZEB_database_interpolate_data_record::setup_parameters(ORVEX::Data_record &
   record.expect_string("longitude_field", longitude_field, 255);
   record.expect_string("elevation_field", elevation_field, 255);
   record.set_current_section("recent");
-  record.expect_string("points_dbf_filename", points_dbf_filename, 128);
+  expect_name("points_dbf_filename", 128, {&Self::points_dbf_filename, 0}, false);
   record.set_current_section("geolocation");
   ORVEX::expect_geolocation_entries(record, geolocation);
   record.set_current_section(get_primary_section_name());
@@ -174,11 +233,9 @@ bool ZEB_database_interpolate_data_record::get_end() {
 }
 
 bool ZEB_database_interpolate_data_record::set_start() {
-  restore_names_as_written();
   // The numbered keys follow the lists of the moment: declared anew.
   if (has_structure()) delete_structure();
   selected_elements_text = hexadecimal(selected_elements);
-  written_sources = source_ZEB_filenames;
   written_exclusions = excluded_target_ZEB_filenames;
   return Versioned_parameters_data_record::set_start();
 }
@@ -190,41 +247,65 @@ bool ZEB_database_interpolate_data_record::set_end() {
 
 void ZEB_database_interpolate_data_record::resolve_names_from_folder_of(const std::string &response_file) {
   names_folder = std::filesystem::path(response_file).parent_path().string();
+  written_of_resolved.clear();
   resolve_names_in(names_folder);
 }
 
-std::string *ZEB_database_interpolate_data_record::name_of(const Name_as_written &name) {
-  if (name.field) return &(this->*name.field);
-  return name.source_index < source_ZEB_filenames.size() ? &source_ZEB_filenames[name.source_index] : nullptr;
+std::string *ZEB_database_interpolate_data_record::name_at(const Name_place &place) {
+  if (place.field) return &(this->*place.field);
+  return place.source_index < source_ZEB_filenames.size() ? &source_ZEB_filenames[place.source_index] : nullptr;
 }
 
-void ZEB_database_interpolate_data_record::resolve_names_in(const std::string &folder_name) {
-  names_as_written.clear();
-  if (folder_name.empty()) return;
-  const std::filesystem::path folder(folder_name);
-  std::vector<Name_as_written> names;
-  for (std::string ZEB_database_interpolate_data_record::*field :
-       {&ZEB_database_interpolate_data_record::target_ZEB_filename,
-        &ZEB_database_interpolate_data_record::target_directory,
-        &ZEB_database_interpolate_data_record::source_directory,
-        &ZEB_database_interpolate_data_record::points_dbf_filename})
-    names.push_back({field, 0, {}, {}});
-  for (std::size_t i = 0; i < source_ZEB_filenames.size(); ++i) names.push_back({nullptr, i, {}, {}});
-  for (Name_as_written &entry : names) {
-    std::string &name = *name_of(entry);
-    if (name.empty() || std::filesystem::path(name).is_absolute()) continue;
-    entry.written = name;
-    entry.resolved = (folder / name).lexically_normal().string();
-    name = entry.resolved;
-    names_as_written.push_back(std::move(entry));
+std::vector<ZEB_database_interpolate_data_record::Name_place> ZEB_database_interpolate_data_record::name_places()
+    const {
+  using Self = ZEB_database_interpolate_data_record;
+  std::vector<Name_place> places{{&Self::target_ZEB_filename, 0},
+                                 {&Self::target_directory, 0},
+                                 {&Self::source_directory, 0},
+                                 {&Self::points_dbf_filename, 0}};
+  for (std::size_t i = 0; i < source_ZEB_filenames.size(); ++i) places.push_back({nullptr, i});
+  return places;
+}
+
+std::string ZEB_database_interpolate_data_record::written_text(const std::string &name) const {
+  // A name changed since it was resolved is written as it is now.
+  const auto found = written_of_resolved.find(name);
+  return found == written_of_resolved.end() ? name : found->second;
+}
+
+void ZEB_database_interpolate_data_record::take_written(std::string &name, const std::string &text) {
+  name = resolved_in(names_folder, text);
+  if (name != text) written_of_resolved.insert_or_assign(name, text);
+}
+
+void ZEB_database_interpolate_data_record::resolve_names_in(const std::string &folder) {
+  if (folder.empty()) return;
+  for (const Name_place &place : name_places()) {
+    std::string &name = *name_at(place);
+    const std::string resolved = resolved_in(folder, name);
+    if (resolved == name) continue;
+    written_of_resolved.insert_or_assign(resolved, name);
+    name = resolved;
   }
 }
 
-void ZEB_database_interpolate_data_record::restore_names_as_written() {
-  // A name changed since it was resolved is written as it is now.
-  for (const Name_as_written &entry : names_as_written)
-    if (std::string *name = name_of(entry); name && *name == entry.resolved) *name = entry.written;
-  names_as_written.clear();
+void ZEB_database_interpolate_data_record::move_names_to(const std::string &folder) {
+  std::map<std::string, std::string> moved;
+  for (const Name_place &place : name_places()) {
+    std::string &name = *name_at(place);
+    const auto found = written_of_resolved.find(name);
+    if (found == written_of_resolved.end()) continue;
+    const std::string written = found->second;
+    name = resolved_in(folder, written);
+    if (name != written) moved.insert_or_assign(name, written);
+  }
+  written_of_resolved = std::move(moved);
+  names_folder = folder;
+}
+
+void ZEB_database_interpolate_data_record::declare_for_writing() {
+  set_start();
+  expect_structure(true);
 }
 
 ORVEX::Response_file::Rules ZEB_database_interpolate_data_record::response_file_rules() {
@@ -255,11 +336,37 @@ bool ZEB_database_interpolate_data_record::write(const std::string &file_name) {
 }
 
 bool ZEB_database_interpolate_data_record::write(ORVEX::Response_file &file) {
-  set_start();
-  expect_structure(true);
+  declare_for_writing();
   // The lists are the record's as they are now: the old lines of one that
   // changed go.
   const bool written = file.write_record(*this, std::cerr, {sources_section, exclusions_section});
   set_end();
+  delete_structure();
+  // The file's relative names are names in its folder.
+  if (written && !names_folder.empty()) {
+    const std::string folder = full_folder(std::filesystem::path(file.path()).parent_path());
+    if (folder != full_folder(names_folder)) move_names_to(folder);
+  }
   return written;
+}
+
+void ZEB_database_interpolate_data_record::remember_values(ORVEX::Response_file &file) {
+  declare_for_writing();
+  file.remember_values(*this);
+  delete_structure();
+}
+
+bool ZEB_database_interpolate_data_record::write_back(ORVEX::Response_file &file) {
+  declare_for_writing();
+  const bool written = file.write_back(*this, std::cerr, {sources_section, exclusions_section});
+  set_end();
+  delete_structure();
+  return written;
+}
+
+std::optional<std::string> ZEB_database_interpolate_data_record::unreadable_value() {
+  declare_for_writing();
+  const std::optional<std::string> refusal = ORVEX::Response_file({}, response_file_rules()).refusal(*this);
+  delete_structure();
+  return refusal;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,19 +57,39 @@ public:
   // Writes the record into the file: the values that differ from the
   // file's go into their lines, a numbered list that changed is written whole, every
   // other line of the user's stays as written; nothing is written when
-  // nothing differs. Replaced only once complete; false when it fails.
+  // nothing differs. Replaced only once complete; false when it fails (a
+  // value that would not read back from the file refused, nothing written).
   bool write(const std::string &file_name);
   // The same into the file as the caller set it up (the lines it keeps, its
-  // lock), made with response_file_rules.
+  // lock), made with response_file_rules; the cause of a failure is the
+  // file's failure(). Written into another folder than the one its names
+  // were in, the record's relative names are names in that folder from then on.
   bool write(ORVEX::Response_file &file);
-  // Before writing: the names as written where they are still the ones
-  // resolved; after writing: resolved again.
+  // Remembers the record's values as those of the file (loaded, made with
+  // response_file_rules): the values as read, from which write_back tells
+  // what changed.
+  void remember_values(ORVEX::Response_file &file);
+  // Writes into the file only the values that changed since they were
+  // remembered (or last written through it): no entry the file lacks is
+  // added unless it changed, a value's text stays as the file wrote it, a
+  // numbered list that changed is written whole; nothing is written when
+  // nothing changed. False, with the cause in file.failure(), when it fails.
+  bool write_back(ORVEX::Response_file &file);
+  // Why a value the record writes would not read back from its response
+  // file as written (a "#" starts a comment there); none when each does.
+  std::optional<std::string> unreadable_value();
+  // Before writing: the numbered lists and the mask's text of the moment;
+  // after writing: names set since as relative ones are names in the file's
+  // folder.
   bool set_start() override;
   bool set_end() override;
 
   // Takes the relative file and folder names (the target database, target
   // and source folders, points table and source databases) as names in the
   // folder of the response file, keeping the texts as written for writing.
+  // These entries are declared as file and folder names: a save into
+  // another folder re-bases them (ORVEX::rebase_file_names) through their
+  // texts as written.
   void resolve_names_from_folder_of(const std::string &response_file);
 
   Interpolation_mode_labeled interpolation_mode;
@@ -97,18 +118,31 @@ public:
   std::string target_ZEB_filename_prefix;
 
 private:
-  // A resolved name: a member, or else a source by its index.
-  struct Name_as_written {
+  class Name_entry;
+  // A name member, or else a source by its index.
+  struct Name_place {
     std::string ZEB_database_interpolate_data_record::*field;
     std::size_t source_index;
-    std::string written, resolved;
   };
-  std::vector<Name_as_written> names_as_written;
-  std::string names_folder;
-  std::string *name_of(const Name_as_written &name);
+  // The member at the place; none for a source beyond the list.
+  std::string *name_at(const Name_place &place);
+  std::vector<Name_place> name_places() const;
+  // The text a file writes for a name: as written when it is still the name
+  // resolved from that text, else the name as it is.
+  std::string written_text(const std::string &name) const;
+  // Sets a name from the text a file holds for it, resolved in the folder of
+  // the names.
+  void take_written(std::string &name, const std::string &text);
+  // Resolves every relative name in the folder, keeping its text as written.
   void resolve_names_in(const std::string &folder);
-  void restore_names_as_written();
-  // The numbered entries of the two lists while a file is written.
-  std::vector<std::string> written_sources, written_exclusions;
+  // The names resolved from their texts as a file of the folder reads them.
+  void move_names_to(const std::string &folder);
+  void declare_for_writing();
+  // The folder the names' texts as written are relative to; each resolved
+  // name with its text as written.
+  std::string names_folder;
+  std::map<std::string, std::string> written_of_resolved;
+  // The numbered exclusions while a file is written.
+  std::vector<std::string> written_exclusions;
   std::string selected_elements_text;
 };

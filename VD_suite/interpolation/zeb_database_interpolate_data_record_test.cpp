@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/file_name_entries.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -156,4 +158,105 @@ TEST(ZEB_database_interpolate_data_record, PythonConfigparserReadsIt) {
   const test_support::Program_output out = test_support::run_program({python, "-c", script, files.path("outside.rsp")});
   ASSERT_EQ(out.status, 0) << out.output;
   EXPECT_EQ(out.output, "nearest 1c 50 /d/two words.ZEB 10.5 9999\n");
+}
+
+// The entries that hold file and folder names are declared as names (so
+// that a save into another folder re-bases them), and read as they were
+// read as plain texts: blanks kept, an empty value empty, "#" after the
+// comment gone.
+TEST(ZEB_database_interpolate_data_record, NamesAreDeclaredAsNamesAndReadAsTheyStand) {
+  ZEB_database_interpolate_data_record declared;
+  declared.source_ZEB_filenames = {"a.ZEB", "b.ZEB"};
+  declared.excluded_target_ZEB_filenames = {"c.ZEB"};
+  declared.expect_structure(true);
+  const std::set<std::string> places = ORVEX::file_name_entry_places(declared);
+  EXPECT_EQ(places, (std::set<std::string>{"ZEB_database_interpolate\ntarget_ZEB_filename",
+                                           "ZEB_database_interpolate\ntarget_directory",
+                                           "ZEB_database_interpolate\nsource_directory", "recent\npoints_dbf_filename",
+                                           "source_ZEB_filenames\n0", "source_ZEB_filenames\n1"}));
+
+  const Files files;
+  const fs::path folder = files.temporary.path();
+  files.write_text("old.rsp",
+                   "[ZEB_database_interpolate]\r\ntarget_directory=my targets \r\nsource_directory=\r\n"
+                   "target_ZEB_filename=/data/one site.ZEB # the last run's\r\n"
+                   "[source_ZEB_filenames]\r\n0=two words.ZEB\r\n1= lead.ZEB\r\n[recent]\r\npoints_dbf_filename=\r\n");
+  ZEB_database_interpolate_data_record record;
+  ASSERT_TRUE(record.read(files.path("old.rsp")));
+  EXPECT_EQ(record.target_directory, (folder / "my targets ").string());
+  EXPECT_EQ(record.source_directory, "");
+  EXPECT_EQ(record.target_ZEB_filename, "/data/one site.ZEB");
+  EXPECT_EQ(record.points_dbf_filename, "");
+  EXPECT_EQ(record.source_ZEB_filenames,
+            (std::vector<std::string>{(folder / "two words.ZEB").string(), (folder / " lead.ZEB").string()}));
+  // Written back unchanged: every line as it stands; written whole, the
+  // names' lines too.
+  const std::string before = read_text(files.path("old.rsp"));
+  ORVEX::Response_file file(files.path("old.rsp"), ZEB_database_interpolate_data_record::response_file_rules());
+  std::ostringstream errors;
+  ASSERT_TRUE(file.load(errors));
+  record.remember_values(file);
+  ASSERT_TRUE(record.write_back(file)) << file.failure();
+  EXPECT_EQ(read_text(files.path("old.rsp")), before);
+  ASSERT_TRUE(record.write(files.path("old.rsp")));
+  const std::string whole = read_text(files.path("old.rsp"));
+  std::istringstream lines(before);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(whole.find(line + "\n"), std::string::npos) << line;
+}
+
+// Saved into a sibling folder as the window's Save as does (names re-based,
+// then written keeping the lines of the file read), the new file's names
+// reach the files the old one's reached; the record goes on naming them,
+// and a later save into the new file keeps them.
+TEST(ZEB_database_interpolate_data_record, ASaveIntoAnotherFolderRebasesItsNames) {
+  const Files files;
+  const fs::path A = files.temporary.path() / "A", B = files.temporary.path() / "B";
+  for (const char *made : {"A/targets", "A/st", "A/stations", "B"})
+    fs::create_directories(files.temporary.path() / made);
+  files.write_text("A/stations/north.ZEB", "db");
+  files.write_text("A/run.rsp",
+                   "# mine\n[ZEB_database_interpolate]\ntarget_directory=targets\nsource_directory=st\n"
+                   "[source_ZEB_filenames]\n0=stations/north.ZEB\n1=/elsewhere/south.ZEB\n");
+  ZEB_database_interpolate_data_record record;
+  ASSERT_TRUE(record.read(files.path("A/run.rsp")));
+  const std::vector<std::pair<std::string, std::string>> changed =
+      ORVEX::rebase_file_names(record, A.string(), B.string());
+  EXPECT_EQ(changed.size(), 3u);
+  ORVEX::Response_file file(files.path("B/run.rsp"), ZEB_database_interpolate_data_record::response_file_rules());
+  file.keep_lines_of(files.path("A/run.rsp"));
+  ASSERT_TRUE(record.write(file)) << file.failure();
+  const std::string written = read_text(files.path("B/run.rsp"));
+  for (const char *line : {"# mine\n", "target_directory=../A/targets\n", "source_directory=../A/st\n",
+                           "0=../A/stations/north.ZEB\n", "1=/elsewhere/south.ZEB\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  const auto expect_A_names = [&](const ZEB_database_interpolate_data_record &names) {
+    EXPECT_EQ(names.target_directory, (A / "targets").string());
+    EXPECT_EQ(names.source_directory, (A / "st").string());
+    EXPECT_EQ(names.source_ZEB_filenames,
+              (std::vector<std::string>{(A / "stations/north.ZEB").string(), "/elsewhere/south.ZEB"}));
+  };
+  ZEB_database_interpolate_data_record back;
+  ASSERT_TRUE(back.read(files.path("B/run.rsp")));
+  expect_A_names(back);
+  expect_A_names(record);
+  // The record's names are names in B now: written again there, nothing changes.
+  ASSERT_TRUE(record.write(files.path("B/run.rsp")));
+  EXPECT_EQ(read_text(files.path("B/run.rsp")), written);
+  EXPECT_EQ(read_text(files.path("A/run.rsp")).find("../"), std::string::npos);
+}
+
+// A value the engine would misread is refused before a run starts: "#"
+// starts a comment anywhere in the response file.
+TEST(ZEB_database_interpolate_data_record, AValueWithACommentCharacterIsRefusedByName) {
+  const Files files;
+  ZEB_database_interpolate_data_record record;
+  EXPECT_EQ(record.unreadable_value(), std::nullopt);
+  record.target_ZEB_filename = "/data/site#1/a.ZEB";
+  const std::optional<std::string> refusal = record.unreadable_value();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(*refusal,
+            "the entry target_ZEB_filename of [ZEB_database_interpolate] (\"/data/site#1/a.ZEB\") would not read back "
+            "as written: \"#\" starts a comment in this file");
+  EXPECT_FALSE(record.write(files.path("run.rsp")));
+  EXPECT_FALSE(fs::exists(files.path("run.rsp")));
 }

@@ -1,10 +1,12 @@
 #include "Verdano/source/verdano_kestrane_parameters.h"
 
-#include "Verdano/source/scenario_forms.h"
+#include <string_view>
+
 #include "orvex/OS/directory_entry_name.h"
-#include "orvex/application/vd_suite_directory.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/vv_checked_entry.h"
+#include "orvex/parameters/vv_entry.h"
+#include "orvex/parameters/vv_section.h"
 
 namespace {
 
@@ -15,13 +17,7 @@ constexpr uint32_t ten_bits = 0x3FF;
 
 const char *name_or_noname(const char *name) { return name ? name : "noname"; }
 
-// The model program of the suite the running program belongs to, else its
-// bare name.
-std::string model_program_name() {
-  if (auto *suite = dynamic_cast<VD::Suite_Directory *>(ORVEX::OS_FS::suite_directory))
-    return Verdano::model_program(*suite, Verdano::Model_choice::by_installation_path);
-  return "Verdano_5";
-}
+constexpr std::string_view model_key = "cropping_system_model";
 
 }  // namespace
 
@@ -90,8 +86,7 @@ uint32_t Verdano_Kestrane_parameters::pack(const Selections &selections) {
          (selections.statistics & ten_bits);
 }
 
-Verdano_Kestrane_parameters::Verdano_Kestrane_parameters()
-    : cropping_system_model(model_program_name().c_str(), nullptr, nullptr, nullptr) {
+Verdano_Kestrane_parameters::Verdano_Kestrane_parameters() : cropping_system_model("", nullptr, nullptr, nullptr) {
   // Named by the file that exists: the model has no extension on this platform.
   cropping_system_model.add_file_type("*", "Cropping system simulation model", "*");
   template_scenario.set_path(std::string("Scenarios"));
@@ -100,7 +95,10 @@ Verdano_Kestrane_parameters::Verdano_Kestrane_parameters()
 bool Verdano_Kestrane_parameters::setup_parameters(ORVEX::Data_record &record, bool for_write) {
   const bool result = Verdano_project::setup_parameters(record, for_write);
   record.set_current_section("project");
-  ORVEX::expect_bounded_filename(record, "cropping_system_model", cropping_system_model, file_name_length);
+  // A project that names no model is saved without the key, unless its file
+  // holds one: no save writes the model of the installation it was made in.
+  if (!for_write || model_key_read || !cropping_system_model.text().empty())
+    ORVEX::expect_bounded_filename(record, model_key, cropping_system_model, file_name_length);
   ORVEX::expect_bounded_filename(record, "template_scenario", template_scenario, file_name_length);
   record.set_current_section("crop_production_function");
   record.expect_bool("water", crop_production_function_water, bool_form);
@@ -111,8 +109,16 @@ bool Verdano_Kestrane_parameters::setup_parameters(ORVEX::Data_record &record, b
   return result;
 }
 
+bool Verdano_Kestrane_parameters::get_start() {
+  model_key_read = false;
+  return Verdano_project::get_start();
+}
+
 bool Verdano_Kestrane_parameters::get_end() {
   const bool result = Verdano_project::get_end();
+  if (const ORVEX::VV_Section *section = find_section("project"))
+    if (const ORVEX::VV_abstract_entry *entry = section->find_entry(model_key))
+      model_key_read = model_key_read || entry->is_encountered();
   for (int i = 0; i < growing_season_words; ++i) {
     const Selections selections = unpack(growing_season_statistics[i]);
     growing_season_statistic_selections[i] = selections.statistics;

@@ -88,6 +88,7 @@ public:
 
   Verdano_Kestrane_parameters();
   bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
+  bool get_start() override;
   // After reading: every stored word unpacked into the editor's arrays.
   bool get_end() override;
   // Before writing: the arrays packed back into the words (the version
@@ -95,6 +96,10 @@ public:
   bool set_start() override;
 
   VDN_filename template_scenario{"default"};
+  // The model program the project runs ("cropping_system_model"), a relative
+  // name taken from the project file's folder; empty: none named, the
+  // suite's own model is run (and no save writes the key, unless the file
+  // read holds it).
   legacy::ORVEX::Filtered_file_name cropping_system_model;
   bool subsurface_flow = false;
   bool crop_production_function_water = false;
@@ -111,4 +116,8 @@ public:
   std::array<uint32_t, annual_words> annual_statistic_selections{};
   std::array<uint32_t, annual_words> annual_probability_10_selections{};
   std::array<uint32_t, annual_words> annual_probability_5_selections{};
+
+private:
+  // The file read holds the model's key (also with no name).
+  bool model_key_read = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -52,7 +53,7 @@ TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
   EXPECT_EQ(values.at("recent/active"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("project/template_scenario"), "Scenarios/default.vdn");
   EXPECT_EQ(values.at("output/report_format"), "default.FMT");
-  EXPECT_EQ(values.at("project/cropping_system_model"), "Verdano_5");  // no suite root in this test
+  EXPECT_FALSE(values.count("project/cropping_system_model"));  // none named: the suite's, when it runs
   EXPECT_EQ(values.at("STATSGO/path"), folder / "home/Simulation/Database/STATSGO");
   EXPECT_EQ(project.comparison_output_options.text(),
             folder / "home/Simulation/Database/Output/default.vd_output_options");
@@ -88,23 +89,44 @@ TEST_F(Verdano_Kestrane_parameters, NewProjectWrittenWithoutEdits) {
   EXPECT_EQ(values.at("STATSGO/dryland"), "true");
 }
 
-TEST_F(Verdano_Kestrane_parameters, ModelProgramComesFromTheSuiteRoot) {
+// A project names no model of its own unless the user chose one: also in a
+// suite, a new project holds none, and no save writes the installed model
+// by its full name. A project file that holds the key keeps it, also
+// emptied; one that lacks it is saved without it.
+TEST_F(Verdano_Kestrane_parameters, NoSaveWritesAModelTheProjectDoesNotName) {
+  folder.write("Suite/Verdano/Verdano_5", "");
   VD::Suite_Directory suite(
       ORVEX::OS::Directory_entry_name_concrete(folder / "Suite", ORVEX::OS::entry_type_directory));
   ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
   ORVEX::OS_FS::suite_directory = &suite;
-  const ::Verdano_Kestrane_parameters project;
+  struct Case {
+    const char *name, *file;  // none: a new project
+    const char *named;        // set after reading; none: left as read
+    std::optional<std::string> written;
+  };
+  const Case cases[] = {
+      {"a new project", nullptr, nullptr, std::nullopt},
+      {"a file without the key", "[project]\ndescription=Mine\n", nullptr, std::nullopt},
+      {"a file with the key empty", "[project]\ncropping_system_model=\n", nullptr, ""},
+      {"a file naming a model", "[project]\ncropping_system_model=tools/my_model\n", nullptr, "tools/my_model"},
+      {"the model emptied", "[project]\ncropping_system_model=tools/my_model\n", "", ""},
+      {"a model chosen", "[project]\ndescription=Mine\n", "../models/Verdano_5", "../models/Verdano_5"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ::Verdano_Kestrane_parameters project;
+    if (c.file) read(c.file, project);
+    if (!c.file) {
+      EXPECT_EQ(project.cropping_system_model.text(), "");
+    }
+    std::string filter;
+    EXPECT_EQ(project.cropping_system_model.get_filter(filter), "Cropping system simulation model(*.*)|*");
+    if (c.named) project.cropping_system_model.set(c.named);
+    const Values values = write(project);
+    const auto found = values.find("project/cropping_system_model");
+    EXPECT_EQ(found == values.end() ? std::nullopt : std::optional<std::string>(found->second), c.written);
+  }
   ORVEX::OS_FS::suite_directory = previous;
-  // Named by the file that exists: the executable without ".exe", or "Verdano_5.exe" itself.
-  EXPECT_EQ(project.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5");
-  std::string filter;
-  EXPECT_EQ(project.cropping_system_model.get_filter(filter), "Cropping system simulation model(*.*)|*");
-  folder.write("Suite/Verdano/Verdano_5.exe", "");
-  suite.Verdano().reset();
-  ORVEX::OS_FS::suite_directory = &suite;
-  const ::Verdano_Kestrane_parameters on_windows_names;
-  ORVEX::OS_FS::suite_directory = previous;
-  EXPECT_EQ(on_windows_names.cropping_system_model.text(), folder / "Suite/Verdano/Verdano_5.exe");
 }
 
 TEST_F(Verdano_Kestrane_parameters, StatisticsWordPacksThreeSelections) {

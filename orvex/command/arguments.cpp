@@ -1,8 +1,10 @@
 #include "orvex/command/arguments.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,11 +17,15 @@
 #include "orvex/command/progress_display.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/response_file.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 #include "platform/os/terminal.h"
 
 namespace ORVEX {
@@ -44,6 +50,32 @@ bool for_each_discovery(const Unidirectional_list &list, Visit &&visit) {
     if (auto *discovery = dynamic_cast<OS::FS::Path_discovery *>(item))
       if (visit(*discovery)) return true;
   return false;
+}
+
+// Why the existing entry at `path` is no response file that the options may
+// replace; none when it is a regular text file holding the header line of
+// the section given (as the options are written, or as a person wrote them).
+// Read line by line up to that header, so that a large database is never
+// read whole: its first binary line refuses it.
+std::optional<std::string> why_no_response_file(const std::string &path, const std::string &section) {
+  const int type = platform::os::entry_type(path);
+  if (type != OS::entry_type_file) return "it is " + platform::os::entry_kind_text(type) + ", not a response file";
+  std::ifstream file;
+  if (!platform::os::open_regular(path, file)) return "it cannot be read: " + platform::os::last_failure().text;
+  const std::string header = "[" + section + "]";
+  std::string line;
+  for (Line_read got; (got = read_bounded_line(file, line)) != Line_read::end;) {
+    if (got == Line_read::too_long) return "a line of it is longer than a response file takes: it is no response file";
+    if (line.find('\0') != std::string::npos) return "it holds binary data: it is no response file";
+    if (ascii::trimmed(line, " \t\r") == header) return std::nullopt;
+  }
+  return "it has no section " + header + ": it is no response file";
+}
+
+// Whether a person's answer to a yes/no question is yes.
+bool answers_yes(std::string_view answer) {
+  const std::string word = ascii::to_lower(ascii::trimmed(answer, " \t\r"));
+  return word == "y" || word == "yes";
 }
 
 }  // namespace
@@ -140,7 +172,13 @@ void Arguments::discover_paths() {
 
 bool Arguments::get_start() { return true; }
 
+void Arguments::note_named_input(const std::string &word) {
+  if (word.empty() || word.front() == '-' || word.find('=') != std::string::npos) return;
+  if (std::find(named_inputs.begin(), named_inputs.end(), word) == named_inputs.end()) named_inputs.push_back(word);
+}
+
 bool Arguments::take_word(const std::string &word) {
+  note_named_input(word);
   if (pending_words) {
     pending_words->add_string(word);
     ++recognized_word_count;
@@ -187,7 +225,11 @@ bool Arguments::take_word(const std::string &word) {
 }
 
 bool Arguments::keep_unrecognized(std::unique_ptr<Item_string> word) {
-  return word && unrecognized_words.append(word.release()) != nullptr;
+  if (!word) return false;
+  std::string text;
+  word->append_to_string(text);
+  note_named_input(text);
+  return unrecognized_words.append(word.release()) != nullptr;
 }
 
 std::vector<std::string> Arguments::unrecognized_word_texts() const {
@@ -233,6 +275,7 @@ bool Arguments::take_file_name(const OS::Directory_entry_name &name) {
 
 bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   const std::string path = platform::os::native_path(name.c_str());
+  if (std::find(named_inputs.begin(), named_inputs.end(), path) == named_inputs.end()) named_inputs.push_back(path);
   // A device or a pipe could be read without end (and opening a pipe waits).
   if (platform::os::exists(path) && platform::os::entry_type(path) != OS::entry_type_file) {
     *errors << "error: response file is not a regular file: " << name.c_str() << std::endl;
@@ -366,17 +409,40 @@ bool Arguments::complete_interactively() {
     std::clog << "Enter response file name:" << std::endl;
     answer.clear();
     std::getline(std::cin, answer);
-    if (!answer.empty()) {
-      // One entry per line, so that the file reads back as a response file.
-      std::string options;
-      compose_entries(options, '\n', true);
-      // Complete or not at all: a file of that name is replaced only by the whole new one.
-      if (!platform::os::replace_file(platform::os::native_path(answer), options))
-        *errors << "error: could not write the response file " << answer << ": " << platform::os::last_failure().text
-                << std::endl;
-    }
+    if (!answer.empty() && !write_options_file(answer)) return false;
   }
   return true;
+}
+
+bool Arguments::write_options_file(const std::string &name) {
+  const std::string target = platform::os::native_path(name);
+  const auto refuse = [&](const std::string &cause) {
+    *errors << "error: the response file " << name << " is not written: " << cause << std::endl;
+    return false;
+  };
+  platform::os::Run_inputs inputs(named_inputs);
+  inputs.add(input_file_name);
+  // The door refuses an input too; said here first, before the question.
+  if (const std::optional<std::string> cause = inputs.refusal(target)) return refuse(*cause);
+  Document_save door(std::move(inputs), Document_save::Waiting::with_line);
+  if (platform::os::exists(target)) {
+    if (const std::optional<std::string> cause = why_no_response_file(target, get_primary_section_name()))
+      return refuse(*cause);
+    std::clog << "Replace the response file " << name << "? [y/N]" << std::endl;
+    std::string answer;
+    if (!std::getline(std::cin, answer) || !answers_yes(answer)) {
+      std::clog << "The response file " << name << " is kept as it is." << std::endl;
+      return true;
+    }
+  }
+  // One entry per line, so that the file reads back as a response file.
+  std::string options;
+  compose_entries(options, '\n', true);
+  // Complete or not at all, and nothing written when the file holds these
+  // options already.
+  if (door.put_text(target, options)) return true;
+  *errors << "error: could not write the response file " << name << ": it " << door.failure() << std::endl;
+  return false;
 }
 
 void Arguments::collect_languages() {

@@ -204,8 +204,24 @@ protected:
                         std::string_view hint);
   // Prompting when the tool requires it, the summarising command line, and
   // the offer to save the options as a response file; false when prompting
-  // was required but could not be done.
+  // was required but could not be done, or the response file named was
+  // refused or could not be written (said on the errors stream).
   bool complete_interactively();
+  // Writes the options (one entry a line, as read_response_file reads them)
+  // to the response file the user named at the terminal. A name that is one
+  // of the run's inputs (named_inputs, the -i file) is refused, and so is an
+  // existing entry that is no response file: no regular file, binary data,
+  // a line too long, or text without this record's section header
+  // ("[arguments]"). An existing response file is replaced only after the
+  // question "Replace the response file NAME? [y/N]" on the log stream was
+  // answered "y" on standard input; any other answer keeps it (true). The
+  // new file is complete before it takes the name (a link there is
+  // replaced, never written through). False, with the cause on the errors
+  // stream, when refused or not written.
+  bool write_options_file(const std::string &name);
+  // A word that may name a file the run reads (no option word, no key=value
+  // word) joins named_inputs.
+  void note_named_input(const std::string &word);
   // The --language text, else the user's preferred languages.
   void collect_languages();
   // -o and -i; false (the stream left as it was) when a file does not open.
@@ -216,6 +232,11 @@ protected:
   std::streambuf *saved_input_buffer = nullptr;
   std::unique_ptr<std::ofstream> output_file_stream;
   std::unique_ptr<std::ifstream> input_file_stream;
+  // The files this run names as its inputs: every response file read, and
+  // every command-line word that is no option (a database, a folder, a
+  // points file). Words are kept as given, since the words themselves leave
+  // the lists that take them; a word that names no file counts for nothing.
+  std::vector<std::string> named_inputs;
 };
 
 // The running tool's options record (not owned); none until the entry

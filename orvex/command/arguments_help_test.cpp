@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -275,21 +276,139 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
   EXPECT_EQ(platform::os::native_path(restarted.table.c_str()), table);  // stored with "\\" separators
 }
 
-// The offered response file is written whole or not at all: a FIFO at its
-// name is refused with its cause (an open for writing would wait on it for
-// ever), and an existing file is replaced only by the complete new one.
-TEST_F(prompt_for_missing, TheOfferedResponseFileIsWrittenWholeAndNeverThroughAFifo) {
-  Temporary_folder folder;
-  const std::string table = folder.write("points.csv", "ID lat lon\n");
-  const std::string fifo = folder.file("saved.rsp");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string answers = ".\n  first job  \n\n" + table + "\n\n" + fifo + "\n";
-  const Child_result child = run_on_terminal(job_tool({}), answers);
-  EXPECT_EQ(child.exit_code, 0) << child.output;
-  EXPECT_TRUE(contains(child.output, "error: could not write the response file " + fifo + ": ")) << child.output;
-  struct stat entry {};
-  ASSERT_EQ(::stat(fifo.c_str(), &entry), 0);
-  EXPECT_TRUE(S_ISFIFO(entry.st_mode));
+// The offered response file never takes the place of a file the run reads
+// or of a file of another kind; an existing response file is replaced only
+// when the user says so, and only by the whole new file (a link at the name
+// is replaced, not written through).
+TEST_F(prompt_for_missing, TheOfferedResponseFileReplacesOnlyAnOptionsFileTheUserAgreesTo) {
+  const std::string database_bytes("ZEB\x01\0\0\0\x10 station 17\n\0\0\x7f", 25);
+  const std::string old_options = "[arguments]\n--verbose=1\n[job]\nname=before\n";
+  struct Row {
+    const char *what;
+    std::vector<std::string> words;  // before "[job] name=now", with "@" for the folder
+    std::string name;                // answered for the response file name
+    std::string replace_answer;      // typed after it (none: the question is not asked)
+    int exit_code;
+    std::string said;  // on the terminal, "@" for the folder
+    bool replaced;     // the name holds the new options afterwards
+  };
+  const std::vector<Row> rows = {
+      {"the run's database, named on the command line",
+       {"@/valley.ZEB"},
+       "valley.ZEB",
+       "",
+       1,
+       "error: the response file @/valley.ZEB is not written: it is the run's input @/valley.ZEB (they are the "
+       "same file)\n",
+       false},
+      {"the run's database through a link",
+       {"@/valley.ZEB"},
+       "shortcut.ZEB",
+       "",
+       1,
+       "error: the response file @/shortcut.ZEB is not written: it is the run's input @/valley.ZEB",
+       false},
+      {"the response file the run read",
+       {"--response=@/old.rsp"},
+       "old.rsp",
+       "",
+       1,
+       "error: the response file @/old.rsp is not written: it is the run's input @/old.rsp",
+       false},
+      {"a database not named",
+       {},
+       "valley.ZEB",
+       "",
+       1,
+       "error: the response file @/valley.ZEB is not written: it holds binary data: it is no response file\n",
+       false},
+      {"a text without the options' section",
+       {},
+       "notes.txt",
+       "",
+       1,
+       "error: the response file @/notes.txt is not written: it has no section [arguments]: it is no response "
+       "file\n",
+       false},
+      {"a FIFO",
+       {},
+       "pipe.rsp",
+       "",
+       1,
+       "error: the response file @/pipe.rsp is not written: it is a FIFO, not a response file\n",
+       false},
+      {"an options file, kept by n",
+       {},
+       "old.rsp",
+       "n\n",
+       0,
+       "Replace the response file @/old.rsp? [y/N]\nThe response file @/old.rsp is kept as it is.\n",
+       false},
+      {"an options file, kept by Enter", {}, "old.rsp", "\n", 0, "Replace the response file @/old.rsp? [y/N]\n", false},
+      {"an options file, replaced by y", {}, "old.rsp", "y\n", 0, "Replace the response file @/old.rsp? [y/N]\n", true},
+      {"a link to an options file, replaced by yes",
+       {},
+       "link.rsp",
+       " yes\n",
+       0,
+       "Replace the response file @/link.rsp? [y/N]\n",
+       true},
+      {"a new name", {}, "new.rsp", "", 0, "Enter response file name:\n", true},
+  };
+  const auto in_folder = [](std::string text, const std::string &folder) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+    return text;
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    Temporary_folder folder;
+    const std::string at = folder.path.string();
+    folder.write("valley.ZEB", database_bytes);
+    folder.write("old.rsp", old_options);
+    folder.write("notes.txt", "my notes\n[job]\nname=mine\n");
+    folder.write("victim.rsp", old_options);
+    ASSERT_TRUE(platform::os::make_link("valley.ZEB", folder.file("shortcut.ZEB"), true));
+    ASSERT_TRUE(platform::os::make_link("victim.rsp", folder.file("link.rsp"), true));
+    ASSERT_EQ(::mkfifo(folder.file("pipe.rsp").c_str(), 0600), 0);
+    std::vector<std::string> words;
+    for (const std::string &word : row.words) words.push_back(in_folder(word, at));
+    words.insert(words.end(), {"[job]", "name=now"});
+    const std::string target = folder.file(row.name);
+    struct stat before {};
+    ::lstat(target.c_str(), &before);
+    const std::string old_bytes = S_ISREG(before.st_mode) || S_ISLNK(before.st_mode) ? read_file(target) : "";
+
+    const Child_result child = run_on_terminal(job_tool(words), target + "\n" + row.replace_answer);
+    EXPECT_EQ(child.exit_code, row.exit_code) << child.output;
+    EXPECT_TRUE(contains(child.output, in_folder(row.said, at))) << child.output;
+    EXPECT_EQ(contains(child.output, "? [y/N]"), !row.replace_answer.empty()) << child.output;
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    if (row.replaced) {
+      // A regular file of its own at the name, with the options of this run.
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      const std::string saved = read_file(target);
+      EXPECT_EQ(saved.rfind("[arguments]\n--verbose=0\n", 0), 0u) << saved;
+      EXPECT_TRUE(contains(saved, "\n[job]\nname=now\n")) << saved;
+      if (!S_ISREG(before.st_mode)) {
+        EXPECT_EQ(after.st_mode & 07777, platform::os::new_file_mode());
+      }
+    } else {
+      // The same entry, holding the same bytes.
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      if (S_ISREG(after.st_mode) || S_ISLNK(after.st_mode)) {
+        EXPECT_EQ(read_file(target), old_bytes);
+      }
+    }
+    // What the run read and what a link named stay as they were.
+    EXPECT_EQ(read_file(folder.file("valley.ZEB")), database_bytes);
+    EXPECT_EQ(read_file(folder.file("victim.rsp")), old_options);
+    // No working file is left beside.
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 TEST_F(prompt_for_missing, ColonEndsAllPromptsAndQuietAsksNothing) {

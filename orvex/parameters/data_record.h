@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
 #include "orvex/units/units_clad.h"
+#include "platform/os/update_lock.h"
 
 class Enum_abstract;
 
@@ -280,8 +282,14 @@ public:
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> derived;
     std::vector<std::string> inherit_list;
+    // The file as it stood when read or last saved, and its bytes: a save
+    // into it first checks that it is still so (no other program or window
+    // changed it meanwhile). None when unknown.
+    std::optional<platform::os::File_state> seen;
+    std::string bytes;
   };
   State_as_read &ref_state_as_read() { return state_as_read; }
+  const State_as_read &ref_state_as_read() const { return state_as_read; }
   // The file (its canonical name) that the numbers the rows of the numbered
   // families remember belong to, the file read or written last (empty when
   // none was), and the number of that reading or writing

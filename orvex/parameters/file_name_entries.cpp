@@ -138,9 +138,12 @@ std::string rebased_name(const std::string &name, const std::string &from_folder
   std::string target = platform::os::native_path(resolved->c_str());
   if (!platform::os::exists(target)) return name;
   if (!copied.from.empty() && !copied.to.empty()) {
-    const std::string folder = platform::os::native_path(copied.from);
-    if (target.size() > folder.size() && target.compare(0, folder.size(), folder) == 0 && target[folder.size()] == '/')
-      target = copied.to + target.substr(folder.size());
+    std::string folder = platform::os::native_path(std::filesystem::path(copied.from).lexically_normal().string());
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string normal = std::filesystem::path(target).lexically_normal().string();
+    const bool inside = normal == folder ||
+                        (normal.size() > folder.size() && normal.starts_with(folder) && normal[folder.size()] == '/');
+    if (inside && copied.copied.contains(normal)) target = copied.to + normal.substr(folder.size());
   }
   const OS::Directory_entry_name_concrete reached(target.c_str(), OS::entry_type_file);
   const OS::Entry_name_owned relative = OS::file_system_engine->compose_relative_path(reached, to);

@@ -34,12 +34,17 @@ std::string with_separator(std::string name, char separator);
 // A name written in a document of from_folder, as a document of to_folder
 // writes it to reach the same file: a relative name that reaches a file is
 // made relative to the new folder, with the separator it was written with.
-// A name inside copied_from (a document folder that goes along with the
-// document, to copied_to; none when empty) reaches the copy. A full name,
-// one of a designated folder ("~", "$"...) and one that reaches nothing stay
-// as written.
+// A name of an entry the folder copy really copied (a document folder that
+// went along with the document, from `from` to `to`) reaches the copy; a
+// name into `from` whose entry was not copied (already at the target, left
+// out) reaches the entry it reached. A full name, one of a designated folder
+// ("~", "$"...) and one that reaches nothing stay as written.
 struct Folder_copy {
   std::string from, to;
+  // The entries copied, by their full names under `from` (as the system
+  // names them, "<from>/Output/daily.ZEB"; `from` itself when the copy made
+  // `to`).
+  std::set<std::string> copied;
 };
 // A name without a separator of its own that becomes one with folders
 // takes document_separator.

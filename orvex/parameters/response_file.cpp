@@ -44,6 +44,29 @@ std::string joined(const Lines &lines) {
 
 bool is_whitespace_only(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// A value as a message shows it: its line ends and NUL bytes spelt out.
+std::string shown(std::string_view value) {
+  std::string text;
+  for (const char c : value) {
+    if (c == '\r')
+      text += "\\r";
+    else if (c == '\n')
+      text += "\\n";
+    else if (c == '\0')
+      text += "\\0";
+    else
+      text += c;
+  }
+  return text;
+}
+
+// Whether the text holds a "#" at its start or after a blank.
+bool holds_hash_after_blank(std::string_view text) {
+  for (std::size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1))
+    if (at == 0 || is_blank(text[at - 1])) return true;
+  return false;
+}
+
 }  // namespace
 
 Response_file::Response_file(std::string native_path_, Rules rules_)
@@ -51,6 +74,7 @@ Response_file::Response_file(std::string native_path_, Rules rules_)
 
 bool Response_file::load(std::ostream &errors) {
   remembered.clear();
+  failure_.clear();
   return read_lines(native_path, errors);
 }
 
@@ -58,17 +82,20 @@ bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
   lines.clear();
   unread_from = 0;
   if (!platform::os::is_regular_file(path)) {
+    failure_ = "it cannot be read: " + platform::os::last_failure().text;
     errors << "error: cannot read the response file " << path << ": " << platform::os::last_failure().text << '\n';
     return false;
   }
   const std::optional<std::string> content = platform::os::read_file(path);
   if (!content) {
+    failure_ = "it cannot be read: " + platform::os::last_failure().text;
     errors << "error: cannot read the response file " << path << ": " << platform::os::last_failure().text << '\n';
     return false;
   }
   // A NUL byte or a line too long refuses the whole file (said once).
   if (const std::size_t nul = content->find('\0'); nul != std::string::npos) {
     const auto line = std::count(content->begin(), content->begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    failure_ = "line " + std::to_string(line) + " of " + path + " holds a NUL byte";
     errors << "error: line " << line << " of " << path << " holds a NUL byte; the response file is not read.\n";
     return false;
   }
@@ -84,6 +111,7 @@ bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
     lines.push_back({std::string(text), std::string(end)});
   });
   if (too_long) {
+    failure_ = "a line of " + path + " is longer than " + std::to_string(longest_text_line) + " bytes";
     lines.clear();
     return false;
   }
@@ -175,21 +203,24 @@ namespace {
 
 // Takes the writer's lock on the file, waiting while another program saves
 // it (tried once without_waiting: held then says another program has it);
-// false, with the cause on errors, when this program holds it already.
-// Where the file takes no lock (what is there is no regular file, or it
-// cannot be written), the reading and writing that follow say why.
+// false, with the cause on errors and in cause, when this program holds it
+// already or another one does. Where the file takes no lock (what is there
+// is no regular file, or it cannot be written), the reading and writing that
+// follow say why.
 bool take_writers_lock(const std::string &path, std::optional<platform::os::Update_lock> &lock, std::ostream &errors,
-                       bool without_waiting, bool &held) {
+                       bool without_waiting, bool &held, std::string &cause) {
   held = false;
   lock = without_waiting ? platform::os::try_lock_for_update(path) : platform::os::lock_for_update(path, [&] {
     errors << "Waiting for " << path << ": another program is saving it" << std::endl;
   });
   if (!lock && without_waiting && platform::os::last_error() == EWOULDBLOCK) {
     held = true;
+    cause = "another program is reading or saving it";
     return false;
   }
   if (!lock && platform::os::last_error() == EDEADLK) {
-    errors << "error: " << path << " is not written: this program is already saving it.\n";
+    cause = "this program is already saving it";
+    errors << "error: " << path << " is not written: " << cause << ".\n";
     return false;
   }
   return true;
@@ -228,14 +259,80 @@ void Response_file::remember_values(const Data_record &record) {
   });
 }
 
-std::vector<Response_file::Change> Response_file::changes(const Data_record &record) const {
+std::vector<Response_file::Change> Response_file::changes(const Data_record &record,
+                                                          const std::vector<std::string> &whole_sections) const {
   std::vector<Change> found;
   for_each_written_entry(record, [&](const std::string &section, const std::string &key, std::string_view value) {
+    const bool whole = std::find(whole_sections.begin(), whole_sections.end(), section) != whole_sections.end();
     const auto before = remembered.find(place_of(section, key));
-    if (before != remembered.end() && before->second == value) return;
+    if (!whole && before != remembered.end() && before->second == value) return;
     found.push_back({section, key, std::string(value)});
   });
   return found;
+}
+
+std::vector<std::string> Response_file::sections_changed_since_remembered(const Data_record &record,
+                                                                          const std::vector<std::string> &names) const {
+  std::map<std::string, std::map<std::string, std::string>> now;
+  for_each_written_entry(record, [&](const std::string &section, const std::string &key, std::string_view value) {
+    if (std::find(names.begin(), names.end(), section) != names.end())
+      now[section].insert_or_assign(key, std::string(value));
+  });
+  std::vector<std::string> changed;
+  for (const std::string &name : names) {
+    std::map<std::string, std::string> before;
+    const std::string prefix = name + '\n';
+    for (auto at = remembered.lower_bound(prefix); at != remembered.end() && at->first.starts_with(prefix); ++at)
+      before.emplace(at->first.substr(prefix.size()), at->second);
+    if (before != now[name]) changed.push_back(name);
+  }
+  return changed;
+}
+
+std::optional<std::string> Response_file::refusal_of_line(std::string_view line, bool first_line,
+                                                          std::string_view section, std::string_view key,
+                                                          std::string_view value) const {
+  const auto refused = [&](std::string_view reason) {
+    return "the entry " + shown(key) + " of [" + std::string(section) + "] (\"" + shown(value) +
+           "\") would not read back as written: " + std::string(reason);
+  };
+  if (line.find('\n') != std::string_view::npos) return refused("it holds a line end");
+  if (line.find('\0') != std::string_view::npos) return refused("it holds a NUL byte, which no reader takes");
+  // The line as the readers take it: its comment off, the carriage returns
+  // at its end taken as its line end, the blanks before its key skipped
+  // where the rules say so.
+  std::string removed;
+  std::string text = reader_text_of(line, first_line, &removed);
+  while (!text.empty() && text.back() == '\r') text.pop_back();
+  const std::optional<std::string_view> read_key = header_of(text) ? std::nullopt : key_of(text);
+  if (read_key && *read_key == key && std::string_view(text).substr(text.find('=') + 1) == value) return std::nullopt;
+  if (key.find('=') != std::string_view::npos) return refused("\"=\" in its key ends the key there");
+  if (rules.leading_blanks_skipped && !key.empty() && is_blank(key.front()))
+    return refused("the reader skips the blanks its key begins with");
+  if (header_of(text)) return refused("the line would be read as a section's header");
+  const std::string written = std::string(key) + '=' + std::string(value);
+  if (rules.comments == Comments::anywhere && written.find('#') != std::string::npos)
+    return refused("\"#\" starts a comment in this file");
+  if (rules.comments == Comments::after_blank && holds_hash_after_blank(written))
+    return refused("\"#\" at the start or after a blank starts a comment in this file");
+  if (!value.empty() && value.back() == '\r')
+    return refused("a carriage return at its end is read as part of the line end");
+  if (!removed.empty() && !value.empty() && is_blank(value.back()))
+    return refused("the blanks at its end go with the comment that follows it on its line");
+  return refused("the reader takes its line otherwise");
+}
+
+std::optional<std::string> Response_file::refusal(std::string_view section, std::string_view key,
+                                                  std::string_view value) const {
+  return refusal_of_line(std::string(key) + '=' + std::string(value), false, section, key, value);
+}
+
+std::optional<std::string> Response_file::refusal(const Data_record &record) const {
+  std::optional<std::string> first;
+  for_each_written_entry(record, [&](const std::string &section, const std::string &key, std::string_view value) {
+    if (!first) first = refusal(section, key, value);
+  });
+  return first;
 }
 
 std::optional<std::string_view> Response_file::key_of(std::string_view text) const {
@@ -259,7 +356,8 @@ std::optional<std::string_view> Response_file::header_of(std::string_view text) 
   return text.substr(1, close - 1);
 }
 
-std::string Response_file::applied(const std::vector<Change> &changes, const std::string &primary_section) const {
+std::string Response_file::applied(const std::vector<Change> &changes, const std::string &primary_section,
+                                   std::optional<std::string> *refused) const {
   std::vector<Line> result = lines;
   std::size_t read_end = unread_from;
   std::string line_end = "\n";
@@ -272,6 +370,16 @@ std::string Response_file::applied(const std::vector<Change> &changes, const std
     if (at > 0 && result[at - 1].end.empty()) result[at - 1].end = line_end;
     result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), line_end});
     ++read_end;
+  };
+  // Each line written must read back as the key and value written.
+  const auto check = [&](std::string_view text, const Change &change, bool first_line = false) {
+    if (refused && !*refused) *refused = refusal_of_line(text, first_line, change.section, change.key, change.value);
+  };
+  const auto check_header = [&](const std::string &section) {
+    const std::string text = reader_text_of('[' + section + ']', false);
+    const std::optional<std::string_view> header = header_of(text);
+    if (refused && !*refused && (!header || *header != section))
+      *refused = "the section [" + shown(section) + "] would not read back as written";
   };
   for (const Change &change : changes) {
     // The reader's view of the lines as they stand now: the section of each.
@@ -298,13 +406,17 @@ std::string Response_file::applied(const std::vector<Change> &changes, const std
       text.erase(text.find('=') + 1);
       text += change.value;
       text += removed;
+      check(text, change, *key_line == 0);
     } else if (last_line_of_section) {
       insert(*last_line_of_section + 1, change.key + '=' + change.value);
+      check(result[*last_line_of_section + 1].text, change);
     } else {
       // At the end of the file, or before the empty lines that end the reading.
       if (read_end == result.size()) last_used_line = result.size();
+      check_header(change.section);
       insert(last_used_line, '[' + change.section + ']');
       insert(last_used_line + 1, change.key + '=' + change.value);
+      check(result[last_used_line + 1].text, change);
     }
   }
   return joined(result);
@@ -403,51 +515,80 @@ std::vector<std::string> Response_file::sections_that_differ(const Data_record &
 bool Response_file::write_record(Data_record &record, std::ostream &errors,
                                  const std::vector<std::string> &dropped_sections) {
   held_by_other = false;
+  failure_.clear();
   const std::string &source = lines_source ? *lines_source : native_path;
   // A new file is laid out as the parameter format writes a record whole.
   if (source.empty() || (!platform::os::exists(source) && !platform::os::is_symbolic_link(source))) {
+    if (std::optional<std::string> refused = refusal(record)) {
+      errors << "error: the response file " << native_path << " is not written: " << *refused << ".\n";
+      failure_ = std::move(*refused);
+      return false;
+    }
     VV_File file(native_path.c_str(), true);
     file.set_errors(errors);
+    file.set_keep_lines(false);
+    // The values were checked above by this file's own rules.
+    VV_Data_source::Line_rules line_rules = file.get_line_rules();
+    line_rules.comments = false;
+    file.set_line_rules(line_rules);
     file.set_lock_without_waiting(lock_without_waiting);
     if (!file.write_record(record, false)) {
       held_by_other = file.held_by_another_program();
+      failure_ = held_by_other             ? "another program is reading or saving it"
+                 : !file.failure().empty() ? file.failure()
+                                           : platform::os::last_failure().text;
       if (!held_by_other)
-        errors << "error: the response file " << native_path
-               << " cannot be written: " << platform::os::last_failure().text << '\n';
+        errors << "error: the response file " << native_path << " cannot be written: " << failure_ << '\n';
       return false;
     }
     return true;
   }
   std::optional<platform::os::Update_lock> lock;
-  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other) || !read_lines(source, errors))
+  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other, failure_) ||
+      !read_lines(source, errors))
     return false;
   const std::string &primary = record.get_primary_section_name();
   drop_sections(sections_that_differ(record, dropped_sections, primary), primary);
   remember_values_of_lines(primary);
-  return write_text(applied(changes(record), primary), record, "written", errors);
+  return write_text(changes(record), record, "written", errors);
 }
 
-bool Response_file::write_back(const Data_record &record, std::ostream &errors) {
-  const std::vector<Change> changed = changes(record);
-  if (changed.empty()) return true;
+bool Response_file::write_back(const Data_record &record, std::ostream &errors,
+                               const std::vector<std::string> &rewritten_sections) {
+  held_by_other = false;
+  failure_.clear();
+  const std::string &primary = record.get_primary_section_name();
+  const std::vector<std::string> rewritten = sections_changed_since_remembered(record, rewritten_sections);
+  if (rewritten.empty() && changes(record).empty()) return true;
   // One writer at a time; what another program saved before the lock came
   // is read again and kept.
   std::optional<platform::os::Update_lock> lock;
-  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other) ||
+  if (!take_writers_lock(native_path, lock, errors, lock_without_waiting, held_by_other, failure_) ||
       !read_lines(native_path, errors))
     return false;
-  return write_text(applied(changed, record.get_primary_section_name()), record, "written back", errors);
+  drop_sections(rewritten, primary);
+  return write_text(changes(record, rewritten), record, "written back", errors);
 }
 
-bool Response_file::write_text(const std::string &text, const Data_record &record, const char *what,
+bool Response_file::write_text(const std::vector<Change> &changed, const Data_record &record, const char *what,
                                std::ostream &errors) {
-  const std::optional<std::string> before = platform::os::read_file(native_path);
-  if (before && *before == text) return true;
-  if (!platform::os::replace_file(native_path, text)) {
-    errors << "error: the response file " << native_path << " cannot be " << what << ": "
-           << platform::os::last_failure().text << '\n';
+  std::optional<std::string> refused;
+  const std::string text = applied(changed, record.get_primary_section_name(), &refused);
+  // Nothing is written unless every line written reads back.
+  if (refused) {
+    errors << "error: the response file " << native_path << " is not " << what << ": " << *refused << ".\n";
+    failure_ = std::move(*refused);
     return false;
   }
+  const std::optional<std::string> before = platform::os::read_file(native_path);
+  if (!before || *before != text) {
+    if (!platform::os::replace_file(native_path, text)) {
+      failure_ = platform::os::last_failure().text;
+      errors << "error: the response file " << native_path << " cannot be " << what << ": " << failure_ << '\n';
+      return false;
+    }
+  }
+  // The file holds the record's values now, also where it held them already.
   remember_values(record);
   return true;
 }

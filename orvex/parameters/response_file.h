@@ -8,7 +8,11 @@
 // and adds an entry the file lacked at the end of its section. Every other
 // line stays byte for byte: comments, lines without "=", blank lines, the
 // lines after the reading stopped, CR LF. A write-back that changes nothing
-// writes nothing (the file keeps its bytes and its time).
+// writes nothing (the file keeps its bytes and its time). Before anything is
+// written, each line it writes is read back by the file's rules: the format
+// has no quoting, so a value the reader would take otherwise (a comment
+// character, a line end, "=" in a key) is refused by its entry's name and
+// the reason, and nothing at all is written.
 
 #include <cstdint>
 #include <functional>
@@ -80,7 +84,11 @@ public:
   // under the lock, so that what another program wrote meanwhile stays),
   // through a complete new file; nothing at all when no value changed.
   // False, with the cause on errors, when the file cannot be written.
-  bool write_back(const Data_record &record, std::ostream &errors);
+  // The sections named in rewritten_sections (numbered lists) are written
+  // whole when any of their values changed since remembered: their old lines
+  // go, and the record's lines for them follow at the end.
+  bool write_back(const Data_record &record, std::ostream &errors,
+                  const std::vector<std::string> &rewritten_sections = {});
 
   // Writes a record that a program filled on its own (a wizard's), not one
   // read from the file, into the file: each value that differs from the
@@ -105,6 +113,19 @@ public:
   // nothing is written and held_by_another_program says so.
   void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
   bool held_by_another_program() const { return held_by_other; }
+  // Why the last load, write_back or write_record failed, without the
+  // file's name ("the entry ZEB_filename of [convert] … would not read back
+  // as written: …", "Permission denied"); empty after one that succeeded.
+  const std::string &failure() const { return failure_; }
+
+  // Why a line of the key and value, as this file's writer writes it (a new
+  // line, without a comment), would not read back as that key and value by
+  // the file's rules: the entry named, its value and the reason; none when
+  // it reads back.
+  std::optional<std::string> refusal(std::string_view section, std::string_view key, std::string_view value) const;
+  // The first such refusal among every entry the record writes (its
+  // structure declared for writing); none when each reads back.
+  std::optional<std::string> refusal(const Data_record &record) const;
 
   // The lines read that the record does not declare, for a program that
   // takes each line of its response file as the same word on its command
@@ -150,12 +171,29 @@ private:
   // what was removed after it goes to removed.
   std::string reader_text(std::size_t index, std::string *removed = nullptr) const;
   std::string reader_text_of(std::string_view text, bool first_line, std::string *removed = nullptr) const;
-  std::vector<Change> changes(const Data_record &record) const;
-  std::string applied(const std::vector<Change> &changes, const std::string &primary_section) const;
-  // Puts the text in place of the file unless it holds those bytes already,
-  // then remembers the record's values as the file's; a failure names the
-  // file and what could not be done ("written", "written back").
-  bool write_text(const std::string &text, const Data_record &record, const char *what, std::ostream &errors);
+  // The record's values that differ from those remembered; every value of
+  // the sections named (written whole).
+  std::vector<Change> changes(const Data_record &record, const std::vector<std::string> &whole_sections = {}) const;
+  // Of the sections named, those where a value of the record differs from
+  // the one remembered, or where one is remembered the record no longer writes.
+  std::vector<std::string> sections_changed_since_remembered(const Data_record &record,
+                                                             const std::vector<std::string> &names) const;
+  // The lines with the changes put in. When a line it writes would not read
+  // back (refusal_of_line), the first such refusal goes to refused.
+  std::string applied(const std::vector<Change> &changes, const std::string &primary_section,
+                      std::optional<std::string> *refused = nullptr) const;
+  // Why the line (the file's first: after a byte-order mark) would not read
+  // back as the key and value it is written for (the comment it keeps after
+  // them included); none when it does.
+  std::optional<std::string> refusal_of_line(std::string_view line, bool first_line, std::string_view section,
+                                             std::string_view key, std::string_view value) const;
+  // Puts the lines with the changes in place of the file unless it holds
+  // those bytes already, then remembers the record's values as the file's;
+  // nothing is written when a line written would not read back. A failure
+  // names the file and what could not be done ("written", "written back") on
+  // errors, and its cause in failure_.
+  bool write_text(const std::vector<Change> &changed, const Data_record &record, const char *what,
+                  std::ostream &errors);
 
   std::string native_path;
   Rules rules;
@@ -164,6 +202,7 @@ private:
   std::optional<std::string> lines_source;  // none: the file's own
   bool lock_without_waiting = false;
   bool held_by_other = false;
+  std::string failure_;
   // "section\nkey" -> the value as remembered.
   std::map<std::string, std::string> remembered;
 };

@@ -116,6 +116,8 @@ TEST(Response_file, AWriteBackChangesOnlyTheLinesOfChangedValues) {
        "[run]\ntarget=a.csv\n[extra]\nnote=added\n" + blank_lines(20) + "[extra]\n"},
       {"leading blanks and a byte-order mark", "\xEF\xBB\xBF[run]\n  target=a.csv\n", target,
        "\xEF\xBB\xBF[run]\n  target=new.csv\n"},
+      {"a byte-order mark before a key line", "\xEF\xBB\xBFtarget=a.csv\n[user]\nk=1\n", target,
+       "\xEF\xBB\xBFtarget=new.csv\n[user]\nk=1\n"},
   };
   test_support::Temporary_folder folder;
   for (const Case &c : cases) {
@@ -253,6 +255,7 @@ TEST(Response_file, AWriteThatMustNotWaitLeavesAHeldFileAsItWas) {
   Run_record record;
   record.target = "a.csv";
   bool held = false, written = true;
+  std::string cause;
   const int status = test_support::with_holder(
       [&] {
         const int fd = ::open(path.c_str(), O_RDWR);
@@ -265,10 +268,12 @@ TEST(Response_file, AWriteThatMustNotWaitLeavesAHeldFileAsItWas) {
         std::ostringstream errors;
         written = door.write_record(record, errors);
         held = door.held_by_another_program();
+        cause = door.failure();
       });
   ASSERT_EQ(status, 0);
   EXPECT_FALSE(written);
   EXPECT_TRUE(held);
+  EXPECT_EQ(cause, "another program is reading or saving it");
   EXPECT_EQ(platform::os::read_file(path).value_or(""), text);
 }
 
@@ -311,6 +316,190 @@ TEST(Response_file, TheLinesARecordDoesNotDeclareAreItsWordsWithTheirNumbers) {
   const std::vector<std::pair<uint32_t, std::string>> expected{
       {1, "early word"}, {3, "word one"}, {5, "bogus=1"}, {8, "k=1"}};
   EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Every value a run or a window writes is read back by the file's rules
+// before anything is written: one that would not read back as written is
+// refused by its entry's name and the reason, and the file is left as it
+// was (or not made); every other value reads back as written.
+TEST(Response_file, AValueThatWouldNotReadBackIsRefusedByNameAndNothingIsWritten) {
+  struct Rule_set {
+    const char *name;
+    ORVEX::Response_file::Rules rules;
+  };
+  ORVEX::Response_file::Rules none, anywhere{Comments::anywhere}, after_blank{Comments::after_blank};
+  after_blank.leading_blanks_skipped = true;
+  const Rule_set rule_sets[] = {{"no comments", none}, {"# anywhere", anywhere}, {"# after a blank", after_blank}};
+  struct Case {
+    const char *name;
+    std::string value;
+    bool reads_back[3];            // by the rule sets above
+    const char *reason = nullptr;  // of a refusal, by every rule set that refuses it
+  };
+  const Case cases[] = {
+      {"a # in a name", "site#1/a.csv", {true, false, true}, "\"#\""},
+      {"a # at the value's start", "#1.csv", {true, false, true}, "\"#\""},
+      {"a # after a blank", "my site #1.csv", {true, false, false}, "\"#\""},
+      {"a # after a tab", "my site\t#1.csv", {true, false, false}, "\"#\""},
+      {"a ;", ";a.csv;b", {true, true, true}},
+      {"an =", "a=b.csv", {true, true, true}},
+      {"a leading blank", "  a.csv", {true, true, true}},
+      {"a non-ASCII letter", "Z\xC3\xBCrich \xC3\xA9t\xC3\xA9.csv", {true, true, true}},
+      {"a line end", "a.csv\nb.csv", {false, false, false}, "a line end"},
+      {"a carriage return at the end", "a.csv\r", {false, false, false}, "carriage return"},
+      {"a carriage return inside", "a\rb.csv", {true, true, true}},
+  };
+  enum class How { write_back, write_record_over_the_file, write_record_into_a_new_file };
+  const std::string before = "# mine\n[run]\ntarget=old.csv\noffset=1\n";
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases)
+    for (std::size_t r = 0; r < std::size(rule_sets); ++r)
+      for (const How how : {How::write_back, How::write_record_over_the_file, How::write_record_into_a_new_file}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + rule_sets[r].name + ", way " + std::to_string(int(how)));
+        const ORVEX::Response_file::Rules rules = rule_sets[r].rules;
+        const std::string path = (folder.path() / "r.rsp").string();
+        std::filesystem::remove(path);
+        if (how != How::write_record_into_a_new_file) folder.write("r.rsp", before);
+        std::ostringstream errors;
+        bool written = false;
+        std::string failure;
+        if (how == How::write_back) {
+          Opened opened(path, rules);
+          opened.record.target = c.value;
+          written = opened.door.write_back(opened.record, errors);
+          failure = opened.door.failure();
+        } else {
+          Run_record record;
+          record.target = c.value;
+          record.expect_structure(true);
+          ORVEX::Response_file door(path, rules);
+          written = door.write_record(record, errors);
+          failure = door.failure();
+        }
+        if (c.reads_back[r]) {
+          ASSERT_TRUE(written) << errors.str();
+          EXPECT_TRUE(failure.empty()) << failure;
+          Opened back(path, rules);
+          EXPECT_EQ(back.record.target, c.value);
+        } else {
+          EXPECT_FALSE(written);
+          EXPECT_EQ(failure.rfind("the entry target of [run] (", 0), 0u) << failure;
+          EXPECT_NE(failure.find("would not read back as written: "), std::string::npos) << failure;
+          if (c.reason) {
+            EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+          }
+          EXPECT_NE(errors.str().find(path), std::string::npos) << errors.str();
+          if (how == How::write_record_into_a_new_file) {
+            EXPECT_FALSE(std::filesystem::exists(path)) << "a file was made";
+          } else {
+            EXPECT_EQ(platform::os::read_file(path).value_or(""), before);
+          }
+        }
+      }
+}
+
+// A record whose keys the file's lines cannot hold.
+class Key_record : public ORVEX::Data_record {
+public:
+  explicit Key_record(std::string key) : ORVEX::Data_record("run"), key(std::move(key)) {}
+  bool expect_structure(bool for_write) override {
+    const bool result = ORVEX::Data_record::expect_structure(for_write);
+    set_current_section("run");
+    expect_string(key, value, 255);
+    return result;
+  }
+  std::string key, value = "a.csv";
+};
+
+TEST(Response_file, AKeyThatWouldNotReadBackIsRefused) {
+  struct Case {
+    const char *key;
+    bool leading_blanks_skipped;
+    bool reads_back;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"a=b", false, false, "\"=\" in its key"}, {" target", true, false, "skips the blanks"},
+      {" target", false, true, nullptr},         {"#target", false, false, "\"#\""},
+      {"[target]", false, false, "header"},
+  };
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string path = folder.write("r.rsp", "[run]\nother=1\n");
+    ORVEX::Response_file::Rules rules{Comments::after_blank};
+    rules.leading_blanks_skipped = c.leading_blanks_skipped;
+    Key_record record(c.key);
+    record.expect_structure(true);
+    ORVEX::Response_file door(path, rules);
+    std::ostringstream errors;
+    EXPECT_EQ(door.write_record(record, errors), c.reads_back) << door.failure();
+    if (c.reads_back) continue;
+    EXPECT_NE(door.failure().find(c.reason), std::string::npos) << door.failure();
+    EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\nother=1\n");
+  }
+}
+
+// A value written into a line that keeps its comment reads back only when
+// the comment leaves it whole: blanks at its end would go with the comment.
+TEST(Response_file, AValueBeforeAKeptCommentMustKeepItsBlanks) {
+  test_support::Temporary_folder folder;
+  const std::string before = "[run]\ntarget=a.csv # why\n";
+  const std::string path = folder.write("r.rsp", before);
+  Opened opened(path, {Comments::after_blank});
+  opened.record.target = "b.csv ";
+  EXPECT_FALSE(opened.door.write_back(opened.record, opened.errors));
+  EXPECT_NE(opened.door.failure().find("the blanks at its end"), std::string::npos) << opened.door.failure();
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), before);
+  opened.record.target = "b.csv";
+  ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors)) << opened.errors.str();
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=b.csv # why\n");
+}
+
+// A numbered list, one key per name.
+class List_record : public ORVEX::Data_record {
+public:
+  List_record() : ORVEX::Data_record("run") {}
+  bool expect_structure(bool for_write) override {
+    const bool result = ORVEX::Data_record::expect_structure(for_write);
+    set_current_section("run");
+    expect_string("target", target, 255);
+    set_current_section("list");
+    for (std::size_t i = 0; i < names.size(); ++i) expect_string(std::to_string(i), names[i], 255);
+    set_current_section(get_primary_section_name());
+    return result;
+  }
+  std::string target;
+  std::vector<std::string> names;
+};
+
+// A list written back whole when it changed (a name fewer leaves no old
+// line behind), and left in its place with its comments when it did not.
+TEST(Response_file, AWriteBackWritesAChangedListWholeAndLeavesAnUnchangedOne) {
+  test_support::Temporary_folder folder;
+  const std::string before = "[list]\n# mine\n0=a.ZEB\n1=b.ZEB\n[run]\ntarget=t.ZEB\n";
+  const std::string path = folder.write("r.rsp", before);
+  ORVEX::Response_file door(path, {Comments::anywhere});
+  std::ostringstream errors;
+  ASSERT_TRUE(door.load(errors));
+  List_record record;
+  record.target = "t.ZEB";
+  record.names = {"a.ZEB", "b.ZEB"};
+  record.expect_structure(true);
+  door.remember_values(record);
+  record.target = "u.ZEB";
+  ASSERT_TRUE(door.write_back(record, errors, {"list"})) << errors.str();
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), "[list]\n# mine\n0=a.ZEB\n1=b.ZEB\n[run]\ntarget=u.ZEB\n");
+
+  record.delete_structure();
+  record.names = {"b.ZEB"};
+  record.expect_structure(true);
+  ASSERT_TRUE(door.write_back(record, errors, {"list"})) << errors.str();
+  EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=u.ZEB\n[list]\n0=b.ZEB\n");
 }
 
 }  // namespace

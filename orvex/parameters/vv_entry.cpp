@@ -213,6 +213,9 @@ VV_directory_entry_entry::VV_directory_entry_entry(std::string_view key, OS::Dir
     : VV_base_entry(key, max_length, caption, hint), path(path) {}
 
 const char *VV_directory_entry_entry::append_to_string(std::string &buffer) const {
+  // A placeholder ("<Required (This must be selected)>") names no file: it
+  // is written as its text stands, never given the kind's extension.
+  if (const char *text = path.c_str(); text[0] == '<') return (buffer += text).c_str();
   const char separator = written_separator(path.c_str(), '\\');
   std::string own;
   path.append_components_to_string(own, OS::Component::all, separator, false);

@@ -44,20 +44,122 @@ void strip_comment_and_line_end(std::string &line, bool comments) {
   while (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-// Ends every line of the file with CR LF (a line already so ended stays).
-bool end_lines_with_CR_LF(const std::string &path) {
-  const std::optional<std::string> text = platform::os::read_file(path);
-  if (!text) return false;
+// The text with every line ended by CR LF (a line already so ended stays).
+std::string with_CR_LF(const std::string &text) {
   std::string with_CR;
-  with_CR.reserve(text->size() + text->size() / 16);
-  for (std::size_t i = 0; i < text->size(); ++i) {
-    if ((*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r')) with_CR += '\r';
-    with_CR += (*text)[i];
+  with_CR.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) with_CR += '\r';
+    with_CR += text[i];
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << with_CR;
-  out.close();
-  return !out.fail();
+  return with_CR;
+}
+
+// Whether the text's first line ends with CR LF.
+bool first_line_ends_with_CR_LF(std::string_view text) {
+  const std::size_t line_end = text.find('\n');
+  return line_end != std::string_view::npos && line_end > 0 && text[line_end - 1] == '\r';
+}
+
+// The text split into its lines, each without its line end (LF or CR LF).
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// Where a line of a parameter file stands, for the lines a save keeps: the
+// section header or key line it follows ("section\n" after a header,
+// "section\nkey" after a key line, "\n" before the first header), and what
+// the line itself is.
+class Line_places {
+public:
+  explicit Line_places(bool leading_blanks_skipped) : leading_blanks_skipped(leading_blanks_skipped) {}
+  enum class Kind : uint8_t { blank, comment, bare, header, key };
+  // Takes the next line; its kind. The place after it is place().
+  Kind take(std::string_view line) {
+    std::string reader(line);
+    strip_comment_and_line_end(reader, true);
+    std::string_view text = reader;
+    if (leading_blanks_skipped) {
+      const std::size_t first = text.find_first_not_of(" \t");
+      text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    }
+    if (text.empty()) return line.find_first_not_of(" \t") == std::string_view::npos ? Kind::blank : Kind::comment;
+    if (text.front() == '[' && text.find(']') != std::string_view::npos) {
+      section = text.substr(1, text.find(']') - 1);
+      where = section + '\n';
+      return Kind::header;
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return Kind::bare;
+    where = section + '\n';
+    where += text.substr(0, equals);
+    return Kind::key;
+  }
+  const std::string &place() const { return where; }
+
+private:
+  bool leading_blanks_skipped;
+  std::string section;
+  std::string where = "\n";
+};
+
+// The text a save writes with the lines of the document read that no entry
+// holds put back where they stood: comment lines, lines without "=" and the
+// blank lines between the lines of a section, each after the header or key
+// line it followed there (before the first header: at the top). Lines whose
+// place the save no longer writes (a section gone) come at the end.
+std::string with_kept_lines(std::string_view written, std::string_view read, bool leading_blanks_skipped) {
+  std::map<std::string, std::vector<std::string_view>> kept;
+  std::vector<std::string> places;  // in the order of the document read
+  {
+    Line_places walk(leading_blanks_skipped);
+    std::vector<std::string_view> blanks;
+    for (const std::string_view line : lines_of(read)) {
+      const std::string place = walk.place();
+      const Line_places::Kind kind = walk.take(line);
+      if (kind == Line_places::Kind::blank) {
+        blanks.push_back(line);
+        continue;
+      }
+      if (kind == Line_places::Kind::header) {
+        // The blank lines that end a section are the writer's own.
+        blanks.clear();
+        continue;
+      }
+      std::vector<std::string_view> &at = kept[place];
+      if (at.empty() && (!blanks.empty() || kind != Line_places::Kind::key)) places.push_back(place);
+      at.insert(at.end(), blanks.begin(), blanks.end());
+      blanks.clear();
+      if (kind != Line_places::Kind::key) at.push_back(line);
+    }
+  }
+  std::erase_if(kept, [](const auto &place) { return place.second.empty(); });
+  if (kept.empty()) return std::string(written);
+  std::string text;
+  text.reserve(written.size() + read.size());
+  const auto put = [&](const std::string &place) {
+    const auto found = kept.find(place);
+    if (found == kept.end()) return;
+    for (const std::string_view line : found->second) (text += line) += '\n';
+    kept.erase(found);
+  };
+  put("\n");
+  Line_places walk(leading_blanks_skipped);
+  for (const std::string_view line : lines_of(written)) {
+    (text += line) += '\n';
+    if (walk.take(line) != Line_places::Kind::blank) put(walk.place());
+  }
+  for (const std::string &place : places) put(place);
+  return text;
 }
 
 // The path of an existing file with links followed; the path itself otherwise.
@@ -317,6 +419,10 @@ bool VV_File::get(Data_record &record) {
   std::ifstream probe;
   if (!platform::os::open_regular(native, probe)) return false;
   probe.close();
+  // The file as it stands before the reading, for a later save's check that
+  // no other program changed it meanwhile.
+  const std::optional<platform::os::File_state> seen = platform::os::file_state(native);
+  std::optional<std::string> bytes = platform::os::read_file(native);
   bool result = false;
   record.ref_inherited_values().clear();
   record.ref_state_as_read() = {};
@@ -338,6 +444,10 @@ bool VV_File::get(Data_record &record) {
         record.expect_structure(true);
         declare_for_writing(record);
         as_read.derived = document_state(record, as_read.file).values;
+      }
+      if (result && seen && bytes && platform::os::file_state(native) == seen) {
+        as_read.seen = seen;
+        as_read.bytes = std::move(*bytes);
       }
       if (result) record.ref_state_as_read() = std::move(as_read);
     }
@@ -538,6 +648,17 @@ bool VV_File::write_record(Data_record &record, bool append) {
       return false;
     }
   }
+  changed_since_read_ = false;
+  failure_.clear();
+  // A save into the document read: another program or window may have
+  // changed it since; its change is replaced only when the user says so.
+  if (!append && !other_source && !new_output && !replace_changed_file && file_changed_since_read(native, record)) {
+    changed_since_read_ = true;
+    failure_ = "was changed since it was read (by another program or window)";
+    *errors << "error: " << native << " is not saved: it " << failure_ << ".\n";
+    record.delete_structure();
+    return false;
+  }
   if (record.preserve_unexpected_entries() && !append && own_file &&
       (other_source ? platform::os::exists(source) : platform::os::exists(native))) {
     // The old file's lines that nothing declares survive the rewrite;
@@ -557,11 +678,20 @@ bool VV_File::write_record(Data_record &record, bool append) {
     return true;
   }
   if (!append) leave_to_inherited_files(record);
-  const bool written = write_file(native, record, append);
+  // The lines no entry holds and the line ends come from the document read
+  // (the one a "Save as" started from), or from the file replaced.
+  const std::string lines_source = !keep_lines               ? std::string()
+                                   : other_source            ? source
+                                   : own_file && !new_output ? native
+                                                             : std::string();
+  std::string written_text;
+  const bool written = write_file(native, record, append, lines_source, written_text);
   if (written && !append) {
     // The saved document is the one the next save compares with, by the
-    // full name it has now that it exists.
+    // full name it has now that it exists, and as it stands now.
     state.file = canonical_path(native);
+    state.seen = platform::os::file_state(native);
+    state.bytes = std::move(written_text);
     remember_row_numbers(record, state.file);
     record.ref_state_as_read() = std::move(state);
   }
@@ -581,37 +711,81 @@ bool VV_File::write_record(Data_record &record, bool append) {
 
 bool VV_File::before_replace(const std::string &) { return true; }
 
-bool VV_File::write_file(const std::string &native, Data_record &record, bool append) {
+bool VV_File::file_changed_since_read(const std::string &native, const Data_record &record) const {
+  const Data_record::State_as_read &read = record.ref_state_as_read();
+  if (!read.seen || read.file != canonical_path(native)) return false;
+  // A document removed since is made anew: nothing of another program's is lost.
+  const std::optional<platform::os::File_state> now = platform::os::file_state(native);
+  if (!now) return false;
+  if (*now != *read.seen) return true;
+  const std::optional<std::string> bytes = platform::os::read_file(native);
+  return !bytes || *bytes != read.bytes;
+}
+
+std::optional<std::string> VV_File::value_refusal(const Data_record &record) const {
+  std::optional<std::string> refusal;
+  std::string key, value, line;
+  for_each_item(record.get_sections(), [&](Item *section_item) {
+    const auto *section = static_cast<const VV_Section *>(section_item);
+    if (refusal || record.is_read_only_section(section->get_name())) return;
+    for_each_item(section->get_entries(), [&](Item *item) {
+      const auto *entry = static_cast<const VV_abstract_entry *>(item);
+      if (refusal || !entry->is_written() || entry->is_left_to_inherited_file()) return;
+      key.clear();
+      value.clear();
+      entry->get_key(key);
+      entry->append_to_string(value);
+      // The line as this file's reader takes it: its comment off, the
+      // carriage returns that end it taken as its line end.
+      const char *why = nullptr;
+      line = key + '=' + value;
+      strip_comment_and_line_end(line, line_rules.comments);
+      if (value.find('\n') != std::string::npos)
+        why = "it holds a line end";
+      else if (line.size() != key.size() + 1 + value.size())
+        why = value.ends_with('\r') ? "it holds a line end"
+                                    : "\"#\" starts a comment in this file, and the rest of the line is not read";
+      if (why)
+        refusal = "the entry " + key + " of [" + section->get_name() + "] (\"" + value +
+                  "\") would not read back as written: " + why;
+    });
+  });
+  return refusal;
+}
+
+bool VV_File::write_file(const std::string &native, Data_record &record, bool append, const std::string &lines_source,
+                         std::string &final_text) {
+  const auto failed = [&](std::string cause) {
+    failure_ = std::move(cause);
+    return false;
+  };
   const bool replacing_link = new_output && platform::os::is_symbolic_link(native);
   // A new output's name is its own: a file found only in other letter case is not it.
   const bool other_case_only = new_output && platform::os::native_path(native) != native;
   const std::string target = replacing_link || other_case_only ? native : canonical_path(native);
   const bool target_exists = !replacing_link && !other_case_only && platform::os::exists(target);
-  std::string kept_content;
-  // A file written with CR LF line ends keeps them: its lines come back as
-  // they were (the reader takes both).
-  bool CR_LF = false;
+  // Every value must read back as it is written; otherwise nothing is.
+  if (!append)
+    if (std::optional<std::string> refusal = value_refusal(record)) {
+      *errors << "error: " << native << " is not saved: " << *refusal << ".\n";
+      return failed(std::move(*refusal));
+    }
+  std::string text;
   if (target_exists) {
     // A file that cannot be written (read-only) is not replaced either, nor
     // anything but a regular file (a FIFO would block the probe).
     std::fstream probe;
-    if (!platform::os::open_regular(target, probe, std::ios::binary | std::ios::out | std::ios::app)) return false;
+    if (!platform::os::open_regular(target, probe, std::ios::binary | std::ios::out | std::ios::app))
+      return failed("cannot be written: " + platform::os::last_failure().text);
     probe.close();
     if (append) {
       std::optional<std::string> content = platform::os::read_file(target);
-      if (!content) return false;
-      kept_content = std::move(*content);
-    } else if (const std::optional<std::string> content = platform::os::read_file(target)) {
-      const std::size_t line_end = content->find('\n');
-      CR_LF = line_end != std::string::npos && line_end > 0 && (*content)[line_end - 1] == '\r';
+      if (!content) return failed("cannot be read: " + platform::os::last_failure().text);
+      text = std::move(*content);
     }
   }
-
-  const std::string temporary = target + ".saving";
   {
-    std::ofstream out;
-    if (!platform::os::open_for_writing(temporary, out)) return false;
-    out << kept_content;
+    std::ostringstream out;
     const Text_list &inherited = record.get_inherit_list();
     if (!inherited.is_empty()) {
       out << "[inherit]\n";
@@ -636,30 +810,54 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
       if (!item->write(out) && inherits) return;
       out << '\n';
     });
-    out.flush();
-    out.close();
-    if (out.fail()) {
-      platform::os::remove_file(temporary);
-      return false;
-    }
-  }
-  if (!before_replace(temporary) || (CR_LF && !end_lines_with_CR_LF(temporary))) {
-    platform::os::remove_file(temporary);
-    return false;
+    std::string record_text = out.str();
+    // The document read keeps its own lines (comments, lines without "=")
+    // where the reader takes them as no entry, and its line ends: a file
+    // written with CR LF keeps them (the reader takes both).
+    const std::optional<std::string> read = append || lines_source.empty() || !platform::os::exists(lines_source)
+                                                ? std::nullopt
+                                                : platform::os::read_file(lines_source);
+    if (read && line_rules.comments && !line_rules.bare_lines_kept && !line_rules.bare_lines_verbatim)
+      record_text = with_kept_lines(record_text, *read, line_rules.leading_blanks_skipped);
+    if (read && first_line_ends_with_CR_LF(*read)) record_text = with_CR_LF(record_text);
+    if (encoding) record_text = encoding(record_text);
+    text += record_text;
   }
   // A file that already holds every byte of the save stays as it is (its
   // time, its links): a rerun changes only what it must.
-  if (target_exists && !append && platform::os::same_contents(target, temporary)) {
-    platform::os::remove_file(temporary);
-    return true;
+  if (target_exists && !append)
+    if (const std::optional<std::string> in_place = platform::os::read_file(target); in_place && *in_place == text) {
+      final_text = std::move(text);
+      return true;
+    }
+  // The working file is made anew beside the file, exclusively and without
+  // following a link: nothing planted at any name is written through.
+  // Working files an interrupted save left go first.
+  platform::os::remove_files_beside(target, "saving");
+  const std::optional<std::string> working = platform::os::make_file_beside(target, "saving");
+  if (!working) return failed("cannot be written: " + platform::os::last_failure().text);
+  {
+    std::ofstream out;
+    if (!platform::os::open_for_writing(*working, out)) {
+      platform::os::remove_file(*working);
+      return failed("cannot be written: " + platform::os::last_failure().text);
+    }
+    out << text;
+    out.close();
+    if (out.fail()) {
+      platform::os::remove_file(*working);
+      return failed("cannot be written (the disk may be full)");
+    }
+  }
+  if (!before_replace(*working)) {
+    platform::os::remove_file(*working);
+    return failed("was not replaced");
   }
   // The saved document keeps the access rights of the one it replaces; a
-  // new output in place of a link gets those of a new file.
-  if (target_exists) platform::os::copy_permissions(target, temporary);
-  if (!platform::os::rename_entry(temporary, target)) {
-    platform::os::remove_file(temporary);
-    return false;
-  }
+  // new file gets those of a new file.
+  if (!platform::os::put_in_place(*working, target))
+    return failed("cannot be replaced: " + platform::os::last_failure().text);
+  final_text = std::move(text);
   return true;
 }
 

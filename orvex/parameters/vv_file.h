@@ -1,14 +1,22 @@
 #pragma once
 // A parameter file: reading it into a record (with [inherit]) and writing a
-// record to it. Lines end with LF when written; CRLF and LF are read.
-// Saving writes a temporary file beside the file, checks every write, and
-// then renames it over the file. A save holds the file's writer lock
+// record to it. Lines end with LF when written, or CR LF where the document
+// read was so written; CRLF and LF are read. A save keeps the document's
+// comment lines and lines without "=" where they stood, writes nothing when
+// the file already holds its bytes, refuses a value that would not read
+// back (a "#" where the reader takes comments) and, into the document the
+// record was read from, one that another program changed meanwhile.
+// Saving writes a working file made anew beside the file (no link or FIFO
+// planted at a name is followed), checks every write, and then renames it
+// over the file. A save holds the file's writer lock
 // (platform::os::lock_for_update) from reading what it keeps of the file to
 // the rename: a second program saving the same file waits for the first
 // (saying so on the error stream) and keeps what that one saved.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +62,19 @@ public:
   // save writes nothing and held_by_another_program tells so.
   void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
   bool held_by_another_program() const { return held_by_other; }
+  // A save into the document the record was read from checks, under the
+  // writer's lock, that the file is still the one read (its identity, size,
+  // time and bytes). When another program or window changed it meanwhile,
+  // the save writes nothing and changed_since_read tells so, unless the
+  // user chose to replace it (set_replace_changed_file, then save again).
+  void set_replace_changed_file(bool value) { replace_changed_file = value; }
+  bool changed_since_read() const { return changed_since_read_; }
+  // Why the last save wrote nothing, in words that follow the file's name
+  // ("was changed since it was read ...", "cannot be written: Permission
+  // denied"), or the entry that would not read back ("the entry description
+  // of [crop] ("a #b") would not read back as written: ..."); empty after a
+  // save that succeeded.
+  const std::string &failure() const { return failure_; }
   // Whether the last get refused the file's content as no parameter file
   // (binary data), also where get answered true because it opened it.
   bool refused_content() const { return content_refused; }
@@ -84,6 +105,13 @@ public:
   // this file instead of the file being replaced (the document a "Save as"
   // started from); empty: from the file itself.
   void keep_unexpected_entries_of(const std::string &document) { unexpected_entries_source = document; }
+  // A save keeps the comment lines, the lines without "=" and the line ends
+  // of the document read (or of the file it replaces); without it the record
+  // is written whole, as into a new file.
+  void set_keep_lines(bool value) { keep_lines = value; }
+  // The file holds the text in this encoding (the tables' descriptions are
+  // UTF-8): a save writes, and compares with the file, the encoded bytes.
+  void set_encoding(std::function<std::string(const std::string &)> encode) { encoding = std::move(encode); }
 
 protected:
   // Between writing the temporary file and renaming it over the file;
@@ -95,7 +123,17 @@ private:
   // with each followed row's sections under the row's number now (the
   // rewrite's re-reading of the file it replaces).
   bool read_file(const std::string &native_path, Data_record &record, bool no_assign, bool rows_followed = false);
-  bool write_file(const std::string &native_path, Data_record &record, bool append);
+  // Writes the record (after the file's bytes when appending), with the
+  // lines and line ends of lines_source kept (none when empty); the bytes
+  // the file holds afterwards go to final_text.
+  bool write_file(const std::string &native_path, Data_record &record, bool append, const std::string &lines_source,
+                  std::string &final_text);
+  // Whether the file at native is the document the record was read from (or
+  // last saved as) and no longer stands as it did then.
+  bool file_changed_since_read(const std::string &native, const Data_record &record) const;
+  // Why a value of the record would not read back as written (a comment
+  // character where the rules take comments, a line end); none when all do.
+  std::optional<std::string> value_refusal(const Data_record &record) const;
   // After a file that inherits is read: which entries its own lines do not
   // hold, with their values, for the record (ref_inherited_values).
   void remember_inherited_values(const std::string &native_path, Data_record &record);
@@ -118,6 +156,11 @@ private:
   bool success_once_open = false;
   bool lock_without_waiting = false;
   bool held_by_other = false;
+  bool replace_changed_file = false;
+  bool keep_lines = true;
+  std::function<std::string(const std::string &)> encoding;
+  bool changed_since_read_ = false;
+  std::string failure_;
   bool content_refused = false;
   bool report_resolved_names = false;
   bool new_output = false;

@@ -735,9 +735,23 @@ TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(test_support::read_file(path).value_or(""), original);
-  const std::optional<std::string> temporary = test_support::read_file(path + ".saving");
-  ASSERT_TRUE(temporary.has_value()) << "the temporary file is left beside the original";
-  EXPECT_NE(temporary->find("name=interrupted\n"), std::string::npos);
+  const auto working_files = [&] {
+    std::vector<std::string> found;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename().string().starts_with(".soil.VD_soil.saving")) found.push_back(entry.path());
+    return found;
+  };
+  const std::vector<std::string> left = working_files();
+  ASSERT_EQ(left.size(), 1u) << "the working file is left beside the original";
+  EXPECT_NE(test_support::read_file(left[0]).value_or("").find("name=interrupted\n"), std::string::npos);
+  // The next save clears what an interrupted one left.
+  {
+    Soil_record saved;
+    saved.name = "next";
+    ASSERT_TRUE(VV_File(path.c_str()).set(saved, false));
+    EXPECT_TRUE(working_files().empty());
+    ASSERT_TRUE(platform::os::write_file(path, original));
+  }
 
   // A save given up before the replacement reports failure and cleans up.
   Soil_record record;

@@ -76,6 +76,8 @@ TEST(VV_container_enumerated_section, NamesElementSectionsFromItsBase) {
 // Writes a record holding a layer family of the given layers.
 std::string write_layers(const std::string &path, test_records::Soil_record &record) {
   VV_File file(path.c_str());
+  // The same record is written again after another one rewrote the file.
+  file.set_replace_changed_file(true);
   EXPECT_TRUE(file.set(record, false));
   return test_support::read_file(path).value_or("");
 }

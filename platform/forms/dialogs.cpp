@@ -1,5 +1,6 @@
 #include "platform/forms/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -82,6 +83,8 @@ QMessageBox::StandardButtons standard_buttons(Message_buttons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case Message_buttons::retry_cancel:
       return QMessageBox::Retry | QMessageBox::Cancel;
+    case Message_buttons::replace_cancel:
+      return QMessageBox::Yes | QMessageBox::Cancel;
     default:
       return QMessageBox::Ok;
   }
@@ -92,7 +95,9 @@ std::unique_ptr<QMessageBox> message_box_of(const std::string &text, const std::
                                             Message_buttons buttons) {
   QString shown = to_qstring(text);
   shown.replace("\r\n", "\n").replace('\r', '\n');
-  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, to_qstring(caption), shown, standard_buttons(buttons));
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, to_qstring(caption), shown, standard_buttons(buttons));
+  if (buttons == Message_buttons::replace_cancel) box->button(QMessageBox::Yes)->setText(QStringLiteral("&Replace"));
+  return box;
 }
 
 Modal_result unattended_answer(Message_buttons buttons) {

@@ -21,7 +21,9 @@ enum class Message_buttons {
   abort_retry_ignore = 2,
   yes_no_cancel = 3,
   yes_no = 4,
-  retry_cancel = 5
+  retry_cancel = 5,
+  // Replace (answered yes) and Cancel.
+  replace_cancel = 6
 };
 
 // Shows the text ("\n" and "\r" break lines) under the caption.

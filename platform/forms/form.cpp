@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 #include <QApplication>
 #include <QDialog>
@@ -19,10 +22,71 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/text.h"
+#include "platform/os/file_system.h"
 
 namespace platform::forms {
 
 namespace {
+
+// The eight bytes every PNG file begins with.
+constexpr std::string_view png_signature{"\x89PNG\r\n\x1a\n", 8};
+
+// Why a screenshot may not take the name `path`: what is there is kept
+// unless it is a PNG image (the open document, a file of any other kind, a
+// FIFO, a device or a folder are never replaced). A link is no file of its
+// own: it is replaced, and what it names is left alone. None when the name
+// is free or holds a PNG image.
+std::optional<std::string> screenshot_refusal(const std::string &path) {
+  const std::string name = os::output_path(path);
+  std::error_code error;
+  const std::filesystem::file_status entry = std::filesystem::symlink_status(name, error);
+  if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none ||
+      entry.type() == std::filesystem::file_type::symlink)
+    return std::nullopt;
+  if (entry.type() != std::filesystem::file_type::regular)
+    return "it is " + os::entry_kind_text(os::own_entry_type(name)) + ", not a PNG image";
+  std::ifstream file;
+  if (!os::open_regular(name, file)) return "it cannot be read: " + os::last_failure().text;
+  char head[png_signature.size()] = {};
+  file.read(head, static_cast<std::streamsize>(sizeof head));
+  if (file.gcount() != static_cast<std::streamsize>(sizeof head) ||
+      std::string_view(head, sizeof head) != png_signature)
+    return "it is a file that is no PNG image, which a screenshot never replaces";
+  return std::nullopt;
+}
+
+// Saves a screenshot through a working file beside the name (made anew, no
+// link followed), put in place once complete; false with the cause.
+bool save_screenshot(const std::string &path, const std::function<bool(const std::string &)> &save_png,
+                     std::string &cause) {
+  if (const std::optional<std::string> refusal = screenshot_refusal(path)) {
+    cause = *refusal;
+    return false;
+  }
+  const std::optional<std::string> working = os::make_file_beside(path);
+  if (!working) {
+    cause = os::last_failure().text;
+    return false;
+  }
+  if (!save_png(*working)) {
+    cause = "the image could not be written";
+    os::remove_file(*working);
+    return false;
+  }
+  if (!os::put_in_place(*working, path)) {
+    cause = os::last_failure().text;
+    return false;
+  }
+  return true;
+}
+
+// What the display shows of the dialog's window, frame included, as a PNG file.
+bool grab_window_png(QDialog &dialog, const std::string &file) {
+  QScreen *screen = dialog.screen();
+  if (!screen || !dialog.isVisible()) return false;
+  const QRect frame = dialog.frameGeometry();
+  return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(to_qstring(file), "PNG");
+}
 
 // Asks the form's close query before the close box or Escape closes it.
 class Close_query_filter : public QObject {
@@ -239,11 +303,20 @@ bool Form::render_png(const std::string &path) {
       QResizeEvent resized(widget->size(), QSize());
       QCoreApplication::sendEvent(widget, &resized);
     }
-  return dialog_->grab().save(to_qstring(path), "PNG");
+  std::string cause;
+  return save_screenshot(
+      path, [this](const std::string &file) { return dialog_->grab().save(to_qstring(file), "PNG"); }, cause);
 }
 
 void Form::quit_after_screenshot(const std::string &path, int delay_ms) {
   if (path.empty()) return;
+  // Refused before anything is made or shown: the loops end at once.
+  if (const std::optional<std::string> refusal = screenshot_refusal(path)) {
+    program_errors() << program_name() << ": cannot save the screenshot " << path << ": " << *refusal << "\n";
+    screenshot_status_ = 1;
+    QTimer::singleShot(0, dialog_, [] { quit_application(1); });
+    return;
+  }
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -252,18 +325,23 @@ void Form::quit_after_screenshot(const std::string &path, int delay_ms) {
     if (visible()) set_bounds(0, 0, width(), height());
   });
   QTimer::singleShot(delay_ms, dialog_, [this, path] {
-    const bool saved = visible() ? save_screen_png(path) : forms::save_screen_png(path);
-    if (!saved) program_errors() << program_name() << ": cannot save the screenshot " << path << "\n";
+    std::string cause;
+    const bool saved = save_screenshot(
+        path,
+        [this](const std::string &file) {
+          return visible() ? grab_window_png(*dialog_, file) : forms::save_screen_png(file);
+        },
+        cause);
+    if (!saved) program_errors() << program_name() << ": cannot save the screenshot " << path << ": " << cause << "\n";
     screenshot_status_ = saved ? 0 : 1;
     quit_application(*screenshot_status_);
   });
 }
 
 bool Form::save_screen_png(const std::string &path) {
-  QScreen *screen = dialog_->screen();
-  if (!screen || !dialog_->isVisible()) return false;
-  const QRect frame = dialog_->frameGeometry();
-  return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(to_qstring(path), "PNG");
+  std::string cause;
+  return save_screenshot(
+      path, [this](const std::string &file) { return grab_window_png(*dialog_, file); }, cause);
 }
 
 }  // namespace platform::forms

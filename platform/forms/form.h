@@ -53,6 +53,11 @@ public:
   // Moves the input focus to the next control of the form that takes it by
   // the Tab key (VCL SelectNext); false when there is none.
   bool focus_next_control();
+  // The PNG files below are written as a screenshot is: into a working file
+  // made anew beside the name, then put in its place, so that a link at the
+  // name is replaced (what it names is left alone). An existing entry there
+  // that is no PNG image (a document, a FIFO, a folder) is never replaced:
+  // false then, and false when the image cannot be written.
   // Renders the form as it would show (laid out at its size) to a PNG file.
   bool render_png(const std::string &path);
   // Saves what the display shows of the form's window (frame included).
@@ -66,8 +71,12 @@ public:
   // window moved to the screen's corner a second before. While the form is
   // not shown (a message box shown during loading waits for an answer) it
   // saves the whole screen. Then it ends the event loops with
-  // screenshot_status(): 0, or 1 after naming the file on the program's
-  // error stream (set_program_messages). An empty path takes none.
+  // screenshot_status(): 0, or 1 after naming the file and the cause on the
+  // program's error stream (set_program_messages). A name that holds an
+  // entry that is no PNG image (the document the program opens, any other
+  // file, a FIFO) is refused so at once, before the window shows: the status
+  // is 1 from the call on and the loops end when they start. It is asked
+  // again when the screenshot is saved. An empty path takes none.
   void quit_after_screenshot(const std::string &path, int delay_ms = screenshot_delay_ms);
   // Once the screenshot is taken, the program's exit status (a loading
   // that went on after it should end the program with it).

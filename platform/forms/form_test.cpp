@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -70,7 +76,90 @@ TEST_F(Screenshot, AShotThatCannotBeSavedIsNamedAndTheLoopEndsWithOne) {
   form.show();
   EXPECT_EQ(run_application(), 1);
   EXPECT_EQ(form.screenshot_status(), 1);
-  EXPECT_EQ(errors.str(), "Ambrovel: cannot save the screenshot /dev/null/shot.png\n");
+  EXPECT_EQ(errors.str().rfind("Ambrovel: cannot save the screenshot /dev/null/shot.png: ", 0), 0u) << errors.str();
+}
+
+// A screenshot never takes the place of a file of another kind (the
+// document the program opens is one) nor of a FIFO, whether it is there at
+// the call or comes before the save; it replaces a link at its name, not
+// what the link names, and an older PNG image, through a working file put
+// in place once complete.
+TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
+  const std::string document = "[scenario]\ndescription=Maize\n";
+  const std::string older_png = std::string("\x89PNG\r\n\x1a\n", 8) + "an older image";
+  struct Row {
+    const char *what;
+    std::string name;
+    bool refused_at_the_call;
+    std::string said;  // after "Ambrovel: cannot save the screenshot <path>: "; empty when saved
+  };
+  const std::vector<Row> rows = {
+      {"the open document", "a.Verdano_scenario", true,
+       "it is a file that is no PNG image, which a screenshot never replaces\n"},
+      {"a FIFO", "pipe.png", true, "it is a FIFO, not a PNG image\n"},
+      {"a folder", "folder.png", true, "it is a folder, not a PNG image\n"},
+      {"a file that comes after the call", "later.png", false,
+       "it is a file that is no PNG image, which a screenshot never replaces\n"},
+      {"a link to another file", "link.png", false, ""},
+      {"an older PNG image", "older.png", false, ""},
+      {"a new name", "new.png", false, ""},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::Temporary_folder here;
+    const std::string victim = here.write("victim.txt", "MY FILE\n");
+    here.write("a.Verdano_scenario", document);
+    const std::string older = here.write("older.png", older_png);
+    std::filesystem::permissions(older, std::filesystem::perms(0600));
+    std::filesystem::create_symlink("victim.txt", here.path() / "link.png");
+    ASSERT_EQ(::mkfifo((here / "pipe.png").c_str(), 0600), 0);
+    here.make_folder("folder.png");
+    const std::string target = here / row.name;
+    struct stat before {};
+    ::lstat(target.c_str(), &before);
+    errors.str("");
+
+    Form form("shot");
+    form.set_client_size(200, 100);
+    form.quit_after_screenshot(target, 50);
+    EXPECT_EQ(form.screenshot_status(), row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
+    if (row.name == "later.png") here.write("later.png", "written after the call\n");
+    form.show();
+    const bool refused = !row.said.empty();
+    EXPECT_EQ(run_application(), refused ? 1 : 0);
+    resume_application();
+    EXPECT_EQ(errors.str(), refused ? "Ambrovel: cannot save the screenshot " + target + ": " + row.said : "");
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    if (refused) {
+      // The same entry as it was.
+      if (row.name == "later.png") {
+        std::ifstream later(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(later), {}), "written after the call\n");
+      } else {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+      }
+    } else {
+      // A PNG image of its own at the name: a new file has the umask's bits,
+      // an older image keeps its own.
+      ASSERT_TRUE(S_ISREG(after.st_mode));
+      std::ifstream shot(target, std::ios::binary);
+      std::string head(8, '\0');
+      shot.read(head.data(), 8);
+      EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+      EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
+      EXPECT_EQ(after.st_mode & 07777, row.name == "older.png" ? 0600u : os::new_file_mode());
+    }
+    std::ifstream kept(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "MY FILE\n");
+    std::ifstream opened(here / "a.Verdano_scenario", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(opened), {}), document);
+    // No working file is left beside.
+    for (const auto &entry : std::filesystem::directory_iterator(here.path()))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 TEST_F(Screenshot, WithoutAPathOrWithTheFormGoneNoneIsTaken) {

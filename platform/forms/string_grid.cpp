@@ -156,6 +156,8 @@ public:
 
   bool is_fixed(int column, int row) const { return row < grid_.fixed_rows_ || column < grid_.fixed_columns_; }
   Grid_cell &at(int column, int row) { return cells_[std::size_t(row)][std::size_t(column)]; }
+  std::vector<int> &row_tags() { return row_tags_; }
+  const std::vector<int> &row_tags() const { return row_tags_; }
   const Grid_cell &at(int column, int row) const { return cells_[std::size_t(row)][std::size_t(column)]; }
   bool valid(int column, int row) const {
     return row >= 0 && column >= 0 && row < int(cells_.size()) && column < columns_;
@@ -165,6 +167,7 @@ public:
     beginResetModel();
     columns_ = std::max(0, columns);
     cells_.resize(std::size_t(std::max(0, rows)));
+    row_tags_.resize(cells_.size(), -1);
     for (auto &row : cells_) row.resize(std::size_t(columns_));
     endResetModel();
   }
@@ -182,8 +185,14 @@ public:
     beginResetModel();
     std::vector<std::vector<Grid_cell>> arranged;
     arranged.reserve(order.size());
-    for (const int row : order) arranged.push_back(std::move(cells_[std::size_t(row)]));
+    std::vector<int> tags;
+    tags.reserve(order.size());
+    for (const int row : order) {
+      arranged.push_back(std::move(cells_[std::size_t(row)]));
+      tags.push_back(row_tags_[std::size_t(row)]);
+    }
     std::move(arranged.begin(), arranged.end(), cells_.begin() + first);
+    std::copy(tags.begin(), tags.end(), row_tags_.begin() + first);
     endResetModel();
   }
   void changed(int column, int row) {
@@ -210,6 +219,7 @@ private:
   bool pending_ = false;
   String_grid &grid_;
   std::vector<std::vector<Grid_cell>> cells_;
+  std::vector<int> row_tags_;  // one per row (String_grid::row_tag)
   int columns_ = 0;
 };
 
@@ -758,6 +768,9 @@ void String_grid::insert_row(int row) {
     set_cell(column, row, {});
     set_cell_color(column, row, clDefault);
   }
+  std::vector<int> &tags = model_->row_tags();
+  tags.insert(tags.begin() + row, -1);
+  tags.pop_back();
 }
 
 bool String_grid::delete_row(int row) {
@@ -768,6 +781,9 @@ bool String_grid::delete_row(int row) {
       set_cell(column, moved, cell(column, moved + 1));
       set_cell_color(column, moved, cell_color(column, moved + 1));
     }
+  std::vector<int> &tags = model_->row_tags();
+  tags.erase(tags.begin() + row);
+  tags.push_back(-1);
   if (row_count() - 1 > fixed_rows_) {
     set_row_count(row_count() - 1);
   } else {
@@ -775,6 +791,13 @@ bool String_grid::delete_row(int row) {
     for (int column = 0; column < column_count(); ++column) set_cell(column, row_count() - 1, {});
   }
   return true;
+}
+
+void String_grid::set_row_tag(int row, int tag) {
+  if (row >= 0 && row < row_count()) model_->row_tags()[std::size_t(row)] = tag;
+}
+int String_grid::row_tag(int row) const {
+  return row >= 0 && row < row_count() ? model_->row_tags()[std::size_t(row)] : -1;
 }
 
 void String_grid::arrange_rows(const std::vector<int> &order) {

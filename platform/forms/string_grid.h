@@ -101,6 +101,13 @@ public:
   void insert_row(int row);
   // False for a fixed row or one outside the grid.
   bool delete_row(int row);
+  // A number the program keeps with a row (where it came from, say): it
+  // moves with the row when rows are inserted, deleted or arranged, and
+  // edits of the row's cells leave it. A row the grid adds (a larger row
+  // count, an insert, a paste) has -1, as has a row outside the grid; the
+  // last row that delete_row empties instead of removing gets -1.
+  void set_row_tag(int row, int tag);
+  int row_tag(int row) const;
 
   // As if the user typed the text into the cell and ended the edit.
   void edit_cell(int column, int row, const std::string &text);

@@ -286,5 +286,48 @@ TEST(String_grid_rows, InsertAndCtrlDeleteEditRowsBelowTheFixedOnes) {
   EXPECT_EQ(grid.cell(0, 0), "Multiplier");
 }
 
+TEST(String_grid_rows, ATagGoesWithItsRowThroughInsertsDeletesAndArrangingButNotEdits) {
+  ensure_application();
+  platform::forms::String_grid grid(4, 2);
+  grid.set_fixed_columns(0);
+  grid.set_editable(true);
+  grid.set_row_editing(true);
+  for (int row = 1; row < 4; ++row) {
+    grid.set_cell(0, row, std::to_string(row));
+    grid.set_row_tag(row, row * 10);
+  }
+  const auto tags = [&] {
+    std::vector<int> all;
+    for (int row = 0; row < grid.row_count(); ++row) all.push_back(grid.row_tag(row));
+    return all;
+  };
+  grid.edit_cell(0, 2, "changed");
+  grid.set_cell(1, 2, "also");
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 10, 20, 30}));
+  grid.insert_row(2);
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 10, -1, 20, 30}));
+  grid.set_current_cell(0, 4);
+  QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QApplication::sendEvent(grid.widget(), &insert);
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 10, -1, 20, -1, 30}));
+  grid.set_current_cell(0, 1);
+  QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(grid.widget(), &remove);
+  EXPECT_EQ(tags(), (std::vector<int>{-1, -1, 20, -1, 30}));
+  EXPECT_EQ(grid.cell(0, 2), "changed");
+  grid.arrange_rows({4, 2, 1, 3});
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 30, 20, -1, -1}));
+  grid.set_row_count(7);  // rows added at the end
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 30, 20, -1, -1, -1, -1}));
+  grid.set_row_count(2);
+  EXPECT_EQ(tags(), (std::vector<int>{-1, 30}));
+  EXPECT_TRUE(grid.delete_row(1));  // the last row below the header: emptied, no longer the row it was
+  EXPECT_EQ(tags(), (std::vector<int>{-1, -1}));
+  EXPECT_EQ(grid.row_tag(2), -1);
+  EXPECT_EQ(grid.row_tag(-1), -1);
+  grid.set_row_tag(5, 1);  // outside the grid: nothing
+  EXPECT_EQ(grid.row_count(), 2);
+}
+
 }  // namespace
 }  // namespace platform::forms

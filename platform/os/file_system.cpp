@@ -1026,7 +1026,7 @@ std::optional<std::string> make_file_beside(const std::string &path, std::string
     std::string pattern =
         (native.parent_path() / ("." + native.filename().string() + "." + std::string(tag) + "XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return fail(), std::nullopt;
+    if (fd < 0) return fail_in_folder(path, errno), std::nullopt;
     ::close(fd);
     return pattern;
   });

@@ -304,6 +304,14 @@ std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(c
   return std::pair<unsigned long long, unsigned long long>{entry.st_dev, entry.st_ino};
 }
 
+std::optional<File_state> file_state(const std::string &path) {
+  struct stat entry;
+  if (::stat(native_path(path).c_str(), &entry) != 0) return fail_errno(), std::nullopt;
+  return File_state{{entry.st_dev, entry.st_ino},
+                    static_cast<std::uint64_t>(entry.st_size),
+                    std::int64_t(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec};
+}
+
 std::optional<Update_lock> lock_folder_for_update(const std::string &path, const std::function<void()> &waiting) {
   return Lock_taker::take(path, waiting, false, true);
 }

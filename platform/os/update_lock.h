@@ -7,6 +7,7 @@
 // the one that is. Readers take a shared lock for as long as they may still
 // read from the file: a writer waits for them, and they for a writer.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,6 +74,21 @@ bool remove_stale_lock_file(const std::string &path);
 // The device and inode of the file at the path (a link followed); none, with
 // the cause, when nothing is there.
 std::optional<std::pair<unsigned long long, unsigned long long>> file_identity(const std::string &path);
+// A file as it stands at one moment: which file it is (device and inode),
+// its size and its time of last writing, to the nanosecond. A write made
+// after the time was read gets another time where the system keeps
+// fine-grained file times (recent Linux kernels do on their local file
+// systems once the time was read); where it keeps coarse ones, a write of
+// the same size within one tick of the clock looks the same.
+struct File_state {
+  std::pair<unsigned long long, unsigned long long> identity{};
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // nanoseconds since the epoch
+  bool operator==(const File_state &) const = default;
+};
+// The state of the file at path (a link followed); none, with the cause,
+// when nothing is there to read it from.
+std::optional<File_state> file_state(const std::string &path);
 
 // A writer's update through a working file, its first step: the file locked
 // for the update (as lock_for_update, `waiting` the same) and a new working

@@ -447,7 +447,9 @@ const Wizard wizards[] = {
 bool write_as_the_wizard(const Wizard &wizard, const fs::path &file) {
   Convert_response_data_record record;
   wizard.fill(record, file.parent_path());
-  return VD_suite::write_response_record(record, file.string());
+  const std::optional<std::string> cause = VD_suite::write_response_record(record, file.string());
+  EXPECT_FALSE(cause) << *cause;
+  return !cause;
 }
 
 std::string with_line_ends(const std::string &text, const char *end) {

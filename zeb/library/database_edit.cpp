@@ -22,16 +22,6 @@ Database_edit::Refused lock_refusal() {
 
 }  // namespace
 
-std::optional<Database_state> database_state(const std::string &path) {
-  const std::optional<std::pair<unsigned long long, unsigned long long>> identity = platform::os::file_identity(path);
-  const std::optional<std::uint64_t> size = platform::os::file_size(path);
-  std::error_code error;
-  const std::filesystem::file_time_type written =
-      std::filesystem::last_write_time(platform::os::native_path(path), error);
-  if (!identity || !size || error) return std::nullopt;
-  return Database_state{*identity, *size, std::int64_t(written.time_since_epoch().count())};
-}
-
 std::optional<Database_edit> Database_edit::open(const std::string &path, Refused &refused) {
   std::optional<platform::os::Update_lock> lock = platform::os::try_lock_for_update(path);
   if (!lock) {

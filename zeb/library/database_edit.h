@@ -28,21 +28,11 @@ class Database_file_indexed;
 
 namespace ZEB {
 
-// A database file as it stands at one moment: which file it is (device and
-// inode), its size and its time of last writing, to the nanosecond. A
-// write made after the time was read gets another time where the system
-// keeps fine-grained file times (recent Linux kernels do on their local
-// file systems once the time was read); where it keeps coarse ones, a
-// write of the same size within one tick of the clock looks the same.
-struct Database_state {
-  std::pair<unsigned long long, unsigned long long> identity{};
-  std::uint64_t size = 0;
-  std::int64_t written = 0;  // the file clock's count
-  bool operator==(const Database_state &) const = default;
-};
+// A database file as it stands at one moment (see platform::os::File_state).
+using Database_state = platform::os::File_state;
 // The state of the file at path (a link followed); none when nothing is
 // there to read it from.
-std::optional<Database_state> database_state(const std::string &path);
+inline std::optional<Database_state> database_state(const std::string &path) { return platform::os::file_state(path); }
 
 class Database_edit {
 public:

@@ -218,6 +218,7 @@ TEST(Corbellane_display_fixture, WritesTheDisplayProject) {
 // those pointers find what the viewer finds in its own suite.
 TEST(Corbellane_start, InASuiteLayoutTheReadersOfTheProgramWidePointersFindTheViewersSuite) {
   platform::forms::ensure_application();
+  ORVEX::OS_FS::Suite_directory *const suite_before = ORVEX::OS_FS::suite_directory;
   test_support::Temporary_folder folder;
   folder.write("suite/Verdano/Corbellane", "");
   folder.write("suite/Verdano/Verdano_5", "");
@@ -232,10 +233,8 @@ TEST(Corbellane_start, InASuiteLayoutTheReadersOfTheProgramWidePointersFindTheVi
             ran = true;
             EXPECT_NE(session.suite, nullptr);
             if (!session.suite) return 1;
-            // The model of a new project is the suite's.
-            EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(),
-                      std::string(session.suite->Verdano().Verdano_executable().c_str()));
-            EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(), folder / "suite/Verdano/Verdano_5");
+            // The program-wide suite is the viewer's.
+            EXPECT_EQ(ORVEX::OS_FS::suite_directory, session.suite);
             // The project folder's icon is the suite's.
             legacy::Verdano_project_directory project(folder / "project", 0);
             legacy::ORVEX::File_name icon;
@@ -244,12 +243,13 @@ TEST(Corbellane_start, InASuiteLayoutTheReadersOfTheProgramWidePointersFindTheVi
             EXPECT_EQ(icon.text(), folder / "suite/Icons/folder_project.ico");
             return 0;
           },
-      .program_path = folder / "suite/Verdano/Corbellane"};
+      .program_path = folder / "suite/Verdano/Corbellane",
+  };
   EXPECT_EQ(VD_suite::run_parameter_editor(start, {"Corbellane"}, out, errors), 0);
   EXPECT_TRUE(ran);
   EXPECT_EQ(errors.str(), "");
-  // Afterwards the pointers are as before: the model's bare name.
-  EXPECT_EQ(Verdano_Kestrane_parameters().cropping_system_model.text(), "Verdano_5");
+  // Afterwards the pointers are as before.
+  EXPECT_EQ(ORVEX::OS_FS::suite_directory, suite_before);
 }
 
 }  // namespace

@@ -160,5 +160,23 @@ TEST_F(TXexport_form, AnUnwritableResponseFileRunsNothing) {
   EXPECT_FALSE(fs::exists(log));
 }
 
+// A database in a folder whose name holds " #" (the convertors' comment):
+// the response file is not written (the one there, from an earlier export,
+// is left as it was), no convertor runs, and the failure says why.
+TEST_F(TXexport_form, ADatabaseNameTheConvertorWouldMisreadRunsNothingAndSaysWhy) {
+  choices.database = folder.write("data #1/site.ZEB", "db");
+  const std::string before = "[convert]\nZEB_filename=old.ZEB # mine\n";
+  folder.write("work/convert.rsp", before);
+  const std::optional<std::string> failure =
+      run.export_format(Export_format::Dremmick, convertor_of(suite->ZEB(), Export_format::Dremmick), choices);
+  EXPECT_EQ(failure, "the response file " + run.response_file + " could not be written: the entry ZEB_filename of " +
+                         "[convert] (\"" + choices.database +
+                         "\") would not read back as written: \"#\" at the start or after a blank starts a comment " +
+                         "in this file; the convertor was not run");
+  EXPECT_EQ(completion_text(failure), "Export failed: " + *failure + ".");
+  EXPECT_EQ(read(run.response_file), before);
+  EXPECT_FALSE(fs::exists(log));
+}
+
 }  // namespace
 }  // namespace Hestramont

@@ -163,6 +163,27 @@ TEST_F(TXexport_form, EachPressRunsTheConvertorAndSaysTheOutcome) {
   EXPECT_EQ(explored.size(), 2u);
 }
 
+// A response file that cannot be written runs no convertor, and the dialog
+// says why: here the database's folder holds " #", which the convertors read
+// as the start of a comment.
+TEST_F(TXexport_form, AResponseFileThatCannotBeWrittenSaysWhyInTheDialog) {
+  const std::string misread = folder.write("data #1/site.ZEB", "db");
+  form->set_database(misread);
+  std::string said;
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.caption + "|" + request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  form->export_button_Dremmick.click();
+  EXPECT_EQ(said, "Export failed|Export failed: the response file " + (folder / "convert.rsp") +
+                      " could not be written: the entry ZEB_filename of [convert] (\"" + misread +
+                      "\") would not read back as written: \"#\" at the start or after a blank starts a comment in "
+                      "this file; the convertor was not run.");
+  EXPECT_EQ(runs(), 0);
+  EXPECT_FALSE(fs::exists(folder / "convert.rsp"));
+}
+
 // The database is the name as given ("*.zeb" as the import wizard names
 // it, or "*.ZEB"); a name of another extension finds the database whatever
 // the case of its extension.

@@ -27,8 +27,11 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
 
 // "<- New": the scenario "<name>.vdn" (".vdn" added when the name lacks
 // it) in the scenarios folder, written with the values of the scenario file
-// to copy (none: the defaults) unless it exists already. A name that holds
-// a folder, or that a folder scenario of the scenarios folder holds, is
+// to copy (none: the defaults) unless it exists already. A copy keeps that
+// file's other lines and line ends, and each of its relative names reaches
+// from the scenarios folder the file it reached from the copied scenario's
+// (a name that reaches nothing stays as written). A name that holds a
+// folder, or that a folder scenario of the scenarios folder holds, is
 // refused.
 struct New_scenario {
   std::string file;     // its full name

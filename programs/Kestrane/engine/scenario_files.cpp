@@ -33,15 +33,6 @@ std::vector<Section_text> split_sections(std::string_view text) {
   return sections;
 }
 
-std::string join_sections(const std::vector<Section_text> &sections) {
-  std::string text;
-  for (const Section_text &section : sections) {
-    text += section.text;
-    if (!text.empty() && text.back() != '\n') text += '\n';
-  }
-  return text;
-}
-
 std::string parameter_file_fault(const std::string &file) {
   std::optional<std::string> text = platform::os::read_file(file);
   if (!text) return "cannot be read: " + platform::os::last_failure().text;

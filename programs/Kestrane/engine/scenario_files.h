@@ -22,7 +22,6 @@ struct Section_text {
 // The sections of a parameter file's text in file order; lines before the
 // first header form a section without name.
 std::vector<Section_text> split_sections(std::string_view text);
-std::string join_sections(const std::vector<Section_text> &sections);
 
 // Why a parameter file cannot be used ("cannot be read: <cause>", "is not a
 // parameter file": a NUL byte or no section header), or empty.

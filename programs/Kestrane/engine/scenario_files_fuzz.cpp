@@ -1,6 +1,5 @@
 // Scenario and initial-condition files as the project editor reads them:
-// any text split into sections and joined again, and read into a scenario
-// record.
+// any text split into sections, and read into a scenario record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,10 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
-  const std::vector<Kestrane::Section_text> sections = Kestrane::split_sections(text);
-  const std::string joined = Kestrane::join_sections(sections);
-  // Joining loses nothing but may end the last line.
-  if (joined.compare(0, text.size(), text) != 0) std::abort();
+  // The sections hold the text's lines, each once, in order.
+  std::string joined;
+  for (const Kestrane::Section_text &section : Kestrane::split_sections(text)) joined += section.text;
+  if (joined != text) std::abort();
   std::istringstream stream(text);
   Verdano_scenario scenario;
   scenario.set_preserve_unexpected_entries(true);

@@ -7,7 +7,11 @@
 
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
 #include "programs/Kestrane/engine/scenario_files.h"
 
@@ -72,6 +76,18 @@ void set_element(Verdano_scenario &scenario, Element element, const std::string 
   }
 }
 
+// The path's full name, without "." and ".." and without a separator at its end.
+std::string full_path(const std::string &path) {
+  std::error_code ec;
+  fs::path full = fs::absolute(path, ec).lexically_normal();
+  if (!full.has_filename()) full = full.parent_path();
+  return full.string();
+}
+// The full name of the folder that holds the file; empty for no file.
+std::string folder_of(const std::string &file) {
+  return file.empty() ? std::string() : fs::path(full_path(file)).parent_path().string();
+}
+
 bool is_file(const std::string &path) {
   std::error_code ec;
   return !path.empty() && fs::is_regular_file(path, ec);
@@ -81,7 +97,11 @@ class Generator {
 public:
   Generator(const Generation_request &request, const Generation_progress &progress, Generation_outcome &outcome,
             const std::string &working)
-      : request(request), progress(progress), outcome(outcome), working(working) {}
+      : request(request),
+        progress(progress),
+        outcome(outcome),
+        working(working),
+        generated_folder(full_path(request.generated_folder)) {}
 
   void run();
 
@@ -102,11 +122,26 @@ private:
     return false;
   }
   void apply_initialization_sets(const std::string &base, std::vector<std::string> sets);
+  // Re-bases to the generated folder the file and folder names that the
+  // lines of the file last read reached (the record holds its structure
+  // for reading), from the folder of that file.
+  void rebase_names_read(Verdano_scenario &scenario, const std::string &from_folder) const {
+    ORVEX::for_each_item(scenario.get_sections(), [&](ORVEX::Item *section) {
+      ORVEX::for_each_item(static_cast<ORVEX::VV_Section *>(section)->get_entries(), [&](ORVEX::Item *item) {
+        auto *entry = static_cast<ORVEX::VV_abstract_entry *>(item);
+        if (!entry->is_encountered() || !ORVEX::names_a_file(*entry)) return;
+        std::string text;
+        entry->append_to_string(text);
+        entry->set_string(ORVEX::rebased_name(text, from_folder, generated_folder, {}, '\\'));
+      });
+    });
+  }
 
   const Generation_request &request;
   const Generation_progress &progress;
   Generation_outcome &outcome;
   const std::string &working;
+  const std::string generated_folder;  // full
   std::uint32_t intermediate_count = 0;
 };
 
@@ -123,7 +158,9 @@ void Generator::apply_initialization_sets(const std::string &base, std::vector<s
   for (const std::string &initialization : files) {
     Verdano_scenario scenario;
     ORVEX::VV_File base_reader(base.c_str());
-    ORVEX::VV_File initialization_reader(initialization.c_str());
+    // Read with its structure kept: the entries its own lines reach are
+    // those it set.
+    ORVEX::VV_File initialization_reader(initialization.c_str(), true);
     const std::string problem = parameter_file_fault(initialization);
     if (!problem.empty()) {
       const std::string report = initialization + ": " + problem + ", skipped";
@@ -133,6 +170,10 @@ void Generator::apply_initialization_sets(const std::string &base, std::vector<s
     }
     base_reader.get(scenario);
     initialization_reader.get(scenario);
+    // The names the initialization file gave are relative to its folder; the
+    // base's reach from the generated folder already.
+    rebase_names_read(scenario, folder_of(initialization));
+    scenario.delete_structure();
     scenario.description += " " + file_name_of(initialization);
     if (!sets.empty()) {
       const std::string intermediate =
@@ -164,6 +205,7 @@ void Generator::run() {
   }
   const std::vector<std::string> sets = list_folders((fs::path(request.database_folder) / "initialization").string());
   const std::string template_stem = request.template_scenario.empty() ? "default" : stem_of(request.template_scenario);
+  const std::string template_folder = folder_of(request.template_scenario);
   std::array<std::size_t, element_count> at{};
   while (true) {
     Verdano_scenario scenario;
@@ -179,6 +221,9 @@ void Generator::run() {
       set_element(scenario, Element(element), file);
     }
     scenario.description = description + " ";
+    // The template's relative names, and those of its files taken for an
+    // element, reach the same files from the generated scenarios' folder.
+    if (template_usable) ORVEX::rebase_file_names(scenario, template_folder, generated_folder);
     if (!sets.empty()) {
       const std::string base = (fs::path(working) / (name + ".vdn")).string();
       if (write(scenario, base)) apply_initialization_sets(base, sets);

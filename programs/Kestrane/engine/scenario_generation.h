@@ -2,7 +2,9 @@
 // Combinatorial scenario generation: one scenario per combination of the
 // project database's soil, weather, rotation, recalibration and water-table
 // files, each a copy of the template scenario, with one initial-condition
-// file of every initialization set applied on top.
+// file of every initialization set applied on top. A relative name of the
+// template or of an initial-condition file reaches from the generated
+// folder the file it reached from that file's folder.
 
 #include <cstdint>
 #include <functional>

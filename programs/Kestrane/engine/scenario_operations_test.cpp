@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "platform/os/process.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 #include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 #include "programs/Kestrane/engine/scenario_comparison.h"
 #include "programs/Kestrane/engine/scenario_files.h"
@@ -30,12 +33,6 @@ std::string section_of(const std::string &file, const std::string &name) {
   for (const Kestrane::Section_text &section : Kestrane::split_sections(read_file(file).value_or("")))
     if (section.name == name) return section.text;
   return {};
-}
-std::vector<std::string> section_names(const std::string &file) {
-  std::vector<std::string> names;
-  for (const Kestrane::Section_text &section : Kestrane::split_sections(read_file(file).value_or("")))
-    names.push_back(section.name);
-  return names;
 }
 
 // Whether Python's configparser reads the file (latin-1: units carry ³ and ²).
@@ -60,6 +57,31 @@ std::vector<std::string> files_in(const fs::path &folder) {
 
 // ---- Reset ---------------------------------------------------------------------
 
+// A file as it stands (bytes, identity, size, time), for "left as it was".
+// Its time is put back first, so that a rewrite within the clock's tick
+// shows too.
+class File_kept {
+public:
+  explicit File_kept(const std::string &file) : file(file) {
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
+    bytes = read_file(file);
+    state = platform::os::file_state(file);
+  }
+  bool kept() const { return bytes && read_file(file) == bytes && platform::os::file_state(file) == state; }
+
+private:
+  std::string file;
+  std::optional<std::string> bytes;
+  std::optional<platform::os::File_state> state;
+};
+
+// Whether every line of the text ends with CR LF.
+bool every_line_ends_with_CR_LF(const std::string &text) {
+  return !text.empty() && text.back() == '\n' &&
+         std::count(text.begin(), text.end(), '\n') ==
+             static_cast<std::ptrdiff_t>(std::count(text.begin(), text.end(), '\r'));
+}
+
 class Scenario_reset : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -80,29 +102,26 @@ protected:
   std::string active, b, c, d;
 };
 
-TEST_F(Scenario_reset, SoilWaterReplacesH2OAppendsSaltAndLeavesTheRest) {
-  const std::string a_before = *read_file(active), d_before = *read_file(d);
+TEST_F(Scenario_reset, SoilWaterGivesTheActiveScenariosH2OAndSaltAndLeavesTheRest) {
+  const File_kept a_kept(active), d_kept(d);
   int steps = 0;
   const Kestrane::Reset_outcome outcome =
       Kestrane::reset_scenarios(active, folder / "Scenarios", items(), Kestrane::reset_soil_water, [&] { ++steps; });
   EXPECT_TRUE(outcome.failure.empty());
   EXPECT_EQ(steps, 5);  // every item counts
-  EXPECT_EQ(outcome.written, (std::vector<std::string>{b, c}));
+  EXPECT_EQ(outcome.reset, (std::vector<std::string>{b, c}));
   ASSERT_EQ(outcome.skipped.size(), 1u);
   EXPECT_EQ(outcome.skipped[0], (folder / "Scenarios/missing.vdn") + ": cannot be read: No such file or directory");
-  EXPECT_EQ(*read_file(active), a_before);  // never its own target
-  EXPECT_EQ(*read_file(d), d_before);
+  EXPECT_TRUE(a_kept.kept());  // never its own target
+  EXPECT_TRUE(d_kept.kept());
 
-  const std::vector<std::string> names = section_names(b);
-  ASSERT_GE(names.size(), 2u);
-  EXPECT_EQ(names[names.size() - 2], "H2O");  // copied sections last, in the active file's order
-  EXPECT_EQ(names.back(), "salt");
   EXPECT_NE(section_of(b, "H2O").find("recalibrate_date=2001100"), std::string::npos);
   EXPECT_NE(section_of(b, "salt").find("water_table_salinity=2.5"), std::string::npos);
   EXPECT_NE(section_of(b, "CO2").find("initial_CO2_conc=300"), std::string::npos);
   EXPECT_NE(section_of(b, "co2").find("x=2"), std::string::npos);
   EXPECT_NE(section_of(b, "scenario").find("description=bee"), std::string::npos);
   EXPECT_NE(section_of(c, "H2O").find("recalibrate_date=2001100"), std::string::npos);
+  EXPECT_NE(section_of(c, "salt").find("water_table_salinity=2.5"), std::string::npos);
   EXPECT_TRUE(configparser_reads(b));
   EXPECT_TRUE(configparser_reads(c));
 }
@@ -111,15 +130,21 @@ TEST_F(Scenario_reset, GroupsSelectSectionsByExactName) {
   struct Case {
     std::uint32_t groups;
     const char *CO2, *co2, *H2O;
+    bool kept;
   };
   const Case cases[] = {
-      {Kestrane::reset_CO2, "initial_CO2_conc=400", "x=2", "recalibrate_date=2002200"},  // lower-case co2 is not CO2
-      {Kestrane::reset_crop_production_function, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200"},
-      {0, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200"},  // read and written back with its own sections
+      // lower-case co2 is not CO2
+      {Kestrane::reset_CO2, "initial_CO2_conc=400", "x=2", "recalibrate_date=2002200", false},
+      {Kestrane::reset_crop_production_function, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200", true},
+      {0, "initial_CO2_conc=300", "x=2", "recalibrate_date=2002200", true},
   };
   for (const Case &test : cases) {
     SetUp();
-    Kestrane::reset_scenarios(active, folder / "Scenarios", items(), test.groups);
+    const File_kept b_kept(b);
+    const Kestrane::Reset_outcome outcome =
+        Kestrane::reset_scenarios(active, folder / "Scenarios", items(), test.groups);
+    EXPECT_EQ(outcome.reset, (std::vector<std::string>{b, c})) << test.groups;
+    EXPECT_EQ(b_kept.kept(), test.kept) << test.groups;
     EXPECT_NE(section_of(b, "CO2").find(test.CO2), std::string::npos) << test.groups;
     EXPECT_NE(section_of(b, "co2").find(test.co2), std::string::npos) << test.groups;
     EXPECT_NE(section_of(b, "H2O").find(test.H2O), std::string::npos) << test.groups;
@@ -127,13 +152,88 @@ TEST_F(Scenario_reset, GroupsSelectSectionsByExactName) {
 }
 
 TEST_F(Scenario_reset, AnUnreadableActiveScenarioWritesNoTarget) {
-  const std::string b_before = *read_file(b);
+  const File_kept b_kept(b);
   const Kestrane::Reset_outcome outcome = Kestrane::reset_scenarios(folder / "Scenarios/none.vdn", folder / "Scenarios",
                                                                     items(), Kestrane::reset_soil_water);
   EXPECT_EQ(outcome.failure,
             "the active scenario " + (folder / "Scenarios/none.vdn") + " cannot be read: No such file or directory");
-  EXPECT_TRUE(outcome.written.empty());
-  EXPECT_EQ(*read_file(b), b_before);
+  EXPECT_TRUE(outcome.reset.empty());
+  EXPECT_TRUE(b_kept.kept());
+}
+
+// A target is saved as its own document: a reset that changes none of its
+// values leaves it as it was (bytes, time, identity); one that changes some
+// keeps its comment lines, the keys no entry declares and its CR LF. The
+// active scenario's keys that no entry declares are values of its sections
+// too.
+TEST(Scenario_reset_target, ChangesOnlyWhatDiffersAndKeepsTheTargetsOwnLines) {
+  const std::string target_text =
+      "[scenario]\r\ndescription=B\r\n; my note\r\n[CO2]\r\nbaseline=350\r\nmine=1\r\n# hash note\r\n"
+      "[field_notes]\r\nplot=north\r\n";
+  struct Case {
+    const char *name, *active;
+    std::uint32_t groups;
+    std::vector<std::string> lines;  // none: left as it was
+  };
+  const Case cases[] = {
+      {"the same undeclared value", "[scenario]\ndescription=A\n[CO2]\nbaseline=350\n", Kestrane::reset_CO2, {}},
+      {"no group", "[scenario]\ndescription=A\n[CO2]\nbaseline=400\n", 0, {}},
+      {"the crop production function", "[CO2]\nbaseline=400\n", Kestrane::reset_crop_production_function, {}},
+      {"sections both files lack: the defaults on both sides",
+       "[scenario]\ndescription=A\n",
+       Kestrane::reset_soil_water | Kestrane::reset_manure | Kestrane::reset_soil_nitrogen,
+       {}},
+      {"an undeclared value changed",
+       "[scenario]\ndescription=A\n[CO2]\nbaseline=400\n",
+       Kestrane::reset_CO2,
+       {"\nbaseline=400\r\n", "\nmine=1\r\n"}},
+      {"an undeclared key the target lacks",
+       "[CO2]\nbaseline=350\nramp=2\n",
+       Kestrane::reset_CO2,
+       {"\nramp=2\r\n", "\nbaseline=350\r\n"}},
+      {"a declared value changed",
+       "[CO2]\nbaseline=350\ninitial_CO2_conc=410\n",
+       Kestrane::reset_CO2,
+       {"\ninitial_CO2_conc=410", "\nbaseline=350\r\n"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Temporary_folder folder;
+    const std::string active = folder.write("Scenarios/a.vdn", c.active);
+    const std::string target = folder.write("Scenarios/b.vdn", target_text);
+    const File_kept kept(target);
+    const Kestrane::Reset_outcome outcome =
+        Kestrane::reset_scenarios(active, folder / "Scenarios", {{"a.vdn", true}, {"b.vdn", true}}, c.groups);
+    EXPECT_EQ(outcome.reset, std::vector<std::string>{target});
+    EXPECT_TRUE(outcome.skipped.empty()) << outcome.skipped.front();
+    EXPECT_EQ(kept.kept(), c.lines.empty());
+    if (c.lines.empty()) continue;
+    const std::string text = read_file(target).value_or("");
+    EXPECT_TRUE(every_line_ends_with_CR_LF(text)) << text;
+    std::vector<std::string> lines = c.lines;
+    for (const char *own : {"\ndescription=B\r\n", "\n; my note\r\n", "\n# hash note\r\n", "\nplot=north\r\n"})
+      lines.push_back(own);
+    for (const std::string &line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_EQ(text.find("baseline="), text.rfind("baseline="));  // one line of the key
+    EXPECT_TRUE(configparser_reads(target));
+  }
+}
+
+// A name the reset copies reaches from the target's folder the file it
+// reached from the active scenario's (a folder scenario lies a folder
+// deeper); a name that reaches nothing stays as written.
+TEST(Scenario_reset_target, CopiedNamesReachTheSameFilesFromTheTargetsFolder) {
+  Temporary_folder folder;
+  folder.write("formats/plots.FMT", "[format]\n");
+  const std::string active = folder.write(
+      "Scenarios/a.vdn", "[output]\nreport_format=../formats/plots.FMT\noptions=..\\opts\\none.vd_output_options\n");
+  const std::string target = folder.write("Scenarios/F/.Verdano_scenario", "[scenario]\ndescription=F\n");
+  const Kestrane::Reset_outcome outcome =
+      Kestrane::reset_scenarios(active, folder / "Scenarios", {{"F", true}}, Kestrane::reset_output);
+  EXPECT_EQ(outcome.reset, std::vector<std::string>{target});
+  const std::string output = section_of(target, "output");
+  EXPECT_NE(output.find("\nreport_format=../../formats/plots.FMT\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\noptions=..\\opts\\none.vd_output_options\n"), std::string::npos) << output;
 }
 
 // ---- Generation ----------------------------------------------------------------
@@ -158,7 +258,7 @@ protected:
     return Kestrane::generate_combinatorial_scenarios(
         request, {[&](const std::string &name, std::uint32_t) { names.push_back(name); }, {}});
   }
-  std::string generated(const std::string &name) const { return folder / ("Generated_scenarios/" + name); }
+  std::string generated(const std::string &name) const { return (fs::path(request.generated_folder) / name).string(); }
   std::string description(const std::string &name) const {
     Verdano_scenario scenario;
     Kestrane::read_scenario(generated(name), scenario);
@@ -251,6 +351,33 @@ TEST_F(Scenario_generation, AnEmptyInitializationSetGeneratesNothingAndSaysWhy) 
   EXPECT_EQ(Kestrane::generation_message(outcome),
             "No scenario was generated: the initialization set \"empty\" holds no .VD_init file.");
   EXPECT_EQ(Kestrane::generated_scenario_name(123456), "123456.vdn");
+}
+
+// A generated scenario reaches, from the generated folder, the files the
+// template's relative names reach from the template's folder, and those an
+// initialization file's names reach from that file's; a name that reaches
+// nothing and the record's placeholders stay as written.
+TEST_F(Scenario_generation, RelativeNamesReachTheSameFilesFromTheGeneratedFolder) {
+  folder.write("shared/wx/w.zeb", "zeb");
+  folder.write("project/Crop/wheat.crp", "[crop]\n");
+  request.template_scenario =
+      folder.write("shared/templates/t.vdn",
+                   "[scenario]\ndescription=T\n[parameter_filenames]\nweather=..\\wx\\w.zeb\nwater_table=gone.wtb\n");
+  request.database_folder = folder.make_folder("project/Database");
+  request.generated_folder = folder / "project/Generated_scenarios";
+  const std::vector<std::string> lines = {"\nweather=..\\..\\shared\\wx\\w.zeb\n", "\nwater_table=gone.wtb\n",
+                                          "\nsoil=<Required (This must be selected)>\n",
+                                          "\nrecalibration=<Optional (Currently not selected).rcl\n"};
+  ASSERT_EQ(generate().written, 1u);
+  std::string text = read_file(generated("00001.vdn")).value_or("");
+  for (const std::string &line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  // Through an initialization set, whose file names a crop by its own folder.
+  folder.write("project/Database/initialization/residue/wheat.VD_init",
+               "[incorporated_residue]\nprevious_crop=../../../Crop/wheat.crp\n");
+  ASSERT_EQ(generate().written, 1u);
+  text = read_file(generated("00001.vdn")).value_or("");
+  for (const std::string &line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_NE(text.find("\nprevious_crop=../Crop/wheat.crp\n"), std::string::npos) << text;
 }
 
 // ---- Comparison ----------------------------------------------------------------
@@ -403,6 +530,32 @@ TEST(Kestrane_parameter_file_fault, NamesWhyAFileCannotBeRead) {
 }
 
 // "<- New" and the model's run, as the project editor makes them.
+// "<- New" copying a scenario of another folder: each relative name reaches
+// the same file from the scenarios folder, with its own separator (also the
+// names this record keeps undeclared, which the scenario editor writes); a
+// name that reaches nothing and a placeholder stay as written. The copy
+// keeps the copied scenario's comment lines, undeclared keys and CR LF.
+TEST(Kestrane_new_vdn_scenario, ACopyFromAnotherFolderReachesTheSameFiles) {
+  Temporary_folder folder;
+  folder.write("other/Database/w.zeb", "zeb");
+  folder.write("other/Database/s.VD_soil", "[soil]\n");
+  const std::string copied =
+      folder.write("other/Scenarios/src.vdn",
+                   "[scenario]\r\ndescription=Src\r\n; my note\r\n[parameter_filenames]\r\n"
+                   "weather_database=../Database/w.zeb\r\nsoil=..\\Database\\s.VD_soil\r\nwater_table=gone.wtb\r\n"
+                   "[mine]\r\nkey=1\r\n");
+  const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(folder.make_folder("demo/Scenarios"), "copy", copied);
+  ASSERT_EQ(made.refusal, "");
+  const std::string text = read_file(made.file).value_or("");
+  for (const char *line :
+       {"\nweather_database=../../other/Database/w.zeb\r\n", "\nsoil=..\\..\\other\\Database\\s.VD_soil\r\n",
+        "\nwater_table=gone.wtb\r\n", "\nweather=<Required (This must be selected)>\r\n", "\ndescription=Src\r\n",
+        "\n; my note\r\n", "\nkey=1\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_TRUE(every_line_ends_with_CR_LF(text)) << text;
+  EXPECT_TRUE(configparser_reads(made.file));
+}
+
 TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
   Temporary_folder folder;
   const std::string scenarios = folder.make_folder("p/Scenarios");

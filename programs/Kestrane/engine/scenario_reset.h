@@ -1,7 +1,12 @@
 #pragma once
 // Copying chosen sections of the active scenario into other scenarios: each
-// checked target keeps its other sections and receives the active
-// scenario's sections of the chosen groups at its end.
+// checked target receives the active scenario's values of the sections of
+// the chosen groups (the record's defaults where the active scenario's file
+// has none, and the keys no entry declares that it holds there), its
+// relative names re-based to reach the same files. The target is saved as
+// its own document: its other values, comment lines, undeclared keys and
+// line ends stay, and a target that holds those values already is left as
+// it was (bytes and time).
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +37,9 @@ struct Scenario_item {
 };
 
 struct Reset_outcome {
-  std::vector<std::string> written;  // full names of the targets written
+  // Full names of the targets that hold the active scenario's values now
+  // (written, or left as they were where they held them already).
+  std::vector<std::string> reset;
   // "name: why" for each checked target left as it was.
   std::vector<std::string> skipped;
   // Set when nothing could be done (the active scenario unreadable); no

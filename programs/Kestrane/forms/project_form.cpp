@@ -9,6 +9,7 @@
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/dbase/data_source_dbase.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
@@ -413,10 +414,15 @@ std::string TVerdano_project_form::active_list_folder(bool make) {
 
 std::string TVerdano_project_form::active_scenario_file() {
   if (!parameters) return {};
-  static const std::string default_name = Verdano_project().active_scenario.text();
+  // One spelling of a relative name: "/" between its parts and no "." part
+  // ("./Scenarios\\default.vdn" is "Scenarios/default.vdn").
+  const auto spelled = [](const std::string &name) {
+    return fs::path(ORVEX::with_separator(name, '/')).lexically_normal().generic_string();
+  };
+  static const std::string default_name = spelled(Verdano_project().active_scenario.text());
   const std::string name = parameters->active_scenario.text();
   const std::string file = resolved(name);
-  if (name != default_name || !host || is_file(file)) return file;
+  if (spelled(name) != default_name || !host || is_file(file)) return file;
   legacy::Verdano_project_directory &project = provide_project_directory();
   return (fs::path(native(project.Scenarios(false).text())) / fs::path(native(default_name)).filename()).string();
 }

@@ -26,6 +26,7 @@
 #include "platform/os/process.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 
 namespace Kestrane {
 namespace {
@@ -655,10 +656,12 @@ TEST_F(TVerdano_project_form, SaveAsIntoAnotherFolderKeepsTheProjectsNamesReache
   }
   std::string saved = read_file(in("sub/Q.vdp")).value_or("");
   std::replace(saved.begin(), saved.end(), '\\', '/');
+  // The project's own folder goes along as Q/: its scenarios are the copies.
   for (const char *line : {"cropping_system_model=../tools/my_model\n", "report_format=../formats/plots.FMT\n",
-                           "template_scenario=../demo/Scenarios/a.vdn\n", "active=../demo/Scenarios/b.vdn\n"})
+                           "template_scenario=Q/Scenarios/a.vdn\n", "active=Q/Scenarios/b.vdn\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
-  EXPECT_EQ(editor.active_scenario_file(), in("demo/Scenarios/b.vdn"));
+  EXPECT_EQ(read_file(in("sub/Q/Scenarios/b.vdn")), read_file(in("demo/Scenarios/b.vdn")));
+  EXPECT_EQ(editor.active_scenario_file(), in("sub/Q/Scenarios/b.vdn"));
 }
 
 // Opening reads only: no project folder, no backup, for a project file
@@ -698,14 +701,24 @@ TEST_F(TVerdano_project_form, OpeningAProjectMakesNothing) {
 // A project file that names no active scenario: the default one lies in
 // the project's own scenarios folder, and opening makes no folder for it;
 // the file keeps what it holds.
+// Every spelling of the default name (either separator, a leading "./")
+// is the default.
 TEST_F(TVerdano_project_form, TheDefaultActiveScenarioLiesInTheProjectsOwnScenariosFolder) {
-  const std::string file = folder.write("doc.vdp", "[project]\ndescription=Doc\n");
-  editor.bind_to(parameters, 0, true, host);
-  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
-                              nullptr, "en"));
-  EXPECT_EQ(editor.active_scenario_file(), in("doc/Scenarios/default.vdn"));
-  EXPECT_FALSE(fs::exists(in("doc")));
-  EXPECT_FALSE(fs::exists(in("Scenarios")));
+  std::size_t runs = 0;
+  for (const char *recent :
+       {"", "\n[recent]\nactive=Scenarios/default.vdn\n", "\n[recent]\nactive=Scenarios\\default.vdn\n",
+        "\n[recent]\nactive=./Scenarios/default.vdn\n", "\n[recent]\nactive=.\\Scenarios\\default.vdn\n"}) {
+    SCOPED_TRACE(recent);
+    const std::string file = folder.write("doc.vdp", "[project]\ndescription=Doc\n" + std::string(recent));
+    editor.bind_to(parameters, 0, true, host);
+    ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", file, editor.get_page_control(), true,
+                                nullptr, "en"));
+    EXPECT_EQ(editor.active_scenario_file(), in("doc/Scenarios/default.vdn"));
+    editor.scenario_open_active_button.click();
+    EXPECT_EQ(started_eventually(++runs).back(), "Ambrovel [" + in("doc/Scenarios/default.vdn") + "]");
+    EXPECT_FALSE(fs::exists(in("doc")));
+    EXPECT_FALSE(fs::exists(in("Scenarios")));
+  }
   // A default scenario beside the project file is the one named.
   folder.write("Scenarios/default.vdn", "[scenario]\n");
   EXPECT_EQ(editor.active_scenario_file(), in("Scenarios/default.vdn"));
@@ -743,6 +756,51 @@ TEST_F(TVerdano_project_form, RunStartsTheModelTheProjectNames) {
       EXPECT_EQ(started().size(), runs);  // nothing else is run
     }
   }
+}
+
+// A project that names no model is saved without one, on its first save,
+// an untouched save and a Save as, also where the project editor runs in a
+// suite; the suite's model is the one run.
+TEST_F(TVerdano_project_form, ASaveWritesNoModelTheProjectDoesNotName) {
+  folder.write("suite/Verdano/Verdano_5", "");
+  VD::Suite_Directory suite(ORVEX::OS::Directory_entry_name_concrete(in("suite"), ORVEX::OS::entry_type_directory));
+  ORVEX::OS_FS::Suite_directory *const previous = ORVEX::OS_FS::suite_directory;
+  ORVEX::OS_FS::suite_directory = &suite;
+  const std::string untouched = folder.write("plain.vdp", "[project]\r\ndescription=Plain\r\n; my note\r\n");
+  const std::string untouched_before = *read_file(untouched);
+  struct Case {
+    const char *name;
+    std::string document, saved_as;  // saved_as empty: a save
+  };
+  const Case cases[] = {
+      {"the first save of a new project", in("proj/new.vdp"), ""},
+      {"an untouched save", untouched, ""},
+      {"a Save as into another folder", untouched, in("sa/proj/valley2.vdp")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Verdano_Kestrane_parameters project_parameters;  // made in the suite
+    editor.bind_to(project_parameters, 0, true, host);
+    ASSERT_TRUE(host.bind_older(editor, project_parameters, nullptr, "Verdano project", c.document,
+                                editor.get_page_control(), true, nullptr, "en"));
+    if (c.saved_as.empty()) {
+      ASSERT_TRUE(host.save());
+    } else {
+      forms::Dialog_script script;
+      script.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+        return forms::Dialog_answer{forms::Modal_result::ok, {c.saved_as}};
+      });
+      ASSERT_TRUE(host.save_as());
+    }
+    const std::string saved = read_file(c.saved_as.empty() ? c.document : c.saved_as).value_or("");
+    EXPECT_NE(saved.find("[project]"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("cropping_system_model"), std::string::npos) << saved;
+    // A run takes the suite's model, which the project editor found in its suite.
+    std::string failure;
+    EXPECT_EQ(editor.model_program(failure), editor.programs.model) << failure;
+  }
+  EXPECT_EQ(*read_file(untouched), untouched_before);
+  ORVEX::OS_FS::suite_directory = previous;
 }
 
 // The arrow keys choose the active scenario as a click does; a relist or a
@@ -942,6 +1000,66 @@ TEST_F(TVerdano_project_form, ANewScenarioCannotTakeTheNameOfAFolderScenario) {
                                                in("demo/Scenarios/clash")});
 }
 
+// Reset from the active scenario, as the user presses it: a target whose
+// values it does not change is left as it was (bytes, time, identity); one
+// it changes keeps its comment line and its CR LF.
+TEST_F(TVerdano_project_form, AResetWritesATargetOnlyWhenItChangesAValue) {
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=A\n[CO2]\nbaseline=350\n");
+  const std::string b =
+      folder.write("demo/Scenarios/b.vdn", "[scenario]\r\ndescription=B\r\n; my note\r\n[CO2]\r\nbaseline=350\r\n");
+  open("type=Verdano", 0, true);
+  fs::last_write_time(b, fs::last_write_time(b) - std::chrono::hours(24 * 400));
+  const std::optional<std::string> before = read_file(b);
+  const std::optional<platform::os::File_state> state = platform::os::file_state(b);
+  editor.reset_CO2_checkbox.set_checked(true);
+  const auto reset_b = [&] {
+    check(editor.created_scenarios_filelistbox, {"b.vdn"});
+    editor.reset_scenario_button.click();
+  };
+  reset_b();
+  EXPECT_EQ(read_file(b), before);
+  EXPECT_EQ(platform::os::file_state(b), state);
+  // A value that differs.
+  folder.write("demo/Scenarios/a.vdn", "[scenario]\ndescription=A\n[CO2]\nbaseline=400\n");
+  reset_b();
+  const std::string text = read_file(b).value_or("");
+  for (const char *line : {"\ndescription=B\r\n", "\n; my note\r\n", "\nbaseline=400\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r')) << text;
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// "<- New" copying an active scenario of another folder, and a generation
+// from a template elsewhere: each relative name reaches from the new
+// scenario's folder the file it reached from its source's, with its own
+// separator; a placeholder stays as written.
+TEST_F(TVerdano_project_form, NewAndGeneratedScenariosReachTheFilesTheirSourceReaches) {
+  folder.write("other/Database/w.zeb", "zeb");
+  folder.write("other/Database/s.VD_soil", "[soil]\n");
+  folder.write("other/Scenarios/src.vdn",
+               "[scenario]\ndescription=Src\n[parameter_filenames]\nweather_database=../Database/w.zeb\n"
+               "soil=..\\Database\\s.VD_soil\n");
+  folder.write("shared/wx/w.zeb", "zeb");
+  folder.write("shared/templates/t.vdn", "[scenario]\ndescription=T\n[parameter_filenames]\nweather=../wx/w.zeb\n");
+  project = folder.write("demo.vdp",
+                         "[project]\ndescription=Demo\ntype=Verdano\ntemplate_scenario=shared/templates/t.vdn\n"
+                         "[recent]\nactive=other/Scenarios/src.vdn\n");
+  editor.bind_to(parameters, 0, true, host);
+  ASSERT_TRUE(host.bind_older(editor, parameters, nullptr, "Verdano project", project, editor.get_page_control(), true,
+                              nullptr, "en"));
+  editor.edit_new_scenario_name.set_text("copy");
+  editor.checkbox_copy_active_scenario.set_checked(true);
+  editor.scenario_create_button.click();
+  const std::string copy = read_file(in("demo/Scenarios/copy.vdn")).value_or("");
+  for (const char *line :
+       {"\nweather_database=../../other/Database/w.zeb\n", "\nsoil=..\\..\\other\\Database\\s.VD_soil\n"})
+    EXPECT_NE(copy.find(line), std::string::npos) << line << " in\n" << copy;
+  editor.combinatorial_scenario_generation_button.click();
+  const std::string generated = read_file(in("demo/Generated_scenarios/00001.vdn")).value_or("");
+  for (const char *line : {"\nweather=../../shared/wx/w.zeb\n", "\nsoil=<Required (This must be selected)>\n"})
+    EXPECT_NE(generated.find(line), std::string::npos) << line << " in\n" << generated;
+}
+
 TEST_F(TVerdano_project_form, ExploreScenariosOpensTheFolderOfThePageShown) {
   open("type=Verdano", 2, true);
   folder.make_folder("demo/Generated_scenarios");
@@ -990,7 +1108,7 @@ TEST_F(TVerdano_project_form, NoWindowsDrivePathOrExeNameReachesTheUser) {
   EXPECT_EQ(editor.STATSGO_directory_edit.text(), folder / "home/Simulation/Database/STATSGO");
   EXPECT_EQ(parameters.comparison_output_options.text(),
             folder / "home/Simulation/Database/Output/default.vd_output_options");
-  EXPECT_EQ(editor.simulation_model_filebar.filename_edit.text(), "Verdano_5");  // no suite root in this test
+  EXPECT_EQ(editor.simulation_model_filebar.filename_edit.text(), "");  // none named: the suite's model runs
   // The buttons of programs not part of this suite say so.
   EXPECT_EQ(editor.view_output_button.hint(), "Starts the output manager Ostravine, which is not part of this suite.");
   EXPECT_EQ(editor.button_launch_VD_suite.hint(),

@@ -14,6 +14,7 @@
 #include "orvex/OS/smart_file_name.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 
 namespace Pomaretto {
 
@@ -157,6 +158,7 @@ std::optional<std::string> check_template(const std::string &template_name) {
 
 std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
                                                     const Combination &combination,
+                                                    const platform::os::Run_inputs &inputs,
                                                     std::vector<std::string> &problems) {
   std::string name;
   std::string description;
@@ -203,10 +205,12 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   const std::string output_name = (name.empty() ? identifier : name) + ".mgt";
   const std::string output = place(folder, output_name);
   generated.description = description;
-  // Only a regular file of the name is replaced (never a link's target).
-  const std::optional<std::string> refused = platform::os::is_symbolic_link(output)
-                                                 ? std::optional<std::string>("not a regular file: a link")
-                                                 : platform::os::probe_output(output);
+  // Never one of the run's inputs (a template or a ticked file of an earlier
+  // generation in this folder, or one a link names); only a regular file of
+  // the name is replaced (never a link's target).
+  std::optional<std::string> refused = inputs.refusal(output);
+  if (!refused && platform::os::is_symbolic_link(output)) refused = "not a regular file: a link";
+  if (!refused) refused = platform::os::probe_output(output);
   if (refused || !version4_9::save(generated, output, true)) {
     problems.push_back("cannot write " + output + ": " + refused.value_or(platform::os::last_failure().text));
     return std::nullopt;
@@ -240,10 +244,15 @@ Generation_result generate_management_files(const Generation_request &request, c
     return result;
   }
 
+  // The template and every ticked file: no generated file replaces one of them.
+  platform::os::Run_inputs inputs(std::vector<std::string>{});
+  if (request.template_name != no_template) inputs.add(request.template_name);
   std::array<std::vector<std::string>, page_count> files;
   for (std::size_t page = 0; page < page_count; ++page) {
-    for (const std::string &listed : request.files[page])
+    for (const std::string &listed : request.files[page]) {
       files[page].push_back(place(request.management_folder, listed));
+      inputs.add(files[page].back());
+    }
     if (files[page].empty()) files[page].push_back(place(request.management_folder, placeholder));
   }
   const Multiplier_association none{placeholder, 0};
@@ -269,7 +278,7 @@ Generation_result generate_management_files(const Generation_request &request, c
                 combination.tillage = tillage;
                 combination.residue = residue;
                 if (std::optional<std::string> written =
-                        generate_management_file(folder, request.identifier, combination, result.problems)) {
+                        generate_management_file(folder, request.identifier, combination, inputs, result.problems)) {
                   result.written.push_back(*written);
                   if (result.generated_count < INT16_MAX) ++result.generated_count;
                 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/run_inputs.h"
+
 namespace Pomaretto {
 
 // A multiplier row of a grid: its label (named in the file names) and the
@@ -101,13 +103,17 @@ using Generation_progress = std::function<void(int16_t generated_count)>;
 // tillage and residue files. The identifier must be valid (check_identifier),
 // the template usable (check_template) and the management folder must exist;
 // otherwise nothing is written. The generation folder is made when missing. A combination whose existing inputs all
-// read and whose file was written is counted.
+// read and whose file was written is counted. A generated file that would
+// replace the template or a ticked file (the same file, also through a link
+// or a hard link) is refused by name, and nothing is written over it.
 Generation_result generate_management_files(const Generation_request &request, const Generation_progress &progress);
 
 // One combination into the generation folder; the name written, or none
-// with the problem added.
+// with the problem added. The output is never one of the run's inputs.
 std::optional<std::string> generate_management_file(const std::string &folder, const std::string &identifier,
-                                                    const Combination &combination, std::vector<std::string> &problems);
+                                                    const Combination &combination,
+                                                    const platform::os::Run_inputs &inputs,
+                                                    std::vector<std::string> &problems);
 
 // Deletes every file in the generation folder and its subfolders, keeping
 // the folders; a link is deleted itself, never followed, and a generation

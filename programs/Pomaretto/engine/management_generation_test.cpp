@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <cmath>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -497,6 +499,63 @@ TEST_F(Generation, OutputsReplaceOnlyRegularFilesAndOnlyWhole) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   // No temporary file stays beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(management + "/run1"), fs::directory_iterator()), 1);
+}
+
+// A generated file that would replace one of the run's inputs (the template,
+// a ticked file; through a link or a hard link too) is refused by name and
+// nothing is written over it; the other combinations are generated.
+TEST_F(Generation, AnOutputThatWouldReplaceAnInputIsRefusedByName) {
+  struct Case {
+    const char *what;
+    std::function<void()> arrange;
+    std::string input, output;  // the input the output would replace
+  };
+  const Case cases[] = {
+      // An earlier generation's output taken as the template, with the same identifier.
+      {"template in the generation folder",
+       [&] {
+         folder.write("mgt/run1/base.mgt", fixtures::base_mgt);
+         request.template_name = generated("base.mgt");
+       },
+       generated("base.mgt"), generated("base.mgt")},
+      // A ticked file that is a link to a file of the generation folder.
+      {"ticked link into the generation folder",
+       [&] {
+         folder.write("mgt/run1/drip.mgt", fixtures::drip_mgt);
+         fs::remove(management + "/drip.mgt");
+         fs::create_symlink("run1/drip.mgt", management + "/drip.mgt");
+         request.files[irrigation_page] = {"drip.mgt", "urea.mgt"};
+       },
+       management + "/drip.mgt", generated("drip.mgt")},
+      // The template as a hard link in the generation folder.
+      {"template hard linked",
+       [&] {
+         fs::create_directories(management + "/run1");
+         fs::create_hard_link(management + "/base.mgt", generated("base.mgt"));
+         request.template_name = management + "/base.mgt";
+       },
+       management + "/base.mgt", generated("base.mgt")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(management + "/run1");
+    fs::remove(management + "/drip.mgt");
+    folder.write("mgt/drip.mgt", fixtures::drip_mgt);
+    request = {};
+    request.management_folder = management;
+    request.identifier = "run1";
+    request.template_name = no_template;
+    c.arrange();
+    const std::string before = test_support::read_file(c.input).value_or("");
+    const Generation_result result = run();
+    EXPECT_EQ(std::find(result.written.begin(), result.written.end(), fs::path(c.output).filename().string()),
+              result.written.end());
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0],
+              "cannot write " + c.output + ": it is the run's input " + c.input + " (they are the same file)");
+    EXPECT_EQ(test_support::read_file(c.input).value_or(""), before);
+    EXPECT_EQ(result.generated_count, static_cast<int16_t>(result.written.size()));
+  }
 }
 
 // A generated file is made under its own name: a file whose name differs

@@ -120,6 +120,29 @@ TEST_F(Tmanagement_generation_form, GeneratingListsAndCountsTheFilesOnTheGenerat
   render("Tmanagement_generation_form_GENERATED.png");
 }
 
+// An earlier generation's output chosen as the template, with the same
+// identifier and no file ticked: the form names the refusal, and the
+// template stays as it was.
+TEST_F(Tmanagement_generation_form, ATemplateTheGenerationWouldReplaceIsRefusedByName) {
+  folder.write("mgt/run1/base.mgt", fixtures::base_mgt);
+  const std::string template_file = management + "/run1/base.mgt";
+  form->advfilenameedit_template.set_text(template_file);
+  form->edit_generation_identifier.set_text("run1");
+  forms::Dialog_script dialogs;
+  dialogs.expect_message(forms::Modal_result::ok);
+  form->button_generate.click();
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_EQ(dialogs.seen[0].caption, "Management files not generated");
+  EXPECT_NE(dialogs.seen[0].text.find("cannot write " + template_file + ": it is the run's input " + template_file +
+                                      " (they are the same file)"),
+            std::string::npos)
+      << dialogs.seen[0].text;
+  EXPECT_EQ(form->generated_count, 0);
+  EXPECT_TRUE(items(form->listbox_generated).empty());
+  std::ifstream in(template_file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), fixtures::base_mgt);
+}
+
 // The generation uses the multiplier as typed, whatever the cell shows; one
 // that scales to no irrigation leaves the irrigation file's events out.
 TEST_F(Tmanagement_generation_form, TheMultiplierTypedIsTheOneUsed) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "orvex/parameters/item_walk.h"
@@ -325,6 +326,8 @@ std::string TDF_folder(const std::string &report_format_path) {
   return std::filesystem::path(report_format_path).replace_extension().string();
 }
 
+namespace {}  // namespace
+
 std::vector<std::string> write(Report_format_TDF_set &set, const std::string &report_format_path,
                                const std::string &contact) {
   std::vector<std::string> failures;
@@ -340,21 +343,20 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
   const std::string defined_by = defined_by_text(contact);
   const auto save = [&](KD_common_tabular_file_format &format, const char *name) {
     const std::string path = (folder / name).string();
-    ORVEX::VV_File file(path.c_str());
     // The descriptions are made from the report format: a link at a
     // description's path is replaced, not written through, and a file of its
-    // name in other letter case stays as it is.
+    // name in other letter case stays as it is. A description that already
+    // holds its bytes stays as it is (its time, its links). The units
+    // library's 8-bit labels ("m\xB2") are written in UTF-8, as the readers
+    // of the tables expect.
+    ORVEX::VV_File file(path.c_str());
     file.set_new_output(true);
-    if (!file.set(format, false)) {
-      failures.push_back(platform::os::failure_message("write", path));
-      return;
-    }
-    // The units library's labels are 8-bit texts ("m\xB2"); the descriptions
-    // are UTF-8 files, as the readers of their tables expect.
-    const std::optional<std::string> written = platform::os::read_file(path);
-    const std::string utf8 = written ? ORVEX::as_utf8(*written) : std::string();
-    if (!written || (utf8 != *written && !platform::os::replace_file(path, utf8)))
-      failures.push_back("cannot write " + path + " in UTF-8: " + platform::os::last_failure().text);
+    file.set_encoding([](const std::string &text) { return ORVEX::as_utf8(text); });
+    std::ostringstream said;
+    file.set_errors(said);
+    if (file.set(format, false)) return;
+    failures.push_back(file.failure().starts_with("the entry ") ? "cannot write " + path + ": " + file.failure()
+                                                                : platform::os::failure_message("write", path));
   };
   const struct {
     std::unique_ptr<Report_tabular_format> &format;

@@ -71,9 +71,11 @@ Report_format_TDF_set build(const Verdano::Report_formats_parameters &record, in
 // extension.
 std::string TDF_folder(const std::string &report_format_path);
 
-// Creates the folder and writes each description made (an old file replaced
-// only by a complete one). The messages name each folder or file that could
-// not be written; the others are written all the same.
+// Creates the folder and writes each description made, in UTF-8 (an old
+// file replaced only by a complete one, once); a description that already
+// holds these bytes is not written (its time and inode stay). The messages
+// name each folder or file that could not be written; the others are
+// written all the same.
 std::vector<std::string> write(Report_format_TDF_set &set, const std::string &report_format_path,
                                const std::string &contact = "verdano@example.org");
 

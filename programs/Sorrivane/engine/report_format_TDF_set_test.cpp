@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -149,6 +151,54 @@ TEST_F(Report_format_TDF_set, SecondCreationReplacesItsFilesAndKeepsOthers) {
   make(Format_file_type::text);
   EXPECT_EQ(slurp(made / "notes.txt"), "mine");
   EXPECT_NE(slurp(made / "daily.tdf").find("format_file_type=text"), std::string::npos);
+}
+
+// A second creation from the same report format changes no description, so
+// it writes none: those with a non-ASCII unit (daily.tdf: "m²/m²") keep their
+// bytes, time and inode as the others do. A changed one is written once,
+// whole, in UTF-8, and no working file stays in the folder or in the
+// temporary folder.
+TEST_F(Report_format_TDF_set, ACreationThatChangesNothingWritesNothing) {
+  test_support::Environment_override environment;
+  fs::create_directories(folder.path() / "tmp");
+  environment.set("TMPDIR", folder / "tmp");
+  const fs::path made = make(Format_file_type::text);
+  ASSERT_NE(slurp(made / "daily.tdf").find("units=m\xC2\xB2/m\xC2\xB2\n"), std::string::npos);
+  struct Seen {
+    std::string bytes;
+    fs::file_time_type time;
+    ino_t inode;
+  };
+  const auto seen = [&](const std::string &name) {
+    struct stat st {};
+    EXPECT_EQ(::stat((made / name).c_str(), &st), 0) << name;
+    return Seen{slurp(made / name), fs::last_write_time(made / name), st.st_ino};
+  };
+  const char *names[] = {"ammonium.tdf", "daily.tdf", "season.tdf", "water_content.tdf"};
+  std::map<std::string, Seen> before;
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const char *name : names) {
+    fs::last_write_time(made / name, long_ago);
+    before[name] = seen(name);
+  }
+  std::ofstream(made / "season.tdf", std::ios::app) << "changed=by hand\n";
+  make(Format_file_type::text);
+  for (const char *name : names) {
+    SCOPED_TRACE(name);
+    const Seen after = seen(name);
+    EXPECT_EQ(after.bytes, before[name].bytes);
+    if (std::string_view(name) == "season.tdf") {
+      EXPECT_NE(after.time, long_ago);
+      continue;
+    }
+    EXPECT_EQ(after.time, long_ago);
+    EXPECT_EQ(after.inode, before[name].inode);
+  }
+  std::vector<std::string> listed;
+  for (const auto &entry : fs::directory_iterator(made)) listed.push_back(entry.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, std::vector<std::string>(std::begin(names), std::end(names)));
+  EXPECT_TRUE(fs::is_empty(folder.path() / "tmp"));
 }
 
 // The descriptions are made from the report format: a link at a

@@ -172,11 +172,22 @@ std::vector<std::string> ZEB_files_in(const std::string &folder) {
 }
 
 bool Front_end::run_engine() {
+  refusal.reset();
   if (!platform::os::exists(engine)) {
     const std::string text = "Could not find the interpolator engine:" + engine;
     services.inform(text, text);
     services.inform(text, "Interpolator engine not found");
     failed.push_back(record.target_ZEB_filename);
+    return false;
+  }
+  // No run starts on a response file the engine would misread: the target
+  // (or another name) holding "#", which starts a comment there.
+  refusal = record.unreadable_value();
+  if (refusal) {
+    *refusal =
+        record.target_ZEB_filename + ": not run, as the interpolator would misread its response file: " + *refusal;
+    if (services.note) services.note(*refusal);
+    failed.push_back(*refusal);
     return false;
   }
   if (!services.save_response()) {
@@ -266,7 +277,9 @@ bool Front_end::run_for_point(bool ask, const std::optional<std::string> &given)
       !services.ask("Overwrite/update existing ZEB file?\n" + *target, "File already exists"))
     return false;
   const bool success = run_engine();
-  if (ask)
+  if (ask && refusal)
+    services.inform(*refusal, "Target name refused");
+  else if (ask)
     services.inform(
         success ? "Success" : "Failure (perhaps there were no proximate stations with desired elements)\n" + *target,
         "Interpolation completed");

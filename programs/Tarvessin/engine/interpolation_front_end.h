@@ -96,7 +96,10 @@ public:
   std::string midpoint_target_name;
 
   // One engine run for the record's target; true when it succeeded (the
-  // engine ran and exited with 0). A missing engine is reported.
+  // engine ran and exited with 0). A missing engine is reported; a record
+  // holding a value the engine would misread from the response file ("#"
+  // in a name) starts no run and is noted and counted among the failed, with
+  // the target, the entry and why (refusal).
   bool run_engine();
   // The interpolation of the record's modes; the record's target name is
   // as before afterwards.
@@ -137,6 +140,9 @@ public:
   std::vector<std::string> succeeded;
   // The targets whose run failed, for the report.
   std::vector<std::string> failed;
+  // Why the last run_engine started no run on the record's values; none
+  // when it did not refuse them.
+  std::optional<std::string> refusal;
 
 private:
   // Copies the source to the target when the target is missing; none when

@@ -1,7 +1,9 @@
 #include "programs/Tarvessin/forms/tarvessin_form.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <sstream>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
@@ -229,15 +231,10 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   // The names the loaded response file holds are names in its folder.
   record->resolve_names_from_folder_of(host->file_name());
   // Saved as the console programs write a response file back: the user's
-  // lines stay as written.
-  host->document_writer = [&record_](const std::string &name, const std::string &lines_of) {
-    using Written = VD_suite::Tparameter_file_form::Document_written;
-    ORVEX::Response_file file(platform::os::native_path(name),
-                              ZEB_database_interpolate_data_record::response_file_rules());
-    if (lines_of != name) file.keep_lines_of(lines_of.empty() ? std::string() : platform::os::native_path(lines_of));
-    file.set_lock_without_waiting(true);
-    if (record_.write(file)) return Written::written;
-    return file.held_by_another_program() ? Written::held : Written::failed;
+  // lines stay as written, and a save into the file read writes only the
+  // values the user changed since.
+  host->document_writer = [this](const std::string &name, const std::string &lines_of) {
+    return write_document(name, lines_of);
   };
   if (!run_waiting)
     run_waiting = [](const std::vector<std::string> &argv) { return platform::forms::run_program_waiting(argv); };
@@ -304,6 +301,51 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
   filenameedit_points_table.set_text(record->points_dbf_filename);
   rebind_columns();
   Update();
+  // The values as the window shows the file read, before the user changes any.
+  as_read.reset();
+  const std::string read = platform::os::native_path(host->file_name());
+  if (!host->file_name().empty() && platform::os::is_regular_file(read)) {
+    auto file =
+        std::make_unique<ORVEX::Response_file>(read, ZEB_database_interpolate_data_record::response_file_rules());
+    std::ostringstream unread;
+    if (file->load(unread)) {
+      record->remember_values(*file);
+      as_read = std::move(file);
+    }
+  }
+}
+
+VD_suite::Tparameter_file_form::Document_written TTarvessin_form::write_document(const std::string &name,
+                                                                                 const std::string &lines_of) {
+  using Written = VD_suite::Tparameter_file_form::Document_written;
+  const std::string native = platform::os::native_path(name);
+  bool written = false;
+  ORVEX::Response_file *file = nullptr;  // not owned, never null below
+  std::unique_ptr<ORVEX::Response_file> made;
+  if (as_read && lines_of == name && as_read->path() == native) {
+    file = as_read.get();
+    file->set_lock_without_waiting(true);
+    written = record->write_back(*file);
+  } else {
+    // Another file, a new one or one of another kind replaced: the record
+    // is written into it (with the lines of the document read, for a save
+    // under another name), and a later save writes back into that one.
+    made = std::make_unique<ORVEX::Response_file>(native, ZEB_database_interpolate_data_record::response_file_rules());
+    if (lines_of != name) made->keep_lines_of(lines_of.empty() ? std::string() : platform::os::native_path(lines_of));
+    made->set_lock_without_waiting(true);
+    written = record->write(*made);
+    file = made.get();
+  }
+  if (written) {
+    if (made) as_read = std::move(made);
+    return Written::written;
+  }
+  if (file->held_by_another_program()) return Written::held;
+  // The host's own message does not know why: a value that would not read
+  // back is said by its name.
+  if (!file->failure().empty())
+    forms::message_box("The response file " + name + " is not saved: " + file->failure() + ".", "Unable to save");
+  return Written::failed;
 }
 
 void TTarvessin_form::rebind_columns() {

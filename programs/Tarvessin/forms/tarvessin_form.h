@@ -132,6 +132,8 @@ private:
   // the exclusions taken from the lines the user left unselected.
   void show_target_selection();
   void take_target_selection();
+  // The host's writer of the document (Tparameter_file_form::document_writer).
+  VD_suite::Tparameter_file_form::Document_written write_document(const std::string &name, const std::string &lines_of);
 
   ZEB_database_interpolate_data_record *record = nullptr;
   VD_suite::Tparameter_file_form *host = nullptr;
@@ -140,6 +142,9 @@ private:
   ORVEX::Text_list points_table_fields;
   std::string first_station = "first", second_station = "second";
   std::vector<const char *> element_captions;
+  // The response file as read (or last saved), with the values it held:
+  // none before a file is read or written.
+  std::unique_ptr<ORVEX::Response_file> as_read;
 };
 
 }  // namespace Tarvessin

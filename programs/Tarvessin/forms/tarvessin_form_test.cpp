@@ -365,6 +365,125 @@ TEST_F(TTarvessin_form, SavesTheResponseFileKeepingTheUsersLines) {
   EXPECT_EQ(read(response_file), changed);
 }
 
+// A response file written by hand, with few keys: an untouched Save/Close
+// leaves its bytes and its time (no default added, -28.6 not rewritten), and
+// a changed value changes only its own line.
+TEST_F(TTarvessin_form, AnUntouchedSaveCloseWritesNothingAndAChangeOnlyItsLine) {
+  const std::string written =
+      "[ZEB_database_interpolate]\r\ntarget_mode=1\r\nwithin_radius=75\r\n[geolocation]\r\nlatitude=-28.6\r\n"
+      "longitude=153.10\r\n";
+  std::ofstream(response_file, std::ios::binary) << written;
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(response_file, long_ago);
+  bind();
+  editor.pagecontrol_main.choose_page(2);
+  editor.pagecontrol_main.choose_page(0);
+  host.save_and_close();
+  EXPECT_EQ(read(response_file), written);
+  EXPECT_EQ(fs::last_write_time(response_file), long_ago) << "the untouched save wrote the file";
+
+  editor.edit_within_radius.set_text("80");
+  editor.edit_within_radius.update_value();
+  ASSERT_EQ(record.within_radius, 80);
+  ASSERT_TRUE(host.save());
+  std::string changed = written;
+  changed.replace(changed.find("within_radius=75"), 16, "within_radius=80");
+  EXPECT_EQ(read(response_file), changed);
+}
+
+// Save as into a sibling folder: the target and source folders and the
+// source databases named relative to the file read go on naming the same
+// folders and files from the new file's folder, for the engine and for the
+// window.
+TEST_F(TTarvessin_form, SaveAsIntoAnotherFolderRebasesTheFolderAndFileNames) {
+  for (const char *made : {"stations", "sources", "B"}) fs::create_directories(folder / made);
+  std::ofstream(folder / "stations/north.ZEB") << "db";
+  std::ofstream(response_file, std::ios::binary)
+      << "[ZEB_database_interpolate]\ntarget_directory=targets\nsource_directory=sources\nsource_mode=1\n"
+         "[source_ZEB_filenames]\n0=stations/north.ZEB\n";
+  bind();
+  const std::string other = folder / "B/run.rsp";
+  {
+    forms::Dialog_script dialogs;
+    dialogs.expect(forms::Dialog_request::Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{forms::Modal_result::ok, {other}};
+    });
+    ASSERT_TRUE(host.save_as());
+  }
+  const std::string saved = read(other);
+  for (const char *line :
+       {"target_directory=../targets\n", "source_directory=../sources\n", "0=../stations/north.ZEB\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+  const auto expect_the_same_names = [&](const ZEB_database_interpolate_data_record &names) {
+    EXPECT_EQ(names.target_directory, folder / "targets");
+    EXPECT_EQ(names.source_directory, folder / "sources");
+    EXPECT_EQ(names.source_ZEB_filenames, std::vector<std::string>{folder / "stations/north.ZEB"});
+  };
+  ZEB_database_interpolate_data_record back;
+  ASSERT_TRUE(back.read(other));
+  expect_the_same_names(back);
+  expect_the_same_names(record);
+  // Saved again into the new file, untouched: nothing changes.
+  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(other, long_ago);
+  ASSERT_TRUE(host.save());
+  EXPECT_EQ(read(other), saved);
+  EXPECT_EQ(fs::last_write_time(other), long_ago);
+}
+
+// A target whose name holds "#" (a comment in the engine's response file)
+// is refused by name before a run starts, the window says why, and the
+// others run; the response file never names it.
+TEST_F(TTarvessin_form, ATargetTheEngineWouldMisreadIsRefusedByNameAndNotRun) {
+  for (const char *name : {"a.ZEB", "b#1.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
+  bind();
+  std::vector<std::string> ran;
+  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+    ran.push_back(fs::path(record.target_ZEB_filename).filename().string());
+    EXPECT_EQ(read(response_file).find("b#1"), std::string::npos);
+    return 0;
+  };
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(0);
+  editor.pagecontrol_target_copy_or_update.choose_page(1);
+  editor.show_interpolation_checkbox.set_checked(false);
+  std::string said;
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  editor.start_interpolation_button.click();
+  EXPECT_EQ(ran, std::vector<std::string>{"a.ZEB"});
+  const std::string target = folder / "targets/b#1.ZEB";
+  EXPECT_EQ(said, "The interpolation failed for:\n" + target +
+                      ": not run, as the interpolator would misread its response file: the entry target_ZEB_filename "
+                      "of [ZEB_database_interpolate] (\"" +
+                      target + "\") would not read back as written: \"#\" starts a comment in this file");
+  EXPECT_EQ(read(response_file).find("b#1"), std::string::npos);
+}
+
+// A save of a value the engine would misread writes nothing and says why.
+TEST_F(TTarvessin_form, ASaveOfAValueTheEngineWouldMisreadSaysWhyAndWritesNothing) {
+  bind();
+  ASSERT_TRUE(host.save());
+  const std::string before = read(response_file);
+  editor.edit_target_directory.set_text(folder / "site #2");
+  std::string said;
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  dialogs.expect_message(forms::Modal_result::abort);  // the host's "Unable to save"
+  EXPECT_FALSE(host.save());
+  EXPECT_EQ(said, "The response file " + response_file +
+                      " is not saved: the entry target_directory of [ZEB_database_interpolate] (\"" +
+                      (folder / "site #2") +
+                      "\") would not read back as written: \"#\" starts a comment in this file.");
+  EXPECT_EQ(read(response_file), before);
+}
+
 // A file that is no response file, confirmed to be replaced, is replaced by
 // the record whole: none of its lines are kept.
 TEST_F(TTarvessin_form, AFileOfAnotherKindConfirmedToBeReplacedIsWrittenWhole) {

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Verdano/source/crop_parameters.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_section.h"
 
 namespace Tollimer {
@@ -67,6 +71,27 @@ const std::vector<ORVEX::Section_entry_change> &superseded_keys() {
   }();
   return rows;
 }
+
+// The crop's description as the files hold it: an empty one is written as
+// "-", as the model's build writes it, so a written crop file always names
+// its crop. A save that changes nothing writes nothing, and so leaves a
+// file without a description, or with an empty one, as it was.
+class Description_entry final : public ORVEX::VV_base_entry {
+public:
+  explicit Description_entry(std::string &description)
+      : ORVEX::VV_base_entry("description", 255, {}, {}), description(description) {}
+  const char *append_to_string(std::string &buffer) const override {
+    return (buffer += description.empty() ? std::string_view("-") : std::string_view(description)).c_str();
+  }
+  bool set_str(const char *text) override {
+    description = value_without_annotations(text ? text : "");
+    return true;
+  }
+  uint32_t get_type() const override { return ORVEX::VV_type::string; }
+
+private:
+  std::string &description;
+};
 
 }  // namespace
 
@@ -694,8 +719,13 @@ bool Crop_parameters::get_end() {
   return true;
 }
 
+bool Crop_parameters::setup_parameters(ORVEX::Data_record &record, bool) {
+  if (!record.get_current_section()->find_entry("description"))
+    record.get_current_section()->append_entry(std::make_unique<Description_entry>(description));
+  return true;
+}
+
 bool Crop_parameters::set_start() {
-  if (description.empty()) description = "-";
   if (harvested_part.get() == fruit_part) {
     vernalization.reset();
     photoperiod.reset();

@@ -132,6 +132,8 @@ public:
   ~Crop_parameters() override;
 
   bool expect_structure(bool for_write) override;
+  // Declares "description" (an empty one written as "-").
+  bool setup_parameters(ORVEX::Data_record &record, bool for_write) override;
   bool get_end() override;
   bool set_start() override;
   std::span<const ORVEX::Section_entry_change> get_section_entry_changes() const override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -208,6 +209,41 @@ TEST_F(Crop_parameters_file, ReadingNormalisesTheHarvestedPart) {
   EXPECT_NEAR(crop.get_RUE_max(), 2.5, 1e-5);
   EXPECT_EQ(crop.max_RUE_mode.get(), labels::photosynthetically_active_radiation);
   EXPECT_FLOAT_EQ(crop.get_TUE_at_1pKa_VPD(true), 5);  // WUE_changes off: the main value
+}
+
+// A file without a description, or with an empty one, saved with no value
+// changed stays as it is, bytes and time; a save that changes a value
+// writes the description as "-".
+TEST_F(Crop_parameters_file, AnEmptyDescriptionIsWrittenAsADashOnlyWhenTheFileChanges) {
+  const struct {
+    const char *name;
+    const char *text;
+  } cases[] = {
+      {"no description", "[crop]\nmodel=crop\nharvested_part=seed\n[phenology]\nemergence=120\n"},
+      {"empty description", "[crop]\ndescription=\nmodel=crop\n[phenology]\nemergence=120\n"},
+      {"empty description, CR LF", "[crop]\r\ndescription=\r\nmodel=crop\r\n[phenology]\r\nemergence=120\r\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = file("plain.crp", c.text);
+    // An old time, which any write would change.
+    const fs::file_time_type old_time = fs::last_write_time(path) - std::chrono::hours(24 * 400);
+    fs::last_write_time(path, old_time);
+    {
+      Crop_parameters crop;
+      ASSERT_TRUE(read(crop, path));
+      ASSERT_TRUE(write(crop, path));
+      EXPECT_TRUE(crop.description.empty());
+    }
+    EXPECT_EQ(text_of(path), c.text);
+    EXPECT_EQ(fs::last_write_time(path), old_time);
+    Crop_parameters crop;
+    ASSERT_TRUE(read(crop, path));
+    crop.phenology.emergence = 125;
+    const auto values = written(crop, "plain.crp");
+    EXPECT_EQ(values.at("crop/description"), "-");
+    EXPECT_EQ(number(values, "phenology/emergence"), 125);
+  }
 }
 
 TEST_F(Crop_parameters_file, AHarvestedPartFruitDropsItsSectionsWhenWritten) {

@@ -32,8 +32,11 @@ void Tcrop_calibration_form::delete_biomass_LAI_button_onclick() {
 }
 
 void Tcrop_calibration_form::delete_biomass_LAI_all_button_onclick() {
-  for (int row = 1; row < new_biomass_GAI_grid.row_count(); ++row)
+  // The rows are deleted: what is typed into them later is a new row's.
+  for (int row = 1; row < new_biomass_GAI_grid.row_count(); ++row) {
     for (int column = 0; column < 4; ++column) new_biomass_GAI_grid.set_cell(column, row, "");
+    new_biomass_GAI_grid.set_row_tag(row, -1);
+  }
 }
 
 void Tcrop_calibration_form::biomass_GAI_set_date_button_onclick() {
@@ -99,9 +102,11 @@ bool within(const Cell_rows &rows, std::size_t row, std::size_t column, const ch
 }  // namespace
 
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
-                            ORVEX::Enumeration_list &active_growth_observations, std::vector<std::string> *unread) {
+                            ORVEX::Enumeration_list &active_growth_observations, std::vector<std::string> *unread,
+                            std::vector<std::size_t> *stored_rows) {
   observations.delete_all_items();
   active_growth_observations.delete_all_items();
+  if (stored_rows) stored_rows->clear();
   int32_t previous_year = 0;
   float previous_GAI = 0;
   for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -114,6 +119,7 @@ void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &obse
         within(rows, row, 0, "Year", year, INT16_MIN, INT16_MAX, "year of the calendar", unread) &&
         within(rows, row, 1, "DOY", day, 1, 366, "day of the year", unread)) {
       observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
+      if (stored_rows) stored_rows->push_back(row);
       if (GAI > previous_GAI || year != previous_year)
         active_growth_observations.append(
             new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
@@ -123,9 +129,10 @@ void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &obse
   }
 }
 
-void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
-                           std::vector<std::string> *unread) {
+void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production, std::vector<std::string> *unread,
+                           std::vector<std::size_t> *stored_rows) {
   production.delete_all_items();
+  if (stored_rows) stored_rows->clear();
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const Row_numbers numbers =
         read_row(rows, row, {"Harvest year", "Biomass at maturity (kg/ha)", "Yield (kg/ha)"}, 1, 3, unread);
@@ -139,6 +146,7 @@ void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &produ
       record->biomass_at_maturity = biomass;
       record->yield = yield;
       production.append(record);
+      if (stored_rows) stored_rows->push_back(row);
     }
   }
 }
@@ -146,7 +154,9 @@ void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &produ
 std::vector<std::string> Tcrop_calibration_form::copy_observations_from_grid() {
   std::vector<std::string> unread;
   observations_from_rows(rows_of(new_biomass_GAI_grid, 4), parameters->observations,
-                         parameters->active_growth_observations, &unread);
+                         parameters->active_growth_observations, &unread, &observation_rows_);
+  number_elements_by_rows(parameters->observations, observation_rows_, new_biomass_GAI_grid,
+                          parameters->get_rows_numbered_reading());
   return unread;
 }
 
@@ -160,6 +170,9 @@ void Tcrop_calibration_form::show_observations() {
     Chart1.clear_series(observed_GAI_series);
   else
     observed_GAI_series = Chart1.add_series(forms::Chart::Kind::point, "observed", fuchsia);
+  observation_rows_.clear();
+  for (uint32_t i = 0; i < observations.count(); ++i) observation_rows_.push_back(i);
+  tag_rows_by_elements(new_biomass_GAI_grid, observations, observation_rows_, parameters->get_rows_numbered_reading());
   int32_t previous_year = 0;
   float previous_GAI = 0;
   for (uint32_t i = 0; i < observations.count(); ++i) {

@@ -607,6 +607,12 @@ bool Tcrop_calibration_form::choose_new_calibration_file() {
                        "Calibration file not saved");
     return false;
   }
+  // Another calibration file is replaced only when the user says so.
+  if (platform::os::exists(*chosen) &&
+      forms::message_box("The file " + *chosen + " exists. Replace it with this calibration?",
+                         "Replace the calibration file",
+                         forms::Message_buttons::replace_cancel) != forms::Modal_result::yes)
+    return false;
   calibration_file_text = *chosen;
   calibration_filename = std::make_unique<ORVEX::Smart_file_name>(*chosen);
   calibration_file_unreadable = false;
@@ -629,13 +635,46 @@ bool Tcrop_calibration_form::store_calibration() {
   // A file that could not be read is never replaced by these values.
   if (calibration_file_unreadable && !choose_new_calibration_file()) return false;
   const std::string path = calibration_filename->text();
-  if (!parameters->write_file(path)) {
-    forms::message_box("The calibration file " + path + " could not be written (" +
-                           (platform::os::exists(path) ? "it may be read-only" : "its folder may be missing") + ").",
-                       "Calibration file not saved");
+  // The window never waits for another program's lock.
+  Crop_calibration::Parameters::Save_options options;
+  options.lock_without_waiting = true;
+  for (;;) {
+    const Crop_calibration::Parameters::Save_outcome outcome = parameters->save_file(path, options);
+    if (outcome.written) {
+      tag_rows_as_saved();
+      return true;
+    }
+    // Cancel keeps the edit in the window and the file as it is.
+    if (outcome.held_by_another_program) {
+      if (forms::message_box("The file " + path +
+                                 " is in use by another program (it is reading or saving it), so it is not saved.\n\n"
+                                 "Retry once the other program is done, or Cancel to go on editing.",
+                             "File in use", forms::Message_buttons::retry_cancel) == forms::Modal_result::retry)
+        continue;
+      return false;
+    }
+    if (outcome.changed_since_read && !options.replace_changed_file) {
+      if (forms::message_box("The file " + path +
+                                 " was changed since it was opened (by another program or window). Replace it with "
+                                 "this window's document?",
+                             "File changed", forms::Message_buttons::replace_cancel) == forms::Modal_result::yes) {
+        options.replace_changed_file = true;
+        continue;
+      }
+      return false;
+    }
+    const std::string cause = !outcome.failure.empty()     ? outcome.failure
+                              : platform::os::exists(path) ? std::string("it may be read-only")
+                                                           : std::string("its folder may be missing");
+    forms::message_box("The calibration file " + path + " is not saved (" + cause + ").", "Calibration file not saved");
     return false;
   }
-  return true;
+}
+
+void Tcrop_calibration_form::tag_rows_as_saved() {
+  const uint32_t reading = parameters->get_rows_numbered_reading();
+  tag_rows_by_elements(new_biomass_GAI_grid, parameters->observations, observation_rows_, reading);
+  tag_rows_by_elements(new_production_grid, parameters->production, production_rows_, reading);
 }
 
 bool Tcrop_calibration_form::weather_available() {

@@ -3,10 +3,12 @@
 // start-up (calibration_form.cpp), its pages (calibration_*_page.cpp) and
 // the smaller forms (calibrator_forms.cpp). Included by those files only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "orvex/parameters/item_walk.h"
 #include "programs/Tollimer/forms/calibrator_forms.h"
 
 namespace Tollimer::calibration_form_parts {
@@ -42,6 +44,30 @@ inline Cell_rows rows_of(const forms::String_grid &grid, int columns) {
     for (int column = 0; column < columns; ++column) rows.back().push_back(grid.cell(column, row));
   }
   return rows;
+}
+
+// A grid's rows carry the numbers the record's rows have in its file
+// (Item::row_number of the record's reading) as their tags: the elements
+// made from rows (rows[k] the row below the header of element k) take them.
+inline void number_elements_by_rows(const ORVEX::Enumeration_list &elements, const std::vector<std::size_t> &rows,
+                                    const forms::String_grid &grid, uint32_t reading) {
+  std::size_t k = 0;
+  ORVEX::for_each_item(elements, [&](ORVEX::Item *element) {
+    element->set_row_number(reading, k < rows.size() ? grid.row_tag(int(rows[k]) + 1) : -1);
+    ++k;
+  });
+}
+
+// The other way: each row's tag becomes its element's number, a row that
+// shows no element has none.
+inline void tag_rows_by_elements(forms::String_grid &grid, const ORVEX::Enumeration_list &elements,
+                                 const std::vector<std::size_t> &rows, uint32_t reading) {
+  for (int row = 0; row < grid.row_count(); ++row) grid.set_row_tag(row, -1);
+  std::size_t k = 0;
+  ORVEX::for_each_item(elements, [&](ORVEX::Item *element) {
+    if (k < rows.size()) grid.set_row_tag(int(rows[k]) + 1, element->row_number(reading));
+    ++k;
+  });
 }
 
 }  // namespace Tollimer::calibration_form_parts

@@ -14,7 +14,9 @@ using namespace calibration_form_parts;
 
 std::vector<std::string> Tcrop_calibration_form::copy_productions_from_grid() {
   std::vector<std::string> unread;
-  productions_from_rows(rows_of(new_production_grid, 3), parameters->production, &unread);
+  productions_from_rows(rows_of(new_production_grid, 3), parameters->production, &unread, &production_rows_);
+  number_elements_by_rows(parameters->production, production_rows_, new_production_grid,
+                          parameters->get_rows_numbered_reading());
   return unread;
 }
 
@@ -32,6 +34,9 @@ void Tcrop_calibration_form::show_productions() {
   new_production_grid.set_row_count(int(production.count()) + 2);
   for (int column = 0; column < 8; ++column)
     new_production_grid.set_cell(column, new_production_grid.row_count() - 1, "");
+  production_rows_.clear();
+  for (uint32_t i = 0; i < production.count(); ++i) production_rows_.push_back(i);
+  tag_rows_by_elements(new_production_grid, production, production_rows_, parameters->get_rows_numbered_reading());
   for (uint32_t i = 0; i < production.count(); ++i) {
     auto *record = item_at<Crop_calibration::Season_production>(production, i);
     if (!record) continue;

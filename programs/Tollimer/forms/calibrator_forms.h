@@ -3,6 +3,7 @@
 // calibration file, the per-season phenology dates form, the default crop
 // selector of the standalone start and the calibrated results of a season.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,13 +45,15 @@ float cell_decimal(const std::string &text);
 // day, or productions without biomass or yield, are not stored; nor is a
 // row with a cell that is no number or a biomass, yield or GAI below 0 (or
 // an observation without biomass or GAI), which unread names by row, column
-// and text.
+// and text. stored_rows gets the row (an index of rows) each element of
+// observations or production came from.
 using Cell_rows = std::vector<std::vector<std::string>>;
 void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &observations,
                             ORVEX::Enumeration_list &active_growth_observations,
-                            std::vector<std::string> *unread = nullptr);
+                            std::vector<std::string> *unread = nullptr,
+                            std::vector<std::size_t> *stored_rows = nullptr);
 void productions_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &production,
-                           std::vector<std::string> *unread = nullptr);
+                           std::vector<std::string> *unread = nullptr, std::vector<std::size_t> *stored_rows = nullptr);
 // A number with the given decimals ("%.*f").
 std::string fixed_text(double value, int decimals);
 
@@ -202,7 +205,10 @@ public:
   void delete_biomass_LAI_all_button_onclick();
   void biomass_GAI_set_date_button_onclick();
   void calibrate_biomass_GAI_button_onclick();
-  // The cells not read (see observations_from_rows).
+  // The cells not read (see observations_from_rows). Each element made
+  // from a row takes the number of the row's sections in the file (the
+  // row's tag), so that the row's keys the record does not declare stay
+  // with it whatever its cells now hold.
   std::vector<std::string> copy_observations_from_grid();
   void show_observations();
   void colour_observation_rows();
@@ -335,6 +341,13 @@ private:
   void show_working(bool shown);
   const char *help(const char *page);
   void copy_ZEB_name_to_record();
+  // After the file was written: each grid row's tag becomes the number of
+  // its element's sections there (none for a row that gave no element).
+  void tag_rows_as_saved();
+
+  // The grid row (below the header, from 0) each element of the record's
+  // observations and productions came from or is shown in.
+  std::vector<std::size_t> observation_rows_, production_rows_;
 
   // Season pages of the phenology page and the tabs of the Graphics page:
   // made anew at each binding; forms first, then their tabs, then the page

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -419,8 +420,129 @@ TEST_F(Tcrop_calibration_form, AFailedSaveIsReportedAndTheFormStays) {
   form.OK_buttonClick();
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0].caption, "Calibration file not saved");
+  // The cause the parameter layer gives, as a save of the same file gives it.
+  Crop_calibration::Parameters record;
+  const Crop_calibration::Parameters::Save_outcome outcome =
+      record.save_file(folder / "missing_folder/calibration.crp", {.lock_without_waiting = true});
+  ASSERT_FALSE(outcome.written);
+  ASSERT_FALSE(outcome.failure.empty());
+  EXPECT_EQ(script.seen[0].text, "The calibration file " + (folder / "missing_folder/calibration.crp") +
+                                     " is not saved (" + outcome.failure + ").");
   EXPECT_TRUE(form.showing());
   form.hide();
+}
+
+// OK tries the file's lock once: while another program holds it, "File in
+// use" offers Retry and Cancel at once. Cancel keeps the window and its
+// edit, and the file as it is; Retry once the lock is free saves.
+TEST_F(Tcrop_calibration_form, OKOnAFileAnotherProgramHoldsAsksAtOnceAndCancelKeepsTheEdit) {
+  const std::string before = slurp(document);
+  // Another program's lock: an exclusive lock on an open file of its own.
+  int holder = ::open(document.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const std::string text = "The file " + document +
+                           " is in use by another program (it is reading or saving it), so it is not saved.\n\n"
+                           "Retry once the other program is done, or Cancel to go on editing.";
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.show();
+  form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
+  {
+    forms::Dialog_script script;
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "File in use");
+      EXPECT_EQ(request.text, text);
+      EXPECT_EQ(request.buttons, forms::Message_buttons::retry_cancel);
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(request, (shots / "file_in_use.png").string()));
+      return forms::Dialog_answer{forms::Modal_result::cancel, {}};
+    });
+    form.OK_buttonClick();
+  }
+  EXPECT_TRUE(form.showing());
+  EXPECT_EQ(slurp(document), before);
+  EXPECT_EQ(form.RUE_g_MJ_editbar.edit_field.text(), "2.75");
+  {
+    // Retry while it is still held asks again; the other program then lets go.
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::retry);
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.text, text);
+      ::close(holder);
+      holder = -1;
+      return forms::Dialog_answer{forms::Modal_result::retry, {}};
+    });
+    form.OK_buttonClick();
+  }
+  if (holder >= 0) ::close(holder);
+  EXPECT_FALSE(form.showing());
+  Crop_calibration::Parameters saved;
+  ASSERT_TRUE(saved.read_file(document));
+  EXPECT_FLOAT_EQ(saved.light_to_biomass, 0.00275f);
+}
+
+// A file another program or window changed since the window opened it is
+// replaced only when the user says so (Replace): Cancel keeps the window's
+// edit and the other program's file.
+TEST_F(Tcrop_calibration_form, OKOnAFileChangedSinceItWasOpenedAsksBeforeReplacingIt) {
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(document);
+  form.show();
+  form.RUE_g_MJ_editbar.edit_field.set_text("2.75");
+  // Another program writes the file anew, as a save does.
+  std::string theirs = slurp(document);
+  theirs.replace(theirs.find("Potato, two observed seasons"), 28, "Potato, their edit");
+  folder.write("theirs.crp", theirs);
+  fs::rename(folder / "theirs.crp", document);
+  const std::string text = "The file " + document +
+                           " was changed since it was opened (by another program or window). Replace it with this "
+                           "window's document?";
+  for (const forms::Modal_result answer : {forms::Modal_result::cancel, forms::Modal_result::yes}) {
+    forms::Dialog_script script;
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.text, text);
+      EXPECT_EQ(request.buttons, forms::Message_buttons::replace_cancel);
+      if (answer == forms::Modal_result::cancel) {
+        const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+        fs::create_directories(shots);
+        EXPECT_TRUE(forms::render_message_png(request, (shots / "file_changed_since_opened.png").string()));
+      }
+      return forms::Dialog_answer{answer, {}};
+    });
+    form.OK_buttonClick();
+    if (answer == forms::Modal_result::cancel) {
+      EXPECT_TRUE(form.showing());
+      EXPECT_EQ(slurp(document), theirs);
+      EXPECT_EQ(form.RUE_g_MJ_editbar.edit_field.text(), "2.75");
+    }
+  }
+  EXPECT_FALSE(form.showing());
+  Crop_calibration::Parameters saved;
+  ASSERT_TRUE(saved.read_file(document));
+  EXPECT_FLOAT_EQ(saved.light_to_biomass, 0.00275f);
+}
+
+// A crop file without a description, or with an empty one: OK with no
+// change leaves it as it is, its bytes and its time.
+TEST_F(Tcrop_calibration_form, AnUntouchedOKKeepsAFileWithoutADescriptionAndItsTime) {
+  for (const char *description : {"", "description=\n"}) {
+    SCOPED_TRACE(description);
+    const std::string file =
+        folder.write("plain.crp", std::string("[crop]\n") + description + "harvested_part=seed\n" +
+                                      "[calibration]\nZEB_filename=station.zeb\n[phenology]\nemergence=120\n");
+    const std::string before = slurp(file);
+    const fs::file_time_type old_time = fs::last_write_time(file) - std::chrono::hours(24 * 400);
+    fs::last_write_time(file, old_time);
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(file);
+    form.show();
+    form.OK_buttonClick();
+    EXPECT_FALSE(form.showing());
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(fs::last_write_time(file), old_time);
+  }
 }
 
 TEST_F(Tcrop_calibration_form, BiomassGridRowsGoIntoTwoListsByTheActiveGrowthRule) {
@@ -1352,16 +1474,30 @@ TEST_F(Tcrop_calibration_form, ANewNameThatIsAnInputOrNoCalibrationFileIsRefused
     expect_refused(save(notes, weather, c.chosen, c.what), c.chosen, c.reason, c.what);
     EXPECT_EQ(test_support::folder_snapshot(folder.path()), before) << c.what;
   }
+  // Another calibration file is replaced once the user says so, in a
+  // question that names it.
   for (const std::string &chosen : {folder.write("empty.crp", ""), folder.write("other.crp", slurp(document))}) {
     forms::Dialog_script script;
     script.expect_message(forms::Modal_result::ok);
     Tollimer::Tcrop_calibration_form form;
     form.open_calibration_file(notes);
     form.show();
-    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
-      return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
-    });
-    form.OK_buttonClick();
+    const std::string before = slurp(chosen);
+    for (const forms::Modal_result answer : {forms::Modal_result::cancel, forms::Modal_result::yes}) {
+      script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+        return forms::Dialog_answer{forms::Modal_result::ok, {chosen}};
+      });
+      script.expect(Kind::message, [&, answer](const forms::Dialog_request &request) {
+        EXPECT_EQ(request.text, "The file " + chosen + " exists. Replace it with this calibration?");
+        EXPECT_EQ(request.buttons, forms::Message_buttons::replace_cancel);
+        return forms::Dialog_answer{answer, {}};
+      });
+      form.OK_buttonClick();
+      if (answer == forms::Modal_result::cancel) {
+        EXPECT_TRUE(form.showing()) << chosen;
+        EXPECT_EQ(slurp(chosen), before) << chosen;
+      }
+    }
     EXPECT_FALSE(form.showing()) << chosen;
     Crop_calibration::Parameters saved;
     EXPECT_TRUE(saved.read_file(chosen)) << chosen;
@@ -1591,6 +1727,92 @@ TEST_F(Tcrop_calibration_form, AnUntouchedSaveKeepsEverySectionAndKey) {
     const auto calibrated = test_support::read_with_configparser(file);
     for (const auto &[key, value] : before.values)
       EXPECT_EQ(calibrated.values.count(key), 1u) << file << " after Calibrate: " << key;
+  }
+}
+
+// The keys the calibrator does not declare (a plot) of an observation or
+// production row go with the row, whatever the user corrects in its cells;
+// those of a deleted row go with it, also beside a row of the same date.
+TEST_F(Tcrop_calibration_form, ARowsUndeclaredKeysGoWithItWhateverItsCellsBecome) {
+  const std::string rows =
+      "[observation:0]\ndate=2001160\nbiomass=1000\nGAI=1.2\nplot=A\n"
+      "[observation:1]\ndate=2001160\nbiomass=1100\nGAI=1.3\nplot=B\n"
+      "[observation:2]\ndate=2001200\nbiomass=6000\nGAI=3.5\nplot=C\n"
+      "[production:0]\nyear=2001\nbiomass_at_maturity=12000\nyield=9000\nplot=P\n"
+      "[production:1]\nyear=2002\nbiomass_at_maturity=11000\nyield=8000\nplot=Q\n";
+  struct Case {
+    const char *name;
+    std::function<void(Tollimer::Tcrop_calibration_form &)> edit;
+    std::vector<std::pair<std::string, std::string>> expected;  // key, start of its value
+    std::vector<std::string> absent;                            // keys
+    const char *gone = nullptr;                                 // a plot in no row now
+  };
+  const Case cases[] = {
+      {"a corrected day",
+       [](Tollimer::Tcrop_calibration_form &form) { form.new_biomass_GAI_grid.set_cell(1, 3, "205"); },
+       {{"observation:2/date", "2001205"}, {"observation:2/plot", "C"}, {"observation:1/plot", "B"}},
+       {}},
+      {"a corrected harvest year",
+       [](Tollimer::Tcrop_calibration_form &form) { form.new_production_grid.set_cell(0, 1, "2003"); },
+       {{"production:0/year", "2003"}, {"production:0/plot", "P"}, {"production:1/plot", "Q"}},
+       {}},
+      {"the first of two rows of one date deleted",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.new_biomass_GAI_grid.set_current_cell(0, 1);
+         form.delete_biomass_LAI_button_onclick();
+       },
+       {{"observation:0/biomass", "1100"}, {"observation:0/plot", "B"}, {"observation:1/plot", "C"}},
+       {"observation:2/plot"},
+       "A"},
+      {"a row deleted and saved, then another corrected",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.new_biomass_GAI_grid.set_current_cell(0, 1);
+         form.delete_biomass_LAI_button_onclick();
+         ASSERT_TRUE(form.store_calibration());  // the window stays open: the rows are numbered anew
+         form.new_biomass_GAI_grid.set_cell(1, 2, "205");
+       },
+       {{"observation:0/plot", "B"}, {"observation:1/date", "2001205"}, {"observation:1/plot", "C"}},
+       {"observation:2/plot"},
+       "A"},
+      {"every row deleted, then one typed in",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.delete_biomass_LAI_all_button_onclick();
+         for (int column = 0; column < 4; ++column)
+           form.new_biomass_GAI_grid.set_cell(column, 1, std::vector<std::string>{"2001", "170", "2000", "2"}[column]);
+       },
+       {{"observation:0/biomass", "2000"}},
+       {"observation:0/plot", "observation:1/plot"}},
+      {"a row inserted before another",
+       [](Tollimer::Tcrop_calibration_form &form) {
+         form.new_biomass_GAI_grid.set_current_cell(0, 2);
+         form.insert_biomass_LAI_button_onclick();
+         for (int column = 0; column < 4; ++column)
+           form.new_biomass_GAI_grid.set_cell(column, 2, std::vector<std::string>{"2001", "170", "2000", "2"}[column]);
+       },
+       {{"observation:0/plot", "A"},
+        {"observation:1/biomass", "2000"},
+        {"observation:2/plot", "B"},
+        {"observation:3/plot", "C"}},
+       {"observation:1/plot"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file =
+        folder.write("rows.crp", two_seasons_over("station.zeb", "observation:count=3\nproduction:count=2\n") + rows);
+    {
+      Tollimer::Tcrop_calibration_form form;
+      form.open_calibration_file(file);
+      c.edit(form);
+      ASSERT_TRUE(form.store_calibration());
+    }
+    const auto after = test_support::read_with_configparser(file);
+    ASSERT_EQ(after.status, 0);
+    for (const auto &[key, value] : c.expected)
+      EXPECT_EQ(after.values.contains(key) ? after.values.at(key).substr(0, value.size()) : "(none)", value) << key;
+    for (const std::string &key : c.absent) EXPECT_FALSE(after.values.contains(key)) << key;
+    if (c.gone) {
+      for (const auto &[key, value] : after.values) EXPECT_FALSE(key.ends_with("/plot") && value == c.gone) << key;
+    }
   }
 }
 

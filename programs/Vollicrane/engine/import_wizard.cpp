@@ -158,10 +158,11 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
   response_file = (fs::path(source_file).parent_path() / "convert.rsp").string();
   Convert_response_data_record record;
   fill_import_record(record, choices, database_of_run(source_file, choices), source_file);
-  const bool written = VD_suite::write_response_record(record, response_file);
-  if (!written || !platform::os::is_regular_file(response_file)) {
+  std::optional<std::string> cause = VD_suite::write_response_record(record, response_file);
+  if (!cause && !platform::os::is_regular_file(response_file)) cause = "no regular file is there";
+  if (cause) {
     failures.push_back(fs::path(source_file).filename().string() + ": the response file " + response_file +
-                       " could not be written; the convertor was not run");
+                       " could not be written: " + *cause + "; the convertor was not run");
     return false;
   }
   return run({convertor, response_file}, source_file);

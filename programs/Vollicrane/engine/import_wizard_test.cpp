@@ -263,8 +263,9 @@ TEST_F(TZEB_Vollicrane_form, UnwritableFoldersAreSaidAndRunNothing) {
   fs::permissions(source_folder, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_TRUE(runs().empty());
   ASSERT_EQ(run.failures.size(), 1u);
-  EXPECT_EQ(run.failures[0], "a.csv: the response file " + source_folder +
-                                 "/convert.rsp could not be written; the convertor was not run");
+  const std::string said = "a.csv: the response file " + source_folder + "/convert.rsp could not be written: ";
+  EXPECT_EQ(run.failures[0].substr(0, said.size()), said);
+  EXPECT_TRUE(run.failures[0].ends_with("; the convertor was not run")) << run.failures[0];
 
   fs::permissions(target_folder, fs::perms::owner_write, fs::perm_options::remove);
   Import_run refused = make_run();
@@ -273,6 +274,35 @@ TEST_F(TZEB_Vollicrane_form, UnwritableFoldersAreSaidAndRunNothing) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(target_folder), std::string::npos);
   EXPECT_TRUE(runs().empty());
+}
+
+// A source in a folder whose name holds " #" (the convertors' comment): its
+// name cannot be written into the response file, so the convertor is not
+// run, the cause is listed, and the response file already there (the
+// wizard's second write) is left as it was.
+TEST_F(TZEB_Vollicrane_form, ASourceNameTheConvertorWouldMisreadRunsNothingAndSaysWhy) {
+  install("Mossvarrow");
+  const std::string file = folder.write("sources/run #2/a.csv", "data\n");
+  const std::string response = folder / "sources/run #2/convert.rsp";
+  const std::string refusal = "the entry target_filename of [convert] (\"" + file +
+                              "\") would not read back as written: \"#\" at the start or after a blank starts a "
+                              "comment in this file";
+  for (const bool there : {false, true}) {
+    SCOPED_TRACE(there ? "over the response file there" : "no response file");
+    const std::string before = "[convert]\ntarget_filename=old.csv # mine\n";
+    if (there) folder.write("sources/run #2/convert.rsp", before);
+    Import_run run = make_run();
+    ASSERT_TRUE(run.import_files(14, {file}, choices));
+    ASSERT_EQ(run.failures.size(), 1u);
+    EXPECT_EQ(run.failures[0], "a.csv: the response file " + response + " could not be written: " + refusal +
+                                   "; the convertor was not run");
+    EXPECT_TRUE(runs().empty());
+    if (there) {
+      EXPECT_EQ(read(response), before);
+    } else {
+      EXPECT_FALSE(fs::exists(response));
+    }
+  }
 }
 
 TEST_F(TZEB_Vollicrane_form, ConvertorsAndFormatPagesAreFoundBelowTheZEBFolder) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -67,6 +68,23 @@ bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &f
     return false;
   }
   return true;
+}
+
+// Makes the scenario's relative file and folder names full from the folder,
+// except the options' placeholders for no report format and no output
+// options ("no_format.fmt", "no_options.vd_output_options"): a name that
+// still holds its default, as the base wrote it or because the base lacks
+// the entry, names no file and stays as written.
+void make_names_full_but_placeholders(version4_14::Verdano_scenario &scenario, const std::string &folder) {
+  using Name = ORVEX::OS::Directory_entry_name_concrete;
+  const version4_14::Verdano_scenario defaults;
+  const std::pair<Name *, const Name *> placeholders[] = {{&scenario.report_format, &defaults.report_format},
+                                                          {&scenario.output_options, &defaults.output_options}};
+  std::vector<std::pair<Name *, const Name *>> kept;
+  for (const auto &[name, default_name] : placeholders)
+    if (std::string_view(name->c_str()) == default_name->c_str()) kept.emplace_back(name, default_name);
+  ORVEX::make_file_names_full(scenario, folder);
+  for (const auto &[name, default_name] : kept) name->set_cstr(default_name->c_str());
 }
 
 // The scenario's text without its [inherit] block (the variant names the
@@ -389,7 +407,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   });
   inherited.delete_all_items();
   for (const std::string &name : names) inherited.add_string(name);
-  ORVEX::make_file_names_full(scenario, fs::path(text()).parent_path().string());
+  make_names_full_but_placeholders(scenario, fs::path(text()).parent_path().string());
 
   // Written over the base's own lines, so that what the record does not
   // declare stays as the base has it. The variant is this run's new file: a

@@ -350,6 +350,42 @@ TEST_F(Crop_production_function_simulation, VariantsMakeFullEveryNameDeclaredAsA
   }
 }
 
+// The options' placeholders for no report format and no output options name
+// no file: a variant keeps them as the base holds them, or as the record's
+// defaults where the base lacks the entry, and never makes them full names;
+// a real relative name beside them is made full.
+TEST_F(Crop_production_function_simulation, AVariantKeepsThePlaceholdersOfItsOptions) {
+  std::ofstream(root.path() / "project/daily.fmt") << "daily\n";
+  struct Case {
+    const char *output;         // the base's lines of the options
+    const char *report_format;  // as the variant's reader reads it
+  };
+  const Case cases[] = {
+      {"", "no_format.fmt"},
+      {"[output]\nreport_format=no_format.fmt\noptions=no_options.vd_output_options\n", "no_format.fmt"},
+      // The run controller's older files hold them in [simulation].
+      {"[simulation]\nreport_format=no_format.fmt\noptions=no_options.vd_output_options\n", "no_format.fmt"},
+      {"[output]\nreport_format=daily.fmt\n", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.output);
+    std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nsoil=loam.sil\n"
+                            << c.output << "[crop_production_function]\nwater=true\nwater_percents=3\n";
+    Simulation simulation(scenario, *suite, log);
+    const auto variant = simulation.write_variant(10, nullptr, nullptr);
+    ASSERT_TRUE(variant.written) << log.str();
+    const std::string written = test_support::read_file(variant.scenario_file).value_or("");
+    for (const char *placeholder : {"no_format.fmt", "no_options.vd_output_options"})
+      EXPECT_EQ(written.find(std::string("/") + placeholder), std::string::npos) << placeholder << "\n" << written;
+    version4_14::Verdano_scenario read;
+    ASSERT_TRUE(ORVEX::VV_File(variant.scenario_file.c_str()).get(read));
+    EXPECT_EQ(std::string(read.report_format.c_str()),
+              c.report_format ? std::string(c.report_format) : root / "project/daily.fmt");
+    EXPECT_STREQ(read.output_options.c_str(), "no_options.vd_output_options");
+    EXPECT_NE(written.find("\nsoil=" + (root / "project/loam.sil") + "\n"), std::string::npos) << written;
+  }
+}
+
 TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFullNames) {
   fs::create_directories(root.path() / "project/farm");
   std::ofstream(root.path() / "project/base.vdn") << "[scenario]\ndescription=base\n";

@@ -4,6 +4,10 @@
 // seasons by year.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -389,6 +393,41 @@ TEST_F(Calibration_file, WhatTheRecordDoesNotDeclareIsWrittenBackWithBothLineEnd
   }
 }
 
+// A window's save: while another program holds the file's lock, or after
+// another program changed the file since it was read, nothing is written
+// and the outcome says which; a save that may replace the changed file
+// writes it.
+TEST_F(Calibration_file, AWindowsSaveNeverWaitsAndTellsAHeldOrChangedFile) {
+  const std::string path = file("held.crp", text_of(fixture()));
+  Parameters record;
+  ASSERT_TRUE(record.read_file(path));
+  record.phenology.emergence = 155;
+  const Parameters::Save_options window{.lock_without_waiting = true};
+  {
+    const int holder = ::open(path.c_str(), O_RDWR);  // another program's lock
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const Parameters::Save_outcome outcome = record.save_file(path, window);
+    ::close(holder);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_TRUE(outcome.held_by_another_program);
+    EXPECT_FALSE(outcome.changed_since_read);
+    EXPECT_EQ(text_of(path), text_of(fixture()));
+  }
+  const std::string theirs = text_of(fixture()) + "[my_notes]\nfield=north plot\n";
+  file("theirs.crp", theirs);
+  fs::rename(folder / "theirs.crp", path);
+  const Parameters::Save_outcome outcome = record.save_file(path, window);
+  EXPECT_FALSE(outcome.written);
+  EXPECT_FALSE(outcome.held_by_another_program);
+  EXPECT_TRUE(outcome.changed_since_read);
+  EXPECT_EQ(text_of(path), theirs);
+  ASSERT_TRUE(record.save_file(path, {.lock_without_waiting = true, .replace_changed_file = true}).written);
+  Parameters again;
+  ASSERT_TRUE(again.read_file(path));
+  EXPECT_EQ(again.phenology.emergence, 155);
+}
+
 TEST_F(Calibration_file, AFileWrittenUnderAnotherNameIsReplacedNotMergedWith) {
   const std::string source = file("source.crp", "[crop]\ndescription=mine\n[my_notes]\nfield=north plot\n");
   const std::string other = file("other.crp", "[crop]\ndescription=theirs\n[their_notes]\nfield=south plot\n");
@@ -428,6 +467,7 @@ TEST_F(Calibration_file, AnOlderFilesKeysAreWrittenUnderTheirNewNamesOnly) {
   Parameters record;
   ASSERT_TRUE(record.read_file(path));
   EXPECT_FLOAT_EQ(record.kc, 0.77f);
+  record.phenology.emergence = 155;  // a save that writes
   ASSERT_TRUE(record.write_file(path));
   const auto parsed = read_with_configparser(path);
   ASSERT_EQ(parsed.status, 0);

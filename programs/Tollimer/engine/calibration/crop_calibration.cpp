@@ -13,7 +13,6 @@
 
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
-#include "orvex/parameters/numbered_rows.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -63,22 +62,16 @@ private:
   Origin &origin;
 };
 
-// The keys of a list's rows, in order.
-std::vector<uint32_t> row_keys(const ORVEX::Container &rows) {
-  std::vector<uint32_t> keys;
-  ORVEX::for_each_item(rows, [&](ORVEX::Item *row) { keys.push_back(row->get_key_nat32()); });
-  return keys;
-}
-
 // Numbered sections over a list of the record whose elements beyond the
-// list are made (as defaults) when a file names them. A season is followed
-// by itself; the grids' rows, which the pages make anew, by their keys
-// (dates, years) as the file read or written last gives them by number.
+// list are made (as defaults) when a file names them. Each row is followed
+// by itself (Item::row_number): a season, and the observation and
+// production rows the grids make anew, which take their numbers from the
+// grid rows they come from.
 template <typename Element>
 class Element_list_section_VV : public ORVEX::VV_container_enumerated_section {
 public:
-  Element_list_section_VV(const char *label, ORVEX::Enumeration_list &list, std::vector<uint32_t> *keys = nullptr)
-      : ORVEX::VV_container_enumerated_section(label, list, false), keys_numbered(keys) {}
+  Element_list_section_VV(const char *label, ORVEX::Enumeration_list &list)
+      : ORVEX::VV_container_enumerated_section(label, list, false) {}
   bool setup_element_structure(ORVEX::Data_record &record, bool for_write, uint16_t index) override {
     ORVEX::Item *item = item_at(index);
     if (!item) {
@@ -89,17 +82,6 @@ public:
     item->setup_structure(record, for_write);
     return true;
   }
-  void remember_row_numbers(uint32_t reading) override {
-    if (!keys_numbered) return VV_container_enumerated_section::remember_row_numbers(reading);
-    *keys_numbered = row_keys(container);
-  }
-  std::optional<std::vector<int32_t>> row_numbers(uint32_t reading) const override {
-    if (!keys_numbered) return VV_container_enumerated_section::row_numbers(reading);
-    return ORVEX::read_numbers_by_key(*keys_numbered, row_keys(container));
-  }
-
-private:
-  std::vector<uint32_t> *keys_numbered;  // of the record, not owned; null: rows followed by themselves
 };
 
 }  // namespace
@@ -244,10 +226,9 @@ bool Crop_calibration::Parameters::expect_structure(bool for_write) {
   set_current_section("crop");
   expect_enumerated_section(std::make_unique<season_phenology_section_VV>("phenology_observed", phenology_observed));
   set_current_section("crop");
-  expect_enumerated_section(
-      std::make_unique<biomass_GAI_point_section_VV>("observation", observations, &observation_keys_read));
+  expect_enumerated_section(std::make_unique<biomass_GAI_point_section_VV>("observation", observations));
   set_current_section("crop");
-  expect_enumerated_section(std::make_unique<production_section_VV>("production", production, &production_keys_read));
+  expect_enumerated_section(std::make_unique<production_section_VV>("production", production));
 
   set_current_section("calibrate_biomass_LAI");
   expect_enum("biomass_LAI_calibration_mode", biomass_LAI_calibration_mode);
@@ -312,7 +293,8 @@ bool Crop_calibration::Parameters::read_file(const std::string &path) {
   return result;
 }
 
-bool Crop_calibration::Parameters::write_file(const std::string &path) {
+Crop_calibration::Parameters::Save_outcome Crop_calibration::Parameters::save_file(const std::string &path,
+                                                                                   const Save_options &options) {
   set_file_folder_of(path);
   // The keys of an older file that reading moved to their new names are
   // written under those only, not kept beside them.
@@ -328,11 +310,20 @@ bool Crop_calibration::Parameters::write_file(const std::string &path) {
   if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  const bool written = file.set(*this, false);
+  file.set_lock_without_waiting(options.lock_without_waiting);
+  file.set_replace_changed_file(options.replace_changed_file);
+  Save_outcome outcome;
+  outcome.written = file.set(*this, false);
   set_preserve_unexpected_entries(keep_unexpected);
   for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
-  if (written) read_from = path;  // its entries are this record's from now on
-  return written;
+  if (outcome.written) {
+    read_from = path;  // its entries are this record's from now on
+    return outcome;
+  }
+  outcome.held_by_another_program = file.held_by_another_program();
+  outcome.changed_since_read = file.changed_since_read();
+  outcome.failure = file.failure();
+  return outcome;
 }
 
 bool Crop_calibration::Parameters::get_end() {

@@ -189,7 +189,26 @@ public:
     // Reads or writes the calibration file with those rules; both take the
     // file's folder as the one relative names inside it are taken from.
     bool read_file(const std::string &path);
-    bool write_file(const std::string &path);
+    // How a save may go: a window's save tries the file's lock once, and
+    // replaces a file that another program or window changed since it was
+    // read only once the user said so.
+    struct Save_options {
+      bool lock_without_waiting = false;
+      bool replace_changed_file = false;
+    };
+    // How it went: written (a save that changes nothing writes nothing, and
+    // counts as written), or why not. Nothing is written then.
+    struct Save_outcome {
+      bool written = false;
+      bool held_by_another_program = false;  // with lock_without_waiting
+      bool changed_since_read = false;       // without replace_changed_file
+      // The parameter layer's cause, in words that follow the file's name
+      // ("cannot be written: Permission denied"); may be empty.
+      std::string failure;
+    };
+    Save_outcome save_file(const std::string &path, const Save_options &options);
+    // Waits for another program's lock.
+    bool write_file(const std::string &path) { return save_file(path, Save_options{}).written; }
     void set_file_folder_of(const std::string &path);
     // The weather database's path: a relative name from the calibration
     // file's folder.
@@ -199,6 +218,11 @@ public:
     Observed_data_mode_labeled observed_data_mode;
     Biomass_LAI_calibration_mode_labeled biomass_LAI_calibration_mode;
     Season_phenology typical_season;
+    // The rows of the numbered families. Each element keeps the number its
+    // section had where the file was read or written last
+    // (Item::row_number, by get_rows_numbered_reading), and a save keeps the
+    // file's keys the record does not declare with that element: an element
+    // made anew from a row that was read takes its number along.
     ORVEX::Enumeration_list phenology_observed{false, true};
     ORVEX::Enumeration_list observations{false, true};
     ORVEX::Enumeration_list active_growth_observations{false, true};
@@ -218,10 +242,6 @@ public:
     // (section, key) of an older file's entries that the last read moved to
     // their new keys.
     std::vector<std::pair<std::string, std::string>> moved_keys;
-    // The keys (dates, years) of the observation and production rows as the
-    // file read or written last holds them, by number: a row keeps its
-    // number's sections while its key is unchanged.
-    std::vector<uint32_t> observation_keys_read, production_keys_read;
     // Of the typical season's stage dates, planting to maturity.
     std::array<Stage_date_origin, 8> typical_stage_date_origins;
     // The file read or written last: a save keeps the entries of this file

@@ -1,0 +1,110 @@
+#include "orvex/parameters/document_save.h"
+
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/data_record.h"
+#include "orvex/parameters/response_file.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
+
+namespace ORVEX {
+
+namespace {
+
+// The file's full name with links followed; the name itself while it does not exist.
+std::string canonical(const std::string &path) {
+  return platform::os::real_path(platform::os::native_path(path)).value_or(platform::os::native_path(path));
+}
+
+}  // namespace
+
+Document_save::Document_save(platform::os::Run_inputs inputs, Waiting waiting)
+    : run_inputs(std::move(inputs)), waiting(waiting) {}
+
+bool Document_save::may_write(const std::string &target, const std::string &document_read) {
+  held = changed = false;
+  failure_.clear();
+  // The document saved back is no output that replaces an input.
+  if (!document_read.empty() && canonical(target) == document_read) return true;
+  if (std::optional<std::string> refused = run_inputs.refusal(target)) {
+    failure_ = "cannot be written: " + *refused;
+    return false;
+  }
+  return true;
+}
+
+bool Document_save::finish(bool written, bool held_now, bool changed_now, const std::string &cause) {
+  held = held_now;
+  changed = changed_now;
+  failure_ = written ? std::string() : cause;
+  return written;
+}
+
+bool Document_save::save(VV_File &file, Data_record &record) {
+  const OS::Directory_entry_name *name = file.get_file_name();
+  if (!name) return finish(false, false, false, "names no file");
+  if (!may_write(name->c_str(), record.ref_state_as_read().file)) {
+    file.get_errors() << "error: " << name->c_str() << " is not saved: it " << failure_ << ".\n";
+    return false;
+  }
+  file.set_lock_without_waiting(waiting == Waiting::never);
+  const bool written = file.set(record, false);
+  return finish(
+      written, file.held_by_another_program(), file.changed_since_read(),
+      file.held_by_another_program() ? "is in use by another program (it is reading or saving it)" : file.failure());
+}
+
+bool Document_save::append(VV_File &file, Data_record &record) {
+  const OS::Directory_entry_name *name = file.get_file_name();
+  if (!name) return finish(false, false, false, "names no file");
+  if (!may_write(name->c_str(), {})) return false;
+  file.set_lock_without_waiting(waiting == Waiting::never);
+  const bool written = file.set(record, true);
+  return finish(written, file.held_by_another_program(), false, file.failure());
+}
+
+bool Document_save::write_back(Response_file &file, const Data_record &record, std::ostream &errors,
+                               const std::vector<std::string> &dropped_sections) {
+  // A response file's run writes back into the file it read.
+  held = changed = false;
+  failure_.clear();
+  file.set_lock_without_waiting(waiting == Waiting::never);
+  const bool written = file.write_back(record, errors, dropped_sections);
+  return finish(written, file.held_by_another_program(), false, file.failure());
+}
+
+bool Document_save::write_record(Response_file &file, Data_record &record, std::ostream &errors,
+                                 const std::vector<std::string> &dropped_sections) {
+  if (!may_write(file.path(), {})) {
+    errors << "error: the response file " << file.path() << " is not written: it " << failure_ << ".\n";
+    return false;
+  }
+  file.set_lock_without_waiting(waiting == Waiting::never);
+  const bool written = file.write_record(record, errors, dropped_sections);
+  return finish(written, file.held_by_another_program(), false, file.failure());
+}
+
+bool Document_save::put_text(const std::string &path, std::string_view text) {
+  if (!may_write(path, {})) return false;
+  // A program's own output: a link at its name is replaced by the file, not
+  // written through.
+  const std::string target = platform::os::native_path(path);
+  // Nothing is written when the file holds the bytes already: its time, its
+  // inode and its links stay.
+  if (const std::optional<std::string> in_place = platform::os::read_file(target); in_place && *in_place == text)
+    return true;
+  std::optional<platform::os::Update_lock> lock =
+      waiting == Waiting::never ? platform::os::try_lock_for_update(target) : platform::os::lock_for_update(target);
+  if (!lock && waiting == Waiting::never && platform::os::last_error() == EWOULDBLOCK)
+    return finish(false, true, false, "is in use by another program (it is reading or saving it)");
+  if (!platform::os::replace_file(target, std::string(text)))
+    return finish(false, false, false, "cannot be written: " + platform::os::last_failure().text);
+  return finish(true, false, false, {});
+}
+
+}  // namespace ORVEX

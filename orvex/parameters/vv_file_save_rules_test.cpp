@@ -1,0 +1,169 @@
+// What every save of a parameter document holds, whoever calls it: a
+// working file that follows nothing planted, no silent overwrite of a file
+// another program changed since it was read, values that read back, and the
+// document's own lines and line ends kept.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/vv_file.h"
+#include "platform/os/file_system.h"
+#include "platform/os/testdata/temporary_folder.h"
+
+namespace {
+
+using ORVEX::VV_File;
+using test_records::Soil_record;
+
+std::string contents(const std::string &path) { return platform::os::read_file(path).value_or("<none>"); }
+
+struct stat status_of(const std::string &path) {
+  struct stat entry {};
+  ::lstat(path.c_str(), &entry);
+  return entry;
+}
+
+TEST(VV_File_save, NothingPlantedBesideTheDocumentIsWrittenThroughOrStopsTheSave) {
+  enum class Plant { symbolic_link, hard_link, fifo };
+  for (const Plant plant : {Plant::symbolic_link, Plant::hard_link, Plant::fifo}) {
+    SCOPED_TRACE(static_cast<int>(plant));
+    test_support::Temporary_folder folder;
+    const std::string victim = folder.write("victim.txt", "MY FILE\n");
+    const std::string path = folder.write("soil.VD_soil", "[soil]\nname=old\n");
+    // At the old fixed working name and at one of the door's own tag.
+    for (const std::string &name : {path + ".saving", folder / ".soil.VD_soil.savingAAAAAA"}) {
+      if (plant == Plant::symbolic_link) std::filesystem::create_symlink(victim, name);
+      if (plant == Plant::hard_link) std::filesystem::create_hard_link(victim, name);
+      if (plant == Plant::fifo) {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      }
+    }
+    Soil_record record;
+    ASSERT_TRUE(VV_File(path.c_str()).get(record));
+    record.name = "new";
+    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    EXPECT_EQ(contents(victim), "MY FILE\n");
+    EXPECT_TRUE(S_ISREG(status_of(path).st_mode));
+    EXPECT_EQ(status_of(path).st_nlink, 1u);
+    EXPECT_NE(contents(path).find("name=new\n"), std::string::npos);
+  }
+}
+
+TEST(VV_File_save, AFileChangedSinceItWasReadIsNotReplacedUnlessTheUserSaysSo) {
+  test_support::Temporary_folder folder;
+  const std::string path = folder.write("soil.VD_soil", "[soil]\nname=mine\npH=6\n");
+  Soil_record record;
+  ASSERT_TRUE(VV_File(path.c_str()).get(record));
+  record.name = "from this window";
+  // Another program replaces the file meanwhile, as an editor's save does.
+  const std::string other = "[soil]\nname=mine\npH=5.5\n";
+  ASSERT_TRUE(platform::os::replace_file(path, other));
+
+  VV_File first(path.c_str());
+  EXPECT_FALSE(first.set(record, false));
+  EXPECT_TRUE(first.changed_since_read());
+  EXPECT_NE(first.failure().find("changed since it was read"), std::string::npos);
+  EXPECT_EQ(contents(path), other);
+
+  VV_File replacing(path.c_str());
+  replacing.set_replace_changed_file(true);
+  ASSERT_TRUE(replacing.set(record, false));
+  EXPECT_FALSE(replacing.changed_since_read());
+  EXPECT_NE(contents(path).find("name=from this window\n"), std::string::npos);
+
+  // After its own save the window's next save is no change of another's;
+  // an edit in place (the same file, new bytes) is one.
+  record.name = "again";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  std::string text = contents(path);
+  text.replace(text.find("again"), 5, "AGAIN");
+  ASSERT_TRUE(platform::os::write_file(path, text));
+  record.name = "third";
+  VV_File third(path.c_str());
+  EXPECT_FALSE(third.set(record, false));
+  EXPECT_TRUE(third.changed_since_read());
+  EXPECT_EQ(contents(path), text);
+}
+
+TEST(VV_File_save, ValuesReadBackAsWrittenOrTheSaveIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    std::string value;
+    bool refused;
+  } cases[] = {
+      {"a #b", true},        // the reader takes "#" as the start of a comment
+      {"#start", true},      //
+      {"line\nend", true},   // a line end
+      {"; note", false},     // ";" inside a value is text
+      {"a=b", false},        // the first "=" ends the key
+      {"  leading", false},  // blanks after "=" are the value's
+      {"Sm\xC3\xB8rrebr\xC3\xB8"
+       "d",
+       false},  // a non-ASCII letter
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    test_support::Temporary_folder folder;
+    const std::string before = "[soil]\nname=old\n";
+    const std::string path = folder.write("soil.VD_soil", before);
+    Soil_record record;
+    ASSERT_TRUE(VV_File(path.c_str()).get(record));
+    record.name = c.value;
+    VV_File file(path.c_str());
+    std::ostringstream errors;
+    file.set_errors(errors);
+    EXPECT_EQ(file.set(record, false), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(contents(path), before);
+      EXPECT_NE(file.failure().find("name"), std::string::npos) << file.failure();
+      EXPECT_NE(errors.str().find(path), std::string::npos) << errors.str();
+      continue;
+    }
+    Soil_record again;
+    ASSERT_TRUE(VV_File(path.c_str()).get(again));
+    EXPECT_EQ(again.name, c.value);
+  }
+}
+
+TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {
+  test_support::Temporary_folder folder;
+  const std::string document =
+      "; about this soil\r\n[soil]\r\nname=Loam\r\n; my note\r\n# hash\r\nbare line\r\n\r\npH=6.5\r\n"
+      "[mine]\r\nkey=1.50\r\n# the end\r\n";
+  const std::string path = folder.write("soil.VD_soil", document);
+  Soil_record record;
+  record.set_preserve_unexpected_entries(true);
+  ASSERT_TRUE(VV_File(path.c_str()).get(record));
+  record.name = "Clay";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  const std::string saved = contents(path);
+  for (const char *kept : {"; about this soil\r\n[soil]\r\n",
+                           "name=Clay\r\n; my note\r\n# hash\r\nbare line\r\n\r\npH=", "key=1.50\r\n# the end\r\n"})
+    EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+  for (std::size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
+    EXPECT_EQ(saved[at - 1], '\r') << saved;
+
+  // A second save with the same values writes the same bytes: the lines are
+  // not added again.
+  const std::string first = saved;
+  record.name = "Sand";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  record.name = "Clay";
+  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  EXPECT_EQ(contents(path), first);
+
+  // Saved under a new name, the document takes its lines and line ends along.
+  const std::string copy = folder / "copy.VD_soil";
+  VV_File save_as(copy.c_str());
+  save_as.keep_unexpected_entries_of(path);
+  ASSERT_TRUE(save_as.set(record, false));
+  EXPECT_EQ(contents(copy), first);
+}
+
+}  // namespace
