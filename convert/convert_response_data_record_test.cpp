@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -106,7 +107,7 @@ TEST(Convert_response_data_record, WrittenBackFileHoldsEveryDeclaredKeyAndKeepsU
   EXPECT_EQ(record.parse_command_line(4, words, given, errors), 1);
   {
     ORVEX::VV_File file(path.c_str(), true);
-    ASSERT_TRUE(file.write_record(record, false));
+    ASSERT_TRUE(test_support::write_record_as_is(file, record));
   }
   const std::string dump = configparser_dump(path);
   for (const char *line :

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/document_save.h"
 #include "platform/os/file_system.h"
 
 namespace ZEB {
@@ -47,7 +48,11 @@ bool Convert_response_file::write(Convert_response_data_record &record) {
     return false;
   }
   if (names_from_folder) record.restore_names_as_written();
-  const bool written = door->write_back(record, get_errors());
+  // A convertor's console run: it waits for another program's lock, saying
+  // so. The write-back goes into the file the run read; the run's other
+  // inputs are not known here.
+  ORVEX::Document_save save(platform::os::Run_inputs{door->path()}, ORVEX::Document_save::Waiting::with_line);
+  const bool written = save.write_back(*door, record, get_errors());
   if (names_from_folder)
     if (const ORVEX::OS::Directory_entry_name *name = get_file_name())
       record.resolve_names_from_folder_of(name->c_str());

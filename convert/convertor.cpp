@@ -59,7 +59,8 @@ void setup_suite_globals(const char *, const ORVEX::OS_FS::Library_build_layout 
 
 void release_suite_globals() {
   if (globals.settings && globals.application_data)
-    ORVEX::OS_FS::save_settings(*globals.application_data, *globals.settings, "position");
+    ORVEX::OS_FS::save_settings(*globals.application_data, *globals.settings, "position",
+                                ORVEX::Document_save::Waiting::with_line);
   globals.settings.reset();
   globals.application_data.reset();
 }
@@ -429,9 +430,11 @@ int Convertor::convert() {
     response.expect_structure_to_write_back(true);
     response.ref_inherit_list().delete_all_items();
     if (!response_reader) response_reader = make_response_reader(*response_file_name);
-    if (!response_reader->write(response))
-      errors << "Cannot write the response file " << *response_file_name << ": " << platform::os::last_failure().text
-             << std::endl;
+    // The door has said why; a run whose changes did not go back has failed.
+    if (!response_reader->write(response)) {
+      errors << "error: the run's changes are not in the response file " << *response_file_name << std::endl;
+      result = -1;
+    }
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include "convert/convert_response_data_record.h"
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/response_file.h"
 #include "platform/os/file_system.h"
 
@@ -16,7 +17,8 @@ std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program)
   return std::string(page->c_str());
 }
 
-std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name) {
+std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name,
+                                                 const platform::os::Run_inputs &inputs) {
   record.expect_structure(true);
   // "#" after a blank starts a comment, as the convertors that read it take it.
   ORVEX::Response_file::Rules rules;
@@ -26,8 +28,11 @@ std::optional<std::string> write_response_record(Convert_response_data_record &r
   // convertor wrote back after the last run: it describes that run's source.
   // The cause goes to the wizard's window, which names the file.
   std::ostringstream errors;
-  if (file.write_record(record, errors, {"geolocation"})) return std::nullopt;
-  return file.failure().empty() ? std::string("it could not be written") : file.failure();
+  ORVEX::Document_save door(inputs, ORVEX::Document_save::Waiting::never);
+  if (door.write_record(file, record, errors, {"geolocation"})) return std::nullopt;
+  if (door.held_by_another_program()) return std::string("another program is reading or saving it");
+  if (std::optional<std::string> refused = inputs.refusal(file_name)) return refused;
+  return door.failure().empty() ? std::string("it could not be written") : door.failure();
 }
 
 }  // namespace VD_suite

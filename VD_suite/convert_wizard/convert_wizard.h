@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/run_inputs.h"
+
 class Convert_response_data_record;
 
 namespace ORVEX::OS_FS {
@@ -26,9 +28,13 @@ std::optional<std::string> find_manual(ORVEX::OS_FS::Program_directory &program)
 // written when nothing differs. Its section "geolocation", the station a
 // convertor wrote back after the last run, describes that run's source and
 // is not kept. A value the convertors would read otherwise (a "#" after a
-// blank starts a comment for them) is refused, and nothing is written. The
-// cause when the file could not be written ("Permission denied", the entry
-// that would not read back and why); none when it was.
-std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name);
+// blank starts a comment for them) is refused, and nothing is written, and
+// so is a response file that is one of the inputs of the wizard's run (its
+// source files, the database). A wizard is a window: another program's lock
+// on the file is never waited for. The cause when the file could not be
+// written ("Permission denied", the entry that would not read back and why,
+// another program reading or saving it); none when it was.
+std::optional<std::string> write_response_record(Convert_response_data_record &record, const std::string &file_name,
+                                                 const platform::os::Run_inputs &inputs);
 
 }  // namespace VD_suite

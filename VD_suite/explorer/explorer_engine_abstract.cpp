@@ -7,6 +7,7 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/OS/shell_graphical.h"
 #include "orvex/application/profile_strings.h"
+#include "orvex/parameters/document_save.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "zeb/library/database_file_check.h"
@@ -93,7 +94,8 @@ void Explorer_engine_abstract::write_settings(const std::string *recent) {
   if (!settings || !settings_directory) return;
   ORVEX::OS_FS::load_settings(*settings_directory, *settings, "position");
   if (recent) settings->recent_context = *recent;
-  ORVEX::OS_FS::save_settings(*settings_directory, *settings, "position");
+  // The explorer's window never waits for another program's lock.
+  ORVEX::OS_FS::save_settings(*settings_directory, *settings, "position", ORVEX::Document_save::Waiting::never);
 }
 
 bool Explorer_engine_abstract::set_current_folder(const std::wstring &path) {
@@ -223,8 +225,14 @@ bool Explorer_engine_abstract::paste_paths(const std::wstring &source, const std
 bool Explorer_engine_abstract::paste(const Directory_entry_name &source, const Directory_entry_name &target) {
   last_paste_failure.clear();
   switch (paste_mode) {
-    case paste_inherit:
-      return platform::os::replace_file(native(target), "[inherit]\n0=" + std::string(source.c_str()) + "\n");
+    case paste_inherit: {
+      // A level file of the source, made through the document door: never
+      // over the source itself, nothing written when it holds this line.
+      ORVEX::Document_save door({native(source)}, ORVEX::Document_save::Waiting::never);
+      if (door.put_text(native(target), "[inherit]\n0=" + std::string(source.c_str()) + "\n")) return true;
+      last_paste_failure = "Cannot paste " + native(source) + " as " + native(target) + ": it " + door.failure();
+      return false;
+    }
     case paste_hard_link:
     case paste_symbolic_link:
       return platform::os::make_link(native(source), native(target), paste_mode == paste_symbolic_link);
@@ -256,11 +264,18 @@ bool Explorer_engine_abstract::paste_a_copy(const std::string &source, const std
         "Cannot paste " + source + " as " + target + ": " + cause + (update ? "" : "; it is left as it was");
     return false;
   }
-  // Any other file is made whole beside the target and renamed over it: a
-  // link at the target's name is replaced, never written through.
+  // Any other file (a parameter document among them) is made whole beside
+  // the target and renamed over it through the document door: a link at the
+  // target's name is replaced, never written through, and a target that
+  // holds the bytes already is left as it is.
   const std::optional<std::string> contents = platform::os::read_file(source);
-  if (contents && platform::os::replace_file(target, *contents)) return true;
-  last_paste_failure = "Cannot paste " + source + " as " + target + ": " + platform::os::last_failure().text;
+  if (!contents) {
+    last_paste_failure = "Cannot paste " + source + " as " + target + ": " + platform::os::last_failure().text;
+    return false;
+  }
+  ORVEX::Document_save door({source}, ORVEX::Document_save::Waiting::never);
+  if (door.put_text(target, *contents)) return true;
+  last_paste_failure = "Cannot paste " + source + " as " + target + ": it " + door.failure();
   return false;
 }
 

@@ -184,8 +184,8 @@ TEST_F(Explorer_engine_abstract, AFilePastedAsACopyNeverWritesThroughWhatIsAtIts
   EXPECT_EQ(test_support::read_file(mine), "mine\n");
   EXPECT_FALSE(
       engine.paste_paths(ORVEX::OS::widened(source.c_str()), ORVEX::OS::widened((folder / "fifo.VD_soil").c_str())));
-  EXPECT_EQ(engine.paste_failure(),
-            "Cannot paste " + source + " as " + (folder / "fifo.VD_soil") + ": not a regular file: a FIFO");
+  EXPECT_EQ(engine.paste_failure(), "Cannot paste " + source + " as " + (folder / "fifo.VD_soil") +
+                                        ": it cannot be written: not a regular file: a FIFO");
   EXPECT_EQ(fs::status(folder / "fifo.VD_soil").type(), fs::file_type::fifo);
 }
 

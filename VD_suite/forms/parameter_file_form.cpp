@@ -14,6 +14,7 @@
 #include "orvex/application/document_folder.h"
 #include "orvex/application/outside_programs.h"
 #include "orvex/container/text_list.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
@@ -445,20 +446,22 @@ bool Tparameter_file_form::write_document(const std::string &name) {
     if (absolute(name) == replaced_foreign_file_) lines_of.clear();
     const Document_written written = document_writer(name, lines_of);
     document_held_ = written == Document_written::held;
-    document_changed_ = false;
+    document_changed_ = written == Document_written::changed;
     document_failure_.clear();
     if (written == Document_written::written) replaced_foreign_file_.clear();
     return written == Document_written::written;
   }
   ORVEX::VV_File file(name.c_str());
   if (read_from_file) file.keep_unexpected_entries_of(file_name_);
-  // The window never waits for another program's lock.
-  file.set_lock_without_waiting(true);
   file.set_replace_changed_file(replace_changed_file_);
-  const bool written = file.set(*parameters, false);
-  document_held_ = file.held_by_another_program();
-  document_changed_ = file.changed_since_read();
-  document_failure_ = file.failure();
+  // The window never waits for another program's lock.
+  ORVEX::Document_save door(
+      platform::os::Run_inputs::none("the window saves the document it edits, and reads no other file for it"),
+      ORVEX::Document_save::Waiting::never);
+  const bool written = door.save(file, *parameters);
+  document_held_ = door.held_by_another_program();
+  document_changed_ = door.changed_since_read();
+  document_failure_ = door.failure();
   return written;
 }
 
@@ -510,7 +513,8 @@ bool Tparameter_file_form::save() {
                                "text/plain");
   }
   if (saved && settings_directory)
-    ORVEX::OS_FS::save_settings(*settings_directory, settings, absolute(save_dialog.file_name));
+    ORVEX::OS_FS::save_settings(*settings_directory, settings, absolute(save_dialog.file_name),
+                                ORVEX::Document_save::Waiting::never);
   return saved;
 }
 

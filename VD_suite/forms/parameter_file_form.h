@@ -109,9 +109,13 @@ public:
   // lines_of the file whose lines it keeps (name itself; the document read
   // when it is saved under another name; empty: none, the record written
   // whole, for a new document or a file of another kind replaced). It never
-  // waits for another program's lock: held says the file is in use.
-  enum class Document_written : std::uint8_t { written, failed, held };
+  // waits for another program's lock: held says the file is in use; changed
+  // that another program or window changed the file since it was read
+  // (nothing written): the save asks, and after Replace calls the writer
+  // again with replacing_changed_file() true.
+  enum class Document_written : std::uint8_t { written, failed, held, changed };
   std::function<Document_written(const std::string &name, const std::string &lines_of)> document_writer;
+  bool replacing_changed_file() const { return replace_changed_file_; }
 
   // ---- Program runs
   // Saves the document, records the command line on the Commands page and

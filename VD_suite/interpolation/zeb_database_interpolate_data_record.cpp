@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/geolocation_entries.h"
 #include "orvex/parameters/item_walk.h"
@@ -330,38 +331,63 @@ bool ZEB_database_interpolate_data_record::read(ORVEX::Response_file &file, cons
   return read;
 }
 
-bool ZEB_database_interpolate_data_record::write(const std::string &file_name) {
+bool ZEB_database_interpolate_data_record::write(ORVEX::Document_save &door, const std::string &file_name) {
   ORVEX::Response_file file(platform::os::native_path(file_name), response_file_rules());
-  return write(file);
+  return write(door, file);
 }
 
-bool ZEB_database_interpolate_data_record::write(ORVEX::Response_file &file) {
+bool ZEB_database_interpolate_data_record::write(ORVEX::Document_save &door, ORVEX::Response_file &file) {
   declare_for_writing();
   // The lists are the record's as they are now: the old lines of one that
   // changed go.
-  const bool written = file.write_record(*this, std::cerr, {sources_section, exclusions_section});
+  const bool written = door.write_record(file, *this, std::cerr, {sources_section, exclusions_section});
   set_end();
   delete_structure();
-  // The file's relative names are names in its folder.
-  if (written && !names_folder.empty()) {
-    const std::string folder = full_folder(std::filesystem::path(file.path()).parent_path());
-    if (folder != full_folder(names_folder)) move_names_to(folder);
-  }
+  if (written) written_into(file.path());
   return written;
+}
+
+void ZEB_database_interpolate_data_record::written_into(const std::string &file) {
+  remembered_list_lengths = {source_ZEB_filenames.size(), excluded_target_ZEB_filenames.size()};
+  // The file's relative names are names in its folder.
+  if (names_folder.empty()) return;
+  const std::string folder = full_folder(std::filesystem::path(file).parent_path());
+  if (folder != full_folder(names_folder)) move_names_to(folder);
 }
 
 void ZEB_database_interpolate_data_record::remember_values(ORVEX::Response_file &file) {
   declare_for_writing();
   file.remember_values(*this);
   delete_structure();
+  remembered_list_lengths = {source_ZEB_filenames.size(), excluded_target_ZEB_filenames.size()};
 }
 
-bool ZEB_database_interpolate_data_record::write_back(ORVEX::Response_file &file) {
+bool ZEB_database_interpolate_data_record::write_back(ORVEX::Document_save &door, ORVEX::Response_file &file) {
   declare_for_writing();
-  const bool written = file.write_back(*this, std::cerr, {sources_section, exclusions_section});
+  const bool written = door.write_back(file, *this, std::cerr, {sources_section, exclusions_section});
   set_end();
   delete_structure();
+  if (written) remembered_list_lengths = {source_ZEB_filenames.size(), excluded_target_ZEB_filenames.size()};
   return written;
+}
+
+std::optional<bool> ZEB_database_interpolate_data_record::write_as(ORVEX::Document_save &door,
+                                                                   ORVEX::Response_file &read,
+                                                                   const std::string &file_name) {
+  // The lines as read show a list only at its length as read.
+  if (remembered_list_lengths != std::pair(source_ZEB_filenames.size(), excluded_target_ZEB_filenames.size()))
+    return std::nullopt;
+  if (const std::optional<std::string> refused = unreadable_value()) {
+    std::cerr << "error: the response file " << file_name << " is not written: " << *refused << ".\n";
+    return false;
+  }
+  declare_for_writing();
+  const std::string text = read.text_with_changes(*this);
+  set_end();
+  delete_structure();
+  if (!door.put_text(file_name, text)) return false;
+  written_into(platform::os::native_path(file_name));
+  return true;
 }
 
 std::optional<std::string> ZEB_database_interpolate_data_record::unreadable_value() {

@@ -12,6 +12,7 @@
 
 #include "Verdano/source/labeled_enum_clad.h"
 #include "orvex/geocoordinates/geolocation.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/response_file.h"
 #include "orvex/parameters/versioned_parameters.h"
 
@@ -59,12 +60,15 @@ public:
   // other line of the user's stays as written; nothing is written when
   // nothing differs. Replaced only once complete; false when it fails (a
   // value that would not read back from the file refused, nothing written).
-  bool write(const std::string &file_name);
-  // The same into the file as the caller set it up (the lines it keeps, its
-  // lock), made with response_file_rules; the cause of a failure is the
-  // file's failure(). Written into another folder than the one its names
+  // Each write goes through the caller's door, which knows the run's inputs
+  // and whether the write may wait for another program's lock (its failure()
+  // and held_by_another_program() tell why not).
+  bool write(ORVEX::Document_save &door, const std::string &file_name);
+  // The same into the file as the caller set it up (the lines it keeps),
+  // made with response_file_rules; the cause of a failure is the file's (and
+  // the door's) failure(). Written into another folder than the one its names
   // were in, the record's relative names are names in that folder from then on.
-  bool write(ORVEX::Response_file &file);
+  bool write(ORVEX::Document_save &door, ORVEX::Response_file &file);
   // Remembers the record's values as those of the file (loaded, made with
   // response_file_rules): the values as read, from which write_back tells
   // what changed.
@@ -74,7 +78,16 @@ public:
   // added unless it changed, a value's text stays as the file wrote it, a
   // numbered list that changed is written whole; nothing is written when
   // nothing changed. False, with the cause in file.failure(), when it fails.
-  bool write_back(ORVEX::Response_file &file);
+  bool write_back(ORVEX::Document_save &door, ORVEX::Response_file &file);
+  // A save under another name from the file read (loaded, its values
+  // remembered): the text of `read` with the values that changed since put
+  // in, written to file_name through the door, so that every line and every
+  // value's text the user did not change stays as written; the record's
+  // relative names are then names in the new file's folder. None, with
+  // nothing written, when a numbered list has another length than the one
+  // remembered (write lays that out); else whether it was written (the cause
+  // in the door's failure()).
+  std::optional<bool> write_as(ORVEX::Document_save &door, ORVEX::Response_file &read, const std::string &file_name);
   // Why a value the record writes would not read back from its response
   // file as written (a "#" starts a comment there); none when each does.
   std::optional<std::string> unreadable_value();
@@ -137,6 +150,9 @@ private:
   void resolve_names_in(const std::string &folder);
   // The names resolved from their texts as a file of the folder reads them.
   void move_names_to(const std::string &folder);
+  // After a write into the file: its lists' lengths remembered, the names
+  // taken as names in its folder.
+  void written_into(const std::string &file);
   void declare_for_writing();
   // The folder the names' texts as written are relative to; each resolved
   // name with its text as written.
@@ -144,5 +160,8 @@ private:
   std::map<std::string, std::string> written_of_resolved;
   // The numbered exclusions while a file is written.
   std::vector<std::string> written_exclusions;
+  // The lengths of the source and exclusion lists when the values were
+  // last remembered or written.
+  std::pair<std::size_t, std::size_t> remembered_list_lengths{};
   std::string selected_elements_text;
 };

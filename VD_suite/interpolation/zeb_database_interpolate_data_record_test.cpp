@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -36,26 +37,28 @@ struct Files {
 
 // A fresh record writes the defaults: the golden file, without list keys.
 TEST(ZEB_database_interpolate_data_record, FreshRecordWritesTheGoldenFile) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   ZEB_database_interpolate_data_record record;
-  ASSERT_TRUE(record.write(files.path("fresh.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("fresh.rsp")));
   EXPECT_EQ(read_text(files.path("fresh.rsp")), read_text(fs::path(TESTDATA_DIR) / "fresh.rsp"));
 }
 
 // Lists keep every name, in key order, past a thousand; empty keys are skipped.
 TEST(ZEB_database_interpolate_data_record, ListsKeepEveryNameInOrder) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   ZEB_database_interpolate_data_record record;
   for (int i = 0; i < 1500; ++i) record.source_ZEB_filenames.push_back("/data/s" + std::to_string(i) + ".ZEB");
   record.excluded_target_ZEB_filenames = {"a.ZEB", "b.ZEB", "c.ZEB"};
-  ASSERT_TRUE(record.write(files.path("many.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("many.rsp")));
   ZEB_database_interpolate_data_record back;
   ASSERT_TRUE(back.read(files.path("many.rsp")));
   EXPECT_EQ(back.source_ZEB_filenames, record.source_ZEB_filenames);
   EXPECT_EQ(back.excluded_target_ZEB_filenames, record.excluded_target_ZEB_filenames);
 
   // Written again after reading: the same keys once, not twice.
-  ASSERT_TRUE(back.write(files.path("again.rsp")));
+  ASSERT_TRUE(back.write(door, files.path("again.rsp")));
   EXPECT_EQ(read_text(files.path("again.rsp")), read_text(files.path("many.rsp")));
 
   files.write_text("gaps.rsp",
@@ -71,6 +74,7 @@ TEST(ZEB_database_interpolate_data_record, ListsKeepEveryNameInOrder) {
 // Relative names are names in the response file's folder, and are written
 // back as they were written; a name changed since is written as it is.
 TEST(ZEB_database_interpolate_data_record, RelativeNamesAreInTheFilesFolderAndWrittenBackAsWritten) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   fs::create_directories(files.temporary.path() / "sub");
   const std::string text =
@@ -88,7 +92,7 @@ TEST(ZEB_database_interpolate_data_record, RelativeNamesAreInTheFilesFolderAndWr
   EXPECT_EQ(record.source_ZEB_filenames, (std::vector<std::string>{(sub / "st/a.ZEB").string(), "/data/b.ZEB"}));
 
   record.source_directory = "changed";
-  ASSERT_TRUE(record.write(files.path("sub/run.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("sub/run.rsp")));
   const std::string written = read_text(files.path("sub/run.rsp"));
   for (const char *line : {"target_ZEB_filename=mid.ZEB\n", "target_directory=../targets\n",
                            "source_directory=changed\n", "0=st/a.ZEB\n", "points_dbf_filename=pts.dbf\n"})
@@ -138,6 +142,7 @@ TEST(selected_variable_codes, BitsSelectElements) {
 
 // An outside INI reader takes the file as written.
 TEST(ZEB_database_interpolate_data_record, PythonConfigparserReadsIt) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   const char *python = "/usr/bin/python3";
   ASSERT_TRUE(fs::exists(python)) << "this test needs " << python << " (package python3)";
@@ -146,7 +151,7 @@ TEST(ZEB_database_interpolate_data_record, PythonConfigparserReadsIt) {
   record.selected_elements = 0x1C;
   record.source_ZEB_filenames = {"/d/one.ZEB", "/d/two words.ZEB"};
   record.geolocation.latitude = 10.5f;
-  ASSERT_TRUE(record.write(files.path("outside.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("outside.rsp")));
   const std::string script =
       "import configparser,sys\n"
       "c=configparser.RawConfigParser()\n"
@@ -165,6 +170,7 @@ TEST(ZEB_database_interpolate_data_record, PythonConfigparserReadsIt) {
 // read as plain texts: blanks kept, an empty value empty, "#" after the
 // comment gone.
 TEST(ZEB_database_interpolate_data_record, NamesAreDeclaredAsNamesAndReadAsTheyStand) {
+  ORVEX::Document_save door = test_support::fixture_door();
   ZEB_database_interpolate_data_record declared;
   declared.source_ZEB_filenames = {"a.ZEB", "b.ZEB"};
   declared.excluded_target_ZEB_filenames = {"c.ZEB"};
@@ -196,9 +202,9 @@ TEST(ZEB_database_interpolate_data_record, NamesAreDeclaredAsNamesAndReadAsTheyS
   std::ostringstream errors;
   ASSERT_TRUE(file.load(errors));
   record.remember_values(file);
-  ASSERT_TRUE(record.write_back(file)) << file.failure();
+  ASSERT_TRUE(record.write_back(door, file)) << file.failure();
   EXPECT_EQ(read_text(files.path("old.rsp")), before);
-  ASSERT_TRUE(record.write(files.path("old.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("old.rsp")));
   const std::string whole = read_text(files.path("old.rsp"));
   std::istringstream lines(before);
   for (std::string line; std::getline(lines, line);) EXPECT_NE(whole.find(line + "\n"), std::string::npos) << line;
@@ -209,6 +215,7 @@ TEST(ZEB_database_interpolate_data_record, NamesAreDeclaredAsNamesAndReadAsTheyS
 // reach the files the old one's reached; the record goes on naming them,
 // and a later save into the new file keeps them.
 TEST(ZEB_database_interpolate_data_record, ASaveIntoAnotherFolderRebasesItsNames) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   const fs::path A = files.temporary.path() / "A", B = files.temporary.path() / "B";
   for (const char *made : {"A/targets", "A/st", "A/stations", "B"})
@@ -224,7 +231,7 @@ TEST(ZEB_database_interpolate_data_record, ASaveIntoAnotherFolderRebasesItsNames
   EXPECT_EQ(changed.size(), 3u);
   ORVEX::Response_file file(files.path("B/run.rsp"), ZEB_database_interpolate_data_record::response_file_rules());
   file.keep_lines_of(files.path("A/run.rsp"));
-  ASSERT_TRUE(record.write(file)) << file.failure();
+  ASSERT_TRUE(record.write(door, file)) << file.failure();
   const std::string written = read_text(files.path("B/run.rsp"));
   for (const char *line : {"# mine\n", "target_directory=../A/targets\n", "source_directory=../A/st\n",
                            "0=../A/stations/north.ZEB\n", "1=/elsewhere/south.ZEB\n"})
@@ -240,7 +247,7 @@ TEST(ZEB_database_interpolate_data_record, ASaveIntoAnotherFolderRebasesItsNames
   expect_A_names(back);
   expect_A_names(record);
   // The record's names are names in B now: written again there, nothing changes.
-  ASSERT_TRUE(record.write(files.path("B/run.rsp")));
+  ASSERT_TRUE(record.write(door, files.path("B/run.rsp")));
   EXPECT_EQ(read_text(files.path("B/run.rsp")), written);
   EXPECT_EQ(read_text(files.path("A/run.rsp")).find("../"), std::string::npos);
 }
@@ -248,6 +255,7 @@ TEST(ZEB_database_interpolate_data_record, ASaveIntoAnotherFolderRebasesItsNames
 // A value the engine would misread is refused before a run starts: "#"
 // starts a comment anywhere in the response file.
 TEST(ZEB_database_interpolate_data_record, AValueWithACommentCharacterIsRefusedByName) {
+  ORVEX::Document_save door = test_support::fixture_door();
   const Files files;
   ZEB_database_interpolate_data_record record;
   EXPECT_EQ(record.unreadable_value(), std::nullopt);
@@ -257,6 +265,6 @@ TEST(ZEB_database_interpolate_data_record, AValueWithACommentCharacterIsRefusedB
   EXPECT_EQ(*refusal,
             "the entry target_ZEB_filename of [ZEB_database_interpolate] (\"/data/site#1/a.ZEB\") would not read back "
             "as written: \"#\" starts a comment in this file");
-  EXPECT_FALSE(record.write(files.path("run.rsp")));
+  EXPECT_FALSE(record.write(door, files.path("run.rsp")));
   EXPECT_FALSE(fs::exists(files.path("run.rsp")));
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -29,7 +30,7 @@ protected:
   }
   std::string save(Record &record, const std::string &name = "out.VD_biomatter") {
     ORVEX::VV_File writer(path(name).c_str());
-    EXPECT_TRUE(writer.set(record, false));
+    EXPECT_TRUE(test_support::write_document(writer, record));
     std::ifstream in(path(name), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

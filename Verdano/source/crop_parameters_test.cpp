@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -127,7 +128,7 @@ TEST_F(Crop_parameters, WriteThenReadKeepsValuesAndDropsReadOnlyKeys) {
   EXPECT_EQ(crop.photosynthetic_pathway.get(), Verdano::Photosynthetic_pathway_labeled::C4);
   const std::string out = (folder.path() / "written.crp").string();
   ORVEX::VV_File writer(out.c_str());
-  ASSERT_TRUE(writer.set(crop, false));
+  ASSERT_TRUE(test_support::write_document(writer, crop));
   const std::string text = slurp(out);
   EXPECT_NE(text.find("photosynthetic_pathway=C4"), std::string::npos) << text;
   EXPECT_EQ(text.find("C_species"), std::string::npos);
@@ -171,7 +172,7 @@ TEST_F(Crop_parameters, UndeclaredSectionsAreHeldAndWrittenBack) {
   EXPECT_FALSE(with.nitrogen.dilution_curve_based_on_max_conc);
   const std::string out = (folder.path() / "rewritten.crp").string();
   ORVEX::VV_File writer(out.c_str());
-  ASSERT_TRUE(writer.set(with, false));
+  ASSERT_TRUE(test_support::write_document(writer, with));
   const std::string text = slurp(out);
   EXPECT_NE(text.find("[nitrogen]\nbiomass_to_start_dilution_crit_N_conc=2\nfixation=true\n"), std::string::npos)
       << text;
@@ -184,7 +185,7 @@ TEST_F(Crop_parameters, UndeclaredSectionsAreHeldAndWrittenBack) {
   ORVEX::VV_File old_file(old.c_str(), true);
   ASSERT_TRUE(old_file.get(edited));
   edited.photosynthetic_pathway.set(Verdano::Photosynthetic_pathway_labeled::CAM);
-  ASSERT_TRUE(old_file.set(edited, false));
+  ASSERT_TRUE(test_support::write_document(old_file, edited));
   EXPECT_EQ(slurp(old).find("C_species"), std::string::npos) << slurp(old);
   Crop again;
   ORVEX::VV_File(old.c_str()).get(again);
@@ -316,7 +317,7 @@ TEST_F(Crop_parameters, RotationEditorBuildWritesItsOwnKeys) {
   EXPECT_TRUE(crop.fruit.grape);
   const std::string out = (folder.path() / "rotation.crp").string();
   ORVEX::VV_File writer(out.c_str());
-  ASSERT_TRUE(writer.set(crop, false));
+  ASSERT_TRUE(test_support::write_document(writer, crop));
   const std::string text = slurp(out);
   for (const char *line : {"\ncontinuation_mode=dormancy\n", "\ndescription=-\n", "[version]\ncode=267018\n",
                            "\nphotosynthetic_pathway=C4\n", "\nsenesces=false\n",
@@ -333,7 +334,7 @@ TEST_F(Crop_parameters, RotationEditorBuildWritesItsOwnKeys) {
   EXPECT_FLOAT_EQ(again.phenology.accrescence_duration, crop.phenology.accrescence_duration);
   const std::string second = (folder.path() / "second.crp").string();
   ORVEX::VV_File rewriter(second.c_str());
-  ASSERT_TRUE(rewriter.set(again, false));
+  ASSERT_TRUE(test_support::write_document(rewriter, again));
   EXPECT_EQ(slurp(second), text);
 }
 
@@ -353,7 +354,7 @@ TEST_F(Crop_parameters, RotationEditorBuildReadWriteReadKeepsTheAbscission) {
                    "[crop]\ndescription=orchard\nabscission=deciduous\nsenesced_biomass_fate=decompose\n");
     EXPECT_EQ(crop.abscission.get(), c.abscission) << c.version;
     const std::string out = (folder.path() / "written.crp").string();
-    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).set(crop, false));
+    ASSERT_TRUE(test_support::write_document(out.c_str(), crop));
     EXPECT_NE(slurp(out).find("[version]\ncode=267018\n"), std::string::npos) << slurp(out);
     Rotation_crop again;
     ASSERT_TRUE(ORVEX::VV_File(out.c_str()).get(again));
@@ -401,7 +402,7 @@ TEST_F(Crop_parameters, RotationEditorBuildReadsAndWritesEmergenceToleranceAndNi
     read(crop, std::string(c.crop) + sections);
     check(crop, c.crop);
     const std::string out = (folder.path() / "written.crp").string();
-    ASSERT_TRUE(ORVEX::VV_File(out.c_str()).set(crop, false));
+    ASSERT_TRUE(test_support::write_document(out.c_str(), crop));
     const std::string text = slurp(out);
     EXPECT_EQ(text.find("tuber_crit_temperature=") != std::string::npos, c.tuber_kept) << text;
     EXPECT_EQ(text.find("fruit_lethal_cold_temp=") != std::string::npos, c.fruit_kept) << text;
@@ -459,7 +460,7 @@ TEST_F(Residue_decomposition_parameters, HalfLivesReplaceTheOlderKeys) {
     EXPECT_EQ(crop.residue.get_RUSLE2_type(), RUSLE2_Residue_type_labeled::nonfragil);
     const std::string out = (folder.path() / "residue.crp").string();
     ORVEX::VV_File writer(out.c_str());
-    ASSERT_TRUE(writer.set(crop, false));
+    ASSERT_TRUE(test_support::write_document(writer, crop));
     std::string text = slurp(out);
     text = text.substr(text.find("[residue]"));
     text = text.substr(0, text.find("\n[", 1) + 1);

@@ -7,6 +7,7 @@
 #include "Verdano/source/event.h"
 #include "Verdano/source/testdata/event_record.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -278,7 +279,7 @@ TEST(Common_event, RunControllerLogChangesNothingWritten) {
   const auto write = [&](const std::string &name) {
     test_support::Event_record record(*event);
     ORVEX::VV_File file((folder / name).c_str());
-    EXPECT_TRUE(file.set(record, false));
+    EXPECT_TRUE(test_support::write_document(file, record));
     return test_support::read_file(folder / name).value_or("");
   };
   const std::string before = write("before.txt");

@@ -8,6 +8,7 @@
 #include "Verdano/source/field_operation.h"
 #include "Verdano/source/testdata/parameter_file_text.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -21,7 +22,7 @@ std::string read_text(const std::string &path) { return test_support::read_file(
 
 bool save(Management_parameters &management, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
-  return file.set(management, false);
+  return test_support::write_document(file, management);
 }
 
 bool load(Management_parameters &management, const std::string &path) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
@@ -327,7 +328,7 @@ bool load(Management_parameters &management, const std::string &path, bool keep_
 
 void keep_unknown_lines(Management_parameters &management) { keep_unknown_lines_but(management, {}); }
 
-bool save(Management_parameters &management, const std::string &path, bool new_output) {
+bool save(Management_parameters &management, const std::string &path, ORVEX::Document_save &door, bool new_output) {
   management.delete_structure();
   management.expect_structure(true);
   for (const Management_parameters::Kept_line &line : management.kept_lines) {
@@ -346,10 +347,14 @@ bool save(Management_parameters &management, const std::string &path, bool new_o
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(ORVEX::VV_Data_source::older_syntax_rules());
   file.set_new_output(new_output);
+  // A new file made from a document read (a generation's template) takes its
+  // line ends; its own lines are the record's kept lines already.
+  if (new_output && !management.ref_state_as_read().file.empty())
+    file.keep_unexpected_entries_of(management.ref_state_as_read().file);
   // What an earlier file of the name held is not merged into this one.
   const bool preserving = management.preserve_unexpected_entries();
   management.set_preserve_unexpected_entries(false);
-  const bool written = file.set(management, false);
+  const bool written = door.save(file, management);
   management.set_preserve_unexpected_entries(preserving);
   return written;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Verdano/source/management_parameters_4_14.h"
+#include "orvex/parameters/document_save.h"
 
 namespace version4_9 {
 
@@ -83,6 +84,9 @@ void keep_unknown_lines(Management_parameters &management);
 // still the one read is written with the text it was read with. A
 // new_output is a generated file: a link at its path is replaced rather than
 // written through, and a file of its name in other letter case is left alone.
-bool save(Management_parameters &management, const std::string &path, bool new_output = false);
+// Written through the caller's door, which knows the run's inputs and
+// whether the save may wait (its failure() tells why not).
+bool save(Management_parameters &management, const std::string &path, ORVEX::Document_save &door,
+          bool new_output = false);
 
 }  // namespace version4_9

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Verdano/source/management_parameters_4_9.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   management.scale_irrigation(1.5f);
   management.scale_fertilization(0.5f);
   version4_9::keep_unknown_lines(management);
-  version4_9::save(management, "/dev/null");
+  ORVEX::Document_save door = test_support::fixture_door();
+  version4_9::save(management, "/dev/null", door);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "Verdano/source/field_operation.h"
 #include "Verdano/source/testdata/management_4_9_fixtures.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -29,7 +30,8 @@ protected:
   // What the record writes.
   std::string written(Management_parameters &management) const {
     const std::string path = folder / "written.mgt";
-    EXPECT_TRUE(version4_9::save(management, path));
+    ORVEX::Document_save door = test_support::fixture_door();
+    EXPECT_TRUE(version4_9::save(management, path, door));
     return test_support::read_file(path).value_or("");
   }
   test_support::Temporary_folder folder;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/testdata/parameter_file_text.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -23,7 +24,7 @@ std::string read_text(const std::string &path) { return test_support::read_file(
 void write_text(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 bool save(Management &management, const std::string &path) {
-  return ORVEX::VV_File(path.c_str()).set(management, false);
+  return test_support::write_document(path.c_str(), management);
 }
 bool load(Management &management, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(management); }
 

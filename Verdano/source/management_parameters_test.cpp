@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/testdata/parameter_file_text.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -26,7 +27,7 @@ void write_text(const std::string &path, const std::string &text) { std::ofstrea
 
 bool save(Management_parameters &management, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
-  return file.set(management, false);
+  return test_support::write_document(file, management);
 }
 
 bool load(Management_parameters &management, const std::string &path) {

@@ -6,6 +6,7 @@
 
 #include "orvex/application/testdata/outside_ini.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -33,7 +34,7 @@ bool load(Verdano_Model_options &options, const std::string &path) {
 bool save(Verdano_Model_options &options, const std::string &path) {
   Options_record record(options);
   ORVEX::VV_File file(path.c_str());
-  return file.set(record, false);
+  return test_support::write_document(file, record);
 }
 
 using Profile = Verdano_Model_options::Profile;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -31,7 +32,7 @@ protected:
   bool read_text(Record &record, const std::string &text) { return read(record, write_text("in.FMT", text)); }
   static bool save(Record &record, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
-    return writer.set(record, false);
+    return test_support::write_document(writer, record);
   }
   static std::string slurp(const std::string &file) {
     std::ifstream in(file, std::ios::binary);

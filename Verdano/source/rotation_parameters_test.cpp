@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -37,7 +38,7 @@ protected:
   }
   static bool save(Verdano::Rotation_parameters &record, const std::string &file) {
     ORVEX::VV_File writer(file.c_str());
-    return writer.set(record, false);
+    return test_support::write_document(writer, record);
   }
   static std::string slurp(const std::string &file) {
     std::ifstream in(file, std::ios::binary);

@@ -11,6 +11,7 @@
 
 #include "orvex/application/testdata/outside_ini.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -27,7 +28,7 @@ std::string without_build_date(const std::string &text) {
 
 bool save(Verdano::Scenario &scenario, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
-  return file.set(scenario, false);
+  return test_support::write_document(file, scenario);
 }
 
 bool load(Verdano::Scenario &scenario, const std::string &path) {
@@ -82,7 +83,7 @@ TEST_F(Scenario_file, SimulationControlReadsOlderPeriodKeysAndEventsInFileOrder)
   // Saved under another name (a save in place that changes nothing writes
   // nothing).
   ORVEX::VV_File saved((folder / "saved.Verdano_scenario").c_str());
-  ASSERT_TRUE(saved.set(control, false));
+  ASSERT_TRUE(test_support::write_document(saved, control));
   const std::string written = read_text(folder / "saved.Verdano_scenario");
   EXPECT_EQ(section_of(written, "simulation"),
             "start_date=2001001\nstop_date=2002100\nrotation_cycling=false\n"

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Verdano/source/soil_provider.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 
@@ -41,7 +42,12 @@ bool Soil_database::set_soil(const std::string &soil_name, Soil_parameters_class
   file.set_errors(errors);
   // A generated soil file: a link at its path is replaced, not written through.
   file.set_new_output(true);
-  if (file.set(soil_parameters, false)) return true;
+  // A console run's output (the convertors'). The tables the soil was made
+  // from are the caller's, not known here.
+  ORVEX::Document_save door(platform::os::Run_inputs::none(
+                                "a generated soil, made from tables its caller read, as a new file of its own name"),
+                            ORVEX::Document_save::Waiting::with_line);
+  if (door.save(file, soil_parameters)) return true;
   errors << "error: unable to write soil file: " << path << ": " << platform::os::last_failure().text << std::endl;
   ++unwritten;
   return false;

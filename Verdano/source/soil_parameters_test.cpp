@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -17,7 +18,7 @@ std::string read_text(const std::string &path) { return test_support::read_file(
 template <typename Record>
 bool save(Record &record, const std::string &path) {
   ORVEX::VV_File file(path.c_str());
-  return file.set(record, false);
+  return test_support::write_document(file, record);
 }
 template <typename Record>
 bool load(Record &record, const std::string &path) {

@@ -10,6 +10,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -23,7 +24,7 @@ class Verdano_Kestrane_parameters : public ::testing::Test {
 protected:
   // Writes the record and answers what configparser reads of the file.
   Values write(::Verdano_Kestrane_parameters &record) {
-    EXPECT_TRUE(ORVEX::VV_File(path.c_str()).set(record, false));
+    EXPECT_TRUE(test_support::write_document(path.c_str(), record));
     const test_support::Configparser_values read = test_support::read_with_configparser(path);
     EXPECT_EQ(read.status, 0);
     return read.values;
@@ -180,7 +181,7 @@ TEST_F(Verdano_Kestrane_parameters, ASaveKeepingUnexpectedEntriesDropsTheOlderGi
   ASSERT_EQ(project.annual_statistic_selections[3], 7u);
   project.annual_statistic_selections[3] = 4;  // "mean" ticked alone, as the tally page does
   project.growing_season_statistic_selections[2] = 5;
-  ASSERT_TRUE(ORVEX::VV_File(file.c_str()).set(project, false));
+  ASSERT_TRUE(test_support::write_document(file.c_str(), project));
   const test_support::Configparser_values written = test_support::read_with_configparser(file);
   EXPECT_EQ(written.values.at("newer/key"), "kept");
   for (const char *section : {"GIS_annual_statistics/3", "GIS_growing_season_statistics/2"})
@@ -316,7 +317,7 @@ TEST_F(Verdano_Kestrane_parameters, EveryEntryReadsBackToTheValueWritten) {
 
   // Read, write, read: the same file.
   const std::string first = test_support::read_file(path).value_or("");
-  ASSERT_TRUE(ORVEX::VV_File(path.c_str()).set(again, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), again));
   EXPECT_EQ(test_support::read_file(path).value_or(""), first);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -35,7 +36,7 @@ TEST(Verdano_scenario, RunControllerBuildChangesOnlyWhatItIsGivenAndCarriesTheRe
   // not declare stay as they were.
   const std::string written = folder / "written.vdn";
   std::filesystem::copy_file(base, written);
-  ASSERT_TRUE(ORVEX::VV_File(written.c_str()).set(scenario, false));
+  ASSERT_TRUE(test_support::write_document(written.c_str(), scenario));
   const std::string script =
       "import configparser, sys\n"
       "p = configparser.ConfigParser(delimiters=('=',), interpolation=None, strict=False)\n"

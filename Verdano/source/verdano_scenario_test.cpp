@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -21,7 +22,7 @@ std::string read_text(const std::string &path) {
 void write_text(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 bool save(Verdano_scenario &scenario, const std::string &path) {
-  return ORVEX::VV_File(path.c_str()).set(scenario, false);
+  return test_support::write_document(path.c_str(), scenario);
 }
 bool load(Verdano_scenario &scenario, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(scenario); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/weather/location_parameters.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
@@ -36,7 +37,7 @@ void fill(Location_parameters &location) {
 std::string write(Location_parameters &location, const std::string &path) {
   ORVEX::VV_File file(path.c_str(), true);
   file.use_legacy_tools_rules();
-  EXPECT_TRUE(file.set(location, false));
+  EXPECT_TRUE(test_support::write_document(file, location));
   return platform::os::read_file(path).value_or("");
 }
 

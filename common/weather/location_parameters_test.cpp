@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -22,7 +23,7 @@ protected:
 
   static bool write(Location_parameters &record, const std::string &file_name) {
     ORVEX::VV_File file(file_name.c_str());
-    return file.set(record, false);
+    return test_support::write_document(file, record);
   }
   static bool read(Location_parameters &record, const std::string &file_name) {
     ORVEX::VV_File file(file_name.c_str());

@@ -12,6 +12,7 @@
 #include "convert/convert_response_file.h"
 #include "convert/stations/station_key.h"
 #include "orvex/application/profile_strings.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -119,7 +120,10 @@ bool write_nimbrel_options(const Nimbrel_options &options, const std::string &fi
   ::ORVEX::VV_File file(working->c_str());
   file.use_legacy_tools_rules();
   if (platform::os::is_regular_file(file_name)) file.keep_unexpected_entries_of(file_name);
-  if (!file.write_record(record, false)) {
+  // A console tool's options, from its own values, into a file made anew.
+  ::ORVEX::Document_save door(platform::os::Run_inputs::none("the tool's options, written from the values it holds"),
+                              ::ORVEX::Document_save::Waiting::with_line);
+  if (!door.write_record(file, record)) {
     platform::os::remove_file(*working);
     return false;
   }

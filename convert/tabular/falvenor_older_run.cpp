@@ -183,6 +183,8 @@ int run(Build build, int argc, const char *const *argv, std::ostream &out, std::
     Convertor_arguments arguments;
     fill_arguments(record, arguments);
     arguments.operation = import ? "import" : "export";
+    // The response file is one of the run's inputs: no output replaces it.
+    if (line.response_file) arguments.response_file_name = *line.response_file;
     std::unique_ptr<Falvenor_convertor_2016> convertor;
     if (build == Build::b2016)
       convertor = std::make_unique<Falvenor_convertor_2016>(arguments, errors, log);

@@ -6,6 +6,7 @@
 
 #include "convert/tabular/tdf_convertor_test_support.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -122,7 +123,7 @@ TEST(KD_tabular_file_format, WritesADescriptionBuiltInMemoryThatConfigparserRead
     format.columns.append(column);
   }
   format.expect_structure(true);
-  ASSERT_TRUE(ORVEX::VV_File(name.c_str()).write_record(format, false));
+  ASSERT_TRUE(test_support::write_record_as_is(name.c_str(), format));
   const std::string text = read_text(name);
   EXPECT_EQ(text.find("label="), std::string::npos) << text;
   EXPECT_NE(text.find("caption=Station:"), std::string::npos) << text;

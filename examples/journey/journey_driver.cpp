@@ -33,6 +33,7 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/container/unidirectional_list.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
@@ -98,7 +99,9 @@ int name_weather(const Streams &streams, const std::string &file, const std::str
   scenario.weather_database.set_string(relative.empty() ? weather : relative.string());
   scenario.start_date = period.start;
   scenario.stop_date = period.stop;
-  if (!scenario_file.set(scenario, false))
+  // The weather database is read by the runs of this scenario: never replaced by it.
+  ORVEX::Document_save door(platform::os::Run_inputs{weather}, ORVEX::Document_save::Waiting::with_line);
+  if (!door.save(scenario_file, scenario))
     return fail(streams, platform::os::failure_message("write the scenario", file));
   streams.out << file << "\n";
   return 0;
@@ -195,10 +198,12 @@ int report_format(const Streams &streams, const std::string &file) {
   fill(record.growing_season, journey::season_report_codes);
   ORVEX::VV_File format_file(file.c_str());
   format_file.set_errors(streams.errors);
-  if (!format_file.set(record, false))
+  ORVEX::Document_save door(platform::os::Run_inputs::none("the report format is made from the journey's report codes"),
+                            ORVEX::Document_save::Waiting::with_line);
+  if (!door.save(format_file, record))
     return fail(streams, platform::os::failure_message("write the report format", file));
   Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Sorrivane::Format_file_type::text);
-  const std::vector<std::string> failures = Sorrivane::write(set, file);
+  const std::vector<std::string> failures = Sorrivane::write(set, file, ORVEX::Document_save::Waiting::with_line);
   for (const std::string &failure : failures) streams.errors << "journey_driver: " << failure << "\n";
   if (!failures.empty()) return 1;
   streams.out << Sorrivane::TDF_folder(file) << "\n";
@@ -207,7 +212,8 @@ int report_format(const Streams &streams, const std::string &file) {
 
 // The soil convertor's import of an ICASA soil file into the folder.
 int soil(const Streams &streams, const std::string &soil_file, const std::string &folder) {
-  const Brambolet::Import_result imported = Brambolet::import_ICASA_soils(soil_file, folder, streams.errors);
+  const Brambolet::Import_result imported =
+      Brambolet::import_ICASA_soils(soil_file, folder, streams.errors, ORVEX::Document_save::Waiting::with_line);
   if (!imported.file_read || imported.written == 0) return fail(streams, "no soil file written from " + soil_file);
   streams.out << imported.written << " soil files in " << folder << "\n";
   return 0;

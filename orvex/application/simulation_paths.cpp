@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "orvex/application/profile_strings.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_checked_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
@@ -105,7 +106,13 @@ bool setdown_simulation_paths(std::ostream &errors) {
     master.set(simulation_paths->master_as_written);
   // The file is the suite's: the sections and keys of the other programs stay.
   simulation_paths->master_simulation_parameters.set_preserve_unexpected_entries(true);
-  const bool written = ORVEX::VV_File(file.c_str()).set(simulation_paths->master_simulation_parameters, false);
+  // Written as the program ends, after its window closed: a wait for another
+  // program's lock freezes no window, and says what it waits for.
+  ORVEX::VV_File settings_file(file.c_str());
+  ORVEX::Document_save door(
+      platform::os::Run_inputs::none("the suite's paths are saved from the values the program holds"),
+      ORVEX::Document_save::Waiting::with_line);
+  const bool written = door.save(settings_file, simulation_paths->master_simulation_parameters);
   if (!written) {
     std::string cause = simulation_paths->settings_folder_failure;
     if (cause.empty()) {

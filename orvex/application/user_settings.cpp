@@ -2,6 +2,7 @@
 
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 
@@ -44,12 +45,14 @@ private:
 
 }  // namespace
 
-bool save_settings(const Application_data_directory &directory, User_settings &settings,
-                   std::string_view section_name) {
+bool save_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name,
+                   Document_save::Waiting waiting) {
   if (ORVEX::OS::file_system_engine->provide_directory(directory) == ORVEX::OS::provide_failed) return false;
   Settings_record record(section_name, settings);
   VV_File file(directory.settings_file().c_str());
-  return file.set(record, false);
+  Document_save door(platform::os::Run_inputs::none("the program's settings are saved from the values it holds"),
+                     waiting);
+  return door.save(file, record);
 }
 
 void load_settings(const Application_data_directory &directory, User_settings &settings,

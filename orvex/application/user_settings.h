@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "orvex/application/parameters_directory.h"
+#include "orvex/parameters/document_save.h"
 
 namespace ORVEX {
 
@@ -37,8 +38,11 @@ namespace OS_FS {
 
 // Saves the settings as the section of that name of the program's settings
 // file (made with its folder when missing); the file's other sections stay.
-// False when the file could not be written.
-bool save_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name);
+// False when the file could not be written. A window's save never waits for
+// another program's lock on the file (it is then not written); a console
+// run's waits.
+bool save_settings(const Application_data_directory &directory, User_settings &settings, std::string_view section_name,
+                   Document_save::Waiting waiting);
 // Reads the section of that name (and the further sections the settings
 // declare) from the settings file; a missing or unreadable file leaves the
 // settings as they are. Nothing is made or written.

@@ -28,7 +28,7 @@ TEST_F(User_settings, SavingReplacesOnlyItsSectionAndMakesTheFile) {
   settings.top = 10;
   settings.advanced = true;
   settings.recent_context = "/data/run/Output";
-  ASSERT_TRUE(ORVEX::OS_FS::save_settings(directory, settings, "position"));
+  ASSERT_TRUE(ORVEX::OS_FS::save_settings(directory, settings, "position", ORVEX::Document_save::Waiting::with_line));
   const std::string file = folder / "data/VD_explorer/VD_explorer.ini";
   EXPECT_EQ(test_support::read_file(file).value_or(""),
             "[position]\ntop=10\nleft=0\nwidth=0\nheight=0\nactivepageindex=0\nactive_control=\nlanguage=\n"
@@ -36,7 +36,7 @@ TEST_F(User_settings, SavingReplacesOnlyItsSectionAndMakesTheFile) {
 
   folder.write("data/VD_explorer/VD_explorer.ini", "[other]\nkey=kept\n\n[position]\ntop=99\nold=1\n");
   settings.top = 20;
-  ASSERT_TRUE(ORVEX::OS_FS::save_settings(directory, settings, "position"));
+  ASSERT_TRUE(ORVEX::OS_FS::save_settings(directory, settings, "position", ORVEX::Document_save::Waiting::with_line));
   const std::string text = test_support::read_file(file).value_or("");
   EXPECT_NE(text.find("[other]\nkey=kept\n"), std::string::npos) << text;
   EXPECT_NE(text.find("top=20\n"), std::string::npos) << text;
@@ -50,7 +50,7 @@ TEST_F(User_settings, SavingReportsAFileThatCannotBeWritten) {
   folder.make_folder("data/VD_explorer/VD_explorer.ini");
   ORVEX::OS_FS::Application_data_directory directory(explorer);
   ORVEX::User_settings settings;
-  EXPECT_FALSE(ORVEX::OS_FS::save_settings(directory, settings, "position"));
+  EXPECT_FALSE(ORVEX::OS_FS::save_settings(directory, settings, "position", ORVEX::Document_save::Waiting::with_line));
 }
 
 TEST(User_settings_structure, RecentContextIsLeftOutOnlyWhenAskedAndEmpty) {

@@ -72,6 +72,14 @@ std::optional<std::string> why_no_response_file(const std::string &path, const s
   return "it has no section " + header + ": it is no response file";
 }
 
+// The lines of a response file as read_response_file reads them: "#"
+// starts a comment, wherever it stands.
+Response_file::Rules response_file_rules() {
+  Response_file::Rules rules;
+  rules.comments = Response_file::Comments::anywhere;
+  return rules;
+}
+
 // Whether a person's answer to a yes/no question is yes.
 bool answers_yes(std::string_view answer) {
   const std::string word = ascii::to_lower(ascii::trimmed(answer, " \t\r"));
@@ -291,9 +299,7 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   // The lines as the parameter reader takes them ("#" starts a comment),
   // up to twenty empty lines, where the reading stops and says so; a line
   // too long or one holding a NUL byte refuses the whole file.
-  Response_file::Rules rules;
-  rules.comments = Response_file::Comments::anywhere;
-  Response_file door(path, rules);
+  Response_file door(path, response_file_rules());
   if (!door.load(*errors)) {
     response_refused = true;
     return false;
@@ -424,6 +430,13 @@ bool Arguments::write_options_file(const std::string &name) {
   inputs.add(input_file_name);
   // The door refuses an input too; said here first, before the question.
   if (const std::optional<std::string> cause = inputs.refusal(target)) return refuse(*cause);
+  // One entry per line, so that the file reads back as a response file; an
+  // option it would not read back as given is refused before anything is
+  // asked or written.
+  std::string options;
+  compose_entries(options, '\n', true);
+  if (const std::optional<std::string> cause = unreadable_entry(Response_file({}, response_file_rules())))
+    return refuse(*cause);
   Document_save door(std::move(inputs), Document_save::Waiting::with_line);
   if (platform::os::exists(target)) {
     if (const std::optional<std::string> cause = why_no_response_file(target, get_primary_section_name()))
@@ -435,9 +448,6 @@ bool Arguments::write_options_file(const std::string &name) {
       return true;
     }
   }
-  // One entry per line, so that the file reads back as a response file.
-  std::string options;
-  compose_entries(options, '\n', true);
   // Complete or not at all, and nothing written when the file holds these
   // options already.
   if (door.put_text(target, options)) return true;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "orvex/parameters/data_record.h"
 
 namespace ORVEX {
+
+class Response_file;
 
 namespace OS::FS {
 class Path_discovery;
@@ -128,6 +131,10 @@ public:
   // entries. With a line end as separator this is a parameter file that
   // read_response_file reads back.
   uint32_t compose_entries(std::string &text, char separator, bool with_headers);
+  // Why an entry as compose_entries writes it would not read back by the
+  // reader's rules (the entry named, its value and the reason); none when
+  // each does.
+  std::optional<std::string> unreadable_entry(const Response_file &reader);
   // Writes the instructions shown before the first prompt.
   void write_prompt_instructions(std::ostream &out);
   // The registered path discoveries (the list owns them).
@@ -212,7 +219,9 @@ protected:
   // of the run's inputs (named_inputs, the -i file) is refused, and so is an
   // existing entry that is no response file: no regular file, binary data,
   // a line too long, or text without this record's section header
-  // ("[arguments]"). An existing response file is replaced only after the
+  // ("[arguments]"), and an option whose value would not read back as given
+  // ("#" starts a comment there) is refused by its name before anything is
+  // asked. An existing response file is replaced only after the
   // question "Replace the response file NAME? [y/N]" on the log stream was
   // answered "y" on standard input; any other answer keeps it (true). The
   // new file is complete before it takes the name (a link there is

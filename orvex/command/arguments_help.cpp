@@ -9,6 +9,7 @@
 #include "orvex/command/arguments.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/parameters/response_file.h"
 #include "orvex/parameters/vv_section.h"
 #include "platform/os/terminal.h"
 
@@ -175,6 +176,18 @@ uint32_t Arguments::compose_entries(std::string &text, char separator, bool with
     return true;
   });
   return count;
+}
+
+std::optional<std::string> Arguments::unreadable_entry(const Response_file &reader) {
+  std::optional<std::string> refused;
+  for_each_section(*this, [&](VV_Section &section) {
+    for_each_entry_of(section, [&](VV_abstract_entry &entry) {
+      refused = reader.refusal(section.get_name(), key_of(entry), value_of(entry));
+      return !refused;
+    });
+    return !refused;
+  });
+  return refused;
 }
 
 }  // namespace ORVEX

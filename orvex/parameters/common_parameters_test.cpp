@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -45,7 +46,7 @@ TEST(Common_parameters_data_record, WritesTheHeaderAndRecordsTheBuildDate) {
   // nothing).
   const std::string saved = folder.path() / "saved.VD_soil";
   VV_File saved_file(saved.c_str());
-  ASSERT_TRUE(saved_file.set(record, false));
+  ASSERT_TRUE(test_support::write_document(saved_file, record));
   Soil_record read_back;
   read_back.with_layers = false;
   ASSERT_TRUE(saved_file.get(read_back));
@@ -75,7 +76,7 @@ TEST(Common_parameters_data_record, ADescriptionLongerThanItsWidthIsKeptWhole) {
   const std::string path = folder / "soil.VD_soil";
   Soil_record record;
   record.description = std::string(300, 'd') + " end";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   Soil_record read_back;
   ASSERT_TRUE(VV_File(path.c_str()).get(read_back));
   EXPECT_EQ(read_back.description, record.description);

@@ -11,6 +11,7 @@
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_filename_entry.h"
 #include "platform/os/testdata/run_program.h"
@@ -87,7 +88,7 @@ TEST(Data_record, FileNamesAndDatesRoundTripThroughAFile) {
   record.template_file.set("/data/formats/daily template.TDF");
   record.months[12] = 0xABCu;
   record.dates[2] = Date_clad_32(2001123);
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
 
   const std::string script =
       "import configparser, sys\n"

@@ -9,6 +9,7 @@
 #include "orvex/chronometry/legacy_temporal.h"
 #include "orvex/parameters/data_record_weather_generator.h"
 #include "orvex/parameters/testdata/moved_entries_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/fuzz_support.h"
 
@@ -38,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string path = folder.write("record.txt", fuzz_support::text_of(data, size));
   Dates_record dates;
   ORVEX::VV_File(path.c_str(), true).get(dates);
-  ORVEX::VV_File((folder / "dates.txt").c_str()).write_record(dates, false);
+  test_support::write_record_as_is((folder / "dates.txt").c_str(), dates);
   test_records::Moved_entries_record moved;
   ORVEX::VV_File(path.c_str(), true).get(moved);
-  ORVEX::VV_File((folder / "moved.txt").c_str()).write_record(moved, false);
+  test_support::write_record_as_is((folder / "moved.txt").c_str(), moved);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "orvex/parameters/document_save.h"
 
 #include <cerrno>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -45,15 +46,21 @@ bool Document_save::finish(bool written, bool held_now, bool changed_now, const 
   return written;
 }
 
-bool Document_save::save(VV_File &file, Data_record &record) {
+bool Document_save::save(VV_File &file, Data_record &record) { return save_whole(file, record, true); }
+
+bool Document_save::write_record(VV_File &file, Data_record &record) { return save_whole(file, record, false); }
+
+bool Document_save::save_whole(VV_File &file, Data_record &record, bool with_record_steps) {
   const OS::Directory_entry_name *name = file.get_file_name();
   if (!name) return finish(false, false, false, "names no file");
-  if (!may_write(name->c_str(), record.ref_state_as_read().file)) {
+  // A new output is never the document saved back, whatever the record was read from.
+  if (!may_write(name->c_str(), file.is_new_output() ? std::string() : record.ref_state_as_read().file)) {
     file.get_errors() << "error: " << name->c_str() << " is not saved: it " << failure_ << ".\n";
     return false;
   }
   file.set_lock_without_waiting(waiting == Waiting::never);
-  const bool written = file.set(record, false);
+  const bool written = with_record_steps ? file.set(Document_permit{}, record, false)
+                                         : file.write_record(Document_permit{}, record, false);
   return finish(
       written, file.held_by_another_program(), file.changed_since_read(),
       file.held_by_another_program() ? "is in use by another program (it is reading or saving it)" : file.failure());
@@ -64,7 +71,7 @@ bool Document_save::append(VV_File &file, Data_record &record) {
   if (!name) return finish(false, false, false, "names no file");
   if (!may_write(name->c_str(), {})) return false;
   file.set_lock_without_waiting(waiting == Waiting::never);
-  const bool written = file.set(record, true);
+  const bool written = file.set(Document_permit{}, record, true);
   return finish(written, file.held_by_another_program(), false, file.failure());
 }
 
@@ -74,7 +81,7 @@ bool Document_save::write_back(Response_file &file, const Data_record &record, s
   held = changed = false;
   failure_.clear();
   file.set_lock_without_waiting(waiting == Waiting::never);
-  const bool written = file.write_back(record, errors, dropped_sections);
+  const bool written = file.write_back(Document_permit{}, record, errors, dropped_sections);
   return finish(written, file.held_by_another_program(), false, file.failure());
 }
 
@@ -85,7 +92,7 @@ bool Document_save::write_record(Response_file &file, Data_record &record, std::
     return false;
   }
   file.set_lock_without_waiting(waiting == Waiting::never);
-  const bool written = file.write_record(record, errors, dropped_sections);
+  const bool written = file.write_record(Document_permit{}, record, errors, dropped_sections);
   return finish(written, file.held_by_another_program(), false, file.failure());
 }
 
@@ -98,8 +105,13 @@ bool Document_save::put_text(const std::string &path, std::string_view text) {
   // inode and its links stay.
   if (const std::optional<std::string> in_place = platform::os::read_file(target); in_place && *in_place == text)
     return true;
-  std::optional<platform::os::Update_lock> lock =
-      waiting == Waiting::never ? platform::os::try_lock_for_update(target) : platform::os::lock_for_update(target);
+  // A console run says what it waits for, as the other writers of the door do.
+  const auto say_waiting = [&] {
+    std::cerr << "Waiting for " << target << ": another program is saving it" << std::endl;
+  };
+  std::optional<platform::os::Update_lock> lock = waiting == Waiting::never
+                                                      ? platform::os::try_lock_for_update(target)
+                                                      : platform::os::lock_for_update(target, say_waiting);
   if (!lock && waiting == Waiting::never && platform::os::last_error() == EWOULDBLOCK)
     return finish(false, true, false, "is in use by another program (it is reading or saving it)");
   if (!platform::os::replace_file(target, std::string(text)))

@@ -28,7 +28,9 @@ class Data_record;
 class Response_file;
 class VV_File;
 
-class Document_permit {
+// Made only by Document_save, never copied: a write mode that asks for one
+// is reached through the door.
+class Document_permit final {
   friend class Document_save;
   Document_permit() = default;
 
@@ -54,6 +56,10 @@ public:
   bool save(VV_File &file, Data_record &record);
   // Adds the record at the end of the file (a log of records).
   bool append(VV_File &file, Data_record &record);
+  // Saves the record as it stands, its structure declared for writing by
+  // the caller, without the record's own start and end steps (save runs
+  // them); otherwise as save.
+  bool write_record(VV_File &file, Data_record &record);
   // A response file's run changes written back into its lines, or a record
   // a program filled written into it (Response_file's write_back and
   // write_record, with their rules).
@@ -64,7 +70,8 @@ public:
   // A file whose bytes the program made whole (the options a prompted run
   // offers to keep): put in place through a new file unless the file holds
   // them already; a link at the name is replaced, a FIFO or a device is
-  // refused, and nothing planted beside it is written through.
+  // refused, and nothing planted beside it is written through. A console
+  // run that waits for another program's lock says so on standard error.
   bool put_text(const std::string &path, std::string_view text);
 
   bool held_by_another_program() const { return held; }
@@ -80,6 +87,8 @@ private:
   // it is the document being saved back.
   bool may_write(const std::string &target, const std::string &document_read);
   bool finish(bool written, bool held_now, bool changed_now, const std::string &cause);
+  // save and write_record: with or without the record's start and end steps.
+  bool save_whole(VV_File &file, Data_record &record, bool with_record_steps);
 
   platform::os::Run_inputs run_inputs;
   Waiting waiting;

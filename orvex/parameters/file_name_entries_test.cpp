@@ -11,6 +11,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/smart_file_name.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_checked_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_filename_entry.h"
@@ -102,7 +103,7 @@ TEST(make_file_names_full, MakesFullEveryNameEntryAndNoOther) {
   EXPECT_EQ(changed.size(), 2u);
   const std::string out = folder / "sub/variant.vdn";
   ASSERT_TRUE(platform::os::make_directories(folder / "sub"));
-  ASSERT_TRUE(ORVEX::VV_File(out.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(out.c_str(), record));
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();

@@ -11,6 +11,7 @@
 
 #include "cmake/benchmark_main.h"
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -44,7 +45,7 @@ void BM_write_parameter_file(benchmark::State &state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ORVEX::VV_File file(path.c_str());
-    benchmark::DoNotOptimize(file.set(record, false));
+    benchmark::DoNotOptimize(test_support::write_document(file, record));
   }
   state.SetItemsProcessed(state.iterations() * section_count * entries_per_section);
   suite_benchmark::row("write a file of 10,000 float entries",
@@ -59,7 +60,7 @@ void BM_read_parameter_file(benchmark::State &state) {
   const std::string path = file_name.str();
   {
     Large_record written;
-    ORVEX::VV_File(path.c_str()).set(written, false);
+    test_support::write_document(path.c_str(), written);
   }
   Large_record record;
   const auto start = std::chrono::steady_clock::now();

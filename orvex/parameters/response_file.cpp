@@ -512,7 +512,7 @@ std::vector<std::string> Response_file::sections_that_differ(const Data_record &
   return differing;
 }
 
-bool Response_file::write_record(Data_record &record, std::ostream &errors,
+bool Response_file::write_record(const Document_permit &permit, Data_record &record, std::ostream &errors,
                                  const std::vector<std::string> &dropped_sections) {
   held_by_other = false;
   failure_.clear();
@@ -532,7 +532,7 @@ bool Response_file::write_record(Data_record &record, std::ostream &errors,
     line_rules.comments = false;
     file.set_line_rules(line_rules);
     file.set_lock_without_waiting(lock_without_waiting);
-    if (!file.write_record(record, false)) {
+    if (!file.write_record(permit, record, false)) {
       held_by_other = file.held_by_another_program();
       failure_ = held_by_other             ? "another program is reading or saving it"
                  : !file.failure().empty() ? file.failure()
@@ -553,7 +553,7 @@ bool Response_file::write_record(Data_record &record, std::ostream &errors,
   return write_text(changes(record), record, "written", errors);
 }
 
-bool Response_file::write_back(const Data_record &record, std::ostream &errors,
+bool Response_file::write_back(const Document_permit &, const Data_record &record, std::ostream &errors,
                                const std::vector<std::string> &rewritten_sections) {
   held_by_other = false;
   failure_.clear();

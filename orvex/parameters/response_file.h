@@ -26,6 +26,7 @@
 namespace ORVEX {
 
 class Data_record;
+class Document_permit;
 class VV_File;
 
 class Response_file {
@@ -86,8 +87,10 @@ public:
   // False, with the cause on errors, when the file cannot be written.
   // The sections named in rewritten_sections (numbered lists) are written
   // whole when any of their values changed since remembered: their old lines
-  // go, and the record's lines for them follow at the end.
-  bool write_back(const Data_record &record, std::ostream &errors,
+  // go, and the record's lines for them follow at the end. Only the document
+  // door (ORVEX::Document_save) holds the permit, for write_back and
+  // write_record alike.
+  bool write_back(const Document_permit &permit, const Data_record &record, std::ostream &errors,
                   const std::vector<std::string> &rewritten_sections = {});
 
   // Writes a record that a program filled on its own (a wizard's), not one
@@ -103,7 +106,8 @@ public:
   // complete new file, nothing written when nothing differs. False, with
   // the cause on errors, when the file cannot be read or written, or what
   // is there is no regular file.
-  bool write_record(Data_record &record, std::ostream &errors, const std::vector<std::string> &dropped_sections = {});
+  bool write_record(const Document_permit &permit, Data_record &record, std::ostream &errors,
+                    const std::vector<std::string> &dropped_sections = {});
   // write_record keeps the lines of the file at this path instead of those
   // of the file it writes (the document a "Save as" started from); an empty
   // path keeps none: the record is written whole, as into a new file.

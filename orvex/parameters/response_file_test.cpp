@@ -12,6 +12,7 @@
 #include <string>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/lock_holder.h"
@@ -128,7 +129,8 @@ TEST(Response_file, AWriteBackChangesOnlyTheLinesOfChangedValues) {
     Opened opened(path, rules);
     c.change(opened.record);
     EXPECT_EQ(opened.door.text_with_changes(opened.record), c.after);
-    ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors)) << opened.errors.str();
+    ASSERT_TRUE(test_support::fixture_door().write_back(opened.door, opened.record, opened.errors))
+        << opened.errors.str();
     EXPECT_EQ(platform::os::read_file(path).value_or(""), c.after);
     // A second run reads what the first wrote, and changes nothing more.
     Opened again(path, rules);
@@ -143,7 +145,7 @@ TEST(Response_file, AWriteBackThatChangesNothingWritesNothing) {
   // A file the write-back replaced would be a new one: a mark on the old
   // one's name shows it was left alone.
   ASSERT_TRUE(platform::os::write_file(path, "[run]\ntarget=a.csv\n# marked\n"));
-  ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors));
+  ASSERT_TRUE(test_support::fixture_door().write_back(opened.door, opened.record, opened.errors));
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=a.csv\n# marked\n");
 }
 
@@ -194,7 +196,7 @@ TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer)
     record.expect_structure(true);
     ORVEX::Response_file door(path, {Comments::after_blank});
     std::ostringstream errors;
-    ASSERT_TRUE(door.write_record(record, errors, c.dropped)) << errors.str();
+    ASSERT_TRUE(test_support::fixture_door().write_record(door, record, errors, c.dropped)) << errors.str();
     if (c.after.empty()) {
       EXPECT_EQ(platform::os::read_file(path).value_or(""), c.before);
       EXPECT_EQ(platform::os::file_identity(path), identity) << "the file was replaced";
@@ -209,12 +211,12 @@ TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer)
   record.expect_structure(true);
   ORVEX::Response_file door(made, {});
   std::ostringstream errors;
-  ASSERT_TRUE(door.write_record(record, errors)) << errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_record(door, record, errors)) << errors.str();
   Opened back(made, {});
   EXPECT_EQ(back.record.target, "made.csv");
   // What is no regular file is not written through.
   ORVEX::Response_file folder_door(folder.path().string(), {});
-  EXPECT_FALSE(folder_door.write_record(record, errors));
+  EXPECT_FALSE(test_support::fixture_door().write_record(folder_door, record, errors));
 }
 
 // Saved under another name, the file written takes the lines of the
@@ -230,7 +232,7 @@ TEST(Response_file, ARecordWrittenUnderAnotherNameKeepsTheLinesOfTheFileItCameFr
   std::ostringstream errors;
   ORVEX::Response_file door(target, {Comments::after_blank});
   door.keep_lines_of(source);
-  ASSERT_TRUE(door.write_record(record, errors)) << errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_record(door, record, errors)) << errors.str();
   EXPECT_EQ(platform::os::read_file(target).value_or(""),
             "# mine\r\n[run]\r\nbare\r\ntarget=a.csv\r\noffset=3\r\n[extra]\r\nnote=\r\n");
   EXPECT_EQ(platform::os::read_file(source).value_or(""), "# mine\r\n[run]\r\nbare\r\ntarget=old.csv\r\noffset=3\r\n");
@@ -238,7 +240,7 @@ TEST(Response_file, ARecordWrittenUnderAnotherNameKeepsTheLinesOfTheFileItCameFr
   record.expect_structure(true);
   ORVEX::Response_file whole(source, {Comments::after_blank});
   whole.keep_lines_of("");
-  ASSERT_TRUE(whole.write_record(record, errors)) << errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_record(whole, record, errors)) << errors.str();
   const std::string written = platform::os::read_file(source).value_or("");
   EXPECT_EQ(written.find("mine"), std::string::npos) << written;
   Opened back(source, {});
@@ -264,9 +266,8 @@ TEST(Response_file, AWriteThatMustNotWaitLeavesAHeldFileAsItWas) {
       [&](const std::function<void()> &) {
         record.expect_structure(true);
         ORVEX::Response_file door(path, {Comments::after_blank});
-        door.set_lock_without_waiting(true);
         std::ostringstream errors;
-        written = door.write_record(record, errors);
+        written = test_support::fixture_door(ORVEX::Document_save::Waiting::never).write_record(door, record, errors);
         held = door.held_by_another_program();
         cause = door.failure();
       });
@@ -370,14 +371,14 @@ TEST(Response_file, AValueThatWouldNotReadBackIsRefusedByNameAndNothingIsWritten
         if (how == How::write_back) {
           Opened opened(path, rules);
           opened.record.target = c.value;
-          written = opened.door.write_back(opened.record, errors);
+          written = test_support::fixture_door().write_back(opened.door, opened.record, errors);
           failure = opened.door.failure();
         } else {
           Run_record record;
           record.target = c.value;
           record.expect_structure(true);
           ORVEX::Response_file door(path, rules);
-          written = door.write_record(record, errors);
+          written = test_support::fixture_door().write_record(door, record, errors);
           failure = door.failure();
         }
         if (c.reads_back[r]) {
@@ -437,7 +438,7 @@ TEST(Response_file, AKeyThatWouldNotReadBackIsRefused) {
     record.expect_structure(true);
     ORVEX::Response_file door(path, rules);
     std::ostringstream errors;
-    EXPECT_EQ(door.write_record(record, errors), c.reads_back) << door.failure();
+    EXPECT_EQ(test_support::fixture_door().write_record(door, record, errors), c.reads_back) << door.failure();
     if (c.reads_back) continue;
     EXPECT_NE(door.failure().find(c.reason), std::string::npos) << door.failure();
     EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\nother=1\n");
@@ -452,11 +453,12 @@ TEST(Response_file, AValueBeforeAKeptCommentMustKeepItsBlanks) {
   const std::string path = folder.write("r.rsp", before);
   Opened opened(path, {Comments::after_blank});
   opened.record.target = "b.csv ";
-  EXPECT_FALSE(opened.door.write_back(opened.record, opened.errors));
+  EXPECT_FALSE(test_support::fixture_door().write_back(opened.door, opened.record, opened.errors));
   EXPECT_NE(opened.door.failure().find("the blanks at its end"), std::string::npos) << opened.door.failure();
   EXPECT_EQ(platform::os::read_file(path).value_or(""), before);
   opened.record.target = "b.csv";
-  ASSERT_TRUE(opened.door.write_back(opened.record, opened.errors)) << opened.errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_back(opened.door, opened.record, opened.errors))
+      << opened.errors.str();
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=b.csv # why\n");
 }
 
@@ -492,13 +494,13 @@ TEST(Response_file, AWriteBackWritesAChangedListWholeAndLeavesAnUnchangedOne) {
   record.expect_structure(true);
   door.remember_values(record);
   record.target = "u.ZEB";
-  ASSERT_TRUE(door.write_back(record, errors, {"list"})) << errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_back(door, record, errors, {"list"})) << errors.str();
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[list]\n# mine\n0=a.ZEB\n1=b.ZEB\n[run]\ntarget=u.ZEB\n");
 
   record.delete_structure();
   record.names = {"b.ZEB"};
   record.expect_structure(true);
-  ASSERT_TRUE(door.write_back(record, errors, {"list"})) << errors.str();
+  ASSERT_TRUE(test_support::fixture_door().write_back(door, record, errors, {"list"})) << errors.str();
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=u.ZEB\n[list]\n0=b.ZEB\n");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orvex/parameters/testdata/moved_entries_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -46,7 +47,7 @@ TEST(Versioned_parameters_data_record, AWrittenFileNamesTheWritingProgramsVersio
   // Saved under another name (a save in place that changes nothing writes
   // nothing).
   const std::string saved = folder.path() / "saved.txt";
-  ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(saved.c_str(), record));
   const std::string text = test_support::read_file(saved).value_or("");
   EXPECT_NE(text.find("[version]\nmajor=1\nrelease=2\nminor=5\n"), std::string::npos) << text;
 }

@@ -118,6 +118,9 @@ private:
 // line it followed there (before the first header: at the top). Lines whose
 // place the save no longer writes (a section gone) come at the end.
 std::string with_kept_lines(std::string_view written, std::string_view read, bool leading_blanks_skipped) {
+  // A byte-order mark of UTF-8 before the first line is no text of it (the
+  // reader skips it too): the first header stays a header.
+  if (read.starts_with("\xEF\xBB\xBF")) read.remove_prefix(3);
   std::map<std::string, std::vector<std::string_view>> kept;
   std::vector<std::string> places;  // in the order of the document read
   {
@@ -605,6 +608,14 @@ void VV_File::declare_for_writing(Data_record &record) const {
                   [&](Item *entry) { apply_date_time_form(static_cast<VV_abstract_entry *>(entry)); });
   });
 }
+
+bool VV_File::set(const Document_permit &, Data_record &record, bool append) { return set(record, append); }
+
+bool VV_File::write_record(const Document_permit &, Data_record &record, bool append) {
+  return write_record(record, append);
+}
+
+bool VV_File::set(Data_record &record, bool append) { return VV_Data_source::set(record, append); }
 
 bool VV_File::write_record(Data_record &record, bool append) {
   if (!file_name) return false;

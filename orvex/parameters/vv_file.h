@@ -28,6 +28,7 @@ namespace ORVEX {
 namespace OS {
 class Directory_entry_name;
 }
+class Document_permit;
 
 class VV_File : public VV_Data_source {
 public:
@@ -46,7 +47,12 @@ public:
     return read(stream, record, no_assign, stop_at_second_section);
   }
   bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) override;
-  bool write_record(Data_record &record, bool append) override;
+  // The write mode: saves the record into the file, or adds it at the end
+  // (set with its record's start and end hooks, write_record without). Only
+  // the document door (ORVEX::Document_save) holds the permit, so a program
+  // writes a document through it or not at all.
+  bool set(const Document_permit &permit, Data_record &record, bool append);
+  bool write_record(const Document_permit &permit, Data_record &record, bool append);
   bool exists() const;
   // The full path, "\" separators; none without a file name.
   const char *label_string(std::string &buffer) const override;
@@ -89,6 +95,7 @@ public:
   // a save writes to the file a link names and to a file found in other
   // letter case, as an editor saves the document it opened.
   void set_new_output(bool value) { new_output = value; }
+  bool is_new_output() const { return new_output; }
   std::ostream &get_errors() const { return *errors; }
   // Each inherited file's resolved name is written to the log stream as
   // "resolved:" and the full name (the collator's reading).
@@ -119,6 +126,10 @@ protected:
   virtual bool before_replace(const std::string &temporary_path);
 
 private:
+  // The data source's write mode, closed here (and for every subclass): it
+  // is reached only with the permit above.
+  bool set(Data_record &record, bool append) final;
+  bool write_record(Data_record &record, bool append) final;
   // With rows_followed, a file the record's rows were numbered in is read
   // with each followed row's sections under the row's number now (the
   // rewrite's re-reading of the file it replaces).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/fuzz_support.h"
 
@@ -14,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string path = folder.write("child.VD_soil", fuzz_support::text_of(data, size));
   test_records::Soil_record record;
   ORVEX::VV_File(path.c_str(), true).get(record);
-  ORVEX::VV_File((folder / "rewritten.VD_soil").c_str()).write_record(record, false);
+  test_support::write_record_as_is((folder / "rewritten.VD_soil").c_str(), record);
   return 0;
 }

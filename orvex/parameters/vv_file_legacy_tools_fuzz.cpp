@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/fuzz_support.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   file.get(record);
   ORVEX::VV_File rewritten((folder / "rewritten.loc").c_str());
   rewritten.use_legacy_tools_rules();
-  rewritten.write_record(record, false);
+  test_support::write_record_as_is(rewritten, record);
 
   std::istringstream stream(text);
   for (int sections = 0; sections < 64 && stream; ++sections) {

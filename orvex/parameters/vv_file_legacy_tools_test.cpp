@@ -13,6 +13,7 @@
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -87,7 +88,7 @@ std::string written(Station_record &record) {
   const std::string path = folder / "station.loc";
   VV_File file(path.c_str(), true);
   file.use_legacy_tools_rules();
-  EXPECT_TRUE(file.set(record, false));
+  EXPECT_TRUE(test_support::write_document(file, record));
   return platform::os::read_file(path).value_or("");
 }
 
@@ -211,7 +212,7 @@ TEST(VV_File_legacy_tools, DateTimesAreWrittenWithTheirTextAndReadByEachBuildsRu
     const std::string path = folder / "stamp.rsp";
     VV_File file(path.c_str(), true);
     file.use_legacy_tools_rules();
-    ASSERT_TRUE(file.set(record, false));
+    ASSERT_TRUE(test_support::write_document(file, record));
     const std::string number =
         stamp == 2021001.0 ? "2021001." + std::string(30, '0') : "2021001.5" + std::string(29, '0');
     EXPECT_EQ(platform::os::read_file(path).value_or(""), "[stamp]\nwhen=" + number + " (2021-01-01)\n\n") << stamp;

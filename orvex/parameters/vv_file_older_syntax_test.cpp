@@ -12,6 +12,7 @@
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/versioned_parameters.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
@@ -104,7 +105,7 @@ std::string written(Older_record &record) {
   const std::string path = folder / "out.mgt";
   VV_File file(path.c_str(), true);
   file.set_line_rules(VV_Data_source::older_syntax_rules());
-  EXPECT_TRUE(file.set(record, false));
+  EXPECT_TRUE(test_support::write_document(file, record));
   return platform::os::read_file(path).value_or("");
 }
 

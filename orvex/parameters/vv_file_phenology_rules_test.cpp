@@ -9,6 +9,7 @@
 #include <string>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -136,7 +137,7 @@ TEST_F(VV_File_phenology_rules, AnAliasKeyReachesTheEntryOfItsActualKey) {
 
   const std::string written = (folder.path() / "written.prm").string();
   VV_File out(written.c_str());
-  ASSERT_TRUE(out.set(record, false));
+  ASSERT_TRUE(test_support::write_document(out, record));
   const std::optional<std::string> text = test_support::read_file(written);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("key=alias\n"), std::string::npos) << *text;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/testdata/damaged_input.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -32,7 +33,7 @@ const std::string child_file =
 void read_and_rewrite(const test_support::Temporary_folder &folder, const std::string &text, Soil_record &record) {
   const std::string path = folder.write("child.VD_soil", text);
   VV_File(path.c_str(), true).get(record);
-  VV_File((folder / "rewritten.VD_soil").c_str()).write_record(record, false);
+  test_support::write_record_as_is((folder / "rewritten.VD_soil").c_str(), record);
 }
 
 // The most links of the layer list that a reading and a writing in linear
@@ -79,7 +80,7 @@ void expect_read_and_written_back_or_refused(const test_support::Temporary_folde
     return;
   }
   const std::string rewritten = folder / "rewritten.VD_soil";
-  ASSERT_TRUE(VV_File(rewritten.c_str()).write_record(record, false));
+  ASSERT_TRUE(test_support::write_record_as_is(rewritten.c_str(), record));
   Soil_record reread;
   std::ostringstream reread_errors;
   VV_File again(rewritten.c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -48,7 +49,7 @@ TEST(VV_File_save, NothingPlantedBesideTheDocumentIsWrittenThroughOrStopsTheSave
     Soil_record record;
     ASSERT_TRUE(VV_File(path.c_str()).get(record));
     record.name = "new";
-    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), record));
     EXPECT_EQ(contents(victim), "MY FILE\n");
     EXPECT_TRUE(S_ISREG(status_of(path).st_mode));
     EXPECT_EQ(status_of(path).st_nlink, 1u);
@@ -67,27 +68,27 @@ TEST(VV_File_save, AFileChangedSinceItWasReadIsNotReplacedUnlessTheUserSaysSo) {
   ASSERT_TRUE(platform::os::replace_file(path, other));
 
   VV_File first(path.c_str());
-  EXPECT_FALSE(first.set(record, false));
+  EXPECT_FALSE(test_support::write_document(first, record));
   EXPECT_TRUE(first.changed_since_read());
   EXPECT_NE(first.failure().find("changed since it was read"), std::string::npos);
   EXPECT_EQ(contents(path), other);
 
   VV_File replacing(path.c_str());
   replacing.set_replace_changed_file(true);
-  ASSERT_TRUE(replacing.set(record, false));
+  ASSERT_TRUE(test_support::write_document(replacing, record));
   EXPECT_FALSE(replacing.changed_since_read());
   EXPECT_NE(contents(path).find("name=from this window\n"), std::string::npos);
 
   // After its own save the window's next save is no change of another's;
   // an edit in place (the same file, new bytes) is one.
   record.name = "again";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   std::string text = contents(path);
   text.replace(text.find("again"), 5, "AGAIN");
   ASSERT_TRUE(platform::os::write_file(path, text));
   record.name = "third";
   VV_File third(path.c_str());
-  EXPECT_FALSE(third.set(record, false));
+  EXPECT_FALSE(test_support::write_document(third, record));
   EXPECT_TRUE(third.changed_since_read());
   EXPECT_EQ(contents(path), text);
 }
@@ -118,7 +119,7 @@ TEST(VV_File_save, ValuesReadBackAsWrittenOrTheSaveIsRefusedBeforeAnythingIsWrit
     VV_File file(path.c_str());
     std::ostringstream errors;
     file.set_errors(errors);
-    EXPECT_EQ(file.set(record, false), !c.refused);
+    EXPECT_EQ(test_support::write_document(file, record), !c.refused);
     if (c.refused) {
       EXPECT_EQ(contents(path), before);
       EXPECT_NE(file.failure().find("name"), std::string::npos) << file.failure();
@@ -141,7 +142,7 @@ TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {
   record.set_preserve_unexpected_entries(true);
   ASSERT_TRUE(VV_File(path.c_str()).get(record));
   record.name = "Clay";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   const std::string saved = contents(path);
   for (const char *kept : {"; about this soil\r\n[soil]\r\n",
                            "name=Clay\r\n; my note\r\n# hash\r\nbare line\r\n\r\npH=", "key=1.50\r\n# the end\r\n"})
@@ -153,16 +154,16 @@ TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {
   // not added again.
   const std::string first = saved;
   record.name = "Sand";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   record.name = "Clay";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(contents(path), first);
 
   // Saved under a new name, the document takes its lines and line ends along.
   const std::string copy = folder / "copy.VD_soil";
   VV_File save_as(copy.c_str());
   save_as.keep_unexpected_entries_of(path);
-  ASSERT_TRUE(save_as.set(record, false));
+  ASSERT_TRUE(test_support::write_document(save_as, record));
   EXPECT_EQ(contents(copy), first);
 }
 

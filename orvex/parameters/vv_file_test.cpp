@@ -15,6 +15,7 @@
 #include "orvex/parameters/common_parameters.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -142,7 +143,7 @@ TEST(VV_File, GetFailsForMissingEmptyOrCommentOnlyFiles) {
   const std::string fifo = folder / "fifo.VD_soil";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(VV_File(fifo.c_str()).get(record));
-  EXPECT_FALSE(VV_File(fifo.c_str()).set(record, false));
+  EXPECT_FALSE(test_support::write_document(fifo.c_str(), record));
   EXPECT_FALSE(VV_File(nullptr).get(record));
   EXPECT_EQ(record.name, "unchanged");
 }
@@ -151,7 +152,7 @@ TEST(VV_File, WritesEveryEntryKindAsTheGoldenFile) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "every.VD_test";
   test_records::Every_kind_record record;
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   const std::string written = test_support::read_file(path).value_or("");
   const std::string golden = test_support::read_file(TESTDATA_DIR "/every_entry_kind.golden").value_or("(missing)");
   EXPECT_EQ(written, golden);
@@ -213,7 +214,7 @@ TEST(VV_File, InheritedFilesAreReadInPlaceAndTheFilesOwnLinesWin) {
   EXPECT_EQ(editor_view.pH, 7.0f);
   EXPECT_FALSE(editor_view.irrigated);
   const std::string saved = folder / "saved.VD_soil";
-  ASSERT_TRUE(VV_File(saved.c_str()).set(editor_view, false));
+  ASSERT_TRUE(test_support::write_document(saved.c_str(), editor_view));
   EXPECT_EQ(
       test_support::read_file(saved).value_or("").rfind("[inherit]\n0=middle.VD_soil\n1=base.VD_soil\n[soil]\n", 0),
       0u);
@@ -235,7 +236,7 @@ TEST(VV_File, TheInheritLinesKeepTheirNumbersWhenSaved) {
     own_only.set_resolve_inheritance(false);
     ASSERT_TRUE(own_only.get(record));
     const std::string saved = folder / "saved.VD_soil";
-    ASSERT_TRUE(VV_File(saved.c_str()).set(record, false));
+    ASSERT_TRUE(test_support::write_document(saved.c_str(), record));
     EXPECT_EQ(test_support::read_file(saved).value_or("").rfind(text, 0), 0u)
         << test_support::read_file(saved).value_or("");
   }
@@ -389,7 +390,7 @@ TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
   record.with_layers = false;
   record.set_preserve_unexpected_entries(true);
   record.name = "new";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(test_support::read_file(path).value_or(""),
             "[soil]\ndescription=\nname=new\npH=7.00000000\nnumber_layers=0\nforeign=keep me\n\n"
             "[version]\ncode=0\nprogram=" +
@@ -401,7 +402,7 @@ TEST(VV_File, RewritingPreservesWhatNoDeclarationExpects) {
   // Without preserving, what is not declared is gone.
   Soil_record plain;
   plain.with_layers = false;
-  ASSERT_TRUE(VV_File(path.c_str()).set(plain, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), plain));
   EXPECT_EQ(test_support::read_file(path).value_or("").find("other_program"), std::string::npos);
 }
 
@@ -443,7 +444,7 @@ TEST(VV_File, AnOptionalFileNameNotSelectedIsWrittenOnlyWhereTheFileHeldIt) {
     Optional_file_record record;
     record.set_preserve_unexpected_entries(true);
     record.name.set_string(c.name);
-    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), record));
     const std::string written = test_support::read_file(path).value_or("");
     const std::string line = "adjustment=" + std::string(c.name) + "\n";
     if (c.written) {
@@ -472,7 +473,7 @@ TEST(VV_File, WritingUnderANewNameKeepsTheUnexpectedEntriesOfTheDocumentRead) {
     record.set_preserve_unexpected_entries(true);
     VV_File file(target.c_str());
     file.keep_unexpected_entries_of(read_from);
-    ASSERT_TRUE(file.set(record, false));
+    ASSERT_TRUE(test_support::write_document(file, record));
     const std::string written = test_support::read_file(target).value_or("");
     EXPECT_NE(written.find("foreign=keep me\n"), std::string::npos) << written;
     EXPECT_NE(written.find("[mine]\nx=1\n"), std::string::npos) << written;
@@ -533,7 +534,7 @@ TEST(VV_File, ASaveThatChangesNothingOfTheDocumentReadWritesNothing) {
     Soil_record soil;
     ASSERT_TRUE(VV_File(path.c_str()).get(soil));
     c.between(soil, path);
-    ASSERT_TRUE(VV_File(path.c_str()).set(soil, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), soil));
     const std::string saved = test_support::read_file(path).value_or("");
     EXPECT_EQ(saved != text, c.written) << saved;
     if (!c.written) {
@@ -542,7 +543,7 @@ TEST(VV_File, ASaveThatChangesNothingOfTheDocumentReadWritesNothing) {
     // The document saved is the one the next save compares with.
     const std::string once = test_support::read_file(path).value_or("");
     const auto written_time = std::filesystem::last_write_time(path);
-    ASSERT_TRUE(VV_File(path.c_str()).set(soil, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), soil));
     EXPECT_EQ(test_support::read_file(path).value_or(""), once);
     EXPECT_EQ(std::filesystem::last_write_time(path), written_time);
   }
@@ -552,7 +553,7 @@ TEST(VV_File, ASaveThatChangesNothingOfTheDocumentReadWritesNothing) {
   Soil_record soil;
   ASSERT_TRUE(VV_File(path.c_str()).get(soil));
   const std::string other = folder.path() / "copy.VD_soil";
-  ASSERT_TRUE(VV_File(other.c_str()).set(soil, false));
+  ASSERT_TRUE(test_support::write_document(other.c_str(), soil));
   const std::string copy = test_support::read_file(other).value_or("");
   EXPECT_NE(copy.find("name=loam"), std::string::npos) << copy;
   EXPECT_NE(copy.find("pH="), std::string::npos) << copy;
@@ -602,7 +603,7 @@ TEST(VV_File, TheUndeclaredKeysOfANumberedRowGoWithTheRow) {
     ASSERT_TRUE(VV_File(path.c_str()).get(record));
     ASSERT_EQ(record.layers.count(), 3u);
     c.change(record.layers);
-    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), record));
     std::string written = test_support::read_file(path).value_or("");
     for (std::size_t row = 0; row < c.notes.size(); ++row)
       EXPECT_EQ(value_in_section(written, "layer:" + std::to_string(row + 1), "note"), c.notes[row]) << row + 1 << "\n"
@@ -614,7 +615,7 @@ TEST(VV_File, TheUndeclaredKeysOfANumberedRowGoWithTheRow) {
     }
     // The rows are followed from the file this save wrote.
     record.layers.delete_at(0);
-    ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), record));
     written = test_support::read_file(path).value_or("");
     for (std::size_t row = 1; row < c.notes.size(); ++row)
       EXPECT_EQ(value_in_section(written, "layer:" + std::to_string(row), "note"), c.notes[row]) << written;
@@ -638,7 +639,7 @@ TEST(VV_File, RowsWrittenIntoAFileTheyWereNotReadFromKeepItsKeysByNumber) {
   record.set_preserve_unexpected_entries(true);
   ASSERT_TRUE(VV_File(read_from.c_str()).get(record));
   record.layers.delete_at(0);
-  ASSERT_TRUE(VV_File(other.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(other.c_str(), record));
   const std::string written = test_support::read_file(other).value_or("");
   EXPECT_EQ(value_in_section(written, "layer:1", "note"), "x") << written;
   EXPECT_EQ(value_in_section(written, "layer:1", "thickness").substr(0, 1), "2") << written;
@@ -653,7 +654,7 @@ TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {
   record.set_preserve_unexpected_entries(true);
   VV_File file(path.c_str());
   ASSERT_TRUE(file.get(record));
-  ASSERT_TRUE(file.set(record, false));
+  ASSERT_TRUE(test_support::write_document(file, record));
   const std::string written = test_support::read_file(path).value_or("");
   EXPECT_EQ(written.rfind("[inherit]\n0=base.VD_soil\n[soil]\n", 0), 0u) << written;
   EXPECT_NE(written.find("name=child\n"), std::string::npos);
@@ -671,16 +672,16 @@ TEST(VV_File, ASaveOfTheBytesTheFileHoldsLeavesTheFileAsItIs) {
   Soil_record record;
   record.with_layers = false;
   record.name = "kept";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   const std::string first = test_support::read_file(path).value_or("");
   std::filesystem::create_hard_link(path, other_name);
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(test_support::read_file(path).value_or(""), first);
   EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
   EXPECT_TRUE(std::filesystem::equivalent(path, other_name));
   EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
   record.name = "changed";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_NE(test_support::read_file(path).value_or("").find("name=changed\n"), std::string::npos);
   EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
   EXPECT_EQ(test_support::read_file(other_name).value_or(""), first);
@@ -693,7 +694,8 @@ TEST(VV_File, AppendingWritesAfterTheExistingContent) {
   record.with_layers = false;
   record.set_preserve_unexpected_entries(true);  // appending never re-reads the file
   record.name = "appended";
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, true));
+  VV_File log(path.c_str());
+  ASSERT_TRUE(test_support::append_document(log, record));
   const std::string written = test_support::read_file(path).value_or("");
   EXPECT_EQ(written.rfind("[earlier]\nkept=1\n[soil]\ndescription=\nname=appended\n", 0), 0u) << written;
   EXPECT_EQ(written.find("kept=1", 11), std::string::npos);
@@ -731,7 +733,8 @@ TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
       {
         Soil_record record;
         record.name = "interrupted";
-        Crashing_file(path.c_str()).set(record, false);
+        Crashing_file crashing(path.c_str());
+        test_support::write_document(crashing, record);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(test_support::read_file(path).value_or(""), original);
@@ -748,7 +751,7 @@ TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
   {
     Soil_record saved;
     saved.name = "next";
-    ASSERT_TRUE(VV_File(path.c_str()).set(saved, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), saved));
     EXPECT_TRUE(working_files().empty());
     ASSERT_TRUE(platform::os::write_file(path, original));
   }
@@ -756,7 +759,7 @@ TEST(VV_File, AnInterruptedSaveLeavesTheOriginalIntact) {
   // A save given up before the replacement reports failure and cleans up.
   Soil_record record;
   Abandoning_file abandoning(path.c_str());
-  EXPECT_FALSE(abandoning.set(record, false));
+  EXPECT_FALSE(test_support::write_document(abandoning, record));
   EXPECT_EQ(test_support::read_file(path).value_or(""), original);
   EXPECT_FALSE(std::filesystem::exists(abandoning.seen_temporary));
 }
@@ -776,11 +779,12 @@ TEST(VV_File, SavingFailsWithoutAWritableFolderAndNamesItWithTheCause) {
   Soil_record record;
   for (const Case &c : cases) {
     if (c.cause == "Permission denied" && test_support::running_as_superuser()) continue;
-    EXPECT_FALSE(VV_File((c.folder + "/soil.VD_soil").c_str()).set(record, false)) << c.folder;
+    EXPECT_FALSE(test_support::write_document((c.folder + "/soil.VD_soil").c_str(), record)) << c.folder;
     EXPECT_EQ(platform::os::last_failure().text, "cannot write in the folder " + c.folder + ": " + c.cause);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
-  EXPECT_FALSE(VV_File(nullptr).set(record, false));
+  VV_File unnamed(nullptr);
+  EXPECT_FALSE(test_support::write_document(unnamed, record));
 }
 
 TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
@@ -789,7 +793,7 @@ TEST(VV_File, SavingFailsForAReadOnlyFileAndLeavesItUnchanged) {
   if (test_support::running_as_superuser()) GTEST_SKIP() << "running as root: file permissions do not stop writing";
   const std::string path = folder.write("read_only.VD_soil", "[soil]\nname=kept\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_FALSE(VV_File(path.c_str()).set(record, false));
+  EXPECT_FALSE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(test_support::read_file(path).value_or(""), "[soil]\nname=kept\n");
 }
 
@@ -801,7 +805,7 @@ TEST(VV_File, SavingKeepsTheAccessRightsOfTheReplacedFile) {
       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write;
   fs::permissions(path, rights, fs::perm_options::replace);
   Soil_record record;
-  ASSERT_TRUE(VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, rights);
 }
 
@@ -812,7 +816,7 @@ TEST(VV_File, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
   std::filesystem::create_symlink(target, link);
   Soil_record record;
   record.name = "through link";
-  ASSERT_TRUE(VV_File(link.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(link.c_str(), record));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_NE(test_support::read_file(target).value_or("").find("name=through link\n"), std::string::npos);
 }
@@ -839,7 +843,7 @@ TEST(VV_File, ANewOutputReplacesALinkAtItsPathAndTakesNoFileOfOtherCase) {
     for (const std::string &path : {link, folder / "200.sil"}) {
       VV_File file(path.c_str());
       file.set_new_output(c.new_output);
-      ASSERT_TRUE(file.set(record, false)) << path;
+      ASSERT_TRUE(test_support::write_document(file, record)) << path;
     }
     if (c.new_output) {
       EXPECT_FALSE(fs::is_symlink(link));

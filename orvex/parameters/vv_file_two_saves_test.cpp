@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -83,7 +84,7 @@ bool save(const std::string &path, char letter) {
   ORVEX::VV_File file(path.c_str());
   std::ostringstream waiting;  // a save that waits says so
   file.set_errors(waiting);
-  return file.set(record, false);
+  return test_support::write_document(file, record);
 }
 
 // A child process that saves the document once the test writes to `go`; its id.
@@ -179,7 +180,7 @@ TEST(VV_File_two_saves, ASecondSaveWaitsForTheFirstAndKeepsWhatItSaved) {
   if (first == 0) {
     Document_record record('A');
     Pausing_file file(path.c_str(), paused[1], resume[0]);
-    ::_exit(file.set(record, false) ? 0 : 1);
+    ::_exit(test_support::write_document(file, record) ? 0 : 1);
   }
   char signal = 0;
   ASSERT_EQ(::read(paused[0], &signal, 1), 1);
@@ -193,7 +194,7 @@ TEST(VV_File_two_saves, ASecondSaveWaitsForTheFirstAndKeepsWhatItSaved) {
     Document_record record('B');
     ORVEX::VV_File file(path.c_str());
     file.set_errors(errors);
-    ::_exit(file.set(record, false) ? 0 : 1);
+    ::_exit(test_support::write_document(file, record) ? 0 : 1);
   }
   const std::string waiting = "Waiting for " + path + ": another program is saving it\n";
   // Until the second save says it waits, or ends without waiting.
@@ -236,7 +237,7 @@ TEST(VV_File_two_saves, ASaveNeverWaitsOnItsOwnProgram) {
   Document_record record('B');
   ORVEX::VV_File file(path.c_str());
   file.set_errors(errors);
-  EXPECT_FALSE(file.set(record, false));
+  EXPECT_FALSE(test_support::write_document(file, record));
   EXPECT_EQ(errors.str(), "error: " + path + " is not saved: this program is already saving it.\n");
   EXPECT_EQ(read_text(path).find('B'), std::string::npos);
 }

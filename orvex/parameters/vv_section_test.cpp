@@ -10,6 +10,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/testdata/sample_records.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -78,7 +79,7 @@ std::string write_layers(const std::string &path, test_records::Soil_record &rec
   VV_File file(path.c_str());
   // The same record is written again after another one rewrote the file.
   file.set_replace_changed_file(true);
-  EXPECT_TRUE(file.set(record, false));
+  EXPECT_TRUE(test_support::write_document(file, record));
   return test_support::read_file(path).value_or("");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/tabular/common_tabular_file_format.h"
 #include "orvex/tabular/tabular_fuzz_support.h"
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string delimiter;
   format.detail_lines_layout.append_delimiter(delimiter);
   tabular_fuzz::read_all_lines(format, "station;date;rain\n\"A\";2020-01-02;3.5\nB,2020-01-03,missing\n");
-  ORVEX::VV_File(fuzz_support::scratch().write("written.tdf", "").c_str()).set(format, false);
+  test_support::write_document(fuzz_support::scratch().write("written.tdf", ""), format);
   return 0;
 }

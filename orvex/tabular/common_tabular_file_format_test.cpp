@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -52,7 +53,7 @@ bool has_key(const Lines &lines, const std::string &key) {
 
 std::string written(Format &format, test_support::Temporary_folder &folder, const char *name = "written.tdf") {
   const std::string path = folder / name;
-  EXPECT_TRUE(VV_File(path.c_str()).set(format, false));
+  EXPECT_TRUE(test_support::write_document(path.c_str(), format));
   return test_support::read_file(path).value_or("");
 }
 

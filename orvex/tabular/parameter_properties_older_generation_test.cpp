@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/tabular/parameter_properties.h"
 #include "orvex/tabular/tabular_column.h"
@@ -52,7 +53,7 @@ TEST(Parameter_properties_string, OlderGenerationKeysAndAnswers) {
   record.properties.name = "Tmax";
   record.properties.width = 8;
   record.properties.description_URL = "https://example.org/tmax";
-  ASSERT_TRUE(ORVEX::VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   EXPECT_EQ(keys_of(lines_of(path)),
             (std::vector<std::string>{"name", "name_short", "name_subsection", "width", "caption", "hint",
                                       "description_URL", "units", "units_caption"}));
@@ -95,7 +96,7 @@ TEST(Parameter_number_properties, OlderGenerationKeysAndDefaults) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "number.TDF";
   One_section_record<legacy::ORVEX::Parameter_number_properties> record;
-  ASSERT_TRUE(ORVEX::VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   const std::vector<std::string> lines = lines_of(path);
   EXPECT_EQ(keys_of(lines),
             (std::vector<std::string>{"min_warning", "max_warning", "min_error", "max_error", "precision", "radix"}));
@@ -121,7 +122,7 @@ TEST(Tabular_column, ReportFormatEditorKeys) {
   test_support::Temporary_folder folder;
   const std::string path = folder / "daily.TDF";
   Column_record record;
-  ASSERT_TRUE(ORVEX::VV_File(path.c_str()).set(record, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
   const std::vector<std::string> lines = lines_of(path);
   EXPECT_EQ(keys_of(lines),
             (std::vector<std::string>{
@@ -143,7 +144,7 @@ TEST(Tabular_column, ReportFormatEditorKeys) {
 
   Column_record without;
   without.column.without_label = true;
-  ASSERT_TRUE(ORVEX::VV_File(path.c_str()).set(without, false));
+  ASSERT_TRUE(test_support::write_document(path.c_str(), without));
   const std::vector<std::string> keys = keys_of(lines_of(path));
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "label"), 0);
 

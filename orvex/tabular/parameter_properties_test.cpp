@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/tabular/tabular_codes.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -75,7 +76,7 @@ TEST(Parameter_properties_string, UnitsCodeIsReadFromTheCaptionOnlyWhileItIs0) {
   Properties_record record;
   record.text.units_caption = "%";
   EXPECT_EQ(record.text.get_units_code(), 0x0003u);
-  VV_File(path.c_str()).set(record, false);
+  test_support::write_document(path.c_str(), record);
   const std::string written = test_support::read_file(path).value_or("");
   EXPECT_NE(written.find("\nunits=%\n"), std::string::npos) << written;
 

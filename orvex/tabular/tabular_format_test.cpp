@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -133,7 +134,7 @@ TEST(Tabular_format, WritesCurrentKeysOnlyAndReadsThemBack) {
     Tabular_format format;
     ASSERT_TRUE(VV_File(three_columns.c_str()).get(format));
     column(format, 2).start = 12;
-    ASSERT_TRUE(VV_File(path.c_str()).set(format, false));
+    ASSERT_TRUE(test_support::write_document(path.c_str(), format));
   }
   const std::string text = test_support::read_file(path).value_or("");
   const std::vector<std::string> format_lines = section_lines(text, "format");

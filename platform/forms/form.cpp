@@ -73,6 +73,11 @@ bool save_screenshot(const std::string &path, const std::function<bool(const std
     os::remove_file(*working);
     return false;
   }
+  // The same image taken again: the file keeps its time, inode and links.
+  if (os::same_contents(*working, path)) {
+    os::remove_file(*working);
+    return true;
+  }
   if (!os::put_in_place(*working, path)) {
     cause = os::last_failure().text;
     return false;

@@ -55,7 +55,8 @@ public:
   bool focus_next_control();
   // The PNG files below are written as a screenshot is: into a working file
   // made anew beside the name, then put in its place, so that a link at the
-  // name is replaced (what it names is left alone). An existing entry there
+  // name is replaced (what it names is left alone); a file that holds the
+  // same image already is left as it is. An existing entry there
   // that is no PNG image (a document, a FIFO, a folder) is never replaced:
   // false then, and false when the image cannot be written.
   // Renders the form as it would show (laid out at its size) to a PNG file.

@@ -447,7 +447,8 @@ const Wizard wizards[] = {
 bool write_as_the_wizard(const Wizard &wizard, const fs::path &file) {
   Convert_response_data_record record;
   wizard.fill(record, file.parent_path());
-  const std::optional<std::string> cause = VD_suite::write_response_record(record, file.string());
+  const std::optional<std::string> cause =
+      VD_suite::write_response_record(record, file.string(), platform::os::Run_inputs::none("a test's fixture"));
   EXPECT_FALSE(cause) << *cause;
   return !cause;
 }

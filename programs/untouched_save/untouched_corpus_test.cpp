@@ -22,6 +22,7 @@
 #include "Verdano/source/rotation_parameters.h"
 #include "Verdano/source/scenario.h"
 #include "Verdano/source/verdano_kestrane_parameters.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
@@ -69,7 +70,7 @@ void Brambolet_soil(const fs::path &file) {
   std::ostringstream errors;
   const Brambolet::Import_result result = Brambolet::import_ICASA_soils(
       (fs::path(SUITE_SOURCE_DIR) / "programs/Brambolet/engine/testdata/three_profiles.SOL").string(), folder.string(),
-      errors);
+      errors, ORVEX::Document_save::Waiting::with_line);
   EXPECT_GT(result.written, 0u) << errors.str();
   take(first_file(folder, ".SIL"), file);
 }
@@ -97,7 +98,7 @@ void Oskavell_scenario(const fs::path &file) { take(first_file(Oskavell_project(
 template <class Record>
 void written_with_defaults(const fs::path &file) {
   Record record;
-  ASSERT_TRUE(ORVEX::VV_File(file.string().c_str()).set(record, false)) << file;
+  ASSERT_TRUE(test_support::write_document(file.string().c_str(), record)) << file;
 }
 
 std::vector<Row> corpus_rows() {

@@ -15,6 +15,7 @@
 #include "orvex/application/suite_directory.h"
 #include "orvex/command/record_walk.h"
 #include "orvex/dbase/generic_data_record.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 #include "programs/untouched_save/editor_documents.h"
@@ -54,7 +55,7 @@ std::string model_soil(const fs::path &file, const fs::path &written) {
   soil.ref_inherited_values().clear();
   ORVEX::VV_File out(written.string().c_str());
   out.set_new_output(true);
-  EXPECT_TRUE(out.set(soil, false)) << written;
+  EXPECT_TRUE(test_support::write_document(out, soil)) << written;
   return read(written);
 }
 

@@ -34,6 +34,7 @@
 #include "Verdano/source/verdano_kestrane_parameters.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -695,7 +696,7 @@ TEST_F(Untouched_save, DeletingOrMovingASowingOrAnEventKeepsTheUndeclaredKeysWit
     ASSERT_EQ(record.irrigation_events.count(), 3u);
     change(record.irrigation_events);
     ORVEX::VV_File writer(file.string().c_str());
-    ASSERT_TRUE(writer.set(record, false));
+    ASSERT_TRUE(test_support::write_document(writer, record));
   };
   struct Case {
     const char *name;

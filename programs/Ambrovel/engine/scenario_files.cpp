@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "orvex/parameters/document_save.h"
 #include "platform/os/file_system.h"
 
 namespace Ambrovel {
@@ -50,9 +51,12 @@ std::string provide_geolocation_file(const std::string &scenario_folder, const s
   const fs::path weather(slashed(weather_file));
   const std::string path = (fs::path(scenario_folder) / weather.stem()).string() + ".VD_geolocation";
   if (platform::os::exists(path)) return path;
-  const bool written = platform::os::write_file(path,
-                                                "[geolocation]\nlatitude=0.0\nlongitude=0.0\nelevation=840.0  meter\n"
-                                                "screening_height=2.0 meter\n");
+  // A new document, through the door: whole or not at all, never through a
+  // link planted at its name.
+  ORVEX::Document_save door({weather_file}, ORVEX::Document_save::Waiting::never);
+  const bool written = door.put_text(path,
+                                     "[geolocation]\nlatitude=0.0\nlongitude=0.0\nelevation=840.0  meter\n"
+                                     "screening_height=2.0 meter\n");
   return written ? path : std::string();
 }
 

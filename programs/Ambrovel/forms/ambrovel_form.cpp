@@ -891,7 +891,7 @@ void TForm_Verdano_Ambrovel::button_view_outputClick() {
   explorer_settings.recent_context = output_folder;
   const ORVEX::OS::Directory_entry_name_concrete explorer_file(explorer, ORVEX::OS::entry_type_file);
   const ORVEX::OS_FS::Application_data_directory explorer_data(explorer_file);
-  ORVEX::OS_FS::save_settings(explorer_data, explorer_settings, "position");
+  ORVEX::OS_FS::save_settings(explorer_data, explorer_settings, "position", ORVEX::Document_save::Waiting::never);
   host_form->run_program(explorer, scenario->output_options.c_str(), {}, "\"" + output_folder + "\" ", true, false);
 }
 

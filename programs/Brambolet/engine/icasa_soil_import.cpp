@@ -93,7 +93,8 @@ void soil_of_profile(const ICASA::Soil_unit::Group &profile, Smart_soil_paramete
   }
 }
 
-Import_result import_ICASA_soils(const std::string &soil_file, const std::string &target_folder, std::ostream &errors) {
+Import_result import_ICASA_soils(const std::string &soil_file, const std::string &target_folder, std::ostream &errors,
+                                 ORVEX::Document_save::Waiting waiting) {
   Import_result result;
   ICASA::File file(platform::os::native_path(soil_file), "SOIL");
   if (!file.is_open()) {
@@ -143,6 +144,7 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
     errors << "error: " << soil_file << ": no soil file was written" << std::endl;
     return result;
   }
+  ORVEX::Document_save door(inputs, waiting);
   for (const Output &output : outputs) {
     Smart_soil_parameters soil;
     soil_of_profile(*output.profile, soil);
@@ -150,10 +152,12 @@ Import_result import_ICASA_soils(const std::string &soil_file, const std::string
     // An imported soil is a new file: a link at its path is replaced, not
     // written through, and a file of its name in other letter case stays.
     file_out.set_new_output(true);
-    if (file_out.set(soil, false))
+    if (door.save(file_out, soil))
       ++result.written;
     else
-      errors << "error: unable to write the soil file " << output.path << ": " << platform::os::last_failure().text
+      errors << "error: unable to write the soil file " << output.path << ": "
+             << (door.held_by_another_program() ? "another program is reading or saving it"
+                                                : platform::os::last_failure().text)
              << std::endl;
   }
   return result;

@@ -9,6 +9,7 @@
 
 #include "ICASA/soil_unit.h"
 #include "Verdano/source/soil_texture_hydraulics.h"
+#include "orvex/parameters/document_save.h"
 
 namespace Brambolet {
 
@@ -28,7 +29,9 @@ struct Import_result {
 // Reads the soil file and writes each profile's soil into the folder. A
 // profile ID that is not a plain file name is refused; a repeated one is
 // reported and written with "_2", "_3" ... after it. Problems name the file
-// on the error stream.
-Import_result import_ICASA_soils(const std::string &soil_file, const std::string &target_folder, std::ostream &errors);
+// on the error stream. A window's import never waits for another program's
+// lock on a soil file (that soil is then not written); a console run's waits.
+Import_result import_ICASA_soils(const std::string &soil_file, const std::string &target_folder, std::ostream &errors,
+                                 ORVEX::Document_save::Waiting waiting);
 
 }  // namespace Brambolet

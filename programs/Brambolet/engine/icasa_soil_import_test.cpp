@@ -13,6 +13,9 @@
 
 namespace {
 
+// The tests import as a console run does.
+constexpr ORVEX::Document_save::Waiting console = ORVEX::Document_save::Waiting::with_line;
+
 std::string fixture() {
   return *test_support::read_file(std::string(SUITE_SOURCE_DIR) +
                                   "/programs/Brambolet/engine/testdata/three_profiles.SOL");
@@ -39,7 +42,7 @@ protected:
 };
 
 TEST_P(import_ICASA_soils, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
-  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors, console);
   EXPECT_EQ(result.profiles, 3u);
   EXPECT_EQ(result.written, 3u);
   EXPECT_EQ(errors.str(), "");
@@ -71,7 +74,7 @@ TEST_P(import_ICASA_soils, ThreeProfilesInTwoUnitsGiveThreeSoilFiles) {
 }
 
 TEST_P(import_ICASA_soils, MissingValuesStayMissing) {
-  Brambolet::import_ICASA_soils(input, target, errors);
+  Brambolet::import_ICASA_soils(input, target, errors, console);
   Smart_soil_parameters soil, defaults;
   ASSERT_TRUE(brambolet_test::read_soil(target + "/IBWA000002.SIL", soil));
   EXPECT_EQ(soil.override_curve_number, defaults.override_curve_number);  // SLRO -99
@@ -96,7 +99,7 @@ TEST_P(import_ICASA_soils, AValueThatIsNoNumberNamesItsLineAndKeepsItsProfileOut
     text.replace(text.find(good), good.size(), bad);
   }
   const std::string damaged = folder.write("damaged.SOL", GetParam() ? with_CRLF(text) : text);
-  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(damaged, target, errors);
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(damaged, target, errors, console);
   EXPECT_EQ(result.profiles, 3u);
   EXPECT_EQ(result.written, 2u);
   EXPECT_EQ(files_in(target), (std::set<std::string>{"IBWA000001.SIL", "IBWA000003.SIL"}));
@@ -113,7 +116,7 @@ TEST_P(import_ICASA_soils, ASoilReplacesALinkAtItsPathAndLeavesAFileOfOtherCase)
   const std::string outside = folder.write("outside.SIL", "OUTSIDE\n");
   std::filesystem::create_symlink(outside, target + "/IBWA000001.SIL");
   const std::string other_case = folder.write("soils/ibwa000002.sil", "my notes\n");
-  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors, console);
   EXPECT_EQ(result.written, 3u) << errors.str();
   EXPECT_EQ(*test_support::read_file(outside), "OUTSIDE\n");
   EXPECT_FALSE(std::filesystem::is_symlink(target + "/IBWA000001.SIL"));
@@ -141,7 +144,7 @@ TEST(import_ICASA_soils, AFileAsDSSATWritesItKeepsItsIDsDescriptionsAndMeasuredV
       const std::string input = folder.write(
           "SOIL.SOL", (BOM ? std::string("\xEF\xBB\xBF") : std::string()) + (CRLF ? with_CRLF(text) : text));
       std::ostringstream errors;
-      const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+      const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors, console);
       EXPECT_EQ(result.written, 3u);
       EXPECT_EQ(errors.str(), "");
       EXPECT_EQ(files_in(target), (std::set<std::string>{"UFGA210001.SIL", "IBMZ910014.SIL", "IB00000003.SIL"}));
@@ -179,7 +182,7 @@ TEST(import_ICASA_soils, RepeatedAndUnsafeProfileIDsAreReportedAndNothingIsLost)
                                          "*SOIL:IB01 Second of the same ID\n@  SLB  SLLL  SDUL\n    20  0.1  0.3\n"
                                          "*SOIL:../IB02 Outside\n@  SLB  SLLL  SDUL\n    20  0.1  0.3\n");
   std::ostringstream errors;
-  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors, console);
   EXPECT_EQ(result.profiles, 3u);
   EXPECT_EQ(result.written, 2u);
   EXPECT_EQ(files_in(target), (std::set<std::string>{"IB01.SIL", "IB01_2.SIL"}));
@@ -202,7 +205,7 @@ TEST(import_ICASA_soils, UnreadableFilesAndFoldersAreNamedOnTheErrorStream) {
   };
   for (const Case &c : cases) {
     std::ostringstream errors;
-    Brambolet::import_ICASA_soils(c.input, c.target, errors);
+    Brambolet::import_ICASA_soils(c.input, c.target, errors, console);
     EXPECT_NE(errors.str().find(c.message), std::string::npos) << c.input << ": " << errors.str();
   }
   EXPECT_TRUE(files_in(target).empty());
@@ -220,7 +223,7 @@ TEST(import_ICASA_soils, ASoilFileNamedLikeTheInputIsRefusedAndNoneIsWritten) {
     const std::string input = test_support::plant_named_like(c, output, folder / "in.SOL", fixture());
     const auto before = test_support::folder_snapshot(folder.path());
     std::ostringstream errors;
-    const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors);
+    const Brambolet::Import_result result = Brambolet::import_ICASA_soils(input, target, errors, console);
     EXPECT_EQ(result.written, 0u) << c.what;
     EXPECT_EQ(errors.str(), "error: the soil file " + output +
                                 " is not written: " + test_support::same_file_refusal(input) +
@@ -231,7 +234,8 @@ TEST(import_ICASA_soils, ASoilFileNamedLikeTheInputIsRefusedAndNoneIsWritten) {
   test_support::Temporary_folder folder;
   const std::string target = folder.make_folder("dest");
   std::ostringstream errors;
-  EXPECT_EQ(Brambolet::import_ICASA_soils(folder.write("dest/three.SOL", fixture()), target, errors).written, 3u)
+  EXPECT_EQ(Brambolet::import_ICASA_soils(folder.write("dest/three.SOL", fixture()), target, errors, console).written,
+            3u)
       << errors.str();
 }
 

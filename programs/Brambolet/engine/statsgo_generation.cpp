@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Verdano/source/soil_database.h"
+#include "orvex/parameters/document_save.h"
 #include "platform/os/file_system.h"
 #include "programs/Brambolet/engine/vv_file_older.h"
 
@@ -238,7 +239,7 @@ void Soil_processor::show_progress(std::string_view MUID) {
   output << "Generating:" << MUID << std::string(22, ' ') << '\r' << std::flush;
 }
 
-bool Soil_processor::write_soil(const std::string &folder, const std::string &name,
+bool Soil_processor::write_soil(const std::string &folder, std::string_view MUID, const std::string &name,
                                 Smart_soil_parameters_with_STATSGO &soil) {
   if (!VD::is_plain_file_name(name)) {
     errors << "error: the map unit identifier does not name a plain file, no soil written: \"" << name << "\""
@@ -250,8 +251,17 @@ bool Soil_processor::write_soil(const std::string &folder, const std::string &na
   // A generated soil: a link at its path is replaced, not written through,
   // and a file of its name in other letter case stays as it is.
   file.set_new_output(true);
-  if (file.set(soil, false)) return true;
-  errors << "error: unable to write the soil file " << path << ": " << platform::os::last_failure().text << std::endl;
+  // The tables the soil was made from are never replaced by it.
+  const Database::State_tables &tables = state_tables(parse_MUID(MUID).state_index);
+  ORVEX::Document_save door(platform::os::Run_inputs{platform::os::native_path(tables.SPATIAL_folder + "/COMP.dbf"),
+                                                     platform::os::native_path(tables.SPATIAL_folder + "/LAYER.dbf")},
+                            ORVEX::Document_save::Waiting::never);
+  if (door.save(file, soil)) return true;
+  errors << "error: unable to write the soil file " << path << ": "
+         << (door.held_by_another_program() ? "another program is reading or saving it"
+             : !door.failure().empty()      ? door.failure()
+                                            : platform::os::last_failure().text)
+         << std::endl;
   return false;
 }
 
@@ -284,7 +294,7 @@ int Brambolet::convert_component(std::string_view MUID, uint8_t sequence) {
   Smart_soil_parameters soil;
   component->load_soil(extraction_split, soil);
   const std::string name = std::string(MUID) + (sequence < 10 ? "_0" : "_") + std::to_string(sequence);
-  if (write_soil(target_folder, name, soil)) ++written;
+  if (write_soil(target_folder, MUID, name, soil)) ++written;
   return 1;
 }
 
@@ -343,7 +353,7 @@ bool Map_unit_soil_generator::generate_map_unit(std::string_view MUID, Table_rec
     else
       errors << "error: the soil of " << MUID << " cannot be written into the table " << table->name() << ": "
              << table->refusal() << std::endl;
-  } else if (write_soil(target_folder, std::string(MUID), soil)) {
+  } else if (write_soil(target_folder, MUID, std::string(MUID), soil)) {
     ++written;
   }
   return true;

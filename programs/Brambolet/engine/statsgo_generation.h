@@ -91,10 +91,13 @@ protected:
   bool tables_readable(std::string_view MUID);
   // "Generating:" and the MUID, then a carriage return.
   void show_progress(std::string_view MUID);
-  // Writes the soil as <folder>/<name>.sil whole, or leaves an older file as
-  // it was; a name that is not a plain file name is refused. Problems go to
-  // the error stream.
-  bool write_soil(const std::string &folder, const std::string &name, Smart_soil_parameters_with_STATSGO &soil);
+  // Writes the soil of the map unit as <folder>/<name>.sil whole, or leaves
+  // an older file as it was; a name that is not a plain file name is
+  // refused, and so is a file that is one of the tables of the map unit's
+  // state. The window's generation never waits for another program's lock.
+  // Problems go to the error stream.
+  bool write_soil(const std::string &folder, std::string_view MUID, const std::string &name,
+                  Smart_soil_parameters_with_STATSGO &soil);
 
   std::ostream &output;
   std::ostream &errors;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "orvex/dbase/data_record_console.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_section.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -71,7 +72,7 @@ TEST(VV_file, AWrittenEntryWithoutAnnotationsEndsAtItsValue) {
   record.a = "x y";
   record.b = "2";
   legacy::ORVEX::VV_file file(path.c_str());
-  ASSERT_TRUE(file.set(record, false));
+  ASSERT_TRUE(test_support::write_document(file, record));
   const std::string text = *test_support::read_file(path);
   EXPECT_NE(text.find("[first]\na=x y\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[second]\nb=2\n"), std::string::npos) << text;

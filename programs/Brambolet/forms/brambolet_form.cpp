@@ -268,7 +268,8 @@ void TBrambolet_form::IBSNAT_import_button_onclick() {
                        form_caption, forms::Message_buttons::ok);
     return;
   }
-  import_ICASA_soils(chosen->front(), platform::os::native_path(destination_text), errors);
+  import_ICASA_soils(chosen->front(), platform::os::native_path(destination_text), errors,
+                     ORVEX::Document_save::Waiting::never);
 }
 
 std::vector<std::string> TBrambolet_form::explorer_command() const {

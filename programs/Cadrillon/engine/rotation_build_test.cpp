@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvex/application/vd_suite_directory.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -219,7 +220,7 @@ TEST(Rotation_build, SavedCopiesKeepEveryValueOfTheOriginalReadBackFromTheFile) 
   ASSERT_EQ(Cadrillon::build_rotation(rotation, {}, nullptr), 2);
   Cadrillon::sort_sowings(rotation);
   const std::string saved = (folder.path() / "saved.rot").string();
-  ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).set(rotation, false));
+  ASSERT_TRUE(test_support::write_document(saved.c_str(), rotation));
 
   Rotation_parameters again;
   ASSERT_TRUE(ORVEX::VV_File(saved.c_str()).get(again));

@@ -335,11 +335,16 @@ int Dremmick::run(const std::vector<std::string> &words, std::ostream &out, std:
   const ORVEX::VV_Section *geolocation_section = response.find_section("geolocation");
   bool geolocation_given = geolocation_section && geolocation_section->is_encountered();
   response.parse_command_line(argc, argv, geolocation_given, errors);
-  if (response.format_filename.empty())
+  // A file that names no format takes the one installed beside the program
+  // at each run; the installation's name is never written into it.
+  const bool installed_format = response.format_filename.empty();
+  if (installed_format)
     response.format_filename = folder_of(program_path) + "formats/" + Dremmick_format_convertor::default_format_name;
 
   ZEB::Convertor_arguments arguments;
   take_response(response, arguments);
+  // The response file is one of the run's inputs: no output replaces it.
+  arguments.response_file_name = response_file;
 
   int status = 1;
   {
@@ -351,6 +356,7 @@ int Dremmick::run(const std::vector<std::string> &words, std::ostream &out, std:
   // The record goes back to the response file: it names the database used.
   // Its geolocation section only when the file or the words gave one. A
   // failed run leaves the file as it was.
+  if (installed_format) response.format_filename.clear();
   response.expect_structure_to_write_back(geolocation_given);
   response.ref_inherit_list().delete_all_items();
   if (status == 0 && !file.write(response)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VD_suite/AgMIP/experiment.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/fuzz_support.h"
 
@@ -17,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   ORVEX::VV_File file(path.c_str(), true);
   file.set_line_rules(ORVEX::VV_Data_source::plain_rules());
   file.get(experiment);
-  ORVEX::VV_File((folder / "rewritten.Verdano_scenario").c_str()).write_record(experiment, false);
+  test_support::write_record_as_is((folder / "rewritten.Verdano_scenario").c_str(), experiment);
   return 0;
 }

@@ -165,7 +165,9 @@ std::optional<std::string> Export_run::export_format(Export_format format, const
     Convert_response_data_record record;
     build_format_record(record, format, choices);
     const std::string full = fs::absolute(response_file).string();
-    std::optional<std::string> cause = VD_suite::write_response_record(record, full);
+    // The database exported is never replaced by the response file.
+    std::optional<std::string> cause =
+        VD_suite::write_response_record(record, full, platform::os::Run_inputs{database_name(choices.database)});
     if (!cause && !platform::os::is_regular_file(full)) cause = "no regular file is there";
     if (cause) return "the response file " + full + " could not be written: " + *cause + "; the convertor was not run";
     argv = {convertor, full};

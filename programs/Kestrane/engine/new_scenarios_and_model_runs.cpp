@@ -1,21 +1,16 @@
 #include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 
-#include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <utility>
 
-#include "Verdano/source/scenario.h"
 #include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
-#include "orvex/parameters/item_walk.h"
-#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
-#include "orvex/parameters/vv_section.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Kestrane/engine/scenario_files.h"
@@ -26,47 +21,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The places ("section\nkey") of the file and folder names that the
-// model's own scenario record declares and this record does not
-// ("weather_database"): a scenario the scenario editor wrote holds them,
-// and this record keeps them as undeclared keys.
-const std::set<std::string> &names_only_the_model_declares() {
-  static const std::set<std::string> places = [] {
-    Verdano::Scenario model;
-    model.expect_structure(false);
-    Verdano_scenario own;
-    own.expect_structure(false);
-    std::set<std::string> only = ORVEX::file_name_entry_places(model);
-    for (const std::string &place : ORVEX::file_name_entry_places(own)) only.erase(place);
-    return only;
-  }();
-  return places;
-}
-
-// Declares in the record (its structure declared for writing) those names
-// of the scenario file, each with the file's text re-based from from_folder
-// to to_folder and bound to one of names: the save writes them in place of
-// the file's lines.
-void declare_names_only_the_model_declares(Verdano_scenario &record, const std::string &file,
-                                           const std::string &from_folder, const std::string &to_folder,
-                                           std::deque<ORVEX::OS::Directory_entry_name_concrete> &names) {
-  Verdano_scenario read;
-  if (!read_scenario(file, read)) return;
-  ORVEX::for_each_item(read.get_sections(), [&](ORVEX::Item *section_item) {
-    const auto *section = static_cast<const ORVEX::VV_Section *>(section_item);
-    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *item) {
-      const auto *entry = static_cast<const ORVEX::VV_abstract_entry *>(item);
-      std::string key, text;
-      entry->get_key(key);
-      if (entry->get_type() != ORVEX::VV_type::unexpected ||
-          !names_only_the_model_declares().contains(section->get_name() + '\n' + key) ||
-          !record.set_current_section(section->get_name()))
-        return;
-      entry->append_to_string(text);
-      text = ORVEX::rebased_name(text, from_folder, to_folder, {}, '\\');
-      record.expect_directory_entry_name(key, names.emplace_back(text, ORVEX::OS::entry_type_file), UINT16_MAX);
-    });
-  });
+// Writes the new scenario file: the scenario read from `source` (a scenario
+// or a version 3 simulation control file; none, or one that cannot be
+// read: the defaults), its relative names reaching from the file's folder
+// what they reach from the source's, with the source's other lines and line
+// ends. A link at the file's name is replaced, not written through; the
+// window's command never waits for another program's lock, and the source is
+// never replaced. Why not, in words that follow the file's name; empty when
+// written.
+std::string write_scenario_made_from(const std::string &source, const std::string &file) {
+  Verdano_scenario scenario;
+  std::deque<ORVEX::OS::Directory_entry_name_concrete> model_names;  // bound to the scenario's entries
+  ORVEX::VV_File writer(file.c_str());
+  if (!source.empty() && parameter_file_fault(source).empty()) {
+    scenario.set_preserve_unexpected_entries(true);
+    if (ORVEX::VV_File(source.c_str()).get(scenario)) {
+      std::error_code error;
+      const std::string from = fs::absolute(source, error).lexically_normal().parent_path().string();
+      const std::string to = fs::absolute(file, error).lexically_normal().parent_path().string();
+      ORVEX::rebase_file_names(scenario, from, to);
+      scenario.expect_structure(true);
+      declare_names_only_the_model_declares(scenario, source, from, to, model_names);
+      writer.keep_unexpected_entries_of(source);
+    }
+  }
+  // A new document, not the source saved back.
+  scenario.ref_state_as_read() = {};
+  writer.set_new_output(true);
+  ORVEX::Document_save door(platform::os::Run_inputs{source}, ORVEX::Document_save::Waiting::never);
+  if (door.save(writer, scenario)) return {};
+  return door.held_by_another_program() ? "is in use by another program"
+         : !door.failure().empty()      ? door.failure()
+                                        : "cannot be written: " + platform::os::last_failure().text;
 }
 
 }  // namespace
@@ -80,11 +66,6 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
                                ": the scenarios folder cannot be made: " + platform::os::last_failure().text);
     return outcome;
   }
-  const Private_working_folder working;
-  if (!working.path) {
-    outcome.failures.push_back("no private temporary folder can be made");
-    return outcome;
-  }
   for (const std::string &file : simulation_files) {
     const std::string problem = parameter_file_fault(file);
     if (!problem.empty()) {
@@ -96,16 +77,18 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
       outcome.failures.push_back(file + ": cannot be read as a simulation control file");
       continue;
     }
-    const std::string text = render_scenario(scenario, *working.path);
-    const std::string target = (fs::path(scenarios_folder) / (stem_of(file) + ".vdn")).string();
-    if (text.empty() || !platform::os::replace_file(target, text)) {
-      outcome.failures.push_back(target + ": cannot be written" +
-                                 (text.empty() ? std::string() : ": " + platform::os::last_failure().text));
+    const std::string target = imported_scenario_file(file, scenarios_folder);
+    if (const std::string why = write_scenario_made_from(file, target); !why.empty()) {
+      outcome.failures.push_back(target + ": " + why);
       continue;
     }
     outcome.written.push_back(target);
   }
   return outcome;
+}
+
+std::string imported_scenario_file(const std::string &simulation_file, const std::string &scenarios_folder) {
+  return (fs::path(scenarios_folder) / (stem_of(simulation_file) + ".vdn")).string();
 }
 
 New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::string &name,
@@ -130,31 +113,9 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
       outcome.refusal = Verdano::name_held_refusal(holder, stem);
       return outcome;
     }
-    Verdano_scenario scenario;
-    std::deque<ORVEX::OS::Directory_entry_name_concrete> model_names;  // bound to the scenario's entries
-    ORVEX::VV_File writer(file.c_str());
-    if (!copied_scenario.empty() && parameter_file_fault(copied_scenario).empty()) {
-      scenario.set_preserve_unexpected_entries(true);
-      if (ORVEX::VV_File(copied_scenario.c_str()).get(scenario)) {
-        // A copy: its relative names reach from the scenarios folder what
-        // they reach from the copied scenario's, and it keeps that
-        // scenario's other lines and line ends.
-        std::error_code error;
-        const std::string from = fs::absolute(copied_scenario, error).lexically_normal().parent_path().string();
-        const std::string to = fs::absolute(scenarios_folder, error).lexically_normal().string();
-        ORVEX::rebase_file_names(scenario, from, to);
-        scenario.expect_structure(true);
-        declare_names_only_the_model_declares(scenario, copied_scenario, from, to, model_names);
-        writer.keep_unexpected_entries_of(copied_scenario);
-      }
-    }
-    // A new file: a link at its name is replaced, not written through.
-    writer.set_new_output(true);
-    writer.set_lock_without_waiting(true);
-    if (!writer.set(scenario, false)) {
-      const std::string why = writer.held_by_another_program() ? "is in use by another program"
-                              : !writer.failure().empty()      ? writer.failure()
-                                                          : "cannot be written: " + platform::os::last_failure().text;
+    // A copy keeps the copied scenario's other lines and line ends, and
+    // its relative names reach what they reached.
+    if (const std::string why = write_scenario_made_from(copied_scenario, file); !why.empty()) {
       outcome.refusal = "The scenario " + file + " " + why + ".";
       return outcome;
     }

@@ -24,6 +24,8 @@ struct Import_outcome {
 // read or is no parameter file is named and skipped.
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
                                             const std::string &scenarios_folder);
+// The scenario file the import of a version 3 file writes.
+std::string imported_scenario_file(const std::string &simulation_file, const std::string &scenarios_folder);
 
 // "<- New": the scenario "<name>.vdn" (".vdn" added when the name lacks
 // it) in the scenarios folder, written with the values of the scenario file

@@ -1,11 +1,21 @@
 #include "programs/Kestrane/engine/scenario_files.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 
+#include "Verdano/source/scenario.h"
 #include "Verdano/source/scenario_forms.h"
+#include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/document_save.h"
+#include "orvex/parameters/file_name_entries.h"
+#include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "orvex/parameters/vv_section.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 
@@ -49,10 +59,57 @@ bool read_scenario(const std::string &file, Verdano_scenario &record) {
   return reader.get(record);
 }
 
+namespace {
+
+// The places ("section\nkey") of the file and folder names that the
+// model's own scenario record declares and this record does not
+// ("weather_database"): a scenario the scenario editor wrote holds them,
+// and this record keeps them as undeclared keys.
+const std::set<std::string> &names_only_the_model_declares() {
+  static const std::set<std::string> places = [] {
+    Verdano::Scenario model;
+    model.expect_structure(false);
+    Verdano_scenario own;
+    own.expect_structure(false);
+    std::set<std::string> only = ORVEX::file_name_entry_places(model);
+    for (const std::string &place : ORVEX::file_name_entry_places(own)) only.erase(place);
+    return only;
+  }();
+  return places;
+}
+
+}  // namespace
+
+void declare_names_only_the_model_declares(Verdano_scenario &record, const std::string &file,
+                                           const std::string &from_folder, const std::string &to_folder,
+                                           std::deque<ORVEX::OS::Directory_entry_name_concrete> &names) {
+  Verdano_scenario read;
+  if (!read_scenario(file, read)) return;
+  ORVEX::for_each_item(read.get_sections(), [&](ORVEX::Item *section_item) {
+    const auto *section = static_cast<const ORVEX::VV_Section *>(section_item);
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *item) {
+      const auto *entry = static_cast<const ORVEX::VV_abstract_entry *>(item);
+      std::string key, text;
+      entry->get_key(key);
+      if (entry->get_type() != ORVEX::VV_type::unexpected ||
+          !names_only_the_model_declares().contains(section->get_name() + '\n' + key) ||
+          !record.set_current_section(section->get_name()))
+        return;
+      entry->append_to_string(text);
+      text = ORVEX::rebased_name(text, from_folder, to_folder, {}, '\\');
+      record.expect_directory_entry_name(key, names.emplace_back(text, ORVEX::OS::entry_type_file), UINT16_MAX);
+    });
+  });
+}
+
 std::string render_scenario(Verdano_scenario &record, const std::string &working_folder) {
   const std::string file = (fs::path(working_folder) / "rendered.vdn").string();
   ORVEX::VV_File writer(file.c_str(), true);
-  if (!writer.set(record, false)) return {};
+  // A window's command: the private folder's file is locked by no other program.
+  ORVEX::Document_save door(
+      platform::os::Run_inputs::none("a rendering in the program's private working folder, read back and removed"),
+      ORVEX::Document_save::Waiting::never);
+  if (!door.save(writer, record)) return {};
   std::optional<std::string> text = platform::os::read_file(file);
   platform::os::remove_file(file);
   return text ? *text : std::string();

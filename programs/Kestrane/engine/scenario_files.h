@@ -3,12 +3,14 @@
 // scenario record to its file text, splitting that text into sections, and
 // the folder and file listings the scenario commands work on.
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/OS/directory_entry_name.h"
 
 namespace Kestrane {
 
@@ -34,6 +36,14 @@ bool read_scenario(const std::string &file, Verdano_scenario &record);
 // The text the record writes: its sections with their values, in the order
 // of its section list. Empty when it could not be rendered.
 std::string render_scenario(Verdano_scenario &record, const std::string &working_folder);
+// Declares in the record (its structure declared for writing) the file and
+// folder names of the scenario file that only the model's own scenario
+// record declares ("weather_database"), each with the file's text re-based
+// from from_folder to to_folder and bound to one of names: the save writes
+// them in place of the file's lines.
+void declare_names_only_the_model_declares(Verdano_scenario &record, const std::string &file,
+                                           const std::string &from_folder, const std::string &to_folder,
+                                           std::deque<ORVEX::OS::Directory_entry_name_concrete> &names);
 
 // The files of a folder whose extension (without dot) matches, letter case
 // ignored; full names, sorted. Empty for a missing folder.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <optional>
 
 #include "Verdano/source/project_directory.h"
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -101,7 +103,8 @@ public:
         progress(progress),
         outcome(outcome),
         working(working),
-        generated_folder(full_path(request.generated_folder)) {}
+        generated_folder(full_path(request.generated_folder)),
+        inputs{request.template_scenario} {}
 
   void run();
 
@@ -112,13 +115,24 @@ private:
     if (progress.written) progress.written(name, outcome.written);
     return (fs::path(request.generated_folder) / name).string();
   }
-  bool write(Verdano_scenario &scenario, const std::string &file) {
+  // Writes the scenario, made from lines_of (none: from the defaults), whose
+  // comment lines, lines without "=" and line ends it takes.
+  bool write(Verdano_scenario &scenario, const std::string &file, const std::string &lines_of) {
     ORVEX::VV_File writer(file.c_str());
     // A generated scenario: a link at its name is replaced, not written
-    // through, and a file of its name in other letter case stays.
+    // through, and a file of its name in other letter case stays. It never
+    // replaces a file the generation reads (the template it was read from
+    // included: it is a new document, not the template saved back), and the
+    // window's command never waits for another program's lock.
     writer.set_new_output(true);
-    if (writer.set(scenario, false)) return true;
-    outcome.problems.push_back(file + ": cannot be written (" + platform::os::last_failure().text + ")");
+    if (!lines_of.empty()) writer.keep_unexpected_entries_of(lines_of);
+    scenario.ref_state_as_read() = {};
+    ORVEX::Document_save door(inputs, ORVEX::Document_save::Waiting::never);
+    if (door.save(writer, scenario)) return true;
+    const std::string why = door.held_by_another_program() ? std::string("another program is reading or saving it")
+                            : door.failure().empty()       ? platform::os::last_failure().text
+                                                           : door.failure();
+    outcome.problems.push_back(file + ": cannot be written (" + why + ")");
     return false;
   }
   void apply_initialization_sets(const std::string &base, std::vector<std::string> sets);
@@ -142,6 +156,9 @@ private:
   Generation_outcome &outcome;
   const std::string &working;
   const std::string generated_folder;  // full
+  // The files the generation reads: the template, the element files, the
+  // initialization files.
+  platform::os::Run_inputs inputs;
   std::uint32_t intermediate_count = 0;
 };
 
@@ -178,11 +195,11 @@ void Generator::apply_initialization_sets(const std::string &base, std::vector<s
     if (!sets.empty()) {
       const std::string intermediate =
           (fs::path(working) / ("level_" + std::to_string(++intermediate_count) + ".vdn")).string();
-      if (write(scenario, intermediate)) apply_initialization_sets(intermediate, sets);
+      if (write(scenario, intermediate, base)) apply_initialization_sets(intermediate, sets);
       platform::os::remove_file(intermediate);
     } else {
       if (progress.described) progress.described(scenario.description);
-      write(scenario, next_scenario());
+      write(scenario, next_scenario(), base);
     }
   }
 }
@@ -202,13 +219,21 @@ void Generator::run() {
     elements[element] = list_files((fs::path(request.database_folder) / element_folders[element].folder).string(),
                                    element_folders[element].extension);
     if (elements[element].empty()) elements[element].push_back(element_of(template_record, Element(element)));
+    for (const std::string &file : elements[element]) inputs.add(file);
   }
   const std::vector<std::string> sets = list_folders((fs::path(request.database_folder) / "initialization").string());
+  for (const std::string &set : sets)
+    for (const std::string &initialization : list_files(set, "VD_init")) inputs.add(initialization);
   const std::string template_stem = request.template_scenario.empty() ? "default" : stem_of(request.template_scenario);
   const std::string template_folder = folder_of(request.template_scenario);
+  // The scenarios take the template's own lines and line ends.
+  const std::string lines_of = template_usable ? request.template_scenario : std::string();
   std::array<std::size_t, element_count> at{};
   while (true) {
     Verdano_scenario scenario;
+    std::deque<ORVEX::OS::Directory_entry_name_concrete> model_names;  // bound to the scenario's entries
+    // The template's keys no entry declares go along.
+    scenario.set_preserve_unexpected_entries(template_usable);
     if (template_usable) ORVEX::VV_File(request.template_scenario.c_str()).get(scenario);
     std::string description = scenario.description;
     std::string name = template_stem;
@@ -223,13 +248,18 @@ void Generator::run() {
     scenario.description = description + " ";
     // The template's relative names, and those of its files taken for an
     // element, reach the same files from the generated scenarios' folder.
-    if (template_usable) ORVEX::rebase_file_names(scenario, template_folder, generated_folder);
+    if (template_usable) {
+      ORVEX::rebase_file_names(scenario, template_folder, generated_folder);
+      scenario.expect_structure(true);
+      declare_names_only_the_model_declares(scenario, request.template_scenario, template_folder, generated_folder,
+                                            model_names);
+    }
     if (!sets.empty()) {
       const std::string base = (fs::path(working) / (name + ".vdn")).string();
-      if (write(scenario, base)) apply_initialization_sets(base, sets);
+      if (write(scenario, base, lines_of)) apply_initialization_sets(base, sets);
       platform::os::remove_file(base);
     } else {
-      write(scenario, next_scenario());
+      write(scenario, next_scenario(), lines_of);
     }
     // The next combination: water table innermost, soil outermost.
     std::size_t element = element_count;

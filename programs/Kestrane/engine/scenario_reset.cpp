@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
@@ -65,11 +66,12 @@ std::vector<Section_value> selected_values(Verdano_scenario &record, std::uint32
   return values;
 }
 
-// The active scenario's values that a reset gives its targets, and the
-// folder its relative names are relative to.
+// The active scenario's values that a reset gives its targets, the folder
+// its relative names are relative to, and the active scenario itself.
 struct Reset_values {
   std::vector<Section_value> declared, undeclared;
   std::string folder;
+  std::string file;
 };
 
 // Why the scenario file cannot be read, or empty; the record then holds it
@@ -87,6 +89,7 @@ std::optional<Reset_values> reset_values(const std::string &active_scenario, std
   if (!problem.empty()) return std::nullopt;
   Reset_values values;
   values.folder = std::filesystem::path(active_scenario).parent_path().string();
+  values.file = active_scenario;
   values.undeclared = selected_values(source, groups, false);
   // The declared entries as a save writes them.
   source.delete_structure();
@@ -134,11 +137,12 @@ std::string reset_target(const std::string &target, const Reset_values &values) 
     if (!record.set_current_section(value.section)) continue;
     record.expect_string(value.key, undeclared_texts.emplace_back(value.text), UINT16_MAX);
   }
-  // A window's command: the writer's lock is never waited for.
-  document.set_lock_without_waiting(true);
-  if (document.set(record, false)) return {};
-  if (document.held_by_another_program()) return "is in use by another program (it is reading or saving it)";
-  if (!document.failure().empty()) return document.failure();
+  // A window's command: the writer's lock is never waited for. The active
+  // scenario is replaced only as a target read and saved back.
+  ORVEX::Document_save door(platform::os::Run_inputs{values.file}, ORVEX::Document_save::Waiting::never);
+  if (door.save(document, record)) return {};
+  if (door.held_by_another_program()) return "is in use by another program (it is reading or saving it)";
+  if (!door.failure().empty()) return door.failure();
   return "cannot be written (" + platform::os::last_failure().text + ")";
 }
 

@@ -7,6 +7,7 @@
 #include "orvex/command/argument_vector.h"
 #include "orvex/command/command_options_data_source.h"
 #include "orvex/command/text_helpers.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/file_system.h"
 #include "programs/Mollrane/engine/arguments_collator.h"
@@ -109,9 +110,16 @@ std::int32_t Collate_engine::collate_database_name(const std::string &name) {
   if (format.columns.count() == 0) return collated;
   format.delete_structure();
   format.expect_structure(true);
-  if (!ORVEX::VV_File(format_file.string().c_str()).write_record(format, false)) {
+  // A console run: it waits for another program's lock, saying so.
+  ORVEX::VV_File format_writer(format_file.string().c_str());
+  ORVEX::Document_save door(
+      platform::os::Run_inputs::none("the format description is made from the databases' own variable definitions, "
+                                     "and written only where no file of its name exists"),
+      ORVEX::Document_save::Waiting::with_line);
+  format_writer.set_errors(errors);
+  if (!door.write_record(format_writer, format)) {
     errors << "error: cannot write the format description " << format_file.string() << ": "
-           << platform::os::last_failure().text << std::endl;
+           << (door.failure().empty() ? platform::os::last_failure().text : door.failure()) << std::endl;
     failed = true;
   }
   return collated;

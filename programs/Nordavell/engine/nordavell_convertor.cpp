@@ -18,6 +18,7 @@
 #include "orvex/application/simulation_paths_legacy_tools.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/container/text_list.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
@@ -431,7 +432,10 @@ bool Nordavell_format_convertor::export_location_parameters(const std::string &s
   written.elevation = row.ELEV;
   written.database.set(database.string());
   location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
-  if (!file.set(location, false)) {
+  // A console run: it waits for another program's lock, saying so. The
+  // database exported is never replaced by its location file.
+  ::ORVEX::Document_save door(platform::os::Run_inputs{database.string()}, ::ORVEX::Document_save::Waiting::with_line);
+  if (!door.save(file, location)) {
     failure = "error: " + location_file + ": the location file cannot be written: " + platform::os::last_failure().text;
     return false;
   }

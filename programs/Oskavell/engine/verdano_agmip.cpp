@@ -13,6 +13,7 @@
 #include "common/weather/common_weather_creators.h"
 #include "convert/stations/station_key.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
@@ -336,7 +337,8 @@ bool Soil::commit() {
   const std::string file = (folder / (*name + ".VD_soil")).string();
   ORVEX::VV_File writer(file.c_str());
   writer.set_new_output(true);
-  if (!writer.set(parameters, false)) report.error("cannot write the soil file " + file + ": " + failure_text());
+  ORVEX::Document_save door(context.inputs, ORVEX::Document_save::Waiting::with_line);
+  if (!door.save(writer, parameters)) report.error("cannot write the soil file " + file + ": " + failure_text());
   return true;
 }
 
@@ -674,7 +676,8 @@ void Management::write_into(const std::filesystem::path &into) {
   folder = into;
   translation.set_folder(folder.string());
   std::string failure;
-  if (!translation.write(failure)) context.report.error(failure + ": " + failure_text());
+  ORVEX::Document_save door(context.inputs, ORVEX::Document_save::Waiting::with_line);
+  if (!translation.write(door, failure)) context.report.error(failure + ": " + failure_text());
 }
 
 std::unique_ptr<ORVEX::JSON::Object> Map::Experiments::provide_element() {
@@ -735,7 +738,8 @@ bool Experiment::commit() {
     if (const std::optional<std::filesystem::path> into = management_folder()) own_management->write_into(*into);
   Experiment_translation translation;
   std::string failure;
-  if (!translation.write(*this, folder->c_str(), failure)) context.report.error(failure + ": " + failure_text());
+  ORVEX::Document_save door(context.inputs, ORVEX::Document_save::Waiting::with_line);
+  if (!translation.write(door, *this, folder->c_str(), failure)) context.report.error(failure + ": " + failure_text());
   return true;
 }
 

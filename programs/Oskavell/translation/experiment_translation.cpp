@@ -68,13 +68,13 @@ void Experiment_translation::fill(const AgMIP::Experiment &experiment) {
   s.stop_date = range.latest.get_date32();
 }
 
-bool Experiment_translation::write(const AgMIP::Experiment &experiment, const std::string &scenario_folder,
-                                   std::string &failure) {
+bool Experiment_translation::write(ORVEX::Document_save &door, const AgMIP::Experiment &experiment,
+                                   const std::string &scenario_folder, std::string &failure) {
   fill(experiment);
   const std::string path = joined(scenario_folder, ".Verdano_scenario");
   ORVEX::VV_File file(path.c_str());
   file.set_new_output(true);
-  if (!file.set(scenario, false)) {
+  if (!door.save(file, scenario)) {
     failure = platform::os::failure_message("write the scenario file", path);
     return false;
   }

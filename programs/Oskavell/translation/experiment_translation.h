@@ -8,6 +8,7 @@
 
 #include "VD_suite/AgMIP/experiment.h"
 #include "Verdano/source/verdano_scenario.h"
+#include "orvex/parameters/document_save.h"
 
 namespace Verdano_AgMIP {
 
@@ -20,9 +21,10 @@ public:
   // has found plain).
   void fill(const AgMIP::Experiment &experiment);
   // fill, then writes ".Verdano_scenario" in the scenario folder; the file
-  // replaces one of its name only once complete. False when it cannot be
-  // written; failure then tells the file and why.
-  bool write(const AgMIP::Experiment &experiment, const std::string &scenario_folder, std::string &failure);
+  // replaces one of its name only once complete, through the run's door.
+  // False when it cannot be written; failure then tells the file and why.
+  bool write(ORVEX::Document_save &door, const AgMIP::Experiment &experiment, const std::string &scenario_folder,
+             std::string &failure);
 
   Verdano_scenario scenario;
 };

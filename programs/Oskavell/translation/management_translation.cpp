@@ -266,7 +266,7 @@ bool Management_translation::translate_event(const Event &event) {
   return true;
 }
 
-bool Management_translation::write(std::string &failure) {
+bool Management_translation::write(ORVEX::Document_save &door, std::string &failure) {
   std::string target = folder;
   if (!target.empty() && target.back() != '/') target += '/';
   target += management_file_name(position);
@@ -281,7 +281,7 @@ bool Management_translation::write(std::string &failure) {
   }
   ORVEX::VV_File file(target.c_str());
   file.set_new_output(true);
-  if (!file.set(management, false)) {
+  if (!door.save(file, management)) {
     failure = platform::os::failure_message("write the management file", target);
     return false;
   }

@@ -11,6 +11,7 @@
 #include "VD_suite/AgMIP/ace_records.h"
 #include "Verdano/source/management_parameters.h"
 #include "Verdano/source/rotation_parameters.h"
+#include "orvex/parameters/document_save.h"
 
 namespace Verdano_AgMIP {
 
@@ -31,10 +32,11 @@ public:
   // Adds the translation of a completed event; true (the event need not be
   // kept). An event of another kind makes nothing.
   bool translate_event(const AgMIP::Management::Events::Event &event);
-  // Makes the folder with its ancestors and writes the management file,
-  // which replaces a file of its name only once complete. False when it
-  // cannot be written; failure then tells the file and why.
-  bool write(std::string &failure);
+  // Makes the folder with its ancestors and writes the management file
+  // through the run's door, which replaces a file of its name only once
+  // complete. False when it cannot be written; failure then tells the file
+  // and why.
+  bool write(ORVEX::Document_save &door, std::string &failure);
   // The path of the file written (empty before write).
   const std::string &written_file() const { return file_written; }
   void set_folder(std::string new_folder) { folder = std::move(new_folder); }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -73,6 +74,7 @@ protected:
   std::ostringstream messages;
   Verdano_AgMIP::Management_translation translation{(folder.path() / "Management").string(), 1, messages};
   std::string failure;
+  ORVEX::Document_save door = test_support::fixture_door();
 };
 
 TEST_F(Management_translation, FertilizersTakeTheirSourceMethodAndAmounts) {
@@ -182,7 +184,7 @@ TEST_F(Management_translation, EveryKindOfEventGetsItsOperationAndTiming) {
   EXPECT_STREQ(sowing->sowing_operation().management.c_str(), "..\\Management\\fixed.mgt");
 
   // Every event written is on its ACE date; configparser reads the file.
-  ASSERT_TRUE(translation.write(failure));
+  ASSERT_TRUE(translation.write(door, failure));
   const std::filesystem::path written = translation.written_file();
   EXPECT_EQ(written.filename(), "fixed.mgt");
   const std::string text = read_text(written);
@@ -214,7 +216,7 @@ TEST_F(Management_translation, EveryKindOfEventGetsItsOperationAndTiming) {
   ASSERT_TRUE(ORVEX::VV_File(written.string().c_str()).get(reread));
   EXPECT_EQ(reread.harvest_events.count(), 1u);
   const std::filesystem::path again = folder.path() / "again.mgt";
-  ASSERT_TRUE(ORVEX::VV_File(again.string().c_str()).set(reread, false));
+  ASSERT_TRUE(test_support::write_document(again.string().c_str(), reread));
   EXPECT_EQ(read_text(again), text);
 }
 
@@ -224,8 +226,8 @@ TEST_F(Management_translation, ASecondRegimenDoesNotReplaceTheFirst) {
   Ace_event &irrigation = *irrigation_made;
   irrigation.irrigation.irval = 10;
   translation.translate_event(irrigation);
-  ASSERT_TRUE(translation.write(failure));
-  ASSERT_TRUE(second.write(failure));
+  ASSERT_TRUE(translation.write(door, failure));
+  ASSERT_TRUE(second.write(door, failure));
   EXPECT_EQ(std::filesystem::path(translation.written_file()).filename(), "fixed.mgt");
   EXPECT_EQ(std::filesystem::path(second.written_file()).filename(), "fixed_2.mgt");
   EXPECT_EQ(configparser_value(folder.path() / "Management" / "fixed.mgt", "management", "irrigation:count"), "1");
@@ -235,7 +237,7 @@ TEST_F(Management_translation, ASecondRegimenDoesNotReplaceTheFirst) {
 TEST_F(Management_translation, AFolderThatCannotBeMadeIsNamed) {
   // A file stands where the folder should be.
   std::ofstream(folder.path() / "Management") << "in the way";
-  EXPECT_FALSE(translation.write(failure));
+  EXPECT_FALSE(translation.write(door, failure));
   EXPECT_NE(failure.find("Management/fixed.mgt"), std::string::npos) << failure;
   EXPECT_EQ(read_text(folder.path() / "Management"), "in the way");
 }
@@ -243,7 +245,7 @@ TEST_F(Management_translation, AFolderThatCannotBeMadeIsNamed) {
 TEST_F(Management_translation, AFileThatCannotBeWrittenIsNamedWithItsCause) {
   const std::string target = (folder.path() / "Management/fixed.mgt").string();
   std::filesystem::create_directories(target);
-  EXPECT_FALSE(translation.write(failure));
+  EXPECT_FALSE(translation.write(door, failure));
   EXPECT_EQ(failure, "cannot write the management file " + target + ": Is a directory");
 }
 
@@ -261,7 +263,7 @@ protected:
     std::filesystem::create_directories(folder.path() / name);
     Verdano_AgMIP::Experiment_translation translation;
     std::string failure;
-    EXPECT_TRUE(translation.write(experiment, (folder.path() / name).string(), failure)) << failure;
+    EXPECT_TRUE(translation.write(door, experiment, (folder.path() / name).string(), failure)) << failure;
   }
   std::string scenario_value(const std::string &name, const std::string &section, const std::string &key) {
     return configparser_value(folder.path() / name / ".Verdano_scenario", section, key, true);
@@ -269,13 +271,14 @@ protected:
 
   test_support::Temporary_folder folder;
   AgMIP::Map map;
+  ORVEX::Document_save door = test_support::fixture_door();
 };
 
 TEST_F(Experiment_translation, AScenarioThatCannotBeWrittenIsNamedWithItsCause) {
   const std::string path = (folder.path() / "gone/.Verdano_scenario").string();
   Verdano_AgMIP::Experiment_translation translation;
   std::string failure;
-  EXPECT_FALSE(translation.write(AgMIP::Experiment(map), (folder.path() / "gone").string(), failure));
+  EXPECT_FALSE(translation.write(door, AgMIP::Experiment(map), (folder.path() / "gone").string(), failure));
   EXPECT_EQ(failure, "cannot write the scenario file " + path + ": cannot write in the folder " +
                          (folder.path() / "gone").string() + ": No such file or directory");
 }

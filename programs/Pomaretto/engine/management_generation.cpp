@@ -12,6 +12,7 @@
 #include "Verdano/source/management_parameters_4_9.h"
 #include "Verdano/source/older_scenario_directory.h"
 #include "orvex/OS/smart_file_name.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "platform/os/run_inputs.h"
@@ -211,8 +212,14 @@ std::optional<std::string> generate_management_file(const std::string &folder, c
   std::optional<std::string> refused = inputs.refusal(output);
   if (!refused && platform::os::is_symbolic_link(output)) refused = "not a regular file: a link";
   if (!refused) refused = platform::os::probe_output(output);
-  if (refused || !version4_9::save(generated, output, true)) {
-    problems.push_back("cannot write " + output + ": " + refused.value_or(platform::os::last_failure().text));
+  // The generation is a window's command: it never waits for another
+  // program's lock on an output.
+  ORVEX::Document_save door(inputs, ORVEX::Document_save::Waiting::never);
+  if (refused || !version4_9::save(generated, output, door, true)) {
+    const std::string cause = refused                          ? *refused
+                              : door.held_by_another_program() ? "another program is reading or saving it"
+                                                               : platform::os::last_failure().text;
+    problems.push_back("cannot write " + output + ": " + cause);
     return std::nullopt;
   }
   return output_name;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/utf8.h"
@@ -329,7 +331,7 @@ std::string TDF_folder(const std::string &report_format_path) {
 namespace {}  // namespace
 
 std::vector<std::string> write(Report_format_TDF_set &set, const std::string &report_format_path,
-                               const std::string &contact) {
+                               ORVEX::Document_save::Waiting waiting, const std::string &contact) {
   std::vector<std::string> failures;
   const std::filesystem::path folder = TDF_folder(report_format_path);
   std::error_code error;
@@ -341,6 +343,8 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
   }
   const int32_t file_type = set.file_type.get_int32();
   const std::string defined_by = defined_by_text(contact);
+  // The descriptions are made from the report format: never written over it.
+  ORVEX::Document_save door(platform::os::Run_inputs{report_format_path}, waiting);
   const auto save = [&](KD_common_tabular_file_format &format, const char *name) {
     const std::string path = (folder / name).string();
     // The descriptions are made from the report format: a link at a
@@ -354,9 +358,17 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
     file.set_encoding([](const std::string &text) { return ORVEX::as_utf8(text); });
     std::ostringstream said;
     file.set_errors(said);
-    if (file.set(format, false)) return;
-    failures.push_back(file.failure().starts_with("the entry ") ? "cannot write " + path + ": " + file.failure()
-                                                                : platform::os::failure_message("write", path));
+    if (door.save(file, format)) return;
+    if (door.held_by_another_program())
+      failures.push_back("cannot write " + path + ": another program is reading or saving it");
+    else if (std::string_view why = door.failure(); !why.empty()) {
+      // The door's words follow the file's name ("cannot be written: it is
+      // the run's input ..."): the cause is what comes after them.
+      constexpr std::string_view refused = "cannot be written: ";
+      if (why.starts_with(refused)) why.remove_prefix(refused.size());
+      failures.push_back("cannot write " + path + ": " + std::string(why));
+    } else
+      failures.push_back(platform::os::failure_message("write", path));
   };
   const struct {
     std::unique_ptr<Report_tabular_format> &format;

@@ -12,6 +12,7 @@
 
 #include "Verdano/source/report_formats_parameters.h"
 #include "convert/tabular/kd_tabular_file_format.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/tabular/common_tabular_file_format.h"
 
 namespace Sorrivane {
@@ -75,8 +76,10 @@ std::string TDF_folder(const std::string &report_format_path);
 // file replaced only by a complete one, once); a description that already
 // holds these bytes is not written (its time and inode stay). The messages
 // name each folder or file that could not be written; the others are
-// written all the same.
+// written all the same. A window never waits for another program's lock on
+// a description (that one is named as in use); a console run waits.
 std::vector<std::string> write(Report_format_TDF_set &set, const std::string &report_format_path,
+                               ORVEX::Document_save::Waiting waiting,
                                const std::string &contact = "verdano@example.org");
 
 }  // namespace Sorrivane

@@ -26,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using Record = Verdano::Report_formats_parameters;
 using Sorrivane::Format_file_type;
+// The tests write the descriptions as a console run does.
+constexpr ORVEX::Document_save::Waiting console = ORVEX::Document_save::Waiting::with_line;
 
 std::string slurp(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,7 +68,7 @@ protected:
     fill_fixture(record);
     Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, file_type);
     const fs::path format = folder.path() / "plots.FMT";
-    EXPECT_TRUE(Sorrivane::write(set, format.string()).empty());
+    EXPECT_TRUE(Sorrivane::write(set, format.string(), console).empty());
     return folder.path() / "plots";
   }
   test_support::Temporary_folder folder;
@@ -139,7 +141,7 @@ TEST_F(Report_format_TDF_set, DescriptionsReadBackByTheTabularFormat) {
 TEST_F(Report_format_TDF_set, EmptyFormatMakesTheFolderOnly) {
   Record record;
   Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
-  EXPECT_TRUE(Sorrivane::write(set, (folder.path() / "empty.FMT").string()).empty());
+  EXPECT_TRUE(Sorrivane::write(set, (folder.path() / "empty.FMT").string(), console).empty());
   EXPECT_TRUE(fs::is_directory(folder.path() / "empty"));
   EXPECT_TRUE(fs::is_empty(folder.path() / "empty"));
 }
@@ -223,13 +225,13 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   // The folder's place is taken by a file.
   std::ofstream(folder.path() / "blocked") << "x";
   Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, Format_file_type::text);
-  std::vector<std::string> failures = Sorrivane::write(set, (folder.path() / "blocked.FMT").string());
+  std::vector<std::string> failures = Sorrivane::write(set, (folder.path() / "blocked.FMT").string(), console);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("blocked"), std::string::npos);
   // A folder in a description's place is named with its cause.
   fs::create_directories(folder.path() / "taken/daily.tdf");
   Sorrivane::Report_format_TDF_set taken = Sorrivane::build(record, Format_file_type::text);
-  failures = Sorrivane::write(taken, (folder.path() / "taken.FMT").string());
+  failures = Sorrivane::write(taken, (folder.path() / "taken.FMT").string(), console);
   EXPECT_EQ(failures, std::vector<std::string>{"cannot write " + (folder.path() / "taken/daily.tdf").string() +
                                                ": Is a directory"});
 
@@ -240,7 +242,7 @@ TEST_F(Report_format_TDF_set, UnwritableFolderAndFileAreNamed) {
   std::ofstream(made / "daily.tdf") << "kept";
   fs::permissions(made / "daily.tdf", fs::perms::owner_read);
   Sorrivane::Report_format_TDF_set again = Sorrivane::build(record, Format_file_type::text);
-  failures = Sorrivane::write(again, (folder.path() / "plots.FMT").string());
+  failures = Sorrivane::write(again, (folder.path() / "plots.FMT").string(), console);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], "cannot write " + (made / "daily.tdf").string() + ": Permission denied");
   EXPECT_EQ(slurp(made / "daily.tdf"), "kept");
@@ -281,7 +283,7 @@ TEST_F(Report_format_TDF_set, TheTabularConvertorExportsThroughTheDailyDescripti
   for (const auto &[type, name] :
        {std::pair{int32_t{Format_file_type::text}, "text"}, std::pair{int32_t{Format_file_type::Excel}, "excel"}}) {
     Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, type);
-    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string()).empty());
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string(), console).empty());
   }
   // Python reads the descriptions as UTF-8 parameter files.
   const test_support::Program_output parsed = test_support::run_program(
@@ -373,7 +375,7 @@ TEST(Handover, ReportFormatsExportTheModelsDailyOutputValueByValue) {
     SCOPED_TRACE(form.name);
     Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, form.type);
     const fs::path description = work / form.name / "daily.tdf";
-    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(form.name) + ".FMT")).string()).empty());
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(form.name) + ".FMT")).string(), console).empty());
     if (form.older_units) {
       std::istringstream lines(tdf_test::read_text(description));
       std::string older, section;
@@ -451,7 +453,7 @@ TEST(Handover, AnExportThatMatchesNoRecordFailsAndWritesNoTable) {
                                           std::tuple{int32_t{Format_file_type::Excel}, "excel", "table.xls"}}) {
     SCOPED_TRACE(name);
     Sorrivane::Report_format_TDF_set set = Sorrivane::build(record, type);
-    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string()).empty());
+    ASSERT_TRUE(Sorrivane::write(set, (work / (std::string(name) + ".FMT")).string(), console).empty());
     tdf_test::write_text(work / table, "an earlier table\n");
     const tdf_test::Run run = tdf_test::run_convertor(
         {"export", daily.string(), (work / table).string(), (work / name / "daily.tdf").string()});

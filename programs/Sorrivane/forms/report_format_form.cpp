@@ -580,7 +580,8 @@ void Treport_format_form::create_TDF_button_onclick() {
   Report_format_TDF_set set = Sorrivane::build(*record, TDF_file_type.get_int32());
   const std::string file_name = host->get_document_file_name();
   TDF_failures.clear();
-  if (!file_name.empty()) TDF_failures = Sorrivane::write(set, file_name);
+  // The window never waits for another program's lock.
+  if (!file_name.empty()) TDF_failures = Sorrivane::write(set, file_name, ORVEX::Document_save::Waiting::never);
   if (!TDF_failures.empty()) {
     std::string text = "Some tabular data format descriptions were not written:";
     for (const std::string &failure : TDF_failures) text += "\n" + failure;

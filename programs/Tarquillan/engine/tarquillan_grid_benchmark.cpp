@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "cmake/benchmark_main.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/large_block_memory.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -89,6 +90,7 @@ std::vector<Day_result> read_target(const std::string &name, const std::vector<s
 }
 
 void BM_grid_against_numpy(benchmark::State &state) {
+  ORVEX::Document_save door = test_support::fixture_door();
   test_support::Temporary_folder temporary;
   const std::vector<std::uint32_t> codes = selected_variable_codes(0xFFFF);
   std::uint32_t seed = 11;
@@ -151,7 +153,7 @@ void BM_grid_against_numpy(benchmark::State &state) {
       set_point_response(response, mode, radius_km, targets[std::size_t(t)], target_name("program", t, mode));
       response.source_mode = 1;
       response.source_ZEB_filenames = names;
-      response.write(response_name(t, mode));
+      response.write(door, response_name(t, mode));
     }
 
   double engine_seconds = 0, own_seconds = 0, program_seconds = 0, numpy_seconds = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -32,6 +33,7 @@ std::string read_text(const fs::path &path) {
 // The program on a folder of stations that also holds the target (skipped
 // as a source at distance 0), started as the front end starts it.
 TEST(Tarquillan, FillsTheTargetOfTheResponseFile) {
+  ORVEX::Document_save door = test_support::fixture_door();
   test_support::Temporary_folder temporary;
   const fs::path folder = temporary.path() / "stations";
   fs::create_directories(folder);
@@ -44,7 +46,7 @@ TEST(Tarquillan, FillsTheTargetOfTheResponseFile) {
   response.source_directory = folder.string();
   response.target_ZEB_filename = (folder / "target.ZEB").string();
   const std::string rsp = (temporary.path() / "run.rsp").string();
-  ASSERT_TRUE(response.write(rsp));
+  ASSERT_TRUE(response.write(door, rsp));
   const test_support::Program_output run = test_support::run_program({TARQUILLAN_PROGRAM, rsp, rsp});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Source files:3"), std::string::npos) << run.output;
@@ -87,6 +89,7 @@ TEST(Tarquillan, RelativeNamesAreInTheResponseFilesFolder) {
 // Each refusal: exit status 1, the file and cause on standard error,
 // nothing written.
 TEST(Tarquillan, RefusesBadInput) {
+  ORVEX::Document_save door = test_support::fixture_door();
   test_support::Temporary_folder temporary;
   const fs::path root = temporary.path();
   const Geolocation near = north_of_target(10);
@@ -104,7 +107,7 @@ TEST(Tarquillan, RefusesBadInput) {
     response.source_directory = root.string();
     response.target_ZEB_filename = target;
     const std::string rsp = (root / name).string();
-    response.write(rsp);
+    response.write(door, rsp);
     return rsp;
   };
   struct Case {

@@ -10,6 +10,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/run_inputs.h"
 
 namespace Tarvessin {
 
@@ -29,6 +30,15 @@ constexpr const char *point_instructions =
 constexpr const char *multiple_instructions =
     "Type one point per row (identifier, latitude, longitude, elevation, description), or name a dBase table of "
     "points and its columns.";
+
+// The response file's text as it is now, read through the response-file
+// door; none when it cannot be read.
+std::optional<std::string> text_now(const std::string &native) {
+  ORVEX::Response_file file(native, ZEB_database_interpolate_data_record::response_file_rules());
+  std::ostringstream unread;
+  if (!file.load(unread)) return std::nullopt;
+  return file.text_as_read();
+}
 
 }  // namespace
 
@@ -310,6 +320,7 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
     std::ostringstream unread;
     if (file->load(unread)) {
       record->remember_values(*file);
+      text_as_read = file->text_as_read();
       as_read = std::move(file);
     }
   }
@@ -320,31 +331,55 @@ VD_suite::Tparameter_file_form::Document_written TTarvessin_form::write_document
   using Written = VD_suite::Tparameter_file_form::Document_written;
   const std::string native = platform::os::native_path(name);
   bool written = false;
-  ORVEX::Response_file *file = nullptr;  // not owned, never null below
   std::unique_ptr<ORVEX::Response_file> made;
+  // The databases and the points table the interpolation reads are never
+  // replaced by the response file; the window never waits for another
+  // program's lock.
+  platform::os::Run_inputs inputs(record->source_ZEB_filenames);
+  inputs.add(record->target_ZEB_filename);
+  inputs.add(record->points_dbf_filename);
+  ORVEX::Document_save door(std::move(inputs), ORVEX::Document_save::Waiting::never);
   if (as_read && lines_of == name && as_read->path() == native) {
-    file = as_read.get();
-    file->set_lock_without_waiting(true);
-    written = record->write_back(*file);
+    // A change another program or window made since is replaced only when
+    // the user says so; then the window's changes go into that file.
+    if (!host->replacing_changed_file() && text_now(native) != text_as_read) return Written::changed;
+    written = record->write_back(door, *as_read);
   } else {
     // Another file, a new one or one of another kind replaced: the record
     // is written into it (with the lines of the document read, for a save
     // under another name), and a later save writes back into that one.
     made = std::make_unique<ORVEX::Response_file>(native, ZEB_database_interpolate_data_record::response_file_rules());
-    if (lines_of != name) made->keep_lines_of(lines_of.empty() ? std::string() : platform::os::native_path(lines_of));
-    made->set_lock_without_waiting(true);
-    written = record->write(*made);
-    file = made.get();
+    // Saved under another name, the document as read goes with the
+    // window's changes only: every other line and value as written.
+    std::optional<bool> saved_as;
+    if (as_read && !lines_of.empty() && lines_of != name && as_read->path() == platform::os::native_path(lines_of)) {
+      if (const std::optional<std::string> refused = record->unreadable_value()) {
+        forms::message_box("The response file " + name + " is not saved: " + *refused + ".", "Unable to save");
+        return Written::failed;
+      }
+      saved_as = record->write_as(door, *as_read, native);
+      if (saved_as && *saved_as) {
+        std::ostringstream unread;
+        if (made->load(unread)) record->remember_values(*made);
+      }
+    }
+    if (!saved_as) {
+      if (lines_of != name) made->keep_lines_of(lines_of.empty() ? std::string() : platform::os::native_path(lines_of));
+      written = record->write(door, *made);
+    } else {
+      written = *saved_as;
+    }
   }
   if (written) {
     if (made) as_read = std::move(made);
+    text_as_read = text_now(native);
     return Written::written;
   }
-  if (file->held_by_another_program()) return Written::held;
+  if (door.held_by_another_program()) return Written::held;
   // The host's own message does not know why: a value that would not read
   // back is said by its name.
-  if (!file->failure().empty())
-    forms::message_box("The response file " + name + " is not saved: " + file->failure() + ".", "Unable to save");
+  if (!door.failure().empty())
+    forms::message_box("The response file " + name + " is not saved: " + door.failure() + ".", "Unable to save");
   return Written::failed;
 }
 

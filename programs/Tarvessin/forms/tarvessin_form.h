@@ -4,6 +4,7 @@
 // of the engine once per target.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Plexadane/bound_controls.h"
@@ -145,6 +146,8 @@ private:
   // The response file as read (or last saved), with the values it held:
   // none before a file is read or written.
   std::unique_ptr<ORVEX::Response_file> as_read;
+  // Its text then: another program's or window's change since is seen.
+  std::optional<std::string> text_as_read;
 };
 
 }  // namespace Tarvessin

@@ -11,6 +11,7 @@
 
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/application/adjunct_directory.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
@@ -309,10 +310,11 @@ TEST_F(TTarvessin_form, HelpButtonsOpenTheKindPages) {
 // The response file as Tarvessin writes one, then amended by hand with CR
 // LF ends: a "#" and a ";" comment, a line without "=" and a blank line.
 std::string amended_response_file(const std::string &path) {
+  ORVEX::Document_save door = test_support::fixture_door();
   ZEB_database_interpolate_data_record own;
   own.target_directory = "targets";
   own.source_ZEB_filenames = {"stations/north.ZEB"};
-  EXPECT_TRUE(own.write(path));
+  EXPECT_TRUE(own.write(door, path));
   std::istringstream lines(read(path));
   std::string text = "# my interpolation\r\n";
   bool first = true;

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "Verdano/source/crop_parameters.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/testdata/configparser_values.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -31,7 +32,7 @@ protected:
   }
   static bool read(Crop_parameters &crop, const std::string &path) { return ORVEX::VV_File(path.c_str()).get(crop); }
   static bool write(Crop_parameters &crop, const std::string &path) {
-    return ORVEX::VV_File(path.c_str()).set(crop, false);
+    return test_support::write_document(path.c_str(), crop);
   }
   static std::string text_of(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -320,7 +321,7 @@ TEST_F(Crop_parameters_file, AnOlderFileGivesEachOldKeyItsNewPlaceInBothBuilds) 
   Crop_parameters tollimer;
   ASSERT_TRUE(read(tollimer, older));
   const std::string verdano_written = folder / "verdano.crp";
-  ASSERT_TRUE(ORVEX::VV_File(verdano_written.c_str()).set(verdano, false));
+  ASSERT_TRUE(test_support::write_document(verdano_written.c_str(), verdano));
   const auto verdano_values = test_support::read_with_configparser(verdano_written);
   ASSERT_EQ(verdano_values.status, 0);
   const auto tollimer_values = written(tollimer, "tollimer.crp");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "orvex/application/outside_programs.h"
+#include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/parameter_document.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/application.h"
@@ -613,6 +614,20 @@ bool Tcrop_calibration_form::choose_new_calibration_file() {
                          "Replace the calibration file",
                          forms::Message_buttons::replace_cancel) != forms::Modal_result::yes)
     return false;
+  // The weather named relative to the folder of the file that could not be
+  // read reaches the same database from the new name's folder.
+  if (const std::string weather = parameters->ZEB_filename.text();
+      !weather.empty() && !std::filesystem::path(weather).is_absolute()) {
+    std::error_code error;
+    const std::filesystem::path from =
+        std::filesystem::absolute(parameters->file_folder.empty() ? "." : parameters->file_folder, error);
+    const std::filesystem::path to = std::filesystem::absolute(*chosen, error).parent_path();
+    const std::string rebased =
+        ORVEX::rebased_name(weather, from.lexically_normal().string(), to.lexically_normal().string());
+    parameters->ZEB_filename.set(rebased);
+    ZEB_file_name.set(rebased);
+    ZEB_filebar.Update();
+  }
   calibration_file_text = *chosen;
   calibration_filename = std::make_unique<ORVEX::Smart_file_name>(*chosen);
   calibration_file_unreadable = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "platform/forms/dialogs.h"
@@ -446,7 +447,20 @@ void Tdefault_selector_form::OK_button_onclick() {
         in.get(crop);
         ORVEX::VV_File out(target.c_str());
         out.keep_unexpected_entries_of(source);
-        if (!out.set(crop, false)) {
+        // The window never waits for another program's lock; the default
+        // crop it copies is never replaced.
+        ORVEX::Document_save door(platform::os::Run_inputs{source}, ORVEX::Document_save::Waiting::never);
+        for (;;) {
+          if (door.save(out, crop)) break;
+          // Cancel keeps the form open, and the file as it is.
+          if (door.held_by_another_program()) {
+            if (forms::message_box("The file " + target +
+                                       " is in use by another program (it is reading or saving it), so it is not "
+                                       "saved.\n\nRetry once the other program is done, or Cancel to go on editing.",
+                                   "File in use", forms::Message_buttons::retry_cancel) == forms::Modal_result::retry)
+              continue;
+            return;
+          }
           forms::message_box("The crop file " + target + " could not be written.", "Crop file not written");
           return;  // the form stays open for another name
         }

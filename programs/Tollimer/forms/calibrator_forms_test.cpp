@@ -20,6 +20,7 @@
 
 #include "Verdano/source/crop_parameters.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -1666,7 +1667,7 @@ TEST_F(Tcrop_calibration_form, AnUntouchedSaveKeepsEverySectionAndKey) {
   Verdano::Crop_parameters model_crop;
   model_crop.description = "Written by the model's crop record";
   const std::string model_file = folder / "trial/model.crp";
-  ASSERT_TRUE(ORVEX::VV_File(model_file.c_str()).set(model_crop, false));
+  ASSERT_TRUE(test_support::write_document(model_file.c_str(), model_crop));
   const std::string calibration_sections = two_seasons_over("station.zeb");
   std::ofstream(model_file, std::ios::app) << calibration_sections;
   // By hand: keys of crop files the calibrator does not declare, comments

@@ -157,8 +157,11 @@ bool Import_run::write_response_file_and_run(const std::string &convertor, const
                                              const Import_choices &choices) {
   response_file = (fs::path(source_file).parent_path() / "convert.rsp").string();
   Convert_response_data_record record;
-  fill_import_record(record, choices, database_of_run(source_file, choices), source_file);
-  std::optional<std::string> cause = VD_suite::write_response_record(record, response_file);
+  const std::string database = database_of_run(source_file, choices);
+  fill_import_record(record, choices, database, source_file);
+  // The file imported and the database it goes into are never replaced by the response file.
+  std::optional<std::string> cause =
+      VD_suite::write_response_record(record, response_file, platform::os::Run_inputs{source_file, database});
   if (!cause && !platform::os::is_regular_file(response_file)) cause = "no regular file is there";
   if (cause) {
     failures.push_back(fs::path(source_file).filename().string() + ": the response file " + response_file +

@@ -62,7 +62,8 @@ int import(VD_suite::Editor_session &session) {
 bool save_settings(const ORVEX::OS_FS::Application_data_directory &folder, Nimbrel_Settings &settings) {
   for (std::string *name : {&settings.database, &settings.location})
     if (!name->empty() && name->front() != '<') *name = std::filesystem::absolute(*name).string();
-  return ORVEX::OS_FS::save_settings(folder, settings, "position");
+  // A window program's settings: never waited for while another program holds them.
+  return ORVEX::OS_FS::save_settings(folder, settings, "position", ORVEX::Document_save::Waiting::never);
 }
 
 const VD_suite::Editor_start start{.program = "Vollicrane",

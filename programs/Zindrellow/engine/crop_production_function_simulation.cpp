@@ -17,6 +17,7 @@
 #include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/application/suite_directory.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/parameter_document.h"
@@ -410,16 +411,41 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   make_names_full_but_placeholders(scenario, fs::path(text()).parent_path().string());
 
   // Written over the base's own lines, so that what the record does not
-  // declare stays as the base has it. The variant is this run's new file: a
-  // link at its path is replaced (the file it names stays as it was), and a
-  // file of its name in other letter case is left alone.
+  // declare, the comment lines and the line ends stay as the base has them:
+  // the save takes them from a copy of those lines (the names only the
+  // newest scenario declares made full) in a private working folder, and
+  // writes the variant once, only where its bytes change. The variant is
+  // this run's new file: a link at its path is replaced (the file it names
+  // stays as it was), and a file of its name in other letter case is left
+  // alone.
   const std::optional<std::string> base_text = platform::os::read_file(text());
   ORVEX::VV_File variant_writer(variant.scenario_file.c_str());
   variant_writer.set_new_output(true);
-  if (!base_text ||
-      !platform::os::replace_file(variant.scenario_file, with_full_newest_names(without_inherit_block(*base_text))) ||
-      !variant_writer.set(scenario, false)) {
-    report(variant.scenario_file + ": the variant scenario cannot be written: " + platform::os::last_failure().text);
+  // The base scenario and the files it inherits from are never replaced by a
+  // variant's files; the run is the window's, which never waits for another
+  // program's lock.
+  platform::os::Run_inputs inputs(names);
+  inputs.add(text());
+  ORVEX::Document_save door(std::move(inputs), ORVEX::Document_save::Waiting::never);
+  const std::optional<std::string> working = platform::os::make_private_directory();
+  const std::string base_lines = working ? (fs::path(*working) / "base_lines.vdn").string() : std::string();
+  const bool lines_ready = base_text && working &&
+                           ORVEX::Document_save(platform::os::Run_inputs::none("a private copy of the base's lines"),
+                                                ORVEX::Document_save::Waiting::never)
+                               .put_text(base_lines, with_full_newest_names(without_inherit_block(*base_text)));
+  if (lines_ready) variant_writer.keep_unexpected_entries_of(base_lines);
+  const bool written = lines_ready && door.save(variant_writer, scenario);
+  if (working) platform::os::remove_tree(*working);
+  // The cause of a failed write, as it follows "cannot be written: ".
+  const auto cause = [&door] {
+    std::string_view why = door.failure();
+    if (why.empty()) return platform::os::last_failure().text;
+    constexpr std::string_view refused = "cannot be written: ";
+    if (why.starts_with(refused)) why.remove_prefix(refused.size());
+    return std::string(why);
+  };
+  if (!written) {
+    report(variant.scenario_file + ": the variant scenario cannot be written: " + cause());
     return variant;
   }
 
@@ -448,9 +474,8 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   database.create();
   ORVEX::VV_File management_writer(management_file.c_str());
   management_writer.set_new_output(true);
-  if (!management_writer.set(management, false)) {
-    report(management_file + ": the management file of the variant " + tag +
-           " cannot be written: " + platform::os::last_failure().text);
+  if (!door.save(management_writer, management)) {
+    report(management_file + ": the management file of the variant " + tag + " cannot be written: " + cause());
     return variant;
   }
   variant.written = true;

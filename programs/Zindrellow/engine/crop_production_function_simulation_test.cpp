@@ -13,6 +13,7 @@
 
 #include "Verdano/source/scenario.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
+#include "orvex/parameters/testdata/written_document.h"
 #include "orvex/parameters/vv_file.h"
 #include "platform/os/process.h"
 #include "programs/Zindrellow/engine/zindrellow_test_support.h"
@@ -833,7 +834,7 @@ TEST_F(Crop_production_function_simulation, AVariantHoldsTheBasesPeriodUnderTheB
     newest.description = "Maize";
     newest.start_date = 2005001;
     newest.stop_date = 2007365;
-    ASSERT_TRUE(ORVEX::VV_File(scenario.c_str()).set(newest, false));
+    ASSERT_TRUE(test_support::write_document(scenario.c_str(), newest));
   };
   const auto written_as = [&](const char *text) { return [this, text] { std::ofstream(scenario) << text; }; };
   const struct Case {

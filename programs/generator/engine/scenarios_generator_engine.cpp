@@ -26,6 +26,14 @@ namespace {
 // The longest points table of text read.
 constexpr std::uint64_t points_table_size_limit = std::uint64_t{1} << 30;
 
+// Whether the path is the folder or lies below it (links followed where
+// they are there).
+bool lies_in(const fs::path &path, const fs::path &folder) {
+  std::error_code error;
+  const fs::path inner = fs::weakly_canonical(path, error), outer = fs::weakly_canonical(folder, error);
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 }  // namespace
 
 Scenarios_generator_engine::Scenarios_generator_engine(Arguments &arguments_)
@@ -61,6 +69,17 @@ bool Scenarios_generator_engine::initialize() {
   for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
     arguments.exclusions.exclude_pattern_cstr(pattern);
   databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
+  // The tree goes into a folder of its own, never into one the run reads.
+  std::vector<std::pair<const char *, fs::path>> inputs;
+  if (arguments.template_folder) inputs.emplace_back("the template folder", *arguments.template_folder);
+  for (const Database_directory &database : databases->get_directories())
+    inputs.emplace_back("the database folder", database.get_directory());
+  for (const auto &[what, folder] : inputs)
+    if (lies_in(arguments.target, folder)) {
+      errors << "error: the target " << arguments.target.string() << " lies in " << what << " " << folder.string()
+             << ", which the run reads; nothing is generated" << std::endl;
+      return false;
+    }
   if (arguments.verbosity > 2) log << "info: Loading predefined scenarios" << '\n';
   bool use_table = arguments.points_file.has_value();
   if (arguments.has_grid()) {

@@ -123,6 +123,13 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
         errors << "warn: the database file name is no plain folder name, skipped: " << file.string() << std::endl;
         continue;
       }
+      // The link names the file in a parameter file, whose reader takes a
+      // "#" for the start of a comment.
+      if (file.filename().string().find('#') != std::string::npos) {
+        errors << "warn: the database file name holds \"#\", which a parameter file reads as a comment, skipped: "
+               << file.string() << std::endl;
+        continue;
+      }
       const fs::path subfolder = folder / stem;
       made_subfolder = true;
       if (!make_folder(subfolder)) {

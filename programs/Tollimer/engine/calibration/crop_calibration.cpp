@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvex/parameters/data_record.h"
+#include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
@@ -310,19 +311,22 @@ Crop_calibration::Parameters::Save_outcome Crop_calibration::Parameters::save_fi
   if (!same_file(path, read_from)) set_preserve_unexpected_entries(false);
   ORVEX::VV_File file(path.c_str());
   file.set_line_rules(file_line_rules());
-  file.set_lock_without_waiting(options.lock_without_waiting);
   file.set_replace_changed_file(options.replace_changed_file);
+  // The calibration's weather database is never replaced by the file.
+  ORVEX::Document_save door(platform::os::Run_inputs{ZEB_path()}, options.lock_without_waiting
+                                                                      ? ORVEX::Document_save::Waiting::never
+                                                                      : ORVEX::Document_save::Waiting::with_line);
   Save_outcome outcome;
-  outcome.written = file.set(*this, false);
+  outcome.written = door.save(file, *this);
   set_preserve_unexpected_entries(keep_unexpected);
   for (const auto &[section, key] : ignored) stop_ignoring_key(section, key);
   if (outcome.written) {
     read_from = path;  // its entries are this record's from now on
     return outcome;
   }
-  outcome.held_by_another_program = file.held_by_another_program();
-  outcome.changed_since_read = file.changed_since_read();
-  outcome.failure = file.failure();
+  outcome.held_by_another_program = door.held_by_another_program();
+  outcome.changed_since_read = door.changed_since_read();
+  outcome.failure = door.failure();
   return outcome;
 }
 
