@@ -15,23 +15,14 @@
 
 namespace ORVEX {
 
-namespace {
-
-// The file's full name with links followed; the name itself while it does not exist.
-std::string canonical(const std::string &path) {
-  return platform::os::real_path(platform::os::native_path(path)).value_or(platform::os::native_path(path));
-}
-
-}  // namespace
-
 Document_save::Document_save(platform::os::Run_inputs inputs, Waiting waiting)
     : run_inputs(std::move(inputs)), waiting(waiting) {}
 
-bool Document_save::may_write(const std::string &target, const std::string &document_read) {
+bool Document_save::may_write(const std::string &target) {
   held = changed = false;
   failure_.clear();
-  // The document saved back is no output that replaces an input.
-  if (!document_read.empty() && canonical(target) == document_read) return true;
+  // An input is never written, whatever the record was read from: the
+  // document a window saves back is not one of its run's inputs.
   if (std::optional<std::string> refused = run_inputs.refusal(target)) {
     failure_ = "cannot be written: " + *refused;
     return false;
@@ -53,8 +44,7 @@ bool Document_save::write_record(VV_File &file, Data_record &record) { return sa
 bool Document_save::save_whole(VV_File &file, Data_record &record, bool with_record_steps) {
   const OS::Directory_entry_name *name = file.get_file_name();
   if (!name) return finish(false, false, false, "names no file");
-  // A new output is never the document saved back, whatever the record was read from.
-  if (!may_write(name->c_str(), file.is_new_output() ? std::string() : record.ref_state_as_read().file)) {
+  if (!may_write(name->c_str())) {
     file.get_errors() << "error: " << name->c_str() << " is not saved: it " << failure_ << ".\n";
     return false;
   }
@@ -69,7 +59,7 @@ bool Document_save::save_whole(VV_File &file, Data_record &record, bool with_rec
 bool Document_save::append(VV_File &file, Data_record &record) {
   const OS::Directory_entry_name *name = file.get_file_name();
   if (!name) return finish(false, false, false, "names no file");
-  if (!may_write(name->c_str(), {})) return false;
+  if (!may_write(name->c_str())) return false;
   file.set_lock_without_waiting(waiting == Waiting::never);
   const bool written = file.set(Document_permit{}, record, true);
   return finish(written, file.held_by_another_program(), false, file.failure());
@@ -87,7 +77,7 @@ bool Document_save::write_back(Response_file &file, const Data_record &record, s
 
 bool Document_save::write_record(Response_file &file, Data_record &record, std::ostream &errors,
                                  const std::vector<std::string> &dropped_sections) {
-  if (!may_write(file.path(), {})) {
+  if (!may_write(file.path())) {
     errors << "error: the response file " << file.path() << " is not written: it " << failure_ << ".\n";
     return false;
   }
@@ -97,7 +87,7 @@ bool Document_save::write_record(Response_file &file, Data_record &record, std::
 }
 
 bool Document_save::put_text(const std::string &path, std::string_view text) {
-  if (!may_write(path, {})) return false;
+  if (!may_write(path)) return false;
   // A program's own output: a link at its name is replaced by the file, not
   // written through.
   const std::string target = platform::os::native_path(path);

@@ -9,7 +9,7 @@
 // changed since it was read replaced only when the user says so, values
 // that read back, the document's own lines and line ends kept. And it
 // refuses a target that is one of the run's inputs (a template, a ticked
-// file, the weather database), other than the document being saved back.
+// file, the weather database); the document a window saves back is none.
 // The write modes of VV_File and Response_file take a Document_permit, which
 // only this door makes: a program that writes a document on its own does
 // not compile.
@@ -83,9 +83,8 @@ public:
   const platform::os::Run_inputs &inputs() const { return run_inputs; }
 
 private:
-  // Whether the target may be written: not one of the run's inputs, unless
-  // it is the document being saved back.
-  bool may_write(const std::string &target, const std::string &document_read);
+  // Whether the target may be written: not one of the run's inputs.
+  bool may_write(const std::string &target);
   bool finish(bool written, bool held_now, bool changed_now, const std::string &cause);
   // save and write_record: with or without the record's start and end steps.
   bool save_whole(VV_File &file, Data_record &record, bool with_record_steps);

@@ -580,9 +580,12 @@ bool Response_file::write_text(const std::vector<Change> &changed, const Data_re
     failure_ = std::move(*refused);
     return false;
   }
-  const std::optional<std::string> before = platform::os::read_file(native_path);
+  // The file read is the one written: a link at the response file's name
+  // stays, and the file it names takes the changes.
+  const std::string target = platform::os::real_path(native_path).value_or(native_path);
+  const std::optional<std::string> before = platform::os::read_file(target);
   if (!before || *before != text) {
-    if (!platform::os::replace_file(native_path, text)) {
+    if (!platform::os::replace_file(target, text)) {
       failure_ = platform::os::last_failure().text;
       errors << "error: the response file " << native_path << " cannot be " << what << ": " << failure_ << '\n';
       return false;

@@ -149,6 +149,21 @@ TEST(Response_file, AWriteBackThatChangesNothingWritesNothing) {
   EXPECT_EQ(platform::os::read_file(path).value_or(""), "[run]\ntarget=a.csv\n# marked\n");
 }
 
+// A response file reached through a link: the write-back changes the file
+// read, and the link stays a link to it.
+TEST(Response_file, AWriteBackThroughALinkChangesTheFileItNames) {
+  test_support::Temporary_folder folder;
+  const std::string shared = folder.write("shared/r.rsp", "# notes\r\n[run]\r\ntarget=a.csv\r\n");
+  const std::string link = folder / "r.rsp";
+  std::filesystem::create_symlink("shared/r.rsp", link);
+  Opened opened(link, {});
+  opened.record.target = "new.csv";
+  ASSERT_TRUE(test_support::fixture_door().write_back(opened.door, opened.record, opened.errors))
+      << opened.errors.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(platform::os::read_file(shared).value_or(""), "# notes\r\n[run]\r\ntarget=new.csv\r\n");
+}
+
 // A record a program filled on its own, written over the user's file: only
 // the values that differ from the file's text are written, each in its line.
 TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer) {

@@ -232,8 +232,6 @@ const Registration registered{{
         not_applicable("the values are the catalogue's station names and numbers, not typed by the user"),
         not_applicable("a console run waits for another program's lock with its waiting line through the door"),
         checked([](const fs::path &folder) {
-          GTEST_SKIP() << "a database named \"3012345.loc\" is replaced by its own location file: the door is "
-                          "given the database as the run's input yet writes the location file over it";
           // The database exported named as its own location file.
           const fs::path catalogue = station_catalogue(folder);
           const fs::path database = put(folder / "3012345.loc", "DATABASE");

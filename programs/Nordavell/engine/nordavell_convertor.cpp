@@ -436,7 +436,7 @@ bool Nordavell_format_convertor::export_location_parameters(const std::string &s
   // database exported is never replaced by its location file.
   ::ORVEX::Document_save door(platform::os::Run_inputs{database.string()}, ::ORVEX::Document_save::Waiting::with_line);
   if (!door.save(file, location)) {
-    failure = "error: " + location_file + ": the location file cannot be written: " + platform::os::last_failure().text;
+    failure = "error: " + location_file + ": the location file cannot be written: it " + door.failure();
     return false;
   }
   nimbrel_options.location = location_file;
