@@ -281,7 +281,8 @@ TEST_F(prompt_for_missing, PromptsOnATerminalForWhatWasNotGiven) {
 // when the user says so, and only by the whole new file (a link at the name
 // is replaced, not written through).
 TEST_F(prompt_for_missing, TheOfferedResponseFileReplacesOnlyAnOptionsFileTheUserAgreesTo) {
-  const std::string database_bytes("ZEB\x01\0\0\0\x10 station 17\n\0\0\x7f", 25);
+  static const char database_start[] = "ZEB\x01\0\0\0\x10 station 17\n\0\0\x7f";
+  const std::string database_bytes(database_start, sizeof database_start - 1);
   const std::string old_options = "[arguments]\n--verbose=1\n[job]\nname=before\n";
   struct Row {
     const char *what;
