@@ -89,6 +89,24 @@ function(suite_component name)
   endforeach()
 endfunction()
 
+# program_paths_for_tests(<test target> <program>...)
+# The test target is built after the programs, and knows each one's file as
+# the macro <PROGRAM>_PROGRAM (the program's name in upper case), or, for a
+# program given as <NAME>=<program>, as <NAME>_PROGRAM.
+function(program_paths_for_tests target)
+  foreach(program ${ARGN})
+    if(program MATCHES "^([A-Za-z0-9_]+)=([A-Za-z0-9_]+)$")
+      set(macro ${CMAKE_MATCH_1})
+      set(program ${CMAKE_MATCH_2})
+    else()
+      set(macro ${program})
+    endif()
+    string(TOUPPER ${macro} macro)
+    add_dependencies(${target} ${program})
+    target_compile_definitions(${target} PRIVATE ${macro}_PROGRAM="$<TARGET_FILE:${program}>")
+  endforeach()
+endfunction()
+
 # Without xvfb-run a test of a virtual X display fails, naming the packages it needs.
 function(suite_xvfb_missing_test name)
   add_test(NAME ${name} COMMAND sh -c "echo 'xvfb-run is missing: install the packages xvfb and xauth' >&2; exit 1")

@@ -7,6 +7,7 @@
 
 #include "Plexadane/controls_form.h"
 #include "platform/forms/application.h"
+#include "platform/os/run_inputs.h"
 
 int main(int argc, char **argv) {
   const platform::forms::Editor_command_line line =
@@ -18,6 +19,6 @@ int main(int argc, char **argv) {
   platform::forms::set_program_messages("Plexadane_controls", std::cerr);
   Plexadane::Controls_form form;
   form.show();
-  form.quit_after_screenshot(line.screenshot);
+  form.quit_after_screenshot(line.screenshot, platform::os::Run_inputs::none("the form shows controls, no file"));
   return platform::forms::run_application();
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 
 namespace VD_suite {
 
@@ -49,10 +50,12 @@ bool Editor_session::check_document(const std::string &path, std::string_view ki
 }
 
 void Editor_session::take_screenshot(platform::forms::Form &form, int delay_ms) const {
-  form.quit_after_screenshot(line.screenshot, delay_ms);
+  form.quit_after_screenshot(line.screenshot, platform::os::Run_inputs(line.documents), delay_ms);
 }
 
-void Editor_session::take_screenshot(platform::forms::Form &form) const { form.quit_after_screenshot(line.screenshot); }
+void Editor_session::take_screenshot(platform::forms::Form &form) const {
+  take_screenshot(form, platform::forms::Form::screenshot_delay_ms);
+}
 
 int Editor_session::run(const platform::forms::Form &form) const {
   if (const auto status = form.screenshot_status()) return *status;

@@ -87,7 +87,9 @@ public:
   // on the error stream ("<program>: cannot read the <kind> <path>: <cause>");
   // a name that is no file yet is a new document, and is not.
   bool check_document(const std::string &path, std::string_view kind) const;
-  // With --screenshot: the form's screenshot, as Form::quit_after_screenshot.
+  // With --screenshot: the form's screenshot, as Form::quit_after_screenshot;
+  // the documents named on the command line are the run's inputs, which it
+  // never replaces.
   void take_screenshot(platform::forms::Form &form, int delay_ms) const;
   void take_screenshot(platform::forms::Form &form) const;
   // The message loop; when the screenshot was taken before it (while a

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -170,6 +172,23 @@ TEST_F(Editor_start, ADocumentThatExistsButCannotBeReadIsSaidWithItsCause) {
                                        return 0;
                                      }};
   EXPECT_EQ(run_parameter_editor(start, {"Ambrovel"}, out, errors), 0);
+}
+
+// The document named on the command line is the run's input: a screenshot
+// named as it is refused, even when the document is a PNG image.
+TEST_F(Editor_start, TheScreenshotNeverReplacesTheDocumentOfTheCommandLine) {
+  const std::string image = std::string("\x89PNG\r\n\x1a\n", 8) + "the open document";
+  const std::string document = folder.write("a.png", image);
+  const VD_suite::Editor_start start{.program = "Ambrovel", .run = [](Editor_session &session) {
+                                       forms::Form form("shot");
+                                       session.take_screenshot(form);
+                                       return session.run(form);
+                                     }};
+  EXPECT_EQ(run_parameter_editor(start, {"Ambrovel", document, "--screenshot", document}, out, errors), 1);
+  EXPECT_EQ(errors.str(), "Ambrovel: cannot save the screenshot " + document + ": it is the run's input " + document +
+                              " (they are the same file)\n");
+  std::ifstream kept(document, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), image);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ std::string absolute(const std::string &path) {
   return here ? *here + "/" + path : path;
 }
 
+// "Verdano scenario file": what a document of the kind is called as a file.
+std::string kind_of_file(const std::string &document_kind) {
+  return document_kind.ends_with(" file") ? document_kind : document_kind + " file";
+}
+
 // The build date of the program as the date text "YYYY-MM-DD".
 std::string build_date_text() {
   const std::int32_t code = Common_parameters::date_code_of_compiler_date(program_build_date_text());
@@ -414,8 +419,7 @@ void Tparameter_file_form::load() {
     if (reason) {
       foreign_file_ = absolute(name);
       foreign_reason_ = *reason;
-      const std::string kind = document_kind_.ends_with(" file") ? document_kind_ : document_kind_ + " file";
-      forms::message_box("The file " + name + " is not a " + kind + ": " + *reason +
+      forms::message_box("The file " + name + " is not a " + kind_of_file(document_kind_) + ": " + *reason +
                              ".\nThe editor shows the default values; the file is replaced only when you save and "
                              "confirm.",
                          "Unable to load");
@@ -440,7 +444,14 @@ bool Tparameter_file_form::write_document(const std::string &name) {
   // the file it was read from, not of the file it replaces.
   const bool renamed = absolute(name) != file_name_;
   const bool read_from_file = renamed && file_name_ != foreign_file_ && platform::os::entry_type(file_name_) == 8;
+  // The names are those of the document as written into name's folder.
+  platform::os::Run_inputs inputs = document_inputs(parent_folder(absolute(name)), renamed);
   if (document_writer) {
+    if (const std::optional<std::string> refused = inputs.refusal(name)) {
+      document_held_ = document_changed_ = false;
+      document_failure_ = "cannot be written: " + *refused;
+      return false;
+    }
     std::string lines_of = name;
     if (renamed) lines_of = read_from_file ? file_name_ : std::string();
     if (absolute(name) == replaced_foreign_file_) lines_of.clear();
@@ -455,14 +466,41 @@ bool Tparameter_file_form::write_document(const std::string &name) {
   if (read_from_file) file.keep_unexpected_entries_of(file_name_);
   file.set_replace_changed_file(replace_changed_file_);
   // The window never waits for another program's lock.
-  ORVEX::Document_save door(
-      platform::os::Run_inputs::none("the window saves the document it edits, and reads no other file for it"),
-      ORVEX::Document_save::Waiting::never);
+  ORVEX::Document_save door(std::move(inputs), ORVEX::Document_save::Waiting::never);
   const bool written = door.save(file, *parameters);
   document_held_ = door.held_by_another_program();
   document_changed_ = door.changed_since_read();
   document_failure_ = door.failure();
   return written;
+}
+
+platform::os::Run_inputs Tparameter_file_form::document_inputs(const std::string &folder, bool with_document) {
+  std::vector<std::string> files;
+  if (with_document) files.push_back(file_name_);
+  if (parameters) {
+    ORVEX::for_each_item(parameters->get_inherit_list(), [&](ORVEX::Item *item) {
+      std::string name;
+      item->append_to_string(name);
+      if (!name.empty()) files.push_back(ORVEX::full_name(name, folder));
+    });
+    for (std::string &named : ORVEX::named_files(*parameters, folder)) files.push_back(std::move(named));
+  }
+  if (!with_document)
+    std::erase_if(files, [&](const std::string &file) { return platform::os::same_file(file, file_name_); });
+  return platform::os::Run_inputs(std::move(files));
+}
+
+std::optional<std::string> Tparameter_file_form::save_as_refusal(const std::string &target) {
+  if (target == file_name_ || !file_exists(target)) return std::nullopt;
+  // The Inherit page as it stands is what the document inherits.
+  if (parameters) write_inherit_list();
+  if (std::optional<std::string> refused = document_inputs(parent_folder(file_name_), true).refusal(target))
+    return refused;
+  if (!parameters) return std::nullopt;
+  if (const std::optional<std::string> reason =
+          ORVEX::foreign_document_reason(target, parameters->get_primary_section_name()))
+    return "it is not a " + kind_of_file(document_kind_) + ": " + *reason;
+  return std::nullopt;
 }
 
 bool Tparameter_file_form::save() {
@@ -497,6 +535,9 @@ bool Tparameter_file_form::save() {
       replace_changed_file_ = true;
       continue;
     }
+    // A program's own writer has said why it failed (the host does not
+    // know): no second message.
+    if (document_writer && document_failure_.empty()) break;
     const std::string text =
         document_failure_.empty()
             ? "Unable to save to parameter file (check that the file is not marked as read only)"
@@ -552,6 +593,22 @@ bool Tparameter_file_form::save_as() {
   forms::File_dialog_options options = save_dialog;
   const auto chosen = forms::save_file_dialog(options);
   if (!chosen || chosen->empty()) return false;
+  // The document's own file under another name (a link to it or to its
+  // folder, dots in the name): the document is saved where it is, after the
+  // question its own name gets.
+  if (absolute(*chosen) != file_name_ && file_exists(file_name_) &&
+      platform::os::same_file(absolute(*chosen), file_name_)) {
+    save_dialog.file_name = remembered;
+    return forms::message_box("Replace the existing file with this name:" + *chosen, "File already exists",
+                              forms::Message_buttons::yes_no) == forms::Modal_result::yes &&
+           save();
+  }
+  // Never over a file the document reads, nor over one of another kind:
+  // refused by name, before the question and the folder copy.
+  if (const std::optional<std::string> refused = save_as_refusal(absolute(*chosen))) {
+    forms::message_box("The document is not saved as " + *chosen + ": " + *refused + ".", "Unable to save");
+    return false;
+  }
   if (file_exists(*chosen) &&
       forms::message_box("Replace the existing file with this name:" + *chosen, "File already exists",
                          forms::Message_buttons::yes_no) != forms::Modal_result::yes) {

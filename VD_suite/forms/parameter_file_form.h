@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/forms/panel_controls.h"
 #include "platform/os/network.h"
 #include "platform/os/process.h"
+#include "platform/os/run_inputs.h"
 
 namespace ORVEX::OS_FS {
 class Program_directory;
@@ -92,7 +94,11 @@ public:
   // since it was read (Replace or Cancel; Cancel writes nothing). A failure
   // says its cause where the writer gives one.
   bool save();
-  // Asks for another name and saves under it; true when saved. The
+  // Asks for another name and saves under it; true when saved. A name of
+  // an existing file that the document reads (the open document through
+  // another name or a link, a file it inherits or names) or of a file of
+  // another kind (a database, a file that is no document of this kind) is
+  // refused by name before anything is written or copied. The
   // document's own folder (ORVEX::OS_FS::document_own_folder) is copied to
   // the new name's, and nothing else; a target folder that holds files is
   // named in a question first (No saves nothing). Every relative name then
@@ -286,6 +292,16 @@ private:
   void restore_names(const std::vector<std::pair<std::string, std::string>> &names);
   void build();
   bool write_document(const std::string &name);
+  // The files the document reads, which none of its saves may replace: the
+  // files it inherits and those it names (a relative name taken from
+  // folder), and with_document the open document itself (a save under
+  // another name reaches it only through a link); without, an input that is
+  // the open document is left out, as the document is saved back.
+  platform::os::Run_inputs document_inputs(const std::string &folder, bool with_document);
+  // Why Save as may not write the existing file target (full name): one of
+  // document_inputs, or a file that is no document of this kind; none for
+  // a new name or the open document's own.
+  std::optional<std::string> save_as_refusal(const std::string &target);
   // The last write_document found the file held by another program, or
   // changed since it was read (by another program or window); why it wrote
   // nothing (empty: no cause known).

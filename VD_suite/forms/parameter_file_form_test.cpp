@@ -23,6 +23,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "platform/os/testdata/lock_holder.h"
+#include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace VD_suite {
@@ -919,6 +920,138 @@ TEST_F(Tparameter_file_form, SaveAsTakesTheOwnFolderAlongAndNothingElseAndEveryN
       EXPECT_EQ(read((std::filesystem::path(saved_as).parent_path() / names_after.at(key)).string()), bytes->second)
           << key << "=" << names_after.at(key);
     }
+  }
+}
+
+// A scenario with a folder of its own that inherits a scenario beside it and
+// names a soil file; a weather database and a letter lie in the project.
+struct Scenario_inputs {
+  explicit Scenario_inputs(const test_support::Temporary_folder &folder) : folder(folder) {}
+  void lay_out() {
+    std::filesystem::create_directories(folder / "p/Scenarios/rain");
+    std::filesystem::create_directories(folder / "p/Soil");
+    std::filesystem::create_directories(folder / "p/Weather");
+    std::ofstream(scenario) << "[inherit]\n0=base.vdn\n[test]\ndescription=Rain\n[files]\na=..\\Soil\\loam.tst\n";
+    std::ofstream(folder / "p/Scenarios/rain/note.txt") << "note\n";
+    // Both read as documents of the kind: only being read refuses them.
+    std::ofstream(base) << "[test]\ndescription=Base\n[values]\nrate=9\n";
+    std::ofstream(soil) << "[test]\ndescription=Loam\n";
+    std::ofstream(letter) << "Dear grower,\nthe loam is fine.\n";
+    std::filesystem::create_symlink("rain.vdn", link);
+    ASSERT_EQ(test_support::run_program(
+                  {"/usr/bin/python3", SUITE_SOURCE_DIR "/zeb/library/testdata/zeb_struct.py", "year", database})
+                  .status,
+              0)
+        << "the ZEB fixture writer did not run";
+  }
+  const test_support::Temporary_folder &folder;
+  const std::string scenario = folder / "p/Scenarios/rain.vdn";
+  const std::string base = folder / "p/Scenarios/base.vdn";
+  const std::string soil = folder / "p/Soil/loam.tst";
+  const std::string link = folder / "p/Scenarios/link.vdn";
+  const std::string database = folder / "p/Weather/daily.zeb";
+  const std::string letter = folder / "p/letter.txt";
+  Three_names_record named{1};
+};
+
+// Save as onto a file the scenario reads (by its name or another spelling)
+// or onto a file of another kind is refused by that file's name, with no
+// question, before the folder copy: nothing on disk changes, and the window
+// goes on with the scenario it has, which it still saves.
+TEST_F(Tparameter_file_form, SaveAsOntoAFileTheDocumentReadsOrOfAnotherKindIsRefusedByName) {
+  Scenario_inputs inputs(folder);
+  ASSERT_NO_FATAL_FAILURE(inputs.lay_out());
+  const std::string &scenario = inputs.scenario, &base = inputs.base, &soil = inputs.soil;
+  ASSERT_TRUE(bind(inputs.named, scenario));
+  ASSERT_EQ(inputs.named.rate, 9.0f);  // the inherited value: the base was read
+  struct Case {
+    const char *what;
+    std::string chosen, refusal;
+  } cases[] = {
+      {"the inherited scenario", base, "it is the run's input " + base + " (they are the same file)"},
+      {"the named soil", soil, "it is the run's input " + soil + " (they are the same file)"},
+      {"the soil by another spelling", folder / "p/Weather/../Soil/loam.tst",
+       "it is the run's input " + soil + " (they are the same file)"},
+      {"a weather database", inputs.database, "it is not a Test file: it holds binary data, not text"},
+      {"a letter", inputs.letter, "it is not a Test file: it has no [section] lines"},
+  };
+  host.edit_description.type(" edited");
+  const std::map<std::string, std::string> before = tree_of(folder.path());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{Modal_result::ok, {c.chosen}};
+    });
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "Unable to save");
+      EXPECT_EQ(request.text, "The document is not saved as " + c.chosen + ": " + c.refusal + ".");
+      if (c.chosen == soil) {
+        const std::filesystem::path shots = std::filesystem::path(SCREENSHOT_DIR) / "parameter_file_form";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(forms::render_message_png(request, (shots / "save_as_onto_an_input.png").string()));
+      }
+      return forms::Dialog_answer{Modal_result::ok, {}};
+    });
+    EXPECT_FALSE(host.save_as());
+    EXPECT_EQ(tree_of(folder.path()), before);
+    EXPECT_EQ(host.file_name(), scenario);
+    EXPECT_EQ(host.caption(), scenario);
+  }
+  // The scenario's own save reads those files and still writes itself.
+  ASSERT_TRUE(host.save());
+  EXPECT_NE(read(scenario).find("description=Rain edited\n"), std::string::npos) << read(scenario);
+  EXPECT_EQ(read(base), before.at("p/Scenarios/base.vdn"));
+  EXPECT_EQ(read(soil), before.at("p/Soil/loam.tst"));
+  // Save as under its own name, or under another name of its own file (a
+  // link to it), is a save, asked as before: the scenario is written where
+  // it is and the link stays a link.
+  for (const std::string &own : {scenario, inputs.link}) {
+    SCOPED_TRACE(own);
+    host.edit_description.type("!");
+    forms::Dialog_script script;
+    script.expect(Kind::save_file, [&](const forms::Dialog_request &) {
+      return forms::Dialog_answer{Modal_result::ok, {own}};
+    });
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "File already exists");
+      EXPECT_NE(request.text.find(own), std::string::npos) << request.text;
+      return forms::Dialog_answer{Modal_result::yes, {}};
+    });
+    EXPECT_TRUE(host.save_as());
+    EXPECT_EQ(host.file_name(), scenario);
+    EXPECT_TRUE(std::filesystem::is_symlink(inputs.link));
+    EXPECT_NE(read(scenario).find("description=Rain edited!"), std::string::npos) << read(scenario);
+  }
+}
+
+// A save under a name that is one of the document's inputs (a name given when
+// the document had none) is refused by the writer itself, the program's own
+// writer as the parameter format's, and says why.
+TEST_F(Tparameter_file_form, TheWriterRefusesANameThatIsOneOfTheDocumentsInputs) {
+  Scenario_inputs inputs(folder);
+  ASSERT_NO_FATAL_FAILURE(inputs.lay_out());
+  const std::string &soil = inputs.soil;
+  ASSERT_TRUE(bind(inputs.named, inputs.scenario));
+  for (const bool own_writer : {false, true}) {
+    SCOPED_TRACE(own_writer ? "the program's own writer" : "the parameter format's writer");
+    int written = 0;
+    if (own_writer)
+      host.document_writer = [&](const std::string &, const std::string &) {
+        ++written;
+        return VD_suite::Tparameter_file_form::Document_written::written;
+      };
+    host.save_dialog.file_name = soil;
+    forms::Dialog_script script;
+    script.expect(Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "Unable to save");
+      EXPECT_EQ(request.text, "Unable to save to parameter file " + soil +
+                                  ": cannot be written: it is the run's input " + soil + " (they are the same file).");
+      return forms::Dialog_answer{Modal_result::abort, {}};
+    });
+    EXPECT_FALSE(host.save());
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(read(soil), "[test]\ndescription=Loam\n");
   }
 }
 

@@ -287,6 +287,11 @@ public:
     // changed it meanwhile). None when unknown.
     std::optional<platform::os::File_state> seen;
     std::string bytes;
+    // The name it was read (or saved) at, its folder's links followed and
+    // its own not, and whether a link (to `file`) stood there: a save checks
+    // that the name still holds that entry. Empty when unknown.
+    std::string name;
+    bool name_is_link = false;
   };
   State_as_read &ref_state_as_read() { return state_as_read; }
   const State_as_read &ref_state_as_read() const { return state_as_read; }

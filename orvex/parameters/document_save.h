@@ -79,13 +79,20 @@ public:
   // Why the last write was refused or failed, in words that follow the
   // file's name; empty after one that succeeded.
   const std::string &failure() const { return failure_; }
+  // The same without the words "cannot be written: " where the file could
+  // not be written ("Permission denied", "it is the run's input ..."): the
+  // cause, for a message of the caller's own that names the file.
+  const std::string &failure_cause() const { return failure_cause_; }
 
   const platform::os::Run_inputs &inputs() const { return run_inputs; }
 
 private:
   // Whether the target may be written: not one of the run's inputs.
   bool may_write(const std::string &target);
-  bool finish(bool written, bool held_now, bool changed_now, const std::string &cause);
+  // Keeps the outcome of a write; a failure's cause is the failure itself
+  // unless given.
+  bool finish(bool written, bool held_now, bool changed_now, std::string_view failure, std::string_view cause);
+  bool finish(bool written, bool held_now, bool changed_now, std::string_view failure);
   // save and write_record: with or without the record's start and end steps.
   bool save_whole(VV_File &file, Data_record &record, bool with_record_steps);
 
@@ -94,6 +101,7 @@ private:
   bool held = false;
   bool changed = false;
   std::string failure_;
+  std::string failure_cause_;
 };
 
 }  // namespace ORVEX

@@ -103,6 +103,15 @@ std::string full_name(const std::string &name, const std::string &from_folder) {
   return std::filesystem::path(native).lexically_normal().string();
 }
 
+std::vector<std::string> named_files(Data_record &record, const std::string &from_folder) {
+  std::vector<std::string> names;
+  change_file_names(record, [&](const std::string &text) {
+    if (!text.empty()) names.push_back(full_name(text, from_folder));
+    return text;
+  });
+  return names;
+}
+
 std::vector<std::pair<std::string, std::string>> make_file_names_full(Data_record &record,
                                                                       const std::string &from_folder) {
   return change_file_names(record, [&](const std::string &text) { return full_name(text, from_folder); });

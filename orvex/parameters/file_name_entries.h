@@ -62,6 +62,10 @@ std::vector<std::pair<std::string, std::string>> rebase_file_names(Data_record &
 // (without "." and ".." components), with "/" as a full name of this system
 // is written; a full or designated name stays as written.
 std::string full_name(const std::string &name, const std::string &from_folder);
+// The full names (full_name from from_folder) that the record's file and
+// folder name entries give, in the record's order; an empty name is none.
+// The record is left as it is.
+std::vector<std::string> named_files(Data_record &record, const std::string &from_folder);
 // Makes every file and folder name entry of the record full by full_name,
 // for a document written into another folder that must name the files the
 // record's own document does. The places changed, each with its text before.

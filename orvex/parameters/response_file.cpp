@@ -531,11 +531,11 @@ bool Response_file::write_record(const Document_permit &permit, Data_record &rec
     VV_Data_source::Line_rules line_rules = file.get_line_rules();
     line_rules.comments = false;
     file.set_line_rules(line_rules);
-    file.set_lock_without_waiting(lock_without_waiting);
+    file.set_lock_without_waiting(permit, lock_without_waiting);
     if (!file.write_record(permit, record, false)) {
       held_by_other = file.held_by_another_program();
       failure_ = held_by_other             ? "another program is reading or saving it"
-                 : !file.failure().empty() ? file.failure()
+                 : !file.failure().empty() ? std::string(file.failure_cause())
                                            : platform::os::last_failure().text;
       if (!held_by_other)
         errors << "error: the response file " << native_path << " cannot be written: " << failure_ << '\n';
@@ -583,8 +583,7 @@ bool Response_file::write_text(const std::vector<Change> &changed, const Data_re
   // The file read is the one written: a link at the response file's name
   // stays, and the file it names takes the changes.
   const std::string target = platform::os::real_path(native_path).value_or(native_path);
-  const std::optional<std::string> before = platform::os::read_file(target);
-  if (!before || *before != text) {
+  if (!platform::os::holds_bytes(target, text)) {
     if (!platform::os::replace_file(target, text)) {
       failure_ = platform::os::last_failure().text;
       errors << "error: the response file " << native_path << " cannot be " << what << ": " << failure_ << '\n';

@@ -114,8 +114,9 @@ public:
   void keep_lines_of(std::string native) { lines_source = std::move(native); }
   // A save of a window: the writer's lock is tried without waiting (a
   // window never freezes on it); while another program holds the file
-  // nothing is written and held_by_another_program says so.
-  void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
+  // nothing is written and held_by_another_program says so. Set by the
+  // document door, which holds the permit, for the writer it serves.
+  void set_lock_without_waiting(const Document_permit &, bool value) { lock_without_waiting = value; }
   bool held_by_another_program() const { return held_by_other; }
   // Why the last load, write_back or write_record failed, without the
   // file's name ("the entry ZEB_filename of [convert] … would not read back

@@ -232,6 +232,16 @@ TEST(Response_file, ARecordFilledElsewhereChangesOnlyTheLinesOfValuesThatDiffer)
   // What is no regular file is not written through.
   ORVEX::Response_file folder_door(folder.path().string(), {});
   EXPECT_FALSE(test_support::fixture_door().write_record(folder_door, record, errors));
+  // A new file whose folder is a file: the cause is said once, after the
+  // file's name.
+  folder.write("plain", "x");
+  const std::string below = (std::filesystem::path(folder.path()) / "plain" / "r.rsp").string();
+  ORVEX::Response_file below_door(below, {});
+  std::ostringstream said;
+  EXPECT_FALSE(test_support::fixture_door().write_record(below_door, record, said));
+  EXPECT_NE(said.str().find(below + " cannot be written: "), std::string::npos) << said.str();
+  EXPECT_EQ(said.str().find("cannot be written: cannot be written"), std::string::npos) << said.str();
+  EXPECT_EQ(below_door.failure().find("cannot be written"), std::string::npos) << below_door.failure();
 }
 
 // Saved under another name, the file written takes the lines of the

@@ -168,6 +168,37 @@ std::string with_kept_lines(std::string_view written, std::string_view read, boo
 // The path of an existing file with links followed; the path itself otherwise.
 std::string canonical_path(const std::string &native) { return platform::os::real_path(native).value_or(native); }
 
+// The entry's path with the links of its folders followed, not its own.
+std::string name_of_entry(const std::string &native) {
+  const std::size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return canonical_path(".") + '/' + native;
+  if (slash == 0) return native;
+  return canonical_path(native.substr(0, slash)) + native.substr(slash);
+}
+
+// Which entry stands at the document's name now, for a later save's check.
+void remember_name(Data_record::State_as_read &state, const std::string &native) {
+  state.name = name_of_entry(native);
+  state.name_is_link = platform::os::is_symbolic_link(native);
+}
+
+// Whether the name the document was read at is native's and holds another
+// entry now: a link in place of the file read, a link that names another
+// file than the link read did, a file in place of the link read. Nothing at
+// the name is no other entry: a document removed since is made anew.
+bool other_entry_at_name(const std::string &native, const Data_record::State_as_read &read) {
+  if (read.name.empty() || read.name != name_of_entry(native) || platform::os::own_entry_type(native) == 0)
+    return false;
+  const bool link = platform::os::is_symbolic_link(native);
+  return link != read.name_is_link || (link && canonical_path(native) != read.file);
+}
+
+// A link at the name that was not there, or named another file, when the
+// document was read: the file it names is none of the document's.
+bool link_not_read_at(const std::string &native, const Data_record::State_as_read &read) {
+  return platform::os::is_symbolic_link(native) && other_entry_at_name(native, read);
+}
+
 // After the record's rows were read from the file or written to it: each
 // row of a numbered family remembers its number there. Each reading and
 // writing has a number of its own, so that a row that another record's
@@ -335,11 +366,19 @@ bool VV_File::read_file(const std::string &native_path, Data_record &record, boo
   if (!is_regular_file_or_report(native_path, *errors)) return false;
   std::ifstream stream;
   if (!platform::os::open_regular(native_path, stream)) return false;
-  if (holds_NUL_byte(stream)) {
-    content_refused = true;
-    *errors << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
-    return false;
-  }
+  if (refused_as_binary(native_path, stream)) return false;
+  return read_file_text(native_path, stream, record, no_assign, rows_followed);
+}
+
+bool VV_File::refused_as_binary(const std::string &native_path, std::istream &stream) {
+  if (!holds_NUL_byte(stream)) return false;
+  content_refused = true;
+  *errors << "error: " << native_path << " holds a NUL byte (binary data is not read as a parameter file).\n";
+  return true;
+}
+
+bool VV_File::read_file_text(const std::string &native_path, std::istream &stream, Data_record &record, bool no_assign,
+                             bool rows_followed) {
   files_being_read.push_back(canonical_path(native_path));
   bool used = false;
   if (rows_followed && record.get_rows_numbered_in() == files_being_read.back()) {
@@ -419,26 +458,32 @@ bool VV_File::get(Data_record &record) {
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
   if (!is_regular_file_or_report(native, *errors)) return false;
-  std::ifstream probe;
-  if (!platform::os::open_regular(native, probe)) return false;
-  probe.close();
   // The file as it stands before the reading, for a later save's check that
-  // no other program changed it meanwhile.
+  // no other program changed it meanwhile; the bytes read are the ones parsed.
   const std::optional<platform::os::File_state> seen = platform::os::file_state(native);
+  Data_record::State_as_read name_read;
+  remember_name(name_read, native);
   std::optional<std::string> bytes = platform::os::read_file(native);
+  if (!bytes) return false;
   bool result = false;
   record.ref_inherited_values().clear();
   record.ref_state_as_read() = {};
   const bool started = record.get_start();
   if (started || success_once_open) {
-    const bool used = read_file(native, record, false);
+    std::istringstream text(*bytes);
+    // A file whose content is refused was opened but not read: a later save
+    // finds no document read there.
+    const bool refused = refused_as_binary(native, text);
+    const bool used = !refused && read_file_text(native, text, record, false);
     if (used || success_once_open) {
-      remember_inherited_values(native, record);
+      if (!refused) remember_inherited_values(native, *bytes, record);
       // The values as the file gives them, before get_end derives the
       // record's own: what a save of the untouched record gives back.
       Data_record::State_as_read as_read = document_state(record, canonical_path(native));
+      as_read.name = std::move(name_read.name);
+      as_read.name_is_link = name_read.name_is_link;
       // Numbered as the file gave them, before get_end drops or adds rows.
-      remember_row_numbers(record, as_read.file);
+      if (!refused) remember_row_numbers(record, as_read.file);
       result = record.get_end();
       remember_values_after_reading(record);
       if (result && !keep_structure) {
@@ -448,11 +493,11 @@ bool VV_File::get(Data_record &record) {
         declare_for_writing(record);
         as_read.derived = document_state(record, as_read.file).values;
       }
-      if (result && seen && bytes && platform::os::file_state(native) == seen) {
+      if (result && seen && platform::os::file_state(native) == seen) {
         as_read.seen = seen;
         as_read.bytes = std::move(*bytes);
       }
-      if (result) record.ref_state_as_read() = std::move(as_read);
+      if (result && !refused) record.ref_state_as_read() = std::move(as_read);
     }
   }
   if (success_once_open) result = true;
@@ -476,7 +521,7 @@ std::vector<std::string> VV_File::inherited_files_seen_from_here(const Data_reco
   return names;
 }
 
-void VV_File::remember_inherited_values(const std::string &native, Data_record &record) {
+void VV_File::remember_inherited_values(const std::string &native, const std::string &bytes, Data_record &record) {
   auto &values = record.ref_inherited_values();
   values.clear();
   record.ref_inherited_files().clear();
@@ -496,7 +541,8 @@ void VV_File::remember_inherited_values(const std::string &native, Data_record &
     Flag_restorer inheritance(resolve_inheritance, false);
     std::ostringstream quiet;  // the first reading said what there was to say
     Value_restorer<std::ostream *> messages(errors, &quiet);
-    read_file(native, record, true);
+    std::istringstream text(bytes);
+    read_file_text(native, text, record, true);
   }
   std::string text;
   for_each_item(record.get_sections(), [&](Item *section_item) {
@@ -631,16 +677,19 @@ bool VV_File::write_record(Data_record &record, bool append) {
   const bool into_document_read = !append && !other_source && !new_output && platform::os::exists(native) &&
                                   state.file == record.ref_state_as_read().file;
   // A new output keeps nothing of a file a link at its path names, nor of one
-  // of its name in other letter case.
+  // of its name in other letter case; a document keeps nothing of the file a
+  // link put at its name since it was read names.
   const bool replaces_own_file =
-      !new_output || (!platform::os::is_symbolic_link(native) && platform::os::native_path(native) == native);
+      new_output ? !platform::os::is_symbolic_link(native) && platform::os::native_path(native) == native
+                 : !link_not_read_at(native, record.ref_state_as_read());
   const bool own_file = other_source || replaces_own_file;
   // One save of the file at a time, from reading what it keeps of the file
   // to renaming the new one in place: a second writer waits, then keeps
   // what the first saved. Where the file cannot be locked (no locks on its
   // file system, no file that can be written there) the save goes on as
   // without locks and write_file decides. A new output in place of a link
-  // or of a file in other letter case replaces no file it could lock.
+  // or of a file in other letter case, or a document in place of a link put
+  // at its name, replaces no file it could lock.
   std::optional<platform::os::Update_lock> lock;
   held_by_other = false;
   if (replaces_own_file) {
@@ -661,6 +710,7 @@ bool VV_File::write_record(Data_record &record, bool append) {
   }
   changed_since_read_ = false;
   failure_.clear();
+  failure_cause_at = 0;
   // A save into the document read: another program or window may have
   // changed it since; its change is replaced only when the user says so.
   if (!append && !other_source && !new_output && !replace_changed_file && file_changed_since_read(native, record)) {
@@ -701,6 +751,7 @@ bool VV_File::write_record(Data_record &record, bool append) {
     // The saved document is the one the next save compares with, by the
     // full name it has now that it exists, and as it stands now.
     state.file = canonical_path(native);
+    remember_name(state, native);
     state.seen = platform::os::file_state(native);
     state.bytes = std::move(written_text);
     remember_row_numbers(record, state.file);
@@ -724,6 +775,8 @@ bool VV_File::before_replace(const std::string &) { return true; }
 
 bool VV_File::file_changed_since_read(const std::string &native, const Data_record &record) const {
   const Data_record::State_as_read &read = record.ref_state_as_read();
+  // A link put at the name, or re-aimed, names a file that was never read.
+  if (other_entry_at_name(native, read)) return true;
   if (!read.seen || read.file != canonical_path(native)) return false;
   // A document removed since is made anew: nothing of another program's is lost.
   const std::optional<platform::os::File_state> now = platform::os::file_state(native);
@@ -766,11 +819,21 @@ std::optional<std::string> VV_File::value_refusal(const Data_record &record) con
 
 bool VV_File::write_file(const std::string &native, Data_record &record, bool append, const std::string &lines_source,
                          std::string &final_text) {
-  const auto failed = [&](std::string cause) {
-    failure_ = std::move(cause);
+  const auto failed = [&](std::string what) {
+    failure_ = std::move(what);
+    failure_cause_at = 0;
     return false;
   };
-  const bool replacing_link = new_output && platform::os::is_symbolic_link(native);
+  // The file could not be written, for the cause given.
+  const auto not_written = [&](const std::string &cause) {
+    failure_ = std::string(cannot_be_written) + cause;
+    failure_cause_at = cannot_be_written.size();
+    return false;
+  };
+  // A link a new output finds, or one put at the document's name since it
+  // was read, is replaced: what it names is neither read nor written.
+  const bool replacing_link =
+      new_output ? platform::os::is_symbolic_link(native) : link_not_read_at(native, record.ref_state_as_read());
   // A new output's name is its own: a file found only in other letter case is not it.
   const bool other_case_only = new_output && platform::os::native_path(native) != native;
   const std::string target = replacing_link || other_case_only ? native : canonical_path(native);
@@ -787,7 +850,7 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
     // anything but a regular file (a FIFO would block the probe).
     std::fstream probe;
     if (!platform::os::open_regular(target, probe, std::ios::binary | std::ios::out | std::ios::app))
-      return failed("cannot be written: " + platform::os::last_failure().text);
+      return not_written(platform::os::last_failure().text);
     probe.close();
     if (append) {
       std::optional<std::string> content = platform::os::read_file(target);
@@ -836,22 +899,21 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
   }
   // A file that already holds every byte of the save stays as it is (its
   // time, its links): a rerun changes only what it must.
-  if (target_exists && !append)
-    if (const std::optional<std::string> in_place = platform::os::read_file(target); in_place && *in_place == text) {
-      final_text = std::move(text);
-      return true;
-    }
+  if (target_exists && !append && platform::os::holds_bytes(target, text)) {
+    final_text = std::move(text);
+    return true;
+  }
   // The working file is made anew beside the file, exclusively and without
   // following a link: nothing planted at any name is written through.
   // Working files an interrupted save left go first.
   platform::os::remove_files_beside(target, "saving");
   const std::optional<std::string> working = platform::os::make_file_beside(target, "saving");
-  if (!working) return failed("cannot be written: " + platform::os::last_failure().text);
+  if (!working) return not_written(platform::os::last_failure().text);
   {
     std::ofstream out;
     if (!platform::os::open_for_writing(*working, out)) {
       platform::os::remove_file(*working);
-      return failed("cannot be written: " + platform::os::last_failure().text);
+      return not_written(platform::os::last_failure().text);
     }
     out << text;
     out.close();

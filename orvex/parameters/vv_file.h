@@ -13,6 +13,7 @@
 // the rename: a second program saving the same file waits for the first
 // (saying so on the error stream) and keeps what that one saved.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -65,14 +66,18 @@ public:
   void set_success_once_open(bool value) { success_once_open = value; }
   // A save of a window: the file's writer lock is tried without waiting (a
   // window never freezes on it); while another program holds the file the
-  // save writes nothing and held_by_another_program tells so.
-  void set_lock_without_waiting(bool value) { lock_without_waiting = value; }
+  // save writes nothing and held_by_another_program tells so. Set by the
+  // document door, which holds the permit, for the writer it serves.
+  void set_lock_without_waiting(const Document_permit &, bool value) { lock_without_waiting = value; }
   bool held_by_another_program() const { return held_by_other; }
   // A save into the document the record was read from checks, under the
   // writer's lock, that the file is still the one read (its identity, size,
-  // time and bytes). When another program or window changed it meanwhile,
-  // the save writes nothing and changed_since_read tells so, unless the
-  // user chose to replace it (set_replace_changed_file, then save again).
+  // time and bytes) and that its name holds what it held (a link put there,
+  // or the link read there now naming another file, is a change). When
+  // another program or window changed it meanwhile, the save writes nothing
+  // and changed_since_read tells so, unless the user chose to replace it
+  // (set_replace_changed_file, then save again): a link put at the name is
+  // then replaced by the document, and the file it names stays as it was.
   void set_replace_changed_file(bool value) { replace_changed_file = value; }
   bool changed_since_read() const { return changed_since_read_; }
   // Why the last save wrote nothing, in words that follow the file's name
@@ -81,6 +86,12 @@ public:
   // of [crop] ("a #b") would not read back as written: ..."); empty after a
   // save that succeeded.
   const std::string &failure() const { return failure_; }
+  // The same without the words "cannot be written: " where the file could
+  // not be written ("Permission denied"): the cause, for a message of the
+  // caller's own that names the file ("cannot write F: Permission denied").
+  std::string_view failure_cause() const { return std::string_view(failure_).substr(failure_cause_at); }
+  // The words before the cause of a failure where the file could not be written.
+  static constexpr std::string_view cannot_be_written = "cannot be written: ";
   // Whether the last get refused the file's content as no parameter file
   // (binary data), also where get answered true because it opened it.
   bool refused_content() const { return content_refused; }
@@ -134,20 +145,29 @@ private:
   // with each followed row's sections under the row's number now (the
   // rewrite's re-reading of the file it replaces).
   bool read_file(const std::string &native_path, Data_record &record, bool no_assign, bool rows_followed = false);
+  // Whether the stream (rewound afterwards) holds binary data, which is no
+  // parameter file: refused_content then tells so, and errors why.
+  bool refused_as_binary(const std::string &native_path, std::istream &stream);
+  // read_file's reading of the file's text from the stream, the file named
+  // by native_path (for its messages and the files it inherits).
+  bool read_file_text(const std::string &native_path, std::istream &stream, Data_record &record, bool no_assign,
+                      bool rows_followed = false);
   // Writes the record (after the file's bytes when appending), with the
   // lines and line ends of lines_source kept (none when empty); the bytes
   // the file holds afterwards go to final_text.
   bool write_file(const std::string &native_path, Data_record &record, bool append, const std::string &lines_source,
                   std::string &final_text);
   // Whether the file at native is the document the record was read from (or
-  // last saved as) and no longer stands as it did then.
+  // last saved as), or its name the name read, and no longer stands as it
+  // did then.
   bool file_changed_since_read(const std::string &native, const Data_record &record) const;
   // Why a value of the record would not read back as written (a comment
   // character where the rules take comments, a line end); none when all do.
   std::optional<std::string> value_refusal(const Data_record &record) const;
   // After a file that inherits is read: which entries its own lines do not
-  // hold, with their values, for the record (ref_inherited_values).
-  void remember_inherited_values(const std::string &native_path, Data_record &record);
+  // hold (its bytes read again, without assignment), with their values, for
+  // the record (ref_inherited_values).
+  void remember_inherited_values(const std::string &native_path, const std::string &bytes, Data_record &record);
   // The full names of the files the record's inherit list names, seen
   // from this file's folder.
   std::vector<std::string> inherited_files_seen_from_here(const Data_record &record) const;
@@ -172,6 +192,7 @@ private:
   std::function<std::string(const std::string &)> encoding;
   bool changed_since_read_ = false;
   std::string failure_;
+  std::size_t failure_cause_at = 0;  // where failure_cause starts in failure_
   bool content_refused = false;
   bool report_resolved_names = false;
   bool new_output = false;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,81 @@ TEST(VV_File_save, AFileChangedSinceItWasReadIsNotReplacedUnlessTheUserSaysSo) {
   EXPECT_EQ(contents(path), text);
 }
 
+// Another program changes the entry at the document's name after it was
+// read: a link put in place of the file, the link it was opened through aimed
+// at another file, a file in place of that link. The save asks (changed since
+// read) and, on Replace, puts the document at the name: it never writes
+// through a link into a file that was never read. A document opened through
+// a link that still names its file is saved into that file, the link kept.
+TEST(VV_File_save, AnEntryPutAtTheDocumentsNameSinceItWasReadIsAChangeAndNoLinkIsWrittenThrough) {
+  namespace fs = std::filesystem;
+  enum class Opened { as_file, through_link };
+  enum class Then { nothing, link_to_victim, file_in_place };
+  const struct {
+    const char *what;
+    Opened opened;
+    Then then;
+  } cases[] = {
+      {"a file, then a link to another file at its name", Opened::as_file, Then::link_to_victim},
+      {"through a link, left as it was", Opened::through_link, Then::nothing},
+      {"through a link, then the link aimed at another file", Opened::through_link, Then::link_to_victim},
+      {"through a link, then a file in the link's place", Opened::through_link, Then::file_in_place},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::Temporary_folder folder;
+    const std::string victim = folder.write("victim.txt", "MY FILE\n");
+    const std::string real = folder.write("real.VD_soil", "[soil]\nname=read\n");
+    const std::string name = c.opened == Opened::through_link ? folder / "link.VD_soil" : real;
+    if (c.opened == Opened::through_link) fs::create_symlink(real, name);
+    Soil_record record;
+    ASSERT_TRUE(VV_File(name.c_str()).get(record));
+    record.name = "new";
+    fs::remove(name);
+    if (c.then == Then::nothing && c.opened == Opened::through_link) fs::create_symlink(real, name);
+    if (c.then == Then::link_to_victim) fs::create_symlink(victim, name);
+    if (c.then == Then::file_in_place) folder.write("link.VD_soil", "[soil]\nname=theirs\n");
+    const std::string real_before = contents(real);
+
+    VV_File first(name.c_str());
+    std::ostringstream errors;
+    first.set_errors(errors);
+    const bool saved = test_support::write_document(first, record);
+    EXPECT_EQ(contents(victim), "MY FILE\n");
+    if (c.then == Then::nothing) {
+      ASSERT_TRUE(saved) << errors.str();
+      EXPECT_TRUE(fs::is_symlink(name));
+      EXPECT_NE(contents(real).find("name=new\n"), std::string::npos);
+      // Its next save, after its own, is no change of another's.
+      record.name = "again";
+      ASSERT_TRUE(test_support::write_document(name, record));
+      EXPECT_TRUE(fs::is_symlink(name));
+      EXPECT_NE(contents(real).find("name=again\n"), std::string::npos);
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(first.changed_since_read());
+    EXPECT_NE(errors.str().find(name), std::string::npos) << errors.str();
+    EXPECT_EQ(fs::is_symlink(name), c.then == Then::link_to_victim);
+
+    VV_File replacing(name.c_str());
+    replacing.set_replace_changed_file(true);
+    ASSERT_TRUE(test_support::write_document(replacing, record)) << replacing.failure();
+    EXPECT_EQ(contents(victim), "MY FILE\n");
+    EXPECT_TRUE(S_ISREG(status_of(name).st_mode));
+    const std::string saved_text = contents(name);
+    EXPECT_NE(saved_text.find("name=new\n"), std::string::npos) << saved_text;
+    EXPECT_EQ(saved_text.find("MY FILE"), std::string::npos) << saved_text;
+    if (name != real) {
+      EXPECT_EQ(contents(real), real_before);
+    }
+    // The document now at the name is the one the next save compares with.
+    record.name = "again";
+    ASSERT_TRUE(test_support::write_document(name, record));
+    EXPECT_NE(contents(name).find("name=again\n"), std::string::npos);
+  }
+}
+
 TEST(VV_File_save, ValuesReadBackAsWrittenOrTheSaveIsRefusedBeforeAnythingIsWritten) {
   struct Case {
     std::string value;
@@ -130,6 +206,30 @@ TEST(VV_File_save, ValuesReadBackAsWrittenOrTheSaveIsRefusedBeforeAnythingIsWrit
     ASSERT_TRUE(VV_File(path.c_str()).get(again));
     EXPECT_EQ(again.name, c.value);
   }
+}
+
+// A file whose content get refused (binary data) is no document read, even
+// where get answers true for any file it opens: a save of the record writes
+// it whole instead of taking the bytes on disk for the document's own.
+TEST(VV_File_save, AFileWhoseContentWasRefusedIsNoDocumentRead) {
+  using namespace std::string_literals;
+  test_support::Temporary_folder folder;
+  const std::string binary = "[soil]\nname=Cl\0ay\npH=6.5\n"s;
+  const std::string path = folder.write("soil.VD_soil", binary);
+  Soil_record record;
+  VV_File file(path.c_str());
+  file.set_success_once_open(true);
+  std::ostringstream errors;
+  file.set_errors(errors);
+  ASSERT_TRUE(file.get(record));
+  ASSERT_TRUE(file.refused_content());
+  EXPECT_FALSE(record.ref_state_as_read().seen);
+  EXPECT_TRUE(record.ref_state_as_read().file.empty());
+
+  ASSERT_TRUE(test_support::write_document(file, record));
+  const std::string saved = contents(path);
+  EXPECT_EQ(saved.find('\0'), std::string::npos);
+  EXPECT_NE(saved.find("[soil]\n"), std::string::npos) << saved;
 }
 
 TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {

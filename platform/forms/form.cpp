@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include <QApplication>
 #include <QDialog>
@@ -53,6 +54,13 @@ std::optional<std::string> screenshot_refusal(const std::string &path) {
       std::string_view(head, sizeof head) != png_signature)
     return "it is a file that is no PNG image, which a screenshot never replaces";
   return std::nullopt;
+}
+
+// As screenshot_refusal, and first whether `path` is one of the run's
+// inputs, which a screenshot never replaces even when it is a PNG image.
+std::optional<std::string> screenshot_refusal(const std::string &path, const os::Run_inputs &inputs) {
+  if (std::optional<std::string> refusal = inputs.refusal(path)) return refusal;
+  return screenshot_refusal(path);
 }
 
 // Saves a screenshot through a working file beside the name (made anew, no
@@ -313,10 +321,10 @@ bool Form::render_png(const std::string &path) {
       path, [this](const std::string &file) { return dialog_->grab().save(to_qstring(file), "PNG"); }, cause);
 }
 
-void Form::quit_after_screenshot(const std::string &path, int delay_ms) {
+void Form::quit_after_screenshot(const std::string &path, os::Run_inputs inputs, int delay_ms) {
   if (path.empty()) return;
   // Refused before anything is made or shown: the loops end at once.
-  if (const std::optional<std::string> refusal = screenshot_refusal(path)) {
+  if (const std::optional<std::string> refusal = screenshot_refusal(path, inputs)) {
     program_errors() << program_name() << ": cannot save the screenshot " << path << ": " << *refusal << "\n";
     screenshot_status_ = 1;
     QTimer::singleShot(0, dialog_, [] { quit_application(1); });
@@ -329,14 +337,19 @@ void Form::quit_after_screenshot(const std::string &path, int delay_ms) {
   QTimer::singleShot(std::max(0, delay_ms - 1000), dialog_, [this] {
     if (visible()) set_bounds(0, 0, width(), height());
   });
-  QTimer::singleShot(delay_ms, dialog_, [this, path] {
+  QTimer::singleShot(delay_ms, dialog_, [this, path, inputs = std::move(inputs)] {
     std::string cause;
-    const bool saved = save_screenshot(
-        path,
-        [this](const std::string &file) {
-          return visible() ? grab_window_png(*dialog_, file) : forms::save_screen_png(file);
-        },
-        cause);
+    // An input that came to the name since the call (a link to it made there) is refused too.
+    bool saved = false;
+    if (const std::optional<std::string> refusal = inputs.refusal(path))
+      cause = *refusal;
+    else
+      saved = save_screenshot(
+          path,
+          [this](const std::string &file) {
+            return visible() ? grab_window_png(*dialog_, file) : forms::save_screen_png(file);
+          },
+          cause);
     if (!saved) program_errors() << program_name() << ": cannot save the screenshot " << path << ": " << cause << "\n";
     screenshot_status_ = saved ? 0 : 1;
     quit_application(*screenshot_status_);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/controls.h"
+#include "platform/os/run_inputs.h"
 
 class QDialog;
 
@@ -73,12 +74,14 @@ public:
   // not shown (a message box shown during loading waits for an answer) it
   // saves the whole screen. Then it ends the event loops with
   // screenshot_status(): 0, or 1 after naming the file and the cause on the
-  // program's error stream (set_program_messages). A name that holds an
-  // entry that is no PNG image (the document the program opens, any other
-  // file, a FIFO) is refused so at once, before the window shows: the status
-  // is 1 from the call on and the loops end when they start. It is asked
-  // again when the screenshot is saved. An empty path takes none.
-  void quit_after_screenshot(const std::string &path, int delay_ms = screenshot_delay_ms);
+  // program's error stream (set_program_messages). A name that is one of the
+  // run's `inputs` (the document the program opens, by its name or through a
+  // link, even when it is a PNG image) or that holds an entry that is no PNG
+  // image (any other file, a FIFO) is refused so at once, before the window
+  // shows: the status is 1 from the call on and the loops end when they
+  // start. It is asked again when the screenshot is saved. An empty path
+  // takes none.
+  void quit_after_screenshot(const std::string &path, os::Run_inputs inputs, int delay_ms = screenshot_delay_ms);
   // Once the screenshot is taken, the program's exit status (a loading
   // that went on after it should end the program with it).
   std::optional<int> screenshot_status() const { return screenshot_status_; }

@@ -13,6 +13,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
+#include "platform/os/run_inputs.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <QApplication>
@@ -37,13 +38,14 @@ protected:
   test_support::Temporary_folder folder;
   std::ostringstream errors;
   std::ostringstream nowhere;
+  const os::Run_inputs nothing_read = os::Run_inputs::none("the test's forms read no file");
 };
 
 TEST_F(Screenshot, TheShownWindowIsSavedInTheCornerAndTheLoopEndsWithZero) {
   Form form("shot");
   form.set_client_size(300, 200);
   form.set_bounds(40, 30, 300, 200);
-  form.quit_after_screenshot(folder / "made/here/shot.png", 50);
+  form.quit_after_screenshot(folder / "made/here/shot.png", nothing_read, 50);
   form.show();
   EXPECT_EQ(form.screenshot_status(), std::nullopt);
   EXPECT_EQ(run_application(), 0);
@@ -58,7 +60,7 @@ TEST_F(Screenshot, TheShownWindowIsSavedInTheCornerAndTheLoopEndsWithZero) {
 // program's window is up: the whole screen is saved and that loop ends.
 TEST_F(Screenshot, WhileAMessageBoxOfTheLoadingWaitsTheWholeScreenIsSaved) {
   Form host("host");
-  host.quit_after_screenshot(folder / "screen.png", 50);
+  host.quit_after_screenshot(folder / "screen.png", nothing_read, 50);
   Form message("a message of the loading");
   message.show_modal();  // ended by the screenshot
   EXPECT_EQ(host.screenshot_status(), 0);
@@ -72,15 +74,15 @@ TEST_F(Screenshot, WhileAMessageBoxOfTheLoadingWaitsTheWholeScreenIsSaved) {
 
 TEST_F(Screenshot, AShotThatCannotBeSavedIsNamedAndTheLoopEndsWithOne) {
   Form form;
-  form.quit_after_screenshot("/dev/null/shot.png", 0);
+  form.quit_after_screenshot("/dev/null/shot.png", nothing_read, 0);
   form.show();
   EXPECT_EQ(run_application(), 1);
   EXPECT_EQ(form.screenshot_status(), 1);
   EXPECT_EQ(errors.str().rfind("Ambrovel: cannot save the screenshot /dev/null/shot.png: ", 0), 0u) << errors.str();
 }
 
-// A screenshot never takes the place of a file of another kind (the
-// document the program opens is one) nor of a FIFO, whether it is there at
+// A screenshot never takes the place of a file of another kind (a
+// document) nor of a FIFO, whether it is there at
 // the call or comes before the save; it replaces a link at its name, not
 // what the link names, and an older PNG image, through a working file put
 // in place once complete.
@@ -94,7 +96,7 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
     std::string said;  // after "Ambrovel: cannot save the screenshot <path>: "; empty when saved
   };
   const std::vector<Row> rows = {
-      {"the open document", "a.Verdano_scenario", true,
+      {"a document", "a.Verdano_scenario", true,
        "it is a file that is no PNG image, which a screenshot never replaces\n"},
       {"a FIFO", "pipe.png", true, "it is a FIFO, not a PNG image\n"},
       {"a folder", "folder.png", true, "it is a folder, not a PNG image\n"},
@@ -121,7 +123,7 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
 
     Form form("shot");
     form.set_client_size(200, 100);
-    form.quit_after_screenshot(target, 50);
+    form.quit_after_screenshot(target, nothing_read, 50);
     EXPECT_EQ(form.screenshot_status(), row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
     if (row.name == "later.png") here.write("later.png", "written after the call\n");
     form.show();
@@ -162,11 +164,70 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
   }
 }
 
+// The run's inputs are never replaced by the shot, even a PNG image (the
+// document an editor opens, the picture a viewer shows), by their own name
+// or through a link, there at the call or made before the save; another
+// PNG image is.
+TEST_F(Screenshot, TheRunsInputsAreRefusedByNameAndKept) {
+  const std::string image = std::string("\x89PNG\r\n\x1a\n", 8) + "the open document";
+  struct Row {
+    const char *what;
+    std::string name;
+    bool refused_at_the_call;
+    bool refused;
+  };
+  const std::vector<Row> rows = {
+      {"the open document", "a.png", true, true},
+      {"a link to the document", "link.png", true, true},
+      {"a link to the document made after the call", "later.png", false, true},
+      {"another PNG image", "other.png", false, false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::Temporary_folder here;
+    const std::string document = here.write("a.png", image);
+    here.write("other.png", image);
+    std::filesystem::create_symlink("a.png", here.path() / "link.png");
+    const std::string target = here / row.name;
+    struct stat before {};
+    ::lstat(target.c_str(), &before);
+    errors.str("");
+
+    Form form("shot");
+    form.set_client_size(200, 100);
+    form.quit_after_screenshot(target, os::Run_inputs{document}, 50);
+    EXPECT_EQ(form.screenshot_status(), row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
+    if (row.name == "later.png") std::filesystem::create_symlink("a.png", target);
+    form.show();
+    EXPECT_EQ(run_application(), row.refused ? 1 : 0);
+    resume_application();
+    EXPECT_EQ(errors.str(), row.refused ? "Ambrovel: cannot save the screenshot " + target +
+                                              ": it is the run's input " + document + " (they are the same file)\n"
+                                        : "");
+
+    std::ifstream kept(document, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), image);
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    if (row.name == "later.png") {
+      EXPECT_TRUE(S_ISLNK(after.st_mode));
+    } else if (row.refused) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    if (!row.refused) {
+      EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(here.path()))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
 TEST_F(Screenshot, WithoutAPathOrWithTheFormGoneNoneIsTaken) {
   {
     Form form;
-    form.quit_after_screenshot("", 0);
-    form.quit_after_screenshot(folder / "gone.png", 20);
+    form.quit_after_screenshot("", nothing_read, 0);
+    form.quit_after_screenshot(folder / "gone.png", nothing_read, 20);
   }
   run_after(100, [] { quit_application(5); });
   EXPECT_EQ(run_application(), 5);

@@ -603,6 +603,11 @@ int own_entry_type(const std::string &path) {
   return static_cast<int>((st.st_mode & 0xF000) >> 12);
 }
 
+bool output_taken(const std::string &path) {
+  struct stat st;
+  return ::lstat(output_path(path).c_str(), &st) == 0 || fail();
+}
+
 bool exists(const std::string &path) { return ::access(native_path(path).c_str(), F_OK) == 0 || fail(); }
 
 std::vector<bool> exist_all(const std::vector<std::string> &paths) {
@@ -1019,12 +1024,39 @@ bool make_file_at(const std::string &name) {
   });
 }
 
+namespace {
+
+// The start of the working names beside `native` made with the tag,
+// ".NAME.<tag>", which six unique characters follow. Where the whole would
+// be longer than the folder takes a name, NAME is cut (at the start of a
+// UTF-8 character) and followed by "~" and eight hexadecimal digits of the
+// whole name's hash (FNV-1a), so that the working files of two long names
+// that start alike still have starts of their own.
+std::string working_name_start(const fs::path &native, std::string_view tag) {
+  const std::string name = native.filename().string();
+  const std::string whole = "." + name + "." + std::string(tag);
+  constexpr std::size_t unique = 6;
+  const fs::path folder = native.parent_path().empty() ? fs::path(".") : native.parent_path();
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
+  if (whole.size() + unique <= longest) return whole;
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char byte : name) hash = (hash ^ byte) * 16777619u;
+  char mark[10];
+  std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+  const std::size_t fixed = 1 + (sizeof mark - 1) + 1 + tag.size() + unique;
+  std::size_t kept = longest > fixed ? std::min(name.size(), longest - fixed) : 0;
+  while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  return "." + name.substr(0, kept) + mark + "." + std::string(tag);
+}
+
+}  // namespace
+
 std::optional<std::string> make_file_beside(const std::string &path, std::string_view tag) {
   return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     // Only the folder is looked up: the working name need not match an old file's case.
     const fs::path native(resolve_case(mapped_path(path), false));
-    std::string pattern =
-        (native.parent_path() / ("." + native.filename().string() + "." + std::string(tag) + "XXXXXX")).string();
+    std::string pattern = (native.parent_path() / (working_name_start(native, tag) + "XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail_in_folder(path, errno), std::nullopt;
     ::close(fd);
@@ -1035,7 +1067,7 @@ std::optional<std::string> make_file_beside(const std::string &path, std::string
 int remove_files_beside(const std::string &path, std::string_view tag) {
   return guarded(0, [&] {
     const fs::path native(resolve_case(mapped_path(path), false));
-    const std::string prefix = "." + native.filename().string() + "." + std::string(tag);
+    const std::string prefix = working_name_start(native, tag);
     const fs::path folder = native.parent_path().empty() ? fs::path(".") : native.parent_path();
     int removed = 0;
     std::error_code ec;
@@ -1138,6 +1170,29 @@ bool same_contents(const std::string &a, const std::string &b) {
     ::close(first);
     ::close(second);
     return same;
+  });
+}
+
+bool holds_bytes(const std::string &path, std::string_view bytes) {
+  return guarded(false, [&] {
+    struct stat status;
+    const int fd = open_regular(native_path(path), O_RDONLY, &status);
+    if (fd < 0) return false;
+    bool same = static_cast<std::uint64_t>(status.st_size) == bytes.size();
+    static constexpr std::size_t block = 1 << 16;
+    std::vector<char> buffer(same ? block : 0);
+    std::size_t compared = 0;
+    while (same) {
+      const ssize_t n = read_block(fd, buffer.data(), block);
+      const auto got = static_cast<std::size_t>(n < 0 ? 0 : n);
+      // A file that grew or shrank while read is not the same either.
+      same = n >= 0 && got <= bytes.size() - compared &&
+             (got == 0 || std::memcmp(buffer.data(), bytes.data() + compared, got) == 0);
+      compared += got;
+      if (got < block) break;
+    }
+    ::close(fd);
+    return same && compared == bytes.size();
   });
 }
 

@@ -51,6 +51,10 @@ int own_entry_type(const std::string &path);
 // a file" for another type.
 std::string entry_kind_text(int type);
 bool exists(const std::string &path);
+// Whether a writer's output would replace an entry there: an entry of
+// exactly the name output_path gives (a link counts, whatever it names; a
+// file whose name differs only in letter case does not).
+bool output_taken(const std::string &path);
 // exists for each path, reading each folder at most once.
 std::vector<bool> exist_all(const std::vector<std::string> &paths);
 bool is_symbolic_link(const std::string &path);
@@ -183,11 +187,14 @@ bool write_new_file(const std::string &path, std::string_view contents, bool pro
 bool make_file_at(const std::string &name);
 // A new empty file (mode 0600) beside `path`, in the same folder, under a
 // hidden unique name `.NAME.XXXXXX` (`.NAME.<tag>XXXXXX` with a tag, so
-// that only its maker names such files); its name, or none.
+// that only its maker names such files); its name, or none. A NAME too long
+// for the folder to take the whole is cut to fit (at a UTF-8 character's
+// start) and followed by "~" and eight hexadecimal digits of its hash.
 std::optional<std::string> make_file_beside(const std::string &path, std::string_view tag = {});
 // Removes the regular files `.NAME.<tag>XXXXXX` beside `path` that
-// make_file_beside made with that tag (six characters after the tag; links,
-// folders and other names are left); how many went.
+// make_file_beside made with that tag (six characters after the tag, NAME
+// cut as make_file_beside cuts it; links, folders and other names are
+// left); how many went.
 int remove_files_beside(const std::string &path, std::string_view tag);
 // Writes the contents to a new file beside `path` and renames it over `path`
 // once complete: an old file stays untouched unless the new one is whole. A
@@ -205,6 +212,11 @@ bool put_in_place(const std::string &working, const std::string &path);
 // when either is missing or no regular file (a folder, FIFO or device is
 // never waited on), with the cause.
 bool same_contents(const std::string &a, const std::string &b);
+// Whether the regular file at `path` holds exactly these bytes (a writer's
+// "nothing to write"), compared block by block; a file of another size is
+// not read. False when it is missing or no regular file (never waited on),
+// with the cause.
+bool holds_bytes(const std::string &path, std::string_view bytes);
 
 // A new folder (mode 0700) under a unique name in the system's temporary
 // folder, for working files no other user can see or replace; its name, or none.

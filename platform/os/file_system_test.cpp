@@ -459,8 +459,64 @@ TEST_F(File_system, ReplaceFileRenamesAWholeFileOverTheOldOne) {
   EXPECT_EQ(fs::path(*first).filename().string().rfind(".page.htm.", 0), 0u);
 }
 
+// The working file beside a name as long as the folder takes (255 bytes)
+// fits the folder too: a save works and leaves nothing beside. Its name is
+// the document's cut at a character's start, and the clearing of leftovers
+// finds it by that name, not the leftovers of a long name that starts alike.
+TEST_F(File_system, WorkingFilesBesideALongNameFitTheFolderAndAreClearedUnderTheirOwnName) {
+  std::string two_byte_letters;
+  for (int i = 0; i < 126; ++i) two_byte_letters += "\xC3\xA9";
+  const struct {
+    const char *what;
+    std::string name;
+  } cases[] = {
+      {"a name short enough to keep whole", std::string(200, 'a')},
+      {"255 ASCII bytes", std::string(255, 'a')},
+      // The cut falls inside a letter of two bytes.
+      {"255 bytes of mostly two-byte letters", "x" + two_byte_letters + "yz"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.name.size(), 255u);
+    fs::remove_all(folder / "site");
+    const std::string path = folder.write("site/" + c.name, "old");
+    ASSERT_TRUE(os::replace_file(path, "new")) << os::last_failure().text;
+    EXPECT_EQ(os::read_file(path), "new");
+    std::vector<std::string> beside;
+    for (const auto &entry : fs::directory_iterator(folder / "site")) beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{c.name});
+
+    const std::optional<std::string> working = os::make_file_beside(path, "saving");
+    ASSERT_TRUE(working) << os::last_failure().text;
+    const std::string working_name = fs::path(*working).filename();
+    EXPECT_LE(working_name.size(), 255u);
+    if (c.name.size() == 200) {
+      EXPECT_EQ(working_name.substr(0, working_name.size() - 6), "." + c.name + ".saving");
+    } else {
+      // ".<the name cut>~<8 hex digits>.saving" and six unique characters.
+      const std::size_t mark = working_name.find('~');
+      ASSERT_NE(mark, std::string::npos) << working_name;
+      const std::size_t kept = mark - 1;
+      EXPECT_EQ(working_name.substr(0, mark), "." + c.name.substr(0, kept));
+      EXPECT_NE(static_cast<unsigned char>(c.name[kept]) & 0xC0, 0x80) << "cut inside a letter at " << kept;
+      // No more than the folder needs, and the bytes of the letter cut through.
+      EXPECT_GE(working_name.size(), 252u) << "cut more than the folder needs";
+      EXPECT_EQ(working_name.substr(mark + 9), ".saving" + working_name.substr(working_name.size() - 6));
+    }
+    // A long name that starts alike has leftovers of its own, which stay.
+    std::string alike = c.name;
+    alike.back() = alike.back() == 'a' ? 'b' : 'w';
+    const std::optional<std::string> other = os::make_file_beside(folder / ("site/" + alike), "saving");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(os::remove_files_beside(path, "saving"), 1);
+    EXPECT_FALSE(fs::exists(*working));
+    EXPECT_TRUE(fs::exists(*other));
+  }
+}
+
 // Two files hold the same bytes only when every block matches, the last
-// (short) one included; what is no regular file is never the same.
+// (short) one included; what is no regular file is never the same. A file
+// holds a text on the same terms.
 TEST_F(File_system, SameContentsComparesEveryByteOfTwoRegularFiles) {
   const std::size_t block = 1 << 16;
   const std::string long_text(3 * block + 17, 'x');
@@ -489,6 +545,8 @@ TEST_F(File_system, SameContentsComparesEveryByteOfTwoRegularFiles) {
     const std::string second = folder.write("second", c.second);
     EXPECT_EQ(os::same_contents(first, second), c.same);
     EXPECT_EQ(os::same_contents(second, first), c.same);
+    EXPECT_EQ(os::holds_bytes(first, c.second), c.same);
+    EXPECT_EQ(os::holds_bytes(second, c.first), c.same);
   }
   // Missing, a folder or a FIFO: not the same, with the cause, never waited on.
   const std::string file = folder.write("file", "");
@@ -499,8 +557,14 @@ TEST_F(File_system, SameContentsComparesEveryByteOfTwoRegularFiles) {
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(os::same_contents(file, folder / "fifo"));
   EXPECT_NE(os::last_failure().text.find("FIFO"), std::string::npos) << os::last_failure().text;
+  EXPECT_FALSE(os::holds_bytes(folder / "missing", ""));
+  EXPECT_EQ(os::last_failure().code, ENOENT);
+  EXPECT_FALSE(os::holds_bytes(folder / "sub", ""));
+  EXPECT_FALSE(os::holds_bytes(folder / "fifo", ""));
+  EXPECT_NE(os::last_failure().text.find("FIFO"), std::string::npos) << os::last_failure().text;
   // Names are found as the layer finds them, without regard to case.
   EXPECT_TRUE(os::same_contents(folder.write("Case.txt", "x"), folder / "CASE.TXT"));
+  EXPECT_TRUE(os::holds_bytes(folder / "CASE.TXT", "x"));
 }
 
 // A writer never takes a file whose name differs only in letter case: the

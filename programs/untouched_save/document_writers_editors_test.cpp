@@ -34,6 +34,7 @@
 #include "programs/untouched_save/document_writers.h"
 #include "programs/untouched_save/editor_documents.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 namespace forms = platform::forms;
 using document_writers::checked;
 using document_writers::not_applicable;
+using document_writers::put;
 using document_writers::Writer_row;
 using forms::Modal_result;
 using Kind = forms::Dialog_request::Kind;
@@ -107,11 +109,6 @@ fs::path named(const Editor &editor, const fs::path &folder, const std::string &
   return folder / (stem + fs::path(editor.document).extension().string());
 }
 
-void write_file(const fs::path &file, const std::string &bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // The document in <base>/p/field, the files its names reach, its own folder
 // where its kind has one, and files and a folder beside it that are not its
 // own.
@@ -119,14 +116,14 @@ fs::path lay_out(const Editor &editor, const fs::path &base, bool crlf = false,
                  const std::optional<std::string> &text = std::nullopt) {
   const fs::path document = base / "p/field" / editor.document;
   const std::string written = text ? *text : document_text(editor, editor.body);
-  write_file(document, crlf ? with_crlf(written) : written);
-  for (const auto &[name, bytes] : editor.reached) write_file(document.parent_path() / name, bytes);
+  put(document, crlf ? with_crlf(written) : written);
+  for (const auto &[name, bytes] : editor.reached) put(document.parent_path() / name, bytes);
   if (editor.own_folder) {
-    write_file(own_folder_of(document) / "notes.txt", "the document's notes\n");
-    write_file(own_folder_of(document) / "Output/daily.ZEB", "the document's results\n");
+    put(own_folder_of(document) / "notes.txt", "the document's notes\n");
+    put(own_folder_of(document) / "Output/daily.ZEB", "the document's results\n");
   }
-  write_file(document.parent_path() / "sibling.txt", "a file of the folder's own\n");
-  write_file(document.parent_path() / "Other/daily.ZEB", "another document's results\n");
+  put(document.parent_path() / "sibling.txt", "a file of the folder's own\n");
+  put(document.parent_path() / "Other/daily.ZEB", "another document's results\n");
   return document;
 }
 
@@ -381,9 +378,9 @@ void other_folder(const Editor &editor, Writer writer, const fs::path &folder) {
   // names reach beside it and in its own folder.
   bool taken_own_folder_holds_files = false;
   for (const auto &[name, bytes] : editor.reached) {
-    if (name.find('/') == std::string::npos) write_file(root / "taken" / name, "MY OWN " + name + "\n");
+    if (name.find('/') == std::string::npos) put(root / "taken" / name, "MY OWN " + name + "\n");
     if (editor.own_folder && name.starts_with(stem + "/")) {
-      write_file(own_folder_of(taken) / name.substr(stem.size() + 1), "MY OWN " + name + "\n");
+      put(own_folder_of(taken) / name.substr(stem.size() + 1), "MY OWN " + name + "\n");
       taken_own_folder_holds_files = true;
     }
   }
@@ -486,7 +483,7 @@ void planted_not_followed(const Editor &editor, Writer writer, const fs::path &f
     const fs::path document = lay_out(editor, base);
     const fs::path target = written_by(writer, editor, document);
     const fs::path victim = base / "victim.txt";
-    write_file(victim, "MY FILE\n");
+    put(victim, "MY FILE\n");
     for (const fs::path &working : {fs::path(target.string() + ".saving"),
                                     target.parent_path() / ("." + target.filename().string() + ".savingAAAAAA")}) {
       if (plant == Plant::link) fs::create_symlink(victim, working);
@@ -521,7 +518,7 @@ void changed_asked(const Editor &editor, Writer writer, const fs::path &folder) 
       other.host->edit_description.set_text("From another window");
       EXPECT_TRUE(other.host->save());
     } else {
-      write_file(file.string() + ".new", read(file) + "[another_program]\nnote=its own change\n");
+      put(file.string() + ".new", read(file) + "[another_program]\nnote=its own change\n");
       fs::rename(file.string() + ".new", file);
     }
     return read(file);
@@ -674,7 +671,7 @@ void target_taken(const Editor &editor, Writer writer, const fs::path &folder) {
   const std::string another_kind = "[management]\ndescription=Spring plan\n";
   if (writer != Writer::save_as) {
     const fs::path document = folder / "p/field" / editor.document;
-    write_file(document, another_kind);
+    put(document, another_kind);
     Dialogs dialogs;
     dialogs.answer = [](const forms::Dialog_request &request) {
       return request.caption == "Replace the file?" ? Modal_result::no : Modal_result::ok;
@@ -693,23 +690,41 @@ void target_taken(const Editor &editor, Writer writer, const fs::path &folder) {
   for (const fs::path &taken : {named(editor, document.parent_path(), "another"),
                                 reached_from(document.parent_path(), editor.reached[0].first)}) {
     SCOPED_TRACE(taken.filename().string());
-    if (!fs::exists(taken)) write_file(taken, another_kind);
+    if (!fs::exists(taken)) put(taken, another_kind);
     const std::string before = read(taken);
+    Dialogs dialogs;
+    dialogs.answer = [](const forms::Dialog_request &) { return Modal_result::ok; };
+    const Opened opened = editor.open(document, folder);
+    EXPECT_FALSE(run(writer, opened, dialogs, taken));
+    // A file of another kind and a file the document names are refused by
+    // name, not offered for replacing.
+    const auto refused = dialogs.captioned();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].caption, "Unable to save");
+    EXPECT_NE(refused[0].text.find(taken.string()), std::string::npos) << refused[0].text;
+    EXPECT_EQ(read(taken), before);
+    EXPECT_FALSE(fs::exists(own_folder_of(taken)));
+    EXPECT_EQ(fs::path(opened.host->file_name()), document);
+  }
+  {
+    // A document of the kind that the document does not read: replaced only
+    // after a question that names it; No keeps it.
+    const fs::path sibling = named(editor, document.parent_path(), "sibling");
+    put(sibling, read(document));
     Dialogs dialogs;
     dialogs.answer = [](const forms::Dialog_request &) { return Modal_result::no; };
     const Opened opened = editor.open(document, folder);
-    EXPECT_FALSE(run(writer, opened, dialogs, taken));
+    EXPECT_FALSE(run(writer, opened, dialogs, sibling));
     const auto asked = dialogs.captioned("File already exists");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].text.find(taken.string()), std::string::npos) << asked[0].text;
-    EXPECT_EQ(read(taken), before);
-    EXPECT_FALSE(fs::exists(own_folder_of(taken)));
+    EXPECT_NE(asked[0].text.find(sibling.string()), std::string::npos) << asked[0].text;
+    EXPECT_EQ(read(sibling), read(document));
     EXPECT_EQ(fs::path(opened.host->file_name()), document);
   }
   if (!editor.own_folder) return;
   // A file where the new name's own folder goes: refused, naming it.
   const fs::path target = named(editor, document.parent_path().parent_path() / "blocked", "moved");
-  write_file(own_folder_of(target), "MY FILE\n");
+  put(own_folder_of(target), "MY FILE\n");
   Dialogs dialogs;
   dialogs.answer = [](const forms::Dialog_request &) { return Modal_result::ok; };
   const Opened opened = editor.open(document, folder);
@@ -729,7 +744,7 @@ void target_taken(const Editor &editor, Writer writer, const fs::path &folder) {
 // installation, by a full name or a relative one; each placeholder stays
 // its text.
 void no_installation_path(const Editor &editor, Writer writer, const fs::path &folder) {
-  write_file(folder / "suite/Verdano/Verdano_5", "#!/bin/sh\n");
+  put(folder / "suite/Verdano/Verdano_5", "#!/bin/sh\n");
   VD::Suite_Directory suite(
       ORVEX::OS::Directory_entry_name_concrete(folder / "suite", ORVEX::OS::entry_type_directory));
   struct Installed {

@@ -53,6 +53,7 @@
 #include "programs/generator/engine/scenarios_generator_engine.h"
 #include "programs/untouched_save/document_writers.h"
 #include "programs/untouched_save/editor_documents.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
 
@@ -62,13 +63,6 @@ using Kind = forms::Dialog_request::Kind;
 using untouched_save::read;
 
 // ---- Files ------------------------------------------------------------------------
-
-// Writes the text into the file, its folders made; the file.
-fs::path put(const fs::path &file, const std::string &text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-  return file;
-}
 
 // The same text with every line ended by CR LF.
 std::string crlf(const std::string &text) { return untouched_save::with_crlf(text); }
@@ -139,9 +133,6 @@ void expect_reaches(ORVEX::Data_record &&record, const fs::path &document, const
       << key << "=" << *name << " of " << document << " reaches " << reached << ", not the file " << expected;
 }
 
-// A file's time set far back, so that a write now shows in it.
-void age(const fs::path &file) { fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400)); }
-
 // What a user's own document holds that a writer must keep: comment lines of
 // both kinds, a line without "=", and a key given twice, of which the later
 // counts (its section given as written).
@@ -159,70 +150,6 @@ void expect_own_lines_kept(const fs::path &file) {
   if (!values.contains("my_notes/field") || values.at("my_notes/field") != "later") lost += "field=later\n";
   if (!all_crlf(text)) lost += "(CR LF)\n";
   EXPECT_EQ(lost, "") << file << " lost these lines:\n" << lost << "It holds:\n" << text;
-}
-
-// ---- (c) a rerun that changes nothing ----------------------------------------------
-
-// Each file keeps its bytes, its time and its inode through `again`. Its
-// time is first set far back (so that a write shows even where file times
-// are coarse), unless a window holds the file as it read it: a time set
-// after would be another program's change.
-void expect_kept_through(const std::vector<fs::path> &files, const std::function<void()> &again,
-                         bool age_first = true) {
-  struct Before {
-    std::string bytes;
-    std::optional<platform::os::File_state> state;
-  };
-  std::vector<Before> before;
-  for (const fs::path &file : files) {
-    EXPECT_TRUE(fs::is_regular_file(file)) << file;
-    if (age_first) age(file);
-    before.push_back({read(file), platform::os::file_state(file.string())});
-  }
-  again();
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    EXPECT_EQ(read(files[i]), before[i].bytes) << files[i] << " was rewritten with other bytes";
-    EXPECT_EQ(platform::os::file_state(files[i].string()), before[i].state)
-        << files[i] << " was written again (its time or inode changed)";
-  }
-}
-
-// ---- (d) things planted at the working names -----------------------------------------
-
-enum class Planted { symbolic_link, hard_link, fifo };
-
-// For a link, a hard link and a FIFO in turn, each planted at the old fixed
-// working name "<document>.saving" and at a name of the door's working files
-// ".<document>.savingAAAAAA": `prepare` makes a fresh case in a folder of its
-// own (the document to be written), `write` writes it and checks it is
-// written. Nothing planted is written through: the file the links name keeps
-// its bytes, and the document is a file of its own.
-void expect_nothing_planted_followed(const fs::path &folder, const std::function<fs::path(const fs::path &)> &prepare,
-                                     const std::function<void(const fs::path &document)> &write) {
-  const std::pair<Planted, const char *> kinds[] = {
-      {Planted::symbolic_link, "link"}, {Planted::hard_link, "hard_link"}, {Planted::fifo, "fifo"}};
-  for (const auto &[kind, what] : kinds) {
-    SCOPED_TRACE(what);
-    const fs::path place = folder / ("planted_" + std::string(what));
-    fs::create_directories(place);
-    const fs::path victim = put(folder / ("victim_" + std::string(what) + ".txt"), "MY FILE\n");
-    const fs::path document = prepare(place);
-    for (const fs::path &name : {fs::path(document.string() + ".saving"),
-                                 document.parent_path() / ("." + document.filename().string() + ".savingAAAAAA")}) {
-      fs::create_directories(name.parent_path());
-      if (kind == Planted::symbolic_link)
-        fs::create_symlink(victim, name);
-      else if (kind == Planted::hard_link)
-        fs::create_hard_link(victim, name);
-      else
-        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0) << name;
-    }
-    write(document);
-    EXPECT_EQ(read(victim), "MY FILE\n") << "written through the " << what << " planted beside " << document;
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document))) << document << " is no file of its own";
-    std::error_code error;
-    EXPECT_FALSE(fs::equivalent(document, victim, error)) << document << " is the planted file";
-  }
 }
 
 // ---- (g) the file held by another program ---------------------------------------------
@@ -524,20 +451,24 @@ void calibrator_untouched_keeps_file(const Calibrator_writer &writer, const fs::
   }
 }
 
+// A value changed in the window open on the row's file and OK pressed: the
+// window closes and the document holds the value.
+void calibrator_saves_a_change(const Calibrator_writer &writer, const fs::path &document) {
+  {
+    forms::Dialog_script script;
+    Calibrator window(writer, document, script);
+    window.change_a_value();
+    window.ok();
+    EXPECT_FALSE(window.form.showing());
+  }
+  Calibrator::expect_changed(document);
+}
+
 // (d)
 void calibrator_follows_nothing_planted(const Calibrator_writer &writer, const fs::path &folder) {
   expect_nothing_planted_followed(
       folder, [&](const fs::path &place) { return writer.prepare(place); },
-      [&](const fs::path &document) {
-        {
-          forms::Dialog_script script;
-          Calibrator window(writer, document, script);
-          window.change_a_value();
-          window.ok();
-          EXPECT_FALSE(window.form.showing());
-        }
-        Calibrator::expect_changed(document);
-      });
+      [&](const fs::path &document) { calibrator_saves_a_change(writer, document); });
 }
 
 // (e) A file another program changed since the window opened it: "File
@@ -671,14 +602,7 @@ void calibrator_new_name_taken(const fs::path &folder) {
 void calibrator_first_save_names_no_installation(const Calibrator_writer &writer, const fs::path &folder) {
   const Calibrator_suite suite(folder);
   const fs::path document = writer.new_name ? writer.prepare(folder) : folder / "first.crp";
-  {
-    forms::Dialog_script script;
-    Calibrator window(writer, document, script);
-    window.change_a_value();
-    window.ok();
-    EXPECT_FALSE(window.form.showing());
-  }
-  Calibrator::expect_changed(document);
+  calibrator_saves_a_change(writer, document);
   expect_no_installation_path(document, suite.installation);
   expect_no_installation_path(document, folder / "Simulation");
 }
@@ -756,6 +680,17 @@ fs::path schedule_template(const fs::path &folder, const std::string &text = man
   return put(folder / "M/base.mgt", text);
 }
 
+// The generation run once from the template, its messages answered by the
+// script; `then` goes on with the generator once its one file is generated.
+void after_one_generation(const fs::path &folder, const fs::path &template_file,
+                          const std::function<void(Schedule_generator &, forms::Dialog_script &)> &then) {
+  Schedule_generator generator(folder, template_file);
+  forms::Dialog_script script;
+  generator.generate();
+  ASSERT_EQ(generator.form.generated_count, 1);
+  then(generator, script);
+}
+
 // (h) The message that the generation did not write the file, naming it and why.
 void expect_generation_refused(forms::Dialog_script &script, const fs::path &output, const std::string &why) {
   script.expect(Kind::message, [=](const forms::Dialog_request &request) {
@@ -772,23 +707,20 @@ const Registration schedule_generator_rows{{
           // own lines and line ends go along.
           std::string text = management_fixtures::base_mgt;
           text.insert(text.find("[irrigation:1]"), own_lines);
-          Schedule_generator generator(folder, schedule_template(folder, crlf(text + key_twice)));
-          forms::Dialog_script script;
-          generator.generate();
-          ASSERT_EQ(generator.form.generated_count, 1);
-          expect_own_lines_kept(generator.output());
+          after_one_generation(
+              folder, schedule_template(folder, crlf(text + key_twice)),
+              [](Schedule_generator &generator, forms::Dialog_script &) { expect_own_lines_kept(generator.output()); });
         }),
         not_applicable("a management file names no other file or folder: a generated one holds the template's and "
                        "the operation files' events and values, which no folder changes"),
         checked([](const fs::path &folder) {
-          Schedule_generator generator(folder, schedule_template(folder));
-          forms::Dialog_script script;
-          generator.generate();
-          ASSERT_EQ(generator.form.generated_count, 1);
-          expect_kept_through({generator.output()}, [&] {
-            generator.generate();
-            EXPECT_EQ(generator.form.generated_count, 1);
-          });
+          after_one_generation(folder, schedule_template(folder),
+                               [](Schedule_generator &generator, forms::Dialog_script &) {
+                                 expect_kept_through({generator.output()}, [&] {
+                                   generator.generate();
+                                   EXPECT_EQ(generator.form.generated_count, 1);
+                                 });
+                               });
         }),
         checked([](const fs::path &folder) {
           expect_nothing_planted_followed(
@@ -845,17 +777,16 @@ const Registration schedule_generator_rows{{
         checked([](const fs::path &folder) {
           // A generated file another program holds: said at once, by name;
           // nothing is written over it.
-          Schedule_generator generator(folder, schedule_template(folder));
-          forms::Dialog_script script;
-          generator.generate();
-          ASSERT_EQ(generator.form.generated_count, 1);
-          put(folder / "M/base.mgt", std::string(management_fixtures::base_mgt) + "[more]\nkey=1\n");
-          const std::string before = read(generator.output());
-          while_held(generator.output(), [&] {
-            expect_held_message(script, generator.output());
-            generator.generate();
-          });
-          EXPECT_EQ(read(generator.output()), before);
+          after_one_generation(
+              folder, schedule_template(folder), [&](Schedule_generator &generator, forms::Dialog_script &script) {
+                put(folder / "M/base.mgt", std::string(management_fixtures::base_mgt) + "[more]\nkey=1\n");
+                const std::string before = read(generator.output());
+                while_held(generator.output(), [&] {
+                  expect_held_message(script, generator.output());
+                  generator.generate();
+                });
+                EXPECT_EQ(read(generator.output()), before);
+              });
         }),
         checked([](const fs::path &folder) {
           // A template chosen inside the generation folder, which the
@@ -884,11 +815,10 @@ const Registration schedule_generator_rows{{
           EXPECT_TRUE(fs::is_directory(generator.output() / "mine"));
         }),
         checked([](const fs::path &folder) {
-          Schedule_generator generator(folder, schedule_template(folder));
-          forms::Dialog_script script;
-          generator.generate();
-          ASSERT_EQ(generator.form.generated_count, 1);
-          expect_no_installation_path(generator.output(), folder / "program");
+          after_one_generation(folder, schedule_template(folder),
+                               [&](Schedule_generator &generator, forms::Dialog_script &) {
+                                 expect_no_installation_path(generator.output(), folder / "program");
+                               });
         })},
 }};
 
@@ -1643,16 +1573,26 @@ Variant write_variant(const fs::path &base, const VD::Suite_Directory &suite, st
 // Where the variant of the base maize.vdn lies.
 fs::path variant_of(const fs::path &base) { return base.parent_path() / "maize/CPF/water/10.vdn"; }
 
+// In a suite installed in the folder, the variant of the base
+// project/maize.vdn holding the text, as a run writes it; `then` goes on
+// once it is written.
+void after_a_variant(const fs::path &folder, const std::string &text,
+                     const std::function<void(const In_suite &, const fs::path &base, const Variant &)> &then) {
+  const In_suite suite(folder);
+  const fs::path base = put(folder / "project/maize.vdn", text);
+  const Variant variant = write_variant(base, suite.suite);
+  ASSERT_TRUE(variant.written) << variant.said;
+  then(suite, base, variant);
+}
+
 const Registration variant_rows{{
     Writer_row{
         "Zindrellow", "Variants", checked([](const fs::path &folder) {
-          const In_suite suite(folder);
           std::string text = base_scenario();
           text.insert(text.find("[crop_production_function]"), own_lines);
-          const fs::path base = put(folder / "project/maize.vdn", crlf(text + key_twice));
-          const Variant variant = write_variant(base, suite.suite);
-          ASSERT_TRUE(variant.written) << variant.said;
-          expect_own_lines_kept(variant.file);
+          after_a_variant(
+              folder, crlf(text + key_twice),
+              [](const In_suite &, const fs::path &, const Variant &variant) { expect_own_lines_kept(variant.file); });
         }),
         checked([](const fs::path &folder) {
           // The variant lies two folders below the base: a name of the base's
@@ -1672,16 +1612,15 @@ const Registration variant_rows{{
           expect_reaches(Verdano_scenario(), variant.file, "output", "report_format", format);
         }),
         checked([](const fs::path &folder) {
-          const In_suite suite(folder);
-          const fs::path base = put(folder / "project/maize.vdn", base_scenario());
-          const Variant variant = write_variant(base, suite.suite);
-          ASSERT_TRUE(variant.written) << variant.said;
-          const fs::path management = variant.file.parent_path() / "10/Database/Management/irrigation.mgs";
-          EXPECT_TRUE(fs::exists(management));
-          expect_kept_through({variant.file, management}, [&] {
-            const Variant again = write_variant(base, suite.suite);
-            EXPECT_TRUE(again.written) << again.said;
-          });
+          after_a_variant(
+              folder, base_scenario(), [](const In_suite &suite, const fs::path &base, const Variant &variant) {
+                const fs::path management = variant.file.parent_path() / "10/Database/Management/irrigation.mgs";
+                EXPECT_TRUE(fs::exists(management));
+                expect_kept_through({variant.file, management}, [&] {
+                  const Variant again = write_variant(base, suite.suite);
+                  EXPECT_TRUE(again.written) << again.said;
+                });
+              });
         }),
         checked([](const fs::path &folder) {
           const In_suite suite(folder);
@@ -1722,17 +1661,16 @@ const Registration variant_rows{{
         checked([](const fs::path &folder) {
           // The run is its window's: a variant another program holds is said
           // at once, by name, and left as it is.
-          const In_suite suite(folder);
-          const fs::path base = put(folder / "project/maize.vdn", base_scenario());
-          ASSERT_TRUE(write_variant(base, suite.suite).written);
-          put(base, base_scenario("[CO2]\nbaseline=400\n"));
-          const std::string before = read(variant_of(base));
-          Variant variant;
-          while_held(variant_of(base), [&] { variant = write_variant(base, suite.suite); });
-          EXPECT_FALSE(variant.written);
-          EXPECT_NE(variant.said.find(variant_of(base).string()), std::string::npos) << variant.said;
-          EXPECT_TRUE(says_held(variant.said)) << variant.said;
-          EXPECT_EQ(read(variant_of(base)), before);
+          after_a_variant(folder, base_scenario(), [](const In_suite &suite, const fs::path &base, const Variant &) {
+            put(base, base_scenario("[CO2]\nbaseline=400\n"));
+            const std::string before = read(variant_of(base));
+            Variant variant;
+            while_held(variant_of(base), [&] { variant = write_variant(base, suite.suite); });
+            EXPECT_FALSE(variant.written);
+            EXPECT_NE(variant.said.find(variant_of(base).string()), std::string::npos) << variant.said;
+            EXPECT_TRUE(says_held(variant.said)) << variant.said;
+            EXPECT_EQ(read(variant_of(base)), before);
+          });
         }),
         checked([](const fs::path &folder) {
           // The variant's name a link to the base, or a hard link of it: the
@@ -1748,11 +1686,9 @@ const Registration variant_rows{{
         checked([](const fs::path &folder) {
           // The placeholders of a base that names no report format or output
           // options stay as written; no path of the suite.
-          const In_suite suite(folder);
-          const fs::path base = put(folder / "project/maize.vdn", base_scenario());
-          const Variant variant = write_variant(base, suite.suite);
-          ASSERT_TRUE(variant.written) << variant.said;
-          expect_no_installation_path(variant.file, suite.folder, scenario_placeholders);
+          after_a_variant(folder, base_scenario(), [](const In_suite &suite, const fs::path &, const Variant &variant) {
+            expect_no_installation_path(variant.file, suite.folder, scenario_placeholders);
+          });
         })},
 }};
 

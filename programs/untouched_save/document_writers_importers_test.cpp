@@ -3,111 +3,34 @@
 // Nordavell's location file beside a station's database and Oskavell's
 // translation of a data set into a project. Each runs as its engine runs.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "orvex/parameters/document_save.h"
-#include "platform/os/run_inputs.h"
 #include "platform/os/testdata/run_program.h"
-#include "platform/os/update_lock.h"
-#include "programs/Brambolet/engine/icasa_soil_import.h"
 #include "programs/Nordavell/engine/nordavell_convertor.h"
-#include "programs/Oskavell/engine/ace_verdano_engine.h"
 #include "programs/untouched_save/document_writers.h"
+#include "programs/untouched_save/imported_documents_test_support.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
 
 using namespace document_writers;
 using untouched_save::read;
-
-fs::path put(const fs::path &file, const std::string &text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-  return file;
-}
-
-// The regular files below the folder.
-std::vector<fs::path> files_below(const fs::path &folder) {
-  std::vector<fs::path> files;
-  for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  return files;
-}
-
-// Each file keeps its bytes, its time (set far back first, so that a write
-// shows) and its inode through `again`.
-void expect_kept_through(const std::vector<fs::path> &files, const std::function<void()> &again) {
-  ASSERT_FALSE(files.empty()) << "nothing was written";
-  std::vector<std::pair<std::string, std::optional<platform::os::File_state>>> before;
-  for (const fs::path &file : files) {
-    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
-    before.emplace_back(read(file), platform::os::file_state(file.string()));
-  }
-  again();
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    EXPECT_EQ(read(files[i]), before[i].first) << files[i] << " was rewritten with other bytes";
-    EXPECT_EQ(platform::os::file_state(files[i].string()), before[i].second)
-        << files[i] << " was written again (its time or inode changed)";
-  }
-}
-
-// For a link, a hard link and a FIFO planted at "<document>.saving" and at
-// ".<document>.savingAAAAAA": `prepare` makes a case in a folder of its own
-// and names the document `write` then writes. Nothing planted is written
-// through and the document is a file of its own.
-void expect_nothing_planted_followed(const fs::path &folder, const std::function<fs::path(const fs::path &)> &prepare,
-                                     const std::function<void()> &write) {
-  for (const char *what : {"link", "hard_link", "fifo"}) {
-    SCOPED_TRACE(what);
-    const std::string kind = what;
-    const fs::path place = folder / ("planted_" + kind);
-    fs::create_directories(place);
-    const fs::path victim = put(folder / ("victim_" + kind + ".txt"), "MY FILE\n");
-    const fs::path document = prepare(place);
-    for (const fs::path &name : {fs::path(document.string() + ".saving"),
-                                 document.parent_path() / ("." + document.filename().string() + ".savingAAAAAA")}) {
-      if (kind == "link")
-        fs::create_symlink(victim, name);
-      else if (kind == "hard_link")
-        fs::create_hard_link(victim, name);
-      else
-        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0) << name;
-    }
-    write();
-    EXPECT_EQ(read(victim), "MY FILE\n") << "written through the " << what << " planted beside " << document;
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document))) << document << " is no file of its own";
-    std::error_code error;
-    EXPECT_FALSE(fs::equivalent(document, victim, error)) << document << " is the planted file";
-  }
-}
+using untouched_save::translate_data_set;
 
 // ---- Brambolet: the ICASA soil import ------------------------------------------------
 
-const fs::path soil_source = fs::path(SUITE_SOURCE_DIR) / "programs/Brambolet/engine/testdata/three_profiles.SOL";
+const fs::path soil_source = untouched_save::bundled_soil_profiles();
 
-// The import of the soil file into the folder, as a console run does it.
-Brambolet::Import_result import_soils(const fs::path &source, const fs::path &folder, std::string &errors) {
-  fs::create_directories(folder);
-  std::ostringstream said;
-  const Brambolet::Import_result result =
-      Brambolet::import_ICASA_soils(source.string(), folder.string(), said, ORVEX::Document_save::Waiting::with_line);
-  errors = said.str();
-  return result;
-}
+// The import into the folder: each of the three profiles written.
 void import_soils(const fs::path &folder) {
-  std::string errors;
-  EXPECT_EQ(import_soils(soil_source, folder, errors).written, 3u) << errors;
+  std::string said;
+  EXPECT_EQ(untouched_save::import_soil_profiles(soil_source, folder, said).written, 3u) << said;
 }
 
 // ---- Nordavell: the location file beside a database ---------------------------------
@@ -143,15 +66,6 @@ fs::path written_location(const fs::path &catalogue, const fs::path &database) {
 
 // ---- Oskavell: the translation of a data set -----------------------------------------
 
-void translate(const fs::path &folder) {
-  fs::create_directories(folder);
-  std::ostringstream errors, messages;
-  Verdano_AgMIP::Report report(errors, "ace_sample.json");
-  AgMIP::ACE_Verdano_Engine engine(folder.string(), report, messages,
-                                   platform::os::Run_inputs::none("the data set is read from memory"));
-  EXPECT_TRUE(engine.run(read(fs::path(SUITE_SOURCE_DIR) / "examples/import/ace_sample.json"))) << errors.str();
-}
-
 // The first parameter document the translation writes (its name as the
 // translation makes it), in the folder translated once.
 fs::path translated_document(const fs::path &folder) {
@@ -180,7 +94,7 @@ const Registration registered{{
                 soils = place;
                 return place / "IBWA000001.SIL";
               },
-              [&] {
+              [&](const fs::path &) {
                 import_soils(soils);
                 EXPECT_FALSE(read(soils / "IBWA000001.SIL").empty());
               });
@@ -198,7 +112,7 @@ const Registration registered{{
           fs::create_directories(soils);
           fs::copy_file(soil_source, source);
           std::string errors;
-          import_soils(source, soils, errors);
+          untouched_save::import_soil_profiles(source, soils, errors);
           EXPECT_EQ(read(source), read(soil_source)) << "the source was replaced by its own soil file";
           EXPECT_NE(errors.find(source.string()), std::string::npos) << "the refusal names no file: " << errors;
         }),
@@ -225,7 +139,7 @@ const Registration registered{{
                 database = put(place / "3012345.zeb", "DATABASE");
                 return place / "3012345.loc";
               },
-              [&] { written_location(catalogue, database); });
+              [&](const fs::path &) { written_location(catalogue, database); });
         }),
         not_applicable("a console run rewrites only the catalogue's values into the location file it reads at "
                        "once before; no window holds it while another program may change it"),
@@ -250,8 +164,8 @@ const Registration registered{{
         not_applicable("the translation writes into the project folder the user names; its documents are made "
                        "there and not moved"),
         checked([](const fs::path &folder) {
-          translate(folder / "project");
-          expect_kept_through(files_below(folder / "project"), [&] { translate(folder / "project"); });
+          translate_data_set(folder / "project");
+          expect_kept_through(files_below(folder / "project"), [&] { translate_data_set(folder / "project"); });
         }),
         checked([](const fs::path &folder) {
           fs::path project;
@@ -259,12 +173,12 @@ const Registration registered{{
               folder,
               [&](const fs::path &place) {
                 project = place / "project";
-                translate(project);
+                translate_data_set(project);
                 const fs::path document = translated_document(project);
                 fs::remove(document);
                 return document;
               },
-              [&] { translate(project); });
+              [&](const fs::path &) { translate_data_set(project); });
         }),
         not_applicable("the translation writes its documents anew from the data set; none is an edit of a "
                        "document read"),

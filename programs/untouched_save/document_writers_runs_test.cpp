@@ -46,6 +46,7 @@
 #include "programs/Vollicrane/engine/import_wizard.h"
 #include "programs/untouched_save/document_writers.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 extern char **environ;
 
@@ -58,11 +59,6 @@ using Kind = forms::Dialog_request::Kind;
 using Comments = ZEB::Convert_response_file::Comments;
 using untouched_save::read;
 using untouched_save::with_crlf;
-
-void write(const fs::path &file, const std::string &text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
 
 bool holds(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
@@ -140,7 +136,7 @@ public:
         victim(victim),
         at(target.parent_path() / (plant.hidden ? "." + target.filename().string() + ".savingAAAAAA"
                                                 : target.filename().string() + ".saving")) {
-    write(victim, victim_bytes);
+    put(victim, victim_bytes);
     fs::create_directories(at.parent_path());
     switch (plant.kind) {
       case Planted_kind::link:
@@ -406,7 +402,7 @@ void expect_lines_in_order(const std::string &saved, const std::string &expected
 Cell tarvessin_own_lines(Tarvessin_save how) {
   return checked([how](const fs::path &folder) {
     const fs::path document = folder / "run.rsp";
-    write(document, tarvessin_users_file);
+    put(document, tarvessin_users_file);
     Tarvessin_window window(document, folder);
     ASSERT_EQ(window.record.within_radius, 75);
     window.change_radius(80);
@@ -432,12 +428,12 @@ Cell tarvessin_other_folder() {
       SCOPED_TRACE(moved);
       const fs::path root = folder / fs::path(moved).parent_path().filename();
       const fs::path own = root / "p/q";
-      write(own / "stations/north.ZEB", "north");
-      write(own / "targets/mid.ZEB", "mid");
+      put(own / "stations/north.ZEB", "north");
+      put(own / "targets/mid.ZEB", "mid");
       const fs::path document = own / "run.rsp";
-      write(document,
-            "[ZEB_database_interpolate]\ntarget_directory=targets\nsource_directory=stations\nsource_mode=1\n"
-            "target_ZEB_filename=targets/mid.ZEB\n[source_ZEB_filenames]\n0=stations/north.ZEB\n");
+      put(document,
+          "[ZEB_database_interpolate]\ntarget_directory=targets\nsource_directory=stations\nsource_mode=1\n"
+          "target_ZEB_filename=targets/mid.ZEB\n[source_ZEB_filenames]\n0=stations/north.ZEB\n");
       const fs::path target = root / moved;
       fs::create_directories(target.parent_path());
       const auto before = test_support::folder_snapshot(target.parent_path());
@@ -467,7 +463,7 @@ Cell tarvessin_other_folder() {
 Cell tarvessin_unchanged(Tarvessin_save how) {
   return checked([how](const fs::path &folder) {
     const fs::path document = folder / "mid.rsp";
-    write(document, tarvessin_hand_written);
+    put(document, tarvessin_hand_written);
     const File_facts read_first = dated_back(document);
     Tarvessin_window window(document, folder);
     untouched_save::change_no_value(window.editor);
@@ -492,7 +488,7 @@ Cell tarvessin_unchanged(Tarvessin_save how) {
 Changed_save tarvessin_changed_save(Tarvessin_save how) {
   return [how](const fs::path &folder, const Meanwhile &meanwhile) {
     const fs::path document = folder / "run.rsp";
-    write(document, tarvessin_users_file);
+    put(document, tarvessin_users_file);
     Tarvessin_window window(document, folder);
     window.change_radius(80);
     const fs::path target = how.target(document);
@@ -510,11 +506,11 @@ Changed_save tarvessin_changed_save(Tarvessin_save how) {
 Cell tarvessin_changed_since_read() {
   return checked([](const fs::path &folder) {
     const fs::path document = folder / "run.rsp";
-    write(document, tarvessin_users_file);
+    put(document, tarvessin_users_file);
     Tarvessin_window window(document, folder);
     window.change_radius(80);
     const std::string theirs = replaced(tarvessin_users_file, "key=1.50", "key=2.75");
-    write(folder / "theirs.rsp", theirs);
+    put(folder / "theirs.rsp", theirs);
     fs::rename(folder / "theirs.rsp", document);
     forms::Dialog_script script;
     for (const forms::Modal_result answer : {forms::Modal_result::cancel, forms::Modal_result::yes})
@@ -540,7 +536,7 @@ Cell tarvessin_values(Tarvessin_save how) {
       SCOPED_TRACE("typed \"" + typed + "\"");
       const fs::path place = folder / ("value" + std::to_string(++number));
       const fs::path document = place / "mid.rsp";
-      write(document, tarvessin_hand_written);
+      put(document, tarvessin_hand_written);
       Tarvessin_window window(document, place);
       window.editor.edit_target_ZEB_filename_prefix.set_text(typed);
       ASSERT_EQ(window.record.target_ZEB_filename_prefix, typed);
@@ -574,10 +570,10 @@ Cell tarvessin_values(Tarvessin_save how) {
 Cell tarvessin_held(Tarvessin_save how) {
   return checked([how](const fs::path &folder) {
     const fs::path document = folder / "run.rsp";
-    write(document, tarvessin_users_file);
+    put(document, tarvessin_users_file);
     const fs::path target = how.target(document);
     // Save as over another response file, which another program has open.
-    if (how.as) write(target, tarvessin_hand_written);
+    if (how.as) put(target, tarvessin_hand_written);
     const std::string before = read(target);
     Tarvessin_window window(document, folder);
     window.change_radius(80);
@@ -611,12 +607,12 @@ Cell tarvessin_target_taken(Tarvessin_save how) {
     const fs::path document = folder / "run.rsp";
     std::vector<fs::path> targets{document};
     if (how.as) {
-      write(document, tarvessin_users_file);
-      write(folder / "stations/north.ZEB", std::string("ZEB\x01\0\0station", 14));
-      write(folder / "other.rsp", tarvessin_hand_written);
+      put(document, tarvessin_users_file);
+      put(folder / "stations/north.ZEB", std::string("ZEB\x01\0\0station", 14));
+      put(folder / "other.rsp", tarvessin_hand_written);
       targets = {folder / "other.rsp", folder / "stations/north.ZEB"};
     } else {
-      write(document, "Dear user,\nthis is a letter.\n");
+      put(document, "Dear user,\nthis is a letter.\n");
     }
     for (const fs::path &target : targets) {
       SCOPED_TRACE(target.string());
@@ -644,7 +640,7 @@ Cell tarvessin_installation(Tarvessin_save how) {
   return checked([how](const fs::path &folder) {
     if (!how.as) {
       const fs::path document = folder / "mid.rsp";
-      write(document, tarvessin_hand_written);
+      put(document, tarvessin_hand_written);
       Tarvessin_window window(document, folder);
       window.change_radius(80);
       ASSERT_TRUE(window.host.save());
@@ -712,7 +708,7 @@ fs::path wizard_response(const fs::path &folder) { return folder / "data/convert
 // identifier typed; its convertor a stand-in that records the start.
 std::optional<std::string> Vollicrane_run(const fs::path &folder, const Wizard_choice &choice) {
   const fs::path source = choice.input.value_or(folder / "data/station.csv");
-  if (!fs::exists(source)) write(source, "Year,Day,Tmax\n2001,1,4.5\n");
+  if (!fs::exists(source)) put(source, "Year,Day,Tmax\n2001,1,4.5\n");
   Nimbrel_Settings settings;
   bool ran = false;
   Vollicrane::Import_run::Services services;
@@ -741,7 +737,7 @@ std::optional<std::string> Vollicrane_run(const fs::path &folder, const Wizard_c
 // dialog's text when it failed.
 std::optional<std::string> Hestramont_run(const fs::path &folder, const Wizard_choice &choice) {
   const fs::path database = choice.input.value_or(folder / "data/site.ZEB");
-  if (!fs::exists(database)) write(database, "db");
+  if (!fs::exists(database)) put(database, "db");
   bool ran = false;
   Hestramont::Export_run::Services services;
   services.run_waiting = [&ran](const std::vector<std::string> &) -> std::optional<int> {
@@ -783,7 +779,7 @@ Cell wizard_own_lines(const Wizard &wizard) {
     const fs::path response = wizard_response(folder);
     std::string users = replaced(read(response), "[convert]\n", "[convert]\nearliest=1800\n");
     users = with_crlf("# my note\n; a note\n" + users + "bare words\n[user]\nk=1\n");
-    write(response, users);
+    put(response, users);
     ASSERT_FALSE(wizard.run(folder, first_year(2000)));
     EXPECT_EQ(read(response), replaced(users, "earliest=1990\r", "earliest=2000\r"));
   });
@@ -879,7 +875,7 @@ Cell wizard_target_taken(const Wizard &wizard) {
       if (taken.folder) {
         fs::create_directories(response / "inside");
       } else {
-        write(response, std::string("ZEB\x01\0\0station 17\n", 18));
+        put(response, std::string("ZEB\x01\0\0station 17\n", 18));
         if (taken.the_input) choice.input = response;
       }
       const std::string before = taken.folder ? std::string() : read(response);
@@ -1098,7 +1094,7 @@ std::vector<std::string> convertor_command(const Convertor &convertor, const fs:
 // Prepares the run's files and the response file in the folder.
 void prepare(const Convertor &convertor, const fs::path &folder, const std::string &response) {
   ASSERT_TRUE(convertor.prepare(folder)) << "the files of a run of " << convertor.program;
-  write(convertor_response(folder), response);
+  put(convertor_response(folder), response);
 }
 
 test_support::Program_output run(const Convertor &convertor, const fs::path &folder,
@@ -1167,7 +1163,7 @@ Cell convertor_changed_since_read(const Convertor &convertor) {
     prepare(convertor, folder, file);
     const std::string theirs = replaced(file, "k=1\r\n", "k=2\r\n# theirs\r\n");
     run_while_held(convertor, folder, [&] {
-      write(folder / "theirs.rsp", theirs);
+      put(folder / "theirs.rsp", theirs);
       fs::rename(folder / "theirs.rsp", convertor_response(folder));
     });
     EXPECT_EQ(read(convertor_response(folder)), with_change(convertor, theirs, convertor.changed_word));
@@ -1369,8 +1365,8 @@ Cell options_held() {
 Cell options_target_taken() {
   return checked([](const fs::path &folder) {
     ASSERT_TRUE(collator_folder(folder));
-    write(folder / "old.rsp", "[arguments]\n--exclude=old\n");
-    write(folder / "my notes.txt", "my notes, no options\n");
+    put(folder / "old.rsp", "[arguments]\n--exclude=old\n");
+    put(folder / "my notes.txt", "my notes, no options\n");
     struct Taken {
       const char *name;
       const char *answer;
@@ -1434,7 +1430,7 @@ constexpr std::string_view png_signature{"\x89PNG\r\n\x1a\n", 8};
 test_support::Program_output screenshot(const fs::path &folder, const std::string &name) {
   test_support::Environment_override environment;
   environment.set("QT_QPA_PLATFORM", "offscreen");
-  if (!fs::exists(folder / "a.Verdano_scenario")) write(folder / "a.Verdano_scenario", scenario_text);
+  if (!fs::exists(folder / "a.Verdano_scenario")) put(folder / "a.Verdano_scenario", scenario_text);
   return test_support::run_program({AMBROVEL_PROGRAM, "a.Verdano_scenario", "--screenshot", name},
                                    {.merge = true, .file = {}}, folder.string(), "/dev/null");
 }
@@ -1466,17 +1462,17 @@ Changed_save screenshot_save() {
 // both kept. A link at the name to a file of the user's: that file is kept.
 Cell screenshot_target_taken() {
   return checked([](const fs::path &folder) {
-    write(folder / "notes.txt", "my notes\n");
+    put(folder / "notes.txt", "my notes\n");
     for (const char *name : {"a.Verdano_scenario", "notes.txt"}) {
       SCOPED_TRACE(name);
-      write(folder / "a.Verdano_scenario", scenario_text);
+      put(folder / "a.Verdano_scenario", scenario_text);
       const File_facts before = dated_back(folder / name);
       const test_support::Program_output result = screenshot(folder, name);
       EXPECT_NE(result.status, 0) << result.output;
       EXPECT_TRUE(holds(result.output, "cannot save the screenshot " + std::string(name))) << result.output;
       expect_kept(folder / name, before);
     }
-    write(folder / "victim.txt", victim_bytes);
+    put(folder / "victim.txt", victim_bytes);
     fs::create_symlink("victim.txt", folder / "link.png");
     const test_support::Program_output result = screenshot(folder, "link.png");
     EXPECT_EQ(result.status, 0) << result.output;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -107,27 +108,110 @@ TEST(Document_writers_table, EveryCellIsCheckedOrSaysWhyItDoesNotApply) {
     }
 }
 
+// The source files below the folder (its tests, fuzz harnesses, benchmarks
+// and test data left out) that save through the door, by their names in
+// the source tree.
+std::set<std::string> door_callers_below(const fs::path &folder) {
+  const std::regex door(R"(\bDocument_save\b)");
+  std::set<std::string> callers;
+  for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+    const std::string name = entry->path().filename().string();
+    if (entry->is_directory() && (name == "testdata" || name.starts_with("."))) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (!entry->is_regular_file() || !(name.ends_with(".cpp") || name.ends_with(".h")) || name.ends_with("_test.cpp") ||
+        name.ends_with("_fuzz.cpp") || name.ends_with("_benchmark.cpp") || name.ends_with("_test_support.h"))
+      continue;
+    std::ifstream in(entry->path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (std::regex_search(text, door))
+      callers.insert(fs::relative(entry->path(), fs::path(SUITE_SOURCE_DIR)).generic_string());
+  }
+  return callers;
+}
+
+// The programs of the table's rows.
+std::set<std::string> programs_with_rows() {
+  std::set<std::string> programs;
+  for (const Writer_row &row : rows()) programs.insert(row.program);
+  return programs;
+}
+
 // Every program whose own code saves through the document door has a row.
 TEST(Document_writers_table, EveryProgramThatSavesThroughTheDoorHasARow) {
-  std::set<std::string> with_rows;
-  for (const Writer_row &row : rows()) with_rows.insert(row.program);
-  const fs::path programs = fs::path(SUITE_SOURCE_DIR) / "programs";
+  const std::set<std::string> with_rows = programs_with_rows();
   std::set<std::string> saving;
-  const std::regex door(R"(\bDocument_save\b)");
-  for (const fs::directory_entry &entry : fs::recursive_directory_iterator(programs)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || !(name.ends_with(".cpp") || name.ends_with(".h")) || name.ends_with("_test.cpp") ||
-        name.ends_with("_fuzz.cpp") || name.ends_with("_benchmark.cpp") ||
-        entry.path().string().find("/testdata/") != std::string::npos)
-      continue;
-    const std::string program = fs::relative(entry.path(), programs).begin()->string();
-    if (program == "untouched_save") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (std::regex_search(text, door)) saving.insert(program);
+  for (const std::string &caller : door_callers_below(fs::path(SUITE_SOURCE_DIR) / "programs")) {
+    const std::string program = fs::path(caller).lexically_relative("programs").begin()->string();
+    if (program != "untouched_save") saving.insert(program);
   }
   for (const std::string &program : saving)
     EXPECT_TRUE(with_rows.contains(program)) << program << " saves documents through the door and has no row";
+}
+
+// The suite's code outside programs/ that saves through the door, and the
+// programs whose rows run it as its users do.
+const std::map<std::string, std::vector<std::string>> shared_writers{
+    {"VD_suite/forms/parameter_file_form.cpp",
+     {"Ambrovel", "Brunnick", "Cadrillon", "Malquarrie", "Kestrane", "Sorrivane"}},
+    {"VD_suite/convert_wizard/convert_wizard.cpp", {"Vollicrane", "Hestramont"}},
+    {"VD_suite/interpolation/zeb_database_interpolate_data_record.cpp", {"Tarvessin"}},
+    {"VD_suite/interpolation/zeb_database_interpolate_data_record.h", {"Tarvessin"}},
+    {"Verdano/source/management_parameters_4_9.cpp", {"Pomaretto"}},
+    {"Verdano/source/management_parameters_4_9.h", {"Pomaretto"}},
+    {"convert/convert_response_file.cpp",
+     {"Perrindal", "Gravossin", "Mossvarrow", "Hobrenna", "Querrasol", "Ilvandra", "Dremmick", "Galvorran",
+      "Hevrillon"}},
+    {"convert/legacy/legacy_convertor.cpp", {"Falvenor"}},
+    {"orvex/command/arguments.cpp", {"prompted options file"}},
+    {"VD_suite/explorer/explorer_engine_abstract.cpp", {"explorer"}},
+    {"Verdano/source/soil_database.cpp", {"soil database"}},
+    {"convert/convertor.cpp", {"convertors"}},
+    {"orvex/application/user_settings.cpp", {"explorer", "convertors"}},
+    {"orvex/application/user_settings.h", {"explorer", "convertors"}},
+    {"orvex/application/simulation_paths.cpp", {"suite paths file"}},
+    {"examples/journey/journey_driver.cpp", {"journey"}},
+};
+
+// Writers outside programs/ whose rows are still to be written: each is
+// named by the test's skip, so that it stays in sight until its row is there.
+const std::map<std::string, std::string> writers_awaiting_rows{};
+
+// Every file of the suite's other source folders (the door itself left out)
+// that saves through the door is run by a row.
+TEST(Document_writers_table, EverySharedWriterThroughTheDoorHasARow) {
+  const std::set<std::string> with_rows = programs_with_rows();
+  const std::set<std::string> not_sources{"programs", "build", "cmake", "scripts"};
+  const std::set<std::string> door{"orvex/parameters/document_save.h", "orvex/parameters/document_save.cpp",
+                                   "orvex/parameters/vv_file.h",       "orvex/parameters/vv_file.cpp",
+                                   "orvex/parameters/response_file.h", "orvex/parameters/response_file.cpp"};
+  std::set<std::string> callers;
+  for (const fs::directory_entry &folder : fs::directory_iterator(fs::path(SUITE_SOURCE_DIR))) {
+    const std::string name = folder.path().filename().string();
+    if (!folder.is_directory() || name.starts_with(".") || not_sources.contains(name)) continue;
+    for (const std::string &caller : door_callers_below(folder.path()))
+      if (!door.contains(caller)) callers.insert(caller);
+  }
+  std::string awaiting;
+  for (const std::string &caller : callers) {
+    if (writers_awaiting_rows.contains(caller)) {
+      awaiting += "\n" + caller + ": " + writers_awaiting_rows.at(caller);
+      continue;
+    }
+    const auto writer = shared_writers.find(caller);
+    if (writer == shared_writers.end()) {
+      ADD_FAILURE() << caller << " saves documents through the door and no row runs it";
+      continue;
+    }
+    for (const std::string &program : writer->second)
+      EXPECT_TRUE(with_rows.contains(program)) << caller << " is run by the rows of " << program << ", which has none";
+  }
+  for (const auto &[caller, programs] : shared_writers)
+    EXPECT_TRUE(callers.contains(caller)) << caller << " saves through the door no more: take it off the list";
+  for (const auto &[caller, what] : writers_awaiting_rows)
+    EXPECT_TRUE(callers.contains(caller)) << caller << " saves through the door no more: take it off the list";
+  if (!awaiting.empty()) GTEST_SKIP() << "writers through the door that have no row yet:" << awaiting;
 }
 
 }  // namespace

@@ -26,12 +26,11 @@
 #include "orvex/parameters/vv_file.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/os/testdata/run_program.h"
-#include "programs/Brambolet/engine/icasa_soil_import.h"
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 #include "programs/Nestrival/forms/glimmerholt.h"
 #include "programs/Nestrival/forms/nestrival_fixture.h"
-#include "programs/Oskavell/engine/ace_verdano_engine.h"
 #include "programs/untouched_save/editor_documents.h"
+#include "programs/untouched_save/imported_documents_test_support.h"
 #include "programs/untouched_save/untouched_save.h"
 
 namespace {
@@ -66,12 +65,8 @@ namespace untouched_save {
 // Brambolet's import of the bundled DSSAT soil file: its first profile.
 void Brambolet_soil(const fs::path &file) {
   const fs::path folder = file.parent_path() / "Brambolet";
-  fs::create_directories(folder);
-  std::ostringstream errors;
-  const Brambolet::Import_result result = Brambolet::import_ICASA_soils(
-      (fs::path(SUITE_SOURCE_DIR) / "programs/Brambolet/engine/testdata/three_profiles.SOL").string(), folder.string(),
-      errors, ORVEX::Document_save::Waiting::with_line);
-  EXPECT_GT(result.written, 0u) << errors.str();
+  std::string said;
+  EXPECT_GT(import_soil_profiles(bundled_soil_profiles(), folder, said).written, 0u) << said;
   take(first_file(folder, ".SIL"), file);
 }
 
@@ -82,12 +77,7 @@ namespace {
 // Oskavell's translation of the bundled ACE data set into a project.
 fs::path Oskavell_project(const fs::path &file) {
   const fs::path folder = file.parent_path() / "Oskavell";
-  fs::create_directories(folder);
-  std::ostringstream errors, messages;
-  Verdano_AgMIP::Report report(errors, "ace_sample.json");
-  AgMIP::ACE_Verdano_Engine engine(folder.string(), report, messages,
-                                   platform::os::Run_inputs::none("the data set is read from memory"));
-  EXPECT_TRUE(engine.run(read(fs::path(SUITE_SOURCE_DIR) / "examples/import/ace_sample.json"))) << errors.str();
+  translate_data_set(folder);
   return folder;
 }
 void Oskavell_soil(const fs::path &file) { take(first_file(Oskavell_project(file), ".VD_soil"), file); }

@@ -1,13 +1,16 @@
 #include "programs/Kestrane/engine/new_scenarios_and_model_runs.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario.h"
 #include "orvex/OS/directory_entry_name.h"
+#include "orvex/parameters/data_record.h"
 #include "orvex/parameters/document_save.h"
 #include "orvex/parameters/file_name_entries.h"
 #include "orvex/parameters/vv_file.h"
@@ -55,6 +58,31 @@ std::string write_scenario_made_from(const std::string &source, const std::strin
                                         : "cannot be written: " + platform::os::last_failure().text;
 }
 
+// The value the project file's reader takes from the line "active=<value>"
+// of its [recent] section, where the project keeps its active scenario: the
+// value itself when it reads back as written. No file is read: [inherit] in
+// the value would head a section like any other.
+std::string project_file_reading_of(const std::string &value) {
+  ORVEX::Data_record record("recent");
+  record.expect_structure(false);
+  std::string read;
+  record.expect_string("active", read, UINT16_MAX);
+  ORVEX::VV_Data_source::Line_rules rules;
+  rules.inheritance = false;
+  ORVEX::VV_File reader(nullptr, true);
+  reader.set_line_rules(rules);
+  std::ostringstream unused;
+  reader.set_errors(unused);
+  std::istringstream text("[recent]\nactive=" + value + "\n");
+  reader.read(text, record, false, false);
+  return read;
+}
+
+// The scenario file's name for the name typed: ".vdn" added when it lacks it.
+std::string vdn_file_name_of(const std::string &name) {
+  return fs::path(name).extension() == ".vdn" ? name : name + ".vdn";
+}
+
 }  // namespace
 
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
@@ -91,19 +119,28 @@ std::string imported_scenario_file(const std::string &simulation_file, const std
   return (fs::path(scenarios_folder) / (stem_of(simulation_file) + ".vdn")).string();
 }
 
+std::string new_scenario_name_refusal(const std::string &name) {
+  if (name.empty()) return "To create a new scenario, first enter the new scenario name";
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
+    return "A scenario name cannot hold a folder: " + name;
+  // The project keeps its active scenario by this file name (after the
+  // scenarios folder's); a save of the project refuses a value its reader
+  // would take otherwise, so such a name is refused here, before any file
+  // is made.
+  const std::string file_name = vdn_file_name_of(name);
+  const std::string read_back = project_file_reading_of(file_name);
+  if (read_back != file_name)
+    return "The project file cannot keep the scenario name \"" + name + "\": its reader takes \"" + file_name +
+           "\" as \"" + read_back + "\" (\"#\" starts a comment there, and a line ends at a line break)";
+  return {};
+}
+
 New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::string &name,
                               const std::string &copied_scenario) {
   New_scenario outcome;
-  if (name.empty()) {
-    outcome.refusal = "To create a new scenario, first enter the new scenario name";
-    return outcome;
-  }
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
-    outcome.refusal = "A scenario name cannot hold a folder: " + name;
-    return outcome;
-  }
-  std::string file_name = name;
-  if (fs::path(file_name).extension() != ".vdn") file_name += ".vdn";
+  outcome.refusal = new_scenario_name_refusal(name);
+  if (!outcome.refusal.empty()) return outcome;
+  const std::string file_name = vdn_file_name_of(name);
   const std::string file = (fs::path(scenarios_folder) / file_name).string();
   if (!platform::os::exists(file)) {
     // Its folder would be that of a folder scenario of the same name.

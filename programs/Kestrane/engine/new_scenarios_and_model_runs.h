@@ -34,13 +34,18 @@ std::string imported_scenario_file(const std::string &simulation_file, const std
 // from the scenarios folder the file it reached from the copied scenario's
 // (a name that reaches nothing stays as written). A name that holds a
 // folder, or that a folder scenario of the scenarios folder holds, is
-// refused.
+// refused, and so is one the project file could not keep as its active
+// scenario (its reader would take it otherwise).
 struct New_scenario {
   std::string file;     // its full name
   std::string refusal;  // why not; empty when the scenario is there
 };
 New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::string &name,
                               const std::string &copied_scenario);
+// Why new_vdn_scenario refuses the name before it looks at any file (none
+// given, a folder in it, one the project file could not keep), the cause
+// said; empty when it may be taken.
+std::string new_scenario_name_refusal(const std::string &name);
 
 // The model's run of a scenario as the project editor starts it: the
 // program with the option words, then the project file and the scenario file

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -596,6 +597,38 @@ TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
   EXPECT_EQ(run->scenario, made.file);
   EXPECT_EQ(run->folder, folder / "p/Scenarios/rainfed");
   EXPECT_TRUE(fs::is_directory(run->folder));
+}
+
+// The project keeps its active scenario by the file's name: a name its
+// reader would take otherwise is refused, saying how it would be read,
+// before anything is made; a name it reads back as written is taken.
+TEST(Kestrane_new_vdn_scenario, ANameTheProjectFileCannotKeepIsRefusedBeforeAnyFileIsMade) {
+  Temporary_folder folder;
+  const std::string scenarios = folder.make_folder("p/Scenarios");
+  const std::string copied = folder.write("p/a.vdn", "[scenario]\ndescription=copied\n");
+  struct Case {
+    std::string name;
+    std::optional<std::string> read_as;  // none: taken
+  } cases[] = {{"x #y", "x"},   {"#x", ""},       {"a\nb", "a"},     {"a\r\nb.vdn", "a"}, {"k=v", {}},
+               {"; first", {}}, {" leading", {}}, {"trailing ", {}}, {"a\rb", {}},        {"F\xC3\xA4lt", {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE("named \"" + c.name + "\"");
+    const Kestrane::New_scenario made = Kestrane::new_vdn_scenario(scenarios, c.name, copied);
+    if (!c.read_as) {
+      EXPECT_EQ(made.refusal, "");
+      EXPECT_TRUE(fs::is_regular_file(made.file));
+      continue;
+    }
+    const std::string file_name = c.name.ends_with(".vdn") ? c.name : c.name + ".vdn";
+    EXPECT_EQ(made.refusal, "The project file cannot keep the scenario name \"" + c.name + "\": its reader takes \"" +
+                                file_name + "\" as \"" + *c.read_as +
+                                "\" (\"#\" starts a comment there, and a line ends at a line break)");
+    EXPECT_EQ(made.file, "");
+  }
+  // Only the names taken were made.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto &entry : fs::directory_iterator(scenarios)) ++files;
+  EXPECT_EQ(files, 6u);
 }
 
 }  // namespace

@@ -652,7 +652,7 @@ void TVerdano_project_form::scenario_create_button_onclick() {
   if (!parameters) return;
   const std::string name = edit_new_scenario_name.text();
   // The scenarios folder is made only for a name that can be taken.
-  const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+  const bool plain = new_scenario_name_refusal(name).empty();
   const New_scenario created =
       new_vdn_scenario(native(provide_project_directory().Scenarios(plain).text()), name,
                        checkbox_copy_active_scenario.checked() ? active_scenario_file() : std::string());

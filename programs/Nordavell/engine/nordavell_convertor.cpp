@@ -380,10 +380,11 @@ std::unique_ptr<::ORVEX::Dynamic_string_indexed_dBase_data_source> open_station_
 
 Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB_filename_,
                                                        std::string target_filename_,
-                                                       const std::string &catalogue_filename, std::ostream &out_,
+                                                       const std::string &catalogue_filename_, std::ostream &out_,
                                                        std::ostream &errors_)
     : preferred_ZEB_filename(std::move(preferred_ZEB_filename_)),
       target_filename(std::move(target_filename_)),
+      catalogue_filename(catalogue_filename_),
       out(out_),
       errors(errors_) {
   if (catalogue_filename.empty() || !platform::os::exists(catalogue_filename)) return;
@@ -397,14 +398,38 @@ Nordavell_format_convertor::Nordavell_format_convertor(std::string preferred_ZEB
            << cause << "); the stations before the damage are used" << std::endl;
 }
 
+namespace {
+
+// The database's full name, as its location file records it.
+fs::path absolute_database(const std::string &ZEB_filename) {
+  std::error_code ec;
+  return fs::absolute(ZEB_filename, ec);
+}
+
+// The location file beside the station's database.
+std::string location_file_of(const std::string &ZEB_filename) {
+  return absolute_database(ZEB_filename).replace_extension("loc").string();
+}
+
+}  // namespace
+
+platform::os::Run_inputs Nordavell_format_convertor::run_inputs() const {
+  return platform::os::Run_inputs{target_filename, catalogue_filename};
+}
+
+platform::os::Run_inputs Nordavell_format_convertor::location_inputs(const std::string &ZEB_filename) const {
+  platform::os::Run_inputs inputs = run_inputs();
+  inputs.add(absolute_database(ZEB_filename).string());
+  return inputs;
+}
+
 bool Nordavell_format_convertor::export_location_parameters(const std::string &station_ID,
                                                             const std::string &ZEB_filename, std::string &failure) {
   if (!station_catalogue || !station_catalogue->find_record(station_ID, true)) return true;
   Nordavell_station_record row;
   if (!station_catalogue->get(row)) return true;
-  std::error_code ec;
-  const fs::path database = fs::absolute(ZEB_filename, ec);
-  const std::string location_file = fs::path(database).replace_extension("loc").string();
+  const fs::path database = absolute_database(ZEB_filename);
+  const std::string location_file = location_file_of(ZEB_filename);
   Location_parameters location(true);
   location.use_version_4_3_0_keys();
   ::ORVEX::VV_File file(location_file.c_str(), true);
@@ -432,11 +457,11 @@ bool Nordavell_format_convertor::export_location_parameters(const std::string &s
   written.elevation = row.ELEV;
   written.database.set(database.string());
   location.description = row.STATIONID + " " + row.NAME + " " + row.PROVINCE + " Canada";
-  // A console run: it waits for another program's lock, saying so. The
-  // database exported is never replaced by its location file.
-  ::ORVEX::Document_save door(platform::os::Run_inputs{database.string()}, ::ORVEX::Document_save::Waiting::with_line);
+  // A console run: it waits for another program's lock, saying so. Neither
+  // the database nor a file the run reads is replaced by the location file.
+  ::ORVEX::Document_save door(location_inputs(ZEB_filename), ::ORVEX::Document_save::Waiting::with_line);
   if (!door.save(file, location)) {
-    failure = "error: " + location_file + ": the location file cannot be written: it " + door.failure();
+    failure = "error: " + location_file + ": the location file cannot be written: " + door.failure_cause();
     return false;
   }
   nimbrel_options.location = location_file;
@@ -491,9 +516,19 @@ ZEB_indexed_database *Nordavell_format_convertor::get_station_database(const std
     identity.set_longitude_dec_deg(row.LONGDD);
     identity.set_elevation_meter(static_cast<float>(row.ELEV));
     identity.presence |= Geolocation::geocoordinate_present;
+    // The location file written beside the database once it is in place
+    // never replaces a file the run reads: checked before any value goes in.
+    const std::string location_file = location_file_of(file_name);
+    if (const std::optional<std::string> refused = location_inputs(file_name).refusal(location_file)) {
+      errors << "error: " << location_file << ": the location file cannot be written: " << *refused
+             << "; the station's records are skipped" << std::endl;
+      refused_stations[station_ID] = true;
+      stations_not_stored = true;
+      return nullptr;
+    }
   }
   std::optional<std::string> other;
-  if (!station->open({target_filename}, cause, commit_held) || (other = station->admit(identity))) {
+  if (!station->open(run_inputs(), cause, commit_held) || (other = station->admit(identity))) {
     errors << "error: " << file_name << ": " << (other ? *other : cause) << "; the station's records are skipped"
            << std::endl;
     refused_stations[station_ID] = true;
@@ -900,7 +935,9 @@ bool Nordavell_format_convertor::export_(const std::string &ZEB_filename) {
         return false;
       }
   }
-  return Export::write_outputs(outputs, {ZEB_filename}, errors);
+  platform::os::Run_inputs inputs = run_inputs();
+  inputs.add(ZEB_filename);
+  return Export::write_outputs(outputs, inputs, errors);
 }
 
 int run(const std::vector<std::string> &words, const std::string &program_path, std::ostream &out,
@@ -926,13 +963,18 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
       errors << "error: \"" << words[i] << "\" is no year\n" << usage;
       return 1;
     }
+  const Legacy_tools_simulation_paths paths(false, "Nordavell", master_simulation_folder());
+  const std::string catalogue = platform::os::native_path(paths.database_weather_CC_StationCat_dbf.text());
   const std::string settings = legacy::program_settings_file(program_path);
-  if (const auto fault = legacy::write_problem(settings)) {
+  // The settings, written at the end of a run that succeeds, never replace
+  // a file the run reads: the climate source, the database or the catalogue.
+  const platform::os::Run_inputs read{importing ? words[2] : std::string(), words[1], catalogue};
+  std::optional<std::string> fault = read.refusal(settings);
+  if (!fault) fault = legacy::write_problem(settings);
+  if (fault) {
     errors << "error: " << settings << ": cannot be written: " << *fault << "; nothing is done" << std::endl;
     return 1;
   }
-  const Legacy_tools_simulation_paths paths(false, "Nordavell", master_simulation_folder());
-  const std::string catalogue = platform::os::native_path(paths.database_weather_CC_StationCat_dbf.text());
   if (!platform::os::exists(catalogue))
     out << "Unable to find the file: " << catalogue << "\n"
         << " This file is not required, however if it is available,\n"

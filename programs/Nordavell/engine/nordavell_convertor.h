@@ -20,6 +20,7 @@
 #include "convert/legacy/legacy_convertor.h"
 #include "orvex/dbase/dynamic_indexed_dbase_data_source.h"
 #include "orvex/parameters/data_record.h"
+#include "platform/os/run_inputs.h"
 #include "programs/Nordavell/engine/nordavell_elements.h"
 
 namespace Nordavell {
@@ -91,6 +92,8 @@ public:
 
   std::string preferred_ZEB_filename;
   std::string target_filename;
+  // The station catalogue named to the constructor (read when it exists).
+  std::string catalogue_filename;
   std::string export_station_ID;
   legacy::Nimbrel_options nimbrel_options;
   std::size_t values_stored = 0;
@@ -101,6 +104,12 @@ public:
   bool export_location_parameters(const std::string &station_ID, const std::string &ZEB_filename, std::string &failure);
 
 private:
+  // The files the run reads, which none of its outputs replaces: the
+  // climate source and the station catalogue.
+  platform::os::Run_inputs run_inputs() const;
+  // The run's inputs and the station's database, which its location file
+  // never replaces.
+  platform::os::Run_inputs location_inputs(const std::string &ZEB_filename) const;
   legacy::ZEB::ZEB_indexed_database *get_station_database(const std::string &station_ID, const std::string &filter);
   // Puts the station's database in place now and writes its location file,
   // keeping the failure for finish; a station that stored no value is

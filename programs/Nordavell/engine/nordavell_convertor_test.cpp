@@ -452,6 +452,55 @@ TEST_F(Nordavell_tool, AStationDatabaseOrLocationFileNotWrittenFailsTheRun) {
   EXPECT_NEAR(value(folder.path() / "3012346.zeb", ZEB_STD_VC_max_temperature, 0x100, 2000060).first, 22.9f, 1e-4f);
 }
 
+// A station's location file at the climate source's place, by any name the
+// two share, never replaces the source: the station is refused by name
+// before any value goes in, exit 1, and the folder holds what it held but
+// the other station's database. Nor do the settings written at the end.
+TEST_F(Nordavell_tool, NoOutputOfAnImportReplacesItsClimateSource) {
+  make_catalogue(folder.path() / "c");
+  const std::string climate = file_text(source);
+  int number = 0;
+  for (const test_support::Named_like_input &c : test_support::named_like_input_cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path place = folder.make_folder("case" + std::to_string(number++));
+    const std::string input = test_support::plant_named_like(c, place / "3012345.loc", place / "climate.txt", climate);
+    const auto before = test_support::folder_snapshot(place);
+    run({"import", (place / "unused.zeb").string(), input, "all"});
+    EXPECT_EQ(result.status, 1) << errors;
+    EXPECT_NE(errors.find("error: " + (place / "3012345.loc").string() + ": the location file cannot be written: " +
+                          test_support::same_file_refusal(input) + "; the station's records are skipped\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(file_text(input), climate);
+    EXPECT_TRUE(fs::exists(place / "3012346.zeb")) << "a station without a location file is stored";
+    fs::remove(place / "3012346.zeb");
+    EXPECT_EQ(test_support::folder_snapshot(place), before);
+  }
+
+  // One station into a named database, the source given where its location file lands.
+  const fs::path named_source = folder.make_folder("named") + "/named.loc";
+  fs::copy_file(source, named_source);
+  run({"import", (fs::path(named_source).parent_path() / "named.zeb").string(), named_source.string(), "3012345"});
+  EXPECT_EQ(result.status, 1) << errors;
+  EXPECT_NE(errors.find(test_support::same_file_refusal(named_source.string())), std::string::npos) << errors;
+  EXPECT_EQ(file_text(named_source), climate);
+  EXPECT_FALSE(fs::exists(fs::path(named_source).parent_path() / "named.zeb"));
+
+  // The source given as the tool's settings file: refused before anything is done.
+  const fs::path settings = folder.path() / "data" / "Nordavell" / "Nordavell.ini";
+  fs::create_directories(settings.parent_path());
+  fs::copy_file(source, settings);
+  const fs::path elsewhere = folder.make_folder("settings");
+  run({"import", (elsewhere / "unused.zeb").string(), settings.string(), "all"});
+  EXPECT_EQ(result.status, 1) << errors;
+  EXPECT_NE(errors.find("error: " + settings.string() + ": cannot be written: " +
+                        test_support::same_file_refusal(settings.string()) + "; nothing is done\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(file_text(settings), climate);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST_F(Nordavell_tool, TheCatalogueLiesInTheSuitesMasterSimulationFolder) {
   fs::create_directories(folder.path() / "data/VD_suite");
   std::ofstream(folder.path() / "data/VD_suite/VD_suite.ini")

@@ -361,13 +361,9 @@ std::vector<std::string> write(Report_format_TDF_set &set, const std::string &re
     if (door.save(file, format)) return;
     if (door.held_by_another_program())
       failures.push_back("cannot write " + path + ": another program is reading or saving it");
-    else if (std::string_view why = door.failure(); !why.empty()) {
-      // The door's words follow the file's name ("cannot be written: it is
-      // the run's input ..."): the cause is what comes after them.
-      constexpr std::string_view refused = "cannot be written: ";
-      if (why.starts_with(refused)) why.remove_prefix(refused.size());
-      failures.push_back("cannot write " + path + ": " + std::string(why));
-    } else
+    else if (!door.failure().empty())
+      failures.push_back("cannot write " + path + ": " + door.failure_cause());
+    else
       failures.push_back(platform::os::failure_message("write", path));
   };
   const struct {

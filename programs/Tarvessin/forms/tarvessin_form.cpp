@@ -376,10 +376,12 @@ VD_suite::Tparameter_file_form::Document_written TTarvessin_form::write_document
     return Written::written;
   }
   if (door.held_by_another_program()) return Written::held;
-  // The host's own message does not know why: a value that would not read
-  // back is said by its name.
-  if (!door.failure().empty())
-    forms::message_box("The response file " + name + " is not saved: " + door.failure() + ".", "Unable to save");
+  // The host adds nothing to a failure its writer answers: the cause (a
+  // value that would not read back, by its name; why the file could not be
+  // written) is said here, once.
+  const std::string why =
+      !door.failure().empty() ? door.failure() : "cannot be written: " + platform::os::last_failure().text;
+  forms::message_box("The response file " + name + " is not saved: " + why + ".", "Unable to save");
   return Written::failed;
 }
 

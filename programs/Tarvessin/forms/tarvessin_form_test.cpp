@@ -465,25 +465,41 @@ TEST_F(TTarvessin_form, ATargetTheEngineWouldMisreadIsRefusedByNameAndNotRun) {
   EXPECT_EQ(read(response_file).find("b#1"), std::string::npos);
 }
 
-// A save of a value the engine would misread writes nothing and says why.
-TEST_F(TTarvessin_form, ASaveOfAValueTheEngineWouldMisreadSaysWhyAndWritesNothing) {
+// A save that fails writes nothing and says why in one message: a value
+// the engine would misread, by its entry, and a file that cannot be written
+// (its folder a file), by the cause.
+TEST_F(TTarvessin_form, AFailedSaveSaysWhyOnceAndWritesNothing) {
   bind();
   ASSERT_TRUE(host.save());
   const std::string before = read(response_file);
-  editor.edit_target_directory.set_text(folder / "site #2");
-  std::string said;
-  forms::Dialog_script dialogs;
-  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
-    said = request.text;
-    return forms::Dialog_answer{forms::Modal_result::ok, {}};
-  });
-  dialogs.expect_message(forms::Modal_result::abort);  // the host's "Unable to save"
-  EXPECT_FALSE(host.save());
-  EXPECT_EQ(said, "The response file " + response_file +
-                      " is not saved: the entry target_directory of [ZEB_database_interpolate] (\"" +
-                      (folder / "site #2") +
-                      "\") would not read back as written: \"#\" starts a comment in this file.");
-  EXPECT_EQ(read(response_file), before);
+  std::ofstream(folder / "plain") << "a file, no folder";
+  const std::string inside_a_file = folder / "plain/run.rsp";
+  struct Case {
+    const char *what;
+    std::string target_directory, saved_as, said;
+  } cases[] = {
+      {"a value with a comment", folder / "site #2", response_file,
+       "The response file " + response_file +
+           " is not saved: the entry target_directory of [ZEB_database_interpolate] (\"" + (folder / "site #2") +
+           "\") would not read back as written: \"#\" starts a comment in this file."},
+      {"saved into a file", folder / "targets", inside_a_file,
+       "The response file " + inside_a_file + " is not saved: cannot be written: cannot write in the folder " +
+           (folder / "plain") + ": Not a directory."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.edit_target_directory.set_text(c.target_directory);
+    host.save_dialog.file_name = c.saved_as;
+    forms::Dialog_script dialogs;
+    dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "Unable to save");
+      EXPECT_EQ(request.text, c.said);
+      return forms::Dialog_answer{forms::Modal_result::ok, {}};
+    });
+    EXPECT_FALSE(host.save());
+    EXPECT_EQ(read(response_file), before);
+    EXPECT_EQ(read(folder / "plain"), "a file, no folder");
+  }
 }
 
 // A file that is no response file, confirmed to be replaced, is replaced by

@@ -438,11 +438,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   if (working) platform::os::remove_tree(*working);
   // The cause of a failed write, as it follows "cannot be written: ".
   const auto cause = [&door] {
-    std::string_view why = door.failure();
-    if (why.empty()) return platform::os::last_failure().text;
-    constexpr std::string_view refused = "cannot be written: ";
-    if (why.starts_with(refused)) why.remove_prefix(refused.size());
-    return std::string(why);
+    return door.failure().empty() ? platform::os::last_failure().text : door.failure_cause();
   };
   if (!written) {
     report(variant.scenario_file + ": the variant scenario cannot be written: " + cause());
