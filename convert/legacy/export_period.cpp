@@ -153,7 +153,9 @@ bool write_outputs(const std::vector<Output> &outputs, const platform::os::Run_i
   // A target that is there but no regular file (a folder, FIFO, device) is
   // refused before any output is made.
   for (const Output &output : outputs)
-    if (platform::os::exists(output.name) && !platform::os::is_regular_file(output.name)) return refuse(output.name);
+    if (platform::os::output_taken(output.name) &&
+        !platform::os::is_regular_file(platform::os::output_path(output.name)))
+      return refuse(output.name);
   std::vector<std::string> working;
   auto discard = [&](std::size_t from) {
     for (std::size_t i = from; i < working.size(); ++i) platform::os::remove_file(working[i]);
@@ -168,7 +170,7 @@ bool write_outputs(const std::vector<Output> &outputs, const platform::os::Run_i
     }
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const bool existed = platform::os::exists(outputs[i].name);
+    const bool existed = platform::os::output_taken(outputs[i].name);
     if (!platform::os::put_in_place(working[i], outputs[i].name)) {
       const bool refused = refuse(outputs[i].name);
       discard(i + 1);

@@ -60,16 +60,23 @@ TEST(Orrenvale, TheExportMatchesItsGoldenFileAndNamesTheMissingDays) {
             std::string::npos);
 }
 
-// A second export says on standard error which file it replaces.
+// An export says on standard error which file it replaces, and only a file
+// of that very name: one whose name differs in letter case stays, and the
+// output is a new file beside it.
 TEST(Orrenvale, SaysWhichFileItReplaces) {
   test_support::Temporary_folder folder;
   const fs::path database = make_database(folder.path());
+  const std::string output = (folder.path() / "station.met").string();
+  const std::string mine = folder.write("STATION.MET", "my own notes\n");
   std::ostringstream out, errors;
   ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
-  EXPECT_EQ(errors.str().find("replaced:"), std::string::npos);
+  EXPECT_EQ(errors.str().find("replaced:"), std::string::npos) << errors.str();
+  EXPECT_EQ(file_text(mine), "my own notes\n");
+  EXPECT_EQ(file_text(output), file_text(TESTDATA_DIR "/station.met"));
+  errors.str("");
   ASSERT_EQ(Orrenvale::run({"export", database.string()}, out, errors), 0) << errors.str();
-  EXPECT_NE(errors.str().find("replaced: " + (folder.path() / "station.met").string() + "\n"), std::string::npos)
-      << errors.str();
+  EXPECT_NE(errors.str().find("replaced: " + output + "\n"), std::string::npos) << errors.str();
+  EXPECT_EQ(file_text(mine), "my own notes\n");
 }
 
 // The output named like the database, by any name the two share, is never

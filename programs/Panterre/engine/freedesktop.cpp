@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -74,26 +73,22 @@ std::string file_id_part(const std::string &name) {
   return out;
 }
 
-// Writes a file whole through a temporary name; an error text on failure.
+// Writes a file whole through a working file beside it (made anew, so that
+// nothing planted at its name is written through), put in place once
+// complete; an error text on failure.
 std::string write_file(const fs::path &file, const std::string &text, Desktop_result &result) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return "cannot make " + file.parent_path().string() + ": " + ec.message();
-  const fs::path part = file.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      fs::remove(part, ec);
-      return "cannot write " + file.string();
-    }
+  const auto cannot_write = [&] { return "cannot write " + file.string() + ": " + platform::os::last_failure().text; };
+  const std::optional<std::string> working = platform::os::make_file_beside(file.string());
+  if (!working) return cannot_write();
+  if (!platform::os::write_file(*working, text)) {
+    const std::string error = cannot_write();
+    platform::os::remove_file(*working);
+    return error;
   }
-  fs::rename(part, file, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    return "cannot write " + file.string() + ": " + ec.message();
-  }
+  if (!platform::os::put_in_place(*working, file.string())) return cannot_write();
   result.written.push_back(file);
   return {};
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/forms/shell.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/testdata/wait_until.h"
@@ -197,6 +198,34 @@ TEST_F(Desktop, LauncherSetsSkipWhatHasNoProgram) {
   ASSERT_TRUE(all);
   EXPECT_EQ(all->data_home, folder.path() / "shared");
   EXPECT_NE(add_desktop_launchers(paths, *all).error, "");
+}
+
+// A link planted at the name each file once took while it was written (the
+// file's name and ".part"): every writer makes its working file anew, so the
+// file the link names stays as it was, and each entry is a file of its own
+// with the bits of a new file.
+TEST_F(Desktop, ALinkAtAWorkingFilesNameIsNotWrittenThrough) {
+  const Path_table paths = installed();
+  const auto write_all = [&] {
+    std::vector<fs::path> written;
+    for (const Desktop_result &result : {register_file_types(paths, "4", Desktop_folders::current_user()),
+                                         add_desktop_launchers(paths, Desktop_folders::current_user()),
+                                         add_menu_launchers(paths, "4", Desktop_folders::current_user())}) {
+      EXPECT_EQ(result.error, "");
+      written.insert(written.end(), result.written.begin(), result.written.end());
+    }
+    return written;
+  };
+  const std::vector<fs::path> first = write_all();
+  ASSERT_GE(first.size(), 10u);  // entries of each kind: types, package, launchers, menu
+  const std::string mine = folder.write("mine.txt", "MY FILE\n");
+  for (const fs::path &file : first) fs::create_symlink(mine, file.string() + ".part");
+  EXPECT_EQ(write_all(), first);
+  EXPECT_EQ(read(mine), "MY FILE\n");
+  for (const fs::path &file : first) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
+    EXPECT_EQ(unsigned(fs::status(file).permissions() & fs::perms::all), platform::os::new_file_mode()) << file;
+  }
 }
 
 TEST_F(Desktop, LaunchersOfHostileFoldersPassTheValidatorAndStartThroughGio) {

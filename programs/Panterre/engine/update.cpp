@@ -44,7 +44,11 @@ public:
                std::uint64_t expected)
       : progress(progress), options(options), count(count), expected(expected) {}
 
-  std::optional<std::string> fetch(const std::string &url, const fs::path &part, const fs::path &target,
+  // Fetches the address into `file` through a working file beside it (made
+  // anew, so nothing planted at its name is written through), put in place
+  // once the body is whole and checked; `target` is where the file goes in
+  // the suite, for the progress. None, or why it failed.
+  std::optional<std::string> fetch(const std::string &url, const fs::path &file, const fs::path &target,
                                    const platform::http::Expected_body &body) {
     ++number;
     platform::http::Download_options with_progress = options;
@@ -63,9 +67,16 @@ public:
         if (!progress.transfer(state)) cancelled = true;
         return !cancelled;
       };
-    auto failure = platform::http::download_file(url, part, body, with_progress);
-    if (!failure) done += body.size_is_limit ? 0 : body.size;
-    return failure;
+    const std::optional<std::string> working = platform::os::make_file_beside(file.string());
+    if (!working) return platform::os::last_failure().text;
+    auto failure = platform::http::download_file(url, *working, body, with_progress);
+    if (failure) {
+      platform::os::remove_file(*working);
+      return failure;
+    }
+    if (!platform::os::put_in_place(*working, file.string())) return platform::os::last_failure().text;
+    done += body.size_is_limit ? 0 : body.size;
+    return std::nullopt;
   }
   bool cancelled = false;
 
@@ -204,6 +215,15 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   const fs::path staging = layout.staging_folder();
   if (const auto fault = suite_place_fault(layout)) return failed(progress, *fault);
   const fs::path current = current_release(layout);
+  // The staging folder goes with the run: renamed to a release when the
+  // run switches to it, removed whatever else ends the run.
+  struct Staging_removal {
+    const fs::path &staging;
+    ~Staging_removal() {
+      std::error_code ignored;
+      fs::remove_all(staging, ignored);
+    }
+  } staging_removal{staging};
   say(progress, retrieving_text, true);
   try {
     // What an earlier, failed or interrupted run left behind.
@@ -222,17 +242,14 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   std::string chosen_failure;
   Step_fetcher control_files(progress, settings.download, control_file_names().size(), 0);
   for (const std::string &name : control_file_names()) {
-    const fs::path file = staging / "installation" / name;
-    const fs::path part = file.string() + ".part";
-    const auto failure = control_files.fetch(address + name, part, layout.installation_folder() / name,
-                                             {.size = control_file_limit, .size_is_limit = true, .sha256 = {}});
+    const auto failure =
+        control_files.fetch(address + name, staging / "installation" / name, layout.installation_folder() / name,
+                            {.size = control_file_limit, .size_is_limit = true, .sha256 = {}});
     if (control_files.cancelled) {
       transfers_done(progress);
       return failed(progress, cancelled_run_text);
     }
-    std::error_code ec;
-    if (!failure) fs::rename(part, file, ec);
-    std::string why = failure ? *failure : ec ? ec.message() : std::string();
+    std::string why = failure.value_or(std::string());
     // A server of the user's own certificate authority is trusted through one key.
     if (why.find("SSL certificate problem") != std::string::npos)
       why +=
@@ -314,25 +331,21 @@ Update_result run_update(const Update_settings &settings, const Progress &progre
   for (const std::size_t i : to_fetch) {
     const Listed_file &file = listed[i];
     const fs::path target = staging / relatives[i];
-    const fs::path part = target.string() + ".part";
     std::optional<std::string> failure;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec)
       failure = "cannot make " + target.parent_path().string() + ": " + ec.message();
     else
-      failure = files.fetch(file.url, part, result.local_paths[i],
+      // Put in place by a rename, which replaces the hard link to the
+      // installed file, never the file.
+      failure = files.fetch(file.url, target, result.local_paths[i],
                             {.size = file.size, .size_is_limit = false, .sha256 = file.sha256});
     if (files.cancelled) {
       transfers_done(progress);
       return failed(progress, cancelled_run_text);
     }
-    // The rename replaces the hard link to the installed file, never the file.
-    if (!failure) {
-      allow_running_if_program(part);
-      fs::rename(part, target, ec);
-    }
-    if (!failure && ec) failure = ec.message();
+    if (!failure) allow_running_if_program(target);
     if (failure) {
       ++failures;
       const std::string line = result.local_paths[i].string() + " : not downloaded from " + file.url + ": " + *failure;

@@ -3,7 +3,8 @@
 // listed files compared with the installed release, the changed ones
 // downloaded and checked, and the suite folder switched to the new release
 // only when every file is in place. A failed or interrupted run leaves the
-// installed release as it was.
+// installed release as it was; a run that ends without switching removes its
+// staging folder.
 
 #include <cstdint>
 #include <functional>

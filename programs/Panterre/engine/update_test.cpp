@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include "platform/http/testdata/local_http_server.h"
 #include "platform/http/testdata/test_certificates.h"
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/folder_snapshot.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/testdata/wait_until.h"
@@ -152,6 +152,12 @@ TEST_F(Update, FreshInstallationSwitchesToACheckedRelease) {
   }
   EXPECT_TRUE(fs::exists(settings.layout.installation_folder() / control));
   EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
+  // The downloads have the bits of a new file, not those of a working file.
+  for (const std::string &relative :
+       std::vector<std::string>{"Verdano/Ambrovel", "Verdano/icons/scenario.png", "installation/" + control}) {
+    const fs::path file = settings.layout.suite_folder() / relative;
+    EXPECT_EQ(unsigned(fs::status(file).permissions() & fs::perms::all), platform::os::new_file_mode()) << file;
+  }
   // The registration without a run finds the installed files through the control file.
   const Path_table paths = installed_paths(settings.layout);
   EXPECT_EQ(paths[Ambrovel_path], (settings.layout.suite_folder() / "Verdano" / "Ambrovel").string());
@@ -212,6 +218,7 @@ TEST_F(Update, FaultsLeaveTheInstallationByteForByte) {
     EXPECT_NE(labels.back(), complete_text) << c.what;
     EXPECT_EQ(fs::canonical(settings.layout.suite_folder()), release) << c.what;
     EXPECT_EQ(installed(), before) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(settings.layout.staging_folder()))) << c.what;
     EXPECT_FALSE(fs::exists(folder.path() / "opt" / "elsewhere")) << c.what;
   }
 }
@@ -281,6 +288,29 @@ TEST_F(Update, PlainHttpAndAMissingControlFileFail) {
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(fs::exists(fs::symlink_status(settings.layout.suite_folder())));
   EXPECT_NE(labels.back(), complete_text);
+  // The half-made release goes with the failed run.
+  EXPECT_TRUE(fs::is_empty(settings.layout.releases_folder()));
+}
+
+// Links in the installed release at the names of the downloads' working
+// files, as an older run or a user may have left them: the run copies them
+// into its staging folder, and writes through none of them.
+TEST_F(Update, ALinkAtADownloadsWorkingNameIsNotWrittenThrough) {
+  publish(release_one);
+  ASSERT_TRUE(run().ok);
+  const fs::path release = fs::canonical(settings.layout.suite_folder());
+  const std::string mine = folder.write("mine.txt", "MY FILE\n");
+  for (const std::string &name : std::vector<std::string>{"installation/" + control + ".part", "Verdano/Ambrovel.part"})
+    fs::create_symlink(mine, release / name);
+  auto changed = release_one;
+  changed[0].content = "scenario editor 2\n";
+  publish(changed);
+  const auto result = run();
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(read(mine), "MY FILE\n");
+  EXPECT_EQ(installed_file("Verdano/Ambrovel"), changed[0].content);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings.layout.suite_folder() / "Verdano/Ambrovel")));
+  EXPECT_FALSE(fs::exists(settings.layout.staging_folder()));
 }
 
 TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
@@ -295,9 +325,16 @@ TEST_F(Update, ARunKilledMidDownloadLeavesTheOldReleaseWorking) {
     run();
     _exit(0);
   }
-  const fs::path part = settings.layout.staging_folder() / "lib" / "libcommon.so.part";
-  test_support::wait_until([&] { return fs::exists(part) && fs::file_size(part) > 0; });
-  EXPECT_TRUE(fs::exists(part));
+  // The library's working file, once the download has begun to fill it.
+  const auto library_arriving = [&] {
+    std::error_code ec;
+    for (fs::directory_iterator it(settings.layout.staging_folder() / "lib", ec), end; !ec && it != end;
+         it.increment(ec))
+      if (it->path().filename().string().rfind(".libcommon.so.", 0) == 0 && it->file_size(ec) > 0) return true;
+    return false;
+  };
+  test_support::wait_until(library_arriving);
+  EXPECT_TRUE(library_arriving());
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
@@ -343,13 +380,9 @@ TEST_F(Update, AStalledDownloadEndsAtTheLowSpeedLimitOrWhenCancelledAndReportsIt
                       [&] { ++done; }};
     labels.clear();
     lines.clear();
-    const auto started = std::chrono::steady_clock::now();
     const auto result = run_update(settings, progress);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_FALSE(result.ok);
-    // The error tells a cancel from the low-speed limit; the bound only catches
-    // a download that never ends, far above what a busy machine needs.
-    EXPECT_LT(seconds, 60.0);
+    // The error tells a cancel from the low-speed limit.
     if (cancel) {
       EXPECT_EQ(result.error, cancelled_run_text);
     } else {

@@ -149,6 +149,9 @@ Tform_install_update::Tform_install_update(Settings settings)
   add(PageControl1, 1);
   add(panel_buttons);
 
+  // The window is not modal: the begin button starts a run and leaves the
+  // window up with its outcome, where an OK button would close it.
+  button_update.set_modal_result(forms::Modal_result::none);
   button_update.on_click = [this] { button_updateClick(); };
   radiogroup_components.on_click = [this] { radiogroup_componentsClick(); };
   button_register_file_types.on_click = [this] { button_register_file_typesClick(); };
@@ -180,10 +183,17 @@ void Tform_install_update::status(const std::string &text, bool working) {
   forms::process_messages();
 }
 
+void Tform_install_update::show_status_page() {
+  tabsheet_installation_status.set_tab_visible(true);
+  PageControl1.set_active_page_index(2);
+}
+
 void Tform_install_update::failure(const std::string &text) {
   label_status.set_caption(text);
   label_status.set_color(forms::clRed);
   on_status.raise(text);
+  // The cause stays in view, whole, where the run's other lines are.
+  show_status_page();
   add_line(text);
 }
 
@@ -235,8 +245,7 @@ void Tform_install_update::button_updateClick() {
     failure("No server address is set: add a line \"server=https://...\" to " + settings_.file.string());
     return;
   }
-  tabsheet_installation_status.set_tab_visible(true);
-  PageControl1.set_active_page_index(2);
+  show_status_page();
   Update_settings update;
   update.layout = where;
   update.server = settings_.server;
@@ -277,7 +286,6 @@ void Tform_install_update::button_updateClick() {
   status(wrote_an_entry(menu) ? "Start menu updated."
                               : "Nothing was added to the menu: none of its programs is installed.",
          false);
-  PageControl1.set_active_page_index(1);
 }
 
 Path_table Tform_install_update::known_paths() const {

@@ -72,6 +72,9 @@ public:
 
 private:
   void status(const std::string &text, bool working);
+  // Shows the status page, its tab first shown when hidden.
+  void show_status_page();
+  // Says a failure in the status label and, on the status page, in the list.
   void failure(const std::string &text);
   void add_line(const std::string &line);
   // Lists the result's skipped entries, each only once in a run (the menu

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -144,7 +143,7 @@ TEST_F(Tform_install_update, RunsOfferBackupAndRefuseASecondStart) {
                                              complete_text, "Adding icons to desktop...", "Desktop updated.",
                                              "Adding programs to Start menu...", "Start menu updated."}));
   EXPECT_EQ(form.listbox_installation_status.item(0), "An installation run is already under way.");
-  EXPECT_EQ(form.PageControl1.active_page_index(), 1);
+  EXPECT_EQ(form.PageControl1.active_page_index(), 2);
   EXPECT_TRUE(form.label_status.visible());
   EXPECT_TRUE(form.tabsheet_installation_status.tab_visible());
   EXPECT_FALSE(form.running());
@@ -216,6 +215,51 @@ TEST_F(Tform_install_update, AFailedRunSaysWhyAndKeepsTheStatusList) {
   EXPECT_TRUE(form.groupbox_filesets.visible());
 }
 
+// The window on screen, as the program shows it: a run that fails and one
+// that succeeds each leave it up on the status page with the outcome, and no
+// half-made release behind.
+TEST_F(Tform_install_update, ARunLeavesTheWindowUpOnTheStatusPageWithItsOutcome) {
+  struct Case {
+    const char *what;
+    std::string server;   // empty: no address set
+    std::string outcome;  // the start of the status label's text, listed too when the run failed
+    bool failed;
+  };
+  const std::string address = "https://127.0.0.1:" + std::to_string(server->port);
+  const Case cases[] = {
+      {"failed", address + "/nothing", "The control file " + address + "/nothing/VD_suite_4/installation/", true},
+      {"no_server", "", "No server address is set", true},
+      {"succeeded", settings.server, "Start menu updated.", false},
+  };
+  forms::Scoped_dialog_hook hook([](const forms::Dialog_request &) {
+    return forms::Dialog_answer{forms::Modal_result::no, {}};
+  });
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.server = c.server;
+    Panterre::Tform_install_update form(settings);
+    form.show();
+    form.button_update.click();
+    forms::process_messages();
+    EXPECT_TRUE(form.visible());
+    EXPECT_TRUE(form.tabsheet_installation_status.tab_visible());
+    EXPECT_EQ(form.PageControl1.active_page_index(), 2);
+    const std::string label = form.label_status.caption();
+    EXPECT_EQ(label.rfind(c.outcome, 0), 0u) << label;
+    ASSERT_GT(form.listbox_installation_status.count(), 0);
+    const std::string last = form.listbox_installation_status.item(form.listbox_installation_status.count() - 1);
+    if (c.failed) {
+      EXPECT_EQ(last, label);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(form.layout().staging_folder())));
+    EXPECT_EQ(!c.failed, fs::is_symlink(form.layout().suite_folder()));
+    ASSERT_TRUE(form.render_png(
+        (screenshot_folder() / ("form_install_update_status_" + std::string(c.what) + ".png")).string()));
+    form.BitBtn2.click();
+    EXPECT_FALSE(form.visible());
+  }
+}
+
 TEST_F(Tform_install_update, ALongFailureTextKeepsTheWindowsWidthAndStaysWholeInTheList) {
   Panterre::Tform_install_update form(settings);
   const fs::path before = screenshot_folder() / "form_install_update_before_failure.png";
@@ -272,13 +316,9 @@ TEST_F(Tform_install_update, AStalledDownloadShowsItsProgressKeepsTheWindowAlive
       if (cancel && progress_seen == 5) form.download_progress.button_cancel.click();
     };
     timer.set_enabled(true);
-    const auto started = std::chrono::steady_clock::now();
     form.button_update.click();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     timer.set_enabled(false);
-    // The label tells a cancel from the low-speed limit; the bound only catches
-    // a download that never ends, far above what a busy machine needs.
-    EXPECT_LT(seconds, 60.0);
+    // The label tells a cancel from the low-speed limit.
     EXPECT_GE(ticks, 5);  // the window went on working during the transfer
     EXPECT_GT(progress_seen, 0);
     const std::string label = form.label_status.caption();

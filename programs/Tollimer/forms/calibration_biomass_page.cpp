@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "orvex/chronometry/calendar.h"
 #include "programs/Tollimer/forms/calibration_form_parts.h"
 
 namespace Tollimer {
@@ -114,10 +115,11 @@ void observations_from_rows(const Cell_rows &rows, ORVEX::Enumeration_list &obse
     const double year = numbers.values[0], day = numbers.values[1];
     const auto biomass = float(numbers.values[2]), GAI = float(numbers.values[3]);
     // A year or day of 0 skips the row; any other must be a date the
-    // calendar can hold: a year of int16 and a day of the year.
+    // calendar can hold: a year of int16 and a day of that year (366 only
+    // in a leap year).
     if (numbers.read && year != 0 && day != 0 &&
         within(rows, row, 0, "Year", year, INT16_MIN, INT16_MAX, "year of the calendar", unread) &&
-        within(rows, row, 1, "DOY", day, 1, 366, "day of the year", unread)) {
+        within(rows, row, 1, "DOY", day, 1, ORVEX::date_days_in_year(int16_t(year)), "day of the year", unread)) {
       observations.append(new Crop_calibration::Biomass_GAI_point(int16_t(year), uint16_t(day), biomass, GAI));
       if (stored_rows) stored_rows->push_back(row);
       if (GAI > previous_GAI || year != previous_year)

@@ -107,9 +107,14 @@ void Tcrop_calibration_form::calibrate_production_button_onclick() {
     new_production_grid.set_cell(7, row, fixed_text(record->simulated_yield, 1));
   }
   show_working(false);
-  if (!calibration->failure.empty())
+  // A mean is taken only of the years calibrated; without one the crop keeps its coefficient.
+  if (!calibration->failure.empty() && calibration->calibrated_years > 0)
     forms::message_box(calibration->failure + " The crop's coefficient is the mean of the calibrated years only.",
                        "Production partly calibrated");
+  else if (!calibration->failure.empty())
+    forms::message_box(calibration->failure + " No year was calibrated, so the crop's coefficient is kept (" +
+                           fixed_text(parameters->biomass_transpiration_coef[0], 2) + ").",
+                       "Coefficient not calibrated");
   calibration->test_production();
   rebuild_graphics_page();
   if (graphics_tabsheet.tab_visible()) calibrator_page_control.set_active_page_index(5);

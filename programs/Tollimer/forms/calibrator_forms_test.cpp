@@ -163,13 +163,21 @@ TEST(cell_number, ReadWholeAsSpreadsheetsCopyThem) {
 
 TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNamedAndNotStored) {
   // A row with year 0 is skipped but the next compares with it, so the
-  // following row counts as a new year; a day outside 1 to 366 or a year
-  // beyond the calendar's is named and not stored as some other date; a
-  // day of 0 is skipped.
-  const Cell_rows rows = {
-      {"2005", "150", "1200", "2.0"}, {"0", "10", "10", "5"},         {"2005", "170", "3000", "1.0"},
-      {"2005", "400", "3000", "4"},   {"70000", "10", "1", "1"},      {"2005", "-20", "3000", "1.5"},
-      {"2005", "0", "3000", "1.5"},   {"2005", "366", "3100", "1.6"}, {"", "", "", ""}};
+  // following row counts as a new year; a day outside its year (366 of a
+  // common year, 367 of a leap year) or a year beyond the calendar's is
+  // named and not stored as some other date; a day of 0 is skipped. Day
+  // 366 of a leap year is a date.
+  const Cell_rows rows = {{"2005", "150", "1200", "2.0"},
+                          {"0", "10", "10", "5"},
+                          {"2005", "170", "3000", "1.0"},
+                          {"2005", "400", "3000", "4"},
+                          {"70000", "10", "1", "1"},
+                          {"2005", "-20", "3000", "1.5"},
+                          {"2005", "0", "3000", "1.5"},
+                          {"2005", "366", "3100", "1.6"},
+                          {"2004", "366", "3100", "1.6"},
+                          {"2004", "367", "3100", "1.6"},
+                          {"", "", "", ""}};
   ORVEX::Enumeration_list all{false, true}, active{false, true};
   std::vector<std::string> unread;
   observations_from_rows(rows, all, active, &unread);
@@ -177,10 +185,12 @@ TEST(observations_from_rows, RowsThatNameNoCalendarDayAreNamedAndNotStored) {
   EXPECT_EQ(active.count(), 3u);
   auto *second = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
   EXPECT_EQ(second->date.get_date32(), 2005170);
-  EXPECT_EQ(dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(2))->date.get_date32(), 2005366);
-  EXPECT_EQ(unread, (std::vector<std::string>{"row 4, DOY: \"400\" is no day of the year",
-                                              "row 5, Year: \"70000\" is no year of the calendar",
-                                              "row 6, DOY: \"-20\" is no day of the year"}));
+  EXPECT_EQ(dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(2))->date.get_date32(), 2004366);
+  EXPECT_EQ(unread,
+            (std::vector<std::string>{
+                "row 4, DOY: \"400\" is no day of the year", "row 5, Year: \"70000\" is no year of the calendar",
+                "row 6, DOY: \"-20\" is no day of the year", "row 8, DOY: \"366\" is no day of the year",
+                "row 10, DOY: \"367\" is no day of the year"}));
   const Cell_rows productions = {{"70000", "12000", "6000"}, {"2001", "12000", "6000"}};
   ORVEX::Enumeration_list production{false, true};
   unread.clear();
@@ -1872,8 +1882,11 @@ TEST_F(Tcrop_calibration_form, ACoefficientAtItsBoundShowsAsNotCalibrated) {
   script.expect_message(forms::Modal_result::ok);
   form.calibrate_production_button_onclick();
   ASSERT_EQ(script.seen.size(), 1u);
-  EXPECT_EQ(script.seen[0].caption, "Production partly calibrated");
+  EXPECT_EQ(script.seen[0].caption, "Coefficient not calibrated");
   EXPECT_NE(script.seen[0].text.find("2001"), std::string::npos);
+  EXPECT_NE(script.seen[0].text.find("No year was calibrated, so the crop's coefficient is kept (6.50)."),
+            std::string::npos)
+      << script.seen[0].text;
   EXPECT_EQ(form.new_production_grid.cell(4, 1), "not calibrated");
   EXPECT_FLOAT_EQ(form.parameters->biomass_transpiration_coef[0], 6.5f);
   EXPECT_EQ(cell_decimal(form.bio_transp_coef_editbar.edit_field.text()), 6.5f);
@@ -1920,6 +1933,107 @@ TEST_F(Tcrop_calibration_form, ABiomassBelowTheRangesReachShowsAsNotCalibrated) 
   Crop_calibration::Parameters saved;
   ASSERT_TRUE(saved.read_file(file));
   EXPECT_FLOAT_EQ(saved.biomass_transpiration_coef[0], 6.5f);
+}
+
+// A year left out of the production calibration is named; the message says
+// the crop's coefficient is the mean of the other years, or kept when no
+// year was calibrated.
+TEST_F(Tcrop_calibration_form, TheProductionMessageSaysWhetherTheCoefficientIsAMeanOrKept) {
+  write_weather();
+  const auto two_years = [&](float biomass_2001, float biomass_2002) {
+    return folder.write("years.crp",
+                        two_seasons_over("station.zeb", "production:count=2\n") +
+                            "[production:0]\nyear=2001\nbiomass_at_maturity=" + std::to_string(biomass_2001) +
+                            "\nyield=6000\n[production:1]\nyear=2002\n"
+                            "biomass_at_maturity=" +
+                            std::to_string(biomass_2002) +
+                            "\nyield=5000\n"
+                            "[growth]\nbiomass_transpiration_coef=6.5\n");
+  };
+  // The biomass 2001 reaches with a coefficient of 6.5, which a calibration
+  // on it meets; 1000 kg/ha even the range's lowest coefficient overshoots.
+  float reached = 0;
+  {
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(two_years(12000, 10000));
+    form.calibrate_phenology_button_onclick();
+    ASSERT_TRUE(form.calibration->test_production());
+    reached = dynamic_cast<Crop_calibration::Season_production &>(*form.parameters->production.get_at(0))
+                  .simulated_biomass_at_maturity;
+    ASSERT_GT(reached, 1000);
+  }
+  const struct Case {
+    const char *name;
+    float biomass_2001;
+    const char *caption, *said, *not_said;
+  } cases[] = {
+      {"2002 left out", reached, "Production partly calibrated",
+       "The biomass transpiration coefficient of 2002 ended at a bound",
+       "The crop's coefficient is the mean of the calibrated years only."},
+      {"both left out", 1000, "Coefficient not calibrated",
+       "The biomass transpiration coefficient of 2001, 2002 ended at a bound",
+       "No year was calibrated, so the crop's coefficient is kept (6.50)."},
+  };
+  for (const Case &c : cases) {
+    Tollimer::Tcrop_calibration_form form;
+    form.open_calibration_file(two_years(c.biomass_2001, 1000));
+    form.calibrate_phenology_button_onclick();
+    forms::Dialog_script script;
+    script.expect_message(forms::Modal_result::ok);
+    form.calibrate_production_button_onclick();
+    ASSERT_EQ(script.seen.size(), 1u) << c.name;
+    const std::string &text = script.seen[0].text;
+    EXPECT_EQ(script.seen[0].caption, c.caption) << c.name;
+    EXPECT_NE(text.find(c.said), std::string::npos) << c.name << ": " << text;
+    EXPECT_NE(text.find(c.not_said), std::string::npos) << c.name << ": " << text;
+    const bool some = c.biomass_2001 != 1000;
+    // Only what holds is said: no mean without a calibrated year, and no
+    // coefficient kept beside one.
+    EXPECT_EQ(text.find(some ? "kept" : "mean"), std::string::npos) << c.name << ": " << text;
+    EXPECT_EQ(text.find(some ? "2001," : "partly"), std::string::npos) << c.name << ": " << text;
+    EXPECT_EQ(form.new_production_grid.cell(4, 1) == "not calibrated", !some) << c.name;
+    EXPECT_EQ(form.new_production_grid.cell(4, 2), "not calibrated") << c.name;
+    const float K = form.parameters->biomass_transpiration_coef[0];
+    if (some) {
+      // The mean of the one year calibrated.
+      EXPECT_FLOAT_EQ(K, dynamic_cast<Crop_calibration::Season_production &>(*form.parameters->production.get_at(0))
+                             .biomass_transpiration_coef)
+          << c.name;
+      EXPECT_EQ(form.calibration->calibrated_years, 1u) << c.name;
+    } else {
+      EXPECT_FLOAT_EQ(K, 6.5f) << c.name;
+      EXPECT_EQ(form.calibration->calibrated_years, 0u) << c.name;
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Tollimer";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(script.seen[0], (shots / "production_no_year_calibrated.png").string()));
+    }
+  }
+}
+
+// An import replaces the database while the form is open (its new file
+// renamed over the old): the next Calibrate reads the new one, as a form
+// opened on the file then does.
+TEST_F(Tcrop_calibration_form, ADatabaseReplacedWhileTheFormIsOpenIsReadAtTheNextCalibrate) {
+  write_weather();
+  const std::string file = folder.write("two.crp", two_seasons_over("station.zeb"));
+  const auto means = [](Tollimer::Tcrop_calibration_form &form) {
+    return std::vector<std::string>{form.summary_rows[0].mean.text(), form.summary_rows[3].mean.text()};
+  };
+  Tollimer::Tcrop_calibration_form form;
+  form.open_calibration_file(file);
+  form.calibrate_phenology_button_onclick();
+  const std::vector<std::string> first = means(form);
+  ASSERT_TRUE(calibration_test::write_daily_database(folder / "new.zeb",
+                                                     calibration_test::constant_days(2001001, 2002365, 25, 10)));
+  fs::rename(folder / "new.zeb", folder / "station.zeb");
+  forms::Dialog_script script;
+  form.calibrate_phenology_button_onclick();
+  EXPECT_TRUE(script.seen.empty());
+  Tollimer::Tcrop_calibration_form fresh;
+  fresh.open_calibration_file(file);
+  fresh.calibrate_phenology_button_onclick();
+  EXPECT_NE(means(fresh), first);
+  EXPECT_EQ(means(form), means(fresh));
 }
 
 TEST_F(Tcrop_calibration_form, ARelativeWeatherNameIsFoundBesideTheFileFromAnotherFolder) {

@@ -21,15 +21,13 @@ Biomass_yield_calibrator::Biomass_yield_calibrator(Crop_calibration &calibration
                                                    Season *production_season_)
     : Calibrator(calibration_, weather_, start_date_, end_date_),
       crop(*calibration_.parameters, 0, log, weather_.get_crop_weather()),
-      debug_file("biomass_calib_debug.txt", log, ORVEX::Replacing_file::Other_target::refused),
+      debug_file("biomass_calib_debug.txt", log),
       production_season(production_season_) {
   for (const char *caption :
        {"Date", "Growth stage", "Accum deg day", "canopy biomass", "root biomass", "GAI", "Pot transp", "Act transp"})
-    debug_file.stream() << caption << '\t';
-  debug_file.stream() << std::endl;
+    debug_file << caption << '\t';
+  debug_file << '\n';
 }
-
-Biomass_yield_calibrator::~Biomass_yield_calibrator() { debug_file.complete(); }
 
 Season *Biomass_yield_calibrator::season_starting_on(const ORVEX::Date_clad_32 &date) {
   if (!production_season) return Calibrator::season_starting_on(date);
@@ -55,11 +53,11 @@ bool Biomass_yield_calibrator::process_day(const ORVEX::Date_clad_32 &date) {
     results->GAI.append(static_cast<float>(crop.get_GAI()));
     results->biomass.append(static_cast<float>(canopy_biomass));
   }
-  debug_file.stream() << date.get_date32() << '\t' << crop.get_stage_description() << '\t'
-                      << crop.get_accumulated_thermal_time(false) << '\t' << canopy_biomass << '\t'
-                      << crop.get_root_biomass() * 10000 << '\t' << crop.get_GAI() << '\t'
-                      << crop.get_potential_transpiration_m() * 1000 << '\t' << crop.get_actual_transpiration_m() * 1000
-                      << '\t' << std::endl;
+  debug_file << date.get_date32() << '\t' << crop.get_stage_description() << '\t'
+             << crop.get_accumulated_thermal_time(false) << '\t' << canopy_biomass << '\t'
+             << crop.get_root_biomass() * 10000 << '\t' << crop.get_GAI() << '\t'
+             << crop.get_potential_transpiration_m() * 1000 << '\t' << crop.get_actual_transpiration_m() * 1000 << '\t'
+             << '\n';
   if (crop.get_growth_stage() == stage::maturity) {
     simulated_biomass = static_cast<float>(canopy_biomass);
     simulated_yield = calibration->parameters->get_unstressed_harvest_index() * simulated_biomass;
@@ -135,6 +133,8 @@ std::string Crop_calibration::production_problem() {
 
 bool Crop_calibration::calibrate_production(Progress_indicator *progress) {
   failure.clear();
+  calibrated_years = 0;
+  forget_weather_if_replaced();
   if (!get_daily_weather()) return false;
   failure = production_problem();
   if (!failure.empty()) return false;
@@ -177,7 +177,8 @@ bool Crop_calibration::calibrate_production(Progress_indicator *progress) {
   });
   if (parameters->harvest_index && statistics[21].get_count() > 0)
     parameters->harvest_index->unstressed = statistics[21].get_mean();
-  K = statistics[22].get_count() > 0 ? statistics[22].get_mean() : K_before;
+  calibrated_years = statistics[22].get_count();
+  K = calibrated_years > 0 ? statistics[22].get_mean() : K_before;
   if (!not_found.empty())
     failure = "The biomass transpiration coefficient of " + not_found +
               " ended at a bound of its range: the simulated crop does not reach maturity or cannot match the "
@@ -186,6 +187,7 @@ bool Crop_calibration::calibrate_production(Progress_indicator *progress) {
 }
 
 bool Crop_calibration::test_production() {
+  forget_weather_if_replaced();
   Calibration_weather *daily = get_daily_weather();
   if (!daily) return false;
   season_results.delete_all_items();

@@ -2,15 +2,15 @@
 // The biomass and yield calibration: the crop model run over a production
 // year's season, its biomass-transpiration coefficient bisected until the
 // simulated biomass at maturity meets the observed one; each run's daily
-// trace goes to "biomass_calib_debug.txt" in the current folder, put in
-// place whole when the run ends.
+// trace goes to "biomass_calib_debug.txt" in the current folder, written
+// and put in place whole when the run ends.
 
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
 
-#include "orvex/spreadsheet/replacing_file.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
+#include "programs/Tollimer/engine/calibration/crop_calibration.h"
 #include "programs/Tollimer/engine/crop/crop_verdano.h"
 
 namespace Tollimer {
@@ -35,7 +35,6 @@ public:
   Biomass_yield_calibrator(Crop_calibration &calibration, Calibration_weather &weather,
                            const ORVEX::Date_clad_32 &start_date, const ORVEX::Date_clad_32 &end_date,
                            std::ostream &log, Crop_calibration::Season_phenology *production_season = nullptr);
-  ~Biomass_yield_calibrator() override;
 
   bool process_day(const ORVEX::Date_clad_32 &date) override;
   void start_season(const ORVEX::Date_clad_32 &date) override;
@@ -45,7 +44,7 @@ public:
   float simulated_biomass = 0;  // kg/ha, on the last day at maturity
   float simulated_yield = 0;    // kg/ha
   // A FIFO, a device or a folder at its name is refused, told on the log.
-  ORVEX::Replacing_file debug_file;
+  Common_simulation_log debug_file;
 
 private:
   Crop_calibration::Season_phenology *production_season;

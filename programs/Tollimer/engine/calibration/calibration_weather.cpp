@@ -2,10 +2,12 @@
 // that the calibrators read.
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/os/file_system.h"
+#include "platform/os/update_lock.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/crop_calibration.h"
 #include "programs/Tollimer/engine/weather/verdano_et.h"
@@ -204,6 +206,10 @@ Weather *Crop_calibration::get_weather() {
   }
   const std::string path = parameters->ZEB_path();
   if (!platform::os::is_regular_file(path)) return nullptr;
+  // Taken before the read: a file replaced while it is read then differs
+  // from it at the next check, and is read again.
+  std::optional<platform::os::File_state> state = platform::os::file_state(path);
+  if (!state) return nullptr;
   auto database = std::make_unique<Weather_ZEB_database>(path, 1, 0);
   // A file that is no ZEB database gives no weather either.
   if (!database->is_open()) return nullptr;
@@ -214,6 +220,8 @@ Weather *Crop_calibration::get_weather() {
   weather = std::make_unique<Weather>(database.get(), new Sun_days(longitude, longitude), true, true, false, false,
                                       temperature_based_snow_pack);
   weather_database = std::move(database);
+  weather_read_path = path;
+  weather_read_state = state;
   return weather.get();
 }
 
@@ -222,6 +230,15 @@ void Crop_calibration::forget_weather() {
   daily_weather.reset();
   weather.reset();
   weather_database.reset();
+  weather_read_path.clear();
+  weather_read_state.reset();
+}
+
+void Crop_calibration::forget_weather_if_replaced() {
+  if (!weather_read_state) return;
+  const std::string path = parameters->ZEB_path();
+  if (path == weather_read_path && platform::os::file_state(path) == weather_read_state) return;
+  forget_weather();
 }
 
 std::string Crop_calibration::weather_entry_problem() const {
@@ -234,6 +251,7 @@ std::string Crop_calibration::weather_entry_problem() const {
 }
 
 std::string Crop_calibration::weather_problem() {
+  forget_weather_if_replaced();
   if (daily_weather) return {};
   const std::string path = parameters->ZEB_path();
   const std::string named = "The weather file " + path;

@@ -39,14 +39,14 @@ std::string file_bytes(const std::string &path) {
 
 // Two years whose temperatures follow the seasons (in half degrees, which
 // the database holds exactly), with radiation, humidity and wind.
-std::string seasonal_csv() {
+std::string seasonal_csv(double warmer = 0) {
   std::ostringstream csv;
   csv << "year,doy,tmax,tmin,srad,rhmax,rhmin,wind_m_s\n";
   for (int year = 2001; year <= 2002; ++year)
     for (int doy = 1; doy <= 365; ++doy) {
       const double wave = std::sin(2 * M_PI * (doy - 110) / 365.0);
-      const double tmax = std::round((20 + 9 * wave) * 2) / 2;
-      const double tmin = std::round((8 + 7 * wave) * 2) / 2;
+      const double tmax = std::round((20 + warmer + 9 * wave) * 2) / 2;
+      const double tmin = std::round((8 + warmer + 7 * wave) * 2) / 2;
       csv << year << ',' << doy << ',' << tmax << ',' << tmin << ',' << 12 + 10 * wave << ",90,45,2.5\n";
     }
   return csv.str();
@@ -203,6 +203,74 @@ TEST_F(Calibration_over_the_weather_model, AMissingOrDamagedDatabaseGivesNoWeath
   Crop_calibration calibration(record);
   record.ZEB_filename.assign(folder / "text.zeb");
   EXPECT_EQ(calibration.get_weather(), nullptr);
+}
+
+// A database that another program replaced (an import renames its new file
+// over the old one) or rewrote in place since a calibration read it is read
+// again by the next calibration and test, which then give what a new
+// calibration object gives over the file as it is; one removed is named.
+TEST_F(Calibration_over_the_weather_model, ADatabaseChangedSinceItWasReadIsReadAgain) {
+  observe(2001110, 2001124, 2001175, 2001230);
+  observe(2002100, 2002118, 2002165, 2002260);
+  const std::string first_bytes = file_bytes(database);
+  const std::string warmer_csv = folder.write("warmer.csv", seasonal_csv(3));
+  Tollimer::weather_fixture::write_zeb_from_csv(warmer_csv, folder / "warmer.zeb", {});
+  const std::string warmer_bytes = file_bytes(folder / "warmer.zeb");
+  ASSERT_NE(warmer_bytes, first_bytes);
+  const auto requirements = [&] {
+    const auto &p = record.phenology;
+    return std::vector<double>{double(p.emergence), double(p.flowering), double(p.maturity)};
+  };
+  const auto DOY_errors = [&] {
+    std::vector<float> errors;
+    ORVEX::for_each_item(record.phenology_observed, [&](ORVEX::Item *item) {
+      const auto *season = static_cast<Season *>(item);
+      errors.insert(errors.end(), std::begin(season->DOY_error), std::end(season->DOY_error));
+    });
+    return errors;
+  };
+  enum class Change { renamed_over, rewritten_in_place, removed };
+  for (const Change change : {Change::renamed_over, Change::rewritten_in_place, Change::removed}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    folder.write("station.zeb", first_bytes);
+    Crop_calibration calibration(record);
+    ASSERT_TRUE(calibration.calibrate_phenology());
+    const std::vector<double> first = requirements();
+    ASSERT_TRUE(calibration.test_phenology());
+    switch (change) {
+      case Change::renamed_over:
+        folder.write("new.zeb", warmer_bytes);
+        fs::rename(folder / "new.zeb", database);
+        break;
+      case Change::rewritten_in_place:  // the same file, emptied and written
+        std::ofstream(database, std::ios::binary) << warmer_bytes;
+        break;
+      case Change::removed:
+        fs::remove(database);
+        break;
+    }
+    if (change == Change::removed) {
+      EXPECT_FALSE(calibration.test_phenology());
+      EXPECT_FALSE(calibration.calibrate_phenology());
+      EXPECT_EQ(requirements(), first);
+      EXPECT_EQ(calibration.weather_problem(), "The weather file " + database + " does not exist.");
+      continue;
+    }
+    // A test with the requirements the first weather gave, then a calibration.
+    ASSERT_TRUE(calibration.test_phenology());
+    const std::vector<float> tested = DOY_errors();
+    ASSERT_TRUE(calibration.calibrate_phenology());
+    const std::vector<double> calibrated = requirements();
+    EXPECT_NE(calibrated, first);
+    Crop_calibration fresh(record);
+    record.phenology.emergence = int16_t(first[0]);
+    record.phenology.flowering = int16_t(first[1]);
+    record.phenology.maturity = float(first[2]);
+    ASSERT_TRUE(fresh.test_phenology());
+    EXPECT_EQ(tested, DOY_errors());
+    ASSERT_TRUE(fresh.calibrate_phenology());
+    EXPECT_EQ(calibrated, requirements());
+  }
 }
 
 // Three years (a leap year first) of a rough station: days without one of

@@ -232,6 +232,7 @@ bool Crop_calibration::calibrate_phenology() {
                        [](ORVEX::Item *item) { static_cast<Season *>(item)->calibration_gap = {}; });
   ORVEX::Date_clad_32 start, end;
   get_calibration_period(start, end);
+  forget_weather_if_replaced();
   Calibration_weather *daily = get_daily_weather();
   if (!daily) return false;
   Phenology_calibrator calibrator(*this, *daily, start, end);
@@ -261,6 +262,7 @@ std::vector<int16_t> Crop_calibration::seasons_without_date(std::size_t stage) c
 }
 
 bool Crop_calibration::test_phenology() {
+  forget_weather_if_replaced();
   Calibration_weather *daily = get_daily_weather();
   if (!daily) return false;
   ORVEX::Date_clad_32 start, end;

@@ -17,6 +17,7 @@
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/parameters/vv_section.h"
+#include "orvex/spreadsheet/replacing_file.h"
 #include "platform/os/file_system.h"
 #include "programs/Tollimer/engine/calibration/calibrator.h"
 #include "programs/Tollimer/engine/calibration/curve_fitter.h"
@@ -348,7 +349,7 @@ bool Crop_calibration::Parameters::get_end() {
 // ---- Common_simulation_log ----------------------------------------------------------
 
 namespace {
-// The name in the current folder of the moment: the log is put in place
+// The name in the current folder of the moment: the file is put in place
 // there even when the current folder changes before it ends.
 std::string in_current_folder(const std::string &name) {
   const std::optional<std::string> folder = platform::os::current_directory();
@@ -357,16 +358,18 @@ std::string in_current_folder(const std::string &name) {
 }
 }  // namespace
 
-Common_simulation_log::Common_simulation_log(const std::string &file_name)
-    : std::ostream(nullptr),
-      file(in_current_folder(file_name), std::cerr, ORVEX::Replacing_file::Other_target::refused) {
-  rdbuf(file.stream().rdbuf());
-  if (!file.stream()) setstate(std::ios::badbit);
+Common_simulation_log::Common_simulation_log(const std::string &file_name, std::ostream &errors_)
+    : std::ostream(nullptr), target(in_current_folder(file_name)), errors(errors_) {
+  rdbuf(&text);
 }
 
 Common_simulation_log::~Common_simulation_log() {
   flush();
-  // A line that did not reach the file leaves the log incomplete: it is not put in place.
+  // The working file lives only for this write: nothing is left of it when
+  // the process is killed before.
+  ORVEX::Replacing_file file(target, errors, ORVEX::Replacing_file::Other_target::refused);
+  file.stream() << text.view();
+  // A line that did not reach the text leaves the log incomplete: it is not put in place.
   if (bad()) file.stream().setstate(std::ios::badbit);
   file.complete();
 }

@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +26,8 @@
 #include "orvex/container/enumeration_list.h"
 #include "orvex/parameters/vv_data_source.h"
 #include "orvex/parameters/vv_section.h"
-#include "orvex/spreadsheet/replacing_file.h"
 #include "orvex/statistics/statistical_data_set.h"
+#include "platform/os/update_lock.h"
 #include "programs/Tollimer/engine/crop_parameters.h"
 
 namespace Tollimer {
@@ -44,17 +46,21 @@ public:
   std::string &get_default_extension(std::string &buffer) const override { return buffer = "zeb"; }
 };
 
-// The calibration's log: a text file written beside its place and put there
-// when the log ends, so that an old log stays whole until then. A FIFO, a
-// device or a folder at its name is refused (told on the error stream) and
-// the log then takes nothing.
+// A text file of the calibration (its log, a run's trace): the text is kept
+// in memory while the stream lives, and written beside its place and put
+// there when the stream ends, so that an old file stays whole until then and
+// a process that is killed leaves no working file behind. A FIFO, a device
+// or a folder at its name is refused then (told on `errors`) and nothing is
+// written.
 class Common_simulation_log : public std::ostream {
 public:
-  explicit Common_simulation_log(const std::string &file_name);
+  explicit Common_simulation_log(const std::string &file_name, std::ostream &errors = std::cerr);
   ~Common_simulation_log() override;
 
 private:
-  ORVEX::Replacing_file file;
+  std::string target;  // as the current folder named it when the stream began
+  std::ostream &errors;
+  std::stringbuf text;
 };
 
 // A progress bar the production calibration advances once per year, and
@@ -256,7 +262,12 @@ public:
 
   // The weather model over the record's ZEB database (opened read-only:
   // the calibrations never change the file), made on first use; null
-  // while the database is missing or cannot be read.
+  // while the database is missing or cannot be read. Each calibration and
+  // test (and weather_problem) first drops the weather it read when the
+  // record names another database, or when the file at the name is another
+  // one, or of another size or time, than the one read (an import put a new
+  // database in its place, an editor rewrote it): the next use reads the
+  // file as it is now.
   Weather *get_weather();
   // Closes the weather database; the next calibration opens the one the
   // record names then.
@@ -325,9 +336,21 @@ public:
   // What the last production calibration could not calibrate, empty when
   // it calibrated everything.
   std::string failure;
+  // How many years the last production calibration found the coefficient
+  // of (the crop's coefficient is their mean; with none it is kept).
+  uint32_t calibrated_years = 0;
 
 private:
+  // Drops the weather opened by get_weather when the database it was read
+  // from is no longer the one at the record's name, as it was then.
+  void forget_weather_if_replaced();
+
   std::vector<std::unique_ptr<Season_phenology>> made_seasons;
+  // The database get_weather opened: its path, and the file as it stood
+  // just before it was read (none: not read from a file, as with weather
+  // a caller set in daily_weather).
+  std::string weather_read_path;
+  std::optional<platform::os::File_state> weather_read_state;
 };
 
 }  // namespace Tollimer

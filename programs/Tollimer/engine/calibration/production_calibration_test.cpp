@@ -4,7 +4,9 @@
 // table Python's csv reads, and nothing runs without weather.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -160,6 +162,51 @@ TEST_F(Production_calibration, TheDebugTraceHoldsTheLastRunAndReadsAsATable) {
   EXPECT_LE(rows, 1 + (320 - 120 + 2));
   EXPECT_EQ(widths, "{9}");  // eight fields, each with its tab
   EXPECT_GT(largest_biomass, 100);
+}
+
+// A process killed while the calibration's log and a run's trace are open
+// (the window is up, a calibration runs) leaves no working file of either,
+// and the old files as they were; the next run puts its own in place.
+TEST_F(Production_calibration, AProcessKilledWithItsLogAndTraceOpenLeavesNoWorkingFile) {
+  const auto working_files = [&] {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder.path()))
+      if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+    return names;
+  };
+  const auto text_of = [](const char *name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::ofstream("calibration.log") << "an older log\n";
+  std::ofstream("biomass_calib_debug.txt") << "an older trace\n";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Crop_calibration calibration(record);
+    use_weather(calibration);
+    calibration.log << "a line of the run\n" << std::flush;
+    Season *season = calibration.season_phenology_of_year(2001);
+    Tollimer::Biomass_yield_calibrator run(calibration, *calibration.daily_weather, season->planting_date,
+                                           season->maturity_date, calibration.log, season);
+    run.debug_file << "a day\n" << std::flush;
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(working_files(), std::vector<std::string>{});
+  EXPECT_EQ(text_of("calibration.log"), "an older log\n");
+  EXPECT_EQ(text_of("biomass_calib_debug.txt"), "an older trace\n");
+  {
+    Crop_calibration calibration(record);
+    use_weather(calibration);
+    EXPECT_TRUE(calibration.test_production());
+  }
+  EXPECT_EQ(working_files(), std::vector<std::string>{});
+  EXPECT_EQ(text_of("calibration.log"), "");
+  EXPECT_EQ(text_of("biomass_calib_debug.txt").rfind("Date\t", 0), 0u);
 }
 
 // The calibration log and the debug trace are put in place whole: a link
