@@ -292,6 +292,10 @@ public:
     // that the name still holds that entry. Empty when unknown.
     std::string name;
     bool name_is_link = false;
+    // The name as it was given (made absolute, no link followed): a save at
+    // that very name checks that it still reaches the file read, so a link
+    // on its way re-aimed at another folder is a change too.
+    std::string given;
   };
   State_as_read &ref_state_as_read() { return state_as_read; }
   const State_as_read &ref_state_as_read() const { return state_as_read; }

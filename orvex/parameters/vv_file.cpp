@@ -177,18 +177,30 @@ std::string name_of_entry(const std::string &native) {
 }
 
 // Which entry stands at the document's name now, for a later save's check.
+// The name as given, made absolute without following any link.
+std::string given_name(const std::string &native) {
+  if (native.starts_with('/')) return native;
+  return platform::os::current_directory().value_or(".") + '/' + native;
+}
+
 void remember_name(Data_record::State_as_read &state, const std::string &native) {
   state.name = name_of_entry(native);
   state.name_is_link = platform::os::is_symbolic_link(native);
+  state.given = given_name(native);
 }
 
 // Whether the name the document was read at is native's and holds another
 // entry now: a link in place of the file read, a link that names another
 // file than the link read did, a file in place of the link read. Nothing at
-// the name is no other entry: a document removed since is made anew.
+// the name is no other entry: a document removed since is made anew. At
+// the very name given, a link on the way re-aimed so that the name reaches
+// another file is another entry too.
 bool other_entry_at_name(const std::string &native, const Data_record::State_as_read &read) {
-  if (read.name.empty() || read.name != name_of_entry(native) || platform::os::own_entry_type(native) == 0)
-    return false;
+  if (platform::os::own_entry_type(native) == 0) return false;
+  if (!read.given.empty() && read.given == given_name(native) && !read.file.empty() &&
+      canonical_path(native) != read.file)
+    return true;
+  if (read.name.empty() || read.name != name_of_entry(native)) return false;
   const bool link = platform::os::is_symbolic_link(native);
   return link != read.name_is_link || (link && canonical_path(native) != read.file);
 }
@@ -482,6 +494,7 @@ bool VV_File::get(Data_record &record) {
       Data_record::State_as_read as_read = document_state(record, canonical_path(native));
       as_read.name = std::move(name_read.name);
       as_read.name_is_link = name_read.name_is_link;
+      as_read.given = std::move(name_read.given);
       // Numbered as the file gave them, before get_end drops or adds rows.
       if (!refused) remember_row_numbers(record, as_read.file);
       result = record.get_end();

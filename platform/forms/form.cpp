@@ -23,6 +23,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/text.h"
+#include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace platform::forms {
@@ -46,13 +47,17 @@ std::optional<std::string> screenshot_refusal(const std::string &path) {
     return std::nullopt;
   if (entry.type() != std::filesystem::file_type::regular)
     return "it is " + os::entry_kind_text(os::own_entry_type(name)) + ", not a PNG image";
+  // A file of another name is some program's document, whatever its first
+  // bytes are: only an existing ".png" image is replaced.
+  const std::string refused = "it is a file that is no PNG image, which a screenshot never replaces";
+  if (platform::ascii::to_lower(std::filesystem::path(name).extension().string()) != ".png") return refused;
   std::ifstream file;
   if (!os::open_regular(name, file)) return "it cannot be read: " + os::last_failure().text;
   char head[png_signature.size()] = {};
   file.read(head, static_cast<std::streamsize>(sizeof head));
   if (file.gcount() != static_cast<std::streamsize>(sizeof head) ||
       std::string_view(head, sizeof head) != png_signature)
-    return "it is a file that is no PNG image, which a screenshot never replaces";
+    return refused;
   return std::nullopt;
 }
 

@@ -35,6 +35,36 @@ protected:
     set_program_messages("", nowhere);
     resume_application();
   }
+  // What a shot of a 200 by 100 form to the target said at the call (none:
+  // it waits for the window) and what the loop ended with; `before_the_save`
+  // is what another program does between the call and the shot.
+  struct Shot {
+    std::optional<int> at_the_call;
+    int loop = 0;
+  };
+  Shot shoot(const std::string &target, const os::Run_inputs &inputs, const std::function<void()> &before_the_save) {
+    errors.str("");
+    Form form("shot");
+    form.set_client_size(200, 100);
+    form.quit_after_screenshot(target, inputs, 50);
+    Shot shot{form.screenshot_status()};
+    before_the_save();
+    form.show();
+    shot.loop = run_application();
+    resume_application();
+    return shot;
+  }
+  // The entry at the name, not followed if a link (all zero where none is).
+  static struct stat entry_at(const std::string &path) {
+    struct stat entry {};
+    ::lstat(path.c_str(), &entry);
+    return entry;
+  }
+  // No working file is left in the folder.
+  static void expect_no_working_file(const test_support::Temporary_folder &here) {
+    for (const auto &entry : std::filesystem::directory_iterator(here.path()))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
   test_support::Temporary_folder folder;
   std::ostringstream errors;
   std::ostringstream nowhere;
@@ -117,28 +147,22 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
     ASSERT_EQ(::mkfifo((here / "pipe.png").c_str(), 0600), 0);
     here.make_folder("folder.png");
     const std::string target = here / row.name;
-    struct stat before {};
-    ::lstat(target.c_str(), &before);
-    errors.str("");
+    const struct stat before = entry_at(target);
 
-    Form form("shot");
-    form.set_client_size(200, 100);
-    form.quit_after_screenshot(target, nothing_read, 50);
-    EXPECT_EQ(form.screenshot_status(), row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
-    if (row.name == "later.png") here.write("later.png", "written after the call\n");
-    form.show();
+    const Shot shot = shoot(target, nothing_read, [&] {
+      if (row.name == "later.png") here.write("later.png", "written after the call\n");
+    });
+    EXPECT_EQ(shot.at_the_call, row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
     const bool refused = !row.said.empty();
-    EXPECT_EQ(run_application(), refused ? 1 : 0);
-    resume_application();
+    EXPECT_EQ(shot.loop, refused ? 1 : 0);
     EXPECT_EQ(errors.str(), refused ? "Ambrovel: cannot save the screenshot " + target + ": " + row.said : "");
 
-    struct stat after {};
-    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    const struct stat after = entry_at(target);
     if (refused) {
       // The same entry as it was.
       if (row.name == "later.png") {
-        std::ifstream later(target, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(later), {}), "written after the call\n");
+        EXPECT_EQ(test_support::read_file(target), "written after the call\n");
       } else {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -154,13 +178,9 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
       EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
       EXPECT_EQ(after.st_mode & 07777, row.name == "older.png" ? 0600u : os::new_file_mode());
     }
-    std::ifstream kept(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "MY FILE\n");
-    std::ifstream opened(here / "a.Verdano_scenario", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(opened), {}), document);
-    // No working file is left beside.
-    for (const auto &entry : std::filesystem::directory_iterator(here.path()))
-      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    EXPECT_EQ(test_support::read_file(victim), "MY FILE\n");
+    EXPECT_EQ(test_support::read_file(here / "a.Verdano_scenario"), document);
+    expect_no_working_file(here);
   }
 }
 
@@ -189,26 +209,20 @@ TEST_F(Screenshot, TheRunsInputsAreRefusedByNameAndKept) {
     here.write("other.png", image);
     std::filesystem::create_symlink("a.png", here.path() / "link.png");
     const std::string target = here / row.name;
-    struct stat before {};
-    ::lstat(target.c_str(), &before);
-    errors.str("");
+    const struct stat before = entry_at(target);
 
-    Form form("shot");
-    form.set_client_size(200, 100);
-    form.quit_after_screenshot(target, os::Run_inputs{document}, 50);
-    EXPECT_EQ(form.screenshot_status(), row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
-    if (row.name == "later.png") std::filesystem::create_symlink("a.png", target);
-    form.show();
-    EXPECT_EQ(run_application(), row.refused ? 1 : 0);
-    resume_application();
+    const Shot shot = shoot(target, os::Run_inputs{document}, [&] {
+      if (row.name == "later.png") std::filesystem::create_symlink("a.png", target);
+    });
+    EXPECT_EQ(shot.at_the_call, row.refused_at_the_call ? std::optional<int>(1) : std::nullopt);
+    EXPECT_EQ(shot.loop, row.refused ? 1 : 0);
     EXPECT_EQ(errors.str(), row.refused ? "Ambrovel: cannot save the screenshot " + target +
                                               ": it is the run's input " + document + " (they are the same file)\n"
                                         : "");
 
-    std::ifstream kept(document, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), image);
-    struct stat after {};
-    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(test_support::read_file(document), image);
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    const struct stat after = entry_at(target);
     if (row.name == "later.png") {
       EXPECT_TRUE(S_ISLNK(after.st_mode));
     } else if (row.refused) {
@@ -218,8 +232,7 @@ TEST_F(Screenshot, TheRunsInputsAreRefusedByNameAndKept) {
     if (!row.refused) {
       EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
     }
-    for (const auto &entry : std::filesystem::directory_iterator(here.path()))
-      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    expect_no_working_file(here);
   }
 }
 

@@ -1083,6 +1083,19 @@ int remove_files_beside(const std::string &path, std::string_view tag) {
   });
 }
 
+namespace {
+
+// The permissions of a file put at the name: those of the file it replaces;
+// a new file's where there was none, or where a link stood (the link itself
+// is replaced, and the file it named is not the new file's model).
+mode_t replaced_mode(const std::string &native, bool replacing, const struct stat &old_entry) {
+  struct stat own_entry;
+  const bool link = ::lstat(native.c_str(), &own_entry) == 0 && S_ISLNK(own_entry.st_mode);
+  return replacing && !link ? old_entry.st_mode & 07777 : new_file_mode();
+}
+
+}  // namespace
+
 bool replace_file(const std::string &path, const std::string &contents) {
   return guarded(false, [&] {
     const std::string native = output_path(path);
@@ -1091,7 +1104,7 @@ bool replace_file(const std::string &path, const std::string &contents) {
     if (replacing && !S_ISREG(old_entry.st_mode)) return fail_not_regular(old_entry.st_mode);
     const std::optional<std::string> temporary = make_file_beside(native);
     if (!temporary) return false;
-    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
+    const mode_t mode = replaced_mode(native, replacing, old_entry);
     const int fd = ::open(temporary->c_str(), O_WRONLY | O_CLOEXEC);
     bool done = fd >= 0 || fail();
     done = done && write_all(fd, contents) && (::fchmod(fd, mode) == 0 || fail()) && (::fsync(fd) == 0 || fail());
@@ -1113,7 +1126,7 @@ bool put_in_place(const std::string &working, const std::string &path) {
     struct stat old_entry;
     const bool replacing = ::stat(native.c_str(), &old_entry) == 0;
     bool done = !replacing || S_ISREG(old_entry.st_mode) || fail_not_regular(old_entry.st_mode);
-    const mode_t mode = replacing ? old_entry.st_mode & 07777 : new_file_mode();
+    const mode_t mode = replaced_mode(native, replacing, old_entry);
     const std::string native_working = native_path(working);
     done = done && (::chmod(native_working.c_str(), mode) == 0 || fail());
     done = done && (std::rename(native_working.c_str(), native.c_str()) == 0 || fail());

@@ -605,6 +605,39 @@ TEST_F(File_system, AWriterMakesItsOwnNameBesideAFileOfOtherCaseAndLeavesThatOne
   }
 }
 
+// A file put in place (or replaced whole) over a file keeps that file's
+// permissions; over a link, the link itself is replaced and the new file takes the umask's
+// permissions, not those of the file the link named, which stays as it was.
+TEST_F(File_system, PutInPlaceOverALinkReplacesTheLinkWithANewFilesPermissions) {
+  const mode_t saved_umask = ::umask(022);
+  const std::string victim = folder.write("victim.txt", "MY FILE\n");
+  ASSERT_EQ(::chmod(victim.c_str(), 0755), 0);
+  for (const bool whole : {false, true}) {
+    const std::string own = folder.write("own.txt", "old");
+    ASSERT_EQ(::chmod(own.c_str(), 0600), 0);
+    fs::remove(folder / "link.txt");
+    fs::create_symlink(victim, folder.path() / "link.txt");
+    for (const auto &[name, mode] : {std::pair<std::string, unsigned>{own, 0600}, {folder / "link.txt", 0644}}) {
+      SCOPED_TRACE(whole ? "replace_file" : "put_in_place");
+      if (whole) {
+        ASSERT_TRUE(os::replace_file(name, "new")) << name << ": " << os::last_failure().text;
+      } else {
+        const std::optional<std::string> working = os::make_file_beside(name);
+        ASSERT_TRUE(working && os::write_file(*working, "new")) << name;
+        ASSERT_TRUE(os::put_in_place(*working, name)) << name << ": " << os::last_failure().text;
+      }
+      struct stat st;
+      ASSERT_EQ(::lstat(name.c_str(), &st), 0) << name;
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+      EXPECT_EQ(st.st_mode & 07777, mode) << name;
+      EXPECT_EQ(test_support::read_file(name), "new") << name;
+    }
+    EXPECT_EQ(test_support::read_file(victim), "MY FILE\n");
+    EXPECT_EQ(fs::status(victim).permissions() & fs::perms::mask, static_cast<fs::perms>(0755));
+  }
+  ::umask(saved_umask);
+}
+
 TEST_F(File_system, WriteNewFileMakesOnlyANewFileWithTheUmasksMode) {
   const mode_t saved_umask = ::umask(022);
   struct Made {

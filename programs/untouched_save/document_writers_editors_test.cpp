@@ -34,6 +34,7 @@
 #include "programs/untouched_save/document_writers.h"
 #include "programs/untouched_save/editor_documents.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/window_dialogs_test_support.h"
 #include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
@@ -45,8 +46,10 @@ using document_writers::not_applicable;
 using document_writers::put;
 using document_writers::Writer_row;
 using forms::Modal_result;
-using Kind = forms::Dialog_request::Kind;
+using untouched_save::Dialogs;
+using untouched_save::reached_from;
 using untouched_save::read;
+using untouched_save::slashed;
 using untouched_save::with_crlf;
 
 // ---- The editors and their documents
@@ -129,32 +132,6 @@ fs::path lay_out(const Editor &editor, const fs::path &base, bool crlf = false,
 
 // ---- The window's dialogs
 
-// Answers the window's dialogs and records them: the Save as dialog with the
-// name given, each message by `answer`; any other dialog fails the cell.
-class Dialogs {
-public:
-  fs::path save_as;
-  std::function<Modal_result(const forms::Dialog_request &)> answer;
-  std::vector<forms::Dialog_request> seen;
-  // The messages seen (with the caption, when one is given).
-  std::vector<forms::Dialog_request> captioned(const std::optional<std::string> &caption = std::nullopt) const {
-    std::vector<forms::Dialog_request> found;
-    for (const forms::Dialog_request &request : seen)
-      if (request.kind == Kind::message && (!caption || request.caption == *caption)) found.push_back(request);
-    return found;
-  }
-
-private:
-  forms::Scoped_dialog_hook hook{[this](const forms::Dialog_request &request) {
-    seen.push_back(request);
-    if (request.kind == Kind::save_file && !save_as.empty())
-      return forms::Dialog_answer{Modal_result::ok, {save_as.string()}};
-    if (request.kind == Kind::message && answer) return forms::Dialog_answer{answer(request), {}};
-    ADD_FAILURE() << "unexpected dialog: \"" << request.text << "\" caption \"" << request.caption << "\"";
-    return forms::Dialog_answer{Modal_result::cancel, {}};
-  }};
-};
-
 // Yes to the questions of a Save as over a file or into a folder that holds
 // files; any other message fails the cell.
 Modal_result yes_to_save_as_questions(const forms::Dialog_request &request) {
@@ -223,17 +200,6 @@ std::string value_at(const std::map<std::string, std::string> &values, const std
 // The description the outside reader takes from the file.
 std::string description_in(const Editor &editor, const fs::path &file) {
   return value_at(outside_values(file), editor.section + "/description");
-}
-
-std::string slashed(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
-
-// The file a name written in a document of the folder reaches.
-fs::path reached_from(const fs::path &folder, const std::string &name) {
-  const fs::path path(slashed(name));
-  return (path.is_absolute() ? path : folder / path).lexically_normal();
 }
 
 // The path is the folder or lies below it.

@@ -714,9 +714,9 @@ std::optional<std::string> Vollicrane_run(const fs::path &folder, const Wizard_c
   Vollicrane::Import_run::Services services;
   services.inform = [](const std::string &, const std::string &) {};
   services.warn = [](const std::string &, const std::string &) {};
-  services.run_waiting = [&ran](const std::vector<std::string> &) -> std::optional<int> {
+  services.run_waiting = [&ran](const std::vector<std::string> &) -> platform::os::Ended_program {
     ran = true;
-    return 0;
+    return {0, {}};
   };
   Vollicrane::Import_run run((folder / "suite/ZEB").string(), (folder / "suite/ZEB/convert/Falvenor").string(),
                              settings, services);
@@ -740,9 +740,9 @@ std::optional<std::string> Hestramont_run(const fs::path &folder, const Wizard_c
   if (!fs::exists(database)) put(database, "db");
   bool ran = false;
   Hestramont::Export_run::Services services;
-  services.run_waiting = [&ran](const std::vector<std::string> &) -> std::optional<int> {
+  services.run_waiting = [&ran](const std::vector<std::string> &) -> platform::os::Ended_program {
     ran = true;
-    return 0;
+    return {0, {}};
   };
   Hestramont::Export_run run(services);
   run.response_file = wizard_response(folder).string();

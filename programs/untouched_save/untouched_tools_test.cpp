@@ -76,7 +76,7 @@ struct Wizard_suite {
   VD::Suite_Directory suite;
 };
 
-std::optional<int> no_convertor_run(const std::vector<std::string> &) { return 0; }
+platform::os::Ended_program no_convertor_run(const std::vector<std::string> &) { return {0, {}}; }
 
 // The import wizard's settings file, read at its start, saved after each
 // run and at its end; here every page shown and the wizard closed.

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,45 +23,18 @@
 #include "programs/Tarvessin/forms/tarvessin_form.h"
 #include "programs/untouched_save/editor_documents.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/window_dialogs_test_support.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace forms = platform::forms;
+using document_writers::put;
 using forms::Modal_result;
-using Kind = forms::Dialog_request::Kind;
+using untouched_save::Dialogs;
+using untouched_save::reached_from;
 using untouched_save::read;
-
-void put(const fs::path &file, const std::string &text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-// Answers the dialogs: the Save as dialog with `save_as`, each message by
-// `answer` (none: a failure); records every request.
-class Dialogs {
-public:
-  fs::path save_as;
-  std::function<Modal_result(const forms::Dialog_request &)> answer;
-  std::vector<forms::Dialog_request> seen;
-  std::vector<forms::Dialog_request> captioned(const std::string &caption) const {
-    std::vector<forms::Dialog_request> found;
-    for (const auto &request : seen)
-      if (request.kind == Kind::message && request.caption == caption) found.push_back(request);
-    return found;
-  }
-
-private:
-  forms::Scoped_dialog_hook hook{[this](const forms::Dialog_request &request) {
-    seen.push_back(request);
-    if (request.kind == Kind::save_file && !save_as.empty())
-      return forms::Dialog_answer{Modal_result::ok, {save_as.string()}};
-    if (request.kind == Kind::message && answer) return forms::Dialog_answer{answer(request), {}};
-    if (request.kind != Kind::message) return forms::Dialog_answer{Modal_result::cancel, {}};
-    ADD_FAILURE() << "unexpected message: \"" << request.text << "\" caption \"" << request.caption << "\"";
-    return forms::Dialog_answer{Modal_result::cancel, {}};
-  }};
-};
 
 Modal_result yes_to_all(const forms::Dialog_request &request) {
   return request.caption == "Unable to save" ? Modal_result::abort : Modal_result::yes;
@@ -110,6 +81,21 @@ VD_suite::Tparameter_file_form &host_of(untouched_save::Open_document &document)
   return dynamic_cast<untouched_save::Brunnick_document &>(document).host_form;
 }
 
+// Each file the kind's document names (`beside`) is reached, with its bytes,
+// by a name the saved file holds, from the saved file's folder.
+void expect_names_reach(const Kind_of_document &kind, const fs::path &saved) {
+  const auto values = test_support::read_with_configparser(saved.string()).values;
+  for (const auto &[name, bytes] : kind.beside) {
+    bool reaches = false;
+    for (const auto &[key, value] : values) {
+      const fs::path reached = reached_from(saved.parent_path(), value);
+      std::error_code error;
+      if (fs::is_regular_file(reached, error) && read(reached) == bytes) reaches = true;
+    }
+    EXPECT_TRUE(reaches) << name << " no longer reached from " << saved << ":\n" << read(saved);
+  }
+}
+
 class Window_saves : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { forms::ensure_application(); }
@@ -133,6 +119,17 @@ protected:
     Dialogs dialogs;
     auto opened = open(kind, document);
     return host_of(*opened).edit_description.text();
+  }
+  // The document opened, its description made "Wheat", and saved as the
+  // target with Yes to each question (`dialogs` records them), the window
+  // closed after: whether it was saved.
+  bool saved_as_wheat(const Kind_of_document &kind, const fs::path &document, const fs::path &target,
+                      Dialogs &dialogs) {
+    dialogs.save_as = target;
+    dialogs.answer = yes_to_all;
+    auto opened = open(kind, document);
+    host_of(*opened).edit_description.set_text("Wheat");
+    return host_of(*opened).save_as();
   }
   test_support::Temporary_folder folder;
   test_support::Environment_override environment;
@@ -289,13 +286,7 @@ TEST_F(Window_saves, SaveAsOntoOwnFileBySecondNameSavesTheDocument) {
         target = field / "." / ".." / "field" / kind.file;
       }
       Dialogs dialogs;
-      dialogs.save_as = target;
-      dialogs.answer = yes_to_all;
-      {
-        auto opened = open(kind, document);
-        host_of(*opened).edit_description.set_text("Wheat");
-        EXPECT_TRUE(host_of(*opened).save_as());
-      }
+      EXPECT_TRUE(saved_as_wheat(kind, document, target, dialogs));
       for (const auto &refused : dialogs.captioned("Unable to save")) ADD_FAILURE() << refused.text;
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document))) << "the document is gone";
       const std::string saved = read(target);
@@ -304,19 +295,7 @@ TEST_F(Window_saves, SaveAsOntoOwnFileBySecondNameSavesTheDocument) {
         EXPECT_EQ(read(field / fs::path(kind.file).stem() / "notes.txt"), "MY NOTES\n");
       }
       // Every name the saved file holds reaches the file it reached.
-      const fs::path saved_folder = fs::path(target).parent_path();
-      for (const auto &[name, bytes] : kind.beside) {
-        const auto values = test_support::read_with_configparser(target.string()).values;
-        bool reaches = false;
-        for (const auto &[key, value] : values) {
-          std::string slashed = value;
-          std::replace(slashed.begin(), slashed.end(), '\\', '/');
-          const fs::path reached = fs::path(slashed).is_absolute() ? fs::path(slashed) : saved_folder / slashed;
-          std::error_code error;
-          if (fs::exists(reached, error) && read(reached) == bytes) reaches = true;
-        }
-        EXPECT_TRUE(reaches) << name << " no longer reached from " << target << ":\n" << saved;
-      }
+      expect_names_reach(kind, target);
     }
 }
 
@@ -332,25 +311,8 @@ TEST_F(Window_saves, SaveAsIntoOddlyNamedFolderKeepsNamesReaching) {
                             ("co py \xC5\x93" + fs::path(kind.file).extension().string());
     fs::create_directories(target.parent_path());
     Dialogs dialogs;
-    dialogs.save_as = target;
-    dialogs.answer = yes_to_all;
-    {
-      auto opened = open(kind, document);
-      host_of(*opened).edit_description.set_text("Wheat");
-      ASSERT_TRUE(host_of(*opened).save_as());
-    }
-    const auto values = test_support::read_with_configparser(target.string()).values;
-    for (const auto &[name, bytes] : kind.beside) {
-      bool reaches = false;
-      for (const auto &[key, value] : values) {
-        std::string slashed = value;
-        std::replace(slashed.begin(), slashed.end(), '\\', '/');
-        const fs::path reached = fs::path(slashed).is_absolute() ? fs::path(slashed) : target.parent_path() / slashed;
-        std::error_code error;
-        if (fs::is_regular_file(reached, error) && read(reached) == bytes) reaches = true;
-      }
-      EXPECT_TRUE(reaches) << name << " no longer reached:\n" << read(target);
-    }
+    ASSERT_TRUE(saved_as_wheat(kind, document, target, dialogs));
+    expect_names_reach(kind, target);
     EXPECT_EQ(description_of(kind, target), "Wheat");
     if (kind.own_folder) {
       EXPECT_EQ(read(target.parent_path() / target.stem() / "notes.txt"), "MY NOTES\n");
@@ -366,13 +328,7 @@ TEST_F(Window_saves, SaveAsOntoInheritedFileIsRefused) {
   const fs::path document = lay_out(kind, "inherited");
   const fs::path base = document.parent_path() / "base.sil";
   Dialogs dialogs;
-  dialogs.save_as = base;
-  dialogs.answer = yes_to_all;
-  {
-    auto opened = open(kind, document);
-    host_of(*opened).edit_description.set_text("Wheat");
-    host_of(*opened).save_as();
-  }
+  saved_as_wheat(kind, document, base, dialogs);
   EXPECT_EQ(read(base), "[soil]\ndescription=Base soil\n") << "the inherited file was replaced";
   const auto values = test_support::read_with_configparser(base.string()).values;
   for (const auto &[key, value] : values)
@@ -467,10 +423,7 @@ TEST_F(Window_saves, InterpolationSaveAsKeepsRelativeNamesReaching) {
     const auto values = test_support::read_with_configparser(target.string()).values;
     const auto reached = [&](const std::string &key) {
       const auto found = values.find(key);
-      if (found == values.end()) return fs::path();
-      std::string slashed = found->second;
-      std::replace(slashed.begin(), slashed.end(), '\\', '/');
-      return fs::path(slashed).is_absolute() ? fs::path(slashed) : (target.parent_path() / slashed).lexically_normal();
+      return found == values.end() ? fs::path() : reached_from(target.parent_path(), found->second);
     };
     std::error_code error;
     EXPECT_TRUE(fs::equivalent(reached("ZEB_database_interpolate/source_directory"), place / "stations", error))
@@ -609,13 +562,7 @@ TEST_F(Window_saves, SaveAsOntoFileTheDocumentReadsIsRefused) {
     if (!fs::exists(onto)) put(onto, "the valley's weather\n");
     const std::string before = read(onto);
     Dialogs dialogs;
-    dialogs.save_as = onto;
-    dialogs.answer = yes_to_all;
-    {
-      auto opened = open(kind, document);
-      host_of(*opened).edit_description.set_text("Wheat");
-      EXPECT_FALSE(host_of(*opened).save_as());
-    }
+    EXPECT_FALSE(saved_as_wheat(kind, document, onto, dialogs));
     EXPECT_EQ(read(onto), before);
     EXPECT_TRUE(dialogs.captioned("File already exists").empty()) << "offered to replace it";
     const auto refused = dialogs.captioned("Unable to save");
