@@ -86,6 +86,7 @@ std::string File_type_description::filter_text() const {
 Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &program_arguments) {
   build();
   open_document = [this](const std::string &path) { return start_opener(forms::shell::open_command(path), path); };
+  opener_.on_failure = [this](const std::string &text) { status_memo.add_line(text); };
   // The first line of the history: the program's own command line.
   const std::string line = platform::os::shown_command_line(program_arguments, platform::os::Shown_quoting::every_word);
   if (!line.empty()) command_history_memo.add_line(line);
@@ -97,15 +98,7 @@ Tparameter_file_form::Tparameter_file_form(const std::vector<std::string> &progr
   label_version.set_caption(build_date_text());
 }
 
-bool Tparameter_file_form::start_watched(const std::vector<std::string> &argv) {
-  const std::weak_ptr<bool> form_alive = alive_;
-  return platform::os::start_process_watched(argv, [this, form_alive, argv](const platform::os::Ended_program &end) {
-    if (end.status == 0) return;
-    forms::run_in_event_loop([this, form_alive, argv, end] {
-      if (!form_alive.expired()) opener_failed(argv, end);
-    });
-  });
-}
+bool Tparameter_file_form::start_watched(const std::vector<std::string> &argv) { return opener_.start(argv); }
 
 bool Tparameter_file_form::start_opener(const std::vector<std::string> &argv, const std::string &path) {
   if (start_watched(argv)) return true;
@@ -113,24 +106,10 @@ bool Tparameter_file_form::start_opener(const std::vector<std::string> &argv, co
   return false;
 }
 
-namespace {
-std::string file_or_folder(const std::string &path) {
-  return std::string(platform::os::entry_type(path) == 4 ? "The folder " : "The file ") + path;
-}
-}  // namespace
-
 void Tparameter_file_form::opener_not_started(const std::vector<std::string> &argv, const std::string &path) {
   const std::string cause = platform::os::last_failure().text;
-  const std::string text = file_or_folder(path) + " was not opened: the program " + argv.front() +
+  const std::string text = forms::opened_target_text(path) + " was not opened: the program " + argv.front() +
                            " could not be started" + (cause.empty() ? std::string() : " (" + cause + ")");
-  status_memo.add_line(text);
-  forms::message_box(text + ".", "Unable to open");
-}
-
-void Tparameter_file_form::opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end) {
-  std::string text = file_or_folder(argv.size() > 1 ? argv.back() : argv.front()) + " was not opened: " + argv.front() +
-                     (end.status ? " ended with status " + std::to_string(*end.status) : " did not end normally");
-  if (!end.last_error_line.empty()) text += ": " + end.last_error_line;
   status_memo.add_line(text);
   forms::message_box(text + ".", "Unable to open");
 }
@@ -595,9 +574,10 @@ bool Tparameter_file_form::save_as() {
   if (!chosen || chosen->empty()) return false;
   // The document's own file under another name (a link to it or to its
   // folder, dots in the name): the document is saved where it is, after the
-  // question its own name gets.
-  if (absolute(*chosen) != file_name_ && file_exists(file_name_) &&
-      platform::os::same_file(absolute(*chosen), file_name_)) {
+  // question its own name gets. A hard link is a name of its own, which a
+  // save in place would leave holding the old document: it is refused below.
+  const std::optional<std::string> chosen_file = platform::os::real_path(absolute(*chosen));
+  if (absolute(*chosen) != file_name_ && chosen_file && chosen_file == platform::os::real_path(file_name_)) {
     save_dialog.file_name = remembered;
     return forms::message_box("Replace the existing file with this name:" + *chosen, "File already exists",
                               forms::Message_buttons::yes_no) == forms::Modal_result::yes &&

@@ -27,6 +27,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/opener.h"
 #include "platform/forms/panel_controls.h"
 #include "platform/os/network.h"
 #include "platform/os/process.h"
@@ -265,14 +266,12 @@ public:
 
 protected:
   // Starts argv watched; one that ends with a status other than 0 opened
-  // nothing, which opener_failed says. False, with the cause, when it could
-  // not be started (the caller says it).
+  // nothing, which is said in the status memo and in a message. False, with
+  // the cause, when it could not be started (the caller says it).
   bool start_watched(const std::vector<std::string> &argv);
   // Said, in the status memo and in a message, of an opener of path that
-  // could not be started (with the platform's last cause), or that ended
-  // with a failure.
+  // could not be started (with the platform's last cause).
   void opener_not_started(const std::vector<std::string> &argv, const std::string &path);
-  void opener_failed(const std::vector<std::string> &argv, const platform::os::Ended_program &end);
   // Whether phrases are loaded (the Translation page works).
   bool translation_loaded() const { return phrases != nullptr; }
   // Translates into the language from the next tick on, showing its code.
@@ -281,8 +280,8 @@ protected:
   bool translate_every_caption = false;
 
 private:
-  // Expires with the form: a watched opener that ends later says nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The watched openers: one that ends after the form has gone says nothing.
+  forms::Desktop_opener opener_;
   // The record's file and folder names re-based for a save into to_folder
   // (ORVEX::rebase_file_names); the places changed with their texts before.
   std::vector<std::pair<std::string, std::string>> rebase_names(const std::string &from_folder,

@@ -54,7 +54,9 @@ Program_directory::~Program_directory() = default;
 Documentation_directory &Program_directory::documentation() {
   const Documentation_kinds &kinds = documentation_kinds ? *documentation_kinds : standard_documentation_kinds;
   if (!documentation_directory) documentation_directory = std::make_unique<Documentation_directory>(*this, kinds);
-  if (!ORVEX::OS::file_system_engine->exists(*documentation_directory)) {
+  // Only a folder: the program file itself may be named like the program's
+  // folder (a program file without extension).
+  if (ORVEX::OS::file_system_engine->identify_type(*documentation_directory) != ORVEX::OS::entry_type_directory) {
     if (const Directory_entry_name *parent = program_file->get_parent_directory())
       documentation_directory = std::make_unique<Documentation_directory>(
           Directory_entry_name_concrete(*parent, ORVEX::OS::Components(255)), kinds);

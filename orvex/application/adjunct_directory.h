@@ -38,7 +38,7 @@ public:
   ~Program_directory() override;
 
   // The documentation folder: this folder, or the program file's folder when
-  // this one does not exist (checked on every call). Owned by this object.
+  // this one is not a folder (checked on every call). Owned by this object.
   Documentation_directory &documentation();
   bool is_kept() const { return kept; }
   // The kinds of documents its documentation folder knows (the standard

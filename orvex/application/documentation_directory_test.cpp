@@ -101,3 +101,31 @@ TEST(Documentation_directory, FolderKindsKnowFourKindsOnly) {
   EXPECT_EQ(program.documentation().get_page(document_history), nullptr);
   EXPECT_EQ(text(program.documentation().get_page(document_help)), (folder.path() / "tool/help.HTML").string());
 }
+
+// A program's documentation folder is the folder named like its program
+// file, and only a folder: a program file without extension has that very
+// name, and then the documents come from the program's own folder.
+TEST(Documentation_directory, AProgramsDocumentationIsTheFolderNamedLikeItElseItsOwnFolder) {
+  struct Case {
+    const char *what;
+    const char *program;              // the program file
+    std::vector<const char *> files;  // made beside it
+    const char *folder;               // made when not empty
+    const char *documentation;
+  };
+  const Case cases[] = {
+      {"the program file without extension, no folder", "bin/tool", {}, "", "bin"},
+      {"a program file with extension, no folder", "bin/tool.exe", {}, "", "bin"},
+      {"a file named like the program beside it", "bin/tool.exe", {"bin/tool"}, "", "bin"},
+      {"a program file with extension and its folder", "bin/tool.exe", {}, "bin/tool", "bin/tool"},
+  };
+  for (const Case &c : cases) {
+    test_support::Temporary_folder folder;
+    folder.write(c.program, "program");
+    for (const char *file : c.files) folder.write(file, "not a folder");
+    if (*c.folder) folder.make_folder(c.folder);
+    Program_directory program(
+        Directory_entry_name_concrete((folder.path() / c.program).string(), ORVEX::OS::entry_type_file), false);
+    EXPECT_EQ(std::string(program.documentation().c_str()), (folder.path() / c.documentation).string()) << c.what;
+  }
+}

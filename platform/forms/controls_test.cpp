@@ -465,6 +465,50 @@ TEST_F(Forms, WaitingForAProgramDisablesTheWindowsAndCanBeCancelled) {
   form.hide();
 }
 
+// A waited-for program's standard error reaches ours unchanged, and the line
+// that says why it failed is kept: the first "error:" line, else the last
+// that is not empty; its standard output goes to ours and is not kept.
+TEST_F(Forms, AToldWaitKeepsTheLineThatSaysWhy) {
+  const struct {
+    std::string written;
+    std::string kept;
+  } cases[] = {
+      {"warning: a\nerror: the cause\nsummary\n", "error: the cause"},
+      {"error: first\nerror: second\n", "error: first"},
+      {"first\nlast", "last"},
+      {"last\n\n\n", "last"},
+      {"note: error: inside\nsummary\n", "summary"},
+      {"error: the cause\r\nsummary\r\n", "error: the cause"},
+      {"", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.written);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const platform::os::Ended_program ended =
+        run_program_waiting_told({"sh", "-c", "printf 'out\\n'; printf '%s' \"$0\" >&2; exit 3", c.written});
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written);
+    EXPECT_EQ(output, "out\n");
+    EXPECT_EQ(ended.status, 3);
+    EXPECT_EQ(ended.last_error_line, c.kept);
+  }
+  // A long line is kept to its first 4096 bytes; the rest is still passed on.
+  ::testing::internal::CaptureStderr();
+  const platform::os::Ended_program long_line =
+      run_program_waiting_told({"sh", "-c", "head -c 100000 /dev/zero | tr '\\0' x >&2"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(100000, 'x'));
+  EXPECT_EQ(long_line.status, 0);
+  EXPECT_EQ(long_line.last_error_line, std::string(4096, 'x'));
+  // In the working folder given; a program that cannot be started tells nothing.
+  test_support::Temporary_folder folder;
+  const std::string here = std::filesystem::canonical(folder.make_folder("here")).string();
+  EXPECT_EQ(run_program_waiting_told({"sh", "-c", "test \"$(pwd -P)\" = \"$0\"", here}, here).status, 0);
+  const platform::os::Ended_program missing = run_program_waiting_told({"no-such-program-here"});
+  EXPECT_EQ(missing.status, std::nullopt);
+  EXPECT_EQ(missing.last_error_line, "");
+}
+
 TEST_F(Forms, AWaitMayLeaveTheWindowsEnabledAndAQuitEndsIt) {
   Form form;
   form.show();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/process.h"
+
 namespace platform::forms {
 
 // The exit status, or none when the program could not be started, did not
@@ -20,6 +22,14 @@ std::optional<int> run_program_waiting(const std::vector<std::string> &argv, con
 // The same with the windows left enabled, for a form that guards itself.
 std::optional<int> run_program_waiting_enabled(const std::vector<std::string> &argv,
                                                const std::string &working_folder = {});
+// The same, with the program's standard error read as it comes and written
+// on to ours unchanged (its standard output goes to ours as it is), and the
+// line that says why it failed kept: the first line beginning "error:", since
+// a program may end with a summary after the cause, else the last line that is
+// not empty. A line is kept to its first 4096 bytes, without a closing CR;
+// empty when the program wrote nothing there or could not be started.
+platform::os::Ended_program run_program_waiting_told(const std::vector<std::string> &argv,
+                                                     const std::string &working_folder = {});
 // Ends the wait under way (from a handler that runs during it).
 void cancel_program_wait();
 bool program_wait_under_way();

@@ -1,6 +1,7 @@
 #include "programs/Cadrillon/engine/rotation_build.h"
 
 #include <filesystem>
+#include <set>
 
 #include "orvex/application/outside_programs.h"
 #include "orvex/application/vd_suite_directory.h"
@@ -45,6 +46,10 @@ int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uin
         }
         origins.push_back({date / 1000, date % 1000, event});
       }
+  // Events are found by their ID: a copy's may be no other sowing's.
+  std::set<std::string> taken;
+  for (uint32_t index = 0; index < events; ++index)
+    if (const Verdano::Sowing_event *event = sowing_at(rotation, index)) taken.insert(event->ID);
   int added = 0;
   for (int cycle = 1;; ++cycle) {
     bool any = false;
@@ -59,11 +64,16 @@ int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uin
       // sowing ends its crop as the original does.
       operation->terminate_crop = source.terminate_crop;
       copy->set_operation(operation, true);
-      // Events are found by their ID: each copy has one of its own, the
-      // original's followed by the copy's date.
+      // The copy's ID: the original's (for one without an ID, its date)
+      // followed by the copy's date, and a count when another sowing has
+      // that one already (two sowings without an ID on one date).
       const int32_t copy_date = year * 1000 + day;
-      copy->ID =
-          origin.event->ID.empty() ? default_event_ID(copy_date) : origin.event->ID + " " + std::to_string(copy_date);
+      const std::string base =
+          (origin.event->ID.empty() ? std::to_string(origin.year * 1000 + origin.day) : origin.event->ID) + " " +
+          std::to_string(copy_date);
+      copy->ID = base;
+      for (int count = 2; taken.count(copy->ID); ++count) copy->ID = base + " " + std::to_string(count);
+      taken.insert(copy->ID);
       copy->synchronization.mode.set(Synchronization_mode_clad::actual_date);
       copy->synchronization.set_date32(copy_date);
       copy->date.set_date32(copy_date);

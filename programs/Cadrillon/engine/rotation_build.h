@@ -22,9 +22,11 @@ namespace Cadrillon {
 // pass by pass (all first repetitions, then all second ones, ...), each with
 // the sowing operation's values but no name or description, its date and
 // synchronization date the new one as an actual date. Day 366 becomes 365 in
-// a year of 365 days. A chosen sowing without a date is not repeated; its
-// label goes to `undated` when given. Answers the number of copies; with
-// `years` below 1 it adds nothing and answers -1.
+// a year of 365 days. Each copy's ID is the original's (for a sowing without
+// an ID, its date) followed by the copy's date, with a count after it when
+// another sowing has that ID already. A chosen sowing without a date is not
+// repeated; its label goes to `undated` when given. Answers the number of
+// copies; with `years` below 1 it adds nothing and answers -1.
 int build_rotation(Verdano::Rotation_parameters &rotation, const std::vector<uint32_t> &chosen,
                    std::vector<std::string> *undated = nullptr);
 

@@ -162,6 +162,41 @@ TEST(Rotation_build, SortPutsSowingsInDateOrderWhateverMadeThem) {
   }
 }
 
+// Events are found by their ID: every copy gets one no other sowing has,
+// made from the sowing it repeats and its own date.
+TEST(Rotation_build, EachCopyGetsAnIDOfItsOwn) {
+  struct Case {
+    const char *name;
+    std::vector<std::pair<int32_t, std::string>> sowings;  // date and ID
+    int16_t years, end_year;
+    std::vector<std::string> IDs;  // of the copies, in the order Build appends them
+  } cases[] = {
+      {"without IDs, two copies on one date",
+       {{2001100, ""}, {2002100, ""}, {2003100, ""}},
+       2,
+       2006,
+       {"2001100 2003100", "2002100 2004100", "2003100 2005100", "2001100 2005100", "2002100 2006100"}},
+      {"two without IDs on one date",
+       {{2001100, ""}, {2001100, ""}},
+       3,
+       2007,
+       {"2001100 2004100", "2001100 2004100 2", "2001100 2007100", "2001100 2007100 2"}},
+      {"an ID an earlier Build gave", {{2001100, "s1"}, {2003100, "s1 2003100"}}, 2, 2003, {"s1 2003100 2"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Rotation_parameters rotation;
+    rotation.years = c.years;
+    rotation.end_year = c.end_year;
+    for (const auto &[date, ID] : c.sowings) add_sowing(rotation, date)->ID = ID;
+    ASSERT_EQ(Cadrillon::build_rotation(rotation, {}), static_cast<int>(c.IDs.size()));
+    std::vector<std::string> IDs;
+    for (uint32_t index = static_cast<uint32_t>(c.sowings.size()); index < rotation.sowing_events.count(); ++index)
+      IDs.push_back(sowing(rotation, index).ID);
+    EXPECT_EQ(IDs, c.IDs);
+  }
+}
+
 TEST(Rotation_build, AnUndatedSowingIsNotRepeatedAndIsNamed) {
   Rotation_parameters rotation;
   rotation.years = 1;

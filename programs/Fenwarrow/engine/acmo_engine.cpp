@@ -154,9 +154,13 @@ bool Verdano_ACMO_Export_engine::export_scenario(const Verdano::Scenario_run &ru
   row.bare(experiment.suite_id);
   // A scenario without ACE metadata is named by its own name, so that its
   // row can be told from the others; a run of a generated tree, which shares
-  // its scenario with the other runs, by its path below the scenario.
+  // its scenario with the other runs, by its path below the scenario; a
+  // scenario in another's folder, whose own name and metadata its siblings
+  // in other scenarios' folders share, by its path below the searched folder.
   if (!run.below.empty())
     row.quoted(run.below.generic_string());
+  else if (!run.below_search.empty())
+    row.quoted(run.below_search.generic_string());
   else
     row.quoted(experiment.exname.empty() ? scenario_name(scenario_file) : experiment.exname);
   row.quoted(m.field_overlay);
@@ -229,7 +233,9 @@ int Fenwarrow::run(const std::vector<std::string> &words, std::ostream &, std::o
              "when none is named) as one AgMIP ACMO table. A scenario is a folder holding .Verdano_scenario,\n"
              "or a file <name>.vdn whose results are in <name>/Output beside it. A folder with Output/season.ZEB\n"
              "and no scenario file below one holding .Verdano_scenario (a generated tree's) is a run of that\n"
-             "scenario, its row named by its path below the scenario's folder.\n";
+             "scenario, its row named by its path below the scenario's folder. A scenario file in another\n"
+             "scenario's folder (a run controller's variant) is named by its folder's path below the folder\n"
+             "searched.\n";
       return 0;
     }
   const Verdano::Scenario_export_engine::Arguments arguments(words, "csv", log);

@@ -369,6 +369,22 @@ TEST(Fenwarrow_rows, AScenarioWithoutMetadataIsNamedByItsOwnName) {
     EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
 }
 
+// Runs the export of the words (the table first) and expects it to warn of
+// nothing and to write one row of each name, in order, each of 400 mm.
+void expect_rows(const std::vector<std::string> &words, const std::vector<std::string> &exnames) {
+  std::ostringstream output, log;
+  ASSERT_EQ(Fenwarrow::run(words, output, log), 0) << log.str();
+  EXPECT_EQ(log.str().find("warn"), std::string::npos) << log.str();
+  const test_support::Program_output read =
+      test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", words.front()});
+  EXPECT_NE(read.output.find("rows " + std::to_string(2 + exnames.size()) + "\n"), std::string::npos) << read.output;
+  for (std::size_t row = 0; row < exnames.size(); ++row) {
+    const std::string cell = std::to_string(row + 2) + ":EXNAME=" + exnames[row] + "\n";
+    EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
+    EXPECT_NE(read.output.find(std::to_string(row + 2) + ":PRCP_S=400\n"), std::string::npos) << read.output;
+  }
+}
+
 // A generated tree's folders hold season results and no scenario file of
 // their own: each is a run of the nearest scenario above it, named by its
 // path below that scenario's folder, beside ordinary scenarios.
@@ -399,18 +415,44 @@ TEST(Fenwarrow_rows, RunsOfAGeneratedTreeAreRowsOfTheScenarioAboveThem) {
     const std::string table = project / "t.csv";
     std::vector<std::string> words{table};
     words.insert(words.end(), c.sources.begin(), c.sources.end());
-    std::ostringstream output, log;
-    ASSERT_EQ(Fenwarrow::run(words, output, log), 0) << log.str();
-    EXPECT_EQ(log.str().find("warn"), std::string::npos) << log.str();
-    const test_support::Program_output read =
-        test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
-    EXPECT_NE(read.output.find("rows " + std::to_string(2 + c.exnames.size()) + "\n"), std::string::npos)
-        << read.output;
-    for (std::size_t row = 0; row < c.exnames.size(); ++row) {
-      const std::string cell = std::to_string(row + 2) + ":EXNAME=" + c.exnames[row] + "\n";
-      EXPECT_NE(read.output.find(cell), std::string::npos) << cell << read.output;
-      EXPECT_NE(read.output.find(std::to_string(row + 2) + ":PRCP_S=400\n"), std::string::npos) << read.output;
+    expect_rows(words, c.exnames);
+  }
+}
+
+// A run controller writes its variants of a scenario into the scenario's
+// folder under one set of names ("CPF/water/10.vdn"), copies of the
+// scenario's own file: each is named by its folder's path below the searched
+// folder, so the variants of two scenarios give rows of their own.
+TEST(Fenwarrow_rows, ScenariosInAnotherScenariosFolderAreNamedByTheirPathBelowTheSearch) {
+  test_support::Temporary_folder project;
+  project.write("Scenarios/dry.vdn", "[experiment]\nexname=dry trial\n");
+  project.write("Scenarios/rainfed.vdn", "[scenario]\n");
+  project.write("Scenarios/folder/.Verdano_scenario", "[scenario]\n");
+  std::vector<std::string> runs{"Scenarios/dry", "Scenarios/rainfed", "Scenarios/folder"};
+  for (const char *base : {"dry", "rainfed", "folder"})
+    for (const char *variant : {"0", "10"}) {
+      const std::string name = std::string("Scenarios/") + base + "/CPF/water/" + variant;
+      project.write(name + ".vdn", std::string(base) == "dry" ? "[experiment]\nexname=dry trial\n" : "[scenario]\n");
+      runs.push_back(name);
     }
+  for (const std::string &folder : runs) {
+    Season_writer writer(project / (folder + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  struct Case {
+    std::string source;
+    std::vector<std::string> exnames;  // by row
+  } cases[] = {
+      {project / "Scenarios",
+       {"dry trial", "rainfed", "dry/CPF/water/0", "dry/CPF/water/10", "folder", "folder/CPF/water/0",
+        "folder/CPF/water/10", "rainfed/CPF/water/0", "rainfed/CPF/water/10"}},
+      {project / "Scenarios/folder", {"folder"}},
+      {project / "Scenarios/rainfed/CPF", {"0", "10"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.source);
+    expect_rows({project / "t.csv", c.source}, c.exnames);
   }
 }
 

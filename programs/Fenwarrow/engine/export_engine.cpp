@@ -43,22 +43,44 @@ Scenario_run inherited_run(const fs::path &scenario, const fs::path &folder) {
   const fs::path top = fs::absolute(Scenario_export_engine::scenario_folder(scenario), error).lexically_normal();
   fs::path at = fs::absolute(folder, error).lexically_normal();
   if (at.filename().empty()) at = at.parent_path();  // named with a separator at its end
-  return {scenario, folder, at.lexically_relative(top)};
+  return {scenario, folder, at.lexically_relative(top), {}};
+}
+
+// Where the search is: the folder's path below the searched folder, whether
+// the folder is or lies in the folder of a scenario found, and whether it is
+// the folder of a ".vdn" beside it.
+struct Search_place {
+  fs::path below_search;
+  bool in_scenario_folder = false;
+  bool of_vdn = false;
+};
+
+// A scenario file found in a scenario's folder: its run, named by its
+// folder's path below the searched folder, since the runs of several
+// scenarios (a run controller's variants) share their own names.
+Scenario_run nested_run(const fs::path &scenario_file, const fs::path &below_search) {
+  Scenario_run run = run_of_scenario(scenario_file);
+  run.below_search = below_search;
+  return run;
 }
 
 // Every run below the folder: a scenario file of either form, the folder's
 // own first, then its ".vdn" files, then its subfolders' depth first
 // (folders whose names begin with "." are not entered). A folder with season
 // results and no scenario file of its own is a run of the nearest
-// ".Verdano_scenario" above it (inherited); that scenario's own run, when it
-// has no results, is left out once runs below it are found.
-void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const std::optional<fs::path> &inherited) {
+// ".Verdano_scenario" above it (inherited), unless a ".vdn" beside it names
+// it as its own folder; that scenario's own run, when it has no results, is
+// left out once runs below it are found.
+void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const std::optional<fs::path> &inherited,
+               const Search_place &place = {}) {
   const fs::path own = folder / scenario_file_name;
   const bool has_own = platform::os::entry_type(own.string()) == 8;
   const std::size_t own_at = found.size();
-  if (has_own)
+  if (has_own && place.in_scenario_folder)
+    found.push_back(nested_run(own, place.below_search));
+  else if (has_own)
     found.push_back(run_of_scenario(own));
-  else if (inherited && season_output_of(folder))
+  else if (inherited && !place.of_vdn && season_output_of(folder))
     found.push_back(inherited_run(*inherited, folder));
   const auto entries = platform::os::list_directory(folder.string(), false);
   if (!entries) return;
@@ -73,10 +95,22 @@ void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const s
   // The same order on every file system.
   std::sort(vdn_files.begin(), vdn_files.end());
   std::sort(subfolders.begin(), subfolders.end());
-  for (const std::string &name : vdn_files) found.push_back(run_of_scenario(folder / name));
+  for (const std::string &name : vdn_files)
+    if (place.in_scenario_folder || has_own)
+      found.push_back(nested_run(
+          folder / name, place.below_search / Scenario_export_engine::scenario_folder(name).lexically_normal()));
+    else
+      found.push_back(run_of_scenario(folder / name));
   const std::size_t below_at = found.size();
-  for (const std::string &name : subfolders)
-    find_runs(folder / name, found, has_own ? std::optional<fs::path>(own) : inherited);
+  for (const std::string &name : subfolders) {
+    // A subfolder is a scenario's folder when a ".vdn" of its name lies
+    // beside it (any case of the extension).
+    const bool of_vdn = std::any_of(vdn_files.begin(), vdn_files.end(), [&name](const std::string &vdn) {
+      return vdn.size() == name.size() + 4 && vdn.compare(0, name.size(), name) == 0;
+    });
+    find_runs(folder / name, found, has_own ? std::optional<fs::path>(own) : inherited,
+              {place.below_search / name, place.in_scenario_folder || has_own || of_vdn, of_vdn});
+  }
   const bool inherited_below = std::any_of(found.begin() + static_cast<std::ptrdiff_t>(below_at), found.end(),
                                            [&own](const Scenario_run &run) { return run.scenario == own; });
   if (has_own && inherited_below && !season_output_of(folder))
@@ -143,7 +177,7 @@ bool Scenario_export_engine::is_vdn_file(const fs::path &entry) {
 }
 
 Scenario_run run_of_scenario(const fs::path &scenario_file) {
-  return {scenario_file, Scenario_export_engine::scenario_folder(scenario_file), {}};
+  return {scenario_file, Scenario_export_engine::scenario_folder(scenario_file), {}, {}};
 }
 
 std::optional<fs::path> season_output_of(const fs::path &folder) {

@@ -21,10 +21,14 @@ namespace Verdano {
 // own: its run is that of the nearest ".Verdano_scenario" above it, as the
 // model finds it, and below is its path under that scenario's folder
 // ("loam", "28.00S031.00E/maize/loam"); empty for the scenario's own run.
+// A scenario file found in another scenario's folder (a run controller's
+// variant, "rainfed/CPF/water/10.vdn") has below_search, its folder's path
+// below the searched folder ("rainfed/CPF/water/10"); empty for any other.
 struct Scenario_run {
   std::filesystem::path scenario;
   std::filesystem::path folder;
   std::filesystem::path below;
+  std::filesystem::path below_search;
 };
 // The scenario's own run, in its folder.
 Scenario_run run_of_scenario(const std::filesystem::path &scenario_file);

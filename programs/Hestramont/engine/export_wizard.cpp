@@ -173,11 +173,16 @@ std::optional<std::string> Export_run::export_format(Export_format format, const
     argv = {convertor, full};
   }
   if (services.show_command) services.show_command(platform::os::shown_command_line(argv));
-  const std::optional<int> status = services.run_waiting ? services.run_waiting(argv) : std::nullopt;
-  if (!status) return "the convertor " + convertor + " could not be started or did not end normally";
-  const int code = status.value_or(0);
-  if (code != 0) return "the convertor " + convertor + " ended with status " + std::to_string(code);
-  return std::nullopt;
+  const platform::os::Ended_program ended =
+      services.run_waiting ? services.run_waiting(argv) : platform::os::Ended_program{};
+  if (ended.status && *ended.status == 0) return std::nullopt;
+  // The convertor says why it refused on its standard error: its last line
+  // is the cause.
+  const std::string said = ended.last_error_line.empty() ? std::string() : ": " + ended.last_error_line;
+  return "the convertor " + convertor +
+         (ended.status ? " ended with status " + std::to_string(*ended.status)
+                       : std::string(" could not be started or did not end normally")) +
+         said;
 }
 
 std::string skipped_text(const std::string &kept_file) {

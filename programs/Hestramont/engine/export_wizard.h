@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/convert_response_data_record.h"
+#include "platform/os/process.h"
 
 namespace ZEB {
 class Application_directory;
@@ -76,14 +77,17 @@ std::string convertor_of(const ZEB::Application_directory &ZEB_folder, Export_fo
 class Export_run {
 public:
   struct Services {
-    std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+    // Runs the convertor and waits: its exit status (none when it did not
+    // start or end) and the last line it wrote on its standard error.
+    std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
     std::function<void(const std::string &line)> show_command;
   };
   explicit Export_run(Services services) : services(std::move(services)) {}
 
   // Runs the export of a format with its convertor: the response file
   // (replaced whole, or not at all: then nothing runs) or the positional
-  // line. The outcome: none on success, else the cause.
+  // line. The outcome: none on success, else the cause (a failed
+  // convertor's ending in its own words when it gave any).
   std::optional<std::string> export_format(Export_format format, const std::string &convertor,
                                            const Export_choices &choices);
 

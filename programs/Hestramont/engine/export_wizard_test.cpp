@@ -66,7 +66,12 @@ protected:
   std::unique_ptr<VD::Suite_Directory> suite;
   std::string log;
   Export_choices choices;
-  Export_run run{{[](const std::vector<std::string> &argv) { return platform::os::run_process(argv); }, {}}};
+  // The last line the convertor is taken to write on its standard error.
+  std::string convertor_says;
+  Export_run run{{[this](const std::vector<std::string> &argv) {
+                    return platform::os::Ended_program{platform::os::run_process(argv), convertor_says};
+                  },
+                  {}}};
 };
 
 TEST_F(TXexport_form, PositionalFormatsRunExportDatabaseAndTheYears) {
@@ -137,6 +142,14 @@ TEST_F(TXexport_form, FailuresAreSaidAndNoDatabaseRunsNothing) {
   const std::string convertor = convertor_of(suite->ZEB(), Export_format::Dremmick);
   EXPECT_EQ(run.export_format(Export_format::Dremmick, convertor, choices),
             "the convertor " + convertor + " ended with status 4");
+  // A convertor that says why it refused is quoted, positional or not.
+  convertor_says = "Cannot write " + folder / "data/site.sr" + ": it is a folder";
+  for (const Export_format format : {Export_format::Dremmick, Export_format::NOAA}) {
+    const std::string refusing = convertor_of(suite->ZEB(), format);
+    EXPECT_EQ(run.export_format(format, refusing, choices),
+              "the convertor " + refusing + " ended with status 4: " + convertor_says);
+  }
+  convertor_says.clear();
   EXPECT_EQ(completion_text("x"), "Export failed: x.");
   fs::remove(log);
   fs::remove(convertor);

@@ -26,7 +26,7 @@ TXexport_form::TXexport_form(const ZEB::Application_directory *ZEB_folder_)
                                  forms::process_messages();
                                }}),
       ZEB_folder(ZEB_folder_) {
-  run_waiting = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  run_waiting = [](const std::vector<std::string> &argv) { return forms::run_program_waiting_told(argv); };
   explore_folder = [](const std::string &folder) {
     platform::os::start_process(forms::shell::explore_command(folder));
   };

@@ -35,8 +35,9 @@ public:
   // in the edit; the exports are enabled while that database exists.
   void set_database(const std::string &database);
 
-  // Runs a convertor and waits (tests replace it): its exit status, or none.
-  std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+  // Runs a convertor and waits (tests replace it): its exit status (or
+  // none) and the last line it wrote on its standard error.
+  std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
   // The program's folder, whose documentation folder holds the manual.
   ORVEX::OS_FS::Program_directory *program_directory = nullptr;
   // Opens a file with the desktop's program (tests replace it).

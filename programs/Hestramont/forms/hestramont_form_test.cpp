@@ -37,7 +37,9 @@ protected:
     database = folder.write("data/site.ZEB", "db");
     folder.write("data/other.ZEB", "db");
     form = std::make_unique<Hestramont::TXexport_form>(&suite->ZEB());
-    form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+    form->run_waiting = [this](const std::vector<std::string> &argv) {
+      return platform::os::Ended_program{platform::os::run_process(argv), convertor_says};
+    };
     form->explore_folder = [this](const std::string &shown) { explored.push_back(shown); };
     form->run.response_file = folder / "convert.rsp";
     form->set_client_size(720, 520);
@@ -68,6 +70,8 @@ protected:
   std::string database;
   std::unique_ptr<Hestramont::TXexport_form> form;
   std::vector<std::string> explored;
+  // The last line the convertor is taken to write on its standard error.
+  std::string convertor_says;
 };
 
 TEST_F(TXexport_form, TheManualButtonOpensTheManualOfTheProgramsFolder) {
@@ -161,6 +165,17 @@ TEST_F(TXexport_form, EachPressRunsTheConvertorAndSaysTheOutcome) {
   EXPECT_EQ(said, "Export failed|Export failed: the convertor " +
                       std::string(suite->ZEB().Dremmick_executable().c_str()) + " ended with status 1.");
   EXPECT_EQ(explored.size(), 2u);
+
+  // A convertor that says why it refused is quoted in the dialog.
+  convertor_says = "Cannot write " + folder / "data/site.sr" + ": it is a folder";
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.caption + "|" + request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  form->export_button_Dremmick.click();
+  EXPECT_EQ(said, "Export failed|Export failed: the convertor " +
+                      std::string(suite->ZEB().Dremmick_executable().c_str()) +
+                      " ended with status 1: " + convertor_says + ".");
 }
 
 // A response file that cannot be written runs no convertor, and the dialog

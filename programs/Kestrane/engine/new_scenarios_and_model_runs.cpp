@@ -86,7 +86,7 @@ std::string vdn_file_name_of(const std::string &name) {
 }  // namespace
 
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
-                                            const std::string &scenarios_folder) {
+                                            const std::string &scenarios_folder, const Replace_existing &replace) {
   Import_outcome outcome;
   if (simulation_files.empty()) return outcome;
   if (!platform::os::make_directories(scenarios_folder)) {
@@ -106,6 +106,13 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
       continue;
     }
     const std::string target = imported_scenario_file(file, scenarios_folder);
+    // The user's own scenario (or link) of that very name. Another kind of
+    // entry is refused by the write below with its cause, without a question.
+    const int there = platform::os::own_entry_type(target);
+    if ((there == 8 || there == 10) && !(replace && replace(target))) {
+      outcome.kept.push_back(target);
+      continue;
+    }
     if (const std::string why = write_scenario_made_from(file, target); !why.empty()) {
       outcome.failures.push_back(target + ": " + why);
       continue;

@@ -3,6 +3,7 @@
 // importing the simulation control files of the model's version 3 as
 // scenarios of a project, and the model's options for a run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,15 +16,23 @@ struct Import_outcome {
   std::vector<std::string> written;  // full names of the scenario files written
   // "file: why" for each file that was not imported.
   std::vector<std::string> failures;
+  // Full names of the existing scenarios kept because the caller said not to replace them.
+  std::vector<std::string> kept;
 };
+
+// Whether the existing scenario file (its full name) may be replaced by an import.
+using Replace_existing = std::function<bool(const std::string &existing)>;
 
 // Reads each version 3 simulation control file (a parameter file) into a
 // scenario record and writes it as "<name>.vdn" into the scenarios folder
-// (made when missing), in the order given. An existing scenario of that
-// name is replaced once the new file is complete; a file that cannot be
-// read or is no parameter file is named and skipped.
+// (made when missing), in the order given. A file or link already at that
+// name (one written by an earlier file of the same call too) is replaced,
+// once the new file is complete, only when `replace` says so, and is
+// otherwise left as it is; `replace` is asked only for a file that was
+// read. A file that cannot be read or is no parameter file is named and
+// skipped.
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
-                                            const std::string &scenarios_folder);
+                                            const std::string &scenarios_folder, const Replace_existing &replace);
 // The scenario file the import of a version 3 file writes.
 std::string imported_scenario_file(const std::string &simulation_file, const std::string &scenarios_folder);
 

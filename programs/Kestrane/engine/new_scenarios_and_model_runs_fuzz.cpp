@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!folder.path) return 0;
   const std::string simulation = *folder.path + "/input.SIM";
   if (!platform::os::write_file(simulation, std::string(reinterpret_cast<const char *>(data), size))) return 0;
-  const Kestrane::Import_outcome outcome =
-      Kestrane::import_version_3_simulations({simulation}, *folder.path + "/Scenarios");
+  const Kestrane::Import_outcome outcome = Kestrane::import_version_3_simulations(
+      {simulation}, *folder.path + "/Scenarios", [](const std::string &) { return true; });
   // Each file is either imported or named as refused, never both.
   if (outcome.written.size() + outcome.failures.size() != 1) std::abort();
   // What was written is a parameter file again.

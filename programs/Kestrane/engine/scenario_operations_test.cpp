@@ -469,11 +469,19 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
   const std::string binary = folder.write("old/binary.SIM", std::string("[simulation]\n\0\x01\x02", 16));
   const std::string prose = folder.write("old/prose.SIM", "Not a parameter file at all.\n");
   const std::string missing = folder / "old/missing.SIM";
-  // An existing scenario of the name is replaced.
+  // An existing scenario of the name is replaced when the caller says so,
+  // asked for by its full name; the files that cannot be read ask nothing.
   folder.write("project/Scenarios/fallow.vdn", "[scenario]\ndescription=earlier\n");
+  std::vector<std::string> asked;
+  const auto replace = [&asked](const std::string &existing) {
+    asked.push_back(existing);
+    return true;
+  };
 
-  const Kestrane::Import_outcome outcome =
-      Kestrane::import_version_3_simulations({wheat, binary, fallow, prose, missing}, folder / "project/Scenarios");
+  const Kestrane::Import_outcome outcome = Kestrane::import_version_3_simulations(
+      {wheat, binary, fallow, prose, missing}, folder / "project/Scenarios", replace);
+  EXPECT_EQ(asked, std::vector<std::string>{folder / "project/Scenarios/fallow.vdn"});
+  EXPECT_TRUE(outcome.kept.empty());
   EXPECT_EQ(outcome.written, (std::vector<std::string>{folder / "project/Scenarios/wheat.vdn",
                                                        folder / "project/Scenarios/fallow.vdn"}));
   EXPECT_EQ(outcome.failures,
@@ -493,19 +501,76 @@ TEST(Version_3_import, ImportsEachReadableFileAndNamesTheOthers) {
   // A scenarios folder that cannot be made imports nothing and says so.
   folder.write("blocked", "a file where the folder would go");
   const Kestrane::Import_outcome blocked =
-      Kestrane::import_version_3_simulations({wheat}, folder / "blocked/Scenarios");
+      Kestrane::import_version_3_simulations({wheat}, folder / "blocked/Scenarios", replace);
   EXPECT_TRUE(blocked.written.empty());
   ASSERT_EQ(blocked.failures.size(), 1u);
   EXPECT_EQ(blocked.failures[0], (folder / "blocked/Scenarios") +
                                      ": the scenarios folder cannot be made: a file of that name is in its place");
 
-  // A target that is no regular file is left alone and named with its cause.
+  // A target that is no regular file is left alone and named with its
+  // cause, without a question.
   const std::string pipe = folder / "project/Scenarios/wheat.vdn";
   std::filesystem::remove(pipe);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  asked.clear();
   const Kestrane::Import_outcome refused =
-      Kestrane::import_version_3_simulations({wheat}, folder / "project/Scenarios");
+      Kestrane::import_version_3_simulations({wheat}, folder / "project/Scenarios", replace);
   EXPECT_EQ(refused.failures, (std::vector<std::string>{pipe + ": cannot be written: not a regular file: a FIFO"}));
+  EXPECT_TRUE(asked.empty());
+}
+
+// The user's own scenario at an imported name: asked for at the moment it
+// would be replaced (so also when an earlier file of the same import wrote
+// it), kept byte for byte on No while the other files are imported.
+TEST(Version_3_import, AnExistingScenarioIsReplacedOnlyWhenTheCallerSaysSo) {
+  const std::string mine = "; mine\r\n[scenario]\r\ndescription=My own B\r\n[field_notes]\r\nplot=north\r\n";
+  struct Case {
+    const char *name;
+    bool existing, link, twice, answer;
+    std::size_t questions;
+    bool b_is_mine, b_is_new;  // what b.vdn holds afterwards
+  } cases[] = {
+      {"a scenario kept on No", true, false, false, false, 1, true, false},
+      {"a scenario replaced on Yes", true, false, false, true, 1, false, true},
+      {"a link kept on No", true, true, false, false, 1, true, false},
+      {"a link replaced on Yes, its file untouched", true, true, false, true, 1, false, true},
+      {"none there: no question", false, false, false, false, 0, false, true},
+      {"two files of one name: the second asks", false, false, true, false, 1, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Temporary_folder folder;
+    const std::string scenarios = folder / "project/Scenarios", b = folder / "project/Scenarios/b.vdn";
+    const std::string own = folder.write("own/b.vdn", mine);
+    if (c.existing && c.link) {
+      fs::create_directories(scenarios);
+      fs::create_symlink(own, b);
+    } else if (c.existing) {
+      folder.write("project/Scenarios/b.vdn", mine);
+    }
+    const std::string old_b = folder.write("old/b.SIM", "[scenario]\ndescription=Old B from version 3\n");
+    const std::string old_c = folder.write("old/c.SIM", "[scenario]\ndescription=Old C\n");
+    std::vector<std::string> files{old_b, old_c};
+    if (c.twice) files.push_back(folder.write("old/b.sim", "[scenario]\ndescription=Another B\n"));
+    std::vector<std::string> asked;
+    const Kestrane::Import_outcome outcome =
+        Kestrane::import_version_3_simulations(files, scenarios, [&](const std::string &existing) {
+          asked.push_back(existing);
+          return c.answer;
+        });
+    EXPECT_EQ(asked, std::vector<std::string>(c.questions, b));
+    EXPECT_TRUE(outcome.failures.empty());
+    const bool b_kept = c.questions && !c.answer;
+    EXPECT_EQ(outcome.kept, b_kept ? std::vector<std::string>{b} : std::vector<std::string>{});
+    EXPECT_EQ(outcome.written.size(), files.size() - (b_kept ? 1 : 0));
+    const std::string b_now = read_file(b).value_or("");
+    EXPECT_EQ(b_now == mine, c.b_is_mine);
+    EXPECT_EQ(b_now.find("Old B from version 3") != std::string::npos, c.b_is_new);
+    EXPECT_EQ(fs::is_symlink(b), c.link && !c.answer);
+    // The other chosen file is imported whatever the answer; the link's file is never written through.
+    EXPECT_NE(read_file(scenarios + "/c.vdn").value_or("").find("Old C"), std::string::npos);
+    EXPECT_EQ(read_file(own), mine);
+  }
 }
 
 TEST(Model_run_options, OneFormatForAllRunsIsOneWordAsItIs) {

@@ -84,9 +84,10 @@ int edit(VD_suite::Editor_session &session) {
   session.take_screenshot(host);
   host.show();
   const int status = session.run(host);
-  if (line.screenshot.empty() && editor.project_type == 0 && !editor.programs.VD_suite.empty() &&
-      !platform::os::start_process({editor.programs.VD_suite, ""}))
-    errors << "Kestrane: the suite launcher " << editor.programs.VD_suite << " could not be started\n";
+  // The suite launcher is started only when a program is at its place, and a
+  // launcher that is absent or cannot be started is not reported.
+  if (line.screenshot.empty() && editor.project_type == 0 && platform::os::find_executable(editor.programs.VD_suite))
+    platform::os::start_process({editor.programs.VD_suite, ""});
   setdown_simulation_paths(errors);
   return status;
 }

@@ -60,17 +60,11 @@ void TVerdano_project_form::scenario_open_SIM_onclick() {
   const auto chosen = forms::open_file_dialog(SIM_dialog);
   if (!chosen || chosen->empty()) return;
   const std::string folder = platform::os::native_path(provide_project_directory().Scenarios(true).text());
-  // An existing scenario of an imported name is replaced only when the user says so.
-  std::vector<std::string> files;
-  for (const std::string &file : *chosen) {
-    const std::string target = imported_scenario_file(file, folder);
-    if (platform::os::exists(target) &&
-        !(confirm && confirm("The scenario " + target + " exists. Replace it with the import of " + file + "?",
-                             "Import version 3 simulation files")))
-      continue;
-    files.push_back(file);
-  }
-  const Import_outcome outcome = import_version_3_simulations(files, folder);
+  // An existing scenario of an imported name is replaced only when the user
+  // says so, asked as Save as asks.
+  const Import_outcome outcome = import_version_3_simulations(*chosen, folder, [this](const std::string &existing) {
+    return confirm && confirm("Replace the existing file with this name:" + existing, "File already exists");
+  });
   relist_scenarios_button_onclick();
   if (!outcome.failures.empty()) {
     std::string text = "These files were not imported:";

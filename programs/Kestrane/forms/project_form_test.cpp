@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/update_lock.h"
+#include "programs/Kestrane/forms/entry.h"
 
 namespace Kestrane {
 namespace {
@@ -332,6 +334,57 @@ TEST_F(TVerdano_project_form, ComparesCheckedScenariosIntoComparisonFolders) {
                                                    in("demo/scenario_comparison/a vs b/Output") + "]",
                                                0),
             0u);
+}
+
+// An import onto the user's own scenario asks as Save as does; No keeps it
+// byte for byte while the other chosen files are imported, Yes replaces it.
+TEST_F(TVerdano_project_form, AnImportOntoAnExistingScenarioAsksFirst) {
+  open("type=Verdano", 0, true);
+  const std::string mine = "; mine\n[scenario]\ndescription=My own B\n[field_notes]\nplot=north\n";
+  const std::string b = folder.write("demo/Scenarios/b.vdn", mine);
+  const std::string old_b = folder.write("old/b.SIM", "[scenario]\ndescription=Old B from version 3\n");
+  const std::string old_d = folder.write("old/d.SIM", "[scenario]\ndescription=Old D\n");
+  // The form's own question, as a message box.
+  editor.confirm = [](const std::string &text, const std::string &caption) {
+    return forms::message_box(text, caption, forms::Message_buttons::yes_no) == forms::Modal_result::yes;
+  };
+  {
+    forms::Dialog_script script;
+    script.expect_open({old_b, old_d});
+    script.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+      EXPECT_EQ(request.caption, "File already exists");
+      EXPECT_EQ(request.text, "Replace the existing file with this name:" + b);
+      EXPECT_EQ(request.buttons, forms::Message_buttons::yes_no);
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Kestrane";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(request, (shots / "import_replaces_scenario.png").string()));
+      return forms::Dialog_answer{forms::Modal_result::no, {}};
+    });
+    editor.scenario_open_V3_SIM.click();
+    EXPECT_EQ(script.seen.size(), 2u);
+  }
+  EXPECT_EQ(read_file(b), mine);
+  EXPECT_NE(read_file(in("demo/Scenarios/d.vdn")).value_or("").find("description=Old D"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
+  {
+    forms::Dialog_script script;
+    script.expect_open({old_b});
+    script.expect_message(forms::Modal_result::yes);
+    editor.scenario_open_V3_SIM.click();
+  }
+  EXPECT_NE(read_file(b).value_or("").find("description=Old B from version 3"), std::string::npos);
+  // Two chosen files of one scenario name: the second asks before it
+  // replaces what the first wrote.
+  const std::string first = folder.write("old/e.SIM", "[scenario]\ndescription=First E\n");
+  const std::string second = folder.write("old/e.sim", "[scenario]\ndescription=Second E\n");
+  {
+    forms::Dialog_script script;
+    script.expect_open({first, second});
+    script.expect_message(forms::Modal_result::no);
+    editor.scenario_open_V3_SIM.click();
+  }
+  EXPECT_NE(read_file(in("demo/Scenarios/e.vdn")).value_or("").find("description=First E"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(TVerdano_project_form, ImportsComparesWithAnotherAndOpensDatabasesThroughTheirDialogs) {
@@ -1210,6 +1263,36 @@ TEST_F(TVerdano_project_form, WithoutAProjectTheRecentSelectorAsksAndCancelEndsT
   EXPECT_EQ(choose_project_at_start(), project);
   EXPECT_EQ(*read_file(project), before);
   EXPECT_FALSE(fs::exists(in("config")));
+}
+
+// At close an ordinary project starts the suite launcher when one is at its
+// place; an absent one is neither started nor named, and another type of
+// project starts none.
+TEST_F(TVerdano_project_form, AtCloseTheSuiteLauncherStartsOnlyWhenItIsThere) {
+  test_support::Environment_override environment;
+  for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "VD_DRIVE_C"})
+    environment.set(name, folder / "home");
+  folder.write("suite/Verdano/Kestrane", "");
+  folder.write("suite/Verdano/Verdano_5", "");
+  project = folder.write("demo.vdp", "[project]\ndescription=Demo\ntype=Verdano\n");
+  VD_suite::Editor_start start = Kestrane::start;
+  start.program_path = folder / "suite/Verdano/Kestrane";
+  struct Case {
+    std::vector<std::string> arguments;
+    bool launcher_there;
+  } cases[] = {{{"Kestrane", project}, false}, {{"Kestrane", project, "GIS"}, true}, {{"Kestrane", project}, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments.size() == 3 ? "GIS" : c.launcher_there ? "there" : "absent");
+    if (c.launcher_there && !fs::is_symlink(in("suite/VD_suite")))
+      fs::create_symlink(fs::path(SUITE_SOURCE_DIR) / "programs/Kestrane/testdata/stand_in", in("suite/VD_suite"));
+    std::ostringstream out, errors;
+    forms::run_after(0, [] { forms::quit_application(0); });
+    EXPECT_EQ(VD_suite::run_parameter_editor(start, c.arguments, out, errors), 0);
+    forms::resume_application();
+    EXPECT_EQ(errors.str(), "");
+  }
+  // Only the last run started it (without an argument, as before).
+  EXPECT_EQ(started_eventually(1), std::vector<std::string>{"VD_suite []"});
 }
 
 TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {

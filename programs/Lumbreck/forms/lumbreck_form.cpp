@@ -1,6 +1,8 @@
 #include "programs/Lumbreck/forms/lumbreck_form.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/OS/special_prefixes.h"
 #include "orvex/application/outside_programs.h"
+#include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/forms/shell.h"
@@ -60,9 +63,7 @@ TForm_Lumbreck::TForm_Lumbreck(VD::Suite_Directory &suite_, const ORVEX::OS::Dir
       suite(suite_),
       program_folder(program_folder_.c_str()),
       errors(errors_) {
-  open_with_desktop = [](const std::string &document) {
-    return platform::os::start_process(forms::shell::open_command(document));
-  };
+  open_with_desktop = [this](const std::string &document) { return opener.open(document); };
   web_page_address = platform::os::environment_variable("LUMBRECK_WEB_PAGE").value_or("");
   // Several scenarios run one after the other while the window stays painted.
   engine.wait_for = [](const std::vector<std::string> &argv, const std::string &folder) {
@@ -276,7 +277,7 @@ void TForm_Lumbreck::build() {
   }
   right_column.add_stretch();
   button_VD_explorer.set_name("button_VD_explorer");
-  button_VD_explorer.set_hint("Launch VD explorer");  // it has no action
+  button_VD_explorer.set_hint(VD::not_part_of_suite("VD_explorer") + ".");  // it has no action
   right_column.add(button_VD_explorer);
   button_close.set_name("button_close");
   button_close.on_click = [this] { button_closeClick(); };
@@ -324,7 +325,12 @@ void TForm_Lumbreck::diredit_projectsChange() {
     problem = "The folder " + typed + " cannot be found: its leading designator names no folder.";
   } else {
     const int type = platform::os::entry_type(folder);
-    if (type == 0)
+    const platform::os::Failure_cause cause = platform::os::last_failure();
+    if (type == 0 && cause.code == ELOOP && platform::os::own_entry_type(folder) == 10)
+      problem = "The projects folder " + folder + " is a link in a loop.";
+    else if (type == 0 && cause.code != ENOENT)
+      problem = "The projects folder " + folder + " cannot be reached: " + cause.text + ".";
+    else if (type == 0)
       problem = "The projects folder " + folder + " does not exist.";
     else if (type != 4)
       problem = "The projects folder " + folder + " is not a folder: " + platform::os::entry_kind_text(type) + ".";
@@ -548,12 +554,23 @@ void TForm_Lumbreck::button_updateClick() {
 }
 
 void TForm_Lumbreck::open_document(std::uint8_t kind) {
-  const ORVEX::OS_FS::Documentation_directory documentation(
-      Directory_entry_name_concrete(program_folder + "/Lumbreck.exe", ORVEX::OS::entry_type_file));
-  const ORVEX::OS::Directory_entry_name *document = documentation.get_document(kind);
-  if (!document || !open_with_desktop(platform::os::native_path(document->c_str())))
-    forms::message_box("The document " + std::string(document ? document->c_str() : "") + " could not be opened.",
+  // The program file lies in the program's folder under the program's name.
+  ORVEX::OS_FS::Program_directory program(
+      Directory_entry_name_concrete(program_folder + "/Lumbreck", ORVEX::OS::entry_type_file), false);
+  const ORVEX::OS::Directory_entry_name *document = program.documentation().get_document(kind);
+  if (!document) return;
+  const std::string path = platform::os::native_path(document->c_str());
+  const std::wstring kind_text = ORVEX::OS_FS::document_kind_text(kind);
+  const std::string what = "The " + std::string(kind_text.begin(), kind_text.end()) + " " + path;
+  if (!platform::os::exists(path)) {
+    forms::message_box(what + " is not installed: this suite installs no documentation.", "Verdano Wizard");
+    return;
+  }
+  if (!open_with_desktop(path)) {
+    const std::string cause = platform::os::last_failure().text;
+    forms::message_box(what + " could not be opened" + (cause.empty() ? std::string() : " (" + cause + ")") + ".",
                        "Verdano Wizard");
+  }
 }
 
 }  // namespace Lumbreck

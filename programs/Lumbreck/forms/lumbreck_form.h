@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/layout_controls.h"
+#include "platform/forms/opener.h"
 #include "platform/forms/panel_controls.h"
 
 namespace Lumbreck {
@@ -66,7 +68,9 @@ public:
   std::string selected_project;
   std::string selected_scenario;
   // Opens a document or web page with the desktop's program (tests put a
-  // stand-in here); whether it started.
+  // stand-in here); whether it started. The form's own opener is watched:
+  // one that ends with a failure is said in a message, with its status and
+  // the last line it wrote, once it has ended.
   std::function<bool(const std::string &)> open_with_desktop;
   // The suite's web page: the setting LUMBRECK_WEB_PAGE.
   std::string web_page_address;
@@ -150,6 +154,7 @@ private:
   bool select_project_folder(const std::string &folder);
   // Whether a project is selected; when none is, says so.
   bool project_chosen();
+  // The document of the kind there, or a message that it is not installed.
   void open_document(std::uint8_t kind);
   // Starts a program on a target without waiting; a program that does not
   // start is named in a message.
@@ -159,6 +164,8 @@ private:
   VD::Suite_Directory &suite;
   std::string program_folder;
   std::ostream &errors;
+  // The form's own openers: one that ends after the form has gone says nothing.
+  forms::Desktop_opener opener;
 };
 
 }  // namespace Lumbreck

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "orvex/application/profile_strings.h"
 #include "orvex/application/testdata/stand_in_log.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/testdata/heard_dialogs.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "platform/os/testdata/wait_until.h"
 
@@ -35,7 +38,8 @@ protected:
     environment.set("VD_DRIVE_C", folder / "C");
     environment.set("STAND_IN_LOG", log);
     environment.set("STAND_IN_DELAY", std::nullopt);
-    for (const char *program : {"VD_explorer", "Verdano/Ambrovel", "Verdano/Brunnick", "installation/Panterre"}) {
+    for (const char *program :
+         {"VD_explorer", "Verdano/Ambrovel", "Verdano/Brunnick", "Verdano/Lumbreck", "installation/Panterre"}) {
       fs::create_directories(fs::path(folder / ("suite/" + std::string(program))).parent_path());
       fs::copy_file(STAND_IN_PROGRAM, folder / ("suite/" + std::string(program)));
     }
@@ -49,8 +53,9 @@ protected:
     folder.make_folder("C/Simulation/Projects/valley/Database/weather");
     folder.make_folder("C/Simulation/Projects/notes");
     suite = std::make_unique<VD::Suite_Directory>(Directory_entry_name_concrete(folder / "suite", 4));
-    form =
-        std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(folder / "suite", 4), errors);
+    // The program's folder as the install lays it: Verdano/, holding the
+    // program file Lumbreck.
+    form = std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(program_folder, 4), errors);
     form->open_with_desktop = [this](const std::string &document) {
       opened.push_back(document);
       return true;
@@ -74,6 +79,7 @@ protected:
 
   test_support::Temporary_folder folder;
   const std::string log = folder / "runs.log";
+  const std::string program_folder = folder / "suite/Verdano";
   test_support::Environment_override environment;
   test_support::Working_folder stay{fs::current_path()};
   std::unique_ptr<VD::Suite_Directory> suite;
@@ -145,6 +151,7 @@ TEST_F(TForm_Lumbreck, AProjectIsSelectedOnlyWhenItIsOne) {
 
   // The close button and the VD Explorer button.
   EXPECT_FALSE(form->button_VD_explorer.on_click);
+  EXPECT_EQ(form->button_VD_explorer.hint(), "The explorer program VD_explorer is not part of this suite.");
   form->button_close_projectClick();
   EXPECT_TRUE(form->panel_project.visible());
 }
@@ -357,6 +364,8 @@ TEST_F(TForm_Lumbreck, ASelectedProjectIsKeptAsItIsAndGetsTheNewScenario) {
 TEST_F(TForm_Lumbreck, AProjectsFolderThatIsNoFolderIsSaidWithItsCause) {
   folder.write("file/Projects", "a file");
   ASSERT_EQ(::mkfifo((folder / "Projects.fifo").c_str(), 0600), 0);
+  folder.make_folder("loop");
+  fs::create_directory_symlink(folder / "loop/Projects", folder / "loop/Projects");
   environment.set("NOSUCHVAR", std::nullopt);
   const struct {
     std::string typed, said;
@@ -366,6 +375,9 @@ TEST_F(TForm_Lumbreck, AProjectsFolderThatIsNoFolderIsSaidWithItsCause) {
       {folder / "file/Projects",
        "The projects folder " + (folder / "file/Projects") + " is not a folder: a regular file."},
       {folder / "Projects.fifo", "The projects folder " + (folder / "Projects.fifo") + " is not a folder: a FIFO."},
+      {folder / "loop/Projects", "The projects folder " + (folder / "loop/Projects") + " is a link in a loop."},
+      {folder / "file/Projects/more",
+       "The projects folder " + (folder / "file/Projects/more") + " cannot be reached: Not a directory."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -375,10 +387,13 @@ TEST_F(TForm_Lumbreck, AProjectsFolderThatIsNoFolderIsSaidWithItsCause) {
     EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>());
   }
   // Nor once the model's listings have come in and the form is shown.
-  for (const char *name : {"file/Projects", "Projects.fifo"}) {
+  const std::pair<const char *, const char *> shown[] = {
+      {"file/Projects", "TForm_Lumbreck_projects_folder_is_a_file.png"},
+      {"Projects.fifo", "TForm_Lumbreck_projects_folder_is_a_FIFO.png"},
+      {"loop/Projects", "TForm_Lumbreck_projects_folder_is_a_link_loop.png"}};
+  for (const auto &[name, shot] : shown) {
     form->diredit_projects.set_text(folder / name);
-    render(name == std::string("Projects.fifo") ? "TForm_Lumbreck_projects_folder_is_a_FIFO.png"
-                                                : "TForm_Lumbreck_projects_folder_is_a_file.png");
+    render(shot);
     EXPECT_EQ(form->shelllist_projects.listed_names(), std::vector<std::string>()) << name;
   }
 }
@@ -432,11 +447,81 @@ TEST_F(TForm_Lumbreck, UpdateAsksThenStartsTheUpdaterAndCloses) {
             "other programs related to this suite\n(The wizard window will close)\n\nContinue?");
   EXPECT_EQ(logged(1), "Panterre end\n");
   EXPECT_FALSE(form->visible());
+}
 
-  // The documents of the program's documentation folder.
+// The documents lie in the program's folder (a folder named like the
+// program only where one was made there); one that is not installed is said
+// by its path, and nothing is opened.
+TEST_F(TForm_Lumbreck, TheDocumentButtonsOpenTheInstalledDocumentsOrSayWhereNoneIs) {
+  forms::Dialog_script dialogs;
+  for (int i = 0; i < 3; ++i) dialogs.expect_message(forms::Modal_result::ok);
+  form->show();
   form->button_tutorialClick();
+  form->button_infoClick();
   form->button_helpClick();
-  EXPECT_EQ(opened, std::vector<std::string>({folder / "suite/Lumbreck/tutorial", folder / "suite/Lumbreck/help"}));
+  EXPECT_EQ(opened, std::vector<std::string>());
+  std::vector<std::string> said;
+  for (const forms::Dialog_request &request : dialogs.seen) said.push_back(request.text);
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                "The tutorial " + program_folder +
+                    "/tutorial is not installed: this suite installs no "
+                    "documentation.",
+                "The manual " + program_folder + "/manual is not installed: this suite installs no documentation.",
+                "The help " + program_folder + "/help is not installed: this suite installs no documentation."}));
+  ASSERT_EQ(dialogs.seen.size(), 3u);
+  EXPECT_TRUE(forms::render_message_png(
+      dialogs.seen[0], (fs::path(SCREENSHOT_DIR) / "Lumbreck/TForm_Lumbreck_document_not_installed.png").string()));
+
+  for (const char *document : {"tutorial", "manual", "help"})
+    folder.write("suite/Verdano/" + std::string(document), "");
+  form->button_tutorialClick();
+  form->button_infoClick();
+  form->button_helpClick();
+  EXPECT_EQ(opened, (std::vector<std::string>{program_folder + "/tutorial", program_folder + "/manual",
+                                              program_folder + "/help"}));
+  EXPECT_EQ(dialogs.seen.size(), 3u);
+}
+
+// The form's own opener, one that starts and fails and none on PATH: each
+// document button gives one message naming the document and the cause.
+TEST_F(TForm_Lumbreck, EachDocumentOpenerThatFailsOrIsMissingIsSaidOnce) {
+  form = std::make_unique<Lumbreck::TForm_Lumbreck>(*suite, Directory_entry_name_concrete(program_folder, 4), errors);
+  for (const char *document : {"tutorial", "manual", "help"})
+    folder.write("suite/Verdano/" + std::string(document), "");
+  folder.write("bin/xdg-open",
+               "#!/bin/sh\necho \"first line\" >&2\necho \"xdg-open: no method available for opening $1\" >&2\n"
+               "exit 3\n");
+  ASSERT_EQ(::chmod((folder / "bin/xdg-open").c_str(), 0700), 0);
+  const struct {
+    std::string path;
+    std::function<std::string(const std::string &kind, const std::string &document)> said;
+  } openers[] = {
+      {(folder / "bin") + ":/usr/bin:/bin",
+       [](const std::string &, const std::string &document) {
+         return "The file " + document +
+                " was not opened: xdg-open ended with status 3: xdg-open: no method "
+                "available for opening " +
+                document + ".";
+       }},
+      {folder / "no programs",
+       [](const std::string &kind, const std::string &document) {
+         return "The " + kind + " " + document + " could not be opened (no executable program \"xdg-open\" found).";
+       }},
+  };
+  for (const auto &o : openers) {
+    SCOPED_TRACE(o.path);
+    environment.set("PATH", o.path);
+    forms::Dialog_script dialogs;
+    for (int i = 0; i < 3; ++i) dialogs.expect_message(forms::Modal_result::ok);
+    form->button_tutorialClick();
+    form->button_infoClick();
+    form->button_helpClick();
+    std::vector<std::string> expected;
+    for (const char *kind : {"tutorial", "manual", "help"})
+      expected.push_back(o.said(kind, program_folder + "/" + kind));
+    EXPECT_EQ(test_support::heard_dialogs(dialogs, 3), test_support::sorted(expected));
+  }
 }
 
 }  // namespace

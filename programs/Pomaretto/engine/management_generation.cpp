@@ -1,6 +1,9 @@
 #include "programs/Pomaretto/engine/management_generation.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -13,6 +16,7 @@
 #include "Verdano/source/older_scenario_directory.h"
 #include "orvex/OS/smart_file_name.h"
 #include "orvex/parameters/document_save.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/os/file_system.h"
 #include "platform/os/run_inputs.h"
@@ -83,6 +87,39 @@ void move_events(version4_9::Management_parameters &from, version4_9::Management
   }
 }
 
+// The largest amount a multiplier of the page scales in the record: the
+// irrigation amounts, or the nitrate, ammonium, organic N and ammonia of the
+// fertilizations.
+float largest_scaled_amount(version4_9::Management_parameters &record, bool irrigation) {
+  float largest = 0;
+  const auto take = [&largest](float amount) { largest = std::max(largest, std::fabs(amount)); };
+  const auto walk = [&](Common_event_list &events, auto &&visit) {
+    ORVEX::for_each_item(events, [&](ORVEX::Item *item) {
+      if (auto *event = dynamic_cast<Common_event *>(item)) visit(event->get_operation());
+    });
+  };
+  if (irrigation) {
+    for (Common_event_list *events : {&record.irrigation_events, &record.automatic_irrigation_events})
+      walk(*events, [&](auto *operation) {
+        if (auto *water = dynamic_cast<Verdano::Irrigation_operation_class *>(operation)) take(water->amount_mm);
+      });
+    return largest;
+  }
+  walk(record.fertilization_events, [&](auto *operation) {
+    if (auto *inorganic = dynamic_cast<Verdano::Inorganic_nitrogen_operation_class *>(operation)) {
+      take(inorganic->NO3_N);
+      take(inorganic->NH4_N);
+    }
+  });
+  walk(record.organic_fertilization_events, [&](auto *operation) {
+    if (auto *organic = dynamic_cast<Verdano::Organic_nitrogen_operation *>(operation)) {
+      take(organic->org_N);
+      take(organic->NH3_N);
+    }
+  });
+  return largest;
+}
+
 }  // namespace
 
 std::optional<Identifier_problem> check_identifier(const std::string &identifier) {
@@ -148,6 +185,35 @@ Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string,
   if (!gathered.problem.empty()) gathered.rows.clear();
   if (gathered.rows.empty() && gathered.problem.empty()) gathered.rows.push_back({placeholder, 0});
   return gathered;
+}
+
+std::optional<Refusal> check_multiplier_products(const Generation_request &request) {
+  const struct {
+    Page page;
+    const std::vector<Multiplier_association> &rows;
+    const char *grid_name;
+  } pages[] = {{irrigation_page, request.irrigation_multipliers, "irrigation"},
+               {fertilization_page, request.fertilization_multipliers, "fertilization"}};
+  for (const auto &[page, rows, grid_name] : pages) {
+    for (const std::string &listed : request.files[page]) {
+      std::unique_ptr<version4_9::Management_parameters> record;
+      std::vector<std::string> unread;  // said by the generation itself
+      if (!read_operation_file(place(request.management_folder, listed), record, unread) || !record) continue;
+      const float largest = largest_scaled_amount(*record, page == irrigation_page);
+      for (const Multiplier_association &row : rows) {
+        if (row.label.empty() || row.label == placeholder) continue;
+        const double product = double{largest} * double{row.multiplier};
+        if (product <= FLT_MAX) continue;
+        char shown[64];
+        std::snprintf(shown, sizeof shown, "%g", double{row.multiplier});
+        return Refusal{"Multiplier too large", "The multiplier " + std::string(shown) + " of the row labelled \"" +
+                                                   row.label + "\" of the " + grid_name +
+                                                   " multipliers makes an amount of " + listed +
+                                                   " larger than any number a management file holds."};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> check_template(const std::string &template_name) {
@@ -237,6 +303,10 @@ Generation_result generate_management_files(const Generation_request &request, c
   }
   if (platform::os::entry_type(request.management_folder) != 4) {
     result.problems.push_back(management_folder_missing(request.management_folder));
+    return result;
+  }
+  if (const std::optional<Refusal> refused = check_multiplier_products(request)) {
+    result.problems.push_back(refused->text);
     return result;
   }
   const std::string folder = generation_folder(request.management_folder, request.identifier);

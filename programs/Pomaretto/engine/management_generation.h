@@ -62,6 +62,12 @@ struct Gathered_multipliers {
 Gathered_multipliers gather_multipliers(const std::vector<std::pair<std::string, std::string>> &rows,
                                         const std::string &grid_name);
 
+// What keeps a generation from starting, for a message box.
+struct Refusal {
+  std::string caption;
+  std::string text;
+};
+
 // Why the template edit's text cannot be used; none when it names an
 // existing file or no template (empty or the "{optional}" text).
 std::optional<std::string> check_template(const std::string &template_name);
@@ -75,6 +81,12 @@ struct Generation_request {
   std::vector<Multiplier_association> irrigation_multipliers;
   std::vector<Multiplier_association> fertilization_multipliers;
 };
+
+// A multiplier row that would make an amount of a ticked file of its page
+// (irrigation amounts; nitrate, ammonium, organic N and ammonia) larger than
+// a float holds, named with the file; none when every product is finite.
+// Files that do not exist or cannot be read are left to the generation.
+std::optional<Refusal> check_multiplier_products(const Generation_request &request);
 
 struct Generation_result {
   int16_t generated_count = 0;
@@ -101,7 +113,8 @@ using Generation_progress = std::function<void(int16_t generated_count)>;
 // Every combination, outermost first: irrigation files, irrigation
 // multipliers, fertilization files, fertilization multipliers, harvest,
 // tillage and residue files. The identifier must be valid (check_identifier),
-// the template usable (check_template) and the management folder must exist;
+// the template usable (check_template), every multiplier's products finite
+// (check_multiplier_products) and the management folder must exist;
 // otherwise nothing is written. The generation folder is made when missing. A combination whose existing inputs all
 // read and whose file was written is counted. A generated file that would
 // replace the template or a ticked file (the same file, also through a link

@@ -333,6 +333,50 @@ TEST_F(Generation, MultiplierRowsThatCannotTakePartAreRefusedByName) {
   EXPECT_FALSE(std::signbit(accepted.rows[2].multiplier));
 }
 
+// A multiplier a float holds can still scale an amount of a ticked file past
+// any float: such a row is refused by its label and the file, and nothing is
+// generated, on either page; a large multiplier whose products all stay
+// finite is taken.
+TEST_F(Generation, AMultiplierWhoseProductIsNoFiniteAmountIsRefusedWithNothingGenerated) {
+  const struct {
+    Page page;
+    const char *file, *multiplier;
+    bool refused;
+  } cases[] = {
+      {irrigation_page, "drip.mgt", "1e38", true},      {fertilization_page, "urea.mgt", "1e38", true},
+      {fertilization_page, "urea.mgt", "3.4e38", true}, {irrigation_page, "drip.mgt", "1e36", false},
+      {fertilization_page, "urea.mgt", "1e36", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.multiplier);
+    fs::remove_all(management + "/run1");
+    request.files = {};
+    request.irrigation_multipliers.clear();
+    request.fertilization_multipliers.clear();
+    request.files[c.page] = {c.file};
+    const char *grid = c.page == irrigation_page ? "irrigation" : "fertilization";
+    const Gathered_multipliers gathered = gather_multipliers({{c.multiplier, "big"}}, grid);
+    ASSERT_EQ(gathered.problem, "");
+    (c.page == irrigation_page ? request.irrigation_multipliers : request.fertilization_multipliers) = gathered.rows;
+    const std::optional<Refusal> refused = check_multiplier_products(request);
+    const Generation_result result = run();
+    if (!c.refused) {
+      EXPECT_FALSE(refused) << refused->text;
+      EXPECT_EQ(result.generated_count, 1);
+      continue;
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->caption, "Multiplier too large");
+    EXPECT_NE(refused->text.find("row labelled \"big\" of the " + std::string(grid) + " multipliers"),
+              std::string::npos)
+        << refused->text;
+    EXPECT_NE(refused->text.find(c.file), std::string::npos) << refused->text;
+    EXPECT_EQ(result.problems, std::vector<std::string>{refused->text});
+    EXPECT_EQ(result.generated_count, 0);
+    EXPECT_FALSE(fs::exists(management + "/run1"));
+  }
+}
+
 // An amount of 0 refills the plant available water: a multiplier that
 // scales the irrigation file's amounts to no irrigation leaves its events
 // out, the automatic one too, and the template's own events stay.

@@ -9,11 +9,13 @@
 #include <system_error>
 
 #include "orvex/OS/directory_entry_name.h"
-#include "orvex/OS/smart_file_name.h"
 #include "orvex/application/adjunct_directory.h"
 #include "orvex/string/string_conversion.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/shell.h"
+#include "platform/os/file_system.h"
+#include "platform/os/process.h"
 
 namespace Pomaretto {
 
@@ -71,6 +73,12 @@ bool is_folder(const std::string &path) {
   return fs::is_directory(path, error);
 }
 
+// Why an opener could not be started, as " (cause)"; empty when none is known.
+std::string not_started_cause() {
+  const std::string cause = platform::os::last_failure().text;
+  return cause.empty() ? std::string() : " (" + cause + ")";
+}
+
 }  // namespace
 
 Tmanagement_generation_form::Tmanagement_generation_form(const std::string &program_path)
@@ -78,12 +86,10 @@ Tmanagement_generation_form::Tmanagement_generation_form(const std::string &prog
   set_name("management_generation_form");
   set_client_size(718, 476);
   set_position(Position::screen_center);
-  explore = [](const std::string &folder) { return legacy::ORVEX::Smart_directory_name(folder).invoke_viewer(); };
-  open_document = [](const std::string &document) {
-    legacy::ORVEX::Smart_file_name file(document);
-    file.rules = &legacy::ORVEX::management_generator_path_rules;
-    return file.invoke_viewer();
+  explore = [this](const std::string &folder) {
+    return opener.start(forms::shell::explore_command(platform::os::native_path(folder)));
   };
+  open_document = [this](const std::string &document) { return opener.open(platform::os::native_path(document)); };
 
   const std::pair<forms::Control *, const char *> names[] = {
       {&edit_generation_identifier, "edit_generation_identifier"},
@@ -243,6 +249,10 @@ int16_t Tmanagement_generation_form::generate_management_files() {
     forms::message_box(problem, problem_caption);
     return 0;
   }
+  if (const std::optional<Refusal> refused = check_multiplier_products(request)) {
+    forms::message_box(refused->text, refused->caption);
+    return 0;
+  }
   // Windows stay alive between files; no click may start a second run.
   generating = true;
   set_controls_enabled(false);
@@ -315,7 +325,8 @@ void Tmanagement_generation_form::button_explore_generatedClick() {
     forms::message_box("The folder " + folder + " does not exist (yet).", "Explore");
     return;
   }
-  if (!explore(folder)) forms::message_box("The file manager could not be started on " + folder + ".", "Explore");
+  if (!explore(folder))
+    forms::message_box("The file manager could not be started on " + folder + not_started_cause() + ".", "Explore");
 }
 
 void Tmanagement_generation_form::button_explore_managementClick() {
@@ -324,7 +335,8 @@ void Tmanagement_generation_form::button_explore_managementClick() {
     return;
   }
   if (!explore(management_directory))
-    forms::message_box("The file manager could not be started on " + management_directory + ".", "Explore");
+    forms::message_box("The file manager could not be started on " + management_directory + not_started_cause() + ".",
+                       "Explore");
 }
 
 std::string Tmanagement_generation_form::manual_path() const {
@@ -336,7 +348,8 @@ std::string Tmanagement_generation_form::manual_path() const {
 
 void Tmanagement_generation_form::BitBtn2Click() {
   const std::string manual = manual_path();
-  if (!open_document(manual)) forms::message_box("The manual " + manual + " could not be opened.", "Help");
+  if (!open_document(manual))
+    forms::message_box("The manual " + manual + " could not be opened" + not_started_cause() + ".", "Help");
 }
 
 }  // namespace Pomaretto

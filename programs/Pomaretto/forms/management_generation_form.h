@@ -12,6 +12,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/file_controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/opener.h"
 #include "platform/forms/string_grid.h"
 #include "programs/Pomaretto/engine/management_generation.h"
 
@@ -43,7 +44,8 @@ public:
   void BitBtn2Click();
 
   // How the form opens a folder in the file manager or a page with the
-  // desktop's program for it (xdg-open); true when it started.
+  // desktop's program for it (xdg-open); true when it started. An opener
+  // that starts but ends with a failure is said in a message once it ends.
   std::function<bool(const std::string &folder)> explore;
   std::function<bool(const std::string &document)> open_document;
   // The manual the help button opens.
@@ -92,6 +94,8 @@ private:
   void set_controls_enabled(bool enabled);
   std::string program_path;
   bool generating = false;
+  // The form's own openers: one that ends after the form has gone says nothing.
+  forms::Desktop_opener opener;
 };
 
 }  // namespace Pomaretto

@@ -16,6 +16,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/testdata/heard_dialogs.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -193,6 +194,8 @@ TEST_F(Tmanagement_generation_form, RefusedRowsAndAMissingTemplateAreNamedWithNo
       {{{"1", "same"}, {"3", "same"}}, "{optional}", "Multiplier label used twice", "\"same\""},
       {{{"nan", "n"}}, "", "Multiplier not a number", "\"nan\""},
       {{{"1e39", "big"}}, "", "Multiplier not a number", "\"1e39\""},
+      // A multiplier whose products with drip.mgt's amounts no float holds.
+      {{{"1e38", "big"}}, "", "Multiplier too large", "drip.mgt"},
       // A hexadecimal number typed stays as typed, and is refused.
       {{{"0x10", "hex"}}, "", "Multiplier not a number", "\"0x10\""},
       {{{"2", "a/b"}}, "", "Multiplier label not usable", "\"/\""},
@@ -287,6 +290,50 @@ TEST_F(Tmanagement_generation_form, ExploreAndHelpOpenTheirFoldersAndTheManual) 
   form->button_explore_management.click();
   ASSERT_EQ(dialogs.seen.size(), 1u);
   EXPECT_NE(dialogs.seen[0].text.find("could not be started"), std::string::npos);
+}
+
+// The form's own openers, with one that starts and fails and with none on
+// PATH: each of Explore (both) and Help gives one message naming its folder
+// or file and the cause, the failing opener's status and last line once it
+// has ended.
+TEST_F(Tmanagement_generation_form, EachOpenerThatFailsOrIsMissingIsSaidOnce) {
+  choose_example();
+  form->button_generate.click();
+  std::ofstream(folder / "bin/xdg-open") << "#!/bin/sh\necho \"first line\" >&2\n"
+                                            "echo \"xdg-open: no method available for opening $1\" >&2\nexit 3\n";
+  const std::string generated = management + "/run1", manual = folder / "bin/manual.htm";
+  const struct {
+    std::string path;
+    std::vector<std::string> said;
+  } openers[] = {
+      {(folder / "bin") + ":/usr/bin:/bin",
+       {"The folder " + management +
+            " was not opened: xdg-open ended with status 3: xdg-open: no method available "
+            "for opening " +
+            management + ".",
+        "The folder " + generated +
+            " was not opened: xdg-open ended with status 3: xdg-open: no method available "
+            "for opening " +
+            generated + ".",
+        "The file " + manual +
+            " was not opened: xdg-open ended with status 3: xdg-open: no method available for "
+            "opening " +
+            manual + "."}},
+      {folder / "no programs",
+       {"The file manager could not be started on " + management + " (no executable program \"xdg-open\" found).",
+        "The file manager could not be started on " + generated + " (no executable program \"xdg-open\" found).",
+        "The manual " + manual + " could not be opened (no executable program \"xdg-open\" found)."}},
+  };
+  for (const auto &o : openers) {
+    SCOPED_TRACE(o.path);
+    environment.set("PATH", o.path);
+    forms::Dialog_script dialogs;
+    for (int i = 0; i < 3; ++i) dialogs.expect_message(forms::Modal_result::ok);
+    form->button_explore_management.click();
+    form->button_explore_generated.click();
+    form->BitBtn2.click();
+    EXPECT_EQ(test_support::heard_dialogs(dialogs, 3), test_support::sorted(o.said));
+  }
 }
 
 TEST_F(Tmanagement_generation_form, AMissingManagementFolderGivesAMessage) {

@@ -173,6 +173,7 @@ std::vector<std::string> ZEB_files_in(const std::string &folder) {
 
 bool Front_end::run_engine() {
   refusal.reset();
+  engine_said.clear();
   if (!platform::os::exists(engine)) {
     const std::string text = "Could not find the interpolator engine:" + engine;
     services.inform(text, text);
@@ -194,11 +195,15 @@ bool Front_end::run_engine() {
     failed.push_back(record.target_ZEB_filename);
     return false;
   }
-  const std::optional<int> status = services.run_waiting({engine, response_file, response_file});
+  const platform::os::Ended_program ended = services.run_waiting({engine, response_file, response_file});
   if (services.process_events) services.process_events();
   // A run succeeded when the engine ended with 0 and the target exists.
-  const bool success = status && *status == 0 && platform::os::entry_type(record.target_ZEB_filename) == 8;
-  if (!success) failed.push_back(record.target_ZEB_filename);
+  const bool success = ended.status && *ended.status == 0 && platform::os::entry_type(record.target_ZEB_filename) == 8;
+  if (!success) {
+    engine_said = ended.last_error_line;
+    failed.push_back(engine_said.empty() ? record.target_ZEB_filename
+                                         : record.target_ZEB_filename + ": " + engine_said);
+  }
   return success;
 }
 
@@ -279,10 +284,15 @@ bool Front_end::run_for_point(bool ask, const std::optional<std::string> &given)
   const bool success = run_engine();
   if (ask && refusal)
     services.inform(*refusal, "Target name refused");
+  else if (ask && success)
+    services.inform("Success", "Interpolation completed");
   else if (ask)
-    services.inform(
-        success ? "Success" : "Failure (perhaps there were no proximate stations with desired elements)\n" + *target,
-        "Interpolation completed");
+    // The engine's own cause when it gave one (a target of another station,
+    // an unreadable source); else the likeliest.
+    services.inform((engine_said.empty() ? "Failure (perhaps there were no proximate stations with desired elements)"
+                                         : "Failure: " + engine_said) +
+                        "\n" + *target,
+                    "Interpolation completed");
   return success;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
+#include "platform/os/process.h"
 
 namespace Tarvessin {
 
@@ -72,8 +73,9 @@ public:
     std::function<bool(const std::string &text, const std::string &caption)> ask;
     // Saves the response file; false when it was not saved.
     std::function<bool()> save_response;
-    // Runs the engine and waits: its exit status, or none when it did not start or end.
-    std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+    // Runs the engine and waits: its exit status (none when it did not start
+    // or end) and the last line it wrote on its standard error.
+    std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
     // Lets the windows process pending events (between runs).
     std::function<void()> process_events;
     // The progress through a dBase table's points: (0, count) before the
@@ -96,7 +98,9 @@ public:
   std::string midpoint_target_name;
 
   // One engine run for the record's target; true when it succeeded (the
-  // engine ran and exited with 0). A missing engine is reported; a record
+  // engine ran and exited with 0). A failed run is counted among the failed
+  // with the engine's own words when it gave any ("<target>: <last line of
+  // its standard error>"). A missing engine is reported; a record
   // holding a value the engine would misread from the response file ("#"
   // in a name) starts no run and is noted and counted among the failed, with
   // the target, the entry and why (refusal).
@@ -115,8 +119,9 @@ public:
   // Runs for the record's geolocation into the target composed for it (the
   // target a run saved in the record is no name the user gave), or into
   // `target` when given (the midpoint page's name); with ask, asks before
-  // updating an existing target, naming it, and reports the outcome. True
-  // when it succeeded.
+  // updating an existing target, naming it, and reports the outcome (a
+  // failure in the engine's own words when it gave any). True when it
+  // succeeded.
   bool run_for_point(bool ask, const std::optional<std::string> &target = std::nullopt);
   // The points of the grid rows, each run without asking into its composed
   // name; a row left out is noted and counted among the failed, a row whose
@@ -143,6 +148,9 @@ public:
   // Why the last run_engine started no run on the record's values; none
   // when it did not refuse them.
   std::optional<std::string> refusal;
+  // The last line the engine wrote on its standard error in the last run;
+  // empty when it wrote none or did not run.
+  std::string engine_said;
 
 private:
   // Copies the source to the target when the target is missing; none when

@@ -39,7 +39,8 @@ std::vector<std::string> names_in(const fs::path &folder) {
 
 // A front end whose engine is a stand-in: it records each run's target and
 // arguments and ends with the status that the target's name asks for
-// ("fail" in it: 1), making the target when it succeeds.
+// ("fail" in it: 1, with engine_says as its last line on standard error),
+// making the target when it succeeds.
 struct Harness {
   Harness() {
     engine = (temporary.path() / "Tarquillan").string();
@@ -61,6 +62,7 @@ struct Harness {
   std::string engine;
   std::vector<std::string> targets, messages, progress, notes;
   std::vector<std::vector<std::string>> argvs;
+  std::string engine_says;
   bool answer = true;
   Front_end front_end{record, "", {}};
   Front_end make() {
@@ -77,12 +79,12 @@ struct Harness {
     services.progress = [this](std::size_t done, std::size_t count) {
       progress.push_back(std::to_string(done) + "/" + std::to_string(count));
     };
-    services.run_waiting = [this](const std::vector<std::string> &argv) -> std::optional<int> {
+    services.run_waiting = [this](const std::vector<std::string> &argv) -> platform::os::Ended_program {
       argvs.push_back(argv);
       targets.push_back(record.target_ZEB_filename);
-      if (record.target_ZEB_filename.find("fail") != std::string::npos) return 1;
+      if (record.target_ZEB_filename.find("fail") != std::string::npos) return {1, engine_says};
       if (!fs::exists(record.target_ZEB_filename)) std::ofstream(record.target_ZEB_filename) << "made";
-      return 0;
+      return {0, {}};
     };
     Front_end made(record, engine, services);
     made.response_file = front_end.response_file;
@@ -236,6 +238,38 @@ TEST(Front_end, ReportsAMissingEngineAndFailedPoints) {
   EXPECT_FALSE(front_end.run_for_point(false));
   ASSERT_EQ(h.messages.size(), 2u);
   EXPECT_EQ(h.messages[1], "Interpolator engine not found: Could not find the interpolator engine:" + h.engine);
+}
+
+// A refused run is said in the engine's own words (the last line of its
+// standard error), for the point's dialog and for the failed list of a grid
+// run alike; an engine that says nothing leaves the likeliest cause.
+TEST(Front_end, AFailedRunIsSaidInTheEnginesOwnWords) {
+  Harness h;
+  const fs::path targets = h.create_into("t");
+  const std::string target = (targets / "fail_H1.ZEB").string();
+  h.engine_says = "Cannot write the target database " + target +
+                  ": it holds station H1 at 45.8, -117.6, not station H1 at 45.9, -117.7; it is left as it was";
+  h.record.geolocation.station_ID = "fail_H1";
+  h.record.geolocation.latitude = 45.9f;
+  h.record.geolocation.longitude = -117.7f;
+  Front_end front_end = h.make();
+  EXPECT_FALSE(front_end.run_for_point(true));
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back(), "Interpolation completed: Failure: " + h.engine_says + "\n" + target);
+  EXPECT_EQ(front_end.engine_said, h.engine_says);
+
+  // The grid's report names each failed target with its cause; a target
+  // that succeeded after it carries none over.
+  h.messages.clear();
+  h.record.generate_points_mode = 1;
+  h.record.multiple_points_mode = 0;
+  front_end.grid_rows = {{"ID", "Latitude", "Longitude", "Elevation", "Description"},
+                         {"fail_H1", "45.9", "-117.7", "", ""},
+                         {"H2", "45.5", "-117.5", "", ""}};
+  front_end.start_interpolation();
+  EXPECT_EQ(h.messages, std::vector<std::string>{"Interpolation completed: The interpolation failed for:\n" + target +
+                                                 ": " + h.engine_says});
+  EXPECT_TRUE(front_end.engine_said.empty());
 }
 
 TEST(Front_end, MidpointOfTwoStationDatabases) {

@@ -247,7 +247,7 @@ void TTarvessin_form::bind(ZEB_database_interpolate_data_record &record_, VD_sui
     return write_document(name, lines_of);
   };
   if (!run_waiting)
-    run_waiting = [](const std::vector<std::string> &argv) { return platform::forms::run_program_waiting(argv); };
+    run_waiting = [](const std::vector<std::string> &argv) { return platform::forms::run_program_waiting_told(argv); };
   radiogroup_source_mode.bind_to(&record->source_mode, false, nullptr);
   radiogroup_source_mode.on_click.after = [this] {
     if (record) radiogroup_source_modeClick();
@@ -529,9 +529,9 @@ Front_end TTarvessin_form::make_front_end() {
   services.run_waiting = [this](const std::vector<std::string> &argv) {
     host->command_history_memo.add_line(
         platform::os::shown_command_line(argv, platform::os::Shown_quoting::every_word));
-    const std::optional<int> status = run_waiting(argv);
-    show_run(record->target_ZEB_filename, status);
-    return status;
+    const platform::os::Ended_program ended = run_waiting(argv);
+    show_run(record->target_ZEB_filename, ended.status);
+    return ended;
   };
   services.process_events = [] { platform::forms::process_messages(); };
   services.note = [this](const std::string &line) {

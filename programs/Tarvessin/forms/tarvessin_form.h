@@ -31,8 +31,9 @@ public:
   void Update() override;
   forms::Page_control &page_control() { return pagecontrol_main; }
 
-  // Runs the engine and waits (tests replace it): its exit status, or none.
-  std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+  // Runs the engine and waits (tests replace it): its exit status (or none)
+  // and the last line it wrote on its standard error.
+  std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
 
   // ---- Handlers
   void select_source_ZEB_button_onclick();

@@ -100,9 +100,9 @@ TEST_F(TTarvessin_form, LeavesDeselectedTargetsAlone) {
   for (const char *name : {"a.ZEB", "b.ZEB", "c.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
   bind();
   std::vector<std::string> ran;
-  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+  editor.run_waiting = [&](const std::vector<std::string> &) -> platform::os::Ended_program {
     ran.push_back(fs::path(record.target_ZEB_filename).filename().string());
-    return 0;
+    return {0, {}};
   };
   editor.edit_target_directory.set_text(folder / "targets");
   editor.pagecontrol_target_ZEB.choose_page(0);
@@ -133,9 +133,9 @@ TEST_F(TTarvessin_form, LeavesDeselectedTargetsAlone) {
 TEST_F(TTarvessin_form, PointsAreTypedAndPastedIntoTheGrid) {
   bind();
   std::vector<std::string> ran;
-  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+  editor.run_waiting = [&](const std::vector<std::string> &) -> platform::os::Ended_program {
     ran.push_back(fs::path(record.target_ZEB_filename).filename().string() + " " + record.geolocation.station_name);
-    return 0;
+    return {0, {}};
   };
   create_for_multiple_points(0);
   auto &grid = editor.generate_points_grid;
@@ -162,10 +162,10 @@ TEST_F(TTarvessin_form, DBaseRunAdvancesTheProgressBar) {
   ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
   bind();
   std::vector<int> positions;
-  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+  editor.run_waiting = [&](const std::vector<std::string> &) -> platform::os::Ended_program {
     EXPECT_TRUE(editor.progress_bar.visible());
     positions.push_back(editor.progress_bar.position());
-    return 0;
+    return {0, {}};
   };
   create_for_multiple_points(1);
   editor.filenameedit_points_table.set_text(table);
@@ -278,6 +278,26 @@ TEST_F(TTarvessin_form, ReportsAMissingEngine) {
     return forms::Dialog_answer{forms::Modal_result::ok, {}};
   });
   editor.start_interpolation_button.click();
+}
+
+// A refused point run is said in the engine's own words, with its target.
+TEST_F(TTarvessin_form, ARefusedPointRunSaysTheEnginesCause) {
+  bind();
+  editor.edit_target_directory.set_text(folder / "targets");
+  editor.pagecontrol_target_ZEB.choose_page(1);
+  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
+  editor.pagecontrol_target_point_creation_mode.choose_page(0);
+  record.geolocation.station_ID = "fail_H1";
+  std::string said;
+  forms::Dialog_script dialogs;
+  dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+    said = request.caption + "|" + request.text;
+    return forms::Dialog_answer{forms::Modal_result::ok, {}};
+  });
+  editor.start_interpolation_button.click();
+  const std::string target = folder / "targets/fail_H1.ZEB";
+  EXPECT_EQ(said, "Interpolation completed|Failure: Cannot write the target database " + target +
+                      ": it holds another station; it is left as it was\n" + target);
 }
 
 // The Help tab: a kind's button shows when its sub-folder exists and opens
@@ -440,10 +460,10 @@ TEST_F(TTarvessin_form, ATargetTheEngineWouldMisreadIsRefusedByNameAndNotRun) {
   for (const char *name : {"a.ZEB", "b#1.ZEB"}) std::ofstream(fs::path(folder / "targets") / name) << "old";
   bind();
   std::vector<std::string> ran;
-  editor.run_waiting = [&](const std::vector<std::string> &) -> std::optional<int> {
+  editor.run_waiting = [&](const std::vector<std::string> &) -> platform::os::Ended_program {
     ran.push_back(fs::path(record.target_ZEB_filename).filename().string());
     EXPECT_EQ(read(response_file).find("b#1"), std::string::npos);
-    return 0;
+    return {0, {}};
   };
   editor.edit_target_directory.set_text(folder / "targets");
   editor.pagecontrol_target_ZEB.choose_page(0);

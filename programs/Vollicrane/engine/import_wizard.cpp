@@ -139,18 +139,18 @@ std::vector<std::string> region_list(int network) {
 
 bool Import_run::run(const std::vector<std::string> &argv, const std::string &source_file) {
   if (services.show_command) services.show_command(shown_command_line(argv));
-  const std::optional<int> status = services.run_waiting ? services.run_waiting(argv) : std::nullopt;
+  const platform::os::Ended_program ended =
+      services.run_waiting ? services.run_waiting(argv) : platform::os::Ended_program{};
   const std::string name = fs::path(source_file).filename().string();
-  if (!status) {
-    failures.push_back(name + ": the convertor " + argv.front() + " could not be started or did not end normally");
-    return false;
-  }
-  const int code = status.value_or(0);
-  if (code != 0) {
-    failures.push_back(name + ": the convertor " + argv.front() + " ended with status " + std::to_string(code));
-    return false;
-  }
-  return true;
+  if (ended.status && *ended.status == 0) return true;
+  // The convertor says why it refused on its standard error (another
+  // station's database, a source it cannot read): its last line is the cause.
+  const std::string said = ended.last_error_line.empty() ? std::string() : ": " + ended.last_error_line;
+  failures.push_back(name + ": the convertor " + argv.front() +
+                     (ended.status ? " ended with status " + std::to_string(*ended.status)
+                                   : std::string(" could not be started or did not end normally")) +
+                     said);
+  return false;
 }
 
 bool Import_run::write_response_file_and_run(const std::string &convertor, const std::string &source_file,

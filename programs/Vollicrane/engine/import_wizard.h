@@ -114,8 +114,9 @@ public:
     std::function<void(const std::string &text, const std::string &caption)> inform;
     // Asks OK/Cancel; the answer is not needed to go on.
     std::function<void(const std::string &text, const std::string &caption)> warn;
-    // Runs a convertor and waits: its exit status, or none when it did not start or end.
-    std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+    // Runs a convertor and waits: its exit status (none when it did not start
+    // or end) and the last line it wrote on its standard error.
+    std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
     // Shows the command line about to run.
     std::function<void(const std::string &line)> show_command;
     // After each file: its name (for the list) and the number done.
@@ -147,7 +148,8 @@ public:
 
   // The response file of the last source file ("convert.rsp" beside it).
   std::string response_file;
-  // The lines that end a run: each failure "<file>: <cause>".
+  // The lines that end a run: each failure "<file>: <cause>", a failed
+  // convertor's cause ending in its own words when it gave any.
   std::vector<std::string> failures;
   // The folder of the database the last convertor run was given; empty when
   // none was run or its name has no folder.

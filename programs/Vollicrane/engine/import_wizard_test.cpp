@@ -49,7 +49,9 @@ protected:
       messages.push_back(caption + "|" + text);
     };
     services.warn = services.inform;
-    services.run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
+    services.run_waiting = [this](const std::vector<std::string> &argv) {
+      return platform::os::Ended_program{platform::os::run_process(argv), convertor_says};
+    };
     services.file_done = [this](const std::string &name, std::size_t) { listed.push_back(name); };
     return Import_run(ZEB_folder, ZEB_folder + "/convert/Falvenor", settings, services);
   }
@@ -73,6 +75,8 @@ protected:
   Nimbrel_Settings settings;
   Import_choices choices;
   std::vector<std::string> messages, listed;
+  // The last line the convertor is taken to write on its standard error.
+  std::string convertor_says;
 };
 
 TEST_F(TZEB_Vollicrane_form, TabularRouteWritesTheResponseFileBesideTheSourceAndTheDatabaseInTheTarget) {
@@ -249,6 +253,14 @@ TEST_F(TZEB_Vollicrane_form, MissingAndFailingConvertorsAreListedWithTheirCause)
   ASSERT_TRUE(failing.import_files(14, {files[0]}, choices));
   ASSERT_EQ(failing.failures.size(), 1u);
   EXPECT_EQ(failing.failures[0], "a.csv: the convertor " + ZEB_folder + "/convert/Mossvarrow ended with status 3");
+
+  // A convertor that says why it refused is listed in its own words.
+  convertor_says = "Cannot write the database " + target_folder + "/a.zeb: it holds station 3099999, not station 1";
+  Import_run refused = make_run();
+  ASSERT_TRUE(refused.import_files(14, {files[0]}, choices));
+  ASSERT_EQ(refused.failures.size(), 1u);
+  EXPECT_EQ(refused.failures[0],
+            "a.csv: the convertor " + ZEB_folder + "/convert/Mossvarrow ended with status 3: " + convertor_says);
 }
 
 TEST_F(TZEB_Vollicrane_form, UnwritableFoldersAreSaidAndRunNothing) {

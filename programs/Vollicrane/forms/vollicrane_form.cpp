@@ -52,7 +52,7 @@ TZEB_Vollicrane_form::TZEB_Vollicrane_form(std::string ZEB_folder_, std::string 
       ZEB_folder(std::move(ZEB_folder_)),
       convert_folder(std::move(convert_folder_)),
       settings(settings_) {
-  run_waiting = [](const std::vector<std::string> &argv) { return forms::run_program_waiting(argv); };
+  run_waiting = [](const std::vector<std::string> &argv) { return forms::run_program_waiting_told(argv); };
   open_document = [](const std::string &file) { platform::os::start_process(forms::shell::open_command(file)); };
   set_name("ZEB_Vollicrane_form");
   set_client_size(760, 560);

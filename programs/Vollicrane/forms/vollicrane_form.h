@@ -30,8 +30,9 @@ public:
   // when it has the ZEB extension).
   void apply_argument(const std::string &argument);
 
-  // Runs a convertor and waits (tests replace it): its exit status, or none.
-  std::function<std::optional<int>(const std::vector<std::string> &argv)> run_waiting;
+  // Runs a convertor and waits (tests replace it): its exit status (or
+  // none) and the last line it wrote on its standard error.
+  std::function<platform::os::Ended_program(const std::vector<std::string> &argv)> run_waiting;
   // Saves the settings after every run (the program gives it).
   std::function<void()> save_settings;
   // The program's folder, whose documentation folder holds the manual.

@@ -36,7 +36,6 @@ protected:
                   "UNITED STATES", "AK", "SOME COUNTY", 1, 6100, -15000, 10.0);
     folder.write("suite/ZEB/stations/sodstn.txt", std::string("h1\nh2\n") + line + "\n");
     form = std::make_unique<Vollicrane::TZEB_Vollicrane_form>(ZEB_folder, ZEB_folder + "/convert", settings);
-    form->run_waiting = [](const std::vector<std::string> &argv) { return platform::os::run_process(argv); };
     form->set_client_size(760, 560);
   }
   void shoot(const std::string &name) {
@@ -150,6 +149,47 @@ TEST_F(TZEB_Vollicrane_form, TheCanadianImportOfAllStationsWritesIntoTheTargetFo
                                  folder / "out/3012345.zeb"});
   ASSERT_EQ(values.status, 0) << values.output;
   EXPECT_EQ(values.output.substr(0, values.output.find('\n')), "05820001 1900 2001001 0 40b00000 0");
+}
+
+// The Canadian import into a database of another station is refused by the
+// convertor, and the list gives the cause the convertor gave, not the summary
+// it ends with; the database is left as it was.
+TEST_F(TZEB_Vollicrane_form, AnImportTheConvertorRefusesListsWhatTheConvertorSaid) {
+  environment.set("XDG_DATA_HOME", folder.make_folder("data"));
+  environment.set("VD_DRIVE_C", folder.make_folder("c"));
+  fs::create_symlink(NORDAVELL_PROGRAM, folder / "suite/ZEB/convert/Nordavell");
+  // A year of total precipitation (element 12) of a station, 5.5 mm a day.
+  const auto daily = [](const char *station) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string lines;
+    for (int month = 1; month <= 12; ++month) {
+      char head[32];
+      std::snprintf(head, sizeof head, "%s2001%02d012", station, month);
+      lines += head;
+      for (int day = 1; day <= 31; ++day) lines += day <= days[month - 1] ? "000055 " : "000000 ";
+      lines += '\n';
+    }
+    return lines;
+  };
+  const std::string out = folder.make_folder("out");
+  form->editdir_target_ZEB_output.set_text(out);
+  form->complex_format_list_box.click_item(1);
+  forms::Dialog_script dialogs;
+  dialogs.expect_open({folder.write("in/other.txt", daily("3099999"))});
+  form->select_and_import_button.click();
+  ASSERT_TRUE(fs::exists(folder / "out/3099999.zeb")) << listed()[0];
+  // The other station's database under this station's name.
+  fs::rename(folder / "out/3099999.zeb", folder / "out/3012345.zeb");
+  const std::string before = test_support::read_file(folder / "out/3012345.zeb").value_or("");
+  form->imported_files_listbox.clear();
+  dialogs.expect_open({folder.write("in/daily.txt", daily("3012345"))});
+  form->select_and_import_button.click();
+  const std::vector<std::string> items = listed();
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[1], "daily.txt: the convertor " + folder / "suite/ZEB/convert/Nordavell" +
+                          " ended with status 1: error: " + folder / "out/3012345.zeb" +
+                          ": it holds station 3099999, not station 3012345; the station's records are skipped");
+  EXPECT_EQ(test_support::read_file(folder / "out/3012345.zeb").value_or(""), before);
 }
 
 TEST_F(TZEB_Vollicrane_form, AMissingConvertorIsListedAndCounted) {

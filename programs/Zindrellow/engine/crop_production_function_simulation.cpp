@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -71,11 +72,13 @@ bool read_scenario(version4_14::Verdano_scenario &scenario, const std::string &f
   return true;
 }
 
-// Makes the scenario's relative file and folder names full from the folder,
-// except the options' placeholders for no report format and no output
-// options ("no_format.fmt", "no_options.vd_output_options"): a name that
-// still holds its default, as the base wrote it or because the base lacks
-// the entry, names no file and stays as written.
+// Makes the relative file and folder names of the scenario's own lines full
+// from its folder, except the options' placeholders for no report format and
+// no output options ("no_format.fmt", "no_options.vd_output_options"): a
+// name that still holds its default, as the base wrote it or because the
+// base lacks the entry, names no file and stays as written. A name the
+// scenario takes from a file it inherits is a name in that file's folder: it
+// stays as read, so that the variant leaves it to that file.
 void make_names_full_but_placeholders(version4_14::Verdano_scenario &scenario, const std::string &folder) {
   using Name = ORVEX::OS::Directory_entry_name_concrete;
   const version4_14::Verdano_scenario defaults;
@@ -84,8 +87,28 @@ void make_names_full_but_placeholders(version4_14::Verdano_scenario &scenario, c
   std::vector<std::pair<Name *, const Name *>> kept;
   for (const auto &[name, default_name] : placeholders)
     if (std::string_view(name->c_str()) == default_name->c_str()) kept.emplace_back(name, default_name);
-  ORVEX::make_file_names_full(scenario, folder);
+  const auto &inherited = scenario.ref_inherited_values();
+  const std::vector<std::pair<std::string, std::string>> made_full = ORVEX::make_file_names_full(scenario, folder);
   for (const auto &[name, default_name] : kept) name->set_cstr(default_name->c_str());
+  std::map<std::string, std::string> from_inherited_files;  // place, text as read
+  for (const auto &[place, before] : made_full)
+    if (inherited.contains(place)) from_inherited_files.emplace(place, before);
+  if (from_inherited_files.empty()) return;
+  scenario.expect_structure(true);
+  std::string key;
+  ORVEX::for_each_item(scenario.get_sections(), [&](ORVEX::Item *section_item) {
+    auto *section = static_cast<ORVEX::VV_Section *>(section_item);
+    ORVEX::for_each_item(section->get_entries(), [&](ORVEX::Item *item) {
+      auto *entry = static_cast<ORVEX::VV_abstract_entry *>(item);
+      key.clear();
+      entry->get_key(key);
+      const std::string place = section->get_name() + '\n' + key;
+      if (const auto found = from_inherited_files.find(place);
+          found != from_inherited_files.end() && ORVEX::names_a_file(*entry))
+        entry->set_str(found->second.c_str());
+    });
+  });
+  scenario.delete_structure();
 }
 
 // The scenario's text without its [inherit] block (the variant names the
@@ -180,9 +203,16 @@ const char *CPF_Irrigation_event::label_string(std::string &buffer) const {
 std::string variant_tag(int level, bool fixed) { return fixed ? "fixed_adj" : std::to_string(level); }
 
 bool is_scenario_argument(const std::string &argument) {
-  const legacy::ORVEX::File_name name(argument);
-  const std::string extension = ::ORVEX::ascii::to_lower(name.copy_extension_with_dot());
-  return extension == ".vdn" || extension == ".verdano_scenario";
+  // A folder scenario's file is named by its extension alone.
+  const std::string name = ::ORVEX::ascii::to_lower(argument);
+  return name.ends_with(".vdn") || name.ends_with(".verdano_scenario");
+}
+
+std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory_of(const std::string &scenario_file) {
+  // The folder class takes its folder from a file name without its extension.
+  const fs::path folder = Verdano::scenario_folder_of(scenario_file).lexically_normal();
+  return std::make_unique<legacy::Verdano::Verdano_scenario_directory>(
+      (folder.has_filename() ? folder : folder.parent_path()).string() + ".vdn");
 }
 
 std::string scenario_argument(const std::vector<std::string> &arguments) {
@@ -373,8 +403,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
   const bool fixed = factors && date_keys;
   const std::string tag = variant_tag(level, fixed);
   Variant variant;
-  const legacy::Verdano::Verdano_scenario_directory base_directory(text());
-  variant.scenario_file = (fs::path(base_directory.CPF_water.text()) / (tag + ".vdn")).string();
+  variant.scenario_file = (fs::path(scenario_directory_of(text())->CPF_water.text()) / (tag + ".vdn")).string();
 
   version4_14::Verdano_scenario scenario;
   if (!read_scenario(scenario, text())) {
@@ -447,6 +476,7 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
 
   version4_14::Management_parameters management;
   management.description = "crop production function simulation " + tag + "% of optimal irrigation amount";
+  std::string overflow;  // the first day whose share is no finite amount
   if (level != 0 || fixed) {
     ORVEX::for_each_item(irrigation_events, [&](ORVEX::Item *item) {
       const auto *day = dynamic_cast<const CPF_Irrigation_event *>(item);
@@ -459,6 +489,11 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
       }
       // A day whose share is no irrigation gets no event, as at level 0.
       const float amount = day->amount * factor;
+      if (!std::isfinite(amount)) {
+        if (overflow.empty())
+          overflow = std::to_string(key) + ": " + std::to_string(day->amount) + " mm times " + std::to_string(factor);
+        return;
+      }
       if (std::fabs(amount) < least_irrigation_mm) return;
       auto *event = version4_14::new_event<Irrigation_event>();
       event->date.set_date32(key);
@@ -466,6 +501,11 @@ Crop_production_function_simulation::Variant Crop_production_function_simulation
       event->operation.amount_mm = amount;
       management.irrigation_events.append(event);
     });
+  }
+  if (!overflow.empty()) {
+    report(management_file + ": the irrigation of the variant " + tag + " on " + overflow +
+           " is no finite amount: the variant is not run");
+    return variant;
   }
   database.create();
   ORVEX::VV_File management_writer(management_file.c_str());
@@ -528,7 +568,7 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
   const bool adjusted = uses_adjustment_file(scenario);
   const uint32_t mask = scenario.CPF_water_percents & ((1u << level_count) - 1u);
   std::error_code error;
-  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(text());
+  scenario_directory = scenario_directory_of(text());
   if (!platform::os::make_directories(scenario_directory->output.text())) {
     report(scenario_directory->output.text() +
            ": the scenario's Output folder cannot be made: " + platform::os::last_failure().text);
@@ -559,8 +599,13 @@ bool Crop_production_function_simulation::run(bool &abort_requested, Progress &p
            (fs::exists(adjustment_file, error) ? "is no file" : "was not found") +
            "; the irrigation levels are run instead");
   if (adjusted) {
+    float largest = 0;
+    ORVEX::for_each_item(irrigation_events, [&](ORVEX::Item *item) {
+      if (const auto *day = dynamic_cast<const CPF_Irrigation_event *>(item))
+        largest = std::max(largest, std::fabs(day->amount));
+    });
     std::ifstream in(adjustment_file, std::ios::binary);
-    const Irrigation_adjustments adjustments = read_irrigation_adjustments(in);
+    const Irrigation_adjustments adjustments = read_irrigation_adjustments(in, largest);
     if (adjustments.unreadable_line != 0)
       report(adjustment_file + ": line " + std::to_string(adjustments.unreadable_line) + ": " +
              adjustments.unreadable_reason + "; only the " + std::to_string(adjustments.count) +

@@ -12,10 +12,12 @@
 // on_message, naming the file; without the base run's irrigation no variant
 // is run, as all would repeat the unirrigated run. A daily output an earlier
 // run left is never taken for the base run's. A named adjustment file that
-// is not found is said, and the levels are run. Variants name the files
-// they inherit and their management file by full names, whatever form the
-// scenario's name has. Folders are moved to the trash only below the
-// scenario's own folder and never through a link.
+// is not found is said, and the levels are run; one whose factor makes a
+// day's irrigation no finite amount is read only up to it. Variants name the
+// files they inherit, the names of the scenario's own lines and their
+// management file by full names, whatever form the scenario's name has; a
+// name taken from an inherited file is left to that file. Folders are moved
+// to the trash only below the scenario's own folder and never through a link.
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +68,10 @@ bool is_scenario_argument(const std::string &argument);
 // The scenario of a command line's arguments: the last scenario argument;
 // empty when there is none.
 std::string scenario_argument(const std::vector<std::string> &arguments);
+// The folders of the scenario, from its folder as the model runs it
+// (Verdano::scenario_folder_of): "<name>/" beside "<name>.vdn", the folder
+// holding a ".Verdano_scenario".
+std::unique_ptr<legacy::Verdano::Verdano_scenario_directory> scenario_directory_of(const std::string &scenario_file);
 // What is said when the suite holds no model program.
 std::string model_not_installed(const VD::Suite_Directory &suite);
 // Moves the folder to the trash when it lies below the base folder, with no

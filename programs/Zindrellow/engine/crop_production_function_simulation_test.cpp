@@ -220,6 +220,66 @@ TEST_F(Crop_production_function_simulation, AnAdjustmentFileReadInPartIsNamedWit
   EXPECT_NEAR(irrigation_on(daily, 2005171), 0.00002f, 1e-9);
 }
 
+// The adjustment file is read against the base run: a factor that makes its
+// largest irrigation (25 mm on 2005152) no finite amount ends the reading,
+// as a date that is no day of a calendar year does; the run fails, naming
+// the line, and the unread days keep their full amount.
+TEST_F(Crop_production_function_simulation, AnAdjustmentTripleThatGivesNoRealAmountOrDateEndsTheReading) {
+  const struct {
+    const char *text;
+    const char *said;  // none: the file is read whole
+    float on_2005152;
+  } cases[] = {
+      {"2005 152 1e38\n",
+       "line 1: \"1e38\" is not a factor: with it the base run's largest irrigation is no finite amount; "
+       "only the 0 triples before it are used",
+       25},
+      {"2005 152 0.5\n2005 166 3.4e38\n", "line 2: \"3.4e38\" is not a factor", 12.5f},
+      {"2005 152 1e36\n", nullptr, 2.5e37f},
+      {"0 152 0.5\n", "line 1: \"0\" is not a calendar year (1 to 9999); only the 0 triples before it are used", 25},
+      {"-2005 152 0.5\n", "line 1: \"-2005\" is not a calendar year", 25},
+      // The date key 12886907040 wraps onto 2005152 in 32 bits.
+      {"12886907 40 0.5\n", "line 1: \"12886907\" is not a calendar year", 25},
+      {"2005 152 0.5\n2005 366 0.5\n", "line 2: \"366\" is not a day of year 2005 (it has 365 days)", 12.5f},
+      {"2005 152 0.5\n2004 366 0.5\n", nullptr, 12.5f},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(root.path() / "project/maize");
+    std::ofstream(root / "project/fixed.rcl") << c.text;
+    write_scenario(0x7FF, "fixed.rcl");
+    log.str("");
+    Recorded_progress progress;
+    EXPECT_EQ(run(progress), c.said == nullptr) << log.str();
+    if (c.said) {
+      EXPECT_NE(log.str().find((root / "project/fixed.rcl") + ": " + c.said), std::string::npos) << log.str();
+    } else {
+      EXPECT_EQ(log.str(), "");
+    }
+    EXPECT_FLOAT_EQ(irrigation_on(water("fixed_adj/Output/daily.zeb"), 2005152), c.on_2005152);
+    const std::string management =
+        test_support::read_file(water("fixed_adj/Database/Management/irrigation.mgs")).value_or("");
+    EXPECT_EQ(management.find("inf"), std::string::npos) << management;
+  }
+}
+
+// A level's share of a base irrigation that no float holds (150 % of
+// 3e38 mm) writes no variant: said, and the other levels run.
+TEST_F(Crop_production_function_simulation, ALevelWhoseShareIsNoFiniteAmountIsNotWritten) {
+  Simulation simulation(scenario, *suite, log);
+  simulation.irrigation_events.append(new CPF_Irrigation_event(2005152, 3e38f));
+  const auto variant = simulation.write_variant(150, nullptr, nullptr);
+  EXPECT_FALSE(variant.written);
+  EXPECT_NE(log.str().find(water("150/Database/Management/irrigation.mgs") +
+                           ": the irrigation of the variant 150 on 2005152: "),
+            std::string::npos)
+      << log.str();
+  EXPECT_NE(log.str().find(" is no finite amount: the variant is not run"), std::string::npos) << log.str();
+  EXPECT_FALSE(fs::exists(water("150/Database/Management/irrigation.mgs")));
+  log.str("");
+  EXPECT_TRUE(simulation.write_variant(100, nullptr, nullptr).written) << log.str();
+}
+
 TEST_F(Crop_production_function_simulation, WithoutASoundBaseRunNoVariantIsRun) {
   struct Case {
     const char *name;
@@ -421,6 +481,59 @@ TEST_F(Crop_production_function_simulation, ARelativeScenarioNameGivesVariantsFu
   EXPECT_FLOAT_EQ(irrigation_on((root / "project/farm/maize/CPF/water/10/Output/daily.zeb"), 2005152), 2.5f);
 }
 
+// A variant names each file as the base run used it, from the file that
+// names it: a name of the base's own lines by its full name, a name the base
+// takes from a file it inherits left to that file (its names are names in
+// its own folder), a default never set as the default.
+TEST_F(Crop_production_function_simulation, VariantsNameEachFileFromTheFileThatNamesIt) {
+  fs::create_directories(root.path() / "project/farm");
+  const struct {
+    const char *base_output;  // the inherited file's [output] lines
+    const char *own_output;   // the scenario's own
+    const char *line;         // the variant's report_format line; none: no line
+    const char *read;         // as the suite's reader reads the variant
+  } cases[] = {
+      {"report_format=daily.fmt\noptions=opts.txt\n", "", nullptr, "daily.fmt"},
+      {"report_format=daily.fmt\n", "report_format=mine.fmt\n", "farm/mine.fmt", "farm/mine.fmt"},
+      {"", "", nullptr, "no_format.fmt"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.base_output) + "|" + c.own_output);
+    std::ofstream(root / "project/base.vdn")
+        << "[scenario]\ndescription=Base\n[parameter_filenames]\nsoil=Soil/loam.sil\n[output]\n"
+        << c.base_output;
+    const std::string scenario_file = root / "project/farm/maize.vdn";
+    std::ofstream(scenario_file) << "[inherit]\n0=../base.vdn\n[scenario]\ndescription=Maize\n[output]\n"
+                                 << c.own_output << "[crop_production_function]\nwater=true\nwater_percents=2\n";
+    Simulation simulation(scenario_file, *suite, log);
+    const auto variant = simulation.write_variant(10, nullptr, nullptr);
+    ASSERT_TRUE(variant.written) << log.str();
+    const std::string dump = zindrellow_test::configparser_dump(variant.scenario_file);
+    EXPECT_NE(dump.find("inherit/0=" + (root / "project/base.vdn") + "\n"), std::string::npos) << dump;
+    const std::size_t line = dump.find("output/report_format=");
+    if (c.line) {
+      EXPECT_NE(dump.find("output/report_format=" + (root / ("project/" + std::string(c.line))) + "\n"),
+                std::string::npos)
+          << dump;
+    } else {
+      EXPECT_EQ(line, std::string::npos) << dump;
+    }
+    // Neither the report format nor the options from base.vdn, nor its
+    // soil, is named from the scenario's folder.
+    EXPECT_EQ(dump.find(root / "project/farm/daily.fmt"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find(root / "project/farm/opts.txt"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("soil="), std::string::npos) << dump;
+    // The suite's reader reads the variant as it reads the base.
+    version4_14::Verdano_scenario read, base;
+    ASSERT_TRUE(ORVEX::VV_File(variant.scenario_file.c_str()).get(read));
+    ASSERT_TRUE(ORVEX::VV_File(scenario_file.c_str()).get(base));
+    const std::string expected =
+        std::string(c.read).starts_with("farm/") ? root / ("project/" + std::string(c.read)) : c.read;
+    EXPECT_EQ(std::string(read.report_format.c_str()), expected);
+    EXPECT_EQ(std::string(read.output_options.c_str()), std::string(base.output_options.c_str()));
+  }
+}
+
 // Every inherited name a variant writes is absolute, with no "." or ".."
 // component, whatever form the scenario's line has; the suite's own reader
 // reads the variant back, also from a copy elsewhere.
@@ -551,6 +664,45 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
     }
     // The variant ran on the base's weather: the stand-in wrote its output.
     EXPECT_TRUE(fs::is_regular_file(folder + "/Output/daily.ZEB"));
+  }
+}
+
+// A folder scenario (the file ".Verdano_scenario", or another name the
+// model takes as the file of its folder) runs with the suite's stand-in
+// model: its results, its CPF folder and its variants lie in the folder that
+// holds it, where the model writes.
+TEST(Handover, AFolderScenarioRunsWithItsFoldersOutput) {
+  for (const char *name : {".Verdano_scenario", "x.Verdano_scenario"}) {
+    SCOPED_TRACE(name);
+    test_support::Temporary_folder root;
+    const Environment_setting trash_home("XDG_DATA_HOME", root / "share");
+    fs::create_directories(root.path() / "suite/Verdano");
+    fs::create_directories(root.path() / "project/s1");
+    fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
+    ASSERT_EQ(test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"})
+                  .status,
+              0);
+    const std::string scenario = root / ("project/s1/" + std::string(name));
+    std::ofstream(scenario) << "[scenario]\ndescription=Folder scenario\n[parameter_filenames]\n"
+                               "weather_database=../w.ZEB\n[simulation]\nstart_date=2021001\nstop_date=2021040\n"
+                               "[crop_production_function]\nwater=true\nwater_percents=3\n";  // levels 0 and 10
+    const VD::Suite_Directory suite(
+        ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
+    std::ostringstream log;
+    bool abort_requested = false;
+    Recorded_progress progress;
+    Simulation simulation(scenario, suite, log);
+    EXPECT_TRUE(simulation.run(abort_requested, progress)) << log.str();
+    EXPECT_EQ(log.str(), "");
+    EXPECT_TRUE(fs::is_regular_file(root.path() / "project/s1/Output/daily.ZEB"));
+    for (const char *level : {"0", "10"}) {
+      const fs::path variant = root.path() / "project/s1/CPF/water" / (std::string(level) + ".vdn");
+      EXPECT_TRUE(fs::is_regular_file(variant)) << variant;
+      EXPECT_TRUE(fs::is_regular_file(variant.parent_path() / level / "Output/daily.ZEB")) << level;
+    }
+    // Nothing beside the scenario's folder in the old form's place.
+    EXPECT_FALSE(fs::exists(root.path() / "project/s1/x")) << name;
+    EXPECT_EQ(progress.steps, 2);
   }
 }
 
@@ -884,6 +1036,11 @@ TEST_F(Crop_production_function_simulation, TheLastScenarioArgumentWins) {
       {{"/a/first.vdn", "scenario", "/p/project.Verdano_project"}, "/a/first.vdn"},
       {{"scenario", "x.txt"}, ""},
       {{"/a/.vdn.bak", "/a/b.VERDANO_SCENARIO"}, "/a/b.VERDANO_SCENARIO"},
+      // A folder scenario's file.
+      {{"/a/first.vdn", "/p/s1/.Verdano_scenario"}, "/p/s1/.Verdano_scenario"},
+      {{"s1/.VERDANO_SCENARIO", "x.txt"}, "s1/.VERDANO_SCENARIO"},
+      {{".Verdano_scenario"}, ".Verdano_scenario"},
+      {{"/p/s1/.Verdano_scenario.bak"}, ""},
   };
   for (const Case &c : cases) EXPECT_EQ(Zindrellow::scenario_argument(c.arguments), c.scenario);
 }

@@ -1,10 +1,12 @@
 #include "programs/Zindrellow/engine/irrigation_adjustment.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "orvex/chronometry/calendar.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
 
@@ -66,7 +68,7 @@ float Irrigation_adjustments::factor_of(uint32_t date_key) const {
   return factors.get(index);
 }
 
-Irrigation_adjustments read_irrigation_adjustments(std::istream &in) {
+Irrigation_adjustments read_irrigation_adjustments(std::istream &in, float largest_amount) {
   Irrigation_adjustments adjustments;
   Word_reader words(in);
   std::string year_word, day_word, factor_word;
@@ -82,6 +84,11 @@ Irrigation_adjustments read_irrigation_adjustments(std::istream &in) {
       unreadable(year_line, "\"" + year_word + "\" is not a year");
       break;
     }
+    if (year < first_adjustment_year || year > last_adjustment_year) {
+      unreadable(year_line, "\"" + year_word + "\" is not a calendar year (" + std::to_string(first_adjustment_year) +
+                                " to " + std::to_string(last_adjustment_year) + ")");
+      break;
+    }
     if (!words.next(day_word, day_line)) {
       unreadable(year_line, "the triple ends after its year");
       break;
@@ -90,12 +97,23 @@ Irrigation_adjustments read_irrigation_adjustments(std::istream &in) {
       unreadable(day_line, "\"" + day_word + "\" is not a day of year");
       break;
     }
+    if (const uint16_t days = ORVEX::date_days_in_year(static_cast<int16_t>(year)); day > days) {
+      unreadable(day_line, "\"" + day_word + "\" is not a day of year " + year_word + " (it has " +
+                               std::to_string(days) + " days)");
+      break;
+    }
     if (!words.next(factor_word, factor_line)) {
       unreadable(day_line, "the triple ends before its factor");
       break;
     }
     if (!read_decimal(factor_word, factor)) {
       unreadable(factor_line, "\"" + factor_word + "\" is not a factor");
+      break;
+    }
+    // The amount is the base run's times the factor, in float as the variant computes it.
+    if (!std::isfinite(largest_amount * factor)) {
+      unreadable(factor_line, "\"" + factor_word +
+                                  "\" is not a factor: with it the base run's largest irrigation is no finite amount");
       break;
     }
     const uint32_t index = adjustments.count++;

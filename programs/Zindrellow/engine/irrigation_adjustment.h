@@ -29,9 +29,16 @@ struct Irrigation_adjustments {
   float factor_of(uint32_t date_key) const;
 };
 
+// The calendar years a triple can name.
+inline constexpr int32_t first_adjustment_year = 1;
+inline constexpr int32_t last_adjustment_year = 9999;
+
 // Reads the triples of a text (a UTF-8 byte-order mark first is skipped,
-// CRLF lines are read as LF lines). Whole numbers for the year and the day, a
-// decimal number for the factor; any other word ends the reading.
-Irrigation_adjustments read_irrigation_adjustments(std::istream &in);
+// CRLF lines are read as LF lines). Whole numbers for the year (a calendar
+// year, first_adjustment_year to last_adjustment_year) and the day (a day of
+// that year), a decimal number for the factor, whose product with the
+// largest amount it applies to (mm, the base run's largest irrigation) is a
+// finite float; any other word ends the reading.
+Irrigation_adjustments read_irrigation_adjustments(std::istream &in, float largest_amount);
 
 }  // namespace Zindrellow

@@ -176,7 +176,7 @@ bool TCPF_form::clear_previous_runs() {
     failed_ = true;
     return false;
   }
-  scenario_directory = std::make_unique<legacy::Verdano::Verdano_scenario_directory>(scenario_filename.text());
+  scenario_directory = scenario_directory_of(scenario_filename.text());
   // The views show the folder that holds the scenario while its CPF folder goes.
   root_views_at(scenario_directory->containing_folder.text());
   clearing_label.set_visible(true);

@@ -1,5 +1,6 @@
 // Stand-in for the crop model in the run controller's tests: records its
-// arguments and writes the scenario's Output/daily.zeb through our ZEB
+// arguments and writes Output/daily.zeb of the scenario's folder ("<name>/"
+// beside "<name>.vdn", the folder holding any other scenario file) through our ZEB
 // library, holding the daily irrigation (variable 0x85510001, record 0x20,
 // mm) of 2005. The base run (CPF_irrigation_disable false) irrigates on a
 // fixed set of days; a variant applies the irrigation events of its
@@ -29,6 +30,7 @@
 
 #include "Verdano/source/management_events.h"
 #include "Verdano/source/management_parameters_4_14.h"
+#include "Verdano/source/scenario_forms.h"
 #include "Verdano/source/verdano_scenario_4_14.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
@@ -81,7 +83,7 @@ int main(int argc, char **argv) {
   version4_14::Verdano_scenario scenario;
   if (!ORVEX::VV_File(scenario_file.c_str()).get(scenario)) return 4;
   const std::string output = environment("ZINDRELLOW_MODEL_OUTPUT");
-  const fs::path folder = fs::path(scenario_file).replace_extension() / "Output";
+  const fs::path folder = Verdano::scenario_output_folder_of(scenario_file);
   fs::create_directories(folder);
   const std::string daily_name = environment("ZINDRELLOW_MODEL_DAILY");
   const fs::path daily = folder / (daily_name.empty() ? "daily.zeb" : daily_name);

@@ -518,6 +518,16 @@ TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeatherWit
   };
   const std::vector<Case> cases{
       {"its own", {"46.52N117.48W.ZEB", "46.50N117.60W.ZEB"}, "46.52N117.48W.ZEB", ""},
+      // Named in another letter case or form, or more finely, at the point's
+      // own place: its own database, without a word.
+      {"its own in lower case", {"46.50N117.60W.ZEB", "46.52N117.48W.zeb"}, "46.52N117.48W.zeb", ""},
+      {"its own in the signed form", {"46.50N117.60W.ZEB", "+46.52-117.48.ZEB"}, "+46.52-117.48.ZEB", ""},
+      {"its own place more finely", {"+46.5201-117.4799.ZEB"}, "+46.5201-117.4799.ZEB", ""},
+      {"beside it more coarsely",
+       {"+46.5-117.5.ZEB"},
+       "+46.5-117.5.ZEB",
+       "; " + leaf + " takes the weather of another point, " +
+           (folder.path / "Database/Weather/+46.5-117.5.ZEB").string() + ", 2.7 km away\n"},
       // 46.50N117.60W is about 9 km from 46.52N117.48W.
       {"a neighbour within the limit, a far one listed last",
        {"46.50N117.60W.ZEB", "50.00N100.00W.ZEB"},

@@ -34,6 +34,21 @@ std::string hemisphere_text(const Geocoordinate &point, uint8_t latitude_decimal
   return buffer;
 }
 
+// Whether a database named by a geocoordinate lies at the point's own place:
+// its place, written as the point's geocoordinate text is, is the point's.
+// Its name may differ from the point's in letter case or form
+// ("46.52N117.48W.zeb", "+46.52-117.48.ZEB", "+46.5201-117.4799.ZEB").
+bool at_own_place(const std::string &database, const std::string &point_text, const Geocoordinate &place) {
+  geodesy::Coordinate_text_format point_format, database_format;
+  Geocoordinate database_place;
+  if (!geodesy::analyse_coordinate_text(point_text, point_format) ||
+      !geodesy::set_from_coordinate_text(database_place, fs::path(database).stem().string(), database_format))
+    return false;
+  point_format.elevation = 0;
+  return geodesy::write_coordinate_text(database_place, point_format) ==
+         geodesy::write_coordinate_text(place, point_format);
+}
+
 }  // namespace
 
 std::optional<std::string> Scenarios_generator_engine::predefined_folder_name(Predefined_scenario &scenario) const {
@@ -212,7 +227,7 @@ void Scenarios_generator_engine::link_weather(const Scenario_level &level, const
            << folder.string() << std::endl;
     return;
   }
-  if (best.km) {
+  if (best.km && !at_own_place(*best.file, text, place)) {
     std::ostringstream km;
     km << std::fixed << std::setprecision(1) << *best.km;
     if (*best.km > nearest_weather_limit_km) {
