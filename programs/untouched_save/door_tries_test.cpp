@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "VD_suite/forms/editor_start.h"
-#include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -25,50 +24,26 @@
 #include "programs/Kestrane/forms/entry.h"
 #include "programs/untouched_save/editor_documents.h"
 #include "programs/untouched_save/untouched_save.h"
+#include "programs/untouched_save/window_dialogs_test_support.h"
+#include "programs/untouched_save/writer_checks_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace forms = platform::forms;
+using document_writers::put;
 using forms::Modal_result;
-using Kind = forms::Dialog_request::Kind;
+using untouched_save::Dialogs;
+using untouched_save::host_of;
 using untouched_save::read;
 
-void put(const fs::path &file, const std::string &text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+// The answers of a user who keeps the files: a "File changed" question
+// Cancel, a failure Abort, every other message Yes.
+Modal_result keeping_the_files(const forms::Dialog_request &request) {
+  if (request.caption == "File changed") return Modal_result::cancel;
+  if (request.caption == "Unable to save") return Modal_result::abort;
+  return Modal_result::yes;
 }
-
-// Answers the Save as dialog with `save_as` and each message by its caption
-// (a "File changed" question with Cancel, every other with Yes, a failure
-// with Abort); records every request.
-class Dialogs {
-public:
-  fs::path save_as;
-  std::vector<forms::Dialog_request> seen;
-  std::vector<forms::Dialog_request> captioned(const std::string &caption) const {
-    std::vector<forms::Dialog_request> found;
-    for (const auto &request : seen)
-      if (request.kind == Kind::message && request.caption == caption) found.push_back(request);
-    return found;
-  }
-  std::string shown() const {
-    std::string text;
-    for (const auto &request : seen) text += request.caption + ": " + request.text + "\n";
-    return text;
-  }
-
-private:
-  forms::Scoped_dialog_hook hook{[this](const forms::Dialog_request &request) {
-    seen.push_back(request);
-    if (request.kind == Kind::save_file && !save_as.empty())
-      return forms::Dialog_answer{Modal_result::ok, {save_as.string()}};
-    if (request.kind != Kind::message) return forms::Dialog_answer{Modal_result::cancel, {}};
-    if (request.caption == "File changed") return forms::Dialog_answer{Modal_result::cancel, {}};
-    if (request.caption == "Unable to save") return forms::Dialog_answer{Modal_result::abort, {}};
-    return forms::Dialog_answer{Modal_result::yes, {}};
-  }};
-};
 
 struct Kind_of_document {
   const char *program;
@@ -86,27 +61,19 @@ std::vector<Kind_of_document> kinds() {
   };
 }
 
-VD_suite::Tparameter_file_form &host_of(untouched_save::Open_document &document) {
-  if (auto *d = dynamic_cast<untouched_save::Ambrovel_document *>(&document)) return d->host_form;
-  if (auto *d = dynamic_cast<untouched_save::Cadrillon_document *>(&document)) return d->host_form;
-  return dynamic_cast<untouched_save::Brunnick_document &>(document).host_form;
-}
-
-class Door_tries : public ::testing::Test {
+class Door_tries : public untouched_save::Window_test {
 protected:
-  static void SetUpTestSuite() { forms::ensure_application(); }
-  void SetUp() override {
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-      environment.set(name, (folder.path() / "home").string());
-    fs::create_directories(folder.path() / "home");
+  // The document opened, its description made "Wheat", and saved as the
+  // target (`dialogs` answers as a user keeping the files, and records), the
+  // window closed after: whether it was saved.
+  bool saved_as_wheat(const Kind_of_document &kind, const fs::path &document, const fs::path &place,
+                      const fs::path &target, Dialogs &dialogs) {
+    dialogs.save_as = target;
+    dialogs.answer = keeping_the_files;
+    auto opened = kind.open(document, place);
+    host_of(*opened).edit_description.set_text("Wheat");
+    return host_of(*opened).save_as();
   }
-  std::unique_ptr<untouched_save::Open_document> open(const Kind_of_document &kind, const fs::path &document,
-                                                      const fs::path &place) {
-    return kind.open(document, place);
-  }
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  test_support::Working_folder working{fs::current_path()};
 };
 
 // Save as onto a hard link to the document's own file: a name of its own,
@@ -122,13 +89,7 @@ TEST_F(Door_tries, SaveAsOntoAHardLinkToTheOwnFileIsRefusedByName) {
     const fs::path alias = place / "field" / ("alias" + fs::path(kind.file).extension().string());
     fs::create_hard_link(document, alias);
     Dialogs dialogs;
-    dialogs.save_as = alias;
-    bool saved = false;
-    {
-      auto opened = open(kind, document, place);
-      host_of(*opened).edit_description.set_text("Wheat");
-      saved = host_of(*opened).save_as();
-    }
+    const bool saved = saved_as_wheat(kind, document, place, alias, dialogs);
     SCOPED_TRACE("shown:\n" + dialogs.shown());
     EXPECT_FALSE(saved);
     const auto refused = dialogs.captioned("Unable to save");
@@ -173,13 +134,7 @@ TEST_F(Door_tries, SaveAsOntoInheritedFileByAnyNameIsRefused) {
       onto = field / "root.sil";
     }
     Dialogs dialogs;
-    dialogs.save_as = onto;
-    bool saved = false;
-    {
-      auto opened = open(kind, document, place);
-      host_of(*opened).edit_description.set_text("Wheat");
-      saved = host_of(*opened).save_as();
-    }
+    const bool saved = saved_as_wheat(kind, document, place, onto, dialogs);
     SCOPED_TRACE("shown:\n" + dialogs.shown());
     EXPECT_EQ(read(field / "base.sil"), base_text);
     EXPECT_EQ(read(field / "root.sil"), root_text);
@@ -221,8 +176,9 @@ TEST_F(Door_tries, SaveAfterTheLinkReadWasSwappedNeverReplacesWhatStandsThere) {
       }
       const fs::path document = place / "field" / kind.file;
       Dialogs dialogs;
+      dialogs.answer = keeping_the_files;
       {
-        auto opened = open(kind, document, place);
+        auto opened = kind.open(document, place);
         host_of(*opened).edit_description.set_text("Wheat");
         fs::remove(link);
         if (swap == "a file in the link's place") {
@@ -292,37 +248,14 @@ TEST_F(Door_tries, NewScenarioOfAnOddNameKeepsTheActiveScenario) {
   int round = 0;
   for (const std::string &name : names) {
     SCOPED_TRACE("named \"" + name.substr(0, 20) + "\"");
-    const fs::path place = folder.path() / ("new" + std::to_string(++round));
-    const fs::path project = place / "demo.vdp";
-    put(project, "[project]\ndescription=Demo\ntype=Verdano\n[recent]\nactive=Scenarios/a.vdn\n");
-    const std::string active = "[scenario]\ndescription=A\n";
-    put(place / "demo/Scenarios/a.vdn", active);
-    std::string said;
     Dialogs dialogs;
-    std::string made;
-    bool saved = false;
-    {
-      untouched_save::Kestrane_document document(project, place);
-      document.editor_form.show_message = [&](const std::string &text, const std::string &caption) {
-        said += caption + ": " + text + "\n";
-      };
-      document.editor_form.edit_new_scenario_name.set_text(name);
-      document.editor_form.checkbox_copy_active_scenario.set_checked(true);
-      document.editor_form.scenario_create_button.click();
-      made = document.editor_form.active_scenario_file();
-      saved = document.host_form.save();
-    }
-    SCOPED_TRACE("said:\n" + said + dialogs.shown());
-    EXPECT_EQ(read(place / "demo/Scenarios/a.vdn"), active);
-    std::vector<fs::path> scenarios;
-    for (const auto &entry : fs::directory_iterator(place / "demo/Scenarios")) scenarios.push_back(entry.path());
-    if (scenarios.size() == 1) continue;  // refused, or the active scenario chosen again
-    EXPECT_TRUE(saved);
-    untouched_save::Kestrane_document again(project, place);
-    std::error_code error;
-    EXPECT_TRUE(fs::equivalent(again.editor_form.active_scenario_file(), made, error))
-        << "the project's active scenario " << again.editor_form.active_scenario_file() << " is not " << made << ":\n"
-        << read(project);
+    dialogs.answer = keeping_the_files;
+    const auto outcome = untouched_save::new_scenario_saved(folder.path() / ("new" + std::to_string(++round)), name);
+    SCOPED_TRACE("said:\n" + outcome.said + dialogs.shown());
+    EXPECT_EQ(read(outcome.place / "demo/Scenarios/a.vdn"), untouched_save::active_scenario_text);
+    if (outcome.scenarios == 1) continue;  // refused, or the active scenario chosen again
+    EXPECT_TRUE(outcome.saved);
+    untouched_save::expect_made_is_active_again(outcome);
   }
 }
 

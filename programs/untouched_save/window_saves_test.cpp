@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "VD_suite/interpolation/zeb_database_interpolate_data_record.h"
-#include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/dialogs.h"
 #include "platform/os/testdata/configparser_values.h"
@@ -33,6 +32,7 @@ namespace forms = platform::forms;
 using document_writers::put;
 using forms::Modal_result;
 using untouched_save::Dialogs;
+using untouched_save::host_of;
 using untouched_save::reached_from;
 using untouched_save::read;
 
@@ -75,12 +75,6 @@ std::vector<Kind_of_document> kinds() {
   };
 }
 
-VD_suite::Tparameter_file_form &host_of(untouched_save::Open_document &document) {
-  if (auto *d = dynamic_cast<untouched_save::Ambrovel_document *>(&document)) return d->host_form;
-  if (auto *d = dynamic_cast<untouched_save::Cadrillon_document *>(&document)) return d->host_form;
-  return dynamic_cast<untouched_save::Brunnick_document &>(document).host_form;
-}
-
 // Each file the kind's document names (`beside`) is reached, with its bytes,
 // by a name the saved file holds, from the saved file's folder.
 void expect_names_reach(const Kind_of_document &kind, const fs::path &saved) {
@@ -96,14 +90,8 @@ void expect_names_reach(const Kind_of_document &kind, const fs::path &saved) {
   }
 }
 
-class Window_saves : public ::testing::Test {
+class Window_saves : public untouched_save::Window_test {
 protected:
-  static void SetUpTestSuite() { forms::ensure_application(); }
-  void SetUp() override {
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-      environment.set(name, (folder.path() / "home").string());
-    fs::create_directories(folder.path() / "home");
-  }
   // The document laid out in <case>/p/field with the files it names.
   fs::path lay_out(const Kind_of_document &kind, const std::string &place) {
     const fs::path document = folder.path() / place / "p/field" / kind.file;
@@ -131,11 +119,6 @@ protected:
     host_of(*opened).edit_description.set_text("Wheat");
     return host_of(*opened).save_as();
   }
-  test_support::Temporary_folder folder;
-  test_support::Environment_override environment;
-  // A window that opens a document may work in its folder: the next test
-  // starts where this one did.
-  test_support::Working_folder working{fs::current_path()};
 };
 
 // Typed values with line ends, outer blanks, a backslash, a very long one:
@@ -389,8 +372,7 @@ TEST_F(Window_saves, InterpolationPrefixReadsBackOrIsRefused) {
       continue;
     }
     const auto refused = dialogs.captioned("Unable to save");
-    std::string shown;
-    for (const auto &request : dialogs.seen) shown += request.caption + ": " + request.text + "\n";
+    const std::string shown = dialogs.shown();
     EXPECT_EQ(refused.size(), 1u) << "one save refused, one message to say so:\n" << shown;
     EXPECT_TRUE(!refused.empty() && refused[0].text.find("prefix") != std::string::npos) << shown;
     EXPECT_EQ(read(document), interpolation_file);
@@ -447,41 +429,14 @@ TEST_F(Window_saves, NewScenarioNameReachesItsFileAfterTheProjectIsSaved) {
   int round = 0;
   for (const char *name : names) {
     SCOPED_TRACE(std::string("named \"") + name + "\"");
-    const fs::path place = folder.path() / ("new" + std::to_string(++round));
-    const fs::path project = place / "demo.vdp";
-    put(project, "[project]\ndescription=Demo\ntype=Verdano\n[recent]\nactive=Scenarios/a.vdn\n");
-    put(place / "demo/Scenarios/a.vdn", "[scenario]\ndescription=A\n");
-    std::vector<std::string> said;
     Dialogs dialogs;
-    dialogs.answer = [&](const forms::Dialog_request &request) {
-      said.push_back(request.caption + ": " + request.text);
-      return Modal_result::abort;
-    };
-    std::string made;
-    bool saved = false;
-    {
-      untouched_save::Kestrane_document document(project, place);
-      document.editor_form.show_message = [&](const std::string &text, const std::string &caption) {
-        said.push_back(caption + ": " + text);
-      };
-      document.editor_form.edit_new_scenario_name.set_text(name);
-      document.editor_form.checkbox_copy_active_scenario.set_checked(true);
-      document.editor_form.scenario_create_button.click();
-      made = document.editor_form.active_scenario_file();
-      saved = document.host_form.save();
-    }
-    std::string told;
-    for (const std::string &line : said) told += line + "\n";
-    std::vector<fs::path> scenarios;
-    for (const auto &entry : fs::directory_iterator(place / "demo/Scenarios")) scenarios.push_back(entry.path());
-    if (scenarios.size() == 1) continue;  // refused, nothing made
-    EXPECT_TRUE(saved) << "a scenario was made whose name the project cannot keep:\n" << told;
-    if (!saved) continue;
-    untouched_save::Kestrane_document again(project, place);
-    std::error_code error;
-    EXPECT_TRUE(fs::equivalent(again.editor_form.active_scenario_file(), made, error))
-        << "the project's active scenario " << again.editor_form.active_scenario_file() << " is not " << made << ":\n"
-        << read(project);
+    dialogs.answer = [](const forms::Dialog_request &) { return Modal_result::abort; };
+    const auto outcome = untouched_save::new_scenario_saved(folder.path() / ("new" + std::to_string(++round)), name);
+    if (outcome.scenarios == 1) continue;  // refused, nothing made
+    EXPECT_TRUE(outcome.saved) << "a scenario was made whose name the project cannot keep:\n"
+                               << outcome.said << dialogs.shown();
+    if (!outcome.saved) continue;
+    untouched_save::expect_made_is_active_again(outcome);
   }
 }
 
@@ -517,9 +472,7 @@ TEST_F(Window_saves, SaveOverEntryPlantedAtTheDocumentAfterOpening) {
       }
       const bool saved = host_of(*opened).save();
       EXPECT_EQ(read(victim).substr(0, 60), "MY FILE\n") << "written through the link";
-      std::string shown;
-      for (const auto &request : dialogs.seen) shown += request.caption + ": " + request.text + "\n";
-      SCOPED_TRACE("shown:\n" + shown);
+      SCOPED_TRACE("shown:\n" + dialogs.shown());
       if (saved) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document)));
         continue;

@@ -83,6 +83,15 @@ std::string vdn_file_name_of(const std::string &name) {
   return fs::path(name).extension() == ".vdn" ? name : name + ".vdn";
 }
 
+// Why the scenario file of that name may not be made in the scenarios
+// folder: a folder scenario of its stem is there, and both would share one
+// scenario folder. Empty when the name is free.
+std::string held_name_refusal(const std::string &scenarios_folder, const std::string &file_name) {
+  const std::string stem = fs::path(file_name).stem().string();
+  const fs::path holder = Verdano::scenario_holding_name(scenarios_folder, stem, Verdano::Scenario_form::vdn_file);
+  return holder.empty() ? std::string() : Verdano::name_held_refusal(holder, stem);
+}
+
 }  // namespace
 
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
@@ -95,6 +104,16 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
     return outcome;
   }
   for (const std::string &file : simulation_files) {
+    const std::string target = imported_scenario_file(file, scenarios_folder);
+    // The name the import gives takes what "<- New" takes: one the project
+    // file can keep, and not one a folder scenario holds.
+    std::string refusal = new_scenario_name_refusal(fs::path(target).filename().string());
+    if (refusal.empty() && !platform::os::exists(target))
+      refusal = held_name_refusal(scenarios_folder, fs::path(target).filename().string());
+    if (!refusal.empty()) {
+      outcome.failures.push_back(file + ": " + refusal);
+      continue;
+    }
     const std::string problem = parameter_file_fault(file);
     if (!problem.empty()) {
       outcome.failures.push_back(file + ": " + problem);
@@ -105,7 +124,6 @@ Import_outcome import_version_3_simulations(const std::vector<std::string> &simu
       outcome.failures.push_back(file + ": cannot be read as a simulation control file");
       continue;
     }
-    const std::string target = imported_scenario_file(file, scenarios_folder);
     // The user's own scenario (or link) of that very name. Another kind of
     // entry is refused by the write below with its cause, without a question.
     const int there = platform::os::own_entry_type(target);
@@ -151,12 +169,8 @@ New_scenario new_vdn_scenario(const std::string &scenarios_folder, const std::st
   const std::string file = (fs::path(scenarios_folder) / file_name).string();
   if (!platform::os::exists(file)) {
     // Its folder would be that of a folder scenario of the same name.
-    const std::string stem = fs::path(file_name).stem().string();
-    const fs::path holder = Verdano::scenario_holding_name(scenarios_folder, stem, Verdano::Scenario_form::vdn_file);
-    if (!holder.empty()) {
-      outcome.refusal = Verdano::name_held_refusal(holder, stem);
-      return outcome;
-    }
+    outcome.refusal = held_name_refusal(scenarios_folder, file_name);
+    if (!outcome.refusal.empty()) return outcome;
     // A copy keeps the copied scenario's other lines and line ends, and
     // its relative names reach what they reached.
     if (const std::string why = write_scenario_made_from(copied_scenario, file); !why.empty()) {

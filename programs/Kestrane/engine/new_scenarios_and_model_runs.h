@@ -30,7 +30,9 @@ using Replace_existing = std::function<bool(const std::string &existing)>;
 // once the new file is complete, only when `replace` says so, and is
 // otherwise left as it is; `replace` is asked only for a file that was
 // read. A file that cannot be read or is no parameter file is named and
-// skipped.
+// skipped, and so is one whose scenario name "<- New" would refuse (one the
+// project file could not keep, one a folder scenario of the scenarios
+// folder holds), with the cause "<- New" gives.
 Import_outcome import_version_3_simulations(const std::vector<std::string> &simulation_files,
                                             const std::string &scenarios_folder, const Replace_existing &replace);
 // The scenario file the import of a version 3 file writes.

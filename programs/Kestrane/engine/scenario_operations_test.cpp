@@ -573,6 +573,49 @@ TEST(Version_3_import, AnExistingScenarioIsReplacedOnlyWhenTheCallerSaysSo) {
   }
 }
 
+// An imported file's scenario name is one "<- New" would take: a name the
+// project file cannot keep, or one a folder scenario holds (also in other
+// letter case), names the file with the words "<- New" gives, writes and
+// asks nothing for it, and the other chosen files are imported.
+TEST(Version_3_import, ANameNewScenarioRefusesIsNamedAndNothingIsWritten) {
+  struct Case {
+    const char *name;
+    const char *stem;
+    const char *folder_scenario;  // "" for none
+  } cases[] = {
+      {"a \"#\" the project file reads as a comment", "maize#2", ""},
+      {"a line break in the name", "maize\nbarley", ""},
+      {"a folder scenario of that name", "maize", "maize"},
+      {"a folder scenario in other letter case", "maize", "MAIZE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Temporary_folder folder;
+    const std::string scenarios = folder.make_folder("project/Scenarios");
+    if (*c.folder_scenario)
+      folder.write("project/Scenarios/" + std::string(c.folder_scenario) + "/.Verdano_scenario", "[scenario]\n");
+    const std::string words = Kestrane::new_vdn_scenario(scenarios, std::string(c.stem) + ".vdn", "").refusal;
+    ASSERT_FALSE(words.empty());
+    const std::vector<std::string> before = files_in(scenarios);
+    const std::string refused = folder.write("old/" + std::string(c.stem) + ".SIM", "[scenario]\ndescription=Old\n");
+    const std::string wheat = folder.write("old/wheat.SIM", "[scenario]\ndescription=Wheat\n");
+    std::vector<std::string> asked;
+    const Kestrane::Import_outcome outcome =
+        Kestrane::import_version_3_simulations({refused, wheat}, scenarios, [&](const std::string &existing) {
+          asked.push_back(existing);
+          return true;
+        });
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{refused + ": " + words});
+    EXPECT_EQ(outcome.written, std::vector<std::string>{scenarios + "/wheat.vdn"});
+    EXPECT_TRUE(outcome.kept.empty());
+    EXPECT_TRUE(asked.empty());
+    std::vector<std::string> after = before;
+    after.push_back("wheat.vdn");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(files_in(scenarios), after);
+  }
+}
+
 TEST(Model_run_options, OneFormatForAllRunsIsOneWordAsItIs) {
   EXPECT_EQ(Kestrane::model_run_options(false, "/formats/plots.FMT"), std::vector<std::string>{});
   for (const char *format : {"/formats/my plots.FMT", "/data/my \"best\" format.fmt", R"(C:\formats\)"})

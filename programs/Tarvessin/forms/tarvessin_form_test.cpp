@@ -44,12 +44,23 @@ protected:
     ASSERT_TRUE(host.bind_to(editor, record, response_file, &types, &editor.page_control(), true, nullptr, "en"));
     editor.bind(record, host, engine);
   }
+  // Create mode in the target folder, for one point (0) or for multiple
+  // points (1).
+  void create_in_the_target_folder(int single_or_multiple) {
+    editor.edit_target_directory.set_text(folder / "targets");
+    editor.pagecontrol_target_ZEB.choose_page(1);
+    editor.pagecontrol_target_generate_single_or_multiple.choose_page(single_or_multiple);
+  }
+  // Create mode for one point (page 0: at a coordinate, 1: at the midpoint
+  // of two databases) in the target folder.
+  void create_for_one_point(int page) {
+    create_in_the_target_folder(0);
+    editor.pagecontrol_target_point_creation_mode.choose_page(page);
+  }
   // Create mode for multiple points (page 0: the grid, 1: a dBase table)
   // in the target folder, runs not shown.
   void create_for_multiple_points(int page) {
-    editor.edit_target_directory.set_text(folder / "targets");
-    editor.pagecontrol_target_ZEB.choose_page(1);
-    editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
+    create_in_the_target_folder(1);
     editor.pagecontrol_target_multiple_location.choose_page(page);
     editor.show_interpolation_checkbox.set_checked(false);
   }
@@ -182,10 +193,7 @@ TEST_F(TTarvessin_form, DBaseRunAdvancesTheProgressBar) {
 
 TEST_F(TTarvessin_form, CreatesTargetsForGridPoints) {
   bind();
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(1);
-  editor.pagecontrol_target_multiple_location.choose_page(0);
+  create_for_multiple_points(0);
   record.target_ZEB_filename_prefix = "p";
   const std::vector<std::vector<std::string>> rows{{"", "10.5", "20.25", "100", "first"},
                                                    {"skip", "0.000005", "20", "0", ""},
@@ -222,10 +230,7 @@ TEST_F(TTarvessin_form, TheMidpointTargetIsTheNameOnItsPage) {
     tarvessin_test::write_database(folder / name, &location);
   }
   bind();
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
-  editor.pagecontrol_target_point_creation_mode.choose_page(1);
+  create_for_one_point(1);
   editor.show_interpolation_checkbox.set_checked(false);
   editor.edit_between_1.set_text(folder / "s00.ZEB");
   editor.edit_between_2.set_text(folder / "s01.ZEB");
@@ -259,10 +264,7 @@ TEST_F(TTarvessin_form, TheMidpointTargetIsTheNameOnItsPage) {
 
 TEST_F(TTarvessin_form, ReportsAMissingEngine) {
   bind(folder / "no_engine");
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
-  editor.pagecontrol_target_point_creation_mode.choose_page(0);
+  create_for_one_point(0);
   record.geolocation.station_ID = "here";
   forms::Dialog_script dialogs;
   dialogs.expect(forms::Dialog_request::Kind::message, [](const forms::Dialog_request &request) {
@@ -283,10 +285,7 @@ TEST_F(TTarvessin_form, ReportsAMissingEngine) {
 // A refused point run is said in the engine's own words, with its target.
 TEST_F(TTarvessin_form, ARefusedPointRunSaysTheEnginesCause) {
   bind();
-  editor.edit_target_directory.set_text(folder / "targets");
-  editor.pagecontrol_target_ZEB.choose_page(1);
-  editor.pagecontrol_target_generate_single_or_multiple.choose_page(0);
-  editor.pagecontrol_target_point_creation_mode.choose_page(0);
+  create_for_one_point(0);
   record.geolocation.station_ID = "fail_H1";
   std::string said;
   forms::Dialog_script dialogs;

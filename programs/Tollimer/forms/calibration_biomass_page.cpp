@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "orvex/chronometry/calendar.h"
@@ -60,7 +61,9 @@ namespace {
 // then the row is not stored. The first whole_columns take only whole
 // numbers; the first zero_when_empty read an empty cell as 0 (the row is
 // then skipped), the others name it: it holds no measured value. The
-// columns from whole_columns on are amounts, which are never below 0.
+// columns from whole_columns on are amounts, which are never below 0 and
+// are kept as floats: one a float cannot hold (beyond its range, or above 0
+// but so small that it would become 0) is named too.
 struct Row_numbers {
   std::vector<double> values;
   bool empty = true;  // nothing in any cell
@@ -77,14 +80,17 @@ Row_numbers read_row(const Cell_rows &rows, std::size_t row, const std::vector<c
     const std::optional<double> value = cell_number(text);
     numbers.values.push_back(value.value_or(0));
     const bool amount = column >= whole_columns;
-    if (value && (amount ? *value >= 0 : *value == std::trunc(*value))) continue;
+    const bool float_holds = !amount || !value || *value == 0 ||
+                             (std::fabs(*value) <= std::numeric_limits<float>::max() && float(*value) != 0);
+    if (value && float_holds && (amount ? *value >= 0 : *value == std::trunc(*value))) continue;
     if (blank && column < zero_when_empty) continue;
     numbers.read = false;
     problems.push_back("row " + std::to_string(row + 1) + ", " + columns[column] + ": " +
-                       (blank    ? std::string("empty")
-                        : !value ? "\"" + text + "\" is no number"
-                        : amount ? "\"" + text + "\" is below 0"
-                                 : "\"" + text + "\" is no whole number"));
+                       (blank                  ? std::string("empty")
+                        : !value               ? "\"" + text + "\" is no number"
+                        : amount && *value < 0 ? "\"" + text + "\" is below 0"
+                        : amount               ? "\"" + text + "\" is no amount a float holds"
+                                               : "\"" + text + "\" is no whole number"));
   }
   if (unread && !numbers.empty) unread->insert(unread->end(), problems.begin(), problems.end());
   return numbers;

@@ -223,23 +223,49 @@ TEST(observations_from_rows, ACellThatIsNoNumberIsNamedAndItsRowNotStored) {
   EXPECT_EQ(unread, std::vector<std::string>{"row 2, Biomass at maturity (kg/ha): \"21.300,5\" is no number"});
 }
 
-TEST(productions_from_rows, AnAmountBelowZeroIsNamedAndItsRowNotStored) {
-  const Cell_rows productions = {{"2001", "-14,000", "9000"}, {"2002", "11000", "-1"}, {"2003", "12000", "9000"}};
+// An amount is stored as a float: one below 0, one beyond the float's range
+// (which would be inf) and one above 0 so small that it would be 0 are named
+// and their rows not stored; the largest and smallest a float holds are kept.
+TEST(productions_from_rows, AnAmountBelowZeroOrNoFloatIsNamedAndItsRowNotStored) {
+  const Cell_rows productions = {{"2001", "-14,000", "9000"}, {"2002", "11000", "-1"},    {"2003", "12000", "9000"},
+                                 {"2004", "1e39", "3000"},    {"2005", "9000", "3.5e38"}, {"2006", "1e-50", "3000"},
+                                 {"2007", "3.4e38", "1e-40"}};
   ORVEX::Enumeration_list production{false, true};
   std::vector<std::string> unread;
-  productions_from_rows(productions, production, &unread);
-  ASSERT_EQ(production.count(), 1u);
+  std::vector<std::size_t> stored;
+  productions_from_rows(productions, production, &unread, &stored);
+  EXPECT_EQ(stored, (std::vector<std::size_t>{2, 6}));
+  ASSERT_EQ(production.count(), 2u);
   EXPECT_EQ(dynamic_cast<Crop_calibration::Season_production *>(production.get_at(0))->year, 2003);
-  EXPECT_EQ(unread, (std::vector<std::string>{"row 1, Biomass at maturity (kg/ha): \"-14,000\" is below 0",
-                                              "row 2, Yield (kg/ha): \"-1\" is below 0"}));
-  const Cell_rows observations = {
-      {"2005", "150", "-1,200", "0.8"}, {"2005", "160", "1500", "-0.5"}, {"2005", "170", "1800", "1.1"}};
+  auto *largest = dynamic_cast<Crop_calibration::Season_production *>(production.get_at(1));
+  EXPECT_FLOAT_EQ(largest->biomass_at_maturity, 3.4e38f);
+  EXPECT_EQ(largest->yield, float(1e-40));
+  EXPECT_NE(largest->yield, 0.0f);
+  EXPECT_EQ(unread,
+            (std::vector<std::string>{"row 1, Biomass at maturity (kg/ha): \"-14,000\" is below 0",
+                                      "row 2, Yield (kg/ha): \"-1\" is below 0",
+                                      "row 4, Biomass at maturity (kg/ha): \"1e39\" is no amount a float holds",
+                                      "row 5, Yield (kg/ha): \"3.5e38\" is no amount a float holds",
+                                      "row 6, Biomass at maturity (kg/ha): \"1e-50\" is no amount a float holds"}));
+  const Cell_rows observations = {{"2005", "150", "-1,200", "0.8"}, {"2005", "160", "1500", "-0.5"},
+                                  {"2005", "170", "1800", "1.1"},   {"2005", "180", "1e39", "1"},
+                                  {"2005", "190", "3000", "1e39"},  {"2005", "200", "1e-50", "1.2"},
+                                  {"2005", "210", "3100", "1e-50"}, {"2005", "220", "3.4e38", "1e-40"}};
   ORVEX::Enumeration_list all{false, true}, active{false, true};
   unread.clear();
-  observations_from_rows(observations, all, active, &unread);
-  ASSERT_EQ(all.count(), 1u);
+  observations_from_rows(observations, all, active, &unread, &stored);
+  EXPECT_EQ(stored, (std::vector<std::size_t>{2, 7}));
+  ASSERT_EQ(all.count(), 2u);
+  auto *kept = dynamic_cast<Crop_calibration::Biomass_GAI_point *>(all.get_at(1));
+  EXPECT_EQ(kept->date.get_date32(), 2005220);
+  EXPECT_FLOAT_EQ(kept->biomass, 3.4e38f);
+  EXPECT_EQ(kept->GAI, float(1e-40));
   EXPECT_EQ(unread, (std::vector<std::string>{"row 1, biomass (kg/ha): \"-1,200\" is below 0",
-                                              "row 2, GAI: \"-0.5\" is below 0"}));
+                                              "row 2, GAI: \"-0.5\" is below 0",
+                                              "row 4, biomass (kg/ha): \"1e39\" is no amount a float holds",
+                                              "row 5, GAI: \"1e39\" is no amount a float holds",
+                                              "row 6, biomass (kg/ha): \"1e-50\" is no amount a float holds",
+                                              "row 7, GAI: \"1e-50\" is no amount a float holds"}));
 }
 
 TEST(minimize_stage, KeepsTheFirstSmallestErrorAndStopsNearZero) {

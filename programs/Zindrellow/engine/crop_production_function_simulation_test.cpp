@@ -611,33 +611,50 @@ TEST_F(Crop_production_function_simulation, WithoutTheModelNothingIsMade) {
   EXPECT_FALSE(fs::exists(root.path() / "project/maize"));
 }
 
+// A suite in a folder of its own holding the stand-in model the main job
+// installs, with a year of weather in project/w.ZEB. The variants'
+// management files go to the trash below the folder after their runs.
+struct Stand_in_suite {
+  void lay_out() {
+    fs::create_directories(root.path() / "suite/Verdano");
+    fs::create_directories(root.path() / "project");
+    fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
+    ASSERT_EQ(test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"})
+                  .status,
+              0);
+  }
+  // A run of the scenario by the suite: whether it succeeded saying
+  // nothing.
+  testing::AssertionResult runs_quietly(const std::string &scenario, Recorded_progress &progress) {
+    const VD::Suite_Directory suite(
+        ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
+    bool abort_requested = false;
+    std::ostringstream log;
+    Simulation simulation(scenario, suite, log);
+    const bool succeeded = simulation.run(abort_requested, progress);
+    if (succeeded && log.str().empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the run " << (succeeded ? "succeeded" : "failed") << " saying:\n"
+                                       << log.str();
+  }
+  test_support::Temporary_folder root;
+  const Environment_setting trash_home{"XDG_DATA_HOME", root / "share"};
+};
+
 // The suite's own stand-in model (the one the main job installs) run by the
 // level mode end to end: its daily irrigation, read by the run controller,
 // gives each level's management file that share of each irrigated day, and
 // every variant runs on the base's weather.
 TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
-  test_support::Temporary_folder root;
-  // The variants' management files go to this trash after their runs.
-  const Environment_setting trash_home("XDG_DATA_HOME", root / "share");
-  fs::create_directories(root.path() / "suite/Verdano");
-  fs::create_directories(root.path() / "project");
-  fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
-  ASSERT_EQ(
-      test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"}).status,
-      0);
+  Stand_in_suite stand_in;
+  ASSERT_NO_FATAL_FAILURE(stand_in.lay_out());
+  const test_support::Temporary_folder &root = stand_in.root;
   const std::string scenario = root / "project/maize.vdn";
   // The period of the weather: the stand-in refuses one the weather does not cover.
   std::ofstream(scenario) << "[scenario]\ndescription=Maize\n[parameter_filenames]\nweather_database=w.ZEB\n"
                              "[simulation]\nstart_date=2021001\nstop_date=2021365\n"
                              "[crop_production_function]\nwater=true\nwater_percents=6\n";  // levels 10 and 20
-  const VD::Suite_Directory suite(
-      ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
-  std::ostringstream log;
-  bool abort_requested = false;
   Recorded_progress progress;
-  Simulation simulation(scenario, suite, log);
-  ASSERT_TRUE(simulation.run(abort_requested, progress)) << log.str();
-  EXPECT_EQ(log.str(), "");
+  ASSERT_TRUE(stand_in.runs_quietly(scenario, progress));
   // What the stand-in wrote: its irrigated days, by the tests' own ZEB reader.
   const auto written = model_output::valid_daily_values(root.path() / "project/maize/Output/daily.ZEB");
   std::map<int, float> irrigated;
@@ -674,26 +691,16 @@ TEST(Handover, TheLevelModeRunsWithTheSuitesStandInModel) {
 TEST(Handover, AFolderScenarioRunsWithItsFoldersOutput) {
   for (const char *name : {".Verdano_scenario", "x.Verdano_scenario"}) {
     SCOPED_TRACE(name);
-    test_support::Temporary_folder root;
-    const Environment_setting trash_home("XDG_DATA_HOME", root / "share");
-    fs::create_directories(root.path() / "suite/Verdano");
+    Stand_in_suite stand_in;
+    ASSERT_NO_FATAL_FAILURE(stand_in.lay_out());
+    const test_support::Temporary_folder &root = stand_in.root;
     fs::create_directories(root.path() / "project/s1");
-    fs::copy_file(SUITE_SOURCE_DIR "/examples/model/Verdano_5", root.path() / "suite/Verdano/Verdano_5");
-    ASSERT_EQ(test_support::run_program({"/usr/bin/python3", model_output::zeb_struct, "year", root / "project/w.ZEB"})
-                  .status,
-              0);
     const std::string scenario = root / ("project/s1/" + std::string(name));
     std::ofstream(scenario) << "[scenario]\ndescription=Folder scenario\n[parameter_filenames]\n"
                                "weather_database=../w.ZEB\n[simulation]\nstart_date=2021001\nstop_date=2021040\n"
                                "[crop_production_function]\nwater=true\nwater_percents=3\n";  // levels 0 and 10
-    const VD::Suite_Directory suite(
-        ORVEX::OS::Directory_entry_name_concrete(root / "suite", ORVEX::OS::entry_type_directory));
-    std::ostringstream log;
-    bool abort_requested = false;
     Recorded_progress progress;
-    Simulation simulation(scenario, suite, log);
-    EXPECT_TRUE(simulation.run(abort_requested, progress)) << log.str();
-    EXPECT_EQ(log.str(), "");
+    EXPECT_TRUE(stand_in.runs_quietly(scenario, progress));
     EXPECT_TRUE(fs::is_regular_file(root.path() / "project/s1/Output/daily.ZEB"));
     for (const char *level : {"0", "10"}) {
       const fs::path variant = root.path() / "project/s1/CPF/water" / (std::string(level) + ".vdn");

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "orvex/OS/directory_entry_name.h"
@@ -572,6 +573,56 @@ TEST_F(Generator_tree, WithoutADatabaseOfItsNameAFolderLinksTheNearestWeatherWit
         named += errors.compare(at + leaf.size(), 1, "/") != 0;
       EXPECT_EQ(named, 1u) << errors;
     }
+  }
+}
+
+// A file beside the weather databases that sorts before them (notes, a
+// copy kept) leaves the level the weather level: no folder is made for it,
+// and it is named once.
+TEST_F(Generator_tree, AFileThatIsNoDatabaseBesideTheWeatherDatabasesIsLeftOutAndNamedOnce) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> files;  // in the Weather folder
+    std::string left_out;            // the file that is no database
+    std::string linked;              // the database the link reads
+  };
+  const std::vector<Case> cases{
+      {"notes", {"00_notes.txt", "46.52N117.48W.ZEB"}, "00_notes.txt", "46.52N117.48W.ZEB"},
+      {"a copy of the point's own, beside a neighbour's",
+       {"46.52N117.48W.zeb.bak", "46.53N117.47W.ZEB"},
+       "46.52N117.48W.zeb.bak",
+       "46.53N117.47W.ZEB"},
+      {"one without an extension, beside one in lower case",
+       {"46.52N117.48W", "46.52N117.48W.zeb"},
+       "46.52N117.48W",
+       "46.52N117.48W.zeb"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder.path / "Database/Weather");
+    for (const std::string &file : c.files) folder.write("Database/Weather/" + file, file);
+    fs::remove_all(project / "out");
+    std::string errors;
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    for (const std::string s : {"s1", "s2"})
+      for (const std::string r : {"r1", "r2"}) {
+        const fs::path scenario = project / "out" / s / r;
+        std::error_code no_link;
+        EXPECT_EQ(fs::read_symlink(scenario / "46.52N117.48W.ZEB", no_link).filename(), c.linked) << scenario;
+        for (const auto &entry : fs::directory_iterator(scenario))
+          EXPECT_FALSE(fs::is_directory(fs::symlink_status(entry.path()))) << entry.path();
+      }
+    const std::string said = "warn: " + (folder.path / "Database/Weather" / c.left_out).string() +
+                             " is no weather database and is left out\n";
+    EXPECT_NE(errors.find(said), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said), errors.rfind(said)) << errors;
+    EXPECT_EQ(errors.find("no weather link"), std::string::npos) << errors;
+    // A rerun makes no folder for it either, and takes no scenario folder for one it left.
+    errors.clear();
+    ASSERT_EQ(run({"--target=out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0) << errors;
+    for (const auto &entry : fs::recursive_directory_iterator(project / "out"))
+      EXPECT_NE(entry.path().filename().string(), fs::path(c.left_out).stem().string()) << entry.path();
+    EXPECT_EQ(errors.find("left as it is"), std::string::npos) << errors;
   }
 }
 

@@ -65,7 +65,7 @@ void Scenarios_generator_engine::index_level_file_names() {
       std::vector<fs::path> files;
       list_database_folder(level, &files, nullptr, nullptr);
       // A weather level's databases are linked into the folders, never made folders.
-      if (files.empty() || extension_is(files.front(), "ZEB")) continue;
+      if (files.empty() || holds_weather_databases(files)) continue;
       for (const fs::path &file : files) level_file_names[file.stem().string()].push_back(file.filename().string());
     }
   }
@@ -91,6 +91,14 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
     if (arguments.recognition.is_included_path(name, true, false)) {
       Scenario_level level{name, {}, {}, {}};
       level.discover(subfolder, *this);
+      // The weather level's databases are linked into the folders; a file
+      // beside them (notes, a copy kept) is no level of its own.
+      if (holds_weather_databases(level.files))
+        std::erase_if(level.files, [this](const std::string &file) {
+          if (is_weather_database(fs::path(file))) return false;
+          errors << "warn: " << file << " is no weather database and is left out" << std::endl;
+          return true;
+        });
       scenario_levels.push_back(std::move(level));
     } else if (arguments.at_level(1)) {
       log << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';

@@ -34,6 +34,16 @@ bool path_exists(const std::filesystem::path &path);
 // letter case.
 bool extension_is(const std::filesystem::path &file, std::string_view extension);
 
+// Whether a file is a weather database (its extension is ZEB, in any letter
+// case), and whether a level's files make it the weather level: one of them
+// is a weather database, wherever it sorts among them.
+inline bool is_weather_database(const std::filesystem::path &file) { return extension_is(file, "ZEB"); }
+template <typename Files>
+bool holds_weather_databases(const Files &files) {
+  return std::any_of(files.begin(), files.end(),
+                     [](const auto &file) { return is_weather_database(std::filesystem::path(file)); });
+}
+
 // Path components: each ancestor folder's name and the entry's own name.
 std::vector<std::string> components_of(const std::filesystem::path &path);
 

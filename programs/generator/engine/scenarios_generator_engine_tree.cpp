@@ -127,7 +127,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
   for (std::size_t i = first; i < scenario_levels.size(); ++i) {
     const Scenario_level &level = scenario_levels[i];
     const bool has_next = i + 1 < scenario_levels.size();
-    if (!level.files.empty() && extension_is(fs::path(level.files.front()), "ZEB")) {
+    if (holds_weather_databases(level.files)) {
       link_weather(level, folder);
       continue;
     }
