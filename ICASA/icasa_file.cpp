@@ -11,6 +11,7 @@
 
 #include "ICASA/soil_unit.h"
 #include "ICASA/weather_unit.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace ICASA {
@@ -389,9 +390,10 @@ int File::read() {
   const auto take = [&](std::string_view line) {
     ++count;
     line_number = count;
-    // Files written with carriage-return line-feed line ends read the same,
-    // and so does a file that begins with a UTF-8 byte-order mark.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Files written with carriage-return line-feed line ends (converted once
+    // or twice) read the same, and so does a file that begins with a UTF-8
+    // byte-order mark.
+    line = ORVEX::without_line_end(line);
     if (count == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     take_line(line);
   };

@@ -88,9 +88,9 @@ TEST(ICASA_File, ReadsAWeatherFileWithoutUnitLines) {
   EXPECT_EQ(group.comments, "\" a comment\"");
   const Group::Geolocation_info &info = group.geolocation_info;
   EXPECT_EQ(info.station_ID, "ABCD");
-  EXPECT_FLOAT_EQ(info.latitude, 12.34f);
-  EXPECT_FLOAT_EQ(info.longitude, -56.78f);
-  EXPECT_FLOAT_EQ(info.elevation, 40);
+  EXPECT_EQ(info.latitude, 12.34f);
+  EXPECT_EQ(info.longitude, -56.78f);
+  EXPECT_EQ(info.elevation, 40.0f);
   EXPECT_FLOAT_EQ(info.annual_average_temperature, 21.5f);
   EXPECT_FLOAT_EQ(info.temperature_amplitude, 10);
   EXPECT_FLOAT_EQ(info.reference_height, 2);
@@ -117,16 +117,22 @@ TEST(ICASA_File, ReadsAWeatherFileWithoutUnitLines) {
   EXPECT_DOUBLE_EQ(group.daily_records[3].date_number(), 0);
 }
 
+// CR LF, and CR CR LF (a CR LF file converted once more), read as LF does.
 TEST(ICASA_File, CarriageReturnLineEndsReadTheSame) {
-  std::string crlf;
-  for (const char c : std::string(weather_file)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  Read_file plain(weather_file), windows(crlf);
+  Read_file plain(weather_file);
   const Group &a = *plain.file.weather_units.front()->station_groups.front();
-  const Group &b = *windows.file.weather_units.front()->station_groups.front();
-  EXPECT_EQ(b.description, "Some place");
-  EXPECT_EQ(b.geolocation_info.wind_height, a.geolocation_info.wind_height);
-  ASSERT_EQ(b.daily_records.size(), a.daily_records.size());
-  EXPECT_EQ(b.daily_records[0].given, a.daily_records[0].given);
+  for (const std::string line_end : {"\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    std::string text;
+    for (const char c : std::string(weather_file)) text += c == '\n' ? line_end : std::string(1, c);
+    Read_file windows(text);
+    const Group &b = *windows.file.weather_units.front()->station_groups.front();
+    EXPECT_EQ(b.description, "Some place");
+    EXPECT_EQ(b.geolocation_info.wind_height, a.geolocation_info.wind_height);
+    ASSERT_EQ(b.daily_records.size(), a.daily_records.size());
+    for (std::size_t i = 0; i < a.daily_records.size(); ++i)
+      EXPECT_EQ(b.daily_records[i].given, a.daily_records[i].given);
+  }
   EXPECT_EQ(ICASA::Data_cluster_scalar("SITE COUNTRY LAT LONG SCS FAMILY").columns.size(), 5u);
 }
 

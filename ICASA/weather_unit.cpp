@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -67,11 +68,11 @@ public:
     if (code == "INSI")
       info.station_ID = std::string(text);
     else if (code == "WTHLAT" || code == "LAT")
-      info.latitude = number();
+      info.latitude = position_number(text);
     else if (code == "WTHLONG" || code == "LONG")
-      info.longitude = number();
+      info.longitude = position_number(text);
     else if (code == "WELEV" || code == "ELEV")
-      info.elevation = number();
+      info.elevation = position_number(text);
     else if (code == "TAV")
       info.annual_average_temperature = number();
     else if (code == "TAMP")
@@ -85,6 +86,15 @@ public:
   }
 
 private:
+  // A number of the station's position; none for a missing-value marker, a
+  // text that is no number, and a number beyond float range.
+  std::optional<float> position_number(std::string_view text) {
+    info.position_written = true;
+    if (is_missing_marker(text)) return std::nullopt;
+    const std::optional<double> number = ORVEX::number_in_field(text);
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*number);
+  }
   Geolocation_info &info;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ICASA/icasa_file.h"
@@ -40,7 +41,11 @@ public:
 
   struct Geolocation_info {
     std::string station_ID;  // INSI
-    float latitude = 0, longitude = 0, elevation = 0;
+    // None where the station line does not give the number: no such column,
+    // a missing-value marker, no number, or one beyond float range.
+    std::optional<float> latitude, longitude, elevation;
+    // The station line has a latitude, longitude or elevation column.
+    bool position_written = false;
     float annual_average_temperature = 0, temperature_amplitude = 0;
     float temperature_height = 0, wind_height = 0, reference_height = 0;
   };

@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +17,7 @@ namespace suite_benchmark {
 namespace {
 
 struct Row {
-  std::string label, figure, unit, goal, met, note;
+  std::string label, figure, unit, goal, met, floor, note;
 };
 
 std::vector<Row> &rows() {
@@ -66,7 +68,15 @@ public:
 
 }  // namespace
 
-bool Goal::met_by(double figure) const {
+double no_figure() { return std::numeric_limits<double>::quiet_NaN(); }
+
+std::string Floor::text() const {
+  if (name.empty()) return "-";  // a floor not named is none: the table fails its goal
+  if (!std::isfinite(figure)) return name + ", no figure";
+  return name + " " + number(figure) + (unit.empty() ? "" : " " + unit);
+}
+
+bool Limit::met_by(double figure) const {
   switch (bound) {
     case Bound::at_most:
       return figure <= limit;
@@ -80,7 +90,7 @@ bool Goal::met_by(double figure) const {
   return false;
 }
 
-std::string Goal::text() const {
+std::string Limit::text() const {
   const char *sign = bound == Bound::at_most    ? "<="
                      : bound == Bound::below    ? "<"
                      : bound == Bound::at_least ? ">="
@@ -91,19 +101,28 @@ std::string Goal::text() const {
 void row(const std::string &label, double figure, const std::string &unit, std::optional<Goal> goal,
          const std::string &note) {
   add({one_line(label), number(figure), one_line(unit), goal ? goal->text() : "-",
-       goal ? (goal->met_by(figure) ? "yes" : "NO") : "-", one_line(note)});
+       goal ? (goal->met_by(figure) ? "yes" : "NO") : "-", goal ? one_line(goal->floor().text()) : "-",
+       one_line(note)});
 }
 
 void row_without_figure(const std::string &label, const std::string &unit, std::optional<Goal> goal,
                         const std::string &why) {
-  add({one_line(label), "-", one_line(unit), goal ? goal->text() : "-", "-", one_line(why)});
+  add({one_line(label), "-", one_line(unit), goal ? goal->text() : "-", "-",
+       goal ? one_line(goal->floor().text()) : "-", one_line(why)});
 }
 
-void ratio_row(const std::string &label, double ours, double theirs, std::optional<Goal> goal) {
-  if (theirs > 0)
-    row(label, ours / theirs, "x", goal);
-  else
-    row_without_figure(label, "x", goal, "the baseline gave no time (did it run?)");
+void ratio_row(const std::string &label, double ours, const Floor &theirs, std::optional<Limit> goal,
+               const std::string &note) {
+  if (theirs.figure > 0) {
+    const double ratio = ours / theirs.figure;
+    add({one_line(label), number(ratio), "x", goal ? goal->text() : "-",
+         goal ? (goal->met_by(ratio) ? "yes" : "NO") : "-", one_line(theirs.text()), one_line(note)});
+  } else {
+    Floor without = theirs;
+    without.figure = no_figure();
+    add({one_line(label), "-", "x", goal ? goal->text() : "-", "-", one_line(without.text()),
+         one_line("the baseline gave no figure (did it run?)")});
+  }
 }
 
 bool after_runs(void (*report)()) {
@@ -122,7 +141,7 @@ int main(int argc, char **argv) {
   for (void (*report)() : suite_benchmark::reports()) report();
   std::printf("\n");
   for (const suite_benchmark::Row &row : suite_benchmark::rows())
-    std::printf("@row\t%s\t%s\t%s\t%s\t%s\t%s\n", row.label.c_str(), row.figure.c_str(), row.unit.c_str(),
-                row.goal.c_str(), row.met.c_str(), row.note.c_str());
+    std::printf("@row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.label.c_str(), row.figure.c_str(), row.unit.c_str(),
+                row.goal.c_str(), row.met.c_str(), row.floor.c_str(), row.note.c_str());
   return 0;
 }

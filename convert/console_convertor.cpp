@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvex/quality/quality.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 #include "platform/os/update_lock.h"
@@ -88,7 +89,7 @@ std::uint32_t Convertor::import_stream(std::istream &stream) {
   std::uint32_t imported = 0;
   std::string line;
   while (std::getline(stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     if (!import_line(line)) break;
     ++imported;
   }

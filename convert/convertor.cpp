@@ -507,7 +507,7 @@ int Convertor::import_data_lines(std::istream &stream) {
   int count = 0;
   std::string line;
   while (std::getline(stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     ++line_number;
     const int skipped_before = lines_skipped;
     if (!import_data_line(line)) break;

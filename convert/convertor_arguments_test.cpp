@@ -239,5 +239,83 @@ TEST(Convertor_arguments, FindsTheFilesNotNamedInTheWorkingFolder) {
   }
 }
 
+// What a run is told, as far as the words below tell it.
+struct Told {
+  std::string operation;
+  int verbosity;
+  std::vector<bool> depth_first;  // of the three searches
+  std::vector<std::string> databases, unrecognized;
+  std::string target, problem;
+  bool response_file_refused;
+  bool operator==(const Told &) const = default;
+};
+
+Told told(const Convertor_arguments &arguments) {
+  return {arguments.operation,
+          arguments.verbosity,
+          {arguments.ZEB_discovery.depth_first, arguments.target_discovery.depth_first,
+           arguments.format_discovery.depth_first},
+          arguments.ZEB_files,
+          arguments.unrecognized_word_texts(),
+          arguments.target_file.value_or(""),
+          arguments.problem,
+          arguments.response_file_refused()};
+}
+
+void PrintTo(const Told &t, std::ostream *out) {
+  *out << "operation " << t.operation << ", verbosity " << t.verbosity << ", depth first";
+  for (const bool first : t.depth_first) *out << ' ' << first;
+  *out << ", databases";
+  for (const std::string &name : t.databases) *out << ' ' << name;
+  *out << ", unrecognized";
+  for (const std::string &word : t.unrecognized) *out << " \"" << word << '"';
+  *out << ", target \"" << t.target << "\", problem \"" << t.problem << "\", refused " << t.response_file_refused;
+}
+
+// A response file that holds only words gives the run what the same words
+// give on the command line, named by "--response=" or as a word of its own.
+TEST(Convertor_arguments, TheWordsOfAResponseFileAreTakenAsOnTheCommandLine) {
+  using Naming = Convertor_arguments::File_naming;
+  struct Case {
+    const char *text;  // the response file
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"export\n", {"export"}},
+      {"import\n", {"import"}},
+      {"--depth\n", {"--depth"}},
+      {"export --verbose\n", {"export", "--verbose"}},
+      {"export\r\n--verbose\r\n", {"export", "--verbose"}},
+      {"-d import\n", {"-d", "import"}},
+      // A parameter line among the words is read as on the command line.
+      {"import target_filename=in.txt\n", {"import", "target_filename=in.txt"}},
+      // A comment and a byte-order mark are no words.
+      {"# the weekly export\nexport\n", {"export"}},
+      {"\xEF\xBB\xBF"
+       "export\n",
+       {"export"}},
+  };
+  test_support::Temporary_folder folder;
+  for (const Naming naming : {Naming::keys, Naming::words}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.text);
+      const std::string response = folder.write("words.rsp", c.text);
+      Convertor_arguments on_the_command_line(naming);
+      fill(on_the_command_line, c.words);
+      const Told expected = told(on_the_command_line);
+      EXPECT_TRUE(expected.unrecognized.empty());
+      // With file words a plain word is the foreign file, so only the key names the response file there.
+      std::vector<std::vector<std::string>> namings{{"--response=" + response}};
+      if (naming == Naming::keys) namings.push_back({response});
+      for (const std::vector<std::string> &named : namings) {
+        SCOPED_TRACE(named.front());
+        Convertor_arguments from_the_file(naming);
+        fill(from_the_file, named);
+        EXPECT_EQ(told(from_the_file), expected);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ZEB

@@ -63,10 +63,6 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
   return false;
 }
 
-void drop_carriage_return(std::string &line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
 bool is_dBase_file_name(std::string_view name) { return name.ends_with(".DBF") || name.ends_with(".dbf"); }
 
 // Whether the points table is used beside a grid: only a person at a
@@ -138,7 +134,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
   }
   std::string header;
   std::getline(file, header);
-  drop_carriage_return(header);
+  ORVEX::remove_line_end(header);
   const std::vector<std::string_view> by_comma = split(header, ',');
   const std::vector<std::string_view> by_blank = split(header, ' ');
   const char delimiter = by_comma.size() > by_blank.size() ? ',' : ' ';
@@ -146,7 +142,7 @@ uint32_t Geocoordinates::load_text_file(const std::string &file_name) {
 
   std::string line;
   while (std::getline(file, line)) {
-    drop_carriage_return(line);
+    ORVEX::remove_line_end(line);
     if (line.empty()) continue;
     const std::vector<std::string_view> fields = split(line, delimiter);
     std::unique_ptr<Geocoordinate_item> point = new_item();

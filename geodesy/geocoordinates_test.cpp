@@ -184,18 +184,24 @@ TEST(Geocoordinates, NearestSearchesKeepToTheDistanceRange) {
   EXPECT_NEAR(later->latitude, other_five_km.latitude, 1e-4);
 }
 
+// Also with the lines ended CR LF, or CR CR LF (a CR LF file converted once more).
 TEST(Geocoordinates, LoadTextFileReadsSpaceAndCommaDelimitedFiles) {
-  for (const char *file : {"points_space.txt", "points_comma.csv"}) {
-    SCOPED_TRACE(file);
-    Geocoordinates set;
-    EXPECT_EQ(set.load_text_file(std::string(TESTDATA_DIR "/") + file), 2u);
-    ASSERT_EQ(set.count(), 2u);
-    const auto &first = static_cast<const Geocoordinate_item &>(*set.get_at(0));
-    EXPECT_EQ(first.identifier, "7");
-    EXPECT_FLOAT_EQ(first.coordinate.get_geocoordinate()->latitude, 46.73f);
-    EXPECT_FLOAT_EQ(first.coordinate.get_geocoordinate()->longitude, -117.17f);
-    EXPECT_EQ(static_cast<const Geocoordinate_item &>(*set.get_at(1)).identifier, "8");
-  }
+  test_support::Temporary_folder folder;
+  for (const char *file : {"points_space.txt", "points_comma.csv"})
+    for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+      SCOPED_TRACE(file + testing::PrintToString(line_end));
+      std::string text;
+      for (const char c : test_support::read_file(std::string(TESTDATA_DIR "/") + file).value_or(""))
+        text += c == '\n' ? line_end : std::string(1, c);
+      Geocoordinates set;
+      EXPECT_EQ(set.load_text_file(folder.write(file, text)), 2u);
+      ASSERT_EQ(set.count(), 2u);
+      const auto &first = static_cast<const Geocoordinate_item &>(*set.get_at(0));
+      EXPECT_EQ(first.identifier, "7");
+      EXPECT_FLOAT_EQ(first.coordinate.get_geocoordinate()->latitude, 46.73f);
+      EXPECT_FLOAT_EQ(first.coordinate.get_geocoordinate()->longitude, -117.17f);
+      EXPECT_EQ(static_cast<const Geocoordinate_item &>(*set.get_at(1)).identifier, "8");
+    }
 }
 
 TEST(Geocoordinates, LoadTextFileKeepsPointsOnTheEquatorAndThePrimeMeridian) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "orvex/string/text_line.h"
+
 namespace USDA_NRCS {
 
 namespace {
@@ -67,7 +69,7 @@ void split_import_export_line(std::string_view line, std::vector<std::string_vie
   storage.clear();
   // Unescaped texts never outgrow the line, so views into storage stay valid.
   storage.reserve(line.size());
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = ORVEX::without_line_end(line);
   std::size_t i = 0;
   while (true) {
     if (i < line.size() && line[i] == '"') {

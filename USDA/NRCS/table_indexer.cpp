@@ -143,8 +143,7 @@ bool Table_indexer::load(const std::string &table_path, std::ostream &log) {
           return;
         }
         entry.key = line.substr(tab1 + 1, tab2 - tab1 - 1);
-        entry.parent_key = line.substr(tab2 + 1);
-        if (!entry.parent_key.empty() && entry.parent_key.back() == '\r') entry.parent_key.pop_back();
+        entry.parent_key = ORVEX::without_line_end(line.substr(tab2 + 1));
         all.push_back(std::move(entry));
       },
       unread_cause);
@@ -201,7 +200,7 @@ void Table_indexer::build(const std::string &table_path, std::ostream &log, std:
       table_path,
       [&](std::string_view line, uint64_t position, bool) {
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = ORVEX::without_line_end(line);
         if (line.empty()) return;
         split_import_export_line(line, fields, storage);
         if (fields.size() < column_count) {

@@ -136,6 +136,29 @@ TEST_F(Table_indexer, UnsortedKeysAreMarkedAndSortedAndMissingTableGivesNoEntrie
   EXPECT_EQ(missing.count(), 0u);
 }
 
+// A table with its lines ended LF, CR LF or CR CR LF (a CR LF file converted
+// once more) gives the same entries, and its rows the same last fields.
+TEST_F(Table_indexer, EveryFormOfLineEndGivesTheSameEntriesAndRows) {
+  ORVEX::Seclusion all(false);
+  all.include_pattern_cstr("*");
+  for (const std::string e : {"\n", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(e));
+    const std::string table = folder.write(
+        "chtexgrp.txt", "\"S\"|\"\"|\"Yes\"|\"\"|\"H1\"|\"T1\"" + e + "\"L\"|\"\"|\"Yes\"|\"\"|\"H2\"|\"T2\"" + e);
+    std::ostringstream log, errors;
+    const Index index(table, "chtexturegrp", "chtgkey", 5, 4, std::nullopt, nullptr, &all, log, errors);
+    EXPECT_EQ(errors.str(), "");
+    ASSERT_EQ(index.count(), 2u);
+    EXPECT_EQ(index.entries()[1].key, "T2");
+    EXPECT_EQ(index.entries()[1].parent_key, "H2");
+    USDA_NRCS::STATSGO2_SSURGO::Survey_table rows(table);
+    USDA_NRCS::CHtexturegrp_record record;
+    ASSERT_TRUE(rows.read_row_at(index.find("T2")->position, record));
+    EXPECT_EQ(record.texture(), "L");
+    EXPECT_EQ(record.text("chtgkey"), "T2");
+  }
+}
+
 TEST_F(Table_indexer, ATableThatIsNoRegularFileOrHasNoLineEndsIsRefusedWithItsCause) {
   ORVEX::Seclusion all(false);
   all.include_pattern_cstr("*");

@@ -7,7 +7,9 @@ Atmospheric_pressure::Atmospheric_pressure(double elevation_)
 
 double Atmospheric_pressure::calc_pressure() const {
   constexpr long double reciprocal_293 = 1.0L / 293.0L;
-  const long double ratio = (293.0L - 0.0065L * elevation) * reciprocal_293;
+  // An elevation that is no finite number is not given: that of sea level.
+  const double height = std::isfinite(elevation) ? elevation : 0.0;
+  const long double ratio = (293.0L - 0.0065L * height) * reciprocal_293;
   // Above about 45 km the profile has no meaning; the pressure is then 0.
   if (ratio <= 0.0L) return 0.0;
   return static_cast<double>(101.3L * std::pow(ratio, 5.26L));

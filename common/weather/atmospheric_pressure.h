@@ -12,7 +12,8 @@ class Atmospheric_pressure : public VD::Parameter_float64, public physics::Press
 
 public:
   explicit Atmospheric_pressure(double elevation);
-  // P = 101.3 · ((293 - 0.0065 z) / 293)^5.26 kPa.
+  // P = 101.3 · ((293 - 0.0065 z) / 293)^5.26 kPa; an elevation that is no
+  // finite number counts as sea level.
   double calc_pressure() const;
   // Stores calc_pressure with quality 4 (estimated).
   int32_t update() override;

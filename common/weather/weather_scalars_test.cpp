@@ -33,6 +33,9 @@ TEST(Atmospheric_pressure, IsEstimatedWhenFirstRead) {
   EXPECT_EQ(pressure.get_units(), 0x5803);
   // Beyond the height where the profile ends: 0, never NaN.
   EXPECT_EQ(Atmospheric_pressure(50000.0).calc_pressure(), 0.0);
+  // An elevation that is no finite number is not given: the pressure of sea level.
+  for (const double elevation : {NAN, INFINITY, -INFINITY})
+    EXPECT_EQ(Atmospheric_pressure(elevation).calc_pressure(), Atmospheric_pressure(0.0).calc_pressure()) << elevation;
 }
 
 TEST(Wind_speed, AdjustsToTwoMetres) {

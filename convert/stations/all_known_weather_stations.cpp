@@ -15,6 +15,7 @@
 #include "orvex/geocoordinates/us_states.h"
 #include "orvex/parameters/data_record.h"
 #include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 
 namespace {
 
@@ -144,10 +145,6 @@ double decimal_number(std::string_view field) {
 template <typename T>
 T clamped(long value) {
   return static_cast<T>(std::clamp<long>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
-void strip_line_end(std::string &line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 // A dBase row of the Canadian station catalogue.
@@ -303,7 +300,7 @@ bool All_known_weather_stations::load_NCDC_stations(std::vector<NCDC_WBAN_locati
   std::string line;
   for (int heading = 0; heading < 2 && std::getline(stream, line); ++heading) {}
   while (std::getline(stream, line)) {
-    strip_line_end(line);
+    ORVEX::remove_line_end(line);
     if (line.empty()) continue;
     NCDC_WBAN_location entry(WBAN);
     entry.read(line);
@@ -373,7 +370,7 @@ bool All_known_weather_stations::load_UCAR_stations() {
   std::vector<UCAR_location> read;
   std::string line;
   while (std::getline(stream, line)) {
-    strip_line_end(line);
+    ORVEX::remove_line_end(line);
     UCAR_location entry;
     if (!entry.read(line)) break;
     out() << entry.key << "    \r";
@@ -430,7 +427,7 @@ bool All_known_weather_stations::load_WMO_stations() {
   std::string line;
   for (int heading = 0; heading < 13 && std::getline(stream, line); ++heading) {}
   while (std::getline(stream, line)) {
-    strip_line_end(line);
+    ORVEX::remove_line_end(line);
     if (std::optional<Geolocation> location = read_WMO_location(line))
       WMO_stations.emplace(location->station_number, std::move(*location));
   }

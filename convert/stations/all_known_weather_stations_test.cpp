@@ -39,12 +39,13 @@ std::string WMO_line(const char *id, const char *name, const char *country, cons
 class Station_lists : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Lines ended LF, CR LF, and CR CR LF (a CR LF file converted once more).
     folder.write("convert/stations/NCDC/sodstn.txt",
                  "heading one\nheading two\n" + NCDC_line("012345", "99999", "ALPHA", "AL", 3130, -8715, 50.5) +
-                     "\r\n" + NCDC_line("023456", "03103", "BETA", "AZ", 3510, -11140, 2135) + "\r\n" +
+                     "\r\n" + NCDC_line("023456", "03103", "BETA", "AZ", 3510, -11140, 2135) + "\r\r\n" +
                      NCDC_line("03103", "012345", "GAMMA", "AK", 6100, -15000, 10) + "\n");
     folder.write("convert/stations/UCAR/UCAR ds512.0 stationlib.txt",
-                 UCAR_line("10010", 7093, 35334, 10, "ENJA", "JAN MAYEN", "NORWAY") + "\n" +
+                 UCAR_line("10010", 7093, 35334, 10, "ENJA", "JAN MAYEN", "NORWAY") + "\r\r\n" +
                      UCAR_line("10010", 1, 1, 1, "XXXX", "DUPLICATE", "X") + "\n" +
                      UCAR_line("99999", 4512, 12030, 100, "KABC", "CODED ONLY", "UNITED STATES") + "\n" +
                      UCAR_line("10010", 2, 2, 2, "YYYY", "FURTHER DOWN", "X") + "\n");
@@ -148,6 +149,7 @@ TEST_F(Station_lists, NCDCAndWBANListsComeFromOneFileWithOneRememberedAnswerEach
   ASSERT_NE(stations.find_WBAN_geolocation("03103"), nullptr);
   EXPECT_EQ(stations.find_WBAN_geolocation("03103")->station_name, "BETA");
   EXPECT_NEAR(stations.find_NCDC_geolocation("023456")->longitude, -111.0 - 40.0 / 60, 1e-5);
+  EXPECT_NEAR(stations.find_NCDC_geolocation("023456")->elevation, 2135, 1e-5);
   EXPECT_EQ(stations.NCDC_loads, 2);  // once for each list
   EXPECT_NE(progress.str().find("Reading station geolocation from file..."), std::string::npos);
 }

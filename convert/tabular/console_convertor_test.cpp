@@ -18,7 +18,7 @@ public:
   int perform_import() override {
     column_elements = {{0x05820001, 0x2043, 0}, {0x02870001, 0x0100, 0}};
     current_date_time.set_datetime64(2020010.0);
-    std::istringstream lines("1.5\t-2.5\n\n3\t4\n");
+    std::istringstream lines("1.5\t-2.5" + line_end + line_end + "3\t4" + line_end);
     imported = import_stream(lines);
     return finish_target_database() ? 0 : 1;
   }
@@ -27,23 +27,29 @@ public:
     return 7;
   }
   std::unique_ptr<Geolocation> provide_geolocation() override { return nullptr; }
+  std::string line_end = "\n";
   std::uint32_t imported = 0;
   bool exported = false;
 };
 
+// Lines ended LF, CR LF or CR CR LF (a CR LF text converted once more) alike.
 TEST(Convertor, RunsTheStepOfTheOperationAndStoresLinesUpToAnEmptyOne) {
   test_support::Temporary_folder folder;
-  const std::string database = (folder.path() / "lines.ZEB").string();
-  Convertor_arguments arguments;
-  arguments.operation = "import";
-  arguments.ZEB_files = {database};
-  std::ostringstream errors, log;
-  Line_convertor convertor(arguments, errors, log);
-  EXPECT_EQ(convertor.convert(), 0);
-  EXPECT_EQ(convertor.imported, 1u);
-  EXPECT_FALSE(convertor.error) << errors.str();
-  EXPECT_FLOAT_EQ(tdf_test::stored_value(database, 0x05820001, 2020010).value, 1.5f);
-  EXPECT_FLOAT_EQ(tdf_test::stored_value(database, 0x02870001, 2020010).value, -2.5f);
+  for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    const std::string database = (folder.path() / ("lines" + std::to_string(line_end.size()) + ".ZEB")).string();
+    Convertor_arguments arguments;
+    arguments.operation = "import";
+    arguments.ZEB_files = {database};
+    std::ostringstream errors, log;
+    Line_convertor convertor(arguments, errors, log);
+    convertor.line_end = line_end;
+    EXPECT_EQ(convertor.convert(), 0);
+    EXPECT_EQ(convertor.imported, 1u);
+    EXPECT_FALSE(convertor.error) << errors.str();
+    EXPECT_FLOAT_EQ(tdf_test::stored_value(database, 0x05820001, 2020010).value, 1.5f);
+    EXPECT_FLOAT_EQ(tdf_test::stored_value(database, 0x02870001, 2020010).value, -2.5f);
+  }
 }
 
 TEST(Convertor, RefusesArgumentsThatCannotRun) {

@@ -131,13 +131,7 @@ TEST_F(Falvenor_convertor_files, ASecondImportReplacesTheDaysItGivesAcrossYears)
   }
 }
 
-// The convertor with hooks that look at each line: every line goes through
-// its fields' entries.
-class Convertor_seeing_each_line : public Falvenor_convertor {
-public:
-  using Falvenor_convertor::Falvenor_convertor;
-  bool hooks_see_each_line() const override { return true; }
-};
+using tdf_test::Convertor_seeing_each_line;
 
 // A line of plain numbers, read straight from its fields, is stored as a
 // line read through its fields' entries: marker texts and numbers, words,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -56,6 +57,22 @@ std::string coordinate_text(const Geocoordinate &coordinate) {
   std::snprintf(text, sizeof text, "%.4f%c%.4f%c", std::fabs(coordinate.latitude), coordinate.latitude >= 0 ? 'N' : 'S',
                 std::fabs(coordinate.longitude), coordinate.longitude >= 0 ? 'E' : 'W');
   return text;
+}
+
+// The date number of a day of a year; 0 when they name no day: a year
+// before 1, a day before the first or after the last of its year.
+std::int32_t date_number_of_day(std::int32_t year, std::int32_t day_of_year) {
+  if (year < 1 || year > std::numeric_limits<std::int16_t>::max()) return 0;
+  const auto whole_year = static_cast<std::int16_t>(year);
+  if (day_of_year < 1 || day_of_year > ORVEX::date_days_in_year(whole_year)) return 0;
+  return ORVEX::date_number_of(whole_year, static_cast<std::uint16_t>(day_of_year));
+}
+
+// Whether the year, month and day of the month name a day.
+bool names_a_day(std::int32_t year, std::int32_t month, std::int32_t day_of_month) {
+  if (year < 1 || year > std::numeric_limits<std::int16_t>::max() || month < 1 || month > 12) return false;
+  return day_of_month >= 1 &&
+         day_of_month <= ORVEX::date_days_in_month(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month));
 }
 
 // The date part (YYYYDDD); 0 for a value that is no date-time.
@@ -331,6 +348,7 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
   ORVEX::Delineated_data_record line(as_data_columns(import_columns), "Sheet 1", TDF.year_offset_when_only_two_digits);
   line.expect_structure(false);
   std::uint32_t count = 0;
+  rows_without_date = 0;
   auto *text = dynamic_cast<ORVEX::Tabular_text_file *>(&file);
   if (text && text->reads_fields_in_place()) {
     // The fields go from the line into the columns; the record is started
@@ -355,6 +373,10 @@ std::uint32_t Tabular_file_with_TDF_convertor::import_rows(ORVEX::Tabular_file &
     }
   }
   flush_value_runs();
+  if (rows_without_date > 0)
+    errors << "warning: " << rows_without_date << (rows_without_date == 1 ? " row of " : " rows of ")
+           << arguments.target_file.value_or("") << (rows_without_date == 1 ? " gives" : " give")
+           << " no date; nothing of " << (rows_without_date == 1 ? "it" : "them") << " is stored" << std::endl;
   rows_ended();
   apply_missing_is_0();
   return count;
@@ -408,6 +430,11 @@ bool Tabular_file_with_TDF_convertor::import_row(ORVEX::Delineated_data_record &
   current_date_time.set_DOY(1);
   if (!accept_row(line, TDF, import_columns, geolocation_record.get())) return true;
   establish_row_date(line, current_date_time);
+  if (row_without_date) {
+    ++rows_without_date;
+    for (const auto &column : import_columns) column->clear();
+    return true;
+  }
 
   std::optional<Geocoordinate> coordinate;
   if (date_of(current_date_time.get_datetime64()) > 0) {
@@ -567,39 +594,35 @@ void Tabular_file_with_TDF_convertor::import_plain_numbers(const std::vector<dou
                                                            std::int16_t year) {
   const std::string &missing = missing_marker();
   // The row's date as establish_row_date takes it of year and day-of-year columns.
-  std::int16_t row_year = 0;
-  std::uint16_t day_of_year = 0;
+  std::int32_t row_year = 0, day_of_year = 1;
+  bool year_column = false;
   for (const std::size_t i : row_constants.time_stamp_columns) {
-    const auto number = static_cast<std::int16_t>(static_cast<std::int32_t>(numbers[i]));
-    if (plain_lines.columns[i].year)
+    // A number beyond every date part names no day.
+    const double whole = std::fabs(numbers[i]) < 1e9 ? numbers[i] : 0.0;
+    const std::int32_t number = static_cast<std::int16_t>(static_cast<std::int32_t>(whole));
+    if (plain_lines.columns[i].year) {
       row_year = number;
-    else
-      day_of_year = static_cast<std::uint16_t>(number);
+      year_column = true;
+    } else {
+      day_of_year = number;
+    }
   }
-  // The date part of the row's date (as date_of gives it).
-  std::int32_t row_date = 0;
-  if (row_year && day_of_year) {
-    // What the steps below give then: the date alone, at midnight.
-    row_date = ORVEX::date_number_of(row_year, day_of_year);
-    current_date_time.set_datetime64(row_date);
-  } else {
+  // Without a year column the rows' default year holds (of the file name,
+  // else of the row before); without a day column the row is day 1 of its year.
+  if (!year_column) {
     current_date_time.set_datetime64(std::floor(current_date_time.get_datetime64()));
     if (year != 0) current_date_time.set_year(year);
-    current_date_time.set_DOY(1);
-    const double time_of_day = current_date_time.get_time64();
-    if (!row_year && day_of_year) row_year = static_cast<std::int16_t>(current_date_time.get_year());
-    if (row_year && day_of_year) {
-      current_date_time.set_YD(row_year, day_of_year);
-      current_date_time.set_time64(time_of_day);
-    }
-    row_date = date_of(current_date_time.get_datetime64());
+    row_year = current_date_time.get_year();
   }
-  row_ends_its_day = false;
-  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
-  if (row_date <= 0) {
-    store_row(daily);
+  const std::int32_t row_date = date_number_of_day(row_year, day_of_year);
+  if (row_date == 0) {
+    ++rows_without_date;
     return;
   }
+  // What the steps below give then: the date alone, at midnight.
+  current_date_time.set_datetime64(row_date);
+  row_ends_its_day = false;
+  const bool daily = arguments.calculate_daily && row_constants.finer_than_day;
   if (!target_database) provide_database();
   // Without steps the date stays, so each value is kept for its record as
   // it is read, as store_row keeps it.
@@ -821,9 +844,12 @@ void Tabular_file_with_TDF_convertor::flush_value_runs() {
 bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_record &,
                                                          ORVEX::Date_time_cowl<double> &time_stamp) {
   bool set = false;
-  std::int16_t year = 0;
-  std::uint8_t month = 0, day_of_month = 0;
-  std::uint16_t day_of_year = 0;
+  // Whether the table's date columns give days, and whether this row's gave one.
+  bool day_columns = false, date_set = false, year_unreadable = false;
+  // Which parts of a date the table's columns give.
+  bool year_column = false, month_column = false, day_of_month_column = false, day_of_year_column = false,
+       time_column = false;
+  std::int32_t year = 0, month = 0, day_of_month = 0, day_of_year = 0;
   std::optional<std::int16_t> hour;  // of an hour column: the time of day
   const auto take_part = [&](const Import_column *column) {
     const KD_tabular_file_format::Column &tdf = column->tdf_column;
@@ -831,33 +857,38 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
     switch (tdf.data_type.get_int32()) {
       case Data_type_clad::date:
         time_stamp.set_date32(column->date_time.get_date32());
-        year = static_cast<std::int16_t>(column->date_time.get_year());
-        set = true;
+        year = column->date_time.get_year();
+        set = day_columns = date_set = true;
         break;
       case Data_type_clad::time:
         time_stamp.set_time64(column->date_time.get_time64());
-        set = true;
+        set = time_column = true;
         break;
       case Data_type_clad::datetime:
         time_stamp.set_datetime64(column->date_time_value);
-        year = static_cast<std::int16_t>(column->date_time.get_year());
-        set = true;
+        year = column->date_time.get_year();
+        set = day_columns = date_set = true;
         break;
       default:
         break;
     }
     switch (tdf.get_units_code()) {
       case units_day_of_month:
-        day_of_month = static_cast<std::uint8_t>(column->value_as_int16());
+        day_of_month = column->value_as_int16();
+        day_columns = day_of_month_column = true;
         break;
       case units_day_of_year:
-        day_of_year = static_cast<std::uint16_t>(column->value_as_int16());
+        day_of_year = column->value_as_int16();
+        day_columns = day_of_year_column = true;
         break;
       case units_month:
-        month = static_cast<std::uint8_t>(column->value_as_int16());
+        month = column->value_as_int16();
+        month_column = true;
         break;
       case ORVEX::units_code::year:
         year = column->value_as_int16();
+        year_column = true;
+        year_unreadable = column->holds_no_value();
         break;
       case units_hour:
         hour = column->value_as_int16();
@@ -872,18 +903,40 @@ bool Tabular_file_with_TDF_convertor::establish_row_date(ORVEX::Delineated_data_
   else
     for (const auto &column : import_columns) take_part(column.get());
   const double time_of_day = time_stamp.get_time64();
-  // Without a year column the rows' default year (of the file name) holds.
-  if (!year && (day_of_year || (month && day_of_month))) year = static_cast<std::int16_t>(time_stamp.get_year());
-  if (year && month && day_of_month) {
-    time_stamp.set_YMD(year, month, day_of_month);
+  // Without a year column the rows' default year holds (of the file name,
+  // else of the row before).
+  if (!year_column && !date_set) year = time_stamp.get_year();
+  // Whether the row's date parts name a day: a year from 1 on, each day
+  // within its month or year.
+  bool valid = !year_unreadable && year >= 1 && year <= std::numeric_limits<std::int16_t>::max();
+  if (month_column && day_of_month_column) {
+    if (valid && names_a_day(year, month, day_of_month)) {
+      time_stamp.set_YMD(static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month),
+                         static_cast<std::uint8_t>(day_of_month));
+      time_stamp.set_time64(time_of_day);
+      set = date_set = true;
+    } else {
+      valid = false;
+    }
+  }
+  if (day_of_year_column) {  // applied second: it wins
+    if (valid && date_number_of_day(year, day_of_year) != 0) {
+      time_stamp.set_YD(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(day_of_year));
+      time_stamp.set_time64(time_of_day);
+      set = date_set = true;
+    } else {
+      valid = false;
+    }
+  }
+  // A table whose date columns give no days (a year alone, or only a time
+  // of day) stamps each row day 1 of its year.
+  const bool date_columns = year_column || day_columns || month_column || time_column || hour.has_value();
+  if (date_columns && !day_columns && valid) {
+    time_stamp.set_YD(static_cast<std::int16_t>(year), 1);
     time_stamp.set_time64(time_of_day);
     set = true;
   }
-  if (year && day_of_year) {  // applied second: it wins
-    time_stamp.set_YD(year, day_of_year);
-    time_stamp.set_time64(time_of_day);
-    set = true;
-  }
+  row_without_date = date_columns && (!valid || (day_columns && !date_set));
   // Applied after the date: hour 24 of a day is midnight of the next.
   row_ends_its_day = hour && *hour == 24;
   if (hour && *hour >= 0 && *hour <= 24) {

@@ -103,6 +103,13 @@ public:
   // Whether the row's hour column said 24: the row ends the day before its
   // time stamp's (midnight of the next day).
   bool row_ends_its_day = false;
+  // Whether the row's date columns give it no date: its day cells are empty
+  // or 0, its year cell holds no number (an empty row, a total row under the
+  // data), its year is before 1 or no year is known, or a day lies outside
+  // its month or year.
+  bool row_without_date = false;
+  // The rows of the import that stored nothing for want of a date.
+  std::uint32_t rows_without_date = 0;
   ORVEX::Delineated_data_record &provide_cell_record();
   // Whether a cell record is gathering a line; its deletion.
   bool has_cell_record() const { return cell_record != nullptr; }

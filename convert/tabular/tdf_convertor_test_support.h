@@ -87,6 +87,14 @@ inline std::string rows_by_python_csv(const std::string &file, char delimiter = 
   return read.output;
 }
 
+// The convertor with hooks that look at each line: every line goes through
+// its fields' entries, none is read as plain numbers.
+class Convertor_seeing_each_line : public Falvenor_convertor {
+public:
+  using Falvenor_convertor::Falvenor_convertor;
+  bool hooks_see_each_line() const override { return true; }
+};
+
 struct Run {
   int result = -1;
   bool error = false;

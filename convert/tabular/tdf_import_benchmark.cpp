@@ -127,10 +127,13 @@ void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
   state.counters["goal"] = 0.2;
   const std::string row = std::string(label) + " / Python csv parse, the fastest of " +
                           std::to_string(state.iterations()) + " runs of each";
+  const suite_benchmark::Floor python_floor{"Python csv parse, the fastest run",
+                                            python_fastest > 0 ? python_fastest * 1000.0 : suite_benchmark::no_figure(),
+                                            "ms"};
   if (python_fastest > 0)
-    suite_benchmark::row(row, ratio, "x", suite_benchmark::at_most(0.2));
+    suite_benchmark::row(row, ratio, "x", suite_benchmark::at_most(0.2, python_floor));
   else
-    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2), "Python did not run");
+    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2, python_floor), "Python did not run");
 }
 void BM_tdf_import_vs_python_csv(benchmark::State &state) { tdf_import_vs_python_csv(state, Table::best_case); }
 void BM_tdf_import_of_a_real_file_vs_python_csv(benchmark::State &state) {

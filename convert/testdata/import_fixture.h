@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/convertor.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "zeb/library/testdata/daily_value.h"
 
 namespace zeb_test {
 
@@ -52,6 +56,62 @@ protected:
     const int result = convertor.convert();
     ZEB::release_suite_globals();
     return result;
+  }
+
+  // The text with each line ended by line_end ("\n", "\r\n", "\r\r\n"),
+  // whatever ended it before; for texts without carriage returns inside
+  // their lines.
+  static std::string with_line_ends(std::string_view text, std::string_view line_end) {
+    std::string result;
+    for (const char c : text)
+      if (c == '\n')
+        result += line_end;
+      else if (c != '\r')
+        result += c;
+    return result;
+  }
+
+  // Each day's value, quality and units of the variables in a database, from
+  // the date first (YYYYDDD) on, one line a day: what two runs that should
+  // store the same are compared by.
+  static std::string stored_days(const std::string &database, const std::vector<std::uint32_t> &variables, double first,
+                                 int days) {
+    ZEB::Database_file_indexed file(database.c_str(), ORVEX::binary_mode_read, false);
+    if (!file.initialize()) return "no database " + database;
+    std::ostringstream text;
+    text.precision(9);
+    for (const std::uint32_t variable : variables)
+      for (int day = 0; day < days; ++day) {
+        const Daily_value stored = daily_value(file, variable, first + day);
+        text << std::hex << variable << std::dec << ' ' << first + day << ' ' << stored.value << ' ' << stored.quality
+             << ' ' << stored.units << '\n';
+      }
+    return text.str();
+  }
+
+  // Imports the text with its lines ended LF, CR LF and CR CR LF (a CR LF
+  // text converted once more), each form by import(text) into the database,
+  // removed before: every form stores the days of the variables from first
+  // on that LF stores, and says what LF says.
+  template <typename Import>
+  void expect_every_line_end_alike(std::string_view text, const std::string &database,
+                                   const std::vector<std::uint32_t> &variables, double first, int days,
+                                   Import &&import) {
+    using Form = std::pair<const char *, const char *>;
+    std::string LF_values, LF_errors;
+    for (const auto &[form, line_end] : {Form{"LF", "\n"}, Form{"CR LF", "\r\n"}, Form{"CR CR LF", "\r\r\n"}}) {
+      SCOPED_TRACE(form);
+      std::filesystem::remove(database);
+      import(with_line_ends(text, line_end));
+      const std::string values = stored_days(database, variables, first, days);
+      if (LF_values.empty()) {
+        LF_values = values;
+        LF_errors = errors.str();
+        continue;
+      }
+      EXPECT_EQ(values, LF_values);
+      EXPECT_EQ(errors.str(), LF_errors);
+    }
   }
 
   test_support::Temporary_folder folder;

@@ -315,9 +315,11 @@ bool Arguments::read_response_file(const OS::Directory_entry_name &name) {
   line_rules.comments = false;
   line_rules.empty_lines_end_reading = false;
   file.set_line_rules(line_rules);
-  if (!file.read(text, *this, false, false)) {
-    Command_options_data_source words(name, *errors);
-    return words.get(*this);
+  if (!file.read(text, *this, false, false) || !file.met_structure()) {
+    // No header and no key line: the file holds a command line's words
+    // alone, each taken as the same word on the command line (the lines as
+    // read above: no comment, up to where the reading stops).
+    return Command_options_data_source::of_lines(door.text_for_reader()).get(*this);
   }
   // Each line is taken as the same word on the command line: a line
   // without "=" as a word, a key the record does not declare as a key=value
@@ -373,10 +375,16 @@ bool Arguments::add_path_discovery(std::unique_ptr<OS::FS::Path_discovery> disco
   return discovery && path_discoveries.append(discovery.release()) != nullptr;
 }
 
+bool Arguments::read_named_response_file() {
+  if (!named_response_read)
+    named_response_read = response_file_name.empty() || read_response_file(OS::Directory_entry_name_concrete(
+                                                            response_file_name, OS::entry_type_file));
+  return *named_response_read;
+}
+
 bool Arguments::get_end() {
   // A named response file that cannot be read (reported) fails the reading.
-  const bool responses_read = response_file_name.empty() || read_response_file(OS::Directory_entry_name_concrete(
-                                                                response_file_name, OS::entry_type_file));
+  const bool responses_read = read_named_response_file();
   if (verbose && verbosity == 0) verbosity = 127;
   if (wizard) write_option_descriptions(std::cout);
   if (help) write_help(std::clog);

@@ -117,10 +117,17 @@ public:
   // read.
   uint32_t read_accessible_response_files();
 
-  // Reads a sectioned parameter file into this record; when that finds no
-  // usable line, reads the file's words as command-line words. Runs neither
+  // Reads a sectioned parameter file into this record; a file without a
+  // section header and without a line a declared entry takes holds words
+  // alone: each is then taken as the same word on the command line (the
+  // line reader, take_word, else kept as unrecognized). Runs neither
   // get_start nor get_end.
   bool read_response_file(const OS::Directory_entry_name &name);
+  // The response file --response named, read once (get_end reads it): a
+  // record that works on the command line's words in its own get_end reads
+  // it first, so that the file's words are among them. A later call answers
+  // what the reading did; true when none is named.
+  bool read_named_response_file();
   // Replaces the program file name (word 0 of the command line).
   void set_program_file(const std::string &text);
   // Appends "key=value " for every entry (sections introduced by "[name] "
@@ -197,6 +204,8 @@ public:
   uint8_t minimum_depth = 0;
   Unidirectional_list unrecognized_words;
   bool response_refused = false;
+  // Whether the file --response named was read (none: not yet tried).
+  std::optional<bool> named_response_read;
   // While set, every later word is appended to it, whatever it looks like
   // (not owned).
   Text_list *pending_words = nullptr;

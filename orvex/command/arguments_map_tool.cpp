@@ -9,6 +9,7 @@
 #include "orvex/OS/directory_entry_name.h"
 #include "orvex/OS/file_system_engine.h"
 #include "orvex/OS/seclusion.h"
+#include "orvex/command/command_options_data_source.h"
 #include "orvex/command/progress_display.h"
 #include "orvex/command/text_helpers.h"
 #include "orvex/container/bidirectional_list.h"
@@ -291,15 +292,13 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
       return true;
     }
   }
-  // A list of command-line words, read as a nested pass on this record.
+  // A list of command-line words, read as a nested pass on this record: the
+  // lines as the reading above took them (no comment, no byte-order mark,
+  // up to where the reading stops), each word as the command line takes it:
+  // a parameter line first, then this record's recognition of a word.
   get_start();
   if (!has_structure()) expect_structure(false);
-  std::istringstream lines(door.text_as_read());
-  for (std::string line; std::getline(lines, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    for (const std::string &word : ORVEX::split_text(line, ' '))
-      if (!word.empty() && !recognize(word)) keep_unrecognized(std::make_unique<ORVEX::Item_string>(word.c_str()));
-  }
+  ORVEX::Command_options_data_source::of_lines(door.text_for_reader()).get(*this);
   get_end();
   return true;
 }

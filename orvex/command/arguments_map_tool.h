@@ -70,8 +70,9 @@ public:
   // to response_search_depth), outermost first (so the nearest win); the
   // number found.
   std::uint32_t read_accessible_response_files();
-  // As a parameter file (key-less lines kept), else as words; a file that
-  // does not exist gives no words and counts as read.
+  // As a parameter file (key-less lines kept), else as words, each taken as
+  // the same word on the command line (take_word after the parameter-line
+  // step); a file that does not exist gives no words and counts as read.
   bool read_map_tool_response_file(const ORVEX::OS::Directory_entry_name &name);
 
   // Recursion bits.

@@ -181,6 +181,22 @@ TEST_F(map_tool_Arguments_files, PlainWordsWithTheResponseExtensionAreReadAsResp
   EXPECT_EQ(without_extension.verbosity, 0);
 }
 
+// A file of words alone: its words are those between blanks and tabs,
+// whatever the lines end in, each taken as on the command line.
+TEST_F(map_tool_Arguments_files, TheWordsOfAWordsFileAreBetweenBlanksAndTabs) {
+  std::ofstream(root / "tabs.rsp") << "-v\t--depth=3\t\r\r\n\t-q\t\n--success=done \t\r\n";
+  Record record;
+  std::ostringstream errors;
+  record.set_errors(errors);
+  EXPECT_TRUE(record.recognize("--response=" + (root / "tabs.rsp").string()));
+  EXPECT_EQ(record.verbosity, 1);
+  EXPECT_EQ(record.depth, 3);
+  EXPECT_TRUE(record.quiet);
+  EXPECT_EQ(record.success_file_name, "done");
+  EXPECT_TRUE(record.unrecognized_words.is_empty()) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+}
+
 TEST_F(map_tool_Arguments_files, ResponseFilesAreReadOnlyFromRegularFiles) {
   const std::string fifo = (root / "pipe.rsp").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

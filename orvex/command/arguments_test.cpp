@@ -210,32 +210,61 @@ TEST_F(Arguments, ResponseFileOverridesTheCommandLine) {
   EXPECT_TRUE(arguments.force);
 }
 
-TEST_F(Arguments, ResponseFileOfWordsIsReadAsParameterLines) {
+TEST_F(Arguments, ResponseFileOfKeyLinesIsReadAsParameterLines) {
   Temporary_folder folder;
-  // A line of words sets nothing; a key=value line does.
-  const std::string words_only = folder.write("words.rsp", "--verbose --force\n");
   const std::string assignments = folder.write("assign.rsp", "--verbose=true\n");
-  {
-    ORVEX::Arguments arguments;
-    read_words(arguments, {"--response=" + words_only});
-    EXPECT_FALSE(arguments.verbose);
-    EXPECT_FALSE(arguments.force);
-  }
-  {
-    ORVEX::Arguments arguments;
-    read_words(arguments, {"--response=" + assignments});
-    EXPECT_TRUE(arguments.verbose);
-  }
+  ORVEX::Arguments arguments;
+  read_words(arguments, {"--response=" + assignments});
+  EXPECT_TRUE(arguments.verbose);
 }
 
-TEST_F(Arguments, ResponseFileWithoutParameterLinesIsReadAsWords) {
+// A response file without a section header and without a key line holds a
+// command line's words: each is taken as the same word on the command line,
+// whatever blanks, tabs and line ends stand between them, the first word and
+// words nothing takes included.
+TEST_F(Arguments, AResponseFileOfWordsAloneGivesWhatTheSameWordsOnTheCommandLineGive) {
   Temporary_folder folder;
-  // Comment lines leave no parameter line; the words form then reads it.
-  const std::string commented = folder.write("commented.rsp", "# -f\n");
-  ORVEX::Arguments arguments;
-  read_words(arguments, {});
-  EXPECT_TRUE(arguments.read_response_file(ORVEX::OS::Directory_entry_name_concrete(commented)));
-  EXPECT_TRUE(arguments.force);
+  const struct {
+    const char *form;
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"one line", "--verbose --force\n", {"--verbose", "--force"}},
+      {"a word a line, CR LF", "-f\r\n-u\r\n", {"-f", "-u"}},
+      {"tabs, CR CR LF", "-f\t-u\t\r\r\n\t-a\n", {"-f", "-u", "-a"}},
+      {"a plain word first", "plain -f\n", {"plain", "-f"}},
+      {"words nothing takes", "-f --bogus\nother=1 -vq\n", {"-f", "--bogus", "other=1", "-vq"}},
+      {"a comment", "# -u\n-f # keep it forced\n", {"-f"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.form);
+    ORVEX::Arguments on_command_line;
+    read_words(on_command_line, c.words);
+    const std::string response = folder.write("words.rsp", c.text);
+    for (const bool named : {true, false}) {
+      ORVEX::Arguments from_file;
+      std::ostringstream errors;
+      from_file.set_errors(errors);
+      if (named) {
+        read_words(from_file, {"--response=" + response});
+      } else {
+        read_words(from_file, {});
+        EXPECT_TRUE(from_file.read_response_file(ORVEX::OS::Directory_entry_name_concrete(response)));
+      }
+      EXPECT_EQ(from_file.verbose, on_command_line.verbose);
+      // Read after the end (not named), the file's --verbose gives no verbosity of its own.
+      if (named) {
+        EXPECT_EQ(from_file.verbosity, on_command_line.verbosity);
+      }
+      EXPECT_EQ(from_file.force, on_command_line.force);
+      EXPECT_EQ(from_file.update, on_command_line.update);
+      EXPECT_EQ(from_file.absolute, on_command_line.absolute);
+      EXPECT_EQ(from_file.quiet, on_command_line.quiet);
+      EXPECT_EQ(texts_of(from_file.unrecognized_words), texts_of(on_command_line.unrecognized_words));
+      EXPECT_FALSE(from_file.response_file_refused());
+      EXPECT_EQ(errors.str(), "");
+    }
+  }
 }
 
 TEST_F(Arguments, MissingResponseFileIsReportedAndLeavesTheCommandLine) {

@@ -38,9 +38,20 @@ Command_options_data_source::Command_options_data_source(const OS::Directory_ent
              << " bytes; the rest of the file is not read." << std::endl;
       break;
     }
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    for (const std::string &word : split_text(line, ' ')) words.add_string(word);
+    add_words_of_line(line);
   }
+}
+
+Command_options_data_source::Command_options_data_source(From_lines, std::string_view lines) : starts_record(false) {
+  for_each_text_line(lines, [this](std::string_view line, std::string_view) { add_words_of_line(line); });
+}
+
+Command_options_data_source Command_options_data_source::of_lines(std::string_view lines) {
+  return Command_options_data_source(From_lines{}, lines);
+}
+
+void Command_options_data_source::add_words_of_line(std::string_view line) {
+  for (const std::string &word : split_words(without_line_end(line))) words.add_string(word);
 }
 
 bool Command_options_data_source::get(Data_record &record) {
@@ -50,7 +61,8 @@ bool Command_options_data_source::get(Data_record &record) {
     if (!record.has_structure()) record.expect_structure(false);
   }
   reset_parser();
-  if (std::unique_ptr<Item> program{words.pop_first()}; program && arguments) {
+  // Only a command line begins with its program.
+  if (std::unique_ptr<Item> program{starts_record ? words.pop_first() : nullptr}; program && arguments) {
     std::string text;
     program->append_to_string(text);
     arguments->set_program_file(text);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "orvex/container/text_list.h"
 #include "orvex/parameters/vv_data_source.h"
@@ -25,16 +26,20 @@ public:
 
   // The command line: word 0 is the program.
   Command_options_data_source(int word_count, const char *const *word_vector);
-  // The words of a plain option file (split at blanks, empty lines skipped);
-  // word 0 is the first word of the file. A file that does not open gives no
-  // words. The record is neither started nor ended by this form: it reads a
-  // response file while the record is being completed. A line too long to
-  // read ends the file, said on errors.
+  // The words of a plain option file (split at blanks and tabs, the line
+  // ends taken off); every word is offered, the first one too: a file names
+  // no program. A file that does not open gives no words. The record is
+  // neither started nor ended by this form: it reads a response file while
+  // the record is being completed. A line too long to read ends the file,
+  // said on errors.
   Command_options_data_source(const OS::Directory_entry_name &file_name, std::ostream &errors);
+  // The same over the lines of a text already read (a response file's lines
+  // as its door gives them to the reader: no comment, no line end).
+  static Command_options_data_source of_lines(std::string_view lines);
 
   // Starts the record (declaring its structure when it has none), passes
-  // word 0 to an Arguments record as its program file, offers every further
-  // word and ends the record. Always true.
+  // word 0 of a command line to an Arguments record as its program file,
+  // offers every further word and ends the record. Always true.
   bool get(Data_record &record) override;
   // Writing records is not done through this source: false.
   bool write_record(Data_record &record, bool append) override;
@@ -48,6 +53,11 @@ public:
   const Text_list &get_words() const { return words; }
 
 private:
+  struct From_lines {};
+  Command_options_data_source(From_lines, std::string_view lines);
+  // Appends the words of one line (its line end taken off).
+  void add_words_of_line(std::string_view line);
+
   uint16_t word_count = 0;
   const char *const *word_vector = nullptr;  // not owned
   Text_list words{false, true};

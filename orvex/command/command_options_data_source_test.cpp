@@ -15,11 +15,14 @@ namespace {
 using namespace command_test;
 using ORVEX::Command_options_data_source;
 
-TEST(Command_options_data_source, OptionFileLinesSplitAtBlanks) {
+TEST(Command_options_data_source, OptionFileLinesSplitAtBlanksAndTabs) {
   Temporary_folder folder;
-  const std::string file = folder.write("options.txt", "-v --force -q\r\n\n  [job]  name=x\n");
+  const std::string text = "-v --force\t-q\r\n\n  [job]  name=x\t\r\r\n\texport\t\n";
+  const std::vector<std::string> words{"-v", "--force", "-q", "[job]", "name=x", "export"};
+  const std::string file = folder.write("options.txt", text);
   Command_options_data_source source{ORVEX::OS::Directory_entry_name_concrete(file), std::cerr};
-  EXPECT_EQ(texts_of(source.get_words()), (std::vector<std::string>{"-v", "--force", "-q", "[job]", "name=x"}));
+  EXPECT_EQ(texts_of(source.get_words()), words);
+  EXPECT_EQ(texts_of(Command_options_data_source::of_lines(text).get_words()), words);
 
   Command_options_data_source missing{ORVEX::OS::Directory_entry_name_concrete(folder.file("none.txt")), std::cerr};
   EXPECT_TRUE(missing.get_words().is_empty());
@@ -47,6 +50,25 @@ TEST(Command_options_data_source, FillsAnyRecordThroughItsLineReader) {
   EXPECT_TRUE(source.get(record));
   EXPECT_EQ(record.runs, 3);
   EXPECT_EQ(record.name, "Pullman");
+}
+
+// A file names no program: its first word is offered as every other is.
+TEST(Command_options_data_source, TheFirstWordOfAFileIsOfferedToTheRecord) {
+  Temporary_folder folder;
+  const std::string file = folder.write("options.txt", "-f plain\n");
+  for (const bool from_file : {true, false}) {
+    ORVEX::Arguments arguments;
+    read_words(arguments, {});
+    if (from_file)
+      EXPECT_TRUE(
+          Command_options_data_source(ORVEX::OS::Directory_entry_name_concrete(file), std::cerr).get(arguments));
+    else
+      EXPECT_TRUE(Command_options_data_source::of_lines("-f plain\n").get(arguments));
+    EXPECT_TRUE(arguments.force) << from_file;
+    EXPECT_EQ(texts_of(arguments.unrecognized_words), std::vector<std::string>{"plain"}) << from_file;
+    ASSERT_NE(arguments.get_program_file(), nullptr);
+    EXPECT_STREQ(arguments.get_program_file()->c_str(), "tool") << from_file;
+  }
 }
 
 TEST(Command_options_data_source, DescribesItself) {

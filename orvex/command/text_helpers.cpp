@@ -55,6 +55,17 @@ std::vector<std::string> split_text(std::string_view text, char separator) {
   return pieces;
 }
 
+std::vector<std::string> split_words(std::string_view line) {
+  constexpr std::string_view blanks = " \t";
+  std::vector<std::string> words;
+  for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;) {
+    const std::size_t end = line.find_first_of(blanks, start);
+    words.emplace_back(line.substr(start, end - start));
+    start = end == std::string_view::npos ? end : line.find_first_not_of(blanks, end);
+  }
+  return words;
+}
+
 double cstr_to_float64(const char *text) { return ORVEX_str_to_float64(text); }
 
 std::vector<std::string> texts_of(const Container &list) {

@@ -34,6 +34,11 @@ std::string &append_int16(int16_t value, std::string &text, uint8_t radix, uint1
 // The non-empty pieces of text between separators, in order.
 std::vector<std::string> split_text(std::string_view text, char separator);
 
+// The words of a line of command-line words (a response file's): the
+// non-empty pieces between blanks and tabs, in order. Any other byte, a
+// carriage return included, belongs to a word.
+std::vector<std::string> split_words(std::string_view line);
+
 // Offers an option word ("-name" or "--name") to take by its name; a word of
 // one dash whose name is not taken is a group of option letters ("-vq"),
 // each letter offered in turn even after one is refused. The letters of a

@@ -56,6 +56,23 @@ TEST(append_nat32, RadixWidthAndFill) {
   EXPECT_EQ(ORVEX::append_int16(-5, text, 10, 4, '0'), "-005");
 }
 
+TEST(split_words, WordsAreBetweenBlanksAndTabs) {
+  const struct {
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {" \t \t", {}},
+      {"export", {"export"}},
+      {"export\t", {"export"}},
+      {"\t-v\t\t--depth=3  -q ", {"-v", "--depth=3", "-q"}},
+      {"a b\tc", {"a", "b", "c"}},
+      {"key=a,b \"two words\"", {"key=a,b", "\"two", "words\""}},
+      {"x\r", {"x\r"}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ORVEX::split_words(c.line), c.words) << "'" << c.line << "'";
+}
+
 TEST(cstr_to_float64, LeadingNumberOrZero) {
   EXPECT_DOUBLE_EQ(ORVEX::cstr_to_float64("12.5km"), 12.5);
   EXPECT_DOUBLE_EQ(ORVEX::cstr_to_float64(" -0.25"), -0.25);

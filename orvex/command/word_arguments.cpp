@@ -194,11 +194,8 @@ bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::stri
   std::size_t number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    std::size_t start = 0;
-    while (start < line.size()) {
-      const std::size_t end = line.find(' ', start);
-      const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (!word.empty() && !take_word(word)) {
+    for (const std::string &word : split_words(line)) {
+      if (!take_word(word)) {
         // One the user named is refused as the same word on the command
         // line is; one found in a folder is passed over and said.
         if (named) {
@@ -208,11 +205,9 @@ bool Word_arguments::read_words_file(const fs::path &file, std::vector<std::stri
         } else {
           *errors << "warn: option not recognized: " << word << std::endl;
         }
-      } else if (!word.empty() && taken) {
+      } else if (taken) {
         taken->push_back(word);
       }
-      if (end == std::string::npos) break;
-      start = end + 1;
     }
   }
   responses_mode = mode;

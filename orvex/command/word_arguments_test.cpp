@@ -76,13 +76,16 @@ TEST(Word_arguments, ResponseFilesSayOnTheGivenStreamWhatTheyCouldNotUseAndWhatT
                               found + ": -q\n");
   // A file the user names: a word not taken is refused by its line, as on
   // the command line, and counted; the lines' ends and blanks as written.
-  const std::string named = folder.write("named.rsp", "-v\r\n\r\n--dry-run --bogus\r\n");
+  // Words are split at tabs as at blanks.
+  const std::string named = folder.write("named.rsp", "-v\r\n\r\n--dry-run --bogus\r\n\t--force\t-q\t\r\n");
   ORVEX::Word_arguments user;
   std::ostringstream said;
   user.set_errors(said);
   EXPECT_TRUE(user.read_named_response_file(named));
   EXPECT_EQ(user.input_errors, 1u);
   EXPECT_TRUE(user.dry_run);
+  EXPECT_TRUE(user.force);
+  EXPECT_TRUE(user.quiet);
   EXPECT_EQ(said.str(), "error: line 3 of " + named + ": \"--bogus\" is nothing this program takes\n");
 }
 

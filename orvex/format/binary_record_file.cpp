@@ -156,16 +156,39 @@ Binary_record_file_dynamic_indexed::Binary_record_file_dynamic_indexed(const cha
 
 Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
   if (!is_read_only()) Binary_record_file_dynamic_indexed::finish();
+  clear_index();
   // The index's array is kept for the next file the thread indexes, which
   // then need not grow one record by record from nothing.
+  Recycled_vectors<Node *>::give(index);
+}
+
+template <typename... Arguments>
+Binary_record_file_dynamic_indexed::Node &Binary_record_file_dynamic_indexed::append_node(Arguments &&...arguments) {
+  // Room in the array first: a node made is never lost.
+  if (index.size() == index.capacity()) index.reserve(index.empty() ? 64 : 2 * index.size());
+  void *place = node_places.take();
+  Node *node = nullptr;
+  try {
+    node = ::new (place) Node(std::forward<Arguments>(arguments)...);
+  } catch (...) {
+    node_places.vacate(place);
+    throw;
+  }
+  node->order = next_order++;
+  index.push_back(node);
+  return *node;
+}
+
+void Binary_record_file_dynamic_indexed::clear_index() noexcept {
+  for (Node *node : index) node->~Node();
   index.clear();
-  Recycled_vectors<std::unique_ptr<Node>>::give(index);
+  node_places.release();
 }
 
 bool Binary_record_file_dynamic_indexed::initialize() {
   note_record_change();
-  index.clear();
-  Recycled_vectors<std::unique_ptr<Node>>::take(index);
+  clear_index();
+  Recycled_vectors<Node *>::take(index);
   filled.clear();
   current = no_current;
   index_node = nullptr;
@@ -189,10 +212,9 @@ bool Binary_record_file_dynamic_indexed::initialize() {
     // The pass reads each record's header (and what node_indexed reads
     // after it) from the file's bytes read a window at a time.
     const auto indexed = [&](const Record_frame &frame, const char *body) {
-      index.push_back(std::make_unique<Node>(frame.header.rec_code, frame.header.rec_length,
-                                             static_cast<std::uint32_t>(frame.position)));
-      index.back()->order = next_order++;
-      node_indexed(*index.back(), body);
+      node_indexed(
+          append_node(frame.header.rec_code, frame.header.rec_length, static_cast<std::uint32_t>(frame.position)),
+          body);
       return true;
     };
     std::optional<Record_frame_damage> damage;
@@ -212,19 +234,19 @@ Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr
                                                                  bool write_immediately) {
   if (!record) return nullptr;
   if (!initialized) initialize();
-  auto node = std::make_unique<Node>(std::move(record));
-  node->order = next_order++;
-  note_filled(*node);
-  Binary_record *appended = node->record.get();
+  // Room to note it first: a node made is always noted.
+  filled.reserve(filled.size() + 1);
+  Node &node = append_node(std::move(record));
+  note_filled(node);
+  Binary_record *appended = node.record.get();
   Binary_file_fstream *file = is_read_only() ? nullptr : provide_binary_file();
   if (write_immediately && file) {
     file->goto_EOF();
-    node->position = file->tell();
+    node.position = file->tell();
     appended->write(*file, big_body_sizes);
     file->provide_stream().flush();
-    node->positioned = true;
+    node.positioned = true;
   }
-  index.push_back(std::move(node));
   return appended;
 }
 
@@ -248,7 +270,7 @@ Binary_record *Binary_record_file_dynamic_indexed::read_record(int direction) {
     index_node = nullptr;
     return nullptr;
   }
-  index_node = index[current].get();
+  index_node = index[current];
   return index_node->get(*this);
 }
 
@@ -308,13 +330,13 @@ void Binary_record_file_dynamic_indexed::finished_with(Binary_record *record) {
 Binary_record_file_dynamic_indexed::Node *Binary_record_file_dynamic_indexed::get_index_node_for(
     const Binary_record *record) {
   if (!record) return nullptr;
-  for (auto &node : index)
-    if (node->record.get() == record) return node.get();
+  for (Node *node : index)
+    if (node->record.get() == record) return node;
   return nullptr;
 }
 
 void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
-  auto found = std::find_if(index.begin(), index.end(), [node](const auto &held) { return held.get() == node; });
+  const auto found = std::find(index.begin(), index.end(), node);
   if (found == index.end()) return;
   // The traversal stays on its node: a later one moves down a place.
   const auto at = static_cast<std::size_t>(found - index.begin());
@@ -326,6 +348,8 @@ void Binary_record_file_dynamic_indexed::remove_node(Node *node) {
   note_record_change();
   std::erase(filled, node);
   index.erase(found);
+  node->~Node();
+  node_places.vacate(node);
 }
 
 bool Binary_record_file_dynamic_indexed::reset() {
@@ -337,7 +361,7 @@ bool Binary_record_file_dynamic_indexed::reset() {
 }
 
 void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, bool load_records) {
-  for (auto &node : index) {
+  for (Node *node : index) {
     if (load_records) node->get(*this);
     node->dump(stream);
   }
@@ -345,7 +369,7 @@ void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, bool load_re
 
 void Binary_record_file_dynamic_indexed::dump(std::ostream &stream, std::uint16_t indent) {
   const std::string blanks(indent, ' ');
-  for (auto &node : index) {
+  for (Node *node : index) {
     stream << blanks << node->position << ":"
            << " # position" << '\n';
     node->dump(stream, static_cast<std::uint16_t>(indent + 1));

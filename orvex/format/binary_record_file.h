@@ -4,6 +4,7 @@
 
 #include "orvex/format/binary_file_fstream.h"
 #include "orvex/format/binary_record.h"
+#include "orvex/format/block_places.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -67,12 +68,6 @@ public:
   std::uint16_t get_code() const { return record ? record->get_code() : bare_code; }
   // The body length the record's header on file states (as last read or written).
   std::uint32_t get_stored_length() const { return record ? record->get_stored_length() : bare_length; }
-
-  // A node per record: their blocks are reused.
-  static void *operator new(std::size_t size) { return Recycled_blocks<Binary_record_index_node_dynamic>::take(size); }
-  static void operator delete(void *block, std::size_t size) noexcept {
-    Recycled_blocks<Binary_record_index_node_dynamic>::give(block, size);
-  }
 };
 
 class Binary_record_file_dynamic {
@@ -127,8 +122,15 @@ public:
   using Node = Binary_record_index_node_dynamic;
   // One flat array of the nodes in file order: opening a file of many
   // records grows it a few times instead of allocating a link per record.
-  // The nodes themselves stay where they are while the array grows.
-  using Index = std::vector<std::unique_ptr<Node>>;
+  // The nodes themselves (owned by the index) stay where they are while the
+  // array grows and other nodes come and go.
+  using Index = std::vector<Node *>;
+
+private:
+  // The places of the nodes: side by side in blocks of 32, then of 256; up
+  // to about 4 MiB of the larger blocks kept by a thread for its next file.
+  using Node_places = Block_places<Node, 32, 256, (std::size_t(4) << 20) / (256 * sizeof(Node))>;
+  Node_places node_places;
 
 protected:
   Index index;                   // file order
@@ -187,6 +189,11 @@ protected:
   void remove_node(Node *node);
 
 private:
+  // A node made from the arguments, put at the end of the index.
+  template <typename... Arguments>
+  Node &append_node(Arguments &&...arguments);
+  // Every node goes, and their places with them.
+  void clear_index() noexcept;
   // Moves the traversal for a read: to the first node, or past the current one.
   // False when a forward traversal has already ended.
   bool step(int direction);

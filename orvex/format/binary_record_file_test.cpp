@@ -11,28 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "orvex/format/testdata/blob_record.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
 
 using namespace ORVEX;
 
-// A record whose body is a byte string of any length.
-class Blob_record : public Binary_record {
-public:
-  std::string body;
-  explicit Blob_record(std::uint16_t code, std::string body_ = {}) : Binary_record(code), body(std::move(body_)) {
-    set_body_read(true);
-    set_modified(true);
-  }
-  std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(body.size()); }
-  void write_body(Binary_file_interface &file) override { file.write(body.data(), body.size()); }
-  bool read_body(Binary_file_interface &file) override {
-    body.assign(rec_length, '\0');
-    file.read(body.data(), rec_length);
-    return true;
-  }
-};
+using test_support::Blob_record;
 
 // Knows codes 1 and 2.
 class Blob_file : public Binary_record_file_dynamic_indexed {
@@ -129,7 +115,7 @@ TEST_F(Binary_record_file, TraversalKeepsItsRecordWhileTheIndexChanges) {
   ASSERT_EQ(body(file.read_record(1)), "b");
   ASSERT_EQ(body(file.read_record(1)), "c");
   // A record before the current one leaves: the next is still the one after "c".
-  file.remove_node(file.get_index().front().get());
+  file.remove_node(file.get_index().front());
   EXPECT_EQ(body(file.read_record(1)), "d");
   // A record appended once the traversal has ended is met when it starts again.
   EXPECT_EQ(file.read_record(1), nullptr);
@@ -141,7 +127,7 @@ TEST_F(Binary_record_file, TraversalKeepsItsRecordWhileTheIndexChanges) {
   // By code, past a removal of a record before the current one.
   ASSERT_EQ(body(file.read_record(std::uint16_t(1), 0)), "b");
   ASSERT_EQ(body(file.read_record(std::uint16_t(1), 1)), "c");
-  file.remove_node(file.get_index().front().get());
+  file.remove_node(file.get_index().front());
   EXPECT_EQ(body(file.read_record(std::uint16_t(1), 1)), "d");
   EXPECT_EQ(file.read_record(std::uint16_t(1), 1), nullptr);
 }
@@ -207,7 +193,7 @@ TEST_F(Binary_record_file, AWriterKeptOpenFinishesWhatChangedSinceItsLastFinish)
   put(join({record(1, "aa"), record(2, "bb"), record(1, "cc")}));
   Blob_file file(path.string(), binary_mode_read_write);
   ASSERT_TRUE(file.initialize());
-  const auto node = [&](std::size_t at) { return std::next(file.get_index().begin(), static_cast<long>(at))->get(); };
+  const auto node = [&](std::size_t at) { return *std::next(file.get_index().begin(), static_cast<long>(at)); };
   const auto change = [&](std::size_t at, const std::string &body) {
     auto *record = dynamic_cast<Blob_record *>(node(at)->get(file));
     ASSERT_NE(record, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/format/testdata/blob_record.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -101,22 +102,7 @@ TEST(Binary_fstream, CountedStringsReadBackWithinTheirField) {
   EXPECT_EQ(file.read_ASCIx(text, legacy::ORVEX::ASCIC8_string, 0), "xy");
 }
 
-// A record whose body is a byte string of any length.
-class Blob_record : public ORVEX::Binary_record {
-public:
-  std::string body;
-  explicit Blob_record(std::uint16_t code, std::string body_ = {}) : Binary_record(code), body(std::move(body_)) {
-    set_body_read(true);
-    set_modified(true);
-  }
-  std::uint32_t compute_record_body_size() override { return static_cast<std::uint32_t>(body.size()); }
-  void write_body(ORVEX::Binary_file_interface &file) override { file.write(body.data(), body.size()); }
-  bool read_body(ORVEX::Binary_file_interface &file) override {
-    body.assign(rec_length, '\0');
-    file.read(body.data(), rec_length);
-    return true;
-  }
-};
+using test_support::Blob_record;
 
 template <typename Base>
 class Blob_file : public Base {

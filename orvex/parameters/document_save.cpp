@@ -108,9 +108,6 @@ bool Document_save::put_text(const std::string &path, std::string_view text) {
   // A program's own output: a link at its name is replaced by the file, not
   // written through.
   const std::string target = platform::os::native_path(path);
-  // Nothing is written when the file holds the bytes already: its time, its
-  // inode and its links stay.
-  if (platform::os::holds_bytes(target, text)) return true;
   // A console run says what it waits for, as the other writers of the door do.
   const auto say_waiting = [&] {
     std::cerr << "Waiting for " << target << ": another program is saving it" << std::endl;
@@ -120,7 +117,9 @@ bool Document_save::put_text(const std::string &path, std::string_view text) {
                                                       : platform::os::lock_for_update(target, say_waiting);
   if (!lock && waiting == Waiting::never && platform::os::last_error() == EWOULDBLOCK)
     return finish(false, true, false, in_use);
-  if (!platform::os::replace_file(target, std::string(text))) {
+  // Nothing is written when the file at the name holds the bytes already:
+  // its time, its inode and its links stay.
+  if (platform::os::replace_file_unless_same(target, text) == platform::os::Placed::failed) {
     const std::string cause = platform::os::last_failure().text;
     return finish(false, false, false, std::string(VV_File::cannot_be_written) + cause, cause);
   }

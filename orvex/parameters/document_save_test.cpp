@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/run_inputs.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 
 namespace ORVEX {
 namespace {
@@ -75,6 +77,39 @@ TEST(Document_save, TheCauseOfAFailureIsItsTextAfterCannotBeWritten) {
   // A write that succeeds leaves no cause from the one before.
   EXPECT_TRUE(door.put_text(folder / "options.txt", "text"));
   EXPECT_EQ(door.failure_cause(), "");
+}
+
+// A text the door puts in place leaves a file that holds its bytes already
+// as it is (its time, its inode), a write that succeeds; a
+// link at the name is the program's own output name, and is replaced by the
+// file even where what it names holds those bytes, which stays untouched.
+TEST(Document_save, PutTextLeavesAFileOfItsBytesAsItIsAndReplacesALink) {
+  namespace fs = std::filesystem;
+  enum class At { same_bytes, other_bytes, link_to_same_bytes };
+  for (const At at : {At::same_bytes, At::other_bytes, At::link_to_same_bytes}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    test_support::Temporary_folder folder;
+    const std::string path = folder / "options.txt";
+    const std::string named = folder / "named.txt";
+    const std::string old_file = at == At::link_to_same_bytes ? named : path;
+    folder.write(at == At::link_to_same_bytes ? "named.txt" : "options.txt", at == At::other_bytes ? "old" : "text");
+    if (at == At::link_to_same_bytes) fs::create_symlink("named.txt", path);
+    const auto long_ago = fs::last_write_time(old_file) - std::chrono::hours(1);
+    fs::last_write_time(old_file, long_ago);
+    const auto old_identity = platform::os::file_identity(old_file);
+
+    Document_save door(platform::os::Run_inputs::none("a test's fixture"), Document_save::Waiting::never);
+    EXPECT_TRUE(door.put_text(path, "text"));
+    EXPECT_EQ(door.failure(), "");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(test_support::read_file(path), "text");
+    EXPECT_EQ(platform::os::file_identity(path) == old_identity, at == At::same_bytes);
+    if (at != At::other_bytes) {
+      EXPECT_EQ(test_support::read_file(old_file), "text");
+      EXPECT_EQ(fs::last_write_time(old_file), long_ago);
+      EXPECT_EQ(platform::os::file_identity(old_file), old_identity);
+    }
+  }
 }
 
 }  // namespace

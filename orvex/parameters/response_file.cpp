@@ -119,7 +119,7 @@ bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
   if (rules.empty_lines_end_reading) {
     int empty = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      empty = reader_text(i).empty() ? empty + 1 : 0;
+      empty = is_empty_for_reader(reader_text(i)) ? empty + 1 : 0;
       if (empty == empty_lines_ending_the_reading) {
         unread_from = i + 1;
         break;
@@ -132,6 +132,12 @@ bool Response_file::read_lines(const std::string &path, std::ostream &errors) {
     if (rest_empty) unread_from = lines.size();
   }
   return true;
+}
+
+bool Response_file::is_empty_for_reader(std::string_view text) const {
+  // Blanks the reader skips before a key leave nothing of such a line.
+  if (rules.leading_blanks_skipped) return text.find_first_not_of(" \t") == std::string_view::npos;
+  return text.empty();
 }
 
 std::string Response_file::reader_text(std::size_t index, std::string *removed) const {
@@ -169,8 +175,9 @@ std::string Response_file::text_as_read() const { return joined(lines); }
 void Response_file::report_where_reading_stopped(std::ostream &stream) const {
   if (const uint32_t line = first_unread_line())
     stream << "warning: " << native_path << ": the reading stopped at line " << line << ", after "
-           << empty_lines_ending_the_reading
-           << " empty lines; the lines from there on are not read, and are kept as written." << std::endl;
+           << empty_lines_ending_the_reading << " empty lines"
+           << (rules.leading_blanks_skipped ? " (a line of blanks and tabs alone counts as empty)" : "")
+           << "; the lines from there on are not read, and are kept as written." << std::endl;
 }
 
 std::vector<Response_file::Word_line> Response_file::undeclared_lines(const Data_record &record,
@@ -581,14 +588,13 @@ bool Response_file::write_text(const std::vector<Change> &changed, const Data_re
     return false;
   }
   // The file read is the one written: a link at the response file's name
-  // stays, and the file it names takes the changes.
+  // stays, and the file it names takes the changes. A file that holds these
+  // bytes already stays as it is (its time, its inode, its links).
   const std::string target = platform::os::real_path(native_path).value_or(native_path);
-  if (!platform::os::holds_bytes(target, text)) {
-    if (!platform::os::replace_file(target, text)) {
-      failure_ = platform::os::last_failure().text;
-      errors << "error: the response file " << native_path << " cannot be " << what << ": " << failure_ << '\n';
-      return false;
-    }
+  if (platform::os::replace_file_unless_same(target, text) == platform::os::Placed::failed) {
+    failure_ = platform::os::last_failure().text;
+    errors << "error: the response file " << native_path << " cannot be " << what << ": " << failure_ << '\n';
+    return false;
   }
   // The file holds the record's values now, also where it held them already.
   remember_values(record);

@@ -41,7 +41,8 @@ public:
     // Twenty empty lines in a row end the reading (the older readers'
     // limit); the lines after them are kept but not read.
     bool empty_lines_end_reading = true;
-    // Blanks and tabs before a key are not part of it.
+    // Blanks and tabs before a key are not part of it; a line of blanks and
+    // tabs alone is then an empty line (one of the twenty).
     bool leading_blanks_skipped = false;
     // Key lines before the first header belong to the record's primary section.
     bool lines_before_first_header_read = true;
@@ -176,6 +177,8 @@ private:
   // what was removed after it goes to removed.
   std::string reader_text(std::size_t index, std::string *removed = nullptr) const;
   std::string reader_text_of(std::string_view text, bool first_line, std::string *removed = nullptr) const;
+  // Whether a line's reader text is an empty line by the rules.
+  bool is_empty_for_reader(std::string_view text) const;
   // The record's values that differ from those remembered; every value of
   // the sections named (written whole).
   std::vector<Change> changes(const Data_record &record, const std::vector<std::string> &whole_sections = {}) const;

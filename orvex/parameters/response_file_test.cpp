@@ -323,6 +323,55 @@ TEST(Response_file, TheReadingStopsAfterTwentyEmptyLinesAndSaysWhere) {
   EXPECT_EQ(read_on.record.target, "late.csv");
 }
 
+// Where the blanks before a key are skipped, a line of blanks and tabs
+// alone is an empty line too, and twenty of them end the reading; where
+// they are kept, such a line is text and the reading goes on.
+TEST(Response_file, LinesOfBlanksAloneAreEmptyWhereLeadingBlanksAreSkipped) {
+  struct Case {
+    const char *name;
+    const char *line;  // each of the lines between the two keys, without its end
+    int count;
+    bool leading_blanks_skipped;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"twenty lines of blanks", "  ", 20, true, true},         {"twenty lines of tabs", "\t\t", 20, true, true},
+      {"twenty lines of both", " \t ", 20, true, true},         {"nineteen lines of blanks", "  ", 19, true, false},
+      {"blanks, rules that keep them", "  ", 20, false, false}, {"tabs, rules that keep them", "\t", 20, false, false},
+  };
+  test_support::Temporary_folder folder;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[run]\ntarget=a.csv\n";
+    for (int i = 0; i < c.count; ++i) (text += c.line) += '\n';
+    text += "target=late.csv\n";
+    const std::string path = folder.write("r.rsp", text);
+    ORVEX::Response_file::Rules rules;
+    rules.leading_blanks_skipped = c.leading_blanks_skipped;
+    Opened opened(path, rules);
+    EXPECT_EQ(opened.record.target, c.stops ? "a.csv" : "late.csv");
+    EXPECT_EQ(opened.door.first_unread_line(), c.stops ? static_cast<uint32_t>(c.count + 3) : 0u);
+    std::ostringstream said;
+    opened.door.report_where_reading_stopped(said);
+    if (c.stops) {
+      EXPECT_NE(said.str().find("the reading stopped at line 23, after 20 empty lines"), std::string::npos)
+          << said.str();
+      EXPECT_NE(said.str().find("a line of blanks and tabs alone counts as empty"), std::string::npos) << said.str();
+    } else {
+      EXPECT_EQ(said.str(), "");
+    }
+    // The lines the reading left are kept as written.
+    EXPECT_EQ(opened.door.text_as_read(), text);
+  }
+  // Where the blanks are kept, the warning says nothing of them.
+  const std::string path = folder.write("e.rsp", "[run]\ntarget=a.csv\n" + blank_lines(20) + "target=late.csv\n");
+  Opened kept(path, {});
+  std::ostringstream said;
+  kept.door.report_where_reading_stopped(said);
+  EXPECT_NE(said.str().find("after 20 empty lines"), std::string::npos) << said.str();
+  EXPECT_EQ(said.str().find("blanks and tabs"), std::string::npos) << said.str();
+}
+
 }  // namespace
 
 namespace {

@@ -623,6 +623,12 @@ void VV_File::leave_to_inherited_files(Data_record &record) const {
   for (VV_abstract_entry *stamp : stamps) stamp->set_left_to_inherited_file(!own_entry_written);
 }
 
+int VV_File::parse_line(Data_record &record, std::string_view line, bool no_assign) {
+  const int code = VV_Data_source::parse_line(record, line, no_assign);
+  if (code == line_header || code == line_applied) structure_met = true;
+  return code;
+}
+
 bool VV_File::read_inherited_file(Data_record &record, std::string_view, std::string_view value) {
   if (!file_name) return false;
   const std::string name(value);
@@ -746,7 +752,9 @@ bool VV_File::write_record(Data_record &record, bool append) {
     read_file(source, record, true, true);
   }
   // A save that changes nothing of the document writes nothing: no default
-  // the file lacked, no stamp, not its time.
+  // the file lacked, no stamp, not its time. This is the rule of the values
+  // read, not of bytes: a record not read from the file (a rerun's, a new
+  // output's) is left to the byte rule of write_file.
   if (into_document_read && unchanged_since_read(state, record.ref_state_as_read())) {
     record.delete_structure();
     return true;
@@ -911,7 +919,9 @@ bool VV_File::write_file(const std::string &native, Data_record &record, bool ap
     text += record_text;
   }
   // A file that already holds every byte of the save stays as it is (its
-  // time, its links): a rerun changes only what it must.
+  // time, its inode, its links), by the byte rule of every writer that puts
+  // a file in place: a rerun changes only what it must. It is applied before
+  // the working file is made: such a save leaves the folder untouched too.
   if (target_exists && !append && platform::os::holds_bytes(target, text)) {
     final_text = std::move(text);
     return true;

@@ -48,6 +48,11 @@ public:
     return read(stream, record, no_assign, stop_at_second_section);
   }
   bool read_inherited_file(Data_record &record, std::string_view key, std::string_view value) override;
+  int parse_line(Data_record &record, std::string_view line, bool no_assign) override;
+  // Whether a line read since construction was a section header or a line
+  // applied to a declared entry or a count: a text without one holds no
+  // parameter lines (a response file of command-line words alone).
+  bool met_structure() const { return structure_met; }
   // The write mode: saves the record into the file, or adds it at the end
   // (set with its record's start and end hooks, write_record without). Only
   // the document door (ORVEX::Document_save) holds the permit, so a program
@@ -196,6 +201,7 @@ private:
   bool content_refused = false;
   bool report_resolved_names = false;
   bool new_output = false;
+  bool structure_met = false;
   // The no-assign flag of the read in progress, for the files it inherits.
   bool reading_without_assignment = false;
   // Canonical paths of the files being read, outermost first.

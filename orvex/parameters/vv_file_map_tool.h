@@ -14,12 +14,6 @@ class VV_File : public ORVEX::VV_File {
 public:
   using ORVEX::VV_File::VV_File;
   int parse_line(ORVEX::Data_record &record, std::string_view line, bool keep_existing) override;
-  // Whether a line met since construction was a section header or a line
-  // applied to a declared entry or a count.
-  bool met_structure() const { return structure_met; }
-
-private:
-  bool structure_met = false;
 };
 
 }  // namespace map_tool

@@ -665,26 +665,58 @@ TEST(VV_File, RewritingDoesNotCopyLinesOfInheritedFiles) {
 // A save that gives the file the bytes it holds leaves the file as it is
 // (its other names, its permissions): a rerun changes only what it must. A
 // save that changes a byte puts a new file in place.
+// A save that would give the file the bytes it holds leaves it as it is (its
+// bytes, time, inode and second hard link), whether the record saved is the
+// one that wrote the file, one made afresh with the same values (a rerun's
+// record, never read from the file), or such a record saved as a program's
+// new output; a changed value puts a new file in place.
 TEST(VV_File, ASaveOfTheBytesTheFileHoldsLeavesTheFileAsItIs) {
-  test_support::Temporary_folder folder;
-  const std::string path = folder / "same.VD_soil";
-  const std::string other_name = folder / "other_name.VD_soil";
-  Soil_record record;
-  record.with_layers = false;
-  record.name = "kept";
-  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
-  const std::string first = test_support::read_file(path).value_or("");
-  std::filesystem::create_hard_link(path, other_name);
-  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
-  EXPECT_EQ(test_support::read_file(path).value_or(""), first);
-  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
-  EXPECT_TRUE(std::filesystem::equivalent(path, other_name));
-  EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
-  record.name = "changed";
-  ASSERT_TRUE(test_support::write_document(path.c_str(), record));
-  EXPECT_NE(test_support::read_file(path).value_or("").find("name=changed\n"), std::string::npos);
-  EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
-  EXPECT_EQ(test_support::read_file(other_name).value_or(""), first);
+  enum class Saved { same_record, fresh_record, fresh_new_output };
+  for (const Saved saved : {Saved::same_record, Saved::fresh_record, Saved::fresh_new_output}) {
+    SCOPED_TRACE(static_cast<int>(saved));
+    test_support::Temporary_folder folder;
+    const std::string path = folder / "same.VD_soil";
+    const std::string other_name = folder / "other_name.VD_soil";
+    Soil_record first_record;
+    first_record.with_layers = false;
+    first_record.name = "kept";
+    ASSERT_TRUE(test_support::write_document(path, first_record));
+    const std::string first = test_support::read_file(path).value_or("");
+    std::filesystem::create_hard_link(path, other_name);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    // The file's time set back (for a record that did not read it), so that
+    // a file put in place shows.
+    auto old_time = std::filesystem::last_write_time(path);
+    if (saved != Saved::same_record) {
+      old_time -= std::chrono::hours(1);
+      std::filesystem::last_write_time(path, old_time);
+    }
+
+    Soil_record fresh;
+    fresh.with_layers = false;
+    fresh.name = "kept";
+    Soil_record &record = saved == Saved::same_record ? first_record : fresh;
+    ORVEX::VV_File file(path.c_str());
+    file.set_new_output(saved == Saved::fresh_new_output);
+    ASSERT_TRUE(test_support::write_document(file, record));
+    EXPECT_EQ(test_support::read_file(path).value_or(""), first);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+    EXPECT_TRUE(std::filesystem::equivalent(path, other_name));
+    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+
+    record.name = "changed";
+    ORVEX::VV_File again(path.c_str());
+    again.set_new_output(saved == Saved::fresh_new_output);
+    ASSERT_TRUE(test_support::write_document(again, record));
+    EXPECT_NE(test_support::read_file(path).value_or("").find("name=changed\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    EXPECT_EQ(test_support::read_file(other_name).value_or(""), first);
+  }
 }
 
 TEST(VV_File, AppendingWritesAfterTheExistingContent) {

@@ -27,6 +27,18 @@ Line_read read_bounded_line(std::istream &stream, std::string &line, std::size_t
 // constant memory and puts it back where it stood.
 std::uint64_t first_line_longer_than(std::istream &stream, std::size_t limit = longest_text_line);
 
+// The line without the "\r"s at its end: a line of a CR LF text, read up to
+// its "\n", ends in one; a line of a text that went through two CR LF
+// conversions (CR CR LF) in two.
+constexpr std::string_view without_line_end(std::string_view line) {
+  std::size_t length = line.size();
+  while (length > 0 && line[length - 1] == '\r') --length;
+  return line.substr(0, length);
+}
+
+// The same in place, for a line std::getline read.
+inline void remove_line_end(std::string &line) { line.resize(without_line_end(line).size()); }
+
 // Calls visit(text, end) for each line of a text held whole: end is the
 // line's "\n" with the "\r"s before it, empty for a last line without one;
 // text and end together are the line's bytes, so the lines' texts and ends
@@ -36,11 +48,8 @@ void for_each_text_line(std::string_view whole, Visit &&visit) {
   for (std::size_t at = 0; at < whole.size();) {
     const std::size_t newline = whole.find('\n', at);
     const std::size_t next = newline == std::string_view::npos ? whole.size() : newline + 1;
-    std::size_t text_end = next;
-    if (newline != std::string_view::npos) {
-      text_end = newline;
-      while (text_end > at && whole[text_end - 1] == '\r') --text_end;
-    }
+    const std::size_t text_end =
+        newline == std::string_view::npos ? next : at + without_line_end(whole.substr(at, newline - at)).size();
     visit(whole.substr(at, text_end - at), whole.substr(text_end, next - text_end));
     at = next;
   }

@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "orvex/container/item_string.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace ORVEX {
@@ -98,7 +99,7 @@ void File_data_istream::read_line(std::string &text) {
   } else if (!std::getline(*stream, text) && stream->eof() && !stream->bad()) {
     stream->clear(std::ios::eofbit);
   }
-  if (!text.empty() && text.back() == '\r') text.pop_back();
+  remove_line_end(text);
 }
 
 bool File_data_istream::read_next_line(std::string &text) {
@@ -112,7 +113,7 @@ bool File_data_istream::next_line_in_buffer(std::string_view &line) {
   // Where read_next_line would take the line from the buffer (a good stream).
   if (!stream || !buffer->is_open() || stream->rdstate() != std::ios::goodbit || !buffer->line_in_buffer(line))
     return false;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = without_line_end(line);
   return true;
 }
 
@@ -208,9 +209,7 @@ C_str_data_stream::C_str_data_stream(const std::string &text) {
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
-    std::size_t length = end - begin;
-    if (length > 0 && text[end - 1] == '\r') --length;
-    add_string(text.substr(begin, length));
+    add_string(std::string(without_line_end(std::string_view(text).substr(begin, end - begin))));
     begin = end + 1;
   }
   current.node = head;

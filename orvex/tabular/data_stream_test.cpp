@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "orvex/string/text_line.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace ORVEX {
 namespace {
 
-// A file's lines come as a file stream's getline gives them (without a CR
-// before the LF), with the same end state and positions, whatever the line
-// ends, line lengths (across the buffer's refills), NUL bytes or last line;
-// also where each line is taken from the buffer when it lies whole there
-// (followed by its line end), and read otherwise.
+// A file's lines come as a file stream's getline gives them (without the CRs
+// before the LF: one of a CR LF file, two of a file converted twice), with the same end state and positions, whatever
+// the line ends, line lengths (across the buffer's refills), NUL bytes or last line; also where each line is taken from
+// the buffer when it lies whole there (followed by its line end), and read otherwise.
 TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
   const test_support::Temporary_folder folder;
   std::string long_line(20000, 'x');
@@ -26,6 +26,7 @@ TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
       "one",
       "one\n",
       "one\r\ntwo\r\n",
+      "one\r\r\ntwo\r\r\n\r\r\nthree",
       "one\n\ntwo\n\n\n",
       "a\rb\r\n\r\n",
       std::string("nul\0inside\n", 11),
@@ -52,7 +53,7 @@ TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
           lines.read_line(line);
         }
         if (!std::getline(expected, wanted) && expected.eof() && !expected.bad()) expected.clear(std::ios::eofbit);
-        if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
+        remove_line_end(wanted);
         const std::string what = "file " + std::to_string(file_number) + ", line " + std::to_string(read + 1);
         ASSERT_EQ(line, wanted) << what;
         EXPECT_EQ(lines.at_eof(), expected.eof()) << what;
@@ -72,7 +73,7 @@ TEST(File_data_istream, ReadsTheLinesEndsAndPositionsOfGetline) {
         expected.seekg(positions[1]);
         std::string wanted;
         std::getline(expected, wanted);
-        if (!wanted.empty() && wanted.back() == '\r') wanted.pop_back();
+        remove_line_end(wanted);
         EXPECT_EQ(line, wanted) << "file " << file_number;
       }
     }

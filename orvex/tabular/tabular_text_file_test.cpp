@@ -376,7 +376,8 @@ TEST(Tabular_text_file, WritingByLinesAndColumns) {
 }
 
 TEST(C_str_data_stream, AnswersItsLinesThenItsEnd) {
-  C_str_data_stream stream("first\r\nsecond");
+  // A CR CR LF line end (a CR LF text converted once more) ends a line as CR LF does.
+  C_str_data_stream stream("first\r\r\nsecond\r\n");
   EXPECT_TRUE(stream.is_in_memory());
   EXPECT_FALSE(stream.at_eof());
   EXPECT_EQ(stream.read_line(), "first");

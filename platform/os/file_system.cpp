@@ -1,6 +1,7 @@
 #include "platform/os/file_system.h"
 
 #include "platform/os/failure.h"
+#include "platform/os/named_entry.h"
 #include "platform/os/random_access_file.h"
 
 #include <dirent.h>
@@ -590,9 +591,11 @@ std::string entry_kind_text(int type) {
   }
 }
 
-int entry_type(const std::string &path, std::uint64_t *size) {
+int entry_type(const std::string &path, std::uint64_t *size) { return named_entry_type(native_path(path), size); }
+
+int named_entry_type(const std::string &path, std::uint64_t *size) {
   struct stat st;
-  if (::stat(native_path(path).c_str(), &st) != 0) return fail(), 0;
+  if (::stat(path.c_str(), &st) != 0) return fail(), 0;
   if (size) *size = static_cast<std::uint64_t>(st.st_size);
   return static_cast<int>((st.st_mode & 0xF000) >> 12);
 }
@@ -768,11 +771,15 @@ bool move_entry(const std::string &source, const std::string &destination) {
 }
 
 std::optional<std::vector<Directory_entry>> list_directory(const std::string &path, bool follow_links) {
+  return guarded(std::optional<std::vector<Directory_entry>>(),
+                 [&] { return list_named_directory(native_path(path), follow_links); });
+}
+
+std::optional<std::vector<Directory_entry>> list_named_directory(const std::string &path, bool follow_links) {
   return guarded(std::optional<std::vector<Directory_entry>>(), [&]() -> std::optional<std::vector<Directory_entry>> {
-    std::string native = native_path(path);
     // Unfollowed, a folder that is itself a link is not entered either.
-    int fd = ::open(native.empty() ? "." : native.c_str(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    int fd =
+        ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) return fail(), std::nullopt;
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
@@ -945,9 +952,13 @@ bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::
 }
 
 bool is_regular_file(const std::string &path) {
+  return guarded(false, [&] { return is_named_regular_file(native_path(path)); });
+}
+
+bool is_named_regular_file(const std::string &path) {
   return guarded(false, [&] {
     struct stat st;
-    if (::stat(native_path(path).c_str(), &st) != 0) return fail();
+    if (::stat(path.c_str(), &st) != 0) return fail();
     return S_ISREG(st.st_mode) || fail_not_regular(st.st_mode);
   });
 }
@@ -1096,7 +1107,9 @@ mode_t replaced_mode(const std::string &native, bool replacing, const struct sta
 
 }  // namespace
 
-bool replace_file(const std::string &path, const std::string &contents) {
+namespace {
+
+bool replace_with(const std::string &path, std::string_view contents) {
   return guarded(false, [&] {
     const std::string native = output_path(path);
     struct stat old_entry;
@@ -1119,6 +1132,10 @@ bool replace_file(const std::string &path, const std::string &contents) {
     return true;
   });
 }
+
+}  // namespace
+
+bool replace_file(const std::string &path, const std::string &contents) { return replace_with(path, contents); }
 
 bool put_in_place(const std::string &working, const std::string &path) {
   return guarded(false, [&] {
@@ -1158,28 +1175,74 @@ ssize_t read_block(int fd, char *buffer, std::size_t size) {
   return static_cast<ssize_t>(got);
 }
 
+// One side of a byte compare: its next block of up to `size` bytes (fewer
+// only at its end) and how many; null when it cannot be read.
+using Next_block = std::function<const char *(std::size_t size, std::size_t &got)>;
+
+Next_block blocks_of_file(int fd, std::vector<char> &buffer) {
+  return [fd, &buffer](std::size_t size, std::size_t &got) -> const char * {
+    buffer.resize(size);
+    const ssize_t n = read_block(fd, buffer.data(), size);
+    if (n < 0) return nullptr;
+    got = static_cast<std::size_t>(n);
+    return buffer.data();
+  };
+}
+
+Next_block blocks_of(std::string_view bytes) {
+  return [bytes, at = std::size_t{0}](std::size_t size, std::size_t &got) mutable -> const char * {
+    got = std::min(size, bytes.size() - at);
+    // An empty view may hold no pointer at all; its end is no failure.
+    if (got == 0) return "";
+    const char *start = bytes.data() + at;
+    at += got;
+    return start;
+  };
+}
+
+// The one byte compare: whether both sides give the same bytes, block by
+// block (neither is read whole). A side that ends before the other, such as
+// a file that shrank or grew while it was read, is not the same.
+bool same_blocks(const Next_block &one, const Next_block &other) {
+  static constexpr std::size_t block = 1 << 16;
+  for (;;) {
+    std::size_t n = 0, m = 0;
+    const char *first = one(block, n);
+    const char *second = other(block, m);
+    if (!first || !second || n != m || (n > 0 && std::memcmp(first, second, n) != 0)) return false;
+    if (n < block) return true;
+  }
+}
+
+// Whether the entry at `native` is itself a regular file (a link is not
+// followed) of `size` bytes that are those `bytes` gives; false, with the
+// cause where it cannot be read, otherwise. Only a file of that size is read.
+bool name_holds(const std::string &native, std::uint64_t size, const Next_block &bytes) {
+  struct stat status;
+  const int fd = open_regular(native, O_RDONLY | O_NOFOLLOW, &status);
+  if (fd < 0) return false;
+  std::vector<char> buffer;
+  const bool same =
+      static_cast<std::uint64_t>(status.st_size) == size && same_blocks(blocks_of_file(fd, buffer), bytes);
+  ::close(fd);
+  return same;
+}
+
 }  // namespace
 
 bool same_contents(const std::string &a, const std::string &b) {
   return guarded(false, [&] {
-    const int first = open_regular(native_path(a), O_RDONLY);
+    struct stat first_status, second_status;
+    const int first = open_regular(native_path(a), O_RDONLY, &first_status);
     if (first < 0) return false;
-    const int second = open_regular(native_path(b), O_RDONLY);
+    const int second = open_regular(native_path(b), O_RDONLY, &second_status);
     if (second < 0) {
       ::close(first);
       return false;
     }
-    struct stat first_status, second_status;
-    bool same = ::fstat(first, &first_status) == 0 && ::fstat(second, &second_status) == 0 &&
-                first_status.st_size == second_status.st_size;
-    static constexpr std::size_t block = 1 << 16;
-    std::vector<char> one(block), other(block);
-    while (same) {
-      const ssize_t n = read_block(first, one.data(), block);
-      const ssize_t m = read_block(second, other.data(), block);
-      same = n >= 0 && n == m && std::memcmp(one.data(), other.data(), static_cast<std::size_t>(n)) == 0;
-      if (n < static_cast<ssize_t>(block)) break;
-    }
+    std::vector<char> one, other;
+    const bool same = first_status.st_size == second_status.st_size &&
+                      same_blocks(blocks_of_file(first, one), blocks_of_file(second, other));
     ::close(first);
     ::close(second);
     return same;
@@ -1187,25 +1250,30 @@ bool same_contents(const std::string &a, const std::string &b) {
 }
 
 bool holds_bytes(const std::string &path, std::string_view bytes) {
-  return guarded(false, [&] {
+  return guarded(false, [&] { return name_holds(native_path(path), bytes.size(), blocks_of(bytes)); });
+}
+
+Placed replace_file_unless_same(const std::string &path, std::string_view contents) {
+  return guarded(Placed::failed, [&] {
+    if (name_holds(output_path(path), contents.size(), blocks_of(contents))) return Placed::unchanged;
+    return replace_with(path, contents) ? Placed::written : Placed::failed;
+  });
+}
+
+Placed put_in_place_unless_same(const std::string &working, const std::string &path) {
+  return guarded(Placed::failed, [&] {
+    const std::string native_working = native_path(working);
     struct stat status;
-    const int fd = open_regular(native_path(path), O_RDONLY, &status);
-    if (fd < 0) return false;
-    bool same = static_cast<std::uint64_t>(status.st_size) == bytes.size();
-    static constexpr std::size_t block = 1 << 16;
-    std::vector<char> buffer(same ? block : 0);
-    std::size_t compared = 0;
-    while (same) {
-      const ssize_t n = read_block(fd, buffer.data(), block);
-      const auto got = static_cast<std::size_t>(n < 0 ? 0 : n);
-      // A file that grew or shrank while read is not the same either.
-      same = n >= 0 && got <= bytes.size() - compared &&
-             (got == 0 || std::memcmp(buffer.data(), bytes.data() + compared, got) == 0);
-      compared += got;
-      if (got < block) break;
+    const int fd = open_regular(native_working, O_RDONLY, &status);
+    bool same = false;
+    if (fd >= 0) {
+      std::vector<char> buffer;
+      same = name_holds(output_path(path), static_cast<std::uint64_t>(status.st_size), blocks_of_file(fd, buffer));
+      ::close(fd);
     }
-    ::close(fd);
-    return same && compared == bytes.size();
+    if (!same) return put_in_place(working, path) ? Placed::written : Placed::failed;
+    ::unlink(native_working.c_str());
+    return Placed::unchanged;
   });
 }
 

@@ -212,11 +212,22 @@ bool put_in_place(const std::string &working, const std::string &path);
 // when either is missing or no regular file (a folder, FIFO or device is
 // never waited on), with the cause.
 bool same_contents(const std::string &a, const std::string &b);
-// Whether the regular file at `path` holds exactly these bytes (a writer's
-// "nothing to write"), compared block by block; a file of another size is
-// not read. False when it is missing or no regular file (never waited on),
-// with the cause.
+// A writer's "nothing to write": whether the name is itself a regular file
+// (not a link, whatever it names) holding exactly these bytes, compared
+// block by block as same_contents compares; a file of another size is not
+// read. False when it is missing, a link or no regular file (never waited
+// on), with the cause.
 bool holds_bytes(const std::string &path, std::string_view bytes);
+// What a writer's put in place did: its file went in at the name, or the
+// file there was left as it was because it held the same bytes already.
+enum class Placed { failed, written, unchanged };
+// replace_file, but a name that is itself a regular file holding exactly
+// `contents` (holds_bytes) is left as it is: its time, inode and hard links
+// stay, and nothing is made beside it. A link at the name is replaced.
+Placed replace_file_unless_same(const std::string &path, std::string_view contents);
+// put_in_place on the same terms: where the name is itself a regular file
+// holding the working file's bytes, the working file is removed instead.
+Placed put_in_place_unless_same(const std::string &working, const std::string &path);
 
 // A new folder (mode 0700) under a unique name in the system's temporary
 // folder, for working files no other user can see or replace; its name, or none.

@@ -45,7 +45,8 @@ void BM_xls_write_100000_cells_vs_xlwt(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("100000 cells: our writer %.1f ms, xlwt %.1f ms, ratio %.3f (xlwt/ours %.1f)\n", ours / n * 1000.0,
               python / n * 1000.0, python > 0 ? ours / python : 0.0, ours > 0 ? python / ours : 0.0);
-  suite_benchmark::ratio_row("100,000 cells written / xlwt writing them", ours, python, suite_benchmark::at_most(0.1));
+  suite_benchmark::ratio_row("100,000 cells written / xlwt writing them", ours / n * 1000.0,
+                             {"xlwt writing them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.1));
 }
 
 BENCHMARK(BM_xls_write_100000_cells_vs_xlwt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

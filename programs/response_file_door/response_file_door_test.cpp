@@ -290,31 +290,40 @@ INSTANTIATE_TEST_SUITE_P(Programs, Response_file_door, ::testing::ValuesIn(rows(
 // nothing.
 class Response_file_door_changes : public ::testing::TestWithParam<const Program *> {};
 
+// With the changed key given twice, the later line (the one read) takes the
+// new value and the earlier one stays as written, so the next run reads the
+// new value.
 TEST_P(Response_file_door_changes, AChangedValueGoesIntoItsOwnLineOnly) {
   const Program &program = *GetParam();
-  test_support::Temporary_folder folder;
-  ASSERT_TRUE(program.prepare(folder.path())) << "the source files of " << program.name;
-  const std::string written = "# my note\r\n" + header(program, "\r\n") + lines_of(program.keys, "\r\n") +
-                              "bare words\r\n\r\n[user]\r\nk=1\r\n";
   const std::string word = program.changed_word;
   const std::string key = word.substr(0, word.find('=') + 1);
-  std::string expected = written;
-  const std::size_t line = expected.find("\n" + key) + 1;
-  ASSERT_NE(line, 0u);
-  expected.replace(line, expected.find('\r', line) - line, word);
-  const fs::path response = folder.path() / "convert.rsp";
-  std::ofstream(response, std::ios::binary) << written;
-  const test_support::Program_output first = test_support::run_program(
-      {program.path, response.string(), word}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
-  ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(content_of(response), expected);
-  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
-  fs::last_write_time(response, long_ago);
-  const test_support::Program_output again = test_support::run_program(
-      {program.path, response.string()}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
-  EXPECT_EQ(again.status, 0) << again.output;
-  EXPECT_EQ(content_of(response), expected);
-  EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+  for (const bool given_twice : {false, true}) {
+    SCOPED_TRACE(given_twice ? "the key given twice" : "the key given once");
+    test_support::Temporary_folder folder;
+    ASSERT_TRUE(program.prepare(folder.path())) << "the source files of " << program.name;
+    const std::string earlier = given_twice ? key + "earlier_line_not_read\r\n" : "";
+    const std::string written = "# my note\r\n" + header(program, "\r\n") + earlier + lines_of(program.keys, "\r\n") +
+                                "bare words\r\n\r\n[user]\r\nk=1\r\n";
+    std::string expected = written;
+    std::size_t found = expected.find("\n" + key);
+    if (given_twice && found != std::string::npos) found = expected.find("\n" + key, found + 1);
+    ASSERT_NE(found, std::string::npos);
+    const std::size_t line = found + 1;
+    expected.replace(line, expected.find('\r', line) - line, word);
+    const fs::path response = folder.path() / "convert.rsp";
+    std::ofstream(response, std::ios::binary) << written;
+    const test_support::Program_output first = test_support::run_program(
+        {program.path, response.string(), word}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(content_of(response), expected);
+    const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(response, long_ago);
+    const test_support::Program_output again = test_support::run_program(
+        {program.path, response.string()}, {.merge = true, .file = {}}, folder.path().string(), "/dev/null");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(content_of(response), expected);
+    EXPECT_EQ(fs::last_write_time(response), long_ago) << "the file was written";
+  }
 }
 
 std::vector<const Program *> changing_programs() {

@@ -331,6 +331,12 @@ double daily_final_date(double time_stamp) {
 
 Record_span::Record_span(std::uint16_t code_, std::uint32_t time_step_, double time_stamp_, std::uint32_t count_)
     : code(code_), time_step(time_step_), time_stamp(time_stamp_), count(count_), stepped(steps_by_index()) {
+  // A stamp that is no YYYYDDD date-time holds no value: its date is never taken apart.
+  if (!is_storable_date_time(time_stamp)) {
+    last = time_stamp;
+    end = time_stamp;
+    return;
+  }
   if (is_data_set_kind(value_kind_of(code)) && time_step == UT_day) {
     last = daily_final_date(time_stamp);
     end = std::floor(last) + 1.0;

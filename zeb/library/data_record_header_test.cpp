@@ -183,6 +183,12 @@ TEST(Record_span, CoversTheStepsOfTheRecordAndNotTheNextRecordsFirst) {
       {0x20, UT_year, 2000001.0, 5, 2005001.0, false},
       {0x00, 0, 2021010.0, 1, 2021010.5, true},  // a single value: the day of its stamp
       {0x00, 0, 2021010.0, 1, 2021011.0, false},
+      // A stamp that is no YYYYDDD date-time holds nothing, not even itself.
+      {0x2C, UT_hour, 1e300, 1, 1e300, false},
+      {0x2C, UT_hour, 4.29e9, 1, 4.29e9, false},
+      {0x20, UT_day, 1.6e35, 365, 1.6e35, false},
+      {0x20, UT_month, -1e300, 12, -1e300, false},
+      {0x00, 0, 4.29e9, 1, 4.29e9, false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Record_span(c.code, c.step, c.stamp, c.count).covers(c.t), c.covered)

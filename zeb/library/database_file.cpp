@@ -1,5 +1,6 @@
 #include "zeb/library/database_file.h"
 
+#include "orvex/geocoordinates/given_position.h"
 #include "zeb/library/variable_format.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -271,7 +272,7 @@ void Database_file::release_records_before(double date_time) {
   for (auto &node : index) {
     if (!is_data_code(node->get_code())) continue;
     auto *data = as_data_record(node->get(*this));
-    if (data && data->get_time_stamp() < date_time) released.push_back(node.get());
+    if (data && data->get_time_stamp() < date_time) released.push_back(node);
   }
   for (Node *node : released) {
     forget_index_node(node);
@@ -320,15 +321,37 @@ Geolocation_record *Database_file::take_geolocation_record(std::unique_ptr<Geolo
   if (!candidate) return geolocation_rec;
   if (Geolocation_record *present = get_geolocation_record()) {
     const Geolocation &stored = present->get_geolocation(), &offered = candidate->get_geolocation();
-    if (elevation_counts ? stored.is_same_with_elevation_as(offered) : stored.is_same_as(offered)) {
+    // A stored elevation of 0 (none given) is filled by a given one.
+    const bool height_given = !holds_elevation(stored) && holds_elevation(offered);
+    const bool same =
+        elevation_counts || height_given ? stored.is_same_with_elevation_as(offered) : stored.is_same_as(offered);
+    if (same || !candidate->takes_precedence_over(*present)) {
+      // The present record stays, mended: a position that is no place never
+      // stays marked present, and the candidate's elevation fills a place of
+      // the same coordinates that had none.
+      Geolocation mended = stored;
+      const bool no_place = (stored.presence & Geolocation::geocoordinate_present) && !holds_place(stored);
+      const bool filled = !no_place && height_given && stored.is_same_geocoordinate(offered);
+      if (no_place) mended.presence &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+      if (filled) mended.elevation = offered.elevation;
       candidate.reset();
-    } else if (candidate->takes_precedence_over(*present)) {
+      if (no_place || filled) {
+        // A record of the database's own class (an older generation reads its own).
+        std::unique_ptr<ORVEX::Binary_record> made = instanciate_record(code_geolocation);
+        if (auto *record = dynamic_cast<Geolocation_record *>(made.get())) {
+          made.release();
+          candidate.reset(record);
+        } else {
+          candidate = std::make_unique<Geolocation_record>();
+        }
+        candidate->geolocation = mended;
+      }
+    }
+    if (candidate) {
       present->set_code(get_free_code(present->get_code()));
       present->set_modified(true);
       if (geolocation_rec == present) geolocation_rec = nullptr;
       finished_with(present);
-    } else {
-      candidate.reset();
     }
   }
   if (candidate) {

@@ -100,7 +100,9 @@ public:
   // Takes the candidate (added or deleted); returns the record in use. A
   // candidate the same as the present record is dropped; with
   // elevation_counts a different elevation alone makes it another location
-  // (an edit of the elevation), else elevations are not compared.
+  // (an edit of the elevation), else elevations are not compared, except
+  // that a given elevation fills a present one of 0 (none given). A present
+  // position that is no place (holds_place) never stays marked present.
   Geolocation_record *take_geolocation_record(std::unique_ptr<Geolocation_record> candidate,
                                               bool elevation_counts = false);
 

@@ -171,12 +171,12 @@ bool Database_file_indexed::initialize() {
   // The nodes after those the pass indexed (none of a file indexed by its records alone).
   for (std::size_t at = records_only ? index.size() : std::min(indexed_in_pass, index.size()); at < index.size();
        ++at) {
-    auto &node = index[at];
+    Node *node = index[at];
     if (!is_data_code(node->get_code())) continue;
     // Records on file are indexed from their headers, without loading their values.
     if (!node->in_memory() && index_from_header(*node, class_known, false)) continue;
-    if (Binary_data_record_cowl *data = load_data_record(node.get())) {
-      update_variable_index(data->get_span(), data->get_variable_code(), node.get(), true);
+    if (Binary_data_record_cowl *data = load_data_record(node)) {
+      update_variable_index(data->get_span(), data->get_variable_code(), node, true);
       finish_node(*node);
     }
   }
@@ -242,7 +242,7 @@ ORVEX::Binary_record *Database_file_indexed::append_record(std::unique_ptr<ORVEX
   if (initializing) return appended;
   if (auto *data = as_data_record(appended)) {
     // Indexed by the span it is made for, as it will be when reopened.
-    update_variable_index(data->get_span(), data->get_variable_code(), index.back().get(), false);
+    update_variable_index(data->get_span(), data->get_variable_code(), index.back(), false);
   }
   return appended;
 }
@@ -396,7 +396,7 @@ Binary_data_record_cowl *Database_file_indexed::locate_or_create_data_record(con
       const Items made = find_items(layout.get_code(), layout.variable_code);
       current_entry = nullptr;
       for (Variable_index_item *item : {made.first, made.second})
-        if (item && item->Xlatest_index_node && item->Xlatest_index_node->index_node == index.back().get())
+        if (item && item->Xlatest_index_node && item->Xlatest_index_node->index_node == index.back())
           current_entry = item->Xlatest_index_node;
     }
   }
@@ -544,7 +544,7 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
     if (file && !file->flush_to_file()) {
       std::error_code ignored;
       std::filesystem::resize_file(get_file_name(), end, ignored);
-      Node *added = index.back().get();
+      Node *added = index.back();
       forget_record(added, added->record.get());
       new_record = std::move(added->record);
       remove_node(added);

@@ -5,6 +5,7 @@
 
 #include "zeb/library/database_file.h"
 
+#include "orvex/format/block_places.h"
 #include "orvex/format/recycled_blocks.h"
 
 #include <algorithm>
@@ -109,23 +110,10 @@ private:
   };
   using Slots = std::vector<Slot>;
   Slots slots;
-  // The blocks of entries: a small one first (a variable of a few
-  // records), then larger ones; the last one is filled from unused on.
-  template <std::size_t entries>
-  struct Block {
-    static constexpr std::size_t count = entries;
-    alignas(value_type) std::byte places[entries * sizeof(value_type)];
-  };
-  using First_block = Block<8>;
-  using Later_block = Block<128>;
-  // Up to about 4 MiB of later blocks kept by a thread.
-  using First_blocks = ORVEX::Recycled_blocks<First_block, 256>;
-  using Later_blocks = ORVEX::Recycled_blocks<Later_block, (std::size_t(4) << 20) / sizeof(Later_block)>;
-  std::vector<void *> blocks;  // the first of First_block, the others of Later_block
-  value_type *unused = nullptr;
-  std::size_t unused_left = 0;
-  // The places of entries that went, taken first.
-  std::vector<value_type *> vacated;
+  // The places of the entries: 8 side by side first (a variable of a few
+  // records), then 128; up to about 4 MiB of the larger blocks kept by a thread.
+  using Places = ORVEX::Block_places<value_type, 8, 128, (std::size_t(4) << 20) / (128 * sizeof(value_type))>;
+  Places places;
 
   template <bool constant>
   class Basic_iterator {
@@ -158,47 +146,46 @@ private:
     Basic_iterator operator--(int) { return Basic_iterator(at--); }
     friend bool operator==(const Basic_iterator &a, const Basic_iterator &b) { return a.at == b.at; }
   };
-  // The place for a new entry: a vacated one, else the next of the last
-  // block, else the first of a new block.
-  void *take_place() {
-    if (!vacated.empty()) {
-      value_type *place = vacated.back();
-      vacated.pop_back();
-      return place;
-    }
-    if (unused_left == 0) {
-      // Room for the block's pointer first: a block taken is never lost.
-      if (blocks.size() == blocks.capacity()) blocks.reserve(2 * blocks.size() + 1);
-      const bool first = blocks.empty();
-      void *block = first ? First_blocks::take(sizeof(First_block)) : Later_blocks::take(sizeof(Later_block));
-      blocks.push_back(block);
-      unused = static_cast<value_type *>(block);
-      unused_left = first ? First_block::count : Later_block::count;
-    }
-    --unused_left;
-    return unused++;
-  }
-  // A place taken and left unfilled, or an entry's that went.
-  void vacate(void *place) noexcept {
-    try {
-      vacated.push_back(static_cast<value_type *>(place));
-    } catch (const std::bad_alloc &) {
-      // Not reused then: the place is freed with its block.
-    }
-  }
   void drop(value_type *entry) noexcept {
     entry->~value_type();
-    vacate(entry);
+    places.vacate(entry);
+  }
+  // An entry made in a place of the list's, not yet in a slot (its place
+  // vacated again when it cannot be made).
+  template <typename... Arguments>
+  value_type *make_entry(double earliest, Arguments &&...arguments) {
+    void *place = places.take();
+    try {
+      return ::new (place) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
+                                      std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+    } catch (...) {
+      places.vacate(place);
+      throw;
+    }
+  }
+  // emplace wherever the entry goes, its slot's room made as needed.
+  template <typename... Arguments>
+  [[gnu::noinline]] Basic_iterator<false> emplace_anywhere(double earliest, Arguments &&...arguments) {
+    // The first entry takes an array of slots the thread kept from a list gone.
+    if (slots.capacity() == 0) ORVEX::Recycled_vectors<Slot>::take(slots);
+    const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
+    const auto at = static_cast<std::size_t>(place - slots.begin());
+    value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
+    try {
+      if (place == slots.end())
+        slots.push_back(Slot{earliest, entry});
+      else
+        slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
+    } catch (...) {
+      drop(entry);
+      throw;
+    }
+    return Basic_iterator<false>(slots.begin() + static_cast<std::ptrdiff_t>(at));
   }
   void take_from(Time_stamped_record_list &from) noexcept {
     slots = std::move(from.slots);
-    blocks = std::move(from.blocks);
-    vacated = std::move(from.vacated);
-    unused = std::exchange(from.unused, nullptr);
-    unused_left = std::exchange(from.unused_left, 0);
+    places = std::move(from.places);
     from.slots.clear();
-    from.blocks.clear();
-    from.vacated.clear();
   }
 
 public:
@@ -237,28 +224,15 @@ public:
   // A new entry of the earliest date-time, made from the arguments, after
   // every entry of the same one.
   template <typename... Arguments>
-  iterator emplace(double earliest, Arguments &&...arguments) {
-    // The first entry takes an array of slots the thread kept from a list gone.
-    if (slots.capacity() == 0) ORVEX::Recycled_vectors<Slot>::take(slots);
-    const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
-    const auto at = static_cast<std::size_t>(place - slots.begin());
-    void *block = take_place();
-    value_type *entry = nullptr;
-    try {
-      entry = ::new (block) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
-                                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-      if (place == slots.end())
-        slots.push_back(Slot{earliest, entry});
-      else
-        slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
-    } catch (...) {
-      if (entry)
-        drop(entry);
-      else
-        vacate(block);
-      throw;
+  [[gnu::always_inline]] iterator emplace(double earliest, Arguments &&...arguments) {
+    // The usual case: an entry not earlier than the last, its slot's room
+    // there, goes at the end without a search.
+    if (!slots.empty() && slots.size() < slots.capacity() && !(earliest < slots.back().earliest)) {
+      value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
+      slots.push_back(Slot{earliest, entry});  // within the room: nothing thrown
+      return iterator(std::prev(slots.end()));
     }
-    return iterator(slots.begin() + static_cast<std::ptrdiff_t>(at));
+    return emplace_anywhere(earliest, std::forward<Arguments>(arguments)...);
   }
   // Removes the entries the predicate answers true for; how many went.
   template <typename Predicate>
@@ -276,16 +250,7 @@ public:
       for (const Slot &slot : slots) slot.entry->~value_type();
     slots.clear();
     ORVEX::Recycled_vectors<Slot>::give(slots);
-    vacated.clear();
-    for (std::size_t at = 0; at < blocks.size(); ++at) {
-      if (at == 0)
-        First_blocks::give(blocks[at], sizeof(First_block));
-      else
-        Later_blocks::give(blocks[at], sizeof(Later_block));
-    }
-    blocks.clear();
-    unused = nullptr;
-    unused_left = 0;
+    places.release();
   }
 };
 

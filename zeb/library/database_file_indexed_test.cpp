@@ -514,7 +514,7 @@ void expect_index_holds_what_loads(const std::vector<unsigned char> &variant, st
   for (const auto &node : file.get_index()) {
     if (node->get_code() & 0x40) continue;
     const auto *record = dynamic_cast<Binary_data_record_cowl *>(node->get(file));
-    const auto found = indexed.find(node.get());
+    const auto found = indexed.find(node);
     if (found == indexed.end()) {
       // A record that loads may only be missing when an earlier one hides it.
       if (!record) continue;

@@ -418,6 +418,57 @@ TEST_F(Database_file_geolocation, AnotherElevationAloneReplacesOnlyWhenItCounts)
   }
 }
 
+// A stored position that is no place (a latitude beyond the poles) never
+// stays, and a stored elevation of 0 (none given) is filled by a given one.
+TEST_F(Database_file_geolocation, APositionThatIsNoPlaceOrAnElevationNotGivenGivesWay) {
+  struct Case {
+    const char *what;
+    std::uint32_t stored;
+    float stored_latitude, stored_elevation;
+    std::uint32_t candidate;
+    float candidate_elevation;
+    std::uint32_t presence;  // of the record afterwards
+    float latitude, elevation;
+  };
+  const Case cases[] = {
+      {"no place over one beyond the poles", 0x01 | 0x10, -99, -99, 0x10, 0, 0x10, 0, 0},
+      {"no place over one beyond the poles with more parts", 0x01 | 0x10 | 0x40, -99, -99, 0x10, 0, 0x10 | 0x40, 0, 0},
+      {"a place over one beyond the poles with more parts", 0x01 | 0x10 | 0x40, -99, -99, 0x01 | 0x10, 766, 0x01 | 0x10,
+       46.75f, 766},
+      {"an elevation over none", 0x01 | 0x10, 46.75f, 0, 0x01 | 0x10, 766, 0x01 | 0x10, 46.75f, 766},
+      {"no elevation over one", 0x01 | 0x10, 46.75f, 766, 0x01 | 0x10, 0, 0x01 | 0x10, 46.75f, 766},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path.path);
+    {
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
+      file.initialize();
+      auto stored = location(c.stored);
+      stored->geolocation.latitude = c.stored_latitude;
+      stored->geolocation.elevation = c.stored_elevation;
+      file.append_record(std::move(stored), true);
+    }
+    {
+      zeb_test::Written_database writing(path.c_str());
+      Database_file file(writing.access(), false);
+      file.initialize();
+      auto candidate = location(c.candidate);
+      candidate->geolocation.elevation = c.candidate_elevation;
+      file.take_geolocation_record(std::move(candidate));
+    }
+    Database_file file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+    ASSERT_NE(file.get_geolocation_record(), nullptr);
+    const Geolocation &held = file.get_geolocation_record()->get_geolocation();
+    EXPECT_EQ(held.presence, c.presence);
+    if (!(c.presence & 0x01)) continue;
+    EXPECT_FLOAT_EQ(held.latitude, c.latitude);
+    EXPECT_FLOAT_EQ(held.elevation, c.elevation);
+  }
+}
+
 TEST_F(Database_file_geolocation, FileWithoutLocationTakesTheCandidate) {
   zeb_test::Written_database writing(path.c_str());
   Database_file file(writing.access(), false);

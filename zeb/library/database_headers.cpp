@@ -163,8 +163,12 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
       part->rec_length = frame.header.rec_length;
       reader.seek(at + header_size);
       part->read_after_whole_header(reader, big_body_sizes);
-      // As the whole check finds it: the record itself cannot be read.
-      if (!part->in_memory()) unreadable = frame.number;
+      // As the whole check finds it: the record itself cannot be read, and
+      // its header (a stamp that is no date among them) spans no period.
+      if (!part->in_memory()) {
+        unreadable = frame.number;
+        return false;
+      }
       const Record_span span = part->get_span();
       headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
       headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +156,11 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
          fs::copy_file(good, path);
          fs::resize_file(path, size - 100);
        }},
+      {"the last record's body one byte short",
+       [&](const fs::path &path) {
+         fs::copy_file(good, path);
+         fs::resize_file(path, size - 1);
+       }},
       {"a data record counting more values than its body holds",
        [&](const fs::path &path) {
          fs::copy_file(good, path);
@@ -181,6 +188,39 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
     std::string fault;
     EXPECT_FALSE(ZEB::read_database_headers(path.string(), fault)) << c.what;
     EXPECT_EQ(fault, ZEB::database_fault(path.string()).value_or("whole")) << c.what;
+  }
+}
+
+// A data record whose date-time stamp is no YYYYDDD date (beyond the years
+// a stamp holds, or no number) cannot be read: the file is refused, and the
+// walk takes no period from the stamp.
+TEST(read_database_headers, RefusesADataRecordStampedWithNoDate) {
+  test_support::Temporary_folder folder;
+  const auto record = [](std::uint16_t code, const std::string &body) {
+    std::string bytes(6, '\0');
+    bytes[0] = static_cast<char>(code & 0xFF);
+    bytes[1] = static_cast<char>(code >> 8);
+    for (int i = 0; i < 4; ++i) bytes[2 + i] = static_cast<char>(body.size() >> (8 * i));
+    return bytes + body;
+  };
+  const auto little_endian = [](auto value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+  };
+  for (const double stamp : {1e300, std::numeric_limits<double>::quiet_NaN(), 4.29e9, 1.6e35}) {
+    SCOPED_TRACE(stamp);
+    // One float32 value stamped with the date-time: daily, maximum air
+    // temperature, in degrees Celsius.
+    const std::string body = little_endian(std::uint16_t{1}) + little_endian(stamp) +
+                             little_endian(std::uint32_t{0x1800}) + little_endian(std::uint32_t{0x02870001}) +
+                             little_endian(std::uint32_t{0x100}) + std::string(1, '\0') + little_endian(20.0f);
+    const fs::path path = folder / "stamped.ZEB";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << record(0x40, little_endian(std::uint16_t{256})) << record(0x2C, body);
+    std::string fault;
+    EXPECT_FALSE(ZEB::read_database_headers(path.string(), fault));
+    EXPECT_EQ(fault, "it is damaged: record 2 cannot be read");
   }
 }
 

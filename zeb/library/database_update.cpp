@@ -1,5 +1,6 @@
 #include "zeb/library/database_update.h"
 
+#include "orvex/geocoordinates/given_position.h"
 #include "orvex/string/ascii.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file.h"
@@ -29,11 +30,9 @@ bool has_number(const Geolocation &station) {
   return (station.presence & Geolocation::station_number_present) && station.station_number != 0;
 }
 
-// A place is coordinates marked present that are numbers.
-bool has_place(const Geolocation &station) {
-  return (station.presence & Geolocation::geocoordinate_present) && std::isfinite(station.latitude) &&
-         std::isfinite(station.longitude);
-}
+// A place is coordinates marked present that make one: a stored position
+// beyond the poles (as older versions stored -99, -99) is none.
+bool has_place(const Geolocation &station) { return holds_place(station); }
 
 // Whether two places lie within the source formats' rounding of each other
 // (the longitudes across the antimeridian too).

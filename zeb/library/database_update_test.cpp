@@ -80,6 +80,9 @@ TEST(Database_update, AStationIsKnownByItsKeyAndItsPlace) {
       {"one place across the antimeridian", place_only(10, 179.999f), place_only(10, -179.999f), false},
       {"coordinates that are no numbers are no place", station("OTHER", std::nanf(""), std::nanf("")),
        place_only(-15.26f, -47.74f), true},
+      {"a latitude beyond the poles is no place: the identifiers decide", station("EXMP", -99, -99),
+       station("EXMP", -28.75f, 31.9f), false},
+      {"a latitude beyond the poles alone names no station", place_only(-99, -99), place_only(-28.75f, 31.9f), false},
       {"a database naming nothing", Geolocation(), station("X", 1, 2), false},
       {"a writer naming nothing", station("X", 1, 2), Geolocation(), false},
   };

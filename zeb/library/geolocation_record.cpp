@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "orvex/geocoordinates/given_position.h"
+
 namespace ZEB {
 
 namespace {
@@ -114,9 +116,14 @@ void Geolocation_record::dump(std::ostream &stream, std::uint16_t indent) {
   if (g.presence & Geolocation::comment_present) stream << I << "comment:" << g.comment << '\n';
 }
 
+std::uint32_t Geolocation_record::parts_held() const {
+  std::uint32_t parts = geolocation.presence & Geolocation::every_part_present;
+  if (!holds_place(geolocation)) parts &= ~static_cast<std::uint32_t>(Geolocation::geocoordinate_present);
+  return parts;
+}
+
 bool Geolocation_record::takes_precedence_over(const Geolocation_record &other) const {
-  const std::uint32_t mine = geolocation.presence & Geolocation::every_part_present,
-                      theirs = other.geolocation.presence & Geolocation::every_part_present;
+  const std::uint32_t mine = parts_held(), theirs = other.parts_held();
   if (mine & ~theirs) return true;
   if (theirs & ~mine) return false;
   return true;

@@ -27,6 +27,9 @@ public:
 
   Geolocation &ref_geolocation() { return geolocation; }
   const Geolocation &get_geolocation() const { return geolocation; }
+  // The presence bits of the parts it holds: a position marked present that
+  // is no place (holds_place) is no part.
+  std::uint32_t parts_held() const;
   // This record, as a candidate, replaces the other: it has a part the other
   // lacks, or both have the very same parts.
   bool takes_precedence_over(const Geolocation_record &other) const;

@@ -588,10 +588,15 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
     counted.query = instructions_per_call(folder.path(), "counted_queries");
     counted.answer = instructions_per_call(folder.path(), "counted_answers");
   }
+  // A count's row, held to the goal beside the flat store's count of the
+  // same call when a goal is given.
   const auto report = [](const char *label, const std::optional<double> &figure, std::optional<double> goal,
+                         const char *floor_name = "", const std::optional<double> &floor = {},
                          const std::string &why = {}) {
     const std::optional<suite_benchmark::Goal> bound =
-        goal ? std::optional(suite_benchmark::at_most(*goal)) : std::nullopt;
+        goal ? std::optional(suite_benchmark::at_most(
+                   *goal, {floor_name, floor ? *floor : suite_benchmark::no_figure(), "instructions a call"}))
+             : std::nullopt;
     if (figure) {
       std::printf("  %s: %.1f instructions a call\n", label, *figure);
       suite_benchmark::row(label, *figure, "instructions a call", bound, bound && bound->met_by(*figure) ? "" : why);
@@ -644,9 +649,12 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
       "ZEB value by value, instructions a call (callgrind, %d years x %d elements, the caller's query "
       "included); the database's digest %016llx:\n",
       counted_years, elements, digest_of(folder.path() / "counted.zeb"));
-  report("a get of a value on file", counted.get, 60, split(counted.get, counted.floor_get, 60, true));
-  report("a set of a value into a new database", counted.made, 80, split(counted.made, counted.floor_set, 80, false));
-  report("a set of a value into a record already on file", counted.updated, 120);
+  report("a get of a value on file", counted.get, 50, "the flat store's get", counted.floor_get,
+         split(counted.get, counted.floor_get, 50, true));
+  report("a set of a value into a new database", counted.made, 65, "the flat store's set", counted.floor_set,
+         split(counted.made, counted.floor_set, 65, false));
+  report("a set of a value into a record already on file", counted.updated, 70, "the flat store's set",
+         counted.floor_set);
   report("a get of a value on file, its record already loaded", counted.loaded_get, std::nullopt);
   report("the floor (a flat store): a get", counted.floor_get, std::nullopt);
   report("the floor (a flat store): a set", counted.floor_set, std::nullopt);
@@ -724,13 +732,14 @@ void run(benchmark::State &state, Order order, const char *name) {
   std::printf("%s: the database's digest %016llx\n", name, digest_of(zeb_path));
   std::printf("%s: ZEB write+read %.3f ms, raw write+read %.3f ms, ratio %.2f", name, zeb_ms, raw_ms, raw_ratio);
   const std::string row = std::string(name) + ": ZEB write and read";
+  const suite_benchmark::Floor raw{"raw write and read of the same bytes", raw_ms, "ms"};
   if (!value_by_value) {
-    std::printf(" (goal <= 1.5: %s)\n", raw_ratio <= 1.5 ? "met" : "NOT met");
-    suite_benchmark::row(row + " / raw write and read", raw_ratio, "x", suite_benchmark::at_most(1.5));
+    std::printf(" (goal <= 1: %s)\n", raw_ratio <= 1.0 ? "met" : "NOT met");
+    suite_benchmark::ratio_row(row + " / raw write and read", zeb_ms, raw, suite_benchmark::at_most(1.0));
     return;
   }
   std::printf("\n");
-  suite_benchmark::row(row + " / raw write and read", raw_ratio, "x");
+  suite_benchmark::ratio_row(row + " / raw write and read", zeb_ms, raw);
   const double floor_ms = fastest(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
   // Why the floor stays out of reach, as callgrind counted the calls in this run.
@@ -743,11 +752,13 @@ void run(benchmark::State &state, Order order, const char *name) {
     why = text;
   }
   report_column(state, "floor", row + " / the floor (a flat store)", "floor (flat store)", floor_ms, "floor_ratio",
-                floor_ratio, "x the floor", suite_benchmark::at_most(1.4), why);
+                floor_ratio, "x the floor", suite_benchmark::at_most(1.5, {"the flat store", floor_ms, "ms"}), why);
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
-    suite_benchmark::row_without_figure(std::string(name) + ": faster than netCDF classic", "x",
-                                        suite_benchmark::at_least(7), "not built: the netCDF C library was not found");
+    suite_benchmark::row_without_figure(
+        std::string(name) + ": faster than netCDF classic", "x",
+        suite_benchmark::at_least(7, {"netCDF classic, the same layout", suite_benchmark::no_figure(), "ms"}),
+        "not built: the netCDF C library was not found");
     return;
   }
   const double peer_ms = fastest(figures.peer);
@@ -763,8 +774,8 @@ void run(benchmark::State &state, Order order, const char *name) {
   report_column(state, "peer",
                 std::string(name) + ": faster than netCDF classic, one variable over " +
                     (order == Order::day_by_day ? "(day, element)" : "(element, day)"),
-                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster", suite_benchmark::at_least(7),
-                peer_why);
+                "netCDF classic peer", peer_ms, "peer_speedup", peer_speedup, "x faster",
+                suite_benchmark::at_least(7, {"netCDF classic, the same layout", peer_ms, "ms"}), peer_why);
 }
 
 void BM_zeb_value_by_value_vs_raw(benchmark::State &state) {

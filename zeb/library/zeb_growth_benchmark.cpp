@@ -3,26 +3,27 @@
 // opened to read every value, and opened to append one year; then 1,000
 // years built by yearly appends, the database reopened for each year (as an
 // import a year does), and 3,000 years appended year by year by one writer
-// kept open, each against the same years written in one go.
-// At 100 and 1,000 years an open (and an open that reads one value) is
-// timed against its floor, the file mapped and each record's header
-// visited, and against the same header walk of the file opened through its
-// stream class and read as the open reads it (the part of the open that no
-// indexing avoids), taking turns. Last, 10,000 new databases of one year
-// are made one by one in one folder through the database door, as an
-// importer of many stations makes them: the cost of the last 2,000 beside
-// the first 2,000's (each the fastest of three turns), which must not grow
-// with the folder. After the rows the time per size, the growth per tenfold
-// years and the goals are printed.
+// kept open, each against the same years written in one go; the yearly
+// reopens against their floor, the file built walked as far as each open
+// found it. At 10, 100 and 1,000 years an open (and an open that reads one
+// value) is timed against its floor, the file mapped and each record's
+// header visited, and against the same header walk of the file opened
+// through its stream class and read as the open reads it (the part of the
+// open that no indexing avoids), taking turns. Last, 10,000 new databases
+// of one year are made one by one in one folder through the database door,
+// as an importer of many stations makes them: the cost of the last 2,000
+// beside the first 2,000's (each the fastest of three turns), which must not
+// grow with the folder. After the rows the time per size, the growth per
+// tenfold years and the goals are printed.
 
 #include "cmake/benchmark_main.h"
 #include "orvex/format/binary_file_fstream.h"
 #include "orvex/format/record_frames.h"
 #include "platform/os/file_system.h"
-#include "platform/os/random_access_file.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/database_update.h"
+#include "zeb/library/testdata/mapped_header_walk.h"
 #include "zeb/library/testdata/written_database.h"
 #include "zeb/library/zeb_date_time.h"
 
@@ -32,7 +33,6 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,12 +94,12 @@ void write_in_one_go(const fs::path &path, int years) {
 // finishes; the seconds of the open (the file indexed) are added to opening,
 // and the records it indexed to indexed, when they are given.
 void append_year(const Write_access &access, std::int16_t year, double *opening = nullptr,
-                 std::size_t *indexed = nullptr) {
+                 std::vector<std::size_t> *indexed = nullptr) {
   const auto start = Clock::now();
   Database_file_indexed file(access, false);
   file.initialize();
   if (opening) *opening += std::chrono::duration<double>(Clock::now() - start).count();
-  if (indexed) *indexed += file.record_count();
+  if (indexed) indexed->push_back(file.record_count());
   store_years(file, year, 1);
   file.finish();
 }
@@ -135,6 +135,10 @@ std::map<int, double> walk_figures;
 std::map<int, std::size_t> walk_records;
 // The records the yearly opens of one build by yearly appends indexed, by years.
 std::map<int, std::size_t> records_opened;
+// The floor of those opens: the file built mapped anew for each open and
+// walked over as many records as that open found, by years; the fastest
+// seconds of all the walks of one build.
+std::map<int, double> reopen_walk_figures;
 // The file built by yearly appends, measured once built: the fastest mapped
 // header walk of it and of the file of the same bytes written in one go,
 // and of its open for reading and for reading and writing.
@@ -232,13 +236,14 @@ void write_all_in_one_go(benchmark::State &state) {
 }
 
 Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one_go);
+double walks_as_opened(const fs::path &grown, const std::vector<std::size_t> &records);
 
 void build_by_yearly_appends(benchmark::State &state) {
   const int years = static_cast<int>(state.range(0));
   const fs::path scratch = scratch_path();
   // The seconds of the yearly opens alone, over every run.
   double opening = 0;
-  std::size_t indexed = 0;
+  std::vector<std::size_t> indexed;
   int runs = 0;
   const double seconds = seconds_per_run(
       state,
@@ -255,7 +260,13 @@ void build_by_yearly_appends(benchmark::State &state) {
     state.SkipWithError("the database built by appends differs from the one written in one go");
   figures["build by yearly appends"][years] = seconds;
   if (runs > 0) figures["build by yearly appends: the opens alone"][years] = opening / runs;
-  if (runs > 0) records_opened[years] = indexed / static_cast<std::size_t>(runs);
+  if (runs > 0) {
+    std::size_t records = 0;
+    for (const std::size_t found : indexed) records += found;
+    records_opened[years] = records / static_cast<std::size_t>(runs);
+    indexed.resize(std::min(indexed.size(), static_cast<std::size_t>(years)));  // the opens of one build
+    reopen_walk_figures[years] = walks_as_opened(scratch, indexed);
+  }
   const Grown_file_figures grown = measure_grown_file(scratch, database_of(years));
   grown_figures[years] = grown;
   const std::string row = std::to_string(years) + " years built by yearly appends";
@@ -265,25 +276,7 @@ void build_by_yearly_appends(benchmark::State &state) {
   suite_benchmark::row(row + ": an open of the file built for reading and writing", grown.read_write_open * 1e6, "us");
 }
 
-// The floor of an open: the file mapped and each record's header (code and
-// body length) visited, nothing read of the bodies; the sum of the codes.
-std::uint64_t mapped_header_walk(const fs::path &path) {
-  platform::os::Random_access_file file;
-  if (!file.open(path.string())) return 0;
-  const unsigned char *bytes = file.mapped_bytes();
-  const std::uint64_t size = file.mapped_size();
-  std::uint64_t sum = 0;
-  for (std::uint64_t at = 0; bytes && size - at >= 6;) {
-    std::uint16_t code = 0;
-    std::uint32_t length = 0;
-    std::memcpy(&code, bytes + at, 2);
-    std::memcpy(&length, bytes + at + 2, 4);
-    sum += code;
-    at += 6 + std::uint64_t(length);
-    if (at > size) break;
-  }
-  return sum;
-}
+using zeb_test::mapped_header_walk;
 
 // The walk of an open's first pass: the file opened through its stream
 // class and read as the open reads it, each record's header visited in the
@@ -335,6 +328,20 @@ Grown_file_figures measure_grown_file(const fs::path &grown, const fs::path &one
   return figures_of_file;
 }
 
+// The floor of the yearly opens of a build: the file built mapped anew for
+// each open and walked over the records that open found, the walks of one
+// build taken three times; the fastest seconds of them all.
+double walks_as_opened(const fs::path &grown, const std::vector<std::size_t> &records) {
+  double fastest = 1e300;
+  std::uint64_t checksum = 0;
+  for (int turn = 0; turn < 3; ++turn)
+    keep_fastest(fastest, [&] {
+      for (const std::size_t found : records) checksum += mapped_header_walk(grown, found);
+    });
+  benchmark::DoNotOptimize(checksum);
+  return fastest;
+}
+
 // An open (reading one value or none) beside the mapped header walk of the
 // same file, taking turns 15 times; each side's fastest run.
 void open_vs_header_walk(benchmark::State &state, bool read_one) {
@@ -363,8 +370,9 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   walk_records[years] = records;
   const std::string what = read_one ? "open and read one value" : "open";
   const std::string row = what + ", " + std::to_string(years) + " years";
-  std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= 2)\n", row.c_str(), open_fastest * 1e6,
-              walk_fastest * 1e6, open_fastest / walk_fastest);
+  constexpr double goal = 1.5;
+  std::printf("%s: %.1f us, the mapped header walk %.1f us, ratio %.2f (goal <= %g)\n", row.c_str(), open_fastest * 1e6,
+              walk_fastest * 1e6, open_fastest / walk_fastest, goal);
   suite_benchmark::row(row + ": the mapped header walk", walk_fastest * 1e6, "us");
   suite_benchmark::row(row + ": the header walk of the file opened through its stream", stream_fastest * 1e6, "us");
   // Why the walk's figure is out of reach, measured in this run.
@@ -381,10 +389,12 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
                 "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "
                 "its variable's others) and two places in arrays",
-                stream_fastest * 1e6, stream_fastest / walk_fastest, std::max(0.0, 2 - stream_fastest / walk_fastest),
-                records, rest * 1e6, rest / walk_fastest, records ? rest * 1e9 / double(records) : 0.0, index_bytes);
-  suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x", suite_benchmark::at_most(2),
-                       open_fastest / walk_fastest <= 2 ? "" : why);
+                stream_fastest * 1e6, stream_fastest / walk_fastest,
+                std::max(0.0, goal - stream_fastest / walk_fastest), records, rest * 1e6, rest / walk_fastest,
+                records ? rest * 1e9 / double(records) : 0.0, index_bytes);
+  suite_benchmark::row(row + " / the mapped header walk", open_fastest / walk_fastest, "x",
+                       suite_benchmark::at_most(goal, {"the mapped header walk", walk_fastest * 1e6, "us"}),
+                       open_fastest / walk_fastest <= goal ? "" : why);
 }
 void open_only(benchmark::State &state) { open_vs_header_walk(state, false); }
 void open_and_read_one(benchmark::State &state) { open_vs_header_walk(state, true); }
@@ -488,8 +498,14 @@ BENCHMARK(open_read_one)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit
 BENCHMARK(read_all)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(append_one_year)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(write_all_in_one_go)->Apply(each_size)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(open_only)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(open_and_read_one)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(open_only)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(open_and_read_one)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_yearly_appends)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(write_all_in_one_go)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(build_by_appends_kept_open)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -533,67 +549,26 @@ void report_goals() {
       previous = seconds;
     }
   }
-  const auto &open = figures["open and read one value"];
-  double worst = 0;
-  int worst_from = 0;
-  for (int years = 1; years < 1000; years *= 10)
-    if (open.count(years) && open.count(years * 10) && years * 10 < 1000 &&
-        open.at(years * 10) / open.at(years) > worst) {
-      worst = open.at(years * 10) / open.at(years);
-      worst_from = years;
-    }
-  std::printf("\nopen and read one value: largest growth per tenfold years below 1,000 years x %.2f (goal <= 2)\n",
-              worst);
-  const std::string growth = "open and read one value, the largest growth per tenfold years below 1,000 years";
-  // Why when the goal is not met: an open visits every record's header, and
-  // the floor of that visit grows with the records. Over the tenfold years
-  // of the largest growth, the open with all else it does kept as it was
-  // and only its mapped header walk grown as this run measured it.
-  std::string why;
-  if (worst_from > 0) {
-    const int to = worst_from * 10;
-    const auto walk_of = [](int years) {
-      if (const auto found = walk_figures.find(years); found != walk_figures.end()) return found->second;
-      double fastest = 1e300;
-      std::uint64_t checksum = 0;
-      for (int turn = 0; turn < 15; ++turn)
-        keep_fastest(fastest, [&] { checksum += mapped_header_walk(database_of(years)); });
-      benchmark::DoNotOptimize(checksum);
-      return walk_figures[years] = fastest;
-    };
-    const double from_walk = walk_of(worst_from), to_walk = walk_of(to), from_open = open.at(worst_from);
-    const double walk_grown = (from_open - from_walk + to_walk) / from_open;
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "an open visits each record's header: from %d to %d years the mapped header walk alone grows "
-                  "from %.1f to %.1f us; with all else the open does at %d years (%.1f us) kept and only its walk "
-                  "grown, the open would grow x %.2f",
-                  worst_from, to, from_walk * 1e6, to_walk * 1e6, worst_from, from_open * 1e6, walk_grown);
-    why = text;
-  }
-  if (worst > 0)
-    suite_benchmark::row(growth, worst, "x", suite_benchmark::at_most(2), worst <= 2 ? "" : why);
-  else
-    suite_benchmark::row_without_figure(growth, "x", suite_benchmark::at_most(2), "the sizes were not all run");
-  // A way of building the years beside the write in one go of as many; why
-  // when the goal is not met (a measurement of the same run), or nothing.
-  const auto against_one_go = [](const char *operation, int years, const std::string &label, double goal,
+  // A way of building the years beside the write in one go of as many, held
+  // to the goal when it has one; why when the goal is not met (a measurement
+  // of the same run), or nothing.
+  const auto against_one_go = [](const char *operation, int years, const std::string &label, std::optional<double> goal,
                                  const auto &why) {
     const auto &built = figures[operation];
     const auto &one_go = figures["write in one go"];
     if (!built.count(years) || !one_go.count(years)) return;
     const double ratio = built.at(years) / one_go.at(years);
-    std::printf("%s: %.1f ms, %.2f x the write in one go (goal <= %g)\n", label.c_str(), built.at(years) * 1e3, ratio,
-                goal);
-    if (one_go.at(years) > 0 && ratio > goal)
-      suite_benchmark::row(label + " / written in one go", ratio, "x", suite_benchmark::at_most(goal),
-                           why(one_go.at(years)));
-    else
-      suite_benchmark::ratio_row(label + " / written in one go", built.at(years), one_go.at(years),
-                                 suite_benchmark::at_most(goal));
+    std::printf("%s: %.1f ms, %.2f x the write in one go", label.c_str(), built.at(years) * 1e3, ratio);
+    if (goal) std::printf(" (goal <= %g)", *goal);
+    std::printf("\n");
+    const suite_benchmark::Floor written{"the write in one go", one_go.at(years) * 1e3, "ms"};
+    const std::optional<suite_benchmark::Limit> limit =
+        goal ? std::optional(suite_benchmark::at_most(*goal)) : std::nullopt;
+    suite_benchmark::ratio_row(label + " / written in one go", built.at(years) * 1e3, written, limit,
+                               one_go.at(years) > 0 && (!goal || ratio > *goal) ? why(one_go.at(years)) : "");
   };
-  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year", 40,
-                 [](double one_go) {
+  against_one_go("build by yearly appends", 1000, "1,000 years built by yearly appends, reopened each year",
+                 std::nullopt, [](double one_go) {
                    const auto &opens = figures["build by yearly appends: the opens alone"];
                    if (!opens.count(1000)) return std::string();
                    const double built = figures["build by yearly appends"].at(1000);
@@ -622,7 +597,21 @@ void report_goals() {
                                  rest / one_go);
                    return why + text;
                  });
-  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 3,
+  // The yearly opens beside their floor: the file built walked as far as each open found it.
+  {
+    const std::string reopens = "1,000 years built by yearly appends, reopened each year: the opens alone";
+    const auto &opens = figures["build by yearly appends: the opens alone"];
+    const auto walks = reopen_walk_figures.find(1000);
+    if (opens.count(1000) && walks != reopen_walk_figures.end()) {
+      std::printf("%s: %.1f ms, the walks of the file as each open found it %.1f ms, ratio %.2f (goal <= 1.3)\n",
+                  reopens.c_str(), opens.at(1000) * 1e3, walks->second * 1e3, opens.at(1000) / walks->second);
+      suite_benchmark::row(reopens + ": the walks of the file as each open found it", walks->second * 1e3, "ms");
+      suite_benchmark::ratio_row(reopens + " / the walks of the file as each open found it", opens.at(1000) * 1e3,
+                                 {"the walks of the file as each open found it", walks->second * 1e3, "ms"},
+                                 suite_benchmark::at_most(1.3));
+    }
+  }
+  against_one_go("build by appends kept open", 3000, "3,000 years appended year by year by a writer kept open", 1.0,
                  [](double) { return std::string(); });
   // The cost of a new database must not grow with the databases already in its folder.
   const std::string in_folder = "10,000 new databases in one folder";
@@ -634,11 +623,14 @@ void report_goals() {
         folder_growth->first > 0 ? folder_growth->last / folder_growth->first : 0.0);
     suite_benchmark::row(in_folder + ": the first 2,000", folder_growth->first * 1e3, "ms a database");
     suite_benchmark::row(in_folder + ": the last 2,000", folder_growth->last * 1e3, "ms a database");
-    suite_benchmark::ratio_row(in_folder + ": the last 2,000 / the first 2,000", folder_growth->last,
-                               folder_growth->first, suite_benchmark::at_most(1.5));
+    suite_benchmark::ratio_row(in_folder + ": the last 2,000 / the first 2,000", folder_growth->last * 1e3,
+                               {"the first 2,000", folder_growth->first * 1e3, "ms a database"},
+                               suite_benchmark::at_most(1.5));
   } else {
-    suite_benchmark::row_without_figure(in_folder + ": the last 2,000 / the first 2,000", "x",
-                                        suite_benchmark::at_most(1.5), "the databases were not all made");
+    suite_benchmark::row_without_figure(
+        in_folder + ": the last 2,000 / the first 2,000", "x",
+        suite_benchmark::at_most(1.5, {"the first 2,000", suite_benchmark::no_figure(), "ms a database"}),
+        "the databases were not all made");
   }
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);

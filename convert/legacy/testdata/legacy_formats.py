@@ -121,6 +121,11 @@ def canadian(path):
         lines.append(f"30123462000{month:02}001" + "".join(group(200 + d) for d in range(1, 32)))
     lines.append("301234519990103123" + "short")
     lines.append("30123451999X1001" + "0" * 217)
+    # Daily maximum and minimum relative humidity of 1999 at station 3012345 (percent), after the
+    # lines that are no records.
+    for month in range(1, 13):
+        lines.append(f"30123451999{month:02}004" + "".join(group(80 + d % 10) for d in range(1, 32)))
+        lines.append(f"30123451999{month:02}005" + "".join(group(30 + d % 10) for d in range(1, 32)))
     with open(path, "w", newline="") as out:
         out.write("\r\n".join(lines) + "\r\n")
 

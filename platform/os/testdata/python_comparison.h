@@ -53,9 +53,10 @@ public:
   }
   // The counters ours_ms, <python_counter>, ratio and processor_ratio, a
   // line "<ours> … ms, <theirs> … ms; ratio ours / Python …", and the rows
-  // of both ratios, the wall clock's held to the goal when one is given.
+  // of both ratios beside Python's times, the wall clock's held to the goal
+  // when one is given.
   void report(benchmark::State &state, const Seconds &python, const char *python_counter, const char *ours_label,
-              const char *python_label, std::optional<suite_benchmark::Goal> goal = {}) const {
+              const char *python_label, std::optional<suite_benchmark::Limit> goal = {}) const {
     const double runs = static_cast<double>(state.iterations());
     const double ours = wall / runs, ours_processor = processor / runs;
     const double wall_ratio = python.wall > 0 ? ours / python.wall : 0.0;
@@ -70,11 +71,18 @@ public:
         ours_label, ours * 1000.0, ours_processor * 1000.0, python_label, python.wall * 1000.0,
         python.processor * 1000.0, wall_ratio, processor_ratio);
     const std::string label = std::string(ours_label) + " / " + python_label;
+    const suite_benchmark::Floor python_wall{python_label, python.wall * 1000.0, "ms"};
     if (python.wall > 0)
-      suite_benchmark::row(label + " (wall clock)", wall_ratio, "x", goal);
+      suite_benchmark::ratio_row(label + " (wall clock)", ours * 1000.0, python_wall, goal);
+    else if (goal)
+      suite_benchmark::row_without_figure(
+          label + " (wall clock)", "x",
+          suite_benchmark::Goal(*goal, {python_label, suite_benchmark::no_figure(), "ms"}), "Python did not run");
     else
-      suite_benchmark::row_without_figure(label + " (wall clock)", "x", goal, "Python did not run");
-    if (python.processor > 0) suite_benchmark::row(label + " (processor time)", processor_ratio, "x");
+      suite_benchmark::row_without_figure(label + " (wall clock)", "x", std::nullopt, "Python did not run");
+    if (python.processor > 0)
+      suite_benchmark::ratio_row(label + " (processor time)", ours_processor * 1000.0,
+                                 {std::string(python_label) + ", processor time", python.processor * 1000.0, "ms"});
   }
 
 private:

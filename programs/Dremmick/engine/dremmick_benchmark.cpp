@@ -80,8 +80,8 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Dremmick import of %d rows %.1f ms, Python reading its numbers %.1f ms, ratio %.2f\n", rows,
               ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 100 daily years / Python reading its numbers", ours, python,
-                             suite_benchmark::at_most(0.2));
+  suite_benchmark::ratio_row("import of 100 daily years / Python reading its numbers", ours / n * 1000.0,
+                             {"Python reading its numbers", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_dremmick_100_years_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

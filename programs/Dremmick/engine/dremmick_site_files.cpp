@@ -12,6 +12,7 @@
 
 #include "convert/stations/geocoordinate_text.h"
 #include "orvex/parameters/item_walk.h"
+#include "orvex/string/text_line.h"
 #include "orvex/tabular/sdf_list.h"
 #include "orvex/units/units_codes.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 bool read_line(std::istream &in, std::string &line) {
   if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ORVEX::remove_line_end(line);
   return true;
 }
 

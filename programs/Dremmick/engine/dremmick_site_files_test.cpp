@@ -22,23 +22,30 @@ Site_description read_site(const std::string &text, bool expect_read = true) {
 }
 
 TEST(Dremmick_site_file, ReadsTheSectionsInAnyOrderWithCarriageReturns) {
-  const Site_description site = read_site(
-      "[FORMAT]\r\nYEAR,JDAY RAD MIN MAX RAIN\r\n[WEATHER FILES]\r\nC:\\data\\farm.sr\r\n"
-      "[LAT, LON and ALT]\r\n-33.75 151.25\r\n  42.5 rest of line\r\n[SITE]\r\n  Farm station   \r\n[END]\r\n");
-  EXPECT_EQ(site.location.station_name, "  Farm station");  // trailing blanks removed, leading kept
-  EXPECT_TRUE(site.location.presence & Geolocation::station_name_present);
-  EXPECT_FLOAT_EQ(site.location.latitude, -33.75f);
-  EXPECT_FLOAT_EQ(site.location.longitude, 151.25f);
-  EXPECT_FLOAT_EQ(site.location.elevation, 42.5f);
-  EXPECT_TRUE(site.location.presence & Geolocation::geocoordinate_present);
-  ASSERT_TRUE(site.series_file);
-  EXPECT_EQ(*site.series_file, "C:\\data\\farm.sr");
-  ASSERT_EQ(site.column_count, 6);
-  const std::uint32_t units[] = {0x1A00, 0x1040, 0x28804C06, 0x0100, 0x0100, 0x2043};
-  const std::uint32_t variables[] = {1, 1, 0x01860201, 0x03870001, 0x02870001, 0x05820001};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(site.columns[i].units_code, units[i]) << i;
-    EXPECT_EQ(site.columns[i].variable_code, variables[i]) << i;
+  const std::string lines[] = {
+      "[FORMAT]",      "YEAR,JDAY RAD MIN MAX RAIN", "[WEATHER FILES]", "C:\\data\\farm.sr", "[LAT, LON and ALT]",
+      "-33.75 151.25", "  42.5 rest of line",        "[SITE]",          "  Farm station   ", "[END]"};
+  // Lines ended CR LF, and CR CR LF (a CR LF file converted once more).
+  for (const std::string line_end : {"\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    std::string text;
+    for (const std::string &line : lines) text += line + line_end;
+    const Site_description site = read_site(text);
+    EXPECT_EQ(site.location.station_name, "  Farm station");  // trailing blanks removed, leading kept
+    EXPECT_TRUE(site.location.presence & Geolocation::station_name_present);
+    EXPECT_FLOAT_EQ(site.location.latitude, -33.75f);
+    EXPECT_FLOAT_EQ(site.location.longitude, 151.25f);
+    EXPECT_FLOAT_EQ(site.location.elevation, 42.5f);
+    EXPECT_TRUE(site.location.presence & Geolocation::geocoordinate_present);
+    ASSERT_TRUE(site.series_file);
+    EXPECT_EQ(*site.series_file, "C:\\data\\farm.sr");
+    ASSERT_EQ(site.column_count, 6);
+    const std::uint32_t units[] = {0x1A00, 0x1040, 0x28804C06, 0x0100, 0x0100, 0x2043};
+    const std::uint32_t variables[] = {1, 1, 0x01860201, 0x03870001, 0x02870001, 0x05820001};
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(site.columns[i].units_code, units[i]) << i;
+      EXPECT_EQ(site.columns[i].variable_code, variables[i]) << i;
+    }
   }
 }
 

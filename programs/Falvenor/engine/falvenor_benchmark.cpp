@@ -110,9 +110,10 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
       "Falvenor_debug export of %d rows x 10 columns %.1f ms (whole run), Python csv writing them %.1f ms "
       "(whole Python run %.1f ms), ratio %.2f\n",
       rows, ours / n * 1000.0, python / n * 1000.0, python_whole / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("export of 100 daily years, 10 columns / Python csv writing them", ours, python,
-                             suite_benchmark::at_most(0.4));
-  suite_benchmark::ratio_row("the same / the whole Python run", ours, python_whole);
+  suite_benchmark::ratio_row("export of 100 daily years, 10 columns / Python csv writing them", ours / n * 1000.0,
+                             {"Python csv writing them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.4));
+  suite_benchmark::ratio_row("the same / the whole Python run", ours / n * 1000.0,
+                             {"the whole Python run", python_whole / n * 1000.0, "ms"});
 }
 
 BENCHMARK(BM_falvenor_export_100_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

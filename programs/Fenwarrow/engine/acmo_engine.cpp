@@ -122,6 +122,15 @@ bool Verdano_ACMO_Export_engine::export_scenario(const Verdano::Scenario_run &ru
         << std::endl;
     return false;
   }
+  // The run's names are the system's, but the readers of the scenario and of
+  // its results take a backslash for a folder separator: through them a name
+  // that holds one would reach another file, or none.
+  for (const fs::path &name : {scenario_file, *season_path})
+    if (name.string().find('\\') != std::string::npos) {
+      log << "warn: " << scenario_file.string() << ": skipped, the name " << name.string()
+          << " holds a backslash, which the readers take for a folder separator" << std::endl;
+      return false;
+    }
   if (std::string cause; !is_text_file(scenario_file, cause)) {
     log << "warn: " << scenario_file.string() << ": skipped, " << cause << std::endl;
     return false;

@@ -304,10 +304,11 @@ TEST(Fenwarrow_entries, ScenarioNamesAreSplitAsTheTargetIs) {
   project.write("p/a..vdn", "[experiment]\nexname=doubled\n");
   project.write("p/.vdn", "[experiment]\nexname=leading\n");
   project.write("p/a.VDN", "[experiment]\nexname=upper\n");
+  project.write("p/c.d.vdn", "[experiment]\nexname=dotted\n");
   project.write("p/x/a.vdn", "[experiment]\nexname=x\n");
   project.write("p/x/y/a.vdn", "[experiment]\nexname=y\n");
   // Each scenario's output, and one where a..vdn's would be were its extension "vdn".
-  for (const char *folder : {"p/a.", "p/a", "p/x/a", "p/x/y/a"}) {
+  for (const char *folder : {"p/a.", "p/a", "p/c.d", "p/x/a", "p/x/y/a"}) {
     Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
     writer.season(2006001, 2006300);
     writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
@@ -318,7 +319,8 @@ TEST(Fenwarrow_entries, ScenarioNamesAreSplitAsTheTargetIs) {
     std::vector<std::string> exnames;  // by row
     std::string message;
   } cases[] = {
-      {project / "p", 0, {"upper", "x", "y"}, ""},
+      {project / "p", 0, {"upper", "dotted", "x", "y"}, ""},
+      {project / "p/c.d.vdn", 0, {"dotted"}, ""},
       {project / "p/a..vdn", 1, {}, "p/a..vdn: not a .csv table, refusing to replace it"},
       {project / "p/.vdn", 1, {}, "p/.vdn: not a .csv table, refusing to replace it"},
       {project / "p/a.VDN", 0, {"upper"}, ""},
@@ -345,6 +347,68 @@ TEST(Fenwarrow_entries, ScenarioNamesAreSplitAsTheTargetIs) {
       EXPECT_NE(log.str().find(c.message), std::string::npos) << log.str();
       EXPECT_FALSE(fs::exists(table));
     }
+  }
+}
+
+// A name holding a backslash, as a folder listing gives it or as it exists
+// when written on the command line, is that entry, split at its last slash:
+// "p/x\a.vdn" is the scenario "x\a" in "p", "p/x\y/z.vdn" the scenario
+// "z" in the folder "x\y". Neither is ever taken for the entry its
+// backslash read as a separator would name ("p/x/a.vdn", "p/x/y/z.vdn",
+// scenarios of their own here). The readers of the scenario and of its
+// results take a backslash for a separator, so such a scenario with results
+// is named as skipped, never exported from another's files.
+TEST(Fenwarrow_entries, NamesHoldingABackslashAreTheEntriesTheyName) {
+  test_support::Temporary_folder project;
+  project.write("p/x/a.vdn", "[experiment]\nexname=x\n");
+  project.write("p/x/y/z.vdn", "[experiment]\nexname=y\n");
+  project.write("p/x\\a.vdn", "[experiment]\nexname=named a\n");
+  project.write("p/x\\y/z.vdn", "[experiment]\nexname=named z\n");
+  for (const char *folder : {"p/x/a", "p/x/y/z"}) {
+    Season_writer writer(project / (std::string(folder) + "/Output/season.ZEB"));
+    writer.season(2006001, 2006300);
+    writer.series(0x8D000001, mm, 2006100, {{400.0f, 0}});
+  }
+  // Our writer, too, takes a backslash for a separator.
+  fs::create_directories(project / "p/x\\y/z/Output");
+  fs::copy_file(project / "p/x/y/z/Output/season.ZEB", project / "p/x\\y/z/Output/season.ZEB");
+  const std::string no_output =
+      "warn: " + (project / "p/x\\a.vdn") + ": skipped, the scenario has no season output (Output/season.ZEB)\n";
+  const std::string unreadable = "warn: " + (project / "p/x\\y/z.vdn") + ": skipped, the name " +
+                                 (project / "p/x\\y/z.vdn") +
+                                 " holds a backslash, which the readers take for a folder separator\n";
+  struct Case {
+    std::string source;
+    int status;
+    std::vector<std::string> exnames;  // by row
+    std::vector<std::string> messages;
+  } cases[] = {
+      {project / "p", 0, {"x", "y"}, {no_output, unreadable}},
+      {project / "p/x\\a.vdn", 1, {}, {no_output}},
+      {project / "p/x\\y/z.vdn", 1, {}, {unreadable}},
+      {project / "p/x\\y", 1, {}, {unreadable}},
+      {project / "p/x\\y/", 1, {}, {unreadable}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string table = project / "t.csv";
+    fs::remove(table);
+    std::ostringstream out, log;
+    EXPECT_EQ(Fenwarrow::run({table, c.source}, out, log), c.status) << log.str();
+    for (const std::string &message : c.messages) EXPECT_NE(log.str().find(message), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("no such file"), std::string::npos) << log.str();
+    if (c.status != 0) {
+      EXPECT_NE(log.str().find("error: no scenario was exported"), std::string::npos) << log.str();
+      EXPECT_FALSE(fs::exists(table));
+      continue;
+    }
+    const test_support::Program_output read =
+        test_support::run_program({"/usr/bin/python3", std::string(TESTDATA_DIR) + "/acmo_cells.py", table});
+    EXPECT_NE(read.output.find("rows " + std::to_string(2 + c.exnames.size()) + "\n"), std::string::npos)
+        << read.output;
+    for (std::size_t row = 0; row < c.exnames.size(); ++row)
+      EXPECT_NE(read.output.find(std::to_string(row + 2) + ":EXNAME=" + c.exnames[row] + "\n"), std::string::npos)
+          << read.output;
   }
 }
 

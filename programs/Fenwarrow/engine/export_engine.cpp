@@ -9,6 +9,7 @@
 #include "orvex/OS/path_component_list.h"
 #include "orvex/chronometry/local_clock.h"
 #include "platform/os/file_system.h"
+#include "platform/os/named_entry.h"
 
 namespace Verdano {
 
@@ -24,13 +25,16 @@ bool has_extension(const std::string &name, const std::string &wanted) {
 }
 
 // The ".Verdano_scenario" of the nearest folder above the folder that holds
-// one, as the model finds its scenario from a folder without one; none.
+// one, as the model finds its scenario from a folder without one; none. Here
+// and below every name is the system's: one that a folder listing gave or
+// that exists as written, so it is handed to the system as it stands (a
+// backslash in it is part of a name).
 std::optional<fs::path> scenario_above(const fs::path &folder) {
   std::error_code error;
   const fs::path absolute = fs::absolute(folder, error).lexically_normal();
   if (error) return std::nullopt;
   for (fs::path at = absolute.parent_path(); !at.empty(); at = at.parent_path()) {
-    if (platform::os::entry_type((at / scenario_file_name).string()) == 8) return at / scenario_file_name;
+    if (platform::os::named_entry_type((at / scenario_file_name).string()) == 8) return at / scenario_file_name;
     if (at == at.parent_path()) break;
   }
   return std::nullopt;
@@ -74,7 +78,7 @@ Scenario_run nested_run(const fs::path &scenario_file, const fs::path &below_sea
 void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const std::optional<fs::path> &inherited,
                const Search_place &place = {}) {
   const fs::path own = folder / scenario_file_name;
-  const bool has_own = platform::os::entry_type(own.string()) == 8;
+  const bool has_own = platform::os::named_entry_type(own.string()) == 8;
   const std::size_t own_at = found.size();
   if (has_own && place.in_scenario_folder)
     found.push_back(nested_run(own, place.below_search));
@@ -82,7 +86,7 @@ void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const s
     found.push_back(run_of_scenario(own));
   else if (inherited && !place.of_vdn && season_output_of(folder))
     found.push_back(inherited_run(*inherited, folder));
-  const auto entries = platform::os::list_directory(folder.string(), false);
+  const auto entries = platform::os::list_named_directory(folder.string(), false);
   if (!entries) return;
   std::vector<std::string> subfolders, vdn_files;
   for (const platform::os::Directory_entry &entry : *entries) {
@@ -118,16 +122,17 @@ void find_runs(const fs::path &folder, std::vector<Scenario_run> &found, const s
 }
 
 // A name split by this program's rule (a slash separates before a later
-// backslash), as the system takes it (both separators, see native_path): the
-// folder part ("" when none, "/" for the root) and the last component.
+// backslash): the folder part ("" when none, "/" for the root) and the last
+// component.
 struct Split_name {
   std::string folder;
   std::string last;
 };
 Split_name split_name(const std::string &given) {
-  std::string text = platform::os::native_path(given);
-  // A folder named with a separator at its end is the folder itself.
-  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  std::string text = given;
+  // A folder named with a slash at its end is the folder itself (a backslash
+  // there may end a name that holds it).
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   ORVEX::OS::Directory_entry_name_concrete entry(text);
   entry.set_split_rule(ORVEX::OS::Directory_entry_name_abstract::Split_rule::slash_first);
   const std::wstring &full = entry.full_name();
@@ -143,7 +148,7 @@ std::optional<fs::path> vdn_of_folder(const std::string &folder) {
   const Split_name name = split_name(folder);
   if (name.last.empty() || name.last == "." || name.last == "..") return std::nullopt;
   const std::string parent = name.folder.empty() ? "." : name.folder;
-  const auto entries = platform::os::list_directory(parent, false);
+  const auto entries = platform::os::list_named_directory(parent, false);
   if (!entries) return std::nullopt;
   for (const platform::os::Directory_entry &entry : *entries) {
     const std::string &candidate = entry.name;
@@ -173,7 +178,7 @@ std::string Scenario_export_engine::scenario_name(const fs::path &scenario_file)
 }
 
 bool Scenario_export_engine::is_vdn_file(const fs::path &entry) {
-  return has_extension(split_name(entry.string()).last, "vdn") && platform::os::entry_type(entry.string()) == 8;
+  return has_extension(split_name(entry.string()).last, "vdn") && platform::os::named_entry_type(entry.string()) == 8;
 }
 
 Scenario_run run_of_scenario(const fs::path &scenario_file) {
@@ -182,7 +187,7 @@ Scenario_run run_of_scenario(const fs::path &scenario_file) {
 
 std::optional<fs::path> season_output_of(const fs::path &folder) {
   fs::path season = folder / "Output" / "season.ZEB";
-  if (platform::os::entry_type(season.string()) == 8) return season;
+  if (platform::os::named_entry_type(season.string()) == 8) return season;
   return std::nullopt;
 }
 
@@ -197,23 +202,27 @@ Scenario_export_engine::Arguments::Arguments(const std::vector<std::string> &wor
 
 void Scenario_export_engine::Arguments::take(const std::string &word, std::ostream &log) {
   if (word.empty()) return;
-  const fs::path name(word);
   if (has_extension(word, target_extension)) {
-    target_file = name;
+    target_file = fs::path(word);
     return;
   }
-  const int kind = platform::os::entry_type(word);
+  // A name that exists as written is that entry, a backslash in it part of a
+  // name; any other is found as the system finds it (both separators, any
+  // letter case). From here on the name is the system's.
+  const std::string system = platform::os::named_entry_type(word) != 0 ? word : platform::os::native_path(word);
+  const fs::path name(system);
+  const int kind = platform::os::named_entry_type(system);
   if (kind == 4) {
     const fs::path scenario = name / scenario_file_name;
-    std::optional<fs::path> vdn = vdn_of_folder(word);
+    std::optional<fs::path> vdn = vdn_of_folder(system);
     // A ".vdn" entry that is no regular file (a FIFO, a device, a dangling
     // link) is passed over, as the search passes it over.
     if (vdn && !Scenario_export_engine::is_vdn_file(*vdn)) {
-      platform::os::is_regular_file(vdn->string());
+      platform::os::is_named_regular_file(vdn->string());
       log << "warn: " << vdn->string() << ": skipped, " << platform::os::last_failure().text << std::endl;
       vdn.reset();
     }
-    const bool folder_form = platform::os::entry_type(scenario.string()) == 8;
+    const bool folder_form = platform::os::named_entry_type(scenario.string()) == 8;
     if (folder_form) {
       // The scenario's own run and the runs of a generated tree below it;
       // other scenarios below are not named.
@@ -229,10 +238,10 @@ void Scenario_export_engine::Arguments::take(const std::string &word, std::ostre
       runs.push_back(inherited_run(*above, name));
     else
       source_directory = name;
-  } else if (kind == 8 && has_extension(word, "vdn")) {
+  } else if (kind == 8 && has_extension(system, "vdn")) {
     runs.push_back(run_of_scenario(name));
-  } else if (kind != 0 && has_extension(word, "vdn") && fault.empty()) {
-    platform::os::is_regular_file(word);
+  } else if (kind != 0 && has_extension(system, "vdn") && fault.empty()) {
+    platform::os::is_named_regular_file(system);
     fault = word + ": " + platform::os::last_failure().text;
   } else if (kind != 0 && fault.empty()) {
     // Only a table is ever replaced: another file named by mistake stays.
@@ -243,7 +252,7 @@ void Scenario_export_engine::Arguments::take(const std::string &word, std::ostre
 }
 
 void Scenario_export_engine::Arguments::resolve_source_directory(std::ostream &log) {
-  if (source_directory && platform::os::entry_type(source_directory->string()) == 4) return;
+  if (source_directory && platform::os::named_entry_type(source_directory->string()) == 4) return;
   source_directory.reset();
   // Named scenarios are exported alone: no folder is searched.
   if (!runs.empty()) return;
@@ -290,7 +299,7 @@ bool Scenario_export_engine::initialize() {
   target_path = get_target_file_name();
   const int kind = platform::os::entry_type(target_path.string());
   // The folder as the writer takes the name apart ("x\\a.csv" is written in "x").
-  std::string folder = split_name(target_path.string()).folder;
+  std::string folder = split_name(platform::os::native_path(target_path.string())).folder;
   if (folder.empty()) folder = ".";
   std::string why;
   if (kind != 0 && kind != 8)

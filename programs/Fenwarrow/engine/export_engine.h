@@ -32,8 +32,8 @@ struct Scenario_run {
 };
 // The scenario's own run, in its folder.
 Scenario_run run_of_scenario(const std::filesystem::path &scenario_file);
-// The season results of a run in the folder: "Output/season.ZEB" when it is a
-// regular file, else none.
+// The season results of a run in the folder (named as the system names it):
+// "Output/season.ZEB" when it is a regular file, else none.
 std::optional<std::filesystem::path> season_output_of(const std::filesystem::path &folder);
 
 class Scenario_export_engine {
@@ -80,8 +80,9 @@ public:
   // "<folder>/<name>", a ".Verdano_scenario" file the folder it lies in.
   static std::filesystem::path scenario_folder(const std::filesystem::path &scenario_file);
   static std::string scenario_name(const std::filesystem::path &scenario_file);
-  // Whether the entry is a scenario file of the ".vdn" form by that split: a
-  // regular file (or a link to one) whose extension is "vdn" in any case.
+  // Whether the entry, named as the system names it (a name a folder listing
+  // gave), is a scenario file of the ".vdn" form by that split: a regular
+  // file (or a link to one) whose extension is "vdn" in any case.
   static bool is_vdn_file(const std::filesystem::path &entry);
 
 protected:

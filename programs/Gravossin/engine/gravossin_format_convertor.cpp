@@ -8,6 +8,7 @@
 #include "convert/ncdc_codes.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/string/text_line.h"
 #include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 
@@ -38,7 +39,7 @@ int Gravossin_format_convertor::import() {
   bool stopped = false, stop_line_empty = true;
   while (std::getline(stream, line)) {
     ++line_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     const std::size_t start = line.find_first_not_of(" \t");
     const std::string_view text =
         start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);

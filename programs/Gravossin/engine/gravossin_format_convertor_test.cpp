@@ -100,9 +100,8 @@ protected:
     folder.make_folder("databases");
   }
 
-  std::string make_file(const std::string &records, bool crlf = false) {
+  std::string make_file(const std::string &records) {
     std::vector<std::string> argv = {"/usr/bin/python3", TESTDATA_DIR "/make_sod.py", folder / "source.txt", records};
-    if (crlf) argv.push_back("crlf");
     EXPECT_EQ(test_support::run_program(argv).status, 0) << "make_sod.py could not run";
     return folder / "source.txt";
   }
@@ -133,11 +132,14 @@ const std::string february_records =
     days(100, 0) + R"(}])";
 
 TEST_F(Gravossin_format_convertor_import, StoresTheDaysOfEachMonth) {
-  for (const bool crlf : {false, true}) {
-    SCOPED_TRACE(crlf ? "CRLF line ends" : "LF line ends");
+  // Lines ended LF, CR LF, and CR CR LF (a CR LF file converted once more).
+  for (const char *line_end : {"\n", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(line_end)));
     std::filesystem::remove_all(folder / "databases");
     folder.make_folder("databases");
-    EXPECT_EQ(run(make_file(february_records, crlf)), 4) << errors.str();
+    const std::string source = make_file(february_records);
+    folder.write("source.txt", with_line_ends(test_support::read_file(source).value_or(""), line_end));
+    EXPECT_EQ(run(source), 4) << errors.str();
     EXPECT_EQ(errors.str(), "");
     struct Case {
       const char *what;
@@ -239,6 +241,30 @@ TEST_F(Gravossin_format_convertor_import, TheResponseFileIsReadByThisProgramsLin
   EXPECT_EQ(databases(), 2u);
   // The run changed nothing of it: every line stays as written.
   EXPECT_EQ(test_support::read_file(response).value_or(""), text);
+}
+
+// Twenty lines of white space alone are twenty empty lines here: the
+// reading stops after them, and a key below them is not read.
+TEST_F(Gravossin_format_convertor_import, TwentyLinesOfWhiteSpaceEndTheReadingOfTheResponseFile) {
+  const std::string source = make_file(february_records);
+  folder.make_folder("read");
+  folder.make_folder("late");
+  for (const char *blank : {"  ", "\t", " \t "}) {
+    SCOPED_TRACE(testing::PrintToString(blank));
+    std::string text =
+        "[convert]\noperation=import\ntarget_filename=" + source + "\nZEB_filename=" + (folder / "read/any.zeb") + "\n";
+    for (int i = 0; i < 20; ++i) (text += blank) += '\n';
+    text += "ZEB_filename=" + (folder / "late/any.zeb") + "\n";
+    const std::string response = folder.write("convert.rsp", text);
+    errors.str("");
+    EXPECT_EQ(run_convertor<Gravossin_format_convertor>("Gravossin", {response}, folder / "stations"), 4)
+        << errors.str();
+    EXPECT_NE(errors.str().find("the reading stopped at line 25, after 20 empty lines"), std::string::npos)
+        << errors.str();
+    EXPECT_TRUE(std::filesystem::exists(folder / "read/012345.ZEB"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "late"));
+    EXPECT_EQ(test_support::read_file(response).value_or(""), text);
+  }
 }
 
 // Lines without "=" and lines beginning with "=" stay as written, and the

@@ -199,6 +199,46 @@ TEST_F(TXexport_form, AResponseFileThatCannotBeWrittenSaysWhyInTheDialog) {
   EXPECT_FALSE(fs::exists(folder / "convert.rsp"));
 }
 
+// A folder where the response file goes (it binds the superuser too): no
+// convertor runs, and the failure message carries the whole cause, however
+// deep the response file's folder.
+TEST_F(TXexport_form, AResponseFileInTheWayOfAFolderSaysWhyInTheDialog) {
+  form->set_database(database);
+  std::string deep = "work";
+  for (int level = 0; level < 8; ++level) deep += "/a_folder_of_exports_named_at_length_" + std::to_string(level);
+  std::string long_name = "work/";
+  for (int piece = 0; long_name.size() < 200; ++piece)
+    long_name += "exports_of_the_station_" + std::to_string(piece) + "_";
+  const struct {
+    std::string response, shot;
+  } cases[] = {{"convert.rsp", "export_response_file_failed"},
+               {deep + "/convert.rsp", "export_response_file_failed_deep_path"},
+               // One name wider than the box, with nowhere to break it.
+               {long_name + "/convert.rsp", "export_response_file_failed_long_name"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.response);
+    form->run.response_file = folder.make_folder(c.response);
+    std::string said;
+    forms::Dialog_script dialogs;
+    dialogs.expect(forms::Dialog_request::Kind::message, [&](const forms::Dialog_request &request) {
+      said = request.caption + "|" + request.text;
+      const fs::path shots = fs::path(SCREENSHOT_DIR) / "Hestramont";
+      fs::create_directories(shots);
+      EXPECT_TRUE(forms::render_message_png(request, (shots / (c.shot + ".png")).string()));
+      return forms::Dialog_answer{forms::Modal_result::ok, {}};
+    });
+    form->export_button_Dremmick.click();
+    const std::string opening =
+        "Export failed|Export failed: the response file " + form->run.response_file + " could not be written: ";
+    const std::string closing = "; the convertor was not run.";
+    EXPECT_EQ(said.substr(0, opening.size()), opening) << said;
+    EXPECT_TRUE(said.ends_with(closing)) << said;
+    EXPECT_GT(said.size(), opening.size() + closing.size()) << said;
+    EXPECT_EQ(runs(), 0);
+    EXPECT_TRUE(form->export_button_Dremmick.visible());
+  }
+}
+
 // The database is the name as given ("*.zeb" as the import wizard names
 // it, or "*.ZEB"); a name of another extension finds the database whatever
 // the case of its extension.

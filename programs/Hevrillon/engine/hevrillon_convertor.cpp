@@ -9,6 +9,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
 #include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 #include "orvex/units/units_codes.h"
 
 namespace Hevrillon {
@@ -108,7 +109,7 @@ int Hevrillon_ZEB_convertor::import() {
   std::size_t number = 0;
   while (std::getline(file, line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     if (number == 1 && starts_with(line, "\xEF\xBB\xBF")) line.erase(0, 3);
     if (import_line(line, number)) ++stored;
   }

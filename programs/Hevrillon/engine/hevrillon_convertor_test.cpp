@@ -108,6 +108,49 @@ TEST_F(Hevrillon_import, EveryFamilyStoresItsValuesWithTheirQualities) {
   EXPECT_EQ(parsed.output, "0201 40.4106 decimal degrees import\n");
 }
 
+// The records with their lines ended LF, CR LF and CR CR LF (a CR LF file
+// converted once more): every form imports the same records, each with its
+// last field (a checksum, the station's last column), and says the same.
+TEST_F(Hevrillon_import, EveryFormOfLineEndImportsTheSame) {
+  const std::string records = test_support::read_file(source.string()).value_or("");
+  ASSERT_FALSE(records.empty());
+  std::string LF_errors;
+  for (const std::string line_end : {"\n", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(line_end));
+    for (const char *made : {"0201.zeb", "0201.loc", "0309.zeb", "0309.loc", "1234.zeb", "1234.loc"})
+      fs::remove(folder.path() / made);
+    std::string text;
+    for (const char c : records)
+      if (c == '\n')
+        text += line_end;
+      else if (c != '\r')
+        text += c;
+    std::ofstream(source, std::ios::binary) << text;
+    run();
+    EXPECT_EQ(result.status, 0) << errors;
+    EXPECT_NE(result.output.find("records imported: 6"), std::string::npos) << result.output;
+    if (line_end == "\n") LF_errors = errors;
+    EXPECT_EQ(errors, LF_errors);
+    const struct {
+      const char *station;
+      std::uint32_t variable, units;
+      double date;
+      float value;
+    } last_days[] = {{"0201", ZEB_STD_VC_min_temperature, 0x100, 1998059, -2.7f},
+                     {"0201", ZEB_STD_VC_max_temperature, 0x100, 1998121, 15.0f},
+                     {"1234", ZEB_STD_VC_precipitation, 0x2043, 1998059, 2.8f}};
+    for (const auto &c : last_days) {
+      const auto [found, quality] = value(c.station, c.variable, c.units, c.date);
+      EXPECT_NEAR(found, c.value, 1e-5f) << c.station << ' ' << c.date;
+      EXPECT_EQ(quality, ZEB_measured) << c.station << ' ' << c.date;
+    }
+    ZEB_indexed_database db((folder.path() / "0201.zeb").c_str(), true);
+    ASSERT_TRUE(db.initialize());
+    ASSERT_NE(db.get_location_record(), nullptr);
+    EXPECT_EQ(db.get_location_record()->get_geolocation().elevation, 667.0f);
+  }
+}
+
 TEST_F(Hevrillon_import, TheFilterComparesFourCharactersOfDecadeRecordsOnly) {
   run("import", "0201x");
   EXPECT_EQ(result.status, 0) << errors;

@@ -59,8 +59,8 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours / n * 1000.0,
               python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 50 daily years / Python csv reading them", ours, python,
-                             suite_benchmark::at_most(0.2));
+  suite_benchmark::ratio_row("import of 50 daily years / Python csv reading them", ours / n * 1000.0,
+                             {"Python csv reading them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,6 +14,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
 #include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -32,10 +33,6 @@ public:
 // A letter of a month's name without case, at its place in the name's key.
 std::uint32_t month_key_of(char c, std::size_t place) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(ORVEX::ascii::to_lower(c))) << (8 * place);
-}
-
-void strip_line_end(std::string &line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 }  // namespace
@@ -112,7 +109,7 @@ void Hobrenna_Convertor::read_preamble(std::istream &stream) {
   std::string lines[5];
   for (std::string &line : lines) {
     if (!std::getline(stream, line)) line.clear();
-    strip_line_end(line);
+    ORVEX::remove_line_end(line);
   }
   std::string key, value;
   const auto coordinate = [&](const std::string &line, int number, const char *what) -> std::optional<double> {
@@ -225,7 +222,7 @@ int Hobrenna_Convertor::import() {
 
   std::string header_line;
   if (!std::getline(stream, header_line)) header_line.clear();
-  strip_line_end(header_line);
+  ORVEX::remove_line_end(header_line);
   comma_delimited = header_line.find(',') != std::string::npos;
   identify_columns(split_fields(header_line));
 

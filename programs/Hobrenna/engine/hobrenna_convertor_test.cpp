@@ -180,6 +180,23 @@ TEST_F(Hobrenna_import, ANewRunUpdatesTheDatabaseAndKeepsOtherYears) {
   EXPECT_LT(stored(Tmax, 2002100).quality, 128);
 }
 
+// The shipped export (CR LF), with its lines ended LF, CR LF and CR CR LF (a
+// file passed twice through a CR LF conversion): every form stores the same
+// values of every column, the last one too, and says the same.
+TEST_F(Hobrenna_import, EveryFormOfLineEndStoresTheSameValues) {
+  const std::string sample =
+      test_support::read_file(SUITE_SOURCE_DIR "/examples/import/hobrenna_export.csv").value_or("");
+  ASSERT_FALSE(sample.empty());
+  const std::uint32_t FAO = 0x05830004, RHmax = 0x02830001, RHmean = 0x01830001, RHmin = 0x03830001, Tmean = 0x01870001;
+  expect_every_line_end_alike(
+      sample, folder / "out.zeb", {FAO, precip, RHmax, RHmean, RHmin, Srad, Tmax, Tmean, Tmin, ws}, 2021001, 90,
+      [&](const std::string &text) { EXPECT_EQ(run(import_response(folder.write("export.csv", text))), 90); });
+  // The wind column (the last) has its days; its caption is known.
+  EXPECT_LT(stored(ws, 2021001).quality, 128);
+  EXPECT_LT(stored(ws, 2021090).quality, 128);
+  EXPECT_EQ(errors.str().find("Ignoring element"), std::string::npos) << errors.str();
+}
+
 TEST(read_export_date, ReadsDayMonthYearWithAnEnglishMonth) {
   EXPECT_EQ(read_export_date("05-Jan-2010"), 2010005);
   EXPECT_EQ(read_export_date("5-jan-2010"), 2010005);

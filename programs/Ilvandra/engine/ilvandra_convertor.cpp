@@ -11,6 +11,7 @@
 #include "orvex/command/argument_vector.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
 
@@ -64,7 +65,7 @@ Ilvandra_convertor::Ilvandra_convertor(int argc, const char *const *argv, std::o
 
 bool Ilvandra_convertor::read_line(std::istream &stream, std::string &line) {
   if (!std::getline(stream, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ORVEX::remove_line_end(line);
   ++line_number;
   return true;
 }

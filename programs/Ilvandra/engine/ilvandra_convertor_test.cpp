@@ -46,6 +46,11 @@ protected:
     const test_support::Program_output made = test_support::run_program(
         {"/usr/bin/python3", TESTDATA_DIR "/make_report.py", folder / "report.txt", "[" + pages + "]"});
     EXPECT_EQ(made.status, 0) << "make_report.py could not run";
+    return import_report(extra);
+  }
+
+  // Imports report.txt as it stands.
+  int import_report(const std::string &extra = "") {
     folder.make_folder("databases");
     const std::string response = write_response("import", folder / "report.txt", folder / "databases/x.zeb", extra);
     return run_convertor<Ilvandra_convertor>("Ilvandra", {response}, folder / "stations");
@@ -126,6 +131,24 @@ TEST_F(Ilvandra_import, ABlankFieldStoresNothing) {
   EXPECT_GE(stored("40754", Tmax, 2001033).quality, 128);  // no value, not 0 measured
   EXPECT_NEAR(stored("40754", Tmin, 2001033).value, 1.0f, 1e-5);
   EXPECT_EQ(stored("40754", Tmin, 2001033).quality, 0);
+}
+
+// The report with its lines ended LF, CR LF and CR CR LF (a CR LF file
+// converted once more): every form stores the same values, the last field of
+// a line's too.
+TEST_F(Ilvandra_import, EveryFormOfLineEndStoresTheSameValues) {
+  const std::string temperature =
+      page("40754", "February", 2001, "HOURLY DRY BULB AND WET BULB TEMPERATURE",
+           rows(28, [](int) { return std::string("[[112, \"   1.0\"], [118, \"  10.0\"]]"); }), 6, 9);
+  ASSERT_EQ(run(temperature), 1);
+  const std::string report = test_support::read_file(folder / "report.txt").value_or("");
+  expect_every_line_end_alike(report, folder / "databases/40754.ZEB", {Tmin, Tmax}, 2001032, 28,
+                              [&](const std::string &text) {
+                                folder.write("report.txt", text);
+                                EXPECT_EQ(import_report(), 1);
+                              });
+  EXPECT_NEAR(stored("40754", Tmax, 2001059).value, 10.0f, 1e-5);
+  EXPECT_EQ(stored("40754", Tmax, 2001059).quality, 0);
 }
 
 TEST_F(Ilvandra_import, AWrongDayNumberEndsThePageAndTheFilterSkipsStations) {

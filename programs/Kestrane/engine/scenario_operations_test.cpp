@@ -705,6 +705,36 @@ TEST(Kestrane_new_vdn_scenario, WritesTheScenarioOrSaysWhyNot) {
   EXPECT_EQ(run->scenario, made.file);
   EXPECT_EQ(run->folder, folder / "p/Scenarios/rainfed");
   EXPECT_TRUE(fs::is_directory(run->folder));
+
+  // The model program the project names: none or the suite's model by its
+  // bare name is the suite's; a relative name is taken from the project
+  // file's folder, never from the working folder; one not on this machine
+  // is named.
+  const std::string model = folder.write("p/models/my_model", "#!/bin/sh\n");
+  fs::permissions(model, fs::perms::owner_all);
+  const std::string absolute_model = folder.write("elsewhere/model", "#!/bin/sh\n");
+  fs::permissions(absolute_model, fs::perms::owner_all);
+  const std::string project = folder / "p/.VD_project";
+  struct Model_case {
+    std::string named;
+    std::optional<std::string> program;  // none: refused
+  } models[] = {
+      {"", "/suite/Verdano_5"},           {"Verdano_5", "/suite/Verdano_5"}, {"Verdano_5.exe", "/suite/Verdano_5"},
+      {absolute_model, absolute_model},   {"models/my_model", model},        {"./models/../models/my_model", model},
+      {"models/not_there", std::nullopt},
+  };
+  for (const Model_case &c : models) {
+    SCOPED_TRACE(c.named);
+    std::string refusal;
+    const std::optional<std::string> program =
+        Kestrane::project_model_program(c.named, project, "/suite/Verdano_5", refusal);
+    EXPECT_EQ(program, c.program);
+    if (!c.program) {
+      EXPECT_EQ(refusal, "The simulation model program " + (folder / "p/models/not_there") +
+                             " that the project names (Model selection) is not on this machine, or cannot be run: "
+                             "choose the model program there.");
+    }
+  }
 }
 
 // The project keeps its active scenario by the file's name: a name its

@@ -84,6 +84,11 @@ bool Arguments_collator::take_option_name(const std::string &name) {
 }
 
 bool Arguments_collator::get_end() {
+  // The response file's words are words of the command line: read before
+  // they are sorted below, and no caption list of the command line goes on
+  // into it.
+  pending_words = nullptr;
+  read_named_response_file();
   pending_words = nullptr;
   if (level_captions.is_empty())
     errors << "Scenario level captions should be specified on the command line"

@@ -151,12 +151,11 @@ int Mollrane::run(const std::vector<std::string> &words, std::ostream &, std::os
       err << "error: the scenario folder " << word << " does not exist" << std::endl;
     words_known = false;
   }
-  if (!words_known) {
+  // A refused run (a response file refused, say) writes nothing: no table, no description.
+  if (!words_known || !arguments.filled) {
     ORVEX::global_arguments = nullptr;
     return 1;
   }
-  const bool filled = arguments.filled;
   ZEB::Collate_engine engine(arguments, err, err);
-  const bool collated = engine.collate();
-  return filled && collated ? 0 : 1;
+  return engine.collate() ? 0 : 1;
 }

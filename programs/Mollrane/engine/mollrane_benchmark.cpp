@@ -2,7 +2,10 @@
 // database of a year each), run as users run it: the first run writes the
 // format description, every later run reads it. The counter
 // us_per_scenario should stay flat over the sizes and alike for first and
-// later runs; after the rows the growth is printed against its goals.
+// later runs; after the rows the growth is printed against its goals. Each
+// size runs three times on a tree of its own, and its figure is the fastest
+// run, so that one slow moment of a loaded machine does not decide the
+// growth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +30,7 @@ std::map<std::string, std::map<int, double>> figures;
 
 void collate(benchmark::State &state, bool later) {
   const int scenarios = static_cast<int>(state.range(0));
-  double total_seconds = 0;
+  double fastest_seconds = 1e300;
   for (auto _ : state) {
     state.PauseTiming();
     test_support::Temporary_folder folder;
@@ -51,7 +54,8 @@ void collate(benchmark::State &state, bool later) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const test_support::Program_output ran = run();
-    total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fastest_seconds =
+        std::min(fastest_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     std::error_code error;
     const auto rows = fs::file_size(root / "table.txt", error);
@@ -59,7 +63,7 @@ void collate(benchmark::State &state, bool later) {
       state.SkipWithError("the collation failed");
     state.ResumeTiming();
   }
-  const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
+  const double us = fastest_seconds * 1e6 / static_cast<double>(scenarios);
   state.counters["us_per_scenario"] = benchmark::Counter(us);
   figures[later ? "later" : "first"][scenarios] = us;
 }
@@ -67,25 +71,28 @@ void collate(benchmark::State &state, bool later) {
 void first_run(benchmark::State &state) { collate(state, false); }
 void later_run(benchmark::State &state) { collate(state, true); }
 
-BENCHMARK(first_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(later_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(first_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(later_run)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void report_goals() {
   std::printf("\ncollation, us per scenario:\n");
   double fastest = 1e300, slowest = 0;
+  std::string fastest_size;
   for (const auto &[run, by_size] : figures) {
     for (const auto &[scenarios, us] : by_size) {
       std::printf("  %s run, %d scenarios: %.1f us\n", run.c_str(), scenarios, us);
-      suite_benchmark::row("collation, " + run + " run, " + std::to_string(scenarios) + " scenarios", us,
-                           "us a scenario");
+      const std::string size = run + " run, " + std::to_string(scenarios) + " scenarios";
+      suite_benchmark::row("collation, " + size, us, "us a scenario");
+      if (us < fastest) fastest_size = size;
       fastest = std::min(fastest, us);
       slowest = std::max(slowest, us);
     }
   }
   if (fastest < 1e300) {
-    std::printf("  slowest/fastest over sizes and runs %.2f (goal <= 1.5)\n", slowest / fastest);
+    std::printf("  slowest/fastest over sizes and runs, each the fastest of 3 runs, %.2f (goal <= 1.5)\n",
+                slowest / fastest);
     suite_benchmark::row("collation, slowest / fastest us a scenario over sizes and runs", slowest / fastest, "x",
-                         suite_benchmark::at_most(1.5));
+                         suite_benchmark::at_most(1.5, {"the fastest, the " + fastest_size, fastest, "us a scenario"}));
   }
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);

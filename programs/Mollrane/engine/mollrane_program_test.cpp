@@ -220,6 +220,45 @@ TEST_F(Mollrane_tree, ReportsBadInputsAndWritesNothing) {
   }
 }
 
+// The words of a response file are words of the command line, however its
+// lines hold them: the same table, the same description. A run that refuses
+// its response file writes nothing.
+TEST_F(Mollrane_tree, AResponseFileOfWordsGivesWhatItsWordsGiveOnTheCommandLine) {
+  const std::vector<std::string> words{"-q", "daily.ZEB", "--captions:", "zone", "rotation", "weather"};
+  const collator_test::Run command_line = run_collator(start, words);
+  ASSERT_EQ(command_line.status, 0) << command_line.errors;
+  ASSERT_FALSE(command_line.output.empty());
+  const std::string description = tdf_test::read_text(start / "daily.TDF");
+  const struct {
+    const char *form;
+    std::string text;
+  } cases[] = {
+      {"a word a line", "-q\ndaily.ZEB\n--captions:\nzone\nrotation\nweather\n"},
+      {"one line", "-q daily.ZEB --captions: zone rotation weather\n"},
+      {"tabs, CR LF", "-q\tdaily.ZEB\r\n--captions:\tzone\trotation\tweather\t\r\n"},
+  };
+  const fs::path response = folder.path() / "words.rsp";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.form);
+    tdf_test::write_text(response, c.text);
+    fs::remove(start / "daily.TDF");
+    const collator_test::Run run = run_collator(start, {"--response=" + response.string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, command_line.output);
+    EXPECT_EQ(tdf_test::read_text(start / "daily.TDF"), description);
+  }
+
+  // A line of a parameter file that nothing takes refuses the file, and the run.
+  tdf_test::write_text(response, "[arguments]\n--exclude=scratch\nnothing_here\n");
+  fs::remove(start / "daily.TDF");
+  const collator_test::Run refused =
+      run_collator(start, {"-q", "--response=" + response.string(), "daily.ZEB", "--captions:", "zone"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("\"nothing_here\" is nothing this program takes"), std::string::npos) << refused.errors;
+  EXPECT_EQ(refused.output, "");
+  EXPECT_FALSE(fs::exists(start / "daily.TDF"));
+}
+
 // A format description that cannot be read, named or of a database's name,
 // stops the run at once with one line naming it and its cause; a FIFO never
 // blocks (each run is timed).

@@ -13,6 +13,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/chronometry/local_clock.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/string/text_line.h"
 #include "orvex/units/units_codes.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/geolocation_record.h"
@@ -183,7 +184,7 @@ std::unique_ptr<Geolocation> Mossvarrow_format_convertor::find_station_geolocati
   std::string line;
   if (!stream || !std::getline(stream, line)) return nullptr;
   const auto split = [](std::string text) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    ORVEX::remove_line_end(text);
     std::vector<std::string> fields;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -243,7 +244,7 @@ void Mossvarrow_format_convertor::read_report_header(std::istream &stream) {
   std::string line;
   std::getline(stream, line);
   if (std::getline(stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     std::string name;
     const std::size_t dot = line.find('.');
     if (line.size() > 9) name = dot == std::string::npos ? line.substr(9) : dot > 9 ? line.substr(9, dot - 9) : "";
@@ -420,14 +421,14 @@ int Mossvarrow_format_convertor::import() {
     return true;
   };
   while (std::getline(stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     ++line_number;
     if (line.empty()) continue;
     if (contains(line, "Daily Data Report")) {
       read_report_header(stream);
       // The block ends with the column header line of its data.
       if (!std::getline(stream, line)) break;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ORVEX::remove_line_end(line);
       ++line_number;
       if (!open_station(line)) return -1;
     } else if (contains(line, "UNIT_ID") || contains(line, "Station Num")) {

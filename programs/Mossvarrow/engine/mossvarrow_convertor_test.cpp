@@ -192,6 +192,29 @@ TEST_F(Mossvarrow_import, DataBeforeAnyHeaderIsReportedAndAMissingInputFails) {
   EXPECT_FALSE(std::filesystem::exists(folder / "nothing.ZEB"));
 }
 
+// The shipped daily export (CR LF), with its lines ended LF, CR LF and
+// CR CR LF (a file passed twice through a CR LF conversion): every form
+// stores the same values of every column, the last one too, and says the same.
+TEST_F(Mossvarrow_import, EveryFormOfLineEndStoresTheSameValues) {
+  const std::string sample =
+      test_support::read_file(SUITE_SOURCE_DIR "/examples/import/mossvarrow_daily.csv").value_or("");
+  ASSERT_FALSE(sample.empty());
+  constexpr std::uint32_t Tmin = 0x03870001, RHavg = 0x01830001;
+  folder.make_folder("ZEB/convert/stations");
+  expect_every_line_end_alike(
+      sample, folder / "out.zeb", {Tmax, Tmin, Tavg, RHavg, ws, Srad, precip}, 2021001, 90,
+      [&](const std::string &text) {
+        const std::string response = folder.write(
+            "convert.rsp", "[convert]\noperation=import\ntarget_filename=" + folder.write("daily.csv", text) +
+                               "\nZEB_filename=" + (folder / "out.zeb") + "\n");
+        EXPECT_EQ((run_convertor<Mossvarrow_format_convertor>("Mossvarrow", {response}, folder / "ZEB")), 90);
+      });
+  // The precipitation column (the last) has its days; every field is a number.
+  EXPECT_LT(stored("out.zeb", precip, 2021001).quality, 128);
+  EXPECT_LT(stored("out.zeb", precip, 2021090).quality, 128);
+  EXPECT_EQ(errors.str().find("not a number"), std::string::npos) << errors.str();
+}
+
 // A header that names its unit decides its column's units, whatever the
 // header line's "(mm)" rule says for the others.
 TEST(identify_Mossvarrow_column, AUnitNamedInTheHeaderDecidesForItsColumn) {

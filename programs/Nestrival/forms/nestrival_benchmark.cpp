@@ -97,7 +97,9 @@ void BM_open_editor_and_paint(benchmark::State &state) {
   }
   const double ms = ms_per_run(start, state);
   suite_benchmark::row("the editor opening 100 daily years and painting", ms, "ms");
-  if (read_ms > 0) suite_benchmark::row("the same / reading the days through the weather database", ms / read_ms, "x");
+  if (read_ms > 0)
+    suite_benchmark::ratio_row("the same / reading the days through the weather database", ms,
+                               {"reading the days through the weather database", read_ms, "ms"});
 }
 BENCHMARK(BM_open_editor_and_paint)->Unit(benchmark::kMillisecond);
 

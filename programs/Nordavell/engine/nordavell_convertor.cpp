@@ -22,6 +22,7 @@
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random_access_file.h"
 
@@ -131,7 +132,7 @@ public:
       line = text;
     }
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = ORVEX::without_line_end(line);
     if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     return true;
   }

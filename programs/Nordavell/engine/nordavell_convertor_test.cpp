@@ -74,6 +74,11 @@ TEST_F(Nordavell_tool, ImportStoresCompleteYearsWithTheFlagsQualities) {
       {ZEB_STD_VC_min_temperature, 0x100, 1999001, 0.0f, ZEB_missing},  // December missing: no year stored
       {ZEB_STD_VC_wind_speed, 0x19802003, 1999001, 24 * 11.0f, ZEB_measured},
       {ZEB_STD_VC_wind_speed, 0x19802003, 1999002, 23 * 12.0f, ZEB_missing},  // one hour missing
+      // Elements 4 and 5, after the lines that are no records.
+      {ZEB_STD_VC_max_relative_humidity, 0x3, 1999001, 81.0f, ZEB_measured},
+      {ZEB_STD_VC_max_relative_humidity, 0x3, 1999365, 81.0f, ZEB_measured},
+      {ZEB_STD_VC_min_relative_humidity, 0x3, 1999001, 31.0f, ZEB_measured},
+      {ZEB_STD_VC_min_relative_humidity, 0x3, 1999040, 39.0f, ZEB_measured},
   };
   for (const auto &c : cases) {
     const auto [found, quality] = value(station, c.variable, c.units, c.date);
@@ -107,13 +112,15 @@ TEST_F(Nordavell_tool, StationsArePutInPlaceAfterTheirLastLinesWhateverTheLineEn
   };
   const fs::path interleaved = folder.path() / "interleaved.txt";
   std::ofstream(interleaved) << year("3010001", 1999, 123) << year("3010002", 1999, 456) << year("3010001", 2000, -789);
-  // Lines as a file may end them: a byte-order mark, CRLF, an empty line, a
-  // last line without its end.
+  // Lines as a file may end them: a byte-order mark, CRLF, an empty line,
+  // CR CR LF (a CRLF file converted once more), a last line without its end.
   const fs::path ends = folder.path() / "ends.txt";
-  std::string crlf = year("3010003", 1999, 321), last = year("3010004", 1999, 654);
+  std::string crlf = year("3010003", 1999, 321), crcrlf = year("3010005", 1999, 111), last = year("3010004", 1999, 654);
   for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+  for (std::size_t at = crcrlf.find('\n'); at != std::string::npos; at = crcrlf.find('\n', at + 3))
+    crcrlf.insert(at, "\r\r");
   last.pop_back();
-  std::ofstream(ends, std::ios::binary) << "\xEF\xBB\xBF" << crlf << "\r\nshort\n" << last;
+  std::ofstream(ends, std::ios::binary) << "\xEF\xBB\xBF" << crlf << "\r\nshort\n" << crcrlf << last;
   std::ostringstream out, errors_out;
   {
     Nordavell::Nordavell_format_convertor convertor((folder.path() / "one.zeb").string(), interleaved.string(), {}, out,
@@ -145,6 +152,7 @@ TEST_F(Nordavell_tool, StationsArePutInPlaceAfterTheirLastLinesWhateverTheLineEn
   EXPECT_EQ(ends_errors.str(), "warning: " + ends.string() +
                                    ": line 14: a line of 5 characters is no record (98, 186, 233 or 691); skipped\n");
   EXPECT_NEAR(value(folder.path() / "3010003.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999001).first, 32.1f, 1e-4f);
+  EXPECT_NEAR(value(folder.path() / "3010005.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 11.1f, 1e-4f);
   EXPECT_NEAR(value(folder.path() / "3010004.zeb", ZEB_STD_VC_max_temperature, 0x100, 1999365).first, 65.4f, 1e-4f);
 }
 

@@ -55,8 +55,8 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
       "Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
       "ratio %.2f\n",
       bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("translation of 10 stations x 30 years / Python json load and TSV", ours, python,
-                             suite_benchmark::at_most(0.2));
+  suite_benchmark::ratio_row("translation of 10 stations x 30 years / Python json load and TSV", ours / n * 1000.0,
+                             {"Python json load and TSV", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_oskavell_10_stations_30_years_vs_python_json)

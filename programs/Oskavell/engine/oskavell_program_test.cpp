@@ -30,6 +30,7 @@
 #include "programs/Oskavell/engine/verdano_agmip.h"
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
+#include "zeb/library/testdata/older_place.h"
 #include "zeb/library/time_query.h"
 
 namespace {
@@ -91,7 +92,9 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   const std::string before = read_text(data_set);
   const std::string target = folder / "out/project";  // "out" does not exist yet
   ASSERT_EQ(run({data_set, target}), 0) << errors();
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(),
+            "warning: " + data_set +
+                ": weather station \"LATE\": the elevation is not given (\"wst_elev\"): none is stored (0 m)\n");
   // The management translation's warnings are the only output.
   EXPECT_NE(output.find("The specified fertilizer is not implemented in Verdano:FE010\n"), std::string::npos) << output;
   std::set<std::string> expected = {"Database/",
@@ -120,18 +123,45 @@ TEST_F(Oskavell, WritesTheProjectTreeOfTheDataSet) {
   EXPECT_EQ(read_text(data_set), before) << "the data set is never changed";
 
   // A second run into the same target gives the same files, byte for byte
-  // (the management files' event IDs too).
+  // (the management files' event IDs too), and leaves each soil and
+  // management file as it was: its inode and its time (set back here, so
+  // that a file put in place shows).
+  struct Kept {
+    std::string text;
+    ino_t inode = 0;
+    std::filesystem::file_time_type time;
+  };
   const auto contents = [&] {
-    std::map<std::string, std::string> files;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(target))
-      if (entry.is_regular_file()) files[entry.path().string()] = read_text(entry.path().string());
+    std::map<std::string, Kept> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(target)) {
+      if (!entry.is_regular_file()) continue;
+      struct stat status {};
+      ::stat(entry.path().c_str(), &status);
+      files[entry.path().string()] = {read_text(entry.path().string()), status.st_ino,
+                                      std::filesystem::last_write_time(entry.path())};
+    }
     return files;
   };
-  const std::map<std::string, std::string> first = contents();
+  const auto is_document = [](const std::string &file) {
+    return file.ends_with(".VD_soil") || file.ends_with(".mgt") || file.ends_with(".mgs");
+  };
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(target))
+    if (entry.is_regular_file() && is_document(entry.path().string()))
+      std::filesystem::last_write_time(entry.path(),
+                                       std::filesystem::last_write_time(entry.path()) - std::chrono::hours(1));
+  const std::map<std::string, Kept> first = contents();
   ASSERT_TRUE(first.count(target + "/Scenarios/UFGA8201MZ/Database/Management/fixed.mgt"));
   ASSERT_EQ(run({data_set, target}), 0) << errors();
   EXPECT_EQ(tree_of(target), tree);
-  for (const auto &[file, text] : contents()) EXPECT_EQ(text, first.at(file)) << file;
+  int documents = 0;
+  for (const auto &[file, kept] : contents()) {
+    EXPECT_EQ(kept.text, first.at(file).text) << file;
+    if (!is_document(file)) continue;
+    ++documents;
+    EXPECT_EQ(kept.inode, first.at(file).inode) << file;
+    EXPECT_EQ(kept.time, first.at(file).time) << file;
+  }
+  EXPECT_GT(documents, 1);
 }
 
 // A rerun takes over the station's database of the earlier run under the
@@ -355,6 +385,80 @@ TEST_F(Oskavell, WeatherValuesAndQualitiesMatchJqDayByDay) {
       EXPECT_FLOAT_EQ(location.screening_height, 2);
       EXPECT_EQ(location.station_name, "Gainesville");  // trailing blanks removed
     }
+  }
+}
+
+// A station number the data set does not give (-99, a number beyond float
+// range) is no part of the station's place: it is never stored, and the user
+// is warned. What the database already knows of the place is kept, unless
+// it is no place (as an older version stored -99, -99, -99 m); an elevation
+// it lacks is filled by a given one.
+TEST_F(Oskavell, StationNumbersNotGivenAreNeverStoredAsThePlace) {
+  struct Case {
+    const char *what;
+    const char *numbers;  // the station's members
+    const char *earlier;  // those of an earlier run into the same project (none: no database)
+    bool placed;
+    float latitude, longitude, elevation;
+    const char *warned;           // of the warning (none: no warning)
+    bool older_minus_99 = false;  // the earlier database's place then overwritten with -99, -99, -99 m
+  } cases[] = {
+      {"all three -99", R"("wst_lat": "-99", "wst_long": "-99", "wst_elev": "-99")", nullptr, false, 0, 0, 0,
+       "the latitude and longitude are not given"},
+      {"all three the number -99", R"("wst_lat": -99, "wst_long": -99.0, "wst_elev": -99)", nullptr, false, 0, 0, 0,
+       "the latitude and longitude are not given"},
+      {"a latitude beyond the poles", R"("wst_lat": "-99.5", "wst_long": "20.5", "wst_elev": "300")", nullptr, false, 0,
+       0, 0, "the latitude and longitude are not given"},
+      {"an elevation beyond float range", R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "1e39")", nullptr,
+       true, 46.5f, -117.25f, 0, "the elevation is not given"},
+      {"an elevation that is no number", R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "inf")", nullptr,
+       true, 46.5f, -117.25f, 0, "the elevation is not given"},
+      {"the elevation -99 over a database that has one",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "-99")",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")", true, 46.5f, -117.25f, 300,
+       "the elevation is not given"},
+      {"no place over a database that has one", R"("wst_lat": "-99", "wst_long": "-99", "wst_elev": "1e39")",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")", true, 46.5f, -117.25f, 300,
+       "the latitude and longitude are not given"},
+      {"a place over an older database's -99 place", R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")", true, 46.5f, -117.25f, 300, nullptr, true},
+      {"no place over an older database's -99 place", R"("wst_lat": "-99", "wst_long": "-99", "wst_elev": "-99")",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")", false, 0, 0, 0, "no place is stored", true},
+      {"an elevation over a database without one", R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "300")",
+       R"("wst_lat": "46.5", "wst_long": "-117.25", "wst_elev": "-99")", true, 46.5f, -117.25f, 300, nullptr},
+  };
+  const auto data_set_of = [&](const std::string &numbers) {
+    const std::string file = folder / "station.json";
+    std::ofstream(file) << R"({"weathers": [{"wst_id": "ST", "wst_name": "Station", )" << numbers
+                        << R"(, "dailyWeather": [{"w_date": "20000101", "tmax": 20, "tmin": 5}]}]})";
+    return file;
+  };
+  const std::string target = folder / "project";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(target);
+    if (c.earlier) {
+      ASSERT_EQ(run({data_set_of(c.earlier), target}), 0) << errors();
+      if (c.older_minus_99) {
+        ASSERT_EQ(zeb_test::overwrite_place(target + "/Database/Weather/ST.zeb", -99, -99, -99), 1);
+      }
+    }
+    EXPECT_EQ(run({data_set_of(c.numbers), target}), 0) << errors();
+    EXPECT_EQ(errors().find("warning: ") != std::string::npos, c.warned != nullptr) << errors();
+    if (c.warned) {
+      EXPECT_NE(errors().find(c.warned), std::string::npos) << errors();
+    }
+    ZEB::Database_file_indexed database((target + "/Database/Weather/ST.zeb").c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(database.initialize());
+    const ZEB::Geolocation_record *record = database.get_geolocation_record();
+    ASSERT_NE(record, nullptr);
+    const Geolocation &location = record->geolocation;
+    EXPECT_EQ(location.station_ID, "ST");
+    EXPECT_EQ((location.presence & Geolocation::geocoordinate_present) != 0, c.placed);
+    if (!c.placed) continue;
+    EXPECT_NEAR(location.latitude, c.latitude, 1e-4);
+    EXPECT_NEAR(location.longitude, c.longitude, 1e-4);
+    EXPECT_NEAR(location.elevation, c.elevation, 1e-4);
   }
 }
 

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <typeinfo>
 
 #include "common/weather/common_weather_creators.h"
 #include "convert/stations/station_key.h"
 #include "orvex/chronometry/calendar.h"
+#include "orvex/geocoordinates/given_position.h"
 #include "orvex/parameters/document_save.h"
 #include "orvex/parameters/item_walk.h"
 #include "orvex/parameters/vv_file.h"
@@ -51,6 +54,8 @@ void Report::error(const std::string &text) {
   errors << "error: " << ace_file << ": " << text << std::endl;
   ++errors_reported;
 }
+
+void Report::warning(const std::string &text) { errors << "warning: " << ace_file << ": " << text << std::endl; }
 
 std::string quoted_name(const std::string &name) {
   std::string text = "\"";
@@ -353,6 +358,14 @@ Weather::Weather(Context context, std::filesystem::path folder, AgMIP::Date_rang
 
 Weather::~Weather() { discard(); }
 
+bool Weather::expect_structure(bool for_write) {
+  Data_record::expect_structure(for_write);
+  numbers.expect(*this, "wst_lat", wst_lat);
+  numbers.expect(*this, "wst_long", wst_long);
+  numbers.expect(*this, "wst_elev", wst_elev);
+  return AgMIP::Weather::expect_structure(for_write);
+}
+
 void Weather::discard() {
   by_year.reset();
   database.reset();
@@ -603,10 +616,29 @@ bool Weather::commit() {
     discard();
     return true;
   }
+  // A number not given, or the data set's missing marker, is no part of the
+  // place; what the database knows of it is kept.
+  const auto given = [&](const float &number) {
+    return numbers.given(number) && !Daily::is_missing_marker(number) ? std::optional<float>(number) : std::nullopt;
+  };
+  const ZEB::Geolocation_record *held = open->get_geolocation_record();
   Geolocation location;
-  location.set_latitude_and_presence(wst_lat);
-  location.set_longitude_and_presence(wst_long);
-  location.set_elevation_meter(wst_elev);
+  const Position_taken taken = take_given_position(location, {given(wst_lat), given(wst_long), given(wst_elev)},
+                                                   held ? &held->get_geolocation() : nullptr);
+  const bool position_written =
+      is_given(*this, "wst_lat") || is_given(*this, "wst_long") || is_given(*this, "wst_elev");
+  if (position_written && !taken.place)
+    report.warning("weather station " + quoted_name(wst_id) +
+                   ": the latitude and longitude are not given (\"wst_lat\", \"wst_long\": a missing-value marker, "
+                   "no number, or a latitude beyond 90 degrees): " +
+                   (taken.earlier_kept ? "the database's place is kept" : "no place is stored"));
+  else if (position_written && !taken.elevation) {
+    std::ostringstream kept;
+    kept << location.elevation;
+    report.warning("weather station " + quoted_name(wst_id) + ": the elevation is not given (\"wst_elev\"): " +
+                   (taken.earlier_kept ? "the database's elevation of " + kept.str() + " m is kept"
+                                       : std::string("none is stored (0 m)")));
+  }
   if (refht != 0) {
     location.screening_height = refht;
     location.presence |= Geolocation::screening_height_present;
@@ -624,7 +656,8 @@ bool Weather::commit() {
     discard();
     return true;
   }
-  open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+  // An elevation the data set gives replaces the database's.
+  open->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location), taken.elevation);
   const bool written = open->finish() && open->provide_binary_file()->close();
   by_year.reset();
   database.reset();

@@ -32,6 +32,8 @@ public:
   Report(std::ostream &errors, std::string ace_file) : errors(errors), ace_file(std::move(ace_file)) {}
   // "error: <ACE file>: <text>"
   void error(const std::string &text);
+  // "warning: <ACE file>: <text>" (not counted as an error)
+  void warning(const std::string &text);
   std::uint32_t get_errors() const { return errors_reported; }
   const std::string &get_ace_file() const { return ace_file; }
 
@@ -181,6 +183,8 @@ public:
   Weather(Context context, std::filesystem::path folder, AgMIP::Date_range &date_range);
   // A database left open (the station was cut short) is removed.
   ~Weather() override;
+  // The station's position numbers count only when given as numbers.
+  bool expect_structure(bool for_write) override;
   // Opens the station's database as its daily records begin.
   AgMIP::Weather::DailyWeather *provide_daily_weather() override;
   // Stores the geolocation and completes the database under the station's
@@ -211,6 +215,7 @@ private:
   std::optional<ZEB::Database_update> update;
   std::string name_opened;  // the database's name when it was opened
   std::unique_ptr<DailyWeather> daily_weather;
+  Given_numbers numbers;  // of the position
 };
 
 class Weather::DailyWeather : public AgMIP::Weather::DailyWeather {

@@ -9,6 +9,7 @@
 #include "VD_suite/data/element_selection.h"
 #include "VD_suite/web/import_engine_abstract.h"
 #include "orvex/string/ascii.h"
+#include "orvex/string/text_line.h"
 #include "orvex/units/units_codes.h"
 #include "programs/Ossaline/engine/nwis_parameter_codes.h"
 
@@ -54,7 +55,7 @@ std::optional<std::string> Emitter_rdb::text_fault(std::istream &stream) {
   std::string line;
   while (std::getline(stream, line)) {
     if (line.find('\0') != std::string::npos) return "is binary, not the service's table";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     if (!line.empty() && line.front() == '#') continue;
     if (header && !format) {
       format = true;
@@ -79,7 +80,7 @@ std::uint32_t Emitter_rdb::emit(ORVEX::Receiver &receiver, double, double) {
   };
   std::string line;
   while (std::getline(*stream, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     if (!line.empty() && line.front() == '#') continue;
     if (line.find("agency_cd") != std::string::npos) {
       columns.fill(Column{});

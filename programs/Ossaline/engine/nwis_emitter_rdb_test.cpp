@@ -52,12 +52,15 @@ TEST(Emitter_rdb, ReadsEachSiteAsAStationOfItsOwnAndEndsTheLast) {
   EXPECT_EQ(emitted.log, "01646500\n02037500\n");
 }
 
+// Also whatever the line ends: LF, CR LF, or CR CR LF (a CR LF file converted
+// once more), the last column's name and values the same.
 TEST(Emitter_rdb, EmptyFieldsKeepTheirColumn) {
-  const std::string text =
-      "agency_cd\tsite_no\tdatetime\t1_00010_00001\t1_00010_00001_cd\t1_00065_00003\n"
-      "5s\t15s\t20d\t14n\t10s\t14n\n"
-      "USGS\t7\t2020-02-01\t\tA\t2.5\n";
-  EXPECT_EQ(emit(text).calls, (Calls{"begin USGS_7", "USGS/NWIS/00065_00003 2020032 2.5 A005 41", "end USGS_7"}));
+  for (const std::string e : {"\n", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(e));
+    const std::string text = "agency_cd\tsite_no\tdatetime\t1_00010_00001\t1_00010_00001_cd\t1_00065_00003" + e +
+                             "5s\t15s\t20d\t14n\t10s\t14n" + e + "USGS\t7\t2020-02-01\t\tA\t2.5" + e;
+    EXPECT_EQ(emit(text).calls, (Calls{"begin USGS_7", "USGS/NWIS/00065_00003 2020032 2.5 A005 41", "end USGS_7"}));
+  }
 }
 
 TEST(Emitter_rdb, TheCodeIsTheFieldAfterTheFirstUnderscore) {

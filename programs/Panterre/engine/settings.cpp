@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 #include "programs/Panterre/engine/installation.h"
 
@@ -24,7 +25,7 @@ Settings load_settings(std::ostream &errors) {
            << " cannot be read: " << platform::os::last_failure().text << "; the defaults are used." << std::endl;
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     if (line.rfind("server=", 0) == 0) {
       settings.server = line.substr(7);
       while (!settings.server.empty() && settings.server.back() == '/') settings.server.pop_back();

@@ -80,6 +80,9 @@ TEST(load_settings, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsAreUsed) {
       {"missing", [] {}, "", ""},
       {"sound", [&] { std::ofstream(file) << "server=https://example.org/files/\r\n"; }, "https://example.org/files",
        ""},
+      {"sound, its lines ended CR CR LF",
+       [&] { std::ofstream(file) << "# converted twice\r\r\nserver=https://example.org/files/\r\r\n"; },
+       "https://example.org/files", ""},
       {"a folder", [&] { fs::create_directory(file); }, "", "Is a directory"},
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "", "not a regular file: a FIFO"},
   };

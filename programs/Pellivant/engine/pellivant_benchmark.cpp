@@ -59,7 +59,8 @@ void BM_pellivant_100_years_vs_python_iterparse(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Pellivant conversion of %u lines %.1f ms, Python iterparse read %.1f ms, ratio %.2f\n", lines,
               ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("conversion of 100 daily years / Python iterparse reading them", ours, python,
+  suite_benchmark::ratio_row("conversion of 100 daily years / Python iterparse reading them", ours / n * 1000.0,
+                             {"Python iterparse reading them", python / n * 1000.0, "ms"},
                              suite_benchmark::at_most(0.35));
 }
 

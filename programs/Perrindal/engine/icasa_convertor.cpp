@@ -10,11 +10,14 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 #include "ICASA/icasa_file.h"
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
+#include "orvex/geocoordinates/given_position.h"
 #include "orvex/units/units_codes.h"
+#include "zeb/library/database_update.h"
 #include "zeb/library/geolocation_record.h"
 
 namespace {
@@ -67,18 +70,44 @@ std::string base_name_of(const std::string &path) {
   return name;
 }
 
-Geolocation geolocation_of(const Group &group) {
+// The station's location as its group gives it; what the group does not give
+// of the position comes from earlier (the database's), when it holds one.
+Geolocation geolocation_of(const Group &group, const Geolocation *earlier = nullptr, Position_taken *taken = nullptr) {
   const Group::Geolocation_info &info = group.geolocation_info;
   Geolocation location;
-  location.set_latitude_and_presence(info.latitude);
-  location.set_longitude_and_presence(info.longitude);
-  location.set_elevation_meter(info.elevation);
+  const Position_taken position =
+      take_given_position(location, {info.latitude, info.longitude, info.elevation}, earlier);
+  if (taken) *taken = position;
   location.station_ID = info.station_ID;
   if (!location.station_ID.empty()) location.presence |= Geolocation::station_ID_present;
   const float height = std::max({info.temperature_height, info.wind_height, info.reference_height});
   location.screening_height = height > 0 ? height : 2.0f;
   location.presence |= Geolocation::screening_height_present;
   return location;
+}
+
+// The group's station as the file tells stations apart: its identifier (the
+// title's, else the station line's) and its place.
+Geolocation station_of(const Group &group) {
+  Geolocation station = geolocation_of(group);
+  station.station_ID = group.ID.empty() ? group.geolocation_info.station_ID : group.ID;
+  station.presence &= ~static_cast<std::uint32_t>(Geolocation::station_ID_present);
+  if (!station.station_ID.empty()) station.presence |= Geolocation::station_ID_present;
+  return station;
+}
+
+// The number of stations of the file: groups that nothing tells apart (one
+// identifier, one place) are one station's.
+std::size_t stations_of(const ICASA::File &file) {
+  std::vector<Geolocation> stations;
+  for (const auto &unit : file.weather_units)
+    for (const auto &group : unit->station_groups) {
+      const Geolocation station = station_of(*group);
+      if (std::none_of(stations.begin(), stations.end(),
+                       [&](const Geolocation &known) { return !ZEB::other_station(known, station); }))
+        stations.push_back(station);
+    }
+  return stations.size();
 }
 
 // The year of a record: a two-digit year takes its century from the pivot
@@ -134,8 +163,7 @@ int ICASA_Convertor::import() {
   // A file of one station goes into the database that ZEB_filename names;
   // with several (or with use_station_name, or a ZEB_filename that names only
   // a folder), each station's is named after it in that folder.
-  std::size_t stations_in_file = 0;
-  for (const auto &unit : file.weather_units) stations_in_file += unit->station_groups.size();
+  const std::size_t stations_in_file = stations_of(file);
   single_database.clear();
   several_stations = stations_in_file > 1;
   if (stations_in_file == 1) single_database = one_station_database().value_or("");
@@ -173,8 +201,14 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
       continue;
     }
     ZEB::Database_file_indexed &database = station->database();
+    // What the file does not give of the position, the database may know.
+    const ZEB::Geolocation_record *held = database.get_geolocation_record();
+    Position_taken taken;
+    const Geolocation stored = geolocation_of(*group, held ? &held->get_geolocation() : nullptr, &taken);
+    warn_of_position(group->geolocation_info, taken, stored);
+    // An elevation the file gives replaces the database's.
     if (location.presence & ~Geolocation::screening_height_present)
-      database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
+      database.take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(stored), taken.elevation);
     Weather_validator &validator = station->provide_validator(Weather_validator::ICASA_importer_profile());
     // Each element's screening (none for one the validator does not know)
     // and its run of days into its records.
@@ -240,6 +274,24 @@ int ICASA_Convertor::import_weather_unit(ICASA::Weather_unit &unit) {
     group->daily_records.clear();
   }
   return count;
+}
+
+void ICASA_Convertor::warn_of_position(const Group::Geolocation_info &info, const Position_taken &taken,
+                                       const Geolocation &stored) {
+  if (!info.position_written || (taken.place && taken.elevation)) return;
+  std::ostringstream warning;
+  warning << "warning: " << response.target_filename << ": station "
+          << (info.station_ID.empty() ? std::string("without an identifier") : info.station_ID) << ": ";
+  if (!taken.place)
+    warning << "the latitude and longitude are not given (a missing-value marker, no number or a latitude beyond "
+               "90 degrees): "
+            << (taken.earlier_kept ? "the database's place is kept" : "no place is stored");
+  else if (taken.earlier_kept)
+    warning << "the elevation is not given: the database's elevation of " << stored.elevation << " m is kept";
+  else
+    warning << "the elevation is not given: none is stored (0 m)";
+  // The groups of one station (yearly files joined) are warned of once.
+  if (position_warnings.insert(warning.str()).second) errors << warning.str() << std::endl;
 }
 
 int Perrindal::run(const std::vector<std::string> &words, std::ostream &out, std::ostream &err) {

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ICASA/weather_unit.h"
 #include "convert/zeb_convertor.h"
+#include "orvex/geocoordinates/given_position.h"
 
 class ICASA_Convertor : public ZEB_convertor {
 public:
@@ -31,6 +33,11 @@ public:
   int records_undated = 0;
 
 private:
+  // Warns when the station line gives the position without its place or its
+  // elevation, naming what is stored instead.
+  void warn_of_position(const ICASA::Weather_unit::Group::Geolocation_info &info, const Position_taken &taken,
+                        const Geolocation &stored);
+  std::set<std::string> position_warnings;  // those given
   // The database a file of one station goes into: the file ZEB_filename
   // names (empty: each station's own, named after it).
   std::string single_database;

@@ -19,6 +19,7 @@
 #include "zeb/library/database_file_indexed.h"
 #include "zeb/library/geolocation_record.h"
 #include "zeb/library/testdata/daily_value.h"
+#include "zeb/library/testdata/older_place.h"
 
 namespace {
 
@@ -210,6 +211,78 @@ TEST_F(ICASA_Convertor_import, GroupsOfOneStationShareItsDatabaseAndSoilUnitsAre
   EXPECT_NEAR(stored(*open("EFGH"), Tmax, 2000001).value, 15, 1e-5);
 }
 
+// A latitude, longitude or elevation that the station line does not give
+// (-99 of any zero decimals, a latitude beyond the poles) is no part of the
+// station's place: it is never stored, the user is warned, and solar
+// radiation is graded as with a real place. What a database already knows
+// of the place is kept, unless it is no place (as an older version stored
+// -99, -99, -99 m); an elevation it lacks is filled by a given one.
+TEST_F(ICASA_Convertor_import, PositionNumbersNotGivenAreNeverStoredAsThePlace) {
+  struct Case {
+    const char *what;
+    const char *position;  // LAT LONG ELEV of the station line
+    const char *earlier;   // of an earlier run's file into the same database (none: no database)
+    bool placed;
+    float latitude, longitude, elevation;
+    const char *warned;           // of the warning (none: no warning)
+    bool older_minus_99 = false;  // the earlier database's place then overwritten with -99, -99, -99 m
+  } cases[] = {
+      {"all three -99", "-99 -99 -99", nullptr, false, 0, 0, 0, "the latitude and longitude are not given"},
+      {"all three -99.0", "-99.0 -99.0 -99.0", nullptr, false, 0, 0, 0, "the latitude and longitude are not given"},
+      {"the latitude -99 alone", "-99 -56.780 40", nullptr, false, 0, 0, 0, "the latitude and longitude are not given"},
+      {"a latitude beyond the poles", "95.000 -56.780 40", nullptr, false, 0, 0, 0,
+       "the latitude and longitude are not given"},
+      {"the elevation -99 alone", "12.340 -56.780 -99", nullptr, true, 12.34f, -56.78f, 0,
+       "the elevation is not given"},
+      {"the elevation -99 over a database that has one", "12.340 -56.780 -99.0", "12.340 -56.780 40", true, 12.34f,
+       -56.78f, 40, "the elevation is not given"},
+      {"no place over a database that has one", "-99 -99 -99", "12.340 -56.780 40", true, 12.34f, -56.78f, 40,
+       "the latitude and longitude are not given"},
+      {"a place over an older database's -99 place", "12.340 -56.780 40", "12.340 -56.780 40", true, 12.34f, -56.78f,
+       40, nullptr, true},
+      {"no place over an older database's -99 place", "-99 -99 -99", "12.340 -56.780 40", false, 0, 0, 0,
+       "no place is stored", true},
+      {"an elevation over a database without one", "12.340 -56.780 40", "12.340 -56.780 -99", true, 12.34f, -56.78f, 40,
+       nullptr},
+      {"another elevation over a database's", "12.340 -56.780 55", "12.340 -56.780 40", true, 12.34f, -56.78f, 55,
+       nullptr},
+  };
+  const auto file_of = [](const std::string &position, const char *year) {
+    return "*WEATHER DATA : Some place\n\n@ INSI      LAT     LONG  ELEV   TAV   AMP REFHT WNDHT\n  ABCD  " + position +
+           "  21.5  10.0   2.0  10.0\n@DATE  SRAD  TMAX  TMIN  RAIN\n" + year + "001  12.5  25.0  10.0   3.2\n" + year +
+           "002  20.0  24.0   9.0   0.0\n";
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder / "databases");
+    folder.make_folder("databases");
+    if (c.earlier) {
+      ASSERT_EQ(run(folder.write("ABCD8201.WTH", file_of(c.earlier, "81"))), 2) << errors.str();
+      if (c.older_minus_99) {
+        ASSERT_EQ(zeb_test::overwrite_place(folder / "databases/ABCD8201.ZEB", -99, -99, -99), 1);
+      }
+    }
+    errors.str("");
+    EXPECT_EQ(run(folder.write("ABCD8201.WTH", file_of(c.position, "82"))), 2) << errors.str();
+    EXPECT_EQ(errors.str().find("warning: ") != std::string::npos, c.warned != nullptr) << errors.str();
+    if (c.warned) {
+      EXPECT_NE(errors.str().find(c.warned), std::string::npos) << errors.str();
+    }
+    auto database = open("ABCD8201");
+    // Radiation is graded as at the real place: every day's is valid.
+    for (const double date : {1982001.0, 1982002.0}) EXPECT_EQ(stored(*database, solar, date).quality, 0) << date;
+    const ZEB::Geolocation_record *record = database->get_geolocation_record();
+    const bool placed = record && (record->get_geolocation().presence & Geolocation::geocoordinate_present);
+    EXPECT_EQ(placed, c.placed);
+    if (!placed || !c.placed) continue;
+    const Geolocation &location = record->get_geolocation();
+    EXPECT_NEAR(location.latitude, c.latitude, 1e-4);
+    EXPECT_NEAR(location.longitude, c.longitude, 1e-4);
+    EXPECT_NEAR(location.elevation, c.elevation, 1e-4);
+    EXPECT_EQ(location.station_ID, "ABCD");
+  }
+}
+
 TEST_F(ICASA_Convertor_import, ValuesAreScreenedByTheRangesOfTheirVariables) {
   const std::string source = folder.write("RANGES.WTH",
                                           "*WEATHER: RANGES\n"
@@ -382,15 +455,28 @@ TEST_F(ICASA_Convertor_import, OneStationGoesIntoTheNamedDatabaseAndSeveralIntoT
   const std::string two = folder.write("two.WTH",
                                        "*WEATHER:ABCD Some place\n@WEYR WEDAY TMAX\n2000 1 15\n"
                                        "*WEATHER:EFGH Other place\n@WEYR WEDAY TMAX\n2000 1 16\n");
+  // Two yearly files of one station joined: two groups of one identifier and one place.
+  std::string next_year = wth_file;
+  for (std::size_t at = 0; (at = next_year.find("\n82", at)) != std::string::npos;) next_year.replace(++at, 2, "83");
+  const std::string joined = folder.write("ABCD_joined.WTH", wth_file + next_year);
+  // Two stations of one place told apart by their identifiers.
+  const std::string station_line = "@ INSI      LAT     LONG  ELEV\n";
+  const std::string two_identifiers = folder.write(
+      "two_identifiers.WTH", "*WEATHER DATA : A\n" + station_line +
+                                 "  ABCD   12.340  -56.780    40\n@DATE  TMAX\n00001 15\n" + "*WEATHER DATA : B\n" +
+                                 station_line + "  EFGH   12.340  -56.780    40\n@DATE  TMAX\n00001 16\n");
   const struct {
     std::string source;
     std::string named;  // below databases/
     std::vector<std::string> databases;
+    int days;
   } cases[] = {
-      {one, "valley_wth.ZEB", {"valley_wth.ZEB"}},
-      {one, "Valley_WTH.zeb", {"Valley_WTH.zeb"}},  // the letter case as given
-      {one, "", {"ABCD0101.ZEB"}},                  // a folder: named after the station
-      {two, "valley_wth.ZEB", {"ABCD.ZEB", "EFGH.ZEB"}},
+      {one, "valley_wth.ZEB", {"valley_wth.ZEB"}, 3},
+      {one, "Valley_WTH.zeb", {"Valley_WTH.zeb"}, 3},  // the letter case as given
+      {one, "", {"ABCD0101.ZEB"}, 3},                  // a folder: named after the station
+      {two, "valley_wth.ZEB", {"ABCD.ZEB", "EFGH.ZEB"}, 2},
+      {joined, "valley_wth.ZEB", {"valley_wth.ZEB"}, 6},
+      {two_identifiers, "valley_wth.ZEB", {"ABCD.ZEB", "EFGH.ZEB"}, 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.named);
@@ -399,7 +485,7 @@ TEST_F(ICASA_Convertor_import, OneStationGoesIntoTheNamedDatabaseAndSeveralIntoT
     out.str("");
     const std::string rsp =
         write_response("import", c.source, folder / ("databases/" + c.named), "[years]\noffset=1900\n");
-    EXPECT_GT(run_convertor<ICASA_Convertor>("Perrindal", {rsp}), 0) << errors.str();
+    EXPECT_EQ(run_convertor<ICASA_Convertor>("Perrindal", {rsp}), c.days) << errors.str();
     std::vector<std::string> made;
     for (const auto &entry : std::filesystem::directory_iterator(folder / "databases"))
       made.push_back(entry.path().filename().string());

@@ -61,8 +61,8 @@ void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Perrindal import of %d daily records %.1f ms, Python split %.1f ms, ratio %.2f\n", records,
               ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 100 daily years into a new database / Python split", ours, python,
-                             suite_benchmark::at_most(0.2));
+  suite_benchmark::ratio_row("import of 100 daily years into a new database / Python split", ours / n * 1000.0,
+                             {"Python split", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_perrindal_100_years_vs_python_split)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,6 +11,7 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/command/argument_vector.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/string/text_line.h"
 #include "platform/os/file_system.h"
 
 namespace {
@@ -115,7 +116,7 @@ int Querrasol_format_convertor::import() {
   std::string line;
   const auto next_line = [&]() {
     if (!std::getline(stream, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ORVEX::remove_line_end(line);
     ++line_number;
     return true;
   };

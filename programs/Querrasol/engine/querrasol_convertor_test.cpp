@@ -105,6 +105,20 @@ TEST_F(Querrasol_import, StoresScaledValuesWithTheQualityOfTheirFlags) {
   EXPECT_NE(out.str().find("\r2000 2 TMAX"), std::string::npos);
 }
 
+// The file with its lines ended LF, CR LF and CR CR LF (a CR LF file
+// converted once more): every form stores the same values and qualities, the
+// flags of a line's last day too.
+TEST_F(Querrasol_import, EveryFormOfLineEndStoresTheSameValues) {
+  const std::string records = R"([{"id": "012345", "name": "ALPHA", "element": "TMAX", "units": "TF", "year": 2000,
+     "month": 1, "values": )" +
+                              days(725, 1) + R"(, "flags": )" + flags({{30, "M "}, {31, "E0"}}) + "}]";
+  const std::string text = test_support::read_file(make_file(flagged_header, records)).value_or("");
+  expect_every_line_end_alike(text, folder / "databases/012345.ZEB", {Tmax}, 2000001, 31,
+                              [&](const std::string &form) { EXPECT_EQ(run(folder.write("source.txt", form)), 1); });
+  EXPECT_EQ(stored("012345", Tmax, 2000030).quality, 130);
+  EXPECT_EQ(stored("012345", Tmax, 2000031).quality, 4);
+}
+
 TEST_F(Querrasol_import, WithoutFlagColumnsTheMissingMarkersAreMissingToo) {
   const std::string records = R"([{"id": "012345", "element": "TMAX", "units": "TC", "year": 2001, "month": 1,
      "values": )" + days(200, 0, {{2, -99999}, {3, 99999}}) +

@@ -8,6 +8,7 @@
 #include "VD_suite/web/import_engine_abstract.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/string/text_line.h"
 #include "orvex/units/units_codes.h"
 #include "orvex/units/units_convertor.h"
 #include "programs/Quimbert/engine/usbr_met_parameter_codes.h"
@@ -17,10 +18,6 @@ namespace USBR::met {
 namespace {
 
 constexpr std::size_t max_columns = 100;
-
-void drop_carriage_return(std::string &line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-}
 
 }  // namespace
 
@@ -47,7 +44,7 @@ std::optional<std::string> Emitter::text_fault(std::istream &stream) {
   std::string line;
   while (std::getline(stream, line)) {
     if (line.find('\0') != std::string::npos) return "is binary, not the agency's text";
-    drop_carriage_return(line);
+    ORVEX::remove_line_end(line);
     if (line == "BEGIN DATA") {
       if (in_data) return "is damaged: a data block begins inside another";
       in_data = any_block = true;
@@ -70,7 +67,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
   const ORVEX::Units_convertor convertor;
   std::string line;
   while (std::getline(*stream, line)) {
-    drop_carriage_return(line);
+    ORVEX::remove_line_end(line);
     if (line == "END DATA") {
       in_data = false;
       continue;
@@ -81,7 +78,7 @@ std::uint32_t Emitter::emit(ORVEX::Receiver &receiver, double, double) {
       rows.fill(nullptr);
       date_time_column = 2;
       if (!std::getline(*stream, line)) break;
-      drop_carriage_return(line);
+      ORVEX::remove_line_end(line);
       const std::vector<std::string> columns = VD::split_fields(line, ',');
       for (std::size_t j = 0; j < columns.size() && j < max_columns; ++j) {
         const std::string column(ORVEX::ascii::trimmed(columns[j], " "));

@@ -29,15 +29,18 @@ Emitted emit(const std::string &text, const ORVEX::Element_selection *selection 
 
 TEST(USBR_met_Emitter, ConvertsEachImportedCodeToItsZEBUnits) {
   // Fahrenheit, inches, langleys and miles per hour are converted; percent
-  // and degrees from north stay; BN (pressure) is not imported.
-  const Emitted emitted = emit(
-      "BEGIN DATA\r\nDATE,AAAA MX,AAAA PP,AAAA SR,AAAA UA,AAAA TA,AAAA UD,AAAA BN\r\n"
-      "02/29/2020,212,1.00,100,10,55.5,270,29.9\r\nEND DATA\r\n");
-  EXPECT_EQ(emitted.count, 1u);
-  EXPECT_EQ(emitted.calls,
-            (Calls{"begin AAAA", "USBR/met/MX 2020060 100 100 2870001", "USBR/met/PP 2020060 25.4 2043 5820001",
-                   "USBR/met/SR 2020060 4.184 28804C06 5860201", "USBR/met/UA 2020060 4.47 16802000 1A20001",
-                   "USBR/met/TA 2020060 55.5 3 1830001", "USBR/met/UD 2020060 270 4006 1A20002", "end AAAA"}));
+  // and degrees from north stay; BN (pressure) is not imported. Lines end CR
+  // LF, or CR CR LF (a CR LF file converted once more).
+  for (const std::string e : {"\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(e));
+    const Emitted emitted = emit("BEGIN DATA" + e + "DATE,AAAA MX,AAAA PP,AAAA SR,AAAA UA,AAAA TA,AAAA UD,AAAA BN" + e +
+                                 "02/29/2020,212,1.00,100,10,55.5,270,29.9" + e + "END DATA" + e);
+    EXPECT_EQ(emitted.count, 1u);
+    EXPECT_EQ(emitted.calls,
+              (Calls{"begin AAAA", "USBR/met/MX 2020060 100 100 2870001", "USBR/met/PP 2020060 25.4 2043 5820001",
+                     "USBR/met/SR 2020060 4.184 28804C06 5860201", "USBR/met/UA 2020060 4.47 16802000 1A20001",
+                     "USBR/met/TA 2020060 55.5 3 1830001", "USBR/met/UD 2020060 270 4006 1A20002", "end AAAA"}));
+  }
 }
 
 TEST(USBR_met_Emitter, ReadsEveryBlockUnderItsOwnHeader) {

@@ -185,6 +185,8 @@ int32_t Sarvelin_engine_CDL::read_element_values(std::istream &stream, std::stri
 bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &element_name, const std::string &source) {
   latitudes.clear();
   longitudes.clear();
+  latitude_bounds.clear();
+  longitude_bounds.clear();
   times.clear();
   time_count = 0;
   time_units.clear();
@@ -211,6 +213,13 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
     if (name.find(axis) == std::string::npos) return false;
     const auto declared = ranks.find(name);
     return declared == ranks.end() || declared->second == 1;
+  };
+  // Whether the variable holds the bounds of an axis: an axis's "bounds"
+  // attribute names it.
+  const auto holds_bounds_of = [&](const std::string &name, const char *axis) {
+    for (const auto &[key, text] : attributes)
+      if (key.second == "bounds" && text == name && is_axis(key.first, axis)) return true;
+    return false;
   };
   const std::string scale_key = element_name + ":scale_factor =";
   const std::string offset_key = element_name + ":add_offset =";
@@ -284,6 +293,12 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       if (const auto units = attributes.find({name, "units"}); units != attributes.end()) time_units = units->second;
       if (const auto calendar = attributes.find({name, "calendar"}); calendar != attributes.end())
         time_calendar = calendar->second;
+    } else if (holds_bounds_of(name, "latitude")) {
+      read_coordinate_values(stream, text, latitude_bounds);
+      continue;
+    } else if (holds_bounds_of(name, "longitude")) {
+      read_coordinate_values(stream, text, longitude_bounds);
+      continue;
     } else if (ranks.count(name) &&
                (name.find("latitude") != std::string::npos || name.find("longitude") != std::string::npos ||
                 name.find("time") != std::string::npos)) {
@@ -309,8 +324,6 @@ bool Sarvelin_engine_CDL::read_CDL(std::istream &stream, const std::string &elem
       read_coordinate_values(stream, text, skipped);
       continue;
     }
-    if (latitude_read_count && longitude_read_count && time_count && value_count == 0 && !element_seen)
-      assign_points_to_cells(latitude_read_count, longitude_read_count);
   }
   bool result = true;
   if (static_cast<uint32_t>(latitude_dimension) != latitude_read_count) {

@@ -55,6 +55,89 @@ bool read_date(const std::string &digits, ORVEX::Date_clad_32 &date) {
   return true;
 }
 
+// The coordinates held as floats, up to 360 degrees: a point this close to a
+// grid's edge is on it.
+constexpr double edge_tolerance = 1e-4;
+
+// The cells of one axis: its lowest and highest centres and half the spacing
+// beside each (none for an axis of one value).
+struct Axis_cells {
+  double low = 0.0;
+  double high = 0.0;
+  double half_low = 0.0;
+  double half_high = 0.0;
+  bool spaced = false;
+};
+
+// The finite values of an axis (a damaged text may hold others).
+std::vector<double> finite_values(const std::vector<float> &axis) {
+  std::vector<double> values;
+  for (const float value : axis)
+    if (std::isfinite(value)) values.push_back(value);
+  return values;
+}
+
+// The cells of an axis that holds a value.
+Axis_cells cells_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  Axis_cells axis;
+  axis.low = values.front();
+  axis.high = values.back();
+  if (values.size() > 1) {
+    axis.half_low = (values[1] - values[0]) / 2.0;
+    axis.half_high = (values[values.size() - 1] - values[values.size() - 2]) / 2.0;
+    axis.spaced = true;
+  }
+  return axis;
+}
+
+// The cells of an axis whose bounds the file declares (two a cell, in the
+// order of the axis's values): from the lowest bound to the highest, each
+// longitude bound taken at the turn of its cell's centre. None when the
+// bounds do not fit the axis (another count, a value that is no number).
+std::optional<Axis_cells> cells_within_bounds(const std::vector<double> &centres, std::vector<double> bounds,
+                                              bool longitudes) {
+  if (centres.empty() || bounds.size() != 2 * centres.size()) return std::nullopt;
+  const auto finite = [](double value) { return std::isfinite(value); };
+  if (!std::all_of(centres.begin(), centres.end(), finite) || !std::all_of(bounds.begin(), bounds.end(), finite))
+    return std::nullopt;
+  if (longitudes)
+    for (std::size_t n = 0; n < bounds.size(); ++n)
+      bounds[n] = centres[n / 2] + std::remainder(bounds[n] - centres[n / 2], 360.0);
+  const auto [lowest, highest] = std::minmax_element(centres.begin(), centres.end());
+  const auto [lowest_bound, highest_bound] = std::minmax_element(bounds.begin(), bounds.end());
+  Axis_cells axis;
+  axis.low = *lowest;
+  axis.high = *highest;
+  axis.half_low = axis.low - std::min(*lowest_bound, axis.low);
+  axis.half_high = std::max(*highest_bound, axis.high) - axis.high;
+  axis.spaced = true;
+  return axis;
+}
+
+// The longitudes in one run without a jump at 180 degrees (179.5, -180 reads
+// as 179.5, 180; 0 to 360 stays as written).
+std::vector<double> unwrapped(const std::vector<double> &longitudes) {
+  std::vector<double> run;
+  for (std::size_t n = 0; n < longitudes.size(); ++n)
+    run.push_back(n == 0 ? longitudes[0] : run.back() + std::remainder(longitudes[n] - longitudes[n - 1], 360.0));
+  return run;
+}
+
+bool within_latitudes(const Axis_cells &axis, double latitude) {
+  return latitude >= axis.low - axis.half_low - edge_tolerance &&
+         latitude <= axis.high + axis.half_high + edge_tolerance;
+}
+
+// Round the globe: the longitude is taken at the turn that falls in the span.
+bool within_longitudes(const Axis_cells &axis, double longitude) {
+  const double from = axis.low - axis.half_low - edge_tolerance;
+  const double to = axis.high + axis.half_high + edge_tolerance;
+  if (to - from >= 360.0) return true;
+  const double turned = from + std::fmod(std::fmod(longitude - from, 360.0) + 360.0, 360.0);
+  return turned <= to;
+}
+
 void append_signed(float value, uint8_t precision, std::size_t width, std::string &text) {
   text += value > 0.0f ? '+' : '-';
   char number[64];
@@ -242,6 +325,28 @@ uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_co
   cell_longitudes = longitude_count;
   cells.clear();
   uint32_t handled = 0;
+  // The grid's extent: an axis reaches as far as the bounds the file
+  // declares for it; without them, an axis of one value takes its cells as
+  // wide as the other axis's, and a grid of one cell takes only points at
+  // its centre.
+  const std::vector<double> latitude_values = finite_values(latitudes);
+  const std::vector<double> longitude_values = finite_values(longitudes);
+  const bool has_axes = !latitude_values.empty() && !longitude_values.empty();
+  Axis_cells latitude_cells;
+  Axis_cells longitude_cells;
+  if (has_axes) {
+    const std::vector<double> latitude_centres(latitudes.begin(), latitudes.end());
+    const std::vector<double> longitude_centres = unwrapped({longitudes.begin(), longitudes.end()});
+    latitude_cells = cells_within_bounds(latitude_centres, latitude_bounds, false).value_or(cells_of(latitude_values));
+    longitude_cells =
+        cells_within_bounds(longitude_centres, longitude_bounds, true).value_or(cells_of(unwrapped(longitude_values)));
+    if (!latitude_cells.spaced && longitude_cells.spaced)
+      latitude_cells.half_low = latitude_cells.half_high =
+          std::max(longitude_cells.half_low, longitude_cells.half_high);
+    if (!longitude_cells.spaced && latitude_cells.spaced)
+      longitude_cells.half_low = longitude_cells.half_high =
+          std::max(latitude_cells.half_low, latitude_cells.half_high);
+  }
   auto walk = points.iterator();
   for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
     auto *point = dynamic_cast<geodesy::Geocoordinate_item *>(item);
@@ -251,6 +356,13 @@ uint32_t Sarvelin_engine_CDL_direct::assign_points_to_cells(uint32_t latitude_co
       log << signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
                           arguments.grid.precision_longitude)
           << std::endl;
+    if (!has_axes || !within_latitudes(latitude_cells, where.latitude) ||
+        !within_longitudes(longitude_cells, where.longitude)) {
+      // (The reader may assign the points of one grid more than once.)
+      std::vector<std::string> &grids = outside_grids[point];
+      if (grids.empty() || grids.back() != grid_file) grids.push_back(grid_file);
+      continue;
+    }
     double best = 20100.0;
     std::optional<uint64_t> best_cell;
     for (uint32_t i = 0; i < latitude_count; ++i)
@@ -322,9 +434,30 @@ std::vector<int32_t> Sarvelin_engine_CDL_direct::value_dates(const NC_Time_serie
   return dates;
 }
 
+bool Sarvelin_engine_CDL_direct::process() {
+  bool result = Sarvelin_engine_CDL::process();
+  auto walk = points.iterator();
+  for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
+    auto *point = dynamic_cast<geodesy::Geocoordinate_item *>(item);
+    const auto outside = point ? outside_grids.find(point) : outside_grids.end();
+    if (outside == outside_grids.end()) continue;
+    const Geocoordinate &where = point->provide_geocoordinate();
+    const std::string label = signed_label(where.latitude, where.longitude, arguments.grid.precision_latitude,
+                                           arguments.grid.precision_longitude);
+    const bool written = labels_written.count(label) != 0;
+    errors << (written ? "warning" : "error") << ": the point " << label << " (latitude " << where.latitude
+           << ", longitude " << where.longitude << ") lies outside the grids of ";
+    for (std::size_t n = 0; n < outside->second.size(); ++n) errors << (n ? ", " : "") << outside->second[n];
+    errors << (written ? "; its database holds nothing of them" : "; no database written") << std::endl;
+    if (!written) result = false;
+  }
+  return result;
+}
+
 bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
   cells.clear();
   cell_longitudes = 0;
+  grid_file = series.filename;
   if (!Sarvelin_engine_CDL::process_series(series)) {
     errors << "error: " << series.filename << ": no values imported" << std::endl;
     return false;
@@ -397,6 +530,7 @@ bool Sarvelin_engine_CDL_direct::process_series(NC_Time_series &series) {
       }
       ++databases_written;
       written_labels.push_back(label);
+      labels_written.insert(label);
     }
   }
   if (!with_elevation) errors << "warning: specific point data has no elevation" << std::endl;

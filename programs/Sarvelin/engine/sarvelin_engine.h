@@ -2,12 +2,14 @@
 // The gridded importer: every netCDF file of the working folder whose name
 // holds an element name and a period is dumped to CDL text by ncdump (kept
 // in the folder "CDL"), read, and the daily values of the grid cell nearest
-// to each requested point are stored in the point's ZEB database (folder "ZEB").
+// to each requested point within the grid are stored in the point's ZEB
+// database (folder "ZEB").
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,10 @@ public:
   unsigned unreadable_grids = 0;
   std::vector<float> latitudes;
   std::vector<float> longitudes;
+  // The values of the axes' bounds variables (CF "bounds" attributes), two
+  // a cell in the order of the axis; empty when the text declares none.
+  std::vector<double> latitude_bounds;
+  std::vector<double> longitude_bounds;
   std::vector<double> times;  // as written: a float of seconds misses midnight
   uint32_t time_count = 0;
   // The time variable's "units" and "calendar" attributes (empty when the
@@ -145,6 +151,9 @@ public:
   Sarvelin_engine_CDL_direct(netCDF::Arguments_export &arguments, std::ostream &log, std::ostream &errors);
   ~Sarvelin_engine_CDL_direct() override;
 
+  // Every series in turn, then each point that lies outside some grids is
+  // named with those grids; false also when such a point got no database.
+  bool process() override;
   bool process_series(NC_Time_series &series) override;
   // The date (YYYYDDD) of each time index of the text read: the date its
   // time coordinate gives in the file's calendar (0: a day the Gregorian
@@ -153,6 +162,10 @@ public:
   // not match the name's period is named in a warning.
   std::vector<int32_t> value_dates(const NC_Time_series &series) const;
   bool take_value(float value) override;
+  // Each point within the grid's cells (inside the bounds the file declares
+  // for an axis, else within half a cell of an outer cell's centre;
+  // longitudes taken round the globe) to its nearest cell; each other point
+  // is noted as outside the grid being read.
   uint32_t assign_points_to_cells(uint32_t latitude_count, uint32_t longitude_count) override;
 
   // A grid cell that is the nearest of some points: those points and the
@@ -164,6 +177,12 @@ public:
   // The cells with points, by latitude index x longitude count + longitude index.
   std::map<uint64_t, Cell> cells;
   uint32_t cell_longitudes = 0;
+  // The grid file being read.
+  std::string grid_file;
+  // The points outside grids read, with those grids' files, in the order met.
+  std::map<const geodesy::Geocoordinate_item *, std::vector<std::string>> outside_grids;
+  // The labels of the points whose database was written.
+  std::set<std::string> labels_written;
 };
 
 }  // namespace Sarvelin

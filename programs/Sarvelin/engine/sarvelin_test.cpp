@@ -81,7 +81,7 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   make_netcdf("Tmax_19800101_19800105", work / "grids");
   make_netcdf("prec_19800101_19800105", work / "grids");
   // Two points share the cell (-15.25, -47.75); one lies in (-15.5, -45.25).
-  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,-15.24,-47.76\n3,-15.6,-45.0\n";
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,-15.24,-47.76\n3,-15.6,-45.2\n";
   ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
   EXPECT_NE(output.find("dumping: "), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(work / "CDL" / "Tmax_19800101_19800105.CDL"));
@@ -91,7 +91,7 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   struct Point {
     const char *label;
     int i, j;
-  } points[] = {{"-15.26-047.74", 1, 1}, {"-15.24-047.76", 1, 1}, {"-15.60-045.00", 2, 11}};
+  } points[] = {{"-15.26-047.74", 1, 1}, {"-15.24-047.76", 1, 1}, {"-15.60-045.20", 2, 11}};
   for (const Point &point : points) {
     const fs::path database = work / "ZEB" / (std::string(point.label) + ".ZEB");
     ASSERT_TRUE(fs::is_regular_file(database)) << point.label << "\n" << output;
@@ -117,7 +117,7 @@ TEST_F(Sarvelin_run, ImportsThePythonReadersValuesAndReusesTheDumps) {
   // The first and last day given limit the days written.
   fs::remove_all(work / "ZEB");
   ASSERT_EQ(run(work, {"points.txt", "1980002", "1980003"}), 0) << output;
-  const fs::path database = work / "ZEB" / "-15.60-045.00.ZEB";
+  const fs::path database = work / "ZEB" / "-15.60-045.20.ZEB";
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980001).has_value());
   EXPECT_TRUE(stored(database, 0x02870001, 0x100, 1980002).has_value());
   EXPECT_FALSE(stored(database, 0x02870001, 0x100, 1980004).has_value());
@@ -271,6 +271,177 @@ TEST_F(Sarvelin_run, PointDatabasesHoldThePointsLocation) {
     EXPECT_FLOAT_EQ(location.longitude, -47.74f);
     EXPECT_FLOAT_EQ(location.elevation, c.elevation);
   }
+}
+
+// A point is taken only within the grid's cells: inside, or within half a
+// cell of an outer cell's centre. Any other point is named with its place,
+// gets no database, and fails the run; the points covered are still written.
+TEST_F(Sarvelin_run, OnlyPointsWithinTheGridsCellsGetADatabase) {
+  struct Point {
+    const char *line;   // of the points file
+    const char *label;  // of its database
+    bool taken;
+    float first_day;  // the value of its cell on the first day
+  };
+  // The grid: latitudes -15 to -15.5 and longitudes -48 to -45.25, a cell of
+  // 0.25 degree; its value on the first day is 30 + 0.1 row + 0.01 column.
+  const Point tmax_points[] = {
+      {"1,-15.26,-47.74", "-15.26-047.74", true, 30.11f},
+      {"2,-15.62,-45.13", "-15.62-045.13", true, 30.31f},  // within half a cell south and east of the last cell
+      {"3,-14.88,-48.12", "-14.88-048.12", true, 30.00f},  // within half a cell north and west of the first
+      {"4,-15.26,-45.12", "-15.26-045.12", false, 0},      // just beyond the east edge
+      {"5,-15.63,-46.00", "-15.63-046.00", false, 0},      // just beyond the south edge
+      {"6,-20.00,-50.00", "-20.00-050.00", false, 0},      // far outside
+  };
+  // Grids whose longitudes cross 180 degrees, written as -180 to 180 and as 0
+  // to 360: cells of 0.5 degree, the first day's value 10 + column.
+  const char *const crossing_180 = "179.0, 179.5, -180.0, -179.5";
+  const Point crossing_points[] = {
+      {"1,10.00,179.70", "+10.00+179.70", true, 11.0f},  {"2,10.00,-179.90", "+10.00-179.90", true, 12.0f},
+      {"3,10.20,-179.30", "+10.20-179.30", true, 13.0f}, {"4,10.00,178.80", "+10.00+178.80", true, 10.0f},
+      {"5,10.00,178.70", "+10.00+178.70", false, 0},     {"6,10.00,-179.20", "+10.00-179.20", false, 0},
+      {"7,10.00,0.00", "+10.00-000.00", false, 0},       {"8,10.80,179.00", "+10.80+179.00", false, 0},
+  };
+  const char *const from_0_to_360 = "354.0, 354.5, 355.0, 355.5";
+  const Point prime_points[] = {
+      {"1,10.00,-5.80", "+10.00-005.80", true, 10.0f}, {"2,10.00,-4.30", "+10.00-004.30", true, 13.0f},
+      {"3,10.00,-5.40", "+10.00-005.40", true, 11.0f}, {"4,10.00,-4.20", "+10.00-004.20", false, 0},
+      {"5,10.00,5.80", "+10.00+005.80", false, 0},
+  };
+  // A grid of one cell: without bounds only its centre is in it; with the
+  // bounds the file declares (CF "bounds" variables), all within them.
+  const auto one_cell = [](const char *bounds) {
+    return std::string(
+               "netcdf g {\ndimensions:\n time = 1 ;\n latitude = 1 ;\n longitude = 1 ;\n nv = 2 ;\n"
+               "variables:\n double time(time) ;\n time:units = \"days since 1980-01-01\" ;\n"
+               " float latitude(latitude) ;\n float longitude(longitude) ;\n") +
+           (bounds ? " latitude:bounds = \"latitude_bnds\" ;\n float latitude_bnds(latitude, nv) ;\n"
+                     " longitude:bounds = \"longitude_bnds\" ;\n float longitude_bnds(longitude, nv) ;\n"
+                   : "") +
+           " float Tmax(time, latitude, longitude) ;\ndata:\n time = 0 ;\n latitude = 50.75 ;\n longitude = 4.25 ;\n" +
+           (bounds ? bounds : "") + " Tmax = 7.5 ;\n}\n";
+  };
+  const Point one_cell_points[] = {
+      {"1,50.75,4.25", "+50.75+004.25", true, 7.5f},
+      {"2,50.81,4.35", "+50.81+004.35", false, 0},
+  };
+  const Point bounded_cell_points[] = {
+      {"1,50.81,4.35", "+50.81+004.35", true, 7.5f}, {"2,50.52,4.02", "+50.52+004.02", true, 7.5f},
+      {"3,50.98,4.48", "+50.98+004.48", true, 7.5f}, {"4,51.03,4.25", "+51.03+004.25", false, 0},
+      {"5,50.75,4.53", "+50.75+004.53", false, 0},   {"6,50.47,4.25", "+50.47+004.25", false, 0},
+      {"7,50.75,3.97", "+50.75+003.97", false, 0},
+  };
+  // A grid of 2 x 2 cells whose declared bounds reach beyond half a cell on
+  // three sides and not so far on the north, across 180 degrees.
+  const std::string bounded_grid =
+      "netcdf g {\ndimensions:\n time = 1 ;\n latitude = 2 ;\n longitude = 2 ;\n bnds = 2 ;\nvariables:\n"
+      " double time(time) ;\n time:units = \"days since 1980-01-01\" ;\n float latitude(latitude) ;\n"
+      " latitude:bounds = \"lat_bnds\" ;\n float lat_bnds(latitude, bnds) ;\n float longitude(longitude) ;\n"
+      " longitude:bounds = \"lon_bnds\" ;\n float lon_bnds(longitude, bnds) ;\n"
+      " float Tmax(time, latitude, longitude) ;\ndata:\n time = 0 ;\n latitude = 10.0, 10.5 ;\n"
+      " lat_bnds = 9.5, 10.25, 10.25, 10.6 ;\n longitude = 179.5, -180.0 ;\n lon_bnds = 179.0, 179.75, 179.75, -179.5 "
+      ";\n"
+      " Tmax = 10, 11, 20, 21 ;\n}\n";
+  const Point bounded_grid_points[] = {
+      {"1,9.60,179.50", "+09.60+179.50", true, 10.0f},   {"2,10.00,179.10", "+10.00+179.10", true, 10.0f},
+      {"3,10.50,-179.55", "+10.50-179.55", true, 21.0f}, {"4,10.70,179.50", "+10.70+179.50", false, 0},
+      {"5,9.45,179.50", "+09.45+179.50", false, 0},      {"6,10.00,178.95", "+10.00+178.95", false, 0},
+      {"7,10.00,-179.45", "+10.00-179.45", false, 0},
+  };
+  // Four longitudes over two latitudes, cells of 0.5 degree.
+  const auto four_longitudes = [](const char *longitudes) {
+    return std::string(
+               "netcdf g {\ndimensions:\n time = 1 ;\n latitude = 2 ;\n longitude = 4 ;\nvariables:\n"
+               " double time(time) ;\n time:units = \"days since 1980-01-01\" ;\n float latitude(latitude) ;\n"
+               " float longitude(longitude) ;\n float Tmax(time, latitude, longitude) ;\n"
+               "data:\n time = 0 ;\n latitude = 10.0, 10.5 ;\n longitude = ") +
+           longitudes + " ;\n Tmax = 10, 11, 12, 13, 20, 21, 22, 23 ;\n}\n";
+  };
+  struct Case {
+    const char *name;
+    std::string cdl;  // empty: the grid of the test data
+    std::vector<Point> points;
+  } cases[] = {
+      {"a grid of one region", "", {std::begin(tmax_points), std::end(tmax_points)}},
+      {"longitudes crossing 180",
+       four_longitudes(crossing_180),
+       {std::begin(crossing_points), std::end(crossing_points)}},
+      {"longitudes from 0 to 360", four_longitudes(from_0_to_360), {std::begin(prime_points), std::end(prime_points)}},
+      {"one cell without bounds", one_cell(nullptr), {std::begin(one_cell_points), std::end(one_cell_points)}},
+      {"one cell with bounds",
+       one_cell(" latitude_bnds = 50.5, 51.0 ;\n longitude_bnds = 4.0, 4.5 ;\n"),
+       {std::begin(bounded_cell_points), std::end(bounded_cell_points)}},
+      {"cells with bounds across 180", bounded_grid, {std::begin(bounded_grid_points), std::end(bounded_grid_points)}},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path where = folder.path() / ("case" + std::to_string(n++));
+    std::string grid_name = "Tmax_19800101_19800105";
+    if (!c.cdl.empty()) {
+      fs::create_directories(where);
+      const std::string cdl = folder.write("case" + std::to_string(n) + ".cdl", c.cdl);
+      grid_name = "Tmax_19800101_19800101";
+      ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", (where / (grid_name + ".nc")).string(), cdl}).status,
+                0);
+    } else {
+      make_netcdf(grid_name, where);
+    }
+    std::string lines = "ID,lat,lon\n";
+    for (const Point &point : c.points) lines += std::string(point.line) + "\n";
+    std::ofstream(where / "points.txt") << lines;
+    EXPECT_EQ(run(where, {"points.txt"}), 1) << output;
+    for (const Point &point : c.points) {
+      SCOPED_TRACE(point.line);
+      const fs::path database = where / "ZEB" / (std::string(point.label) + ".ZEB");
+      const bool named = output.find(std::string("error: the point ") + point.label) != std::string::npos;
+      EXPECT_EQ(named, !point.taken) << output;
+      if (!point.taken) {
+        EXPECT_FALSE(fs::exists(database));
+        continue;
+      }
+      ASSERT_TRUE(fs::is_regular_file(database)) << output;
+      EXPECT_NEAR(stored(database, 0x02870001, 0x100, 1980001).value_or(-1e9f), point.first_day, 1e-4);
+    }
+    // The message gives the point's place and the grid it is outside of.
+    if (c.cdl.empty()) {
+      EXPECT_NE(output.find("error: the point -20.00-050.00 (latitude -20, longitude -50) lies outside the grids of " +
+                            (where / (grid_name + ".nc")).string() + "; no database written"),
+                std::string::npos)
+          << output;
+    }
+  }
+}
+
+// A point outside one element's grid and inside another's gets the database
+// of the grid that covers it, and the grid it lies outside of is named.
+TEST_F(Sarvelin_run, APointOutsideOneOfTheGridsIsNamedForIt) {
+  make_netcdf("Tmax_19800101_19800105", work);
+  fs::create_directories(work);
+  const std::string cdl = folder.write(
+      "far.cdl",
+      "netcdf far {\ndimensions:\n time = 1 ;\n latitude = 1 ;\n longitude = 2 ;\nvariables:\n double time(time) ;\n"
+      " time:units = \"days since 1980-01-01\" ;\n float latitude(latitude) ;\n float longitude(longitude) ;\n"
+      " float prec(time, latitude, longitude) ;\ndata:\n time = 0 ;\n latitude = 40.0 ;\n longitude = 10.0, 10.5 ;\n"
+      " prec = 1.5, 2.5 ;\n}\n");
+  const std::string far = (work / "prec_19800101_19800101.nc").string();
+  ASSERT_EQ(test_support::run_program({"ncgen", "-3", "-o", far, cdl}).status, 0);
+  std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,40.1,10.6\n";
+  ASSERT_EQ(run(work, {"points.txt"}), 0) << output;
+  EXPECT_NE(output.find("warning: the point -15.26-047.74 (latitude -15.26, longitude -47.74) lies outside the grids "
+                        "of " +
+                        far + "; its database holds nothing of them"),
+            std::string::npos)
+      << output;
+  EXPECT_NEAR(stored(work / "ZEB" / "-15.26-047.74.ZEB", 0x02870001, 0x100, 1980001).value_or(-1e9f), 30.11f, 1e-4);
+  EXPECT_FALSE(stored(work / "ZEB" / "-15.26-047.74.ZEB", 0x05820001, 0x2043, 1980001).has_value());
+  // The second point, within half a cell of the single latitude (whose
+  // cells are taken as wide as the longitudes'), is the other way round.
+  EXPECT_NEAR(stored(work / "ZEB" / "+40.10+010.60.ZEB", 0x05820001, 0x2043, 1980001).value_or(-1e9f), 2.5f, 0.002);
+  EXPECT_NE(output.find("warning: the point +40.10+010.60 (latitude 40.1, longitude 10.6) lies outside the grids of " +
+                        (work / "Tmax_19800101_19800105.nc").string()),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(Sarvelin_run, BoundsOfTheAxesAreNoAxes) {

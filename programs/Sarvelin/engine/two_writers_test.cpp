@@ -36,7 +36,7 @@ TEST(Two_writers, ImportsOfTwoElementsAtOnceIntoOnePointsDatabasesKeepBoth) {
                   .status,
               0)
         << "ncgen (package netcdf-bin)";
-    std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,-15.24,-47.76\n3,-15.6,-45.0\n";
+    std::ofstream(work / "points.txt") << "ID,lat,lon\n1,-15.26,-47.74\n2,-15.24,-47.76\n3,-15.6,-45.2\n";
     fs::create_directory_symlink(shared, work / "ZEB");
     works.push_back(work);
   }
@@ -45,7 +45,7 @@ TEST(Two_writers, ImportsOfTwoElementsAtOnceIntoOnePointsDatabasesKeepBoth) {
   const struct {
     const char *label;
     float tmax, prec;
-  } points[] = {{"-15.26-047.74", 30.11f, 0.4f}, {"-15.24-047.76", 30.11f, 0.4f}, {"-15.60-045.00", 30.31f, 1.7f}};
+  } points[] = {{"-15.26-047.74", 30.11f, 0.4f}, {"-15.24-047.76", 30.11f, 0.4f}, {"-15.60-045.20", 30.31f, 1.7f}};
   for (int trial = 0; trial < 30; ++trial) {
     for (const auto &entry : fs::directory_iterator(shared)) fs::remove(entry.path());
     std::vector<test_support::Program_output> ran(works.size());

@@ -109,7 +109,8 @@ void BM_interpolation_against_numpy(benchmark::State &state) {
   state.counters["ratio"] = numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0;
   std::printf("engine %.3f s, numpy %.3f s, ratio %.3f\n", engine_seconds, numpy_seconds,
               numpy_seconds > 0 ? engine_seconds / numpy_seconds : 0.0);
-  suite_benchmark::ratio_row("one target over 32 stations, both modes / numpy", engine_seconds, numpy_seconds);
+  suite_benchmark::ratio_row("one target over 32 stations, both modes / numpy", engine_seconds * 1000.0,
+                             {"numpy", numpy_seconds * 1000.0, "ms"});
 }
 
 }  // namespace

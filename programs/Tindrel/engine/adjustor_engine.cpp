@@ -1,5 +1,6 @@
 #include "programs/Tindrel/engine/adjustor_engine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,8 +18,11 @@
 #include "orvex/chronometry/calendar.h"
 #include "orvex/container/bidirectional_list.h"
 #include "orvex/format/binary_record_file.h"
+#include "orvex/parameters/item_walk.h"
 #include "orvex/quality/quality.h"
 #include "orvex/string/string_conversion.h"
+#include "orvex/string/text_line.h"
+#include "orvex/tabular/sdf_list.h"
 #include "platform/os/file_system.h"
 #include "zeb/library/database_file_indexed.h"
 
@@ -90,6 +94,29 @@ std::vector<Token> tokens_of(std::string_view text) {
     }
   }
   return tokens;
+}
+
+// The comma-separated fields of a line as a CSV reader takes them: quotation
+// marks optional, blanks and tabs around a field dropped. None unless the
+// line holds exactly one comma, as a line of a date and a value does (the
+// splitter would also end a field at a closing quote, "2021001" 0.95), and
+// none for a line holding a zero byte (the splitter reads up to the first).
+std::vector<std::string> date_and_value_fields(std::string_view line) {
+  std::vector<std::string> fields;
+  if (line.find('\0') != std::string_view::npos || std::count(line.begin(), line.end(), ',') != 1) return fields;
+  constexpr std::string_view blanks = " \t";
+  // The line holds its comma: it is no blank line.
+  const std::size_t first = line.find_first_not_of(blanks);
+  line = line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+  const ORVEX::SDF_List list(std::string(line).c_str());
+  ORVEX::for_each_item(list, [&](ORVEX::Item *item) {
+    std::string text;
+    item->append_to_string(text);
+    const std::size_t start = text.find_first_not_of(blanks);
+    fields.push_back(start == std::string::npos ? std::string()
+                                                : text.substr(start, text.find_last_not_of(blanks) + 1 - start));
+  });
+  return fields;
 }
 
 std::string quoted(std::string_view token) {
@@ -179,8 +206,10 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
     return -1;
   };
   if (comma_form) {
-    // A header line, then lines of one character, the date, two characters
-    // and the value ("2021001",0.95).
+    // A header line (a byte-order mark before it is skipped with it), then
+    // lines of two fields, the date and the value, read as a CSV reader reads
+    // them: "2021001",0.95 as written here, 2021001,0.95 as a spreadsheet
+    // saves it again.
     std::string_view rest(*text);
     int line = 0;
     while (!rest.empty()) {
@@ -188,26 +217,18 @@ std::int32_t Adjustor_engine::read_adjustment_file(const Directory_entry_name &f
       std::string_view record = rest.substr(0, end);
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
       ++line;
-      if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-      if (line == 1 || record.find_first_not_of(" \t") == std::string_view::npos) continue;
-      if (record.size() < 2) return fail(line, "expected a quoted date and a value, found " + quoted(record));
-      const char *first = record.data() + 1;
-      const char *last = record.data() + record.size();
-      std::int32_t date = 0;
-      const auto [after_date, date_error] = std::from_chars(first, last, date);
-      if (date_error != std::errc() || after_date == first || !is_valid_date(date))
-        return fail(line, "expected a date (YYYYDDD), found " + quoted(record));
-      std::string_view value_text(after_date, static_cast<std::size_t>(last - after_date));
-      if (value_text.size() < 2) return fail(line, "expected a value, found " + quoted(record));
-      value_text.remove_prefix(2);
-      while (!value_text.empty() && (value_text.front() == ' ' || value_text.front() == '\t'))
-        value_text.remove_prefix(1);
-      while (!value_text.empty() && (value_text.back() == ' ' || value_text.back() == '\t'))
-        value_text.remove_suffix(1);
-      const std::optional<float> value = read_float(value_text);
-      if (!value) return fail(line, "expected a value, found " + quoted(value_text));
-      log << date << '\r';
-      pairs.push_back({date, *value});
+      record = ORVEX::without_line_end(record);
+      // A blank line, and an empty spreadsheet row saved as its commas alone
+      // (",", ",,"), hold no date and value.
+      if (line == 1 || record.find_first_not_of(" \t,") == std::string_view::npos) continue;
+      const std::vector<std::string> fields = date_and_value_fields(record);
+      if (fields.size() != 2) return fail(line, "expected a date and a value, found " + quoted(record));
+      const std::optional<std::int32_t> date = read_integer(fields[0]);
+      if (!date || !is_valid_date(*date)) return fail(line, "expected a date (YYYYDDD), found " + quoted(record));
+      const std::optional<float> value = read_float(fields[1]);
+      if (!value) return fail(line, "expected a value, found " + quoted(std::string_view(fields[1])));
+      log << *date << '\r';
+      pairs.push_back({*date, *value});
     }
   } else {
     const std::vector<Token> tokens = tokens_of(*text);

@@ -107,6 +107,41 @@ TEST_F(Adjustor_engine_files, ReadsTheCommaFormAsSolarRadiationAndEchoesTheDates
   EXPECT_EQ(log.str(), "2021001\r2021032\r");
 }
 
+// The comma form's two fields are read as a CSV reader reads them, so the
+// file a spreadsheet saves again (quotation marks dropped, a byte-order mark
+// added) gives the same adjustment as the file written with them.
+TEST_F(Adjustor_engine_files, TheCommaFormGivesTheSameAdjustmentWithOrWithoutQuotationMarks) {
+  const struct {
+    const char *form;
+    std::string text;
+  } cases[] = {
+      {"quoted", "\"date\",\"scale\"\n\"2021001\",0.95\n\"2021032\",1.05\n"},
+      {"unquoted", "date,scale\n2021001,0.95\n2021032,1.05\n"},
+      {"byte-order mark, CR LF",
+       "\xEF\xBB\xBF"
+       "date,scale\r\n2021001,0.95\r\n2021032,1.05\r\n"},
+      {"byte-order mark, quoted", "\xEF\xBB\xBF\"date\",\"scale\"\n\"2021001\",\"0.95\"\n\"2021032\",\"1.05\"\n"},
+      {"blanks around the fields", "date,scale\n 2021001 ,\t0.95 \n\t\"2021032\", \"1.05\"\t\n"},
+      {"CR CR LF (two CR LF conversions)", "date,scale\r\r\n2021001,0.95\r\r\n2021032,1.05\r\r\n"},
+      {"empty spreadsheet rows", "date,scale\n,\n2021001,0.95\r\n,,\r\n , \t,\n2021032,1.05\n,\r\r\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.form);
+    write_text("sun.csv", c.text);
+    std::ostringstream shown;
+    Adjustor_engine fresh{shown};
+    EXPECT_EQ(
+        fresh.read_adjustment_file(Directory_entry_name_concrete(path("sun.csv")), 0, Adjustor_engine::kind_scale), 2);
+    EXPECT_EQ(shown.str(), "2021001\r2021032\r");
+    Adjustor_engine::Interpolator *interpolator = fresh.find_interpolator(Adjustor_engine::code_solar_radiation);
+    ASSERT_NE(interpolator, nullptr);
+    EXPECT_EQ(interpolator->adjustment_kind, Adjustor_engine::kind_scale);
+    EXPECT_FLOAT_EQ(interpolator->get_value_at(ORVEX::Date_clad_32(2021001), false), 0.95f);
+    EXPECT_FLOAT_EQ(interpolator->get_value_at(ORVEX::Date_clad_32(2021031), false), 0.95f);
+    EXPECT_FLOAT_EQ(interpolator->get_value_at(ORVEX::Date_clad_32(2021033), false), 1.05f);
+  }
+}
+
 TEST_F(Adjustor_engine_files, FaultyFilesEndWithAnErrorNamingTheFileAndTheLine) {
   struct Case {
     const char *file;
@@ -123,6 +158,15 @@ TEST_F(Adjustor_engine_files, FaultyFilesEndWithAnErrorNamingTheFileAndTheLine) 
       {"rain.csv", "header\n\"2021001\",0.9\n\"20210x1\",0.9\n",
        " line 3: expected a date (YYYYDDD), found \"\"20210x1\",0.9\""},
       {"sun.csv", "header\n\"2021001\",abc\n", " line 2: expected a value, found \"abc\""},
+      {"semicolons.csv", "header\n2021001;0.9\n", " line 2: expected a date and a value, found \"2021001;0.9\""},
+      {"three.csv", "header\n2021001,0.9\n2021002,0.9,1\n",
+       " line 3: expected a date and a value, found \"2021002,0.9,1\""},
+      {"one.csv", "header\n\"2021001\"\n", " line 2: expected a date and a value, found \"\"2021001\"\""},
+      {"quotes.csv", "header\n\"2021001,0.9\"\n", " line 2: expected a date and a value, found \"\"2021001,0.9\"\""},
+      {"no_comma.csv", "header\n\"2021001\" 0.9\n", " line 2: expected a date and a value, found \"\"2021001\" 0.9\""},
+      {"doubled_quotes.csv", "header\n2021001\"\"0.9\n",
+       " line 2: expected a date and a value, found \"2021001\"\"0.9\""},
+      {"digits.csv", "header\n\"20210 01\",0.9\n", " line 2: expected a date (YYYYDDD), found \"\"20210 01\",0.9\""},
   };
   for (const Case &c : cases) {
     write_text(c.file, c.text);

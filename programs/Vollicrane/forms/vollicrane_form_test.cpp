@@ -192,6 +192,39 @@ TEST_F(TZEB_Vollicrane_form, AnImportTheConvertorRefusesListsWhatTheConvertorSai
   EXPECT_EQ(test_support::read_file(folder / "out/3012345.zeb").value_or(""), before);
 }
 
+// A folder where the response file goes (it binds the superuser too): no
+// convertor runs, and the status page lists the file with the whole cause,
+// however deep the source's folder.
+TEST_F(TZEB_Vollicrane_form, AResponseFileThatCannotBeWrittenIsListedWithItsCause) {
+  form->editdir_target_ZEB_output.set_text(folder.make_folder("out"));
+  form->complex_format_list_box.click_item(14);
+  std::string deep = "in/deep";
+  for (int level = 0; level < 8; ++level) deep += "/a_folder_of_sources_named_at_length_" + std::to_string(level);
+  const struct {
+    std::string sources, shot;
+  } cases[] = {{"in", "import_status_response_file_failed"}, {deep, "import_status_response_file_failed_deep_path"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.sources);
+    const std::string source = folder.write(c.sources + "/a.csv", "x");
+    const std::string response = folder.make_folder(c.sources + "/convert.rsp");
+    form->imported_files_listbox.clear();
+    forms::Dialog_script dialogs;
+    dialogs.expect_open({source});
+    form->select_and_import_button.click();
+    const std::vector<std::string> items = listed();
+    ASSERT_EQ(items.size(), 6u);
+    const std::string said = "a.csv: the response file " + response + " could not be written: ";
+    EXPECT_EQ(items[1].substr(0, said.size()), said) << items[1];
+    EXPECT_TRUE(items[1].ends_with("; the convertor was not run")) << items[1];
+    // The cause itself, not only the frame around it.
+    EXPECT_GT(items[1].size(), said.size() + std::string("; the convertor was not run").size()) << items[1];
+    EXPECT_EQ(items[3], "1 of 1 files failed.");
+    EXPECT_FALSE(fs::exists(folder / "log")) << "a convertor was run";
+    EXPECT_FALSE(fs::exists(folder / "out/a.zeb"));
+    shoot(c.shot);
+  }
+}
+
 TEST_F(TZEB_Vollicrane_form, AMissingConvertorIsListedAndCounted) {
   form->complex_format_list_box.click_item(7);
   const std::string a = folder.write("in/a.wth", "x");

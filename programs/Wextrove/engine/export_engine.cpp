@@ -3,12 +3,14 @@
 #include "platform/os/update_lock.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "VD_suite/biometeorology/etref_injector.h"
 #include "orvex/OS/seclusion.h"
@@ -53,6 +55,51 @@ constexpr Written written[] = {
     {wind_speed, Common_weather_creators::wind_speed, 0x16802000, "WS"},
     {potential_evapotranspiration, Common_weather_creators::pot_evapotranspiration, 0x2043, "ET"},
 };
+
+// The elements whose grids every point's values come from: the wind from
+// its speed, or from its two components where the source has no speed.
+// Potential evapotranspiration is not among them: without its grid, the
+// reference value is computed.
+std::vector<Element> needed_elements(uint8_t source) {
+  std::vector<Element> needed;
+  for (std::size_t row = 0; row < 6; ++row) needed.push_back(written[row].element);
+  if (element_names[wind_speed][source])
+    needed.push_back(wind_speed);
+  else
+    needed.insert(needed.end(), {wind_eastward, wind_northward});
+  return needed;
+}
+
+// The days of the year that the cache's element files hold, as their names
+// give them (a whole year's file, "FIRST_LAST.nc" of part of one): each range
+// once, in order.
+std::vector<Date_range> cached_ranges(const std::string &base_folder, uint8_t source, int16_t year) {
+  std::vector<Date_range> ranges;
+  const uint16_t days = days_in_year(year);
+  for (std::size_t element = 0; element < element_count; ++element) {
+    const char *variable = element_names[element][source];
+    if (!variable) continue;
+    const fs::path folder = fs::path(base_folder) / variable;
+    if (platform::os::entry_type((folder / (std::to_string(year) + ".nc")).string()) != 0)
+      ranges.push_back({year, 1, days});
+    const auto entries = platform::os::list_directory((folder / std::to_string(year)).string(), true);
+    if (!entries) continue;
+    for (const platform::os::Directory_entry &entry : *entries) {
+      const std::string &name = entry.name;
+      unsigned first = 0, last = 0;
+      const char *end = name.data() + name.size();
+      const auto [after_first, first_error] = std::from_chars(name.data(), end, first);
+      if (first_error != std::errc() || after_first == end || *after_first != '_') continue;
+      const auto [after_last, last_error] = std::from_chars(after_first + 1, end, last);
+      if (last_error != std::errc() || std::string_view(after_last, end - after_last) != ".nc") continue;
+      if (first >= 1 && first <= last && last <= days)
+        ranges.push_back({year, static_cast<uint16_t>(first), static_cast<uint16_t>(last)});
+    }
+  }
+  std::sort(ranges.begin(), ranges.end());
+  ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+  return ranges;
+}
 
 }  // namespace
 
@@ -239,6 +286,7 @@ std::unique_ptr<netCDF_TS> netCDF_Export_engine::open_time_series(const Cluster 
     std::error_code failed;
     if (!fs::exists(fs::symlink_status(file_name, failed))) continue;
     ++present;
+    opened->cached[element] = true;
     if (!platform::os::is_regular_file(file_name)) {
       errors << "error: the cached grid " << file_name << " cannot be read: " << platform::os::last_failure().text
              << std::endl;
@@ -278,6 +326,7 @@ uint32_t netCDF_Export_engine::export_clusters() {
   uint32_t count = 0;
   const int32_t from = arguments.start_date.get_date32();
   const int32_t to = arguments.end_date.get_date32();
+  const uint8_t source = arguments.get_source();
   auto walk = clusters.iterator();
   for (ORVEX::Item *item = walk->first(); item; item = walk->next()) {
     auto &cluster = static_cast<Cluster &>(*item);
@@ -293,12 +342,40 @@ uint32_t netCDF_Export_engine::export_clusters() {
         log << '\n'
             << "info: exporting year=" << range.year << " DOY range=" << range.first_day << "-" << range.last_day
             << std::endl;
+      // No grid of the range in the cache: the period is the cause, not the
+      // points. What the cache holds of the year is said: a file of other
+      // days is not read for these, even where it holds some of them.
+      if (present == 0) {
+        std::string notes;
+        const std::vector<Date_range> held = cached_ranges(cluster.provider.base_folder, source, range.year);
+        for (std::size_t at = 0; at < held.size() && at < 8; ++at)
+          notes += (at == 0 ? "it holds " : ", ") + std::to_string(held[at].first_date()) + " to " +
+                   std::to_string(held[at].last_date());
+        if (held.size() > 8) notes += " and " + std::to_string(held.size() - 8) + " more ranges";
+        if (!arguments.download) notes += (notes.empty() ? "" : "; ") + std::string("downloads are off");
+        errors << "error: the cache " << cluster.provider.base_folder << " holds no grid file of the days "
+               << range.first_date() << " to " << range.last_date() << (notes.empty() ? "" : " (" + notes + ")")
+               << "; nothing exported for them" << std::endl;
+        ++ranges_not_cached;
+        continue;
+      }
       // Grids that were there but none of which could be read (each named
       // above): the points are not to blame.
       if (present != 0 &&
           std::all_of(series->series.begin(), series->series.end(), [](const auto &grid) { return grid == nullptr; })) {
         grids_none_read += present;
         continue;
+      }
+      // A grid the points' values come from that the cache lacks: named
+      // once here; the points take the other elements.
+      for (const Element element : needed_elements(source)) {
+        if (series->cached[element]) continue;
+        const char *variable = element_names[element][source];
+        errors << "error: the cache holds no " << variable << " grid of the days " << range.first_date() << " to "
+               << range.last_date() << (arguments.download ? "" : " (downloads are off)") << ": "
+               << compose(cluster.provider.base_folder, variable, range, false) << " is missing; no " << variable
+               << " values are stored for them" << std::endl;
+        ++failures;
       }
       export_cluster_points(*series, range, cluster);
     }
@@ -363,8 +440,20 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
   std::string file_name;
   std::string previous_label;
   const ORVEX::Seclusion *excluded = arguments.get_bad_points();
+  // The values stored from the grids when the database was opened: a
+  // database that took none is not put in place (one in place stays as it was).
+  uint32_t stored_before = 0;
+  const uint32_t written_before = databases_written;
   auto close = [&] {
     if (!database) return;
+    if (values_stored == stored_before) {
+      database.reset();
+      update->discard();
+      update.reset();
+      errors << "warning: " << file_name << ": the grids hold no value of " << range.first_date() << " to "
+             << range.last_date() << " for its point; not written" << std::endl;
+      return;
+    }
     const bool written = database->finish();
     database.reset();
     std::string cause = written ? std::string() : platform::os::last_failure().text;
@@ -432,14 +521,19 @@ uint32_t Wextrove_Engine::export_cluster_points(netCDF_TS &series, const Date_ra
       location.presence |= Geolocation::screening_height_present;
       database->take_geolocation_record(std::make_unique<ZEB::Geolocation_record>(location));
       previous_label = label;
+      stored_before = values_stored;
     }
     if (export_point(*point, series, range, *database)) ++exported;
   }
   close();
   if (arguments.is_verbose(2)) log << std::endl;
-  if (exported == 0) {
+  if (exported == 0 && databases_written == written_before) {
     errors << "error: no points imported, make sure geocoordinates points have been provided" << std::endl
            << " programmer: either load_geocoordinates file or otherwise setup geocoordinates." << std::endl;
+    ++failures;
+  } else if (exported == 0) {
+    errors << "error: no point's values of the days " << range.first_date() << " to " << range.last_date()
+           << " were all stored" << std::endl;
     ++failures;
   }
   return exported;
@@ -455,17 +549,26 @@ bool Wextrove_Engine::export_point(geodesy::Geocoordinate_item &point, netCDF_TS
     netCDF::File_georeferenced_time_series *grid = series.series[row.element].get();
     return grid && import_point_element(tracker, *grid, creators[row.layout], row.units, where, target, row.name);
   };
+  // A grid the cache lacks (or that cannot be read) was named for the
+  // cluster: the point takes the others, and no reference value is computed
+  // from a part of its inputs.
   bool result = true;
-  for (std::size_t row = 0; row < 6; ++row) result = import(written[row]) && result;
-  if (!import(written[6])) {
-    if (series.series[wind_eastward] && series.series[wind_northward])
-      result = import_point_UAS_VAS(tracker, *series.series[wind_eastward], *series.series[wind_northward],
-                                    creators[written[6].layout], where, target) &&
-               result;
+  bool whole = true;
+  for (std::size_t row = 0; row < 6; ++row) {
+    if (series.series[written[row].element])
+      result = import(written[row]) && result;
     else
-      result = false;
+      whole = false;
   }
-  if (!import(written[7]) && result && tracker.first_day <= tracker.last_day) {
+  if (series.series[wind_speed])
+    result = import(written[6]) && result;
+  else if (series.series[wind_eastward] && series.series[wind_northward])
+    result = import_point_UAS_VAS(tracker, *series.series[wind_eastward], *series.series[wind_northward],
+                                  creators[written[6].layout], where, target) &&
+             result;
+  else
+    whole = false;
+  if (!import(written[7]) && whole && result && tracker.first_day <= tracker.last_day) {
     VD::ETref_Injector_ZEB injector(database, where, 10.0, nullptr, tracker.first_date(), tracker.last_date(),
                                     arguments.get_errors());
     result = injector.inject() && result;

@@ -42,9 +42,10 @@ void scan_years(Extent_cluster &cluster);
 bool has_all_years(const Extent_cluster &cluster, const Geocoordinate &point, int16_t from_year, int16_t to_year);
 
 // The element files of one cluster and one range, opened as time series;
-// none where the file does not exist.
+// none where the file does not exist or cannot be read.
 struct netCDF_TS {
   std::array<std::unique_ptr<netCDF::File_georeferenced_time_series>, element_count> series;
+  std::array<bool, element_count> cached{};  // the file is there, readable or not
 };
 
 // Stores one value of a point.
@@ -120,6 +121,9 @@ public:
   // The grids of the clusters' periods of which none could be read: the
   // points of those periods were not exported.
   uint32_t grids_none_read = 0;
+  // The clusters' periods of which the cache holds no grid: their points
+  // were not exported.
+  uint32_t ranges_not_cached = 0;
 
 protected:
   ORVEX::OS::Directory_entry_name_concrete source_folder;

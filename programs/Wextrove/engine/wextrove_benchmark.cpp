@@ -111,11 +111,15 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
   const std::string row = "extraction of 100 points x 365 days / python3-netcdf4";
   if (python_ran)
-    suite_benchmark::ratio_row(row, ours, python, suite_benchmark::at_most(0.2));
+    suite_benchmark::ratio_row(row, ours * 1000.0, {"python3-netcdf4", python * 1000.0, "ms"},
+                               suite_benchmark::at_most(0.2));
   else
-    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2), "python3-netcdf4 failed");
+    suite_benchmark::row_without_figure(
+        row, "x", suite_benchmark::at_most(0.2, {"python3-netcdf4", suite_benchmark::no_figure(), "ms"}),
+        "python3-netcdf4 failed");
   if (ncks_ran)
-    suite_benchmark::ratio_row("ncks extracting the same points / ours", ncks, ours);
+    suite_benchmark::ratio_row("ncks extracting the same points / ours", ncks * 1000.0,
+                               {"our extraction", ours * 1000.0, "ms"});
   else
     suite_benchmark::row_without_figure("ncks extracting the same points / ours", "x", {}, "ncks failed");
 }

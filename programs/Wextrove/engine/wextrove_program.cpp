@@ -64,16 +64,22 @@ int run(const std::vector<std::string> &words, std::ostream &, std::ostream &err
       err << "info: points updated = " << N << std::endl;
     const uint32_t failures = engine.failures + engine.downloader.failures;
     const bool stored = engine.databases_written != 0 && engine.values_stored != 0;
-    if (N != 0 && failures == 0 && (arguments.dry_run || stored)) exit_code = 0;
+    if (N != 0 && failures == 0 && engine.ranges_not_cached == 0 && (arguments.dry_run || stored)) exit_code = 0;
     if (N != 0 && !arguments.dry_run && !stored && engine.grids_none_read != 0) {
       // The grids were refused, each by name: the run ends saying so.
       err << "error: no point was exported: none of the " << engine.grids_none_read << " grids could be read"
           << std::endl;
+    } else if (N != 0 && !arguments.dry_run && !stored && engine.ranges_not_cached != 0 && failures == 0) {
+      // The period is the cause (each range named above), not the points.
+      err << "error: no point was exported: the cache holds no grid file of the days asked ("
+          << arguments.start_date.get_date32() << " to " << arguments.end_date.get_date32() << ")" << std::endl;
     } else {
-      if (N != 0 && !arguments.dry_run && engine.databases_written == 0)
-        err << "error: no database was written" << std::endl;
-      else if (N != 0 && !arguments.dry_run && !stored)
-        err << "error: no value was stored (the grids hold none of the days asked)" << std::endl;
+      // A database is written only when it took a value.
+      if (N != 0 && !arguments.dry_run && !stored)
+        err << (engine.values_stored == 0 && failures == 0
+                    ? "error: no value was stored (the grids hold none of the days asked)"
+                    : "error: no database was written")
+            << std::endl;
       if (failures != 0) err << "error: " << failures << " files or points failed" << std::endl;
     }
   }

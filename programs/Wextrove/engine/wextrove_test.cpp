@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -450,9 +451,12 @@ TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
   int quality = 0;
   const std::string database = (work / "historical" / "46.73N117.17W.ZEB").string();
   EXPECT_NEAR(stored(database, 0x2870001, 2010003, 0x100, quality), grid_value(280.0, 2, 1, 0) - 273.15, 0.02);
-  // A run whose grids hold none of the days asked stores nothing and fails.
+  // A run whose cached grids hold none of the days asked stores nothing and fails.
   EXPECT_EQ(run({"2010010", "2010012", "--cluster=25km", "points.csv", "--download=false"}), 1);
-  EXPECT_NE(errors.find("error: no value was stored"), std::string::npos) << errors;
+  EXPECT_NE(
+      errors.find("error: no point was exported: the cache holds no grid file of the days asked (2010010 to 2010012)"),
+      std::string::npos)
+      << errors;
 
   // An elevation grid that cannot give elevations (a header of one huge
   // lat dimension, a folder) fails the run before any point is exported.
@@ -482,6 +486,148 @@ TEST_F(Wextrove_run, DamagedOrMismatchedCachedGridsAreNamedAndFailTheRun) {
     fs::remove_all(elevation);
   }
   std::ofstream(elevation, std::ios::binary) << kept;
+}
+
+// A period the cached grids do not hold: no database is made, one that exists
+// stays byte for byte, and the run names the period, not the points.
+TEST(Wextrove_export, APeriodTheCacheLacksMakesNoDatabaseAndIsNamed) {
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", "-B", std::string(SUITE_SOURCE_DIR) + "/examples/gridded_sample.py", folder / ""})
+                .status,
+            0);
+  const auto run = [&](const char *first, const char *last) {
+    return test_support::run_program({"/usr/bin/env", "-C", folder / "", WEXTROVE_PROGRAM, first, last,
+                                      "--cluster=25km", "points.csv", "--download=false"},
+                                     {true, {}});
+  };
+  const auto databases = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto &entry : fs::directory_iterator(folder / "historical"))
+      if (entry.path().extension() == ".ZEB") {
+        std::ifstream in(entry.path(), std::ios::binary);
+        found[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>());
+      }
+    return found;
+  };
+  // The cache's message names the period and what the cache holds of its year.
+  const std::string cache = (fs::path(folder / "historical") / "46.80N117.17W_46.73N117.00W").string();
+  const auto expect_period_named = [&](const test_support::Program_output &ran, const std::string &period,
+                                       const std::string &held) {
+    EXPECT_EQ(ran.status, 1) << ran.output;
+    EXPECT_NE(ran.output.find("error: the cache " + cache + " holds no grid file of the days " + period + " (" + held +
+                              "downloads are off); nothing exported for them\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("error: no point was exported: the cache holds no grid file of the days asked (" +
+                              period + ")\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_EQ(ran.output.find("no points imported"), std::string::npos) << ran.output;
+    EXPECT_EQ(ran.output.find("programmer:"), std::string::npos) << ran.output;
+  };
+  {
+    SCOPED_TRACE("no database before");
+    expect_period_named(run("2011001", "2011031"), "2011001 to 2011031", "");
+    EXPECT_TRUE(databases().empty());
+  }
+  const test_support::Program_output made = run("2010001", "2010031");
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::map<std::string, std::string> before = databases();
+  ASSERT_EQ(before.size(), 2u);
+  // After the days the cache holds, and partly over them (the file of other
+  // days is not taken for these): the databases of January 2010 stay.
+  for (const auto &[first, last] : {std::pair{"2010032", "2010040"}, std::pair{"2010020", "2010040"}}) {
+    SCOPED_TRACE(first);
+    expect_period_named(run(first, last), std::string(first) + " to " + last, "it holds 2010001 to 2010031; ");
+    EXPECT_EQ(databases(), before);
+  }
+  // Grids of the period whose every value is missing (python3-netcdf4 writes
+  // their fill value): no value stored, no database made.
+  for (const auto &entry : fs::recursive_directory_iterator(folder / "historical")) {
+    if (entry.path().extension() != ".nc") continue;
+    ASSERT_EQ(test_support::run_program(
+                  {"/usr/bin/python3", "-c",
+                   "import netCDF4, sys\nd = netCDF4.Dataset(sys.argv[1], 'a')\n"
+                   "for v in d.variables.values():\n"
+                   "    if v.ndim == 3:\n        v.set_auto_maskandscale(False)\n        v[:] = v._FillValue\n"
+                   "d.close()\n",
+                   entry.path().string()})
+                  .status,
+              0)
+        << "python3-netcdf4 on " << entry.path();
+  }
+  for (const auto &[name, bytes] : before) fs::remove(fs::path(folder / "historical") / name);
+  const test_support::Program_output masked = run("2010001", "2010031");
+  EXPECT_EQ(masked.status, 1) << masked.output;
+  EXPECT_NE(masked.output.find("error: no value was stored"), std::string::npos) << masked.output;
+  EXPECT_TRUE(databases().empty()) << masked.output;
+}
+
+// A cache that lacks the grid of one element for the period: the grid is
+// named, the other elements are stored as a whole cache stores them, and the
+// run fails without blaming the points.
+TEST(Wextrove_export, AGridTheCacheLacksForOneElementIsNamedAndTheOthersAreStored) {
+  test_support::Temporary_folder folder;
+  ASSERT_EQ(test_support::run_program(
+                {"/usr/bin/python3", "-B", std::string(SUITE_SOURCE_DIR) + "/examples/gridded_sample.py", folder / ""})
+                .status,
+            0);
+  const auto run = [&] {
+    return test_support::run_program({"/usr/bin/env", "-C", folder / "", WEXTROVE_PROGRAM, "2010001", "2010031",
+                                      "--cluster=25km", "points.csv", "--download=false"},
+                                     {true, {}});
+  };
+  const fs::path historical = folder / "historical";
+  const std::vector<std::string> databases{(historical / "46.73N117.17W.ZEB").string(),
+                                           (historical / "46.80N117.00W.ZEB").string()};
+  const test_support::Program_output whole = run();
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  // What the whole cache stores, less the precipitation (its 31 days stored).
+  std::vector<zeb_test::Independent_values> expected;
+  const uint32_t precipitation_code = 0x5820001;
+  const auto is_precipitation = [&](const auto &entry) { return entry.first.first == precipitation_code; };
+  for (const std::string &database : databases) {
+    expected.push_back(zeb_test::independent_values(SUITE_SOURCE_DIR, database));
+    EXPECT_EQ(std::count_if(expected.back().begin(), expected.back().end(),
+                            [&](const auto &entry) { return is_precipitation(entry) && entry.second.quality < 128; }),
+              31);
+    std::erase_if(expected.back(), is_precipitation);
+    ASSERT_FALSE(expected.back().empty());
+    fs::remove(database);
+  }
+  const fs::path grid = historical / "46.80N117.17W_46.73N117.00W/pr/2010/1_31.nc";
+  fs::remove(grid);
+  const test_support::Program_output lacking = run();
+  EXPECT_EQ(lacking.status, 1) << lacking.output;
+  EXPECT_NE(
+      lacking.output.find("error: the cache holds no pr grid of the days 2010001 to 2010031 (downloads are off): " +
+                          grid.string() + " is missing; no pr values are stored for them\n"),
+      std::string::npos)
+      << lacking.output;
+  EXPECT_EQ(lacking.output.find("no points imported"), std::string::npos) << lacking.output;
+  EXPECT_EQ(lacking.output.find("programmer:"), std::string::npos) << lacking.output;
+  EXPECT_EQ(lacking.output.find("no database was written"), std::string::npos) << lacking.output;
+  for (std::size_t d = 0; d < databases.size(); ++d) {
+    SCOPED_TRACE(databases[d]);
+    ASSERT_TRUE(fs::is_regular_file(databases[d])) << lacking.output;
+    const zeb_test::Independent_values values = zeb_test::independent_values(SUITE_SOURCE_DIR, databases[d]);
+    for (const auto &entry : values) {
+      const auto &[key, value] = entry;
+      SCOPED_TRACE(testing::Message() << std::hex << key.first << std::dec << " " << key.second);
+      if (is_precipitation(entry)) {
+        EXPECT_GE(value.quality, 128) << "a precipitation the cache lacks is stored";
+        continue;
+      }
+      const auto wanted = expected[d].find(key);
+      ASSERT_NE(wanted, expected[d].end());
+      EXPECT_EQ(value.value, wanted->second.value);
+      EXPECT_EQ(value.quality, wanted->second.quality);
+    }
+    for (const auto &[key, value] : expected[d])
+      EXPECT_TRUE(values.count(key)) << std::hex << key.first << std::dec << " " << key.second << " not stored";
+  }
 }
 
 TEST(Wextrove_export, HeavyRainIsKeptAsTheGridHoldsIt) {

@@ -77,7 +77,9 @@ void BM_index_horizon_table(benchmark::State &state) {
   state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
   state.counters["python_csv_s"] = python / static_cast<double>(state.iterations());
   state.counters["python_over_ours"] = ours > 0 ? python / ours : 0.0;
-  suite_benchmark::ratio_row("indexing 200,000 horizon rows / Python csv reading them", ours, python);
+  const double runs = static_cast<double>(state.iterations());
+  suite_benchmark::ratio_row("indexing 200,000 horizon rows / Python csv reading them", ours / runs * 1000.0,
+                             {"Python csv reading them", python / runs * 1000.0, "ms"});
 }
 
 }  // namespace

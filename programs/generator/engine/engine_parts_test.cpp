@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "orvex/command/command_test_support.h"
+#include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/generator_test_support.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
@@ -101,6 +103,62 @@ TEST(Relative_generic_name, AnswersAsLexicallyRelative) {
       SCOPED_TRACE(path + " from " + base);
       EXPECT_EQ(VD::relative_generic_name(path, base), fs::path(path).lexically_relative(base).generic_string());
     }
+}
+
+// A list of names keeps every name in the order pushed, read back whole
+// however its names were marked, with the names from the mark on still
+// reachable by index; in the temporary file or, where none can be made, in
+// memory alone.
+TEST(Spooled_names, KeepsEveryNameInOrderWhereverItIsMarked) {
+  test_support::Temporary_folder folder;
+  test_support::Environment_override environment;
+  for (const bool spooled : {true, false}) {
+    SCOPED_TRACE(spooled ? "in the temporary file" : "no temporary file can be made");
+    environment.set("TMPDIR", spooled ? folder.path().string() : folder / "missing");
+    VD::Scenarios_generator_engine::Spooled_names names;
+    std::vector<std::string> pushed;
+    std::size_t marked = 0;
+    // Names of every length: none, short ones, one longer than a block.
+    for (std::size_t i = 0; i < 30000; ++i) {
+      std::string name = i % 997 == 0 ? std::string() : "point" + std::to_string(i) + "/soil/rotation";
+      if (i == 12345) name = std::string(200000, 'L');
+      names.push_back(name);
+      pushed.push_back(name);
+      // By stretches: marked a little behind the end, at the end now and
+      // then (and before that mark), not at all, then at each end.
+      const std::size_t stretch = i / 6000;
+      std::optional<std::size_t> mark;
+      if (stretch == 0 || stretch == 3) mark = pushed.size() - std::min<std::size_t>(pushed.size(), 5);
+      if (stretch == 1) mark = i % 3 == 0 ? pushed.size() : pushed.size() - 2;
+      if (stretch == 4) mark = pushed.size();
+      if (mark) {
+        names.mark(*mark);
+        marked = std::max(marked, *mark);
+      }
+      for (std::size_t j = marked; j < pushed.size(); ++j) ASSERT_EQ(names[j], pushed[j]) << "index " << j;
+    }
+    EXPECT_EQ(names.size(), pushed.size());
+    // The names went to a file of the temporary folder, which has no name there.
+    bool file_open = false;
+    for (const auto &entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code unreadable;
+      file_open = file_open || fs::read_symlink(entry.path(), unreadable).string().starts_with(folder.path().string());
+    }
+    EXPECT_EQ(file_open, spooled);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::size_t at = 0;
+      EXPECT_TRUE(names.for_each([&](std::string_view name) {
+        EXPECT_EQ(name, pushed.at(at)) << "name " << at;
+        ++at;
+        return true;
+      }));
+      EXPECT_EQ(at, pushed.size());
+    }
+    std::size_t asked = 0;
+    EXPECT_FALSE(names.for_each([&](std::string_view) { return ++asked < 3; })) << "a pass stops when asked to";
+    EXPECT_EQ(asked, 3u);
+  }
+  EXPECT_TRUE(fs::is_empty(folder.path())) << "the temporary file has no name";
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 // The counter us_per_scenario should stay flat. Each weather row's tree is
 // also built again bare, as the floor of the disk's work: the same folders,
 // files and links made with one system call each, every file written under
-// a working name and renamed into place as the generator does. Both trees
-// are then removed, timed apart from the rows: the generator's by a
-// recursive removal, the bare one by rm -rf. After the
+// a working name and renamed into place as the generator does. After the
 // rows the weather rows' growth and their ratio to the floor are printed
 // against their goals.
+// A run's folder, with its trees, is moved aside by one rename once the run
+// is measured, and every folder moved aside is removed after the table is
+// printed by a removal the program starts and does not wait for: removing a
+// large tree takes far longer than making it, and no row, no later row and
+// no runner should wait for that.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,10 +30,16 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cmake/benchmark_main.h"
@@ -47,6 +56,100 @@ void write(const fs::path &file, const std::string &text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
+// The folders the benchmark is done with: each is moved by one rename into a
+// folder of the benchmark's own (in the system's temporary folder, where the
+// runs' folders are), and that folder is removed when the program
+// ends, after its table is printed, by a removal it starts and does not wait
+// for. The removal runs at the lowest processor and disk priority, its
+// output to /dev/null and holding none of the program's descriptors, so that
+// a runner reading the program's output ends with the program.
+class Trash {
+public:
+  Trash() = default;
+  Trash(const Trash &) = delete;
+  Trash &operator=(const Trash &) = delete;
+  ~Trash() { remove_later(); }
+
+  // Moves folder aside; seconds, or -1 when it could not be moved (it is
+  // then where it was).
+  double take(const fs::path &folder) {
+    const auto start = std::chrono::steady_clock::now();
+    if (path_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "generator-benchmark-trash-XXXXXX").string();
+      if (!::mkdtemp(pattern.data())) return -1;
+      path_ = pattern;
+    }
+    const fs::path aside = path_ / std::to_string(taken_);
+    if (::rename(folder.c_str(), aside.c_str()) != 0) return -1;
+    ++taken_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+private:
+  void remove_later() {
+    if (path_.empty()) return;
+    const fs::path path = std::exchange(path_, {});
+    std::fflush(nullptr);
+    std::cout.flush();
+    // Where the removal cannot be started, the program removes its trash
+    // itself rather than leave it behind.
+    if (taken_ == 0 || !start_removal(path)) {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  }
+
+  // Starts rm -rf of path as no child of the program: the first child starts
+  // the removal and ends at once, and is waited for. True once rm runs.
+  static bool start_removal(const fs::path &path) {
+    int started[2];  // closed by rm's start, or given a byte when it failed
+    if (::pipe2(started, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(started[0]);
+      ::setsid();
+      const pid_t removal = ::fork();
+      if (removal != 0) ::_exit(removal < 0 ? 1 : 0);
+      const int null = ::open("/dev/null", O_RDWR);
+      for (int descriptor = 0; descriptor <= 2 && null >= 0; ++descriptor) ::dup2(null, descriptor);
+      const auto writer = static_cast<unsigned>(started[1]);
+      if (writer > 3) ::close_range(3, writer - 1, 0);
+      ::close_range(writer + 1, ~0U, 0);
+      if (null >= 0 && ::chdir("/") == 0) {
+        ::setpriority(PRIO_PROCESS, 0, 19);
+#ifdef SYS_ioprio_set
+        constexpr int who_process = 1, idle_class = 3, class_shift = 13;
+        ::syscall(SYS_ioprio_set, who_process, 0, idle_class << class_shift);
+#endif
+        char rm[] = "rm", rf[] = "-rf", end[] = "--";
+        char *const words[] = {rm, rf, end, const_cast<char *>(path.c_str()), nullptr};
+        ::execv("/bin/rm", words);
+      }
+      const char failed = 1;
+      [[maybe_unused]] const ssize_t told = ::write(started[1], &failed, 1);
+      ::_exit(127);
+    }
+    ::close(started[1]);
+    int status = 1;
+    const bool forked =
+        child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    char failed = 0;
+    ssize_t got = 0;
+    do got = ::read(started[0], &failed, 1);
+    while (got < 0 && errno == EINTR);
+    ::close(started[0]);
+    return forked && got == 0;
+  }
+
+  fs::path path_;  // empty until a folder is taken
+  int taken_ = 0;
+};
+
+Trash &trash() {
+  static Trash trash;
+  return trash;
+}
+
 void generate(benchmark::State &state) {
   const int scenarios = static_cast<int>(state.range(0));
   const int rotations = 10;
@@ -54,14 +157,15 @@ void generate(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     test_support::Temporary_folder folder;
-    ::setenv("HOME", folder.path().c_str(), 1);
+    const fs::path root = folder.path() / "run";  // moved aside once run
+    ::setenv("HOME", root.c_str(), 1);
     for (int s = 0; s < scenarios / rotations; ++s)
-      write(folder.path() / "Database/Soil" / ("s" + std::to_string(s) + ".VD_soil"), "[soil]\n");
+      write(root / "Database/Soil" / ("s" + std::to_string(s) + ".VD_soil"), "[soil]\n");
     for (int r = 0; r < rotations; ++r)
-      write(folder.path() / "Database/Rotation" / ("r" + std::to_string(r) + ".VD_rotation"), "[rotation]\n");
-    write(folder.path() / "levels.seclusion", "Soil\nRotation\n");
+      write(root / "Database/Rotation" / ("r" + std::to_string(r) + ".VD_rotation"), "[rotation]\n");
+    write(root / "levels.seclusion", "Soil\nRotation\n");
     const fs::path saved = fs::current_path();
-    fs::current_path(folder.path());
+    fs::current_path(root);
     const std::vector<std::string> words{"--target=out", "--recognition=levels.seclusion"};
     std::ostringstream out, log;
     // The library parts' own log lines are kept out of the timing's output too.
@@ -74,6 +178,7 @@ void generate(benchmark::State &state) {
     std::clog.rdbuf(saved_log);
     fs::current_path(saved);
     if (status != 0) state.SkipWithError("the generator failed");
+    trash().take(root);
     state.ResumeTiming();
   }
   const double us = total_seconds * 1e6 / (static_cast<double>(scenarios) * static_cast<double>(state.iterations()));
@@ -170,21 +275,26 @@ struct Weather_figures {
   double floor_us_per_scenario = 0;  // the same tree built bare (-1: the floor failed)
   double cpu_us_per_scenario = 0;    // the program's user and system time
   double peak_MB = 0;
-  // Removing the two trees after the run, outside the row's figure: the
-  // generator's by the library's recursive removal, the bare one by rm -rf.
-  double removal_seconds = 0, rm_seconds = 0;
+  // Moving the run's folder, with the generator's tree and the bare one,
+  // aside after the run, outside the row's figure (-1: it could not be
+  // moved, and was removed in the run).
+  double moved_aside_seconds = 0;
+  double removal_seconds = 0;  // the run's removal where the folder could not be moved aside
 };
 std::map<int, Weather_figures> weather_figures;
 
 void generate_with_weather(benchmark::State &state) {
   const int scenarios = static_cast<int>(state.range(0));
   const int points = scenarios / 4;  // 2 soils x 2 rotations a point
-  double total_seconds = 0, cpu_seconds = 0, floor_seconds = 0, removal_seconds = 0, rm_seconds = 0;
+  double total_seconds = 0, cpu_seconds = 0, floor_seconds = 0, moved_aside_seconds = 0, removal_seconds = 0;
   long peak_kB = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<test_support::Temporary_folder> folder(std::in_place);
-    const fs::path root = folder->path();
+    // The run's folder, moved aside once run: the temporary folder keeps its
+    // name, so that no folder another program makes under that name is
+    // removed in its place.
+    const fs::path root = folder->path() / "run";
     ::setenv("HOME", root.c_str(), 1);
     for (const char *soil : {"loam", "clay"})
       write(root / "Database/Soil" / (std::string(soil) + ".VD_soil"), "[soil]\n");
@@ -220,14 +330,11 @@ void generate_with_weather(benchmark::State &state) {
                               .c_str());
     const double bare = build_bare(tree_of(root / "Scenarios/study/out"), root / "Scenarios/study/floor");
     floor_seconds = bare < 0 || floor_seconds < 0 ? -1 : floor_seconds + bare;
-    auto removal_start = std::chrono::steady_clock::now();
-    std::error_code ignored;
-    fs::remove_all(root / "Scenarios/study/out", ignored);
-    removal_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removal_start).count();
-    removal_start = std::chrono::steady_clock::now();
-    test_support::run_program({"/bin/rm", "-rf", (root / "Scenarios/study/floor").string()});
-    rm_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removal_start).count();
+    const double moved = trash().take(root);
+    moved_aside_seconds = moved < 0 || moved_aside_seconds < 0 ? -1 : moved_aside_seconds + moved;
+    const auto removal_start = std::chrono::steady_clock::now();
     folder.reset();
+    removal_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removal_start).count();
     state.ResumeTiming();
   }
   const double runs = static_cast<double>(scenarios) * static_cast<double>(state.iterations());
@@ -235,12 +342,13 @@ void generate_with_weather(benchmark::State &state) {
   state.counters["us_per_scenario"] = benchmark::Counter(us);
   state.counters["cpu_us_per_scenario"] = benchmark::Counter(cpu_us);
   state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak_kB) / 1024.0);
-  weather_figures[scenarios] = {us,
-                                floor_seconds < 0 ? -1 : floor_seconds * 1e6 / runs,
-                                cpu_us,
-                                static_cast<double>(peak_kB) / 1024.0,
-                                removal_seconds / static_cast<double>(state.iterations()),
-                                rm_seconds / static_cast<double>(state.iterations())};
+  weather_figures[scenarios] = {
+      us,
+      floor_seconds < 0 ? -1 : floor_seconds * 1e6 / runs,
+      cpu_us,
+      static_cast<double>(peak_kB) / 1024.0,
+      moved_aside_seconds < 0 ? -1 : moved_aside_seconds / static_cast<double>(state.iterations()),
+      removal_seconds / static_cast<double>(state.iterations())};
 }
 
 BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -248,7 +356,9 @@ BENCHMARK(generate_with_weather)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations
 void report_goals() {
   if (weather_figures.size() < 2) return;
   double fastest = 1e300, slowest = 0, cpu_fastest = 1e300, cpu_slowest = 0;
+  int fastest_scenarios = 0;
   for (const auto &[scenarios, figures] : weather_figures) {
+    if (figures.us_per_scenario < fastest) fastest_scenarios = scenarios;
     fastest = std::min(fastest, figures.us_per_scenario);
     slowest = std::max(slowest, figures.us_per_scenario);
     cpu_fastest = std::min(cpu_fastest, figures.cpu_us_per_scenario);
@@ -260,20 +370,32 @@ void report_goals() {
   std::printf("  us_per_scenario slowest/fastest %.2f (goal <= 1.5), slowest %.0f us\n", slowest / fastest, slowest);
   std::printf("  the program's processor time per scenario slowest/fastest %.2f, slowest %.0f us\n",
               cpu_slowest / cpu_fastest, cpu_slowest);
-  std::printf("  peak memory at %d scenarios %.1f MB (goal < 50)\n", weather_figures.rbegin()->first, largest.peak_MB);
+  const auto compared_peak = weather_figures.find(10000);
+  std::printf("  peak memory at %d scenarios %.1f MB", weather_figures.rbegin()->first, largest.peak_MB);
+  if (compared_peak != weather_figures.end() && weather_figures.rbegin()->first > compared_peak->first)
+    std::printf(", %.2f x the peak at %d scenarios (goal <= 1.5)", largest.peak_MB / compared_peak->second.peak_MB,
+                compared_peak->first);
+  std::printf("\n");
   for (const auto &[scenarios, figures] : weather_figures) {
     const std::string row = "with a weather level, " + std::to_string(scenarios) + " scenarios";
     suite_benchmark::row(row, figures.us_per_scenario, "us a scenario");
-    // The benchmark's own cleanup, which its wall time holds beside the row.
-    char removal[160];
-    std::snprintf(removal, sizeof removal,
-                  "not in the row's figure; the bare tree of the same shape removed by rm -rf %.2f s",
-                  figures.rm_seconds);
-    suite_benchmark::row(row + ": removing the generated tree afterwards", figures.removal_seconds, "s", std::nullopt,
-                         removal);
+    // The benchmark's own cleanup, outside the row's figure.
+    if (figures.moved_aside_seconds < 0) {
+      char removal[160];
+      std::snprintf(removal, sizeof removal,
+                    "not in the row's figure; could not be moved aside, so removed in the run: %.2f s",
+                    figures.removal_seconds);
+      suite_benchmark::row_without_figure(row + ": moving its trees aside afterwards", "s", std::nullopt, removal);
+    } else {
+      suite_benchmark::row(row + ": moving its trees aside afterwards", figures.moved_aside_seconds, "s", std::nullopt,
+                           "not in the row's figure; one rename of the run's folder, with the generated tree and the "
+                           "bare one; their removal goes on after the table, not waited for");
+    }
     if (figures.floor_us_per_scenario < 0) {
-      suite_benchmark::row_without_figure(row + " / the same tree built bare", "x", suite_benchmark::at_most(1.5),
-                                          "the bare build failed");
+      suite_benchmark::row_without_figure(
+          row + " / the same tree built bare", "x",
+          suite_benchmark::at_most(1.5, {"the same tree built bare", suite_benchmark::no_figure(), "us a scenario"}),
+          "the bare build failed");
       continue;
     }
     std::printf("  %d scenarios: %.0f us a scenario, the same tree built bare %.0f us, ratio %.2f (goal <= 1.5)\n",
@@ -281,16 +403,24 @@ void report_goals() {
                 figures.us_per_scenario / figures.floor_us_per_scenario);
     suite_benchmark::row(row + ": the same tree built bare", figures.floor_us_per_scenario, "us a scenario");
     suite_benchmark::ratio_row(row + " / the same tree built bare", figures.us_per_scenario,
-                               figures.floor_us_per_scenario, suite_benchmark::at_most(1.5));
+                               {"the same tree built bare", figures.floor_us_per_scenario, "us a scenario"},
+                               suite_benchmark::at_most(1.5));
   }
-  suite_benchmark::row("with a weather level, slowest / fastest us a scenario", slowest / fastest, "x",
-                       suite_benchmark::at_most(1.5));
+  suite_benchmark::row(
+      "with a weather level, slowest / fastest us a scenario", slowest / fastest, "x",
+      suite_benchmark::at_most(
+          1.5, {"the fastest size, " + std::to_string(fastest_scenarios) + " scenarios", fastest, "us a scenario"}));
 
   suite_benchmark::row("with a weather level, the program's processor time, slowest / fastest",
                        cpu_slowest / cpu_fastest, "x");
-  suite_benchmark::row(
-      "with a weather level, peak memory at " + std::to_string(weather_figures.rbegin()->first) + " scenarios",
-      largest.peak_MB, "MB", suite_benchmark::below(50));
+  const std::string peak =
+      "with a weather level, peak memory at " + std::to_string(weather_figures.rbegin()->first) + " scenarios";
+  suite_benchmark::row(peak, largest.peak_MB, "MB");
+  if (compared_peak != weather_figures.end() && weather_figures.rbegin()->first > compared_peak->first)
+    suite_benchmark::ratio_row(
+        peak + " / the peak at " + std::to_string(compared_peak->first) + " scenarios", largest.peak_MB,
+        {"the peak at " + std::to_string(compared_peak->first) + " scenarios", compared_peak->second.peak_MB, "MB"},
+        suite_benchmark::at_most(1.5));
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 

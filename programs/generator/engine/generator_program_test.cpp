@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -63,11 +65,11 @@ protected:
     ORVEX::OS_FS::Suite_directory::set_fallback_installation_folder(L"");
   }
 
-  // Runs the generator in the project folder; its exit status.
+  // Runs the generator in the project folder (or `from`); its exit status.
   // What the program says on the error stream it is given, and what the
   // library parts write to the log, go into errors.
-  int run(const std::vector<std::string> &words, std::string *errors = nullptr) {
-    command_test::Working_folder in(project);
+  int run(const std::vector<std::string> &words, std::string *errors = nullptr, const fs::path &from = {}) {
+    command_test::Working_folder in(from.empty() ? project : from);
     command_test::No_console_input no_input;
     command_test::Capture log(std::clog);
     std::ostringstream out, err;
@@ -308,6 +310,55 @@ TEST_F(Generator_tree, RerunRemakesWhatIsGoneWhereItBelongsAndSucceedsOnAComplet
   EXPECT_EQ(snapshot(project / "out"), before);
 }
 
+// A rerun leaves each run file that holds the bytes it would write as it is:
+// its time, its inode, its second hard link, and makes no working file
+// beside it (the folders of such files keep their time); a run file the user
+// changed is put in place anew, and its other name keeps the user's bytes.
+TEST_F(Generator_tree, ARerunLeavesEveryRunFileOfTheSameBytesAsItIs) {
+  const std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+  ASSERT_EQ(run(words), 0);
+  const fs::path out = project / "out";
+  // The target's own files and those of a level and of a scenario folder.
+  const std::vector<std::string> run_files{"run_V5.sh",       "run_V4.bat",    "scenarios.txt",
+                                           "s1/r1/run_V5.sh", "s2/run_V4.bat", "s1/run_V5.bat"};
+  const std::set<std::string> changed{"run_V4.bat", "s1/run_V5.bat"};
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::create_directories(folder.path / "other_names");
+  std::map<std::string, std::string> generated;
+  std::map<std::string, ino_t> inodes;
+  for (std::size_t i = 0; i < run_files.size(); ++i) {
+    const fs::path file = out / run_files[i];
+    generated[run_files[i]] = read_file(file.string());
+    if (changed.contains(run_files[i])) std::ofstream(file, std::ios::app) << "rem mine\n";
+    fs::create_hard_link(file, folder.path / "other_names" / std::to_string(i));
+    fs::last_write_time(file, long_ago);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    inodes[run_files[i]] = status.st_ino;
+  }
+  // Folders that hold no changed run file.
+  const std::vector<fs::path> untouched_folders{out / "s1/r1", out / "s2"};
+  for (const fs::path &untouched : untouched_folders) fs::last_write_time(untouched, long_ago);
+  std::string errors;
+  ASSERT_EQ(run(words, &errors), 0) << errors;
+  for (const fs::path &untouched : untouched_folders) EXPECT_EQ(fs::last_write_time(untouched), long_ago) << untouched;
+  for (std::size_t i = 0; i < run_files.size(); ++i) {
+    SCOPED_TRACE(run_files[i]);
+    const fs::path file = out / run_files[i];
+    const bool was_changed = changed.contains(run_files[i]);
+    EXPECT_EQ(read_file(file.string()), generated[run_files[i]]);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_ino == inodes[run_files[i]], !was_changed);
+    EXPECT_EQ(fs::hard_link_count(file), was_changed ? 1u : 2u);
+    if (!was_changed) {
+      EXPECT_EQ(fs::last_write_time(file), long_ago);
+    }
+    EXPECT_EQ(read_file((folder.path / "other_names" / std::to_string(i)).string()),
+              generated[run_files[i]] + (was_changed ? "rem mine\n" : ""));
+  }
+}
+
 // What the parameter-file reader says of a decode file goes to the error
 // stream the program is given.
 TEST_F(Generator_tree, TheReadersMessageOfADamagedDecodeFileGoesToTheGivenStream) {
@@ -461,6 +512,84 @@ TEST_F(Generator_tree, ARerunLeavesTheFolderOfAnItemTheDatabaseLostAsItIs) {
     EXPECT_EQ(read_file((out / "run_V5.bat").string()).find("\"s2\""), std::string::npos);
     EXPECT_EQ(snapshot(out / "s2"), left);
     EXPECT_FALSE(fs::exists(out / "s2/s1"));
+  }
+}
+
+// A rerun after the user added a folder of their own beside the folders an
+// earlier run generated: that folder is the leaf now, and the generated ones,
+// no longer run, are each named.
+TEST_F(Generator_tree, ARerunNamesTheGeneratedFoldersThatAUserFolderBesideThemLeftUnrun) {
+  const std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+  const fs::path out = project / "out";
+  const auto unrun = [&](const char *name) {
+    return "warn: " + (out / name).string() + ": an earlier run generated it in " + out.string() +
+           ", which is no leaf of the tree now; it is no longer run and is left as it is\n";
+  };
+  std::string errors;
+  ASSERT_EQ(run(words, &errors), 0) << errors;
+  ASSERT_EQ(run(words, &errors), 0) << errors;
+  EXPECT_EQ(errors.find("no leaf"), std::string::npos) << "a plain rerun: " << errors;
+  folder.write("Scenarios/project/out/my_notes/n.txt", "hi\n");
+  const std::map<std::string, std::string> generated = snapshot(out / "s1");
+  for (const char *turn : {"the rerun after the folder was added", "the next rerun"}) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(run(words, &errors), 0) << errors;
+    for (const char *name : {"s1", "s2"}) {
+      EXPECT_NE(errors.find(unrun(name)), std::string::npos) << errors;
+      EXPECT_EQ(errors.find(unrun(name)), errors.rfind(unrun(name))) << "named once: " << errors;
+    }
+    EXPECT_EQ(errors.find("my_notes/s1: an earlier"), std::string::npos) << errors;
+    EXPECT_EQ(read_file((out / "scenarios.txt").string()),
+              "my_notes/s1/r1\nmy_notes/s1/r2\nmy_notes/s2/r1\nmy_notes/s2/r2\n");
+    EXPECT_EQ(snapshot(out / "s1"), generated);
+  }
+}
+
+// The target is the template, lies in it or is a link to it, or the template
+// would be copied into itself (--template first copies it into the start
+// folder): refused by name, once, and nothing is written, no lock file either.
+TEST_F(Generator_tree, ATargetInTheTemplateIsRefusedBeforeAnythingIsWritten) {
+  fs::create_directories(project / "template/sub");
+  fs::create_directory_symlink("template", project / "linked");
+  const std::string in_template = " lies in the template folder " + (project / "template").string() + ", which";
+  const struct {
+    const char *name;
+    std::vector<std::string> words;
+    fs::path from;
+    std::string message;
+  } cases[] = {
+      {"the template itself",
+       {"--target=template", "--template=template"},
+       project,
+       "error: the target " + (project / "template").string() + in_template},
+      {"a new folder in it",
+       {"--target=template/new", "--template=template"},
+       project,
+       "error: the target " + (project / "template/new").string() + in_template},
+      {"a link to it",
+       {"--target=linked", "--template=template"},
+       project,
+       "error: the target " + (project / "linked").string() + in_template},
+      {"a folder in it through the link",
+       {"--target=linked/sub", "--template=template"},
+       project,
+       "error: the target " + (project / "linked/sub").string() + in_template},
+      {"copied into its own folder",
+       {"--template=..", "--target=../../out"},
+       project / "template/sub",
+       "error: the template would be copied into " + (project / "template/sub").string() +
+           ", which lies in the template folder " + (project / "template").string()},
+  };
+  const std::map<std::string, std::string> before = snapshot(folder.path);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words = c.words;
+    words.push_back("--recognition=levels.seclusion");
+    std::string errors;
+    EXPECT_EQ(run(words, &errors, c.from), 1) << errors;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("error: "), errors.rfind("error: ")) << "one error: " << errors;
+    EXPECT_EQ(snapshot(folder.path), before);
   }
 }
 
@@ -783,6 +912,9 @@ TEST_F(Generator_tree, AFailedRunLeavesEveryFileAsItWas) {
       {"a folder that cannot be made",
        {"--target=kept", "--template=template", "--recognition=levels.seclusion"},
        "cannot create the folder " + (project / "kept/s2").string() + ": a file of that name is in its place"},
+      {"a target below folders not there yet, no level recognized",
+       {"--target=new/deep/out", "--template=template", "--recognition=damaged.seclusion"},
+       "names none of the scenario levels"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1033,8 +1165,15 @@ TEST_F(Generator_tree, UnwritableTargetIsNamedAndFails) {
   folder.write("Scenarios/project/blocked", "a file where the target's parent should be");
   std::string errors;
   EXPECT_EQ(run({"--target=blocked/out", "--recognition=levels.seclusion"}, &errors), 1);
-  EXPECT_NE(errors.find("error: cannot create the folder " + (project / "blocked/out/s1").string()), std::string::npos)
+  EXPECT_NE(errors.find("error: " + (project / "blocked/out").string() +
+                        ": it cannot be locked for writing: cannot write in the folder " +
+                        (project / "blocked").string() + ": Not a directory; nothing is generated\n"),
+            std::string::npos)
       << errors;
+  // Folders not there yet above the target are made, and the tree is generated below them.
+  ASSERT_EQ(run({"--target=new/deep/out", "--template=template", "--recognition=levels.seclusion"}, &errors), 0)
+      << errors;
+  EXPECT_EQ(read_file((project / "new/deep/out/scenarios.txt").string()), "s1/r1\ns1/r2\ns2/r1\ns2/r2\n");
 }
 
 }  // namespace

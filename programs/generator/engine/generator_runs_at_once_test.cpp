@@ -1,10 +1,15 @@
 // The generator run two and three times at once over one tree: every level
 // folder, scenario file and run script is there and whole, as one run alone
-// makes them, from an empty target and over a complete tree.
+// makes them, from an empty target and over a complete tree, also where the
+// folders above the target are not there yet; refused, the tree left as it
+// was, where its lock file cannot be made.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -42,16 +47,26 @@ protected:
 
   // Runs the built generator `count` times at once over the project's tree;
   // each run's exit status and error output.
-  std::vector<std::pair<int, std::string>> run_at_once(int count) {
-    std::vector<std::pair<int, std::string>> results(count);
+  std::vector<std::pair<int, std::string>> run_at_once(int count, const std::vector<std::string> &more = {}) {
+    std::vector<std::string> words{"--target=out", "--template=template", "--recognition=levels.seclusion"};
+    words.insert(words.end(), more.begin(), more.end());
+    return run_each(std::vector<std::vector<std::string>>(count, words));
+  }
+
+  // Runs the built generator once for each argument list, all at once, in
+  // the project folder (`prefix`, such as a command that changes the user,
+  // before each); each run's exit status and error output.
+  std::vector<std::pair<int, std::string>> run_each(const std::vector<std::vector<std::string>> &arguments,
+                                                    const std::vector<std::string> &prefix = {}) {
+    std::vector<std::pair<int, std::string>> results(arguments.size());
     std::vector<std::thread> runs;
-    for (int r = 0; r < count; ++r)
+    for (std::size_t r = 0; r < arguments.size(); ++r)
       runs.emplace_back([&, r] {
+        std::vector<std::string> words = prefix;
+        words.push_back(GENERATOR_PROGRAM);
+        words.insert(words.end(), arguments[r].begin(), arguments[r].end());
         const std::string errors = (folder.path() / ("errors" + std::to_string(r) + ".txt")).string();
-        results[r].first = test_support::run_program({GENERATOR_PROGRAM, "--target=out", "--template=template",
-                                                      "--recognition=levels.seclusion"},
-                                                     {false, errors}, project.string())
-                               .status;
+        results[r].first = test_support::run_program(words, {false, errors}, project.string()).status;
         results[r].second = test_support::read_file(errors).value_or("");
       });
     for (std::thread &run : runs) run.join();
@@ -89,6 +104,111 @@ TEST_F(Generator_runs_at_once, TwoAndThreeRunsOverOneTreeLeaveItAsOneRunAloneMak
     }
   }
   EXPECT_GT(waited, 0) << "no two runs overlapped";
+}
+
+// Where the tree's lock file cannot be made (a FIFO or a folder in its
+// place), every run names it with the cause and writes nothing: two runs at
+// once never both go on unlocked, from an empty target or over a complete
+// tree. A trial takes no lock and goes on.
+TEST_F(Generator_runs_at_once, RunsThatCannotLockTheTreeAreRefusedAndLeaveItAsItWas) {
+  const fs::path lock_file = project / ".out.lock";
+  const struct {
+    const char *name;
+    std::function<void()> block;
+    std::string cause;
+  } blockers[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock_file.c_str(), 0600), 0); },
+       "its lock file " + lock_file.string() + ": not a regular file: a FIFO"},
+      {"a folder", [&] { fs::create_directories(lock_file / "kept"); },
+       "its lock file " + lock_file.string() + " is a folder"},
+  };
+  const std::string refused = "error: " + (project / "out").string() + ": it cannot be locked for writing: ";
+  for (const auto &blocker : blockers) {
+    SCOPED_TRACE(blocker.name);
+    for (const bool complete : {false, true}) {
+      SCOPED_TRACE(complete ? "over a complete tree" : "from an empty target");
+      fs::remove_all(lock_file);
+      fs::remove_all(project / "out");
+      if (complete) {
+        ASSERT_EQ(run_at_once(1)[0].first, 0);
+      }
+      blocker.block();
+      const std::map<std::string, std::string> before = snapshot(project);
+      for (int trial = 0; trial < 5; ++trial) {
+        const auto results = run_at_once(2);
+        for (const auto &[status, errors] : results) {
+          EXPECT_EQ(status, 1) << errors;
+          EXPECT_NE(errors.find(refused + blocker.cause + "; nothing is generated\n"), std::string::npos) << errors;
+        }
+        ASSERT_EQ(snapshot(project), before) << "trial " << trial;
+      }
+      const auto trial = run_at_once(1, {"--trial"});
+      EXPECT_EQ(trial[0].first, 0) << trial[0].second;
+      EXPECT_EQ(trial[0].second.find("locked"), std::string::npos) << trial[0].second;
+      EXPECT_EQ(snapshot(project), before);
+    }
+  }
+}
+
+// Runs at once into a target whose folders above are not there yet: each
+// run makes what is missing, a folder another run has just made counting as
+// made, and a run that fails takes away only the folders it made itself,
+// never one another run has found there and is about to put its tree in.
+TEST_F(Generator_runs_at_once, RunsAtOnceMakeTheFoldersAboveTheTargetTogether) {
+  folder.write("Scenarios/project/nothing.seclusion", "Nothing\n");
+  const std::vector<std::string> generating{"--target=a/b/c/d/out", "--template=template",
+                                            "--recognition=levels.seclusion"};
+  std::vector<std::string> failing = generating;
+  failing.back() = "--recognition=nothing.seclusion";
+  ASSERT_EQ(run_each({generating})[0].first, 0);
+  const std::map<std::string, std::string> complete = snapshot(project / "a/b/c/d/out");
+  const std::string none = "error: no scenario folder was generated in " + (project / "a/b/c/d/out").string() +
+                           ": the recognition file " + (project / "nothing.seclusion").string() +
+                           " names none of the scenario levels";
+  for (int trial = 0; trial < 40; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    fs::remove_all(project / "a");
+    // Even trials: three runs that generate; odd ones: two, and one that fails after it made folders.
+    const bool with_failing = trial % 2 == 1;
+    const auto results = run_each({generating, generating, with_failing ? failing : generating});
+    for (std::size_t r = 0; r < results.size(); ++r) {
+      if (with_failing && r == 2) {
+        EXPECT_EQ(results[r].first, 1) << results[r].second;
+        EXPECT_NE(results[r].second.find(none), std::string::npos) << results[r].second;
+      } else {
+        ASSERT_EQ(results[r].first, 0) << "run " << r << ": " << results[r].second;
+      }
+    }
+    ASSERT_EQ(snapshot(project / "a/b/c/d/out"), complete);
+  }
+  // A failing run alone takes away the folders it made, and none that were there.
+  fs::remove_all(project / "a");
+  fs::create_directories(project / "a/b");
+  EXPECT_EQ(run_each({failing})[0].first, 1);
+  EXPECT_TRUE(fs::is_directory(project / "a/b"));
+  EXPECT_FALSE(fs::exists(project / "a/b/c"));
+}
+
+// A folder above the target that cannot be made is named with its own cause,
+// not that of the lock file that could not go into it; nothing is made.
+TEST_F(Generator_runs_at_once, AFolderAboveTheTargetThatCannotBeMadeIsNamedWithItsCause) {
+  // Run as the unprivileged user where the test is the superuser, whom access rights do not bind.
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directories(project / "read_only");
+  fs::permissions(project / "read_only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::map<std::string, std::string> before = snapshot(project);
+  const auto results =
+      run_each({{"--target=read_only/new/out", "--template=template", "--recognition=levels.seclusion"}},
+               test_support::as_unprivileged_user());
+  EXPECT_EQ(results[0].first, 1) << results[0].second;
+  EXPECT_NE(results[0].second.find("error: " + (project / "read_only/new/out").string() + ": the folder " +
+                                   (project / "read_only/new").string() +
+                                   " cannot be made: Permission denied; nothing is generated\n"),
+            std::string::npos)
+      << results[0].second;
+  EXPECT_EQ(snapshot(project), before);
 }
 
 }  // namespace

@@ -65,21 +65,33 @@ bool Scenarios_generator_engine::compose_grid() {
   return true;
 }
 
-bool Scenarios_generator_engine::initialize() {
-  for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
-    arguments.exclusions.exclude_pattern_cstr(pattern);
-  databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
+bool Scenarios_generator_engine::check_target() {
+  if (!databases) databases = std::make_unique<Databases>(arguments.start_folder, arguments.verbosity);
   // The tree goes into a folder of its own, never into one the run reads.
   std::vector<std::pair<const char *, fs::path>> inputs;
   if (arguments.template_folder) inputs.emplace_back("the template folder", *arguments.template_folder);
   for (const Database_directory &database : databases->get_directories())
     inputs.emplace_back("the database folder", database.get_directory());
-  for (const auto &[what, folder] : inputs)
+  for (const auto &[what, folder] : inputs) {
     if (lies_in(arguments.target, folder)) {
       errors << "error: the target " << arguments.target.string() << " lies in " << what << " " << folder.string()
              << ", which the run reads; nothing is generated" << std::endl;
       return false;
     }
+    // With --template before --target the template goes into the start folder.
+    if (arguments.template_folder && lies_in(arguments.template_destination, folder)) {
+      errors << "error: the template would be copied into " << arguments.template_destination.string()
+             << ", which lies in " << what << " " << folder.string() << "; nothing is generated" << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Scenarios_generator_engine::initialize() {
+  for (const char *pattern : {"desktop", "desktop.ini", ".directory", ".svn/", ".svn/*"})
+    arguments.exclusions.exclude_pattern_cstr(pattern);
+  if (!check_target()) return false;
   if (arguments.verbosity > 2) log << "info: Loading predefined scenarios" << '\n';
   bool use_table = arguments.points_file.has_value();
   if (arguments.has_grid()) {

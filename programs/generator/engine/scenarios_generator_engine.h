@@ -28,6 +28,7 @@
 #include "orvex/OS/seclusion.h"
 #include "orvex/command/word_arguments.h"
 #include "orvex/dbase/generic_data_record.h"
+#include "platform/os/spool_file.h"
 
 namespace VD {
 
@@ -120,6 +121,11 @@ public:
   explicit Scenarios_generator_engine(Arguments &arguments);
   virtual ~Scenarios_generator_engine();
 
+  // Refuses, with a message, a target (or the template's destination) that
+  // is a folder the run reads or lies in one: the template or a Database
+  // folder, links followed. Reads nothing of the tree, so that it is told
+  // before the tree is locked.
+  bool check_target();
   bool initialize();
   // Why the run can generate nothing, told before anything is written:
   // without a points table, no level of the Database folders is recognized.
@@ -234,6 +240,39 @@ public:
     std::deque<Span> spans;
   };
 
+  // Names kept in the order they come, for passes over them in that order
+  // once the tree is generated: a large tree's lists of folders, which would
+  // otherwise grow with its scenarios. Only the names from a mark on are
+  // still asked for by index; those before it go, a block at a time, to a
+  // nameless temporary file (they stay in memory where none can be written).
+  class Spooled_names {
+  public:
+    void push_back(std::string_view name);
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    // Name i, for an i at or after the mark.
+    std::string_view operator[](std::size_t i) const {
+      const std::size_t k = i - first_held;
+      return std::string_view(held).substr(k == 0 ? 0 : ends[k - 1], ends[k] - (k == 0 ? 0 : ends[k - 1]));
+    }
+    // The names before i are not asked for by index again (a mark before
+    // an earlier one changes nothing).
+    void mark(std::size_t i);
+    // Each name in order, while each answers true; false when one did not,
+    // or the temporary file could not be read back (with the cause,
+    // platform::os::last_failure).
+    bool for_each(const std::function<bool(std::string_view)> &each) const;
+
+  private:
+    static constexpr std::size_t block_size = std::size_t{1} << 16;
+    platform::os::Spool_file spool;
+    bool spooling = true;           // false once the temporary file failed
+    std::size_t count = 0;          // names in all
+    std::size_t first_held = 0;     // the index of the first name held in memory
+    std::string held;               // the names held, one after the other
+    std::vector<std::size_t> ends;  // where each held name ends in held
+  };
+
   std::vector<std::filesystem::path> ultimates;
   std::unique_ptr<Databases> databases;
   std::vector<std::filesystem::path> database_subfolders;
@@ -244,10 +283,11 @@ public:
   Predefined_scenarios predefined_scenarios;
   // Every folder on which level generation ran, relative to the target ("."
   // for the target itself), in the order the runs ended.
-  Packed_names generated_folders;
+  Spooled_names generated_folders;
   // The scenario folders in place, made or already there, relative to the
-  // target, in the order they were generated (that of the target's run_V5.sh).
-  Packed_names leaf_folders;
+  // target, in the order they were generated (that of the target's run_V5.sh);
+  // marked at the first not yet run over by a level generation still going on.
+  Spooled_names leaf_folders;
   // The target's links to the Database folders outside it.
   std::map<std::filesystem::path, std::filesystem::path> root_links;
   // Scenario folders and links in place, made or already there, and writes
@@ -258,6 +298,7 @@ public:
   std::filesystem::path model_folder;  // found on the first script written
   bool suite_installed = false;        // whether that folder's suite is one
   bool model_missing_reported = false;
+  std::size_t level_generations_open = 0;  // generate_scenario_levels calls going on
 
   // The list of the scenario folders the target holds.
   static constexpr const char *scenario_list_name = "scenarios.txt";
@@ -347,9 +388,10 @@ private:
   };
   std::vector<Replacement> replacements;
   std::map<char, Run_texts> run_texts_by_version;
-  std::unordered_map<std::string, bool> parameter_files;                     // by file name as given
-  std::unordered_map<std::string, std::filesystem::path> tree_root_answers;  // through_tree_root's, by source
-  std::map<char, std::filesystem::path> models;                              // suite_model's answers
+  std::unordered_map<std::string, bool> parameter_files;  // by file name as given
+  // through_tree_root's, by source: texts, as a path would keep a list of its components.
+  std::unordered_map<std::string, std::string> tree_root_answers;
+  std::map<char, std::filesystem::path> models;  // suite_model's answers
   std::optional<unsigned> program_mode;
   // The names of the Database levels' files by stem, and the predefined
   // scenarios' folder names (is_generated_folder).

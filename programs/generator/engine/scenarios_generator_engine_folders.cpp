@@ -1,9 +1,12 @@
-// The folders of the target tree and of the Database folders, listed, and
-// the names of paths the engine's parts share.
+// The folders of the target tree and of the Database folders, listed, the
+// names of paths the engine's parts share, and the lists of generated
+// folders kept in a temporary file.
 
 #include "programs/generator/engine/scenarios_generator_engine_parts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <system_error>
@@ -55,10 +58,10 @@ std::string real_path_of(const fs::path &path) {
   return error ? std::string() : real.native();
 }
 
-void list_database_folder(const fs::path &folder, std::vector<fs::path> *files, std::vector<fs::path> *folders,
+void list_database_folder(const fs::path &folder, std::vector<std::string> *files, std::vector<fs::path> *folders,
                           std::ostream *warnings) {
   std::error_code error;
-  std::vector<fs::path> found;
+  std::vector<std::string> found;
   bool linked = false;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     std::error_code unreadable;
@@ -80,15 +83,16 @@ void list_database_folder(const fs::path &folder, std::vector<fs::path> *files, 
       regular = !directory && entry->is_regular_file(unreadable);
     }
     if (directory && folders) folders->push_back(entry->path());
-    if (regular && files) found.push_back(entry->path());
+    if (regular && files) found.push_back(entry->path().native());
   }
-  const auto by_name = [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); };
-  if (folders) std::sort(folders->begin(), folders->end(), by_name);
+  if (folders)
+    std::sort(folders->begin(), folders->end(),
+              [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); });
   if (!files) return;
-  std::sort(found.begin(), found.end(), by_name);
+  std::sort(found.begin(), found.end());
   if (linked) {
     std::unordered_set<std::string> taken;
-    std::erase_if(found, [&](const fs::path &file) {
+    std::erase_if(found, [&](const std::string &file) {
       const std::string real = real_path_of(file);
       return !real.empty() && !taken.insert(real).second;
     });
@@ -135,3 +139,66 @@ std::string joined(const fs::path &folder, std::string_view name) {
 }
 
 }  // namespace VD::generator_engine_parts
+
+namespace VD {
+
+void Scenarios_generator_engine::Spooled_names::push_back(std::string_view name) {
+  held.append(name);
+  ends.push_back(held.size());
+  ++count;
+}
+
+void Scenarios_generator_engine::Spooled_names::mark(std::size_t i) {
+  if (!spooling || i <= first_held) return;
+  const std::size_t k = i - first_held;
+  if (ends[k - 1] < block_size) return;
+  // Each name as its length (four bytes) and its bytes.
+  const std::size_t bytes = ends[k - 1];
+  std::string block;
+  block.reserve(bytes + k * sizeof(std::uint32_t));
+  for (std::size_t j = 0, start = 0; j < k; start = ends[j++]) {
+    const auto size = static_cast<std::uint32_t>(ends[j] - start);
+    block.append(reinterpret_cast<const char *>(&size), sizeof size).append(held, start, size);
+  }
+  if (!spool.append(block)) {
+    spooling = false;
+    return;
+  }
+  held.erase(0, bytes);
+  ends.erase(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(k));
+  for (std::size_t &end : ends) end -= bytes;
+  first_held = i;
+}
+
+bool Scenarios_generator_engine::Spooled_names::for_each(const std::function<bool(std::string_view)> &each) const {
+  // The temporary file read a piece at a time; a name may span two pieces.
+  std::string piece;
+  std::size_t at = 0;
+  std::uint64_t read = 0;
+  const auto have = [&](std::size_t bytes) {
+    if (piece.size() - at >= bytes) return true;
+    piece.erase(0, at);
+    at = 0;
+    const std::uint64_t left = spool.size() - read;
+    if (left < bytes - piece.size()) return false;
+    const std::size_t more = static_cast<std::size_t>(std::min<std::uint64_t>(left, std::max(bytes, block_size)));
+    const std::size_t old = piece.size();
+    piece.resize(old + more);
+    if (!spool.read_at(read, piece.data() + old, more)) return false;
+    read += more;
+    return true;
+  };
+  while (read < spool.size() || at < piece.size()) {
+    std::uint32_t size = 0;
+    if (!have(sizeof size)) return false;
+    std::memcpy(&size, piece.data() + at, sizeof size);
+    at += sizeof size;
+    if (!have(size) || !each(std::string_view(piece).substr(at, size))) return false;
+    at += size;
+  }
+  for (std::size_t i = first_held; i < count; ++i)
+    if (!each((*this)[i])) return false;
+  return true;
+}
+
+}  // namespace VD

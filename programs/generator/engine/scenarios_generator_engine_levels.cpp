@@ -62,11 +62,14 @@ void Scenarios_generator_engine::index_level_file_names() {
     std::vector<fs::path> levels;
     list_database_folder(database.get_directory(), nullptr, &levels, nullptr);
     for (const fs::path &level : levels) {
-      std::vector<fs::path> files;
+      std::vector<std::string> files;
       list_database_folder(level, &files, nullptr, nullptr);
       // A weather level's databases are linked into the folders, never made folders.
       if (files.empty() || holds_weather_databases(files)) continue;
-      for (const fs::path &file : files) level_file_names[file.stem().string()].push_back(file.filename().string());
+      for (const std::string &name : files) {
+        const fs::path file(name);
+        level_file_names[file.stem().string()].push_back(file.filename().string());
+      }
     }
   }
   predefined_folder_names.clear();
@@ -119,11 +122,11 @@ void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs:
                     const Scenarios_generator_engine &engine, std::unordered_set<std::string> &discovered) {
   level.folder = folder;
   if (const std::string real = real_path_of(folder); !real.empty()) discovered.insert(real);
-  std::vector<fs::path> listed_files;
+  std::vector<std::string> listed_files;
   std::vector<fs::path> listed_folders;
   list_database_folder(folder, &listed_files, &listed_folders, &engine.errors);
-  for (const fs::path &file : listed_files)
-    if (engine.is_included(file, false)) level.files.push_back(file.native());
+  for (std::string &file : listed_files)
+    if (engine.is_included(fs::path(file), false)) level.files.push_back(std::move(file));
   for (const fs::path &subfolder : listed_folders) {
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();
@@ -186,6 +189,21 @@ std::size_t Scenarios_generator_engine::identify_ultimates() {
     list_folder(folder, nullptr, &subfolders);
     // The folders an earlier run generated below it are not its own.
     if (std::all_of(subfolders.begin(), subfolders.end(), generated)) ultimates.push_back(folder);
+  }
+  // The folders an earlier run generated in a folder that is no leaf now (a
+  // folder of the user's own was added beside them) are no scenarios of this
+  // run: their run files no longer list them.
+  const std::vector<fs::path> &leaves = ultimates.empty() ? std::vector<fs::path>{arguments.target} : ultimates;
+  for (std::size_t i = 0; i <= folders.size(); ++i) {
+    const fs::path &folder = i == 0 ? arguments.target : folders[i - 1];
+    if (i > 0 && is_input(folder)) continue;
+    if (std::find(leaves.begin(), leaves.end(), folder) != leaves.end()) continue;
+    std::vector<fs::path> subfolders;
+    list_folder(folder, nullptr, &subfolders);
+    for (const fs::path &subfolder : subfolders)
+      if (is_generated_folder(subfolder))
+        errors << "warn: " << subfolder.string() << ": an earlier run generated it in " << folder.string()
+               << ", which is no leaf of the tree now; it is no longer run and is left as it is" << std::endl;
   }
   return ultimates.size();
 }

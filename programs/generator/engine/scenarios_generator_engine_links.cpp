@@ -40,11 +40,11 @@ fs::path Scenarios_generator_engine::through_tree_root(const fs::path &source) {
   // (not kept after a failure, which the next link then names again); the
   // answers of a few thousand files are kept.
   if (const auto known = tree_root_answers.find(source.native()); known != tree_root_answers.end())
-    return known->second;
+    return fs::path(known->second);
   const std::size_t failures = write_failures;
   fs::path answer = find_through_tree_root(source);
   if (tree_root_answers.size() >= 4096) tree_root_answers.clear();
-  if (write_failures == failures) tree_root_answers.emplace(source.native(), answer);
+  if (write_failures == failures) tree_root_answers.emplace(source.native(), answer.native());
   return answer;
 }
 

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "geodesy/coordinate_text_format.h"
@@ -56,12 +55,13 @@ void list_folder(const std::filesystem::path &folder, std::vector<std::filesyste
 // The real path of an entry; empty when it cannot be resolved.
 std::string real_path_of(const std::filesystem::path &path);
 
-// Files and subfolders of a Database folder, in name order. Links to files
-// and to folders are followed (a weather archive shared by links); a real
-// file reached by two names is taken once, under the first; a link that
-// cannot be followed (it names nothing, or it is a loop) is named on
-// warnings, when given, and skipped.
-void list_database_folder(const std::filesystem::path &folder, std::vector<std::filesystem::path> *files,
+// Files (their paths as texts: a weather level holds many) and subfolders of
+// a Database folder, in name order. Links to files and to folders are
+// followed (a weather archive shared by links); a real file reached by two
+// names is taken once, under the first; a link that cannot be followed (it
+// names nothing, or it is a loop) is named on warnings, when given, and
+// skipped.
+void list_database_folder(const std::filesystem::path &folder, std::vector<std::string> *files,
                           std::vector<std::filesystem::path> *folders, std::ostream *warnings);
 
 // Every folder below a folder that the filter passes, parents before
@@ -97,8 +97,10 @@ using generator_engine_parts::components_of;
 // (link_weather). Here rather than beside link_weather: the engine's
 // constructor and destructor destroy the indexes it holds.
 struct Scenarios_generator_engine::Weather_index {
-  // The level's files by name, each with its place in the level's order.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> by_name;
+  // The places of the level's files in its order, sorted by file name (the
+  // level's order kept among files of one name): an index of a few bytes a
+  // file, which a weather level holds many of.
+  std::vector<std::uint32_t> by_name;
   // The files named by a geocoordinate, by latitude.
   struct Point {
     Geocoordinate place;
@@ -106,10 +108,20 @@ struct Scenarios_generator_engine::Weather_index {
   };
   std::vector<Point> by_latitude;
 
+  // A file's name: its text after the last separator (the files are a
+  // listing's entries, whose names hold none).
+  static std::string_view name_of(const std::string &file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string_view(file) : std::string_view(file).substr(slash + 1);
+  }
+
   explicit Weather_index(const std::vector<std::string> &files) {
+    by_name.resize(files.size());
+    for (std::uint32_t i = 0; i < files.size(); ++i) by_name[i] = i;
+    std::stable_sort(by_name.begin(), by_name.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return name_of(files[a]) < name_of(files[b]); });
     for (std::uint32_t i = 0; i < files.size(); ++i) {
       const fs::path file(files[i]);
-      by_name[file.filename().string()].push_back(i);
       Geocoordinate point;
       geodesy::Coordinate_text_format format;
       if (geodesy::set_from_coordinate_text(point, file.stem().string(), format) && point.is_valid())
@@ -118,6 +130,12 @@ struct Scenarios_generator_engine::Weather_index {
     std::stable_sort(by_latitude.begin(), by_latitude.end(),
                      [](const Point &a, const Point &b) { return a.place.latitude < b.place.latitude; });
   }
+
+  // The name of the file at a place, or the name sought itself.
+  static std::string_view name_or_self(const std::vector<std::string> &files, std::uint32_t i) {
+    return name_of(files[i]);
+  }
+  static std::string_view name_or_self(const std::vector<std::string> &, std::string_view name) { return name; }
 
   struct Choice {
     const std::string *file = nullptr;  // into the level's files; none: no file is named either way
@@ -133,16 +151,18 @@ struct Scenarios_generator_engine::Weather_index {
   Choice choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
                 const std::string &expected, const Geocoordinate &place) const {
     const std::string *best = nullptr;
-    if (const auto named = by_name.find(expected); named != by_name.end()) {
-      unsigned best_count = 0;
-      for (const std::uint32_t i : named->second) {
-        unsigned count = 0;
-        for (const std::string &component : components_of(fs::path(files[i])))
-          count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
-        if (!best || count >= best_count) {
-          best = &files[i];
-          best_count = count;
-        }
+    unsigned best_count = 0;
+    const auto named =
+        std::equal_range(by_name.begin(), by_name.end(), std::string_view(expected),
+                         [&](const auto &a, const auto &b) { return name_or_self(files, a) < name_or_self(files, b); });
+    for (auto at = named.first; at != named.second; ++at) {
+      const std::uint32_t i = *at;
+      unsigned count = 0;
+      for (const std::string &component : components_of(fs::path(files[i])))
+        count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
+      if (!best || count >= best_count) {
+        best = &files[i];
+        best_count = count;
       }
     }
     if (best || !place.is_valid() || by_latitude.empty()) return {best, std::nullopt};

@@ -149,37 +149,41 @@ void Scenarios_generator_engine::write_target_files() {
     write_target_file(joined(arguments.target, stem + ".bat"), false, [&](std::ostream &out) {
       std::size_t plain = 0;
       std::string lines;
-      for (std::size_t i = 0; i < generated_folders.size(); ++i) {
-        if (!is_plain_run_name(generated_folders[i], version)) continue;
-        append_batch_lines(lines, generated_folders[i], texts.model);
+      const bool listed = generated_folders.for_each([&](std::string_view folder) {
+        if (!is_plain_run_name(folder, version)) return true;
+        append_batch_lines(lines, folder, texts.model);
         ++plain;
         if (lines.size() > (1 << 16)) {
           out << lines;
           lines.clear();
         }
-      }
+        return true;
+      });
       if (plain == 0) lines = texts.model + "\r\n";
-      return static_cast<bool>(out << lines);
+      return listed && static_cast<bool>(out << lines);
     });
     write_target_file(joined(arguments.target, stem + ".sh"), true, [&](std::ostream &out) {
       std::string lines = texts.script_start;
-      for (std::size_t i = 0; i < leaf_folders.size(); ++i) {
-        if (!is_plain_run_name(leaf_folders[i], version)) continue;
-        append_script_line(lines, leaf_folders[i]);
+      const bool listed = leaf_folders.for_each([&](std::string_view leaf) {
+        if (!is_plain_run_name(leaf, version)) return true;
+        append_script_line(lines, leaf);
         if (lines.size() > (1 << 16)) {
           out << lines;
           lines.clear();
         }
-      }
+        return true;
+      });
       lines += "exit \"$status\"\n";
-      return static_cast<bool>(out << lines);
+      return listed && static_cast<bool>(out << lines);
     });
   }
   // The scenario folders, one a line, in the order the target's run_V5.sh runs them.
   write_target_file(joined(arguments.target, scenario_list_name), false, [&](std::ostream &out) {
-    for (std::size_t i = 0; i < leaf_folders.size(); ++i)
-      if (has_plain_components(leaf_folders[i])) out << leaf_folders[i] << '\n';
-    return static_cast<bool>(out);
+    const bool listed = leaf_folders.for_each([&](std::string_view leaf) {
+      if (has_plain_components(leaf)) out << leaf << '\n';
+      return true;
+    });
+    return listed && static_cast<bool>(out);
   });
 }
 

@@ -121,6 +121,7 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
 
 bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, const fs::path &folder) {
   if (arguments.at_level(1)) log << "ssp:" << folder.string() << '\r';
+  ++level_generations_open;
   bool result = true;
   const std::size_t first_leaf = leaf_folders.size();
   bool made_subfolder = false;
@@ -173,9 +174,12 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
     write_run_batch(folder, names, leaves, '5');
     write_run_batch(folder, names, leaves, '4');
     generated_folders.push_back(relative_to_target(folder));
+    generated_folders.mark(generated_folders.size());
   }
   contexts.erase(folder.native());
   open_made_folders.erase(folder.native());
+  // Once no generation goes on, no folder's run files list the leaves made.
+  if (--level_generations_open == 0) leaf_folders.mark(leaf_folders.size());
   return result;
 }
 

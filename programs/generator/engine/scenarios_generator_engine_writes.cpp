@@ -112,11 +112,10 @@ Scenarios_generator_engine::Written Scenarios_generator_engine::write_new_file(c
 
 void Scenarios_generator_engine::write_run_file(const std::string &file, const std::string &content, bool program) {
   if (write_new_file(file, content, program) != Written::existed || arguments.dry_run) return;
-  // An entry was there: the same bytes stay as they are; a regular file
-  // with others, or a link, is replaced once the tree is complete.
-  std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(file, error)))
-    if (const std::optional<std::string> old = platform::os::read_file(file); old && *old == content) return;
+  // An entry was there: a regular file of the same bytes stays as it is,
+  // with no working file made beside it; a regular file with others, or a
+  // link, is replaced once the tree is complete.
+  if (platform::os::holds_bytes(file, content)) return;
   write_target_file(file, program, [&](std::ostream &out) { return static_cast<bool>(out << content); });
 }
 
@@ -147,12 +146,6 @@ void Scenarios_generator_engine::write_target_file(const std::string &file, bool
     ++write_failures;
     return;
   }
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(file, error);
-  if (fs::is_regular_file(status) && platform::os::same_contents(*working, file)) {
-    platform::os::remove_file(*working);
-    return;
-  }
   replacements.push_back({*working, file, program});
 }
 
@@ -179,11 +172,16 @@ bool Scenarios_generator_engine::finish_run_files() {
   for (const Replacement &replacement : replacements) {
     if (!written) {
       platform::os::remove_file(replacement.working);
-    } else if (!platform::os::put_in_place(replacement.working, replacement.file)) {
+      continue;
+    }
+    // A regular file that holds the bytes already stays as it is (its time,
+    // its links, its permissions); a link at the name is replaced.
+    const platform::os::Placed placed = platform::os::put_in_place_unless_same(replacement.working, replacement.file);
+    if (placed == platform::os::Placed::failed) {
       errors << "error: cannot write " << replacement.file << ": " << platform::os::last_failure().text << std::endl;
       ++write_failures;
       written = false;
-    } else if (replacement.program) {
+    } else if (placed == platform::os::Placed::written && replacement.program) {
       if (!program_mode) program_mode = platform::os::new_program_mode();
       std::error_code ignored;
       fs::permissions(replacement.file, static_cast<fs::perms>(*program_mode & 0111), fs::perm_options::add, ignored);

@@ -118,7 +118,8 @@ void test_phenology(benchmark::State &state) {
   std::filesystem::current_path(previous);
   const double seconds = total / static_cast<double>(runs);
   if (direct_seconds > 0) state.counters["ratio_to_direct_reads"] = seconds / direct_seconds;
-  suite_benchmark::ratio_row("phenology test over 30 years / direct reads of its weather", seconds, direct_seconds,
+  suite_benchmark::ratio_row("phenology test over 30 years / direct reads of its weather", seconds * 1000.0,
+                             {"direct reads of its weather", direct_seconds * 1000.0, "ms"},
                              suite_benchmark::at_most(2));
   std::printf("digest of the seasons' errors %016llx\n", static_cast<unsigned long long>(digest));
   // The weather the test runs on, as the calibrator makes it (no measured

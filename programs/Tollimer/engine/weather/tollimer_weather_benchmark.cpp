@@ -83,7 +83,8 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
   state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
   std::printf("weather model over %d days %.1f ms, plain reads of the same elements %.1f ms, ratio %.2f\n", days,
               ours / n * 1000.0, plain / n * 1000.0, plain > 0 ? ours / plain : 0.0);
-  suite_benchmark::ratio_row("weather model over 30 daily years / plain reads of the same elements", ours, plain,
+  suite_benchmark::ratio_row("weather model over 30 daily years / plain reads of the same elements", ours / n * 1000.0,
+                             {"plain reads of the same elements", plain / n * 1000.0, "ms"},
                              suite_benchmark::at_most(2));
   const auto [as_timed, all_asked] =
       Tollimer::weather_digest::model_digests(file.path.string(), first_year * 1000 + 1, days, true);

@@ -1,6 +1,8 @@
 #include "programs/Tollimer/engine/weather/verdano_et.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "programs/Tollimer/engine/weather/weather.h"
 
@@ -28,6 +30,9 @@ void Verdano_ET::update() {
       std::max({weather_model.get_air_temperature_max_quality(), weather_model.get_air_temperature_min_quality(),
                 weather_model.get_solar_radiation_quality()});
   qualities[priestley_taylor] = wq::is_valid(inputs) ? wq::derived(wq::estimated, inputs) : inputs;
+  // A result that is no finite number is never a valid ET, whatever its inputs.
+  for (size_t method = 0; method < results.size(); ++method)
+    if (!std::isfinite(results[method])) qualities[method] = wq::not_valid;
   chosen_index = qualities[penman_monteith] <= qualities[priestley_taylor] ? penman_monteith : priestley_taylor;
   double value = results[chosen_index];
   if (model < 5 && wq::is_valid(qualities[model])) {

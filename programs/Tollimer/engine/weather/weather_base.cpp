@@ -574,6 +574,8 @@ double Weather_base::get_air_temperature_daytime() {
   return (air_temperature_max.get() + get_air_temperature_avg()) / 2.0;
 }
 
+double Weather_base::get_elevation_m() const { return std::isfinite(site.elevation) ? site.elevation : 0.0; }
+
 bool Weather_base::has_valid_data() const {
   for (const int32_t quality :
        {precipitation_quality, air_temperature_max.quality, air_temperature_min.quality, solar_radiation_quality,

@@ -181,7 +181,8 @@ public:
   double get_latitude_rad() const { return site.latitude * 0.017453293; }
   double get_longitude_deg() const { return site.longitude; }
   double get_longitude_rad() const { return site.longitude * 0.017453293; }
-  double get_elevation_m() const override { return site.elevation; }
+  // The site's elevation; one that is no finite number is not given (0, as without a place).
+  double get_elevation_m() const override;
   const char *get_description(std::string &text) override;
   double get_day_length(uint16_t day_of_year) override { return Sky::get_day_length(day_of_year); }
   double get_cloud_cover() const override { return Sky::get_cloud_cover(); }

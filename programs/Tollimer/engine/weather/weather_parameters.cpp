@@ -450,7 +450,9 @@ void Vapor_pressure_deficit_daytime_parameter::derive() {
 }
 
 void Atmospheric_pressure_parameter::derive() {
-  const double elevation = geolocation != nullptr ? geolocation->elevation : 200.0;
+  // An elevation that is no finite number is not given: the standard height of a site without a place.
+  const bool given = geolocation != nullptr && std::isfinite(geolocation->elevation);
+  const double elevation = given ? geolocation->elevation : 200.0;
   set(Atmospheric_pressure(elevation).calc_pressure(), wq::estimated);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "common/weather/atmospheric_pressure.h"
@@ -370,6 +371,73 @@ TEST(Weather, AStoredValueThatIsNoFiniteNumberIsNotValidWhateverItsCode) {
     EXPECT_FALSE(wq::is_valid(w.get_air_temperature_max_quality()));
     w.set_date(2023191);
     EXPECT_EQ(w.get_solar_radiation_quality(), 52);  // estimated from measured temperatures
+  }
+}
+
+// A station whose elevation is no finite number has no given height: the
+// pressure is that of the standard 200 m, as without a place, the clear sky
+// is that of sea level, and the reference ET of days with temperatures alone
+// (Priestley-Taylor over the estimated radiation) is finite.
+TEST(Weather, AnElevationThatIsNoFiniteNumberIsNotGiven) {
+  for (const float elevation : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(elevation);
+    Temp_file file("no_height.zeb");
+    {
+      std::ofstream csv(file.path.string() + ".csv");
+      csv << "year,doy,tmax,tmin\n";
+      for (int doy = 184; doy < 194; ++doy) csv << "2023," << doy << ",22,12\n";
+    }
+    weather_fixture::Station station;
+    station.elevation = elevation;
+    weather_fixture::write_zeb_from_csv(file.path.string() + ".csv", file.path, station);
+    std::filesystem::remove(file.path.string() + ".csv");
+    Weather_ZEB_database database(file.path.string());
+    ASSERT_NE(database.get_place(), nullptr);
+    Weather w(&database, nullptr, true, true, true);
+    Verdano_ET et(w, Reference_ET_FAO::penman_monteith, 1.26);
+    for (int32_t date = 2023184; date < 2023194; ++date) {
+      SCOPED_TRACE(date);
+      w.set_date(date);
+      et.update();
+      EXPECT_NEAR(w.get_atmospheric_pressure(), Atmospheric_pressure(200.0).calc_pressure(), 1e-9);
+      EXPECT_EQ(w.get_elevation_m(), 0.0);
+      ASSERT_TRUE(w.has_valid_data());
+      EXPECT_TRUE(std::isfinite(et.ET_m));
+      EXPECT_EQ(et.chosen_index, Reference_ET_FAO::priestley_taylor);
+      EXPECT_TRUE(wq::is_valid(et.get_quality(Reference_ET_FAO::priestley_taylor)));
+      EXPECT_GE(et.ET_m, 0.05 * 0.001);
+    }
+  }
+}
+
+// A method whose result is no finite number (here Priestley-Taylor with a
+// coefficient or multiplier that is none) is not valid, so it is never the
+// chosen ET while another method is; the ET the crop receives stays finite.
+TEST(Reference_ET_FAO, AResultThatIsNoFiniteNumberIsNotValid) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct Case {
+    const char *what;
+    double coefficient, multiplier;
+    bool wind;
+  } cases[] = {{"no coefficient, Penman-Monteith valid", nan, 1.0, true},
+               {"no multiplier, Penman-Monteith valid", 1.26, nan, true},
+               {"no coefficient, no wind", nan, 1.0, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    July_weather july;
+    Weather &w = *july.weather;
+    w.set_date(2023187);
+    if (!c.wind) w.wind_speed_quality = wq::missing;
+    Verdano_ET et(w, Reference_ET_FAO::penman_monteith, c.coefficient);
+    et.PT_multiplier = c.multiplier;
+    et.update();
+    for (uint8_t method = 0; method < 5; ++method)
+      EXPECT_TRUE(std::isfinite(et.get_ET_mm(method)) || !wq::is_valid(et.get_quality(method))) << int(method);
+    EXPECT_EQ(et.get_quality(Reference_ET_FAO::priestley_taylor), wq::not_valid);
+    EXPECT_TRUE(std::isfinite(et.ET_m));
+    EXPECT_EQ(et.chosen_index, Reference_ET_FAO::penman_monteith);
+    EXPECT_EQ(wq::is_valid(et.get_quality(et.chosen_index)), c.wind);
   }
 }
 
