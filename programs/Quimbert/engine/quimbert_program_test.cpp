@@ -84,6 +84,20 @@ TEST_F(Quimbert_program, QueriesEachStationAndWritesConvertedValuesIntoItsSheet)
   EXPECT_TRUE(fs::exists(work / "BB-2.dat"));
 }
 
+// The stations, the period and the codes given in a response file make the
+// query the same words make on the command line.
+TEST_F(Quimbert_program, AResponseFileGivesTheQueryItsWordsGiveOnTheCommandLine) {
+  test_support::Service_double service(200, fixtures + "two_days.txt", log);
+  ASSERT_NE(service.port, 0) << "the loopback service (/usr/bin/python3) did not start";
+  const std::string response = folder.write("work/query.rsp",
+                                            "stations=AAAA,BB-2\nstartDT=2020-01-01\nendDT=2020-01-31\npcodes=MX,M N\n"
+                                            "-url=http://agency.example.net/pn-bin\n");
+  ASSERT_EQ(run(service, {"--web", "--response=" + response, "daily.TDF"}), 0) << errors;
+  const std::string common = "year=2020\nmonth=1\nday=1\nyear=2020\nmonth=1\nday=31\npcode=MX\npcode=M N\n";
+  EXPECT_EQ(outside_reader("query", log), "path /pn-bin/daily.pl\n" + common + "station=AAAA\n" +
+                                              "path /pn-bin/daily.pl\n" + common + "station=BB-2\n");
+}
+
 TEST_F(Quimbert_program, WithoutCodesAsksForTheImportedOnesOfToday) {
   test_support::Service_double service(200, fixtures + "two_days.txt", log);
   ASSERT_NE(service.port, 0);

@@ -39,6 +39,9 @@ bool Import_engine::Arguments::expect_structure(bool for_write) {
 }
 
 bool Import_engine::Arguments::get_end() {
+  // The query is made of the parameter codes and the period, which the
+  // response file may give: it is read first.
+  const bool responses_read = read_named_response_file();
   std::string codes;
   std::size_t start = 0;
   while (!pcodes.empty() && start <= pcodes.size()) {
@@ -59,7 +62,7 @@ bool Import_engine::Arguments::get_end() {
   }
   const bool ended = VD::Import_engine_abstract::Arguments::get_end();
   if (source.web) source.web->query = query;
-  finished = ended && plain;
+  finished = ended && plain && responses_read;
   return finished;
 }
 

@@ -57,13 +57,14 @@ protected:
   // the project folder (`prefix`, such as a command that changes the user,
   // before each); each run's exit status and error output.
   std::vector<std::pair<int, std::string>> run_each(const std::vector<std::vector<std::string>> &arguments,
-                                                    const std::vector<std::string> &prefix = {}) {
+                                                    const std::vector<std::string> &prefix = {},
+                                                    const std::string &program = GENERATOR_PROGRAM) {
     std::vector<std::pair<int, std::string>> results(arguments.size());
     std::vector<std::thread> runs;
     for (std::size_t r = 0; r < arguments.size(); ++r)
       runs.emplace_back([&, r] {
         std::vector<std::string> words = prefix;
-        words.push_back(GENERATOR_PROGRAM);
+        words.push_back(program);
         words.insert(words.end(), arguments[r].begin(), arguments[r].end());
         const std::string errors = (folder.path() / ("errors" + std::to_string(r) + ".txt")).string();
         results[r].first = test_support::run_program(words, {false, errors}, project.string()).status;
@@ -198,10 +199,14 @@ TEST_F(Generator_runs_at_once, AFolderAboveTheTargetThatCannotBeMadeIsNamedWithI
   fs::create_directories(project / "read_only");
   fs::permissions(project / "read_only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // A copy of the program in the test's folder, which that user can reach
+  // wherever the build lies (below a folder only its owner may enter).
+  const std::string program = (folder.path() / "generator").string();
+  fs::copy_file(GENERATOR_PROGRAM, program);
   const std::map<std::string, std::string> before = snapshot(project);
   const auto results =
       run_each({{"--target=read_only/new/out", "--template=template", "--recognition=levels.seclusion"}},
-               test_support::as_unprivileged_user());
+               test_support::as_unprivileged_user(), program);
   EXPECT_EQ(results[0].first, 1) << results[0].second;
   EXPECT_NE(results[0].second.find("error: " + (project / "read_only/new/out").string() + ": the folder " +
                                    (project / "read_only/new").string() +
