@@ -241,6 +241,7 @@ bool Arguments::read_map_tool_response_file(const Directory_entry_name &name) {
   if (std::find(response_files_being_read.begin(), response_files_being_read.end(), path) !=
       response_files_being_read.end()) {
     *errors << "error: response file reads itself (cycle refused): " << name.c_str() << std::endl;
+    response_file_failed = true;
     return false;
   }
   if (!platform::os::is_regular_file(name.c_str())) {

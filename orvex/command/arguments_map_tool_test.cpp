@@ -226,6 +226,8 @@ TEST_F(map_tool_Arguments_files, AResponseFileThatNamesItselfIsReadOnce) {
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("(cycle refused): " + (root / "a.rsp").string()), std::string::npos) << errors;
+  // A cycle refused ends the reading as a response file that cannot be read does.
+  EXPECT_FALSE(record.get_end());
 }
 
 TEST_F(map_tool_Arguments_files, NearerResponseFilesOverrideOuterOnes) {

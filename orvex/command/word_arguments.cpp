@@ -164,7 +164,17 @@ bool Word_arguments::read_named_response_file(const fs::path &name) {
     ++input_errors;
     return true;
   }
-  return read_words_file(file, nullptr, true);
+  // A file that names itself, or one that names it, would be read without
+  // end: it is refused by name.
+  const std::string identity = platform::os::real_path(file.string()).value_or(file.string());
+  if (!response_files_being_read.insert(identity).second) {
+    *errors << "error: response file reads itself (cycle refused): " << file.string() << std::endl;
+    ++input_errors;
+    return true;
+  }
+  const bool read = read_words_file(file, nullptr, true);
+  response_files_being_read.erase(identity);
+  return read;
 }
 
 bool Word_arguments::write_help(std::ostream &out) {

@@ -74,6 +74,8 @@ public:
 
 private:
   std::set<std::string> reported_response_files;
+  // The response files named that are being read (by their real paths).
+  std::set<std::string> response_files_being_read;
 };
 
 }  // namespace ORVEX

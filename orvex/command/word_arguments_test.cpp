@@ -89,4 +89,29 @@ TEST(Word_arguments, ResponseFilesSayOnTheGivenStreamWhatTheyCouldNotUseAndWhatT
   EXPECT_EQ(said.str(), "error: line 3 of " + named + ": \"--bogus\" is nothing this program takes\n");
 }
 
+// A response file that names itself, as a key or as a word, or two that name
+// each other, are read once each: the cycle is refused by name and counted.
+TEST(Word_arguments, AResponseFileThatNamesItselfIsRefusedByName) {
+  command_test::Temporary_folder folder;
+  const std::string self = folder.write("self.rsp", "-v\n--response=self.rsp\n");
+  const std::string word = folder.write("word.rsp", "word.rsp\n");
+  const std::string a = folder.write("a.rsp", "-q\n--response=b.rsp\n");
+  folder.write("b.rsp", "--force\n--response=a.rsp\n");
+  for (const std::string &first : {self, word, a}) {
+    SCOPED_TRACE(first);
+    ORVEX::Word_arguments arguments;
+    std::ostringstream errors;
+    arguments.set_errors(errors);
+    arguments.start_folder = folder.path;
+    EXPECT_TRUE(arguments.read_named_response_file(first));
+    EXPECT_EQ(arguments.input_errors, 1u) << errors.str();
+    EXPECT_NE(errors.str().find("error: response file reads itself (cycle refused): " + first), std::string::npos)
+        << errors.str();
+    if (first == a) {
+      EXPECT_TRUE(arguments.quiet);
+      EXPECT_TRUE(arguments.force);
+    }
+  }
+}
+
 }  // namespace
