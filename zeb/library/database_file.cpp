@@ -247,7 +247,10 @@ std::uint16_t Database_file::delete_data_records(std::int16_t first_year, std::i
     if (first >= first_year && first <= last_year && last >= first_year && last <= last_year) {
       data->set_code(code_free_space);
       data->set_modified(true);
-      if (current_data_rec == data) current_data_rec = nullptr;
+      // A freed record holds no values any more: it leaves the variable
+      // index, so that a value set in its years later goes into a record of
+      // its own instead of into the free space.
+      forget_index_node(node);
       ++count;
     }
   }

@@ -667,6 +667,49 @@ TEST(Database_file_indexed, ReleasedRecordsLeaveTheVariableIndex) {
   EXPECT_EQ(reopened.get_earliest_date_time(0x20, tmax), 2020001.0);
 }
 
+// The records of years freed leave the variable index: a value set in such a
+// year afterwards goes into a record of its own, reads back, and is on file
+// after the database is closed and opened again; the other years stay.
+TEST(Database_file_indexed, FreedYearsLeaveTheVariableIndexAndTakeNewValues) {
+  Temp_path path("freed");
+  const Data_record_creation_layout layout(0x20, tmax, 0x0100, UT_day, UT_year, 0);
+  const auto value_at = [](Database_file_indexed &file, double date) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad q(191);
+    const float value = file.get_value(0x20, tmax, Time_query_single_date(date, UT_day, Time_query::at), units, q);
+    return q.get_code() == quality_missing ? -999.0f : value;
+  };
+  {
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
+    file.initialize();
+    for (double date : {2001100.0, 2002100.0, 2003100.0}) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(1.0f, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+    }
+    EXPECT_EQ(file.delete_data_records_of_variable_in_years(2002, 2002, tmax), 1u);
+    EXPECT_EQ(value_at(file, 2002100.0), -999.0f);
+    for (const auto &[date, value] : {std::pair{2002205.0, 15.0f}, std::pair{2002300.0, 4.0f}}) {
+      ORVEX::Quality_clad q(0);
+      bool created = false;
+      file.set_value(value, Time_query_single_date(date, UT_day, Time_query::at), 0x0100, q, layout, created, false);
+      EXPECT_EQ(value_at(file, date), value) << date;
+    }
+    EXPECT_EQ(value_at(file, 2001100.0), 1.0f);
+    EXPECT_EQ(value_at(file, 2003100.0), 1.0f);
+    file.finish();
+    writing.commit();
+  }
+  Database_file_indexed reopened(path.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(reopened.initialize());
+  EXPECT_EQ(value_at(reopened, 2002205.0), 15.0f);
+  EXPECT_EQ(value_at(reopened, 2002300.0), 4.0f);
+  EXPECT_EQ(value_at(reopened, 2002100.0), -999.0f);
+  EXPECT_EQ(value_at(reopened, 2001100.0), 1.0f);
+  EXPECT_EQ(value_at(reopened, 2003100.0), 1.0f);
+}
+
 TEST(Database_file_indexed, AMissingFileOpenedForReadingDoesNotInitialize) {
   Temp_path path("never_written");
   Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
