@@ -10,8 +10,6 @@
 namespace ORVEX {
 
 namespace {
-// Bytes read ahead at once (and written at once, pending_batch_size): many records of a database file.
-constexpr std::size_t read_ahead_size = 64 * 1024;
 
 // Copies bytes; a record's fields (1, 2, 4 or 8 bytes) without a library call.
 void copy_bytes(void *to, const char *from, std::size_t count) {
@@ -193,15 +191,24 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
 
 bool Binary_file_fstream::fill_cache(std::size_t count) {
   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
-  const std::uint64_t ahead = whole_read_ahead ? known_length - position : std::max(count, read_ahead_size);
+  const std::uint64_t ahead = whole_read_ahead ? known_length - position : std::max(count, read_ahead_bytes);
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, known_length - position));
   flush_pending();
-  prepare(false, position);
+  // The bytes from the position on that were read ahead last, the stream
+  // standing right after them (a walk reading on past a window's end), are
+  // kept: the rest is read from there, without a seek or a byte read twice.
+  const std::uint64_t cache_end = cache_start + cache_size;
+  const std::size_t kept = cache && !last_was_write && stream_at == cache_end && position >= cache_start &&
+                                   position < cache_end && cache_end - position < wanted
+                               ? static_cast<std::size_t>(cache_end - position)
+                               : 0;
+  prepare(false, position + kept);
   if (!stream->good()) return false;
+  if (kept) std::memmove(cache_buffer.data(), cache_buffer.data() + (position - cache_start), kept);
   drop_cache();
   cache_buffer.resize(wanted);
-  stream->read(cache_buffer.data(), static_cast<std::streamsize>(wanted));
-  const auto got = static_cast<std::size_t>(stream->gcount());
+  stream->read(cache_buffer.data() + kept, static_cast<std::streamsize>(wanted - kept));
+  const auto got = kept + static_cast<std::size_t>(stream->gcount());
   cache_buffer.resize(got);
   cache = cache_buffer.data();
   cache_size = got;

@@ -62,6 +62,10 @@ class Binary_file_fstream : public Binary_file_abstract {
   bool cut_found = false;
 
 public:
+  // Bytes read ahead at once: many records of a database file, few reads of
+  // a large one.
+  static constexpr std::size_t read_ahead_bytes = 128 * 1024;
+
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
   ~Binary_file_fstream() override;
 

@@ -281,7 +281,9 @@ void expect_coherent_with_the_file(bool room, bool taken = false, bool whole = f
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % bound;
   };
-  const std::size_t sizes[] = {1, 2, 4, 6, 8, 100, 1460, 70000};
+  // The largest transfer spans more than one read ahead.
+  constexpr std::size_t largest = Binary_file_fstream::read_ahead_bytes + 4464;
+  const std::size_t sizes[] = {1, 2, 4, 6, 8, 100, 1460, largest};
   std::size_t last_write_end = 0;
   {
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read_write);
@@ -289,7 +291,7 @@ void expect_coherent_with_the_file(bool room, bool taken = false, bool whole = f
     for (int step = 0; step < 6000; ++step) {
       if (taken && next(10) == 0 && !model.empty()) {
         // The bytes taken are the file's, the position standing after them.
-        const std::size_t count = 1 + next(static_cast<std::uint32_t>(std::min<std::size_t>(model.size(), 70000)));
+        const std::size_t count = 1 + next(static_cast<std::uint32_t>(std::min<std::size_t>(model.size(), largest)));
         const std::size_t at = next(static_cast<std::uint32_t>(model.size() - count + 1));
         const char *bytes = binary.bytes_at(at, count);
         ASSERT_NE(bytes, nullptr) << "step " << step;
@@ -431,7 +433,11 @@ void expect_counts_taken_then_read(Binary_file_fstream &binary) {
 TEST(Binary_file_fstream, TakesBytesInMemoryAndFindsAFileCutUnderIt) {
   Temp_file file("taken");
   write_counts(file.path);
-  for (const std::uintmax_t size : {std::uintmax_t{160000}, std::uintmax_t{64 * 1024}, std::uintmax_t{8}}) {
+  // The counts' file lies past one read ahead; it is cut below past the first.
+  constexpr std::uint64_t past_first_read_ahead = Binary_file_fstream::read_ahead_bytes + 4000;
+  static_assert(past_first_read_ahead + 4 <= 160000);
+  for (const std::uintmax_t size :
+       {std::uintmax_t{160000}, std::uintmax_t{Binary_file_fstream::read_ahead_bytes}, std::uintmax_t{8}}) {
     SCOPED_TRACE(size);
     std::filesystem::resize_file(file.path, size);
     Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
@@ -448,7 +454,7 @@ TEST(Binary_file_fstream, TakesBytesInMemoryAndFindsAFileCutUnderIt) {
   ASSERT_NE(binary.bytes_at(0, 4), nullptr);
   EXPECT_FALSE(binary.found_cut());
   std::filesystem::resize_file(file.path, 100000);
-  EXPECT_EQ(binary.bytes_at(4 * 30000, 4), nullptr);
+  EXPECT_EQ(binary.bytes_at(past_first_read_ahead, 4), nullptr);
   EXPECT_TRUE(binary.found_cut());
   binary.seek(4 * 30000);
   EXPECT_EQ(binary.read_uint32(), 0u) << "past the end now";

@@ -136,6 +136,11 @@ Binary_record_file_dynamic::Binary_record_file_dynamic(const char *file_name_, b
 
 std::uint16_t Binary_record_file_dynamic::get_free_code(std::uint16_t) const { return free_code; }
 
+void Binary_record_file_dynamic::renew_change_tags() {
+  change_tag = change_tag_step;
+  change_tags_renewed();
+}
+
 bool Binary_record_file_dynamic::reset() {
   if (Binary_file_fstream *file = provide_binary_file()) return file->seek(0);
   return true;
@@ -163,7 +168,8 @@ Binary_record_file_dynamic_indexed::~Binary_record_file_dynamic_indexed() {
 }
 
 template <typename... Arguments>
-Binary_record_file_dynamic_indexed::Node &Binary_record_file_dynamic_indexed::append_node(Arguments &&...arguments) {
+inline Binary_record_file_dynamic_indexed::Node &Binary_record_file_dynamic_indexed::append_node(
+    Arguments &&...arguments) {
   // Room in the array first: a node made is never lost.
   if (index.size() == index.capacity()) index.reserve(index.empty() ? 64 : 2 * index.size());
   void *place = node_places.take();
@@ -234,8 +240,9 @@ Binary_record *Binary_record_file_dynamic_indexed::append_record(std::unique_ptr
                                                                  bool write_immediately) {
   if (!record) return nullptr;
   if (!initialized) initialize();
-  // Room to note it first: a node made is always noted.
-  filled.reserve(filled.size() + 1);
+  // Room to note it first: a node made is always noted. The room grows by
+  // doubling, so that appending many records moves the notes a few times.
+  if (filled.size() == filled.capacity()) filled.reserve(filled.empty() ? 64 : 2 * filled.size());
   Node &node = append_node(std::move(record));
   note_filled(node);
   Binary_record *appended = node.record.get();

@@ -86,6 +86,13 @@ protected:
   // replaced, dropped): a pointer to a record kept since holds while the
   // count is the same.
   std::uint64_t record_changes = 1;
+  // The count of record changes in the top 16 bits, never 0 there (the
+  // bits below are 0): a shortcut keyed by a 48-bit key combined with it
+  // (get_change_tag) holds while the tag is the same. After 65,535 changes
+  // the tag comes round again: change_tags_renewed then forgets every such
+  // shortcut first.
+  static constexpr std::uint64_t change_tag_step = std::uint64_t(1) << 48;
+  std::uint64_t change_tag = change_tag_step;
   // The nodes that came to hold a record in memory since the last finish,
   // in any order, some more than once (note_filled).
   std::vector<Binary_record_index_node_dynamic *> filled;
@@ -106,12 +113,26 @@ public:
   bool uses_big_body_sizes() const { return big_body_sizes; }
   bool is_at_eof() const { return at_eof; }
   // Called wherever a node's record changes or a node goes.
-  void note_record_change() { ++record_changes; }
+  void note_record_change() {
+    ++record_changes;
+    change_tag += change_tag_step;
+    if (change_tag == 0) [[unlikely]]
+      renew_change_tags();
+  }
   // Called wherever a node comes to hold a record in memory (loaded, made,
   // or put in its place): finish writes back only the nodes noted since it
   // last ran, so a node not noted is never written.
   void note_filled(Binary_record_index_node_dynamic &node) { filled.push_back(&node); }
   std::uint64_t get_record_changes() const { return record_changes; }
+  std::uint64_t get_change_tag() const { return change_tag; }
+
+protected:
+  // Called when the change tag comes round to its first value again: a
+  // class that keeps shortcuts by the tag forgets every one here.
+  virtual void change_tags_renewed() {}
+
+private:
+  void renew_change_tags();
 
 private:
   Binary_file_fstream *open_binary_file();
@@ -189,9 +210,10 @@ protected:
   void remove_node(Node *node);
 
 private:
-  // A node made from the arguments, put at the end of the index.
+  // A node made from the arguments, put at the end of the index (inline:
+  // the indexing pass makes one a record).
   template <typename... Arguments>
-  Node &append_node(Arguments &&...arguments);
+  [[gnu::always_inline]] inline Node &append_node(Arguments &&...arguments);
   // Every node goes, and their places with them.
   void clear_index() noexcept;
   // Moves the traversal for a read: to the first node, or past the current one.

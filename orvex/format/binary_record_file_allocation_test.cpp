@@ -132,8 +132,9 @@ TEST(Binary_record_file_allocations, IndexingTakesNodesABlockAtATimeThatStayWher
   // Far fewer requests than records: the nodes come in blocks, the index's
   // array grows a few times, and no node is asked for by itself.
   EXPECT_LT(opening, records / 32) << "allocations while indexing " << records << " records";
-  // The records appended take what a record takes (two requests here), their nodes nothing more.
-  EXPECT_LT(in_all, 2 * records + records / 16) << "allocations in all";
+  // The records appended take what a record takes (one request here); their
+  // nodes, and the notes of the records to write back, a few requests in all.
+  EXPECT_LT(in_all, records + records / 16) << "allocations in all";
 }
 
 }  // namespace

@@ -267,9 +267,11 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
   auto wrapping_length = join({record(2, "xy"), record(1, "ab")});
   for (std::size_t i = 0; i < 4; ++i)
     wrapping_length[8 + 2 + i] = std::array<unsigned char, 4>{0xFA, 0xFF, 0xFF, 0xFF}[i];
-  // Past one read ahead: the pass reads the file a window at a time.
+  // Past one read ahead: the pass reads the file a window at a time (each
+  // record 36 bytes).
+  constexpr int many = static_cast<int>(Binary_file_fstream::read_ahead_bytes / 36) + 1000;
   std::vector<unsigned char> many_then_truncated;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < many; ++i) {
     const auto one = record(2, "a body of thirty bytes, i=" + std::to_string(1000 + i));
     many_then_truncated.insert(many_then_truncated.end(), one.begin(), one.end());
   }
@@ -282,8 +284,8 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
                                         " bytes)";
   many_then_truncated.insert(many_then_truncated.end(), truncated_body.begin(), truncated_body.end());
   const std::vector<Case> cases = {
-      {"many records, then a truncated body", many_then_truncated, 3000, false, many_error.c_str()},
-      {"many records, then a truncated header", many_then_cut_header, 3000, false, many_header_error.c_str()},
+      {"many records, then a truncated body", many_then_truncated, many, false, many_error.c_str()},
+      {"many records, then a truncated header", many_then_cut_header, many, false, many_header_error.c_str()},
       {"truncated body", join({record(2, "xy"), truncated_body}), 1, false,
        "the record at byte 8 (code 0x0001) announces 6 body bytes, more than the 4 left in the file"},
       {"truncated header", join({record(2, "xy"), {1, 0, 5}}), 1, false,

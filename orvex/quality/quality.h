@@ -89,6 +89,9 @@ public:
   int32_t invalidate(bool force) override;
   // Final: get_code_fast and set_code_fast stand for them.
   int32_t get_code() const final { return *code; }
+  // The variable get_code reads and set_code writes: code_variable's
+  // answer, never null for a cowl.
+  int32_t &code_variable_of_cowl() const { return *code; }
   Quality &ref_quality() override { return *this; }
   const Quality &ref_quality() const override { return *this; }
   Quality &set_code(int32_t new_code) final {

@@ -99,7 +99,9 @@ int open_regular(const std::string &native, int flags, struct stat *seen = nullp
     ::close(fd);
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The status flags are those it was opened with (F_SETFL keeps the
+  // others): no need to ask for them first.
+  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
@@ -858,8 +860,11 @@ bool open_stream_regular(const std::string &path, Stream &stream, std::ios::open
       ::close(fd);
       return fail_because(EFBIG, "is larger than " + std::to_string(max_size) + " bytes");
     }
+    // Through /proc when there is one: the name is looked for only when the
+    // open through it fails.
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
-    stream.open(lexists(by_descriptor) ? by_descriptor : native, mode);
+    stream.open(by_descriptor, mode);
+    if (!stream.is_open() && !lexists(by_descriptor)) stream.open(native, mode);
     const int error = errno;
     if (!stream.is_open()) {
       ::close(fd);

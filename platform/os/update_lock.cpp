@@ -171,7 +171,9 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
                                                   : std::string("not a regular file: ") + kind_of(opened.st_mode))),
              std::nullopt;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Of the status flags F_SETFL sets, either open gave O_NONBLOCK alone:
+    // clearing them all clears it, without asking for them first.
+    ::fcntl(fd, F_SETFL, 0);
     const std::pair<unsigned long long, unsigned long long> key{opened.st_dev, opened.st_ino};
     bool locked = true;
     {

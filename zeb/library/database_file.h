@@ -121,7 +121,7 @@ protected:
   float value_in_units(const Binary_data_record_cowl &record, double target, std::uint32_t &units,
                        ORVEX::Quality &quality) const {
     // The record sets the quality of the value it answers.
-    return stored_in_units(record.get_value(quality, target), record.get_units_code(), units);
+    return stored_in_units(record.get_value(quality, target), record, units);
   }
   // A value stored in the record units, in the units asked (as value_in_units).
   float stored_in_units(float stored, std::uint32_t record_units, std::uint32_t &units) const {
@@ -130,6 +130,14 @@ protected:
     if (units != 0) [[unlikely]]
       return converted_from_record_units(stored, record_units, units);
     units = record_units;
+    return stored;
+  }
+  // stored_in_units for a value of the record: its units are read on the way
+  // that needs them (none where no units are asked and they go unused).
+  float stored_in_units(float stored, const Binary_data_record_cowl &record, std::uint32_t &units) const {
+    if (units != 0) [[unlikely]]
+      return converted_from_record_units(stored, record.get_units_code(), units);
+    units = record.get_units_code();
     return stored;
   }
   // stored_in_units for units asked.

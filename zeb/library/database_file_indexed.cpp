@@ -281,7 +281,7 @@ const Database_file_indexed::Items &Database_file_indexed::search_items(std::uin
   }
   slot.key = found_key(record_code, variable_code);
   slot.generation = found_generation;
-  slot.shortcut_changes = 0;
+  shortcuts.key[static_cast<std::size_t>(&slot - found.data())] = 0;
   return found_items;
 }
 
@@ -314,12 +314,13 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
                                           Time_stamped_record_item &entry) {
   // Loading the record forgot the slots: the items are found again first.
   const Items &items = find_items(record_code, variable_code);
-  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
+  const std::size_t at = found_slot_of(found_key(record_code, variable_code));
+  Found_slot &slot = found[at];
   const bool serves = items.first && items.first->Xlatest_index_node == &entry && entry.loaded_plain &&
                       entry.loaded_plain == entry.index_node->record.get() && entry.loaded_plain->in_memory();
-  slot.shortcut_changes = serves ? get_record_changes() : 0;
+  shortcuts.key[at] = serves ? shortcut_key(found_key(record_code, variable_code)) : 0;
   slot.entry = serves ? &entry : nullptr;
-  slot.record = serves ? entry.loaded_plain : nullptr;
+  shortcuts.record[at] = serves ? entry.loaded_plain : nullptr;
   // No days for any other rule, a stamp within a day (its days then counted
   // from its date), or a record whose header is no longer the one its entry
   // was indexed from (the stamp compared bit for bit: one of the same value
@@ -333,21 +334,22 @@ void Database_file_indexed::keep_shortcut(std::uint16_t record_code, std::uint32
   // The rule's days (within a year): an index serves below their count rounded up.
   const double days = daily ? entry.direct_end - entry.direct_start : 0;
   const auto bound = days > 0 ? static_cast<std::uint32_t>(std::ceil(std::min(days, 1000.0))) : 0u;
-  slot.daily_base = daily ? entry.direct_start - 1 : 0;
-  slot.store_days = bound;
-  slot.read_days = inline_reads && daily ? std::min<std::uint64_t>(bound, record->window().reads) : 0;
-  slot.header_changes = daily ? record->get_header_changes() : 0;
-  slot.read_changes = daily ? record->get_reading_changes() : 0;
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  shortcuts.store_base[at] = daily ? entry.direct_start - 1 : none;
+  shortcuts.read_base[at] = inline_reads && daily ? entry.direct_start - 1 : none;
+  // The bounds are the record's own (its entry's rule, its window): a slot
+  // of another key that holds the record reads them only with a base of
+  // the same rule.
+  if (daily) entry.loaded_plain->grant_bounds(std::min<std::uint64_t>(bound, record->window().reads), bound);
 }
 
-void Database_file_indexed::renew_read_days(std::uint16_t record_code, std::uint32_t variable_code,
-                                            const Binary_data_record_cowl &record) {
+void Database_file_indexed::renew_read_bound(std::uint16_t record_code, std::uint32_t variable_code,
+                                             Binary_data_record_cowl &record) {
   if (!inline_reads) return;
-  Found_slot &slot = found[found_slot_of(found_key(record_code, variable_code))];
-  // store_days holds the rule's bound while the header is the rule's.
-  if (slot.record != &record || slot.store_days == 0 || record.get_header_changes() != slot.header_changes) return;
-  slot.read_days = std::min<std::uint64_t>(slot.store_days, record.window().reads);
-  slot.read_changes = record.get_reading_changes();
+  const std::size_t at = found_slot_of(found_key(record_code, variable_code));
+  // The store bound holds the rule's bound while the header is the rule's.
+  if (shortcuts.record[at] != &record || record.get_store_bound() == 0) return;
+  record.grant_read_bound(std::min<std::uint64_t>(record.get_store_bound(), record.window().reads));
 }
 
 Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Items &items,
@@ -439,8 +441,8 @@ float Database_file_indexed::get_value_otherwise(std::uint16_t record_code, std:
                                                  ORVEX::Quality &quality) {
   const auto [direct, index] = direct_record(record_code, variable_code, query.get_target(), query.time_step, true);
   if (direct) {
-    renew_read_days(record_code, variable_code, *direct);
-    return stored_in_units(direct->get_at(index, quality), direct->get_units_code(), units);
+    renew_read_bound(record_code, variable_code, *direct);
+    return stored_in_units(direct->get_at(index, quality), *direct, units);
   }
   return get_located_value(record_code, variable_code, query, units, quality);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -333,64 +334,26 @@ public:
   // clears inline_reads, so that every value it answers goes there.
   float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
                   ORVEX::Quality &quality) {
-    const std::uint64_t key = found_key(record_code, variable_code);
-    const Found_slot &slot = found[found_slot_of(key)];
-    std::size_t at = 0;
-    if (Binary_data_record_cowl *record = daily_record<true>(slot, key, query.get_target(), query.time_step, at)) {
-      // A quality that keeps its code in a plain variable (as set_code_fast
-      // finds it): the path then calls nothing.
-      if (std::int32_t *const code = quality.code_variable()) {
-        const Binary_data_record_cowl::Window &window = record->window();
-        current_data_rec = record;
-        // As get_at answers; a record on file of one quality is read without per-value qualities.
-        if (!window.qualities) [[likely]]
-          *code = record->attribute;
-        else
-          *code = window.qualities[at];
-        return stored_in_units(window.values[at], record->get_units_code(), units);
-      }
-    }
-    return get_value_otherwise(record_code, variable_code, query, units, quality);
+    return get_value_with<false>(record_code, variable_code, query, units, quality, quality.code_variable());
+  }
+  // The same for a quality of its own code, which it always keeps in its
+  // code variable: the path does not ask for the variable.
+  float get_value(std::uint16_t record_code, std::uint32_t variable_code, const Time_query &query, std::uint32_t &units,
+                  ORVEX::Quality_clad &quality) {
+    return get_value_with<true>(record_code, variable_code, query, units, quality, &quality.code_variable_of_cowl());
   }
   using Database_file::get_value;
   // Final: no class stores values otherwise, and a call needs no dispatch.
   float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality &quality,
                   const Data_record_creation_layout &layout, bool &record_created, bool override_safety) final {
-    const std::uint64_t key = found_key(layout.get_code(), layout.variable_code);
-    const Found_slot &slot = found[found_slot_of(key)];
-    std::size_t at = 0;
-    if (Binary_data_record_cowl *found_record =
-            daily_record<false>(slot, key, query.get_target(), query.time_step, at)) {
-      Binary_data_record_cowl &record = *found_record;
-      const Binary_data_record_cowl::Window &window = record.window();
-      std::int32_t *const code = quality.code_variable();
-      // The record's own set_value would store at the same index, within the
-      // stamp's year, in place (store_in_place), in its own units.
-      if (at < window.stores && code && record.loaded_and_modified() && units == record.get_units_code()) {
-        current_data_rec = found_record;
-        record_created = false;
-        const std::int32_t offered = *code;
-        const std::uint8_t held = window.qualities[at];
-        // The replacement rule: the same or better quality, or overridden.
-        if (!override_safety && offered > held) {
-          *code = held;
-          return window.values[at];
-        }
-        window.values[at] = value;
-        window.qualities[at] = static_cast<std::uint8_t>(offered);
-        return value;
-      }
-      // A record of one common quality (as a record on file of one quality
-      // is read): a value of that quality replaces the stored one (store_at).
-      if (at < window.common_stores && code && *code == record.attribute && record.loaded_and_modified() &&
-          units == record.get_units_code()) {
-        current_data_rec = found_record;
-        record_created = false;
-        window.values[at] = value;
-        return value;
-      }
-    }
-    return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
+    return set_value_with<false>(value, query, units, quality, quality.code_variable(), layout, record_created,
+                                 override_safety);
+  }
+  // The same for a quality of its own code (as get_value).
+  float set_value(float value, const Time_query &query, std::uint32_t units, ORVEX::Quality_clad &quality,
+                  const Data_record_creation_layout &layout, bool &record_created, bool override_safety) {
+    return set_value_with<true>(value, query, units, quality, &quality.code_variable_of_cowl(), layout, record_created,
+                                override_safety);
   }
   bool set_vector(const std::vector<float> &values, double first_date_time, std::uint32_t units,
                   ORVEX::Quality &quality, const Data_record_creation_layout &layout, bool &record_created) override;
@@ -434,6 +397,8 @@ public:
 
 protected:
   void forget_index_node(Node *node) override;
+  // Every shortcut goes: one kept before would serve again under a tag come round.
+  void change_tags_renewed() override { shortcuts.key.fill(0); }
   void node_indexed(Node &node, const char *body) override;
   // get_value when the inline path does not serve: through direct_record (a
   // stepped series, or a daily one outside the record's window), else the
@@ -445,6 +410,72 @@ protected:
   bool inline_reads = true;
 
 private:
+  // get_value, code the quality's code variable (null when it has none;
+  // never when plain).
+  template <bool plain>
+  [[gnu::always_inline]] float get_value_with(std::uint16_t record_code, std::uint32_t variable_code,
+                                              const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality,
+                                              std::int32_t *const code) {
+    const std::uint64_t key = found_key(record_code, variable_code);
+    const std::size_t slot = found_slot_of(key);
+    std::size_t at = 0;
+    if (Binary_data_record_cowl *record = daily_record<true>(slot, key, query.get_target(), query.time_step, at)) {
+      // A quality that keeps its code in a plain variable (as set_code_fast
+      // finds it): the path then calls nothing.
+      if (plain || code) {
+        const Binary_data_record_cowl::Window &window = record->window();
+        current_data_rec = record;
+        // As get_at answers; a record on file of one quality is read without per-value qualities.
+        if (!window.qualities) [[likely]]
+          *code = record->attribute;
+        else
+          *code = window.qualities[at];
+        return stored_in_units(window.values[at], *record, units);
+      }
+    }
+    return get_value_otherwise(record_code, variable_code, query, units, quality);
+  }
+  // set_value, code the quality's code variable (as get_value_with).
+  template <bool plain>
+  [[gnu::always_inline]] float set_value_with(float value, const Time_query &query, std::uint32_t units,
+                                              ORVEX::Quality &quality, std::int32_t *const code,
+                                              const Data_record_creation_layout &layout, bool &record_created,
+                                              bool override_safety) {
+    const std::uint64_t key = found_key(layout.get_code(), layout.variable_code);
+    const std::size_t slot = found_slot_of(key);
+    std::size_t at = 0;
+    if (Binary_data_record_cowl *found_record =
+            daily_record<false>(slot, key, query.get_target(), query.time_step, at)) {
+      Binary_data_record_cowl &record = *found_record;
+      const Binary_data_record_cowl::Window &window = record.window();
+      // The record's own set_value would store at the same index, within the
+      // stamp's year, in place (store_in_place), in its own units.
+      if (at < window.stores && (plain || code) && record.loaded_and_modified() && units == record.get_units_code()) {
+        current_data_rec = found_record;
+        record_created = false;
+        const std::int32_t offered = *code;
+        const std::uint8_t held = window.qualities[at];
+        // The replacement rule: the same or better quality, or overridden.
+        if (!override_safety && offered > held) {
+          *code = held;
+          return window.values[at];
+        }
+        window.values[at] = value;
+        window.qualities[at] = static_cast<std::uint8_t>(offered);
+        return value;
+      }
+      // A record of one common quality (as a record on file of one quality
+      // is read): a value of that quality replaces the stored one (store_at).
+      if (at < window.common_stores && (plain || code) && *code == record.attribute && record.loaded_and_modified() &&
+          units == record.get_units_code()) {
+        current_data_rec = found_record;
+        record_created = false;
+        window.values[at] = value;
+        return value;
+      }
+    }
+    return set_value_otherwise(value, query, units, quality, layout, record_created, override_safety);
+  }
   // The items a lookup searches: the exact record code's and, for a plain
   // series code, that of its 16-bit form (a variable may hold years of
   // either). Null entries for none.
@@ -453,42 +484,45 @@ private:
   // The items found for a record code and variable while the index has
   // gained no item since (its generation), and the value path's shortcut
   // while moreover no record, entry or item's latest entry has changed (the
-  // file's count of record changes); one slot per (code, variable) hash, so
+  // file's change tag); one slot per (code, variable) hash, so
   // that a row of values over all elements finds each element's record
   // without a search.
   // The record code and variable in one word: one comparison finds a slot's.
   static std::uint64_t found_key(std::uint16_t record_code, std::uint32_t variable_code) {
     return std::uint64_t(record_code) << 32 | variable_code;
   }
-  struct alignas(64) Found_slot {
+  struct Found_slot {
     std::uint64_t key = 0;  // found_key
-    // The count of record changes the shortcut holds for (0: none); the
-    // first item's latest entry, whose record is a loaded plain series, and
-    // that record.
-    std::uint64_t shortcut_changes = 0;
+    // The shortcut's entry: the first item's latest, whose record is a
+    // loaded plain series (Shortcuts).
     Time_stamped_record_item *entry = nullptr;
-    Binary_data_record_cowl *record = nullptr;
-    // A daily series' entry stamped on a whole date: its direct rule (the
-    // date-times from its stamp for a count of days, the value of each at
-    // its count of whole days from the stamp). daily_base is the day before
-    // the stamp, so that a date-time's whole days from it, less one, are its
-    // index; store_days bounds the index for a set, read_days for a get, the
-    // rule's days then held in the record's window (0: the inline path
-    // serves none).
-    double daily_base = 0;
-    std::uint64_t read_days = 0;
     std::uint32_t generation = 0;  // found_generation
-    std::uint32_t store_days = 0;
-    // The record's count of header changes when the daily rule was kept:
-    // its stamp, step, variable and code were then those of the rule.
-    std::uint32_t header_changes = 0;
-    // The record's count of reading changes when read_days was taken: its
-    // header, its window and its being in memory were then as read_days says.
-    std::uint32_t read_changes = 0;
   };
-  // 64 bytes, so aligned: a slot's place is its number shifted, and one cache line holds it.
-  static_assert(sizeof(Found_slot) == 64);
   static constexpr std::size_t found_slots = 64;
+  // The value path's part of each slot, field by field, each an array of
+  // words: a slot's number scaled by a word reaches each field, no address
+  // made. For slot n: the key combined with the file's change tag the
+  // shortcut holds for (shortcut_key; 0: none) and the shortcut's record.
+  // For a daily series' entry stamped on a whole date, its direct rule (the
+  // date-times from its stamp for a count of days, the value of each at its
+  // count of whole days from the stamp): the base is the day before the
+  // stamp, so that a date-time's whole days from it, less one, are its
+  // index, below the bound the record was granted (get_store_bound for a
+  // set, get_read_bound for a get: the rule's days, for a get those held in
+  // the record's window), which the record takes back as its header or
+  // window changes. NaN where the inline path serves none: every index then
+  // lies beyond any bound.
+  struct Shortcuts {
+    std::array<std::uint64_t, found_slots> key{};
+    std::array<Binary_data_record_cowl *, found_slots> record{};
+    std::array<double, found_slots> store_base = nans();
+    std::array<double, found_slots> read_base = nans();
+    static constexpr std::array<double, found_slots> nans() {
+      std::array<double, found_slots> all{};
+      all.fill(std::numeric_limits<double>::quiet_NaN());
+      return all;
+    }
+  };
   // The top bits of a multiplicative hash of the variable (a word's product,
   // one instruction): variables told apart by any of their bits land apart.
   // The record code is left out: a caller asks for a variable under one code.
@@ -496,6 +530,10 @@ private:
     return static_cast<std::uint32_t>(static_cast<std::uint32_t>(key) * 0x9E3779B1u) >> 26;
   }
   static_assert(found_slots == std::size_t(1) << (32 - 26));
+  // The key combined with the file's change tag: the shortcut a slot holds
+  // serves while its shortcut_key is this (the key takes the low 48 bits,
+  // the tag the top 16).
+  std::uint64_t shortcut_key(std::uint64_t key) const { return key ^ get_change_tag(); }
   // The slot that answers for the record code and variable, or null.
   const Found_slot *found_slot(std::uint16_t record_code, std::uint32_t variable_code) const {
     const std::uint64_t key = found_key(record_code, variable_code);
@@ -578,10 +616,10 @@ private:
   Time_stamped_record_item *direct_entry(std::uint16_t record_code, std::uint32_t variable_code, double date_time,
                                          std::uint32_t time_step) {
     const std::uint64_t key = found_key(record_code, variable_code);
-    const Found_slot &slot = found[found_slot_of(key)];
-    if (slot.key != key || slot.shortcut_changes != get_record_changes()) return nullptr;
-    Time_stamped_record_item *entry = slot.entry;
-    const Binary_data_record_cowl *record = slot.record;
+    const std::size_t slot = found_slot_of(key);
+    if (shortcuts.key[slot] != shortcut_key(key)) return nullptr;
+    Time_stamped_record_item *entry = found[slot].entry;
+    const Binary_data_record_cowl *record = shortcuts.record[slot];
     // Without a rule direct_start is infinite.
     if ((time_step != 0 && entry->time_step != time_step) ||
         !(date_time >= entry->direct_start && date_time < entry->direct_end) || !record->in_memory())
@@ -595,26 +633,24 @@ private:
   // The slot's shortcut record when it is a daily series that serves the
   // key (record code and variable) and date-time, with the date-time's index
   // in at (direct_entry's checks for a daily rule, from the slot), below the
-  // slot's bound for the operation: the record's header has not changed
-  // since the rule was kept with it; null otherwise. A set (store_days)
-  // leaves whether the record is loaded, and its window, to the caller; a
-  // get (read_days) finds the index in the window of a record in memory,
-  // nothing it reads from having changed since read_days was taken.
+  // record's bound for the operation: the record's header has not changed
+  // since the bound was granted with the rule; null otherwise. A set (the
+  // store bound) leaves whether the record is loaded, and its window, to
+  // the caller; a get (the read bound) finds the index in the window of a
+  // record in memory, nothing it reads from having changed since the bound
+  // was granted.
   template <bool reading>
-  [[gnu::always_inline]] Binary_data_record_cowl *daily_record(const Found_slot &slot, std::uint64_t key,
-                                                               double date_time, std::uint32_t time_step,
-                                                               std::size_t &at) const {
-    if (slot.key != key || slot.shortcut_changes != get_record_changes() || (time_step != 0 && time_step != UT_day))
-      return nullptr;
+  [[gnu::always_inline]] Binary_data_record_cowl *daily_record(std::size_t slot, std::uint64_t key, double date_time,
+                                                               std::uint32_t time_step, std::size_t &at) const {
+    if (shortcuts.key[slot] != shortcut_key(key) || (time_step != 0 && time_step != UT_day)) return nullptr;
     // Exact: the stamp is a whole date, and the date-time within a year of
-    // it. A date-time before the stamp (by less than a day too), NaN or
-    // beyond the bound gives an index at or above it.
-    const std::uint64_t index = whole_days(date_time - slot.daily_base) - 1u;
-    if (index >= (reading ? slot.read_days : slot.store_days)) return nullptr;
-    Binary_data_record_cowl *record = slot.record;
-    if (reading ? record->get_reading_changes() != slot.read_changes
-                : record->get_header_changes() != slot.header_changes)
-      return nullptr;
+    // it. A date-time before the stamp (by less than a day too), NaN, a NaN
+    // base or beyond the bound gives an index at or above it.
+    const std::uint64_t index =
+        whole_days(date_time - (reading ? shortcuts.read_base[slot] : shortcuts.store_base[slot])) - 1u;
+    // The slot's record while the file's change tag is the slot's.
+    Binary_data_record_cowl *record = shortcuts.record[slot];
+    if (index >= (reading ? record->get_read_bound() : record->get_store_bound())) return nullptr;
     at = index;
     return record;
   }
@@ -630,11 +666,12 @@ private:
                : std::uint64_t(1) << 63;
 #endif
   }
-  // A get's bound of the slot's daily rule taken again from the record's
-  // window, the record (in memory, its header that of the rule) having
-  // served the get through direct_record: a get after the record's values
-  // grew or were read again is answered inline again.
-  void renew_read_days(std::uint16_t record_code, std::uint32_t variable_code, const Binary_data_record_cowl &record);
+  // The record's read bound granted again from its window (below its store
+  // bound, the rule's days while its header is the rule's), the record (in
+  // memory, its header that of the rule) having served the get through
+  // direct_record: a get after the record's values grew or were read again
+  // is answered inline again.
+  void renew_read_bound(std::uint16_t record_code, std::uint32_t variable_code, Binary_data_record_cowl &record);
   // set_value when the inline path does not serve: through direct_record
   // (a stepped series, or a daily one outside the record's window), else the
   // full lookup.
@@ -701,6 +738,7 @@ private:
   // shortcuts; forgotten whenever a record changes, an item is added, an
   // entry goes or becomes an item's latest, or the matching rules change.
   std::array<Found_slot, found_slots> found{};
+  Shortcuts shortcuts;
   std::array<Items, found_slots> found_items{};
   std::uint32_t found_generation = 1;
   // The entry of the record located or created last (current_data_rec's).

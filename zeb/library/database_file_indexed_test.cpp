@@ -483,12 +483,12 @@ TEST(Database_file_indexed, ADatabaseDamagedAtAKnownPlaceGivesItsCause) {
   }
 }
 
-// The variant with a free-space record of 70,000 bytes after its first 8
-// (the beginning-of-file record): a file past one read ahead, whose headers
-// an open reads a window at a time.
+// The variant with a free-space record longer than one read ahead after its
+// first 8 (the beginning-of-file record): a file past one read ahead, whose
+// headers an open reads a window at a time.
 std::vector<unsigned char> padded(const std::vector<unsigned char> &variant) {
   if (variant.size() < 8) return variant;
-  constexpr std::uint32_t length = 70000;
+  constexpr std::uint32_t length = ORVEX::Binary_file_fstream::read_ahead_bytes + 4464;
   std::vector<unsigned char> result(variant.begin(), variant.begin() + 8);
   const unsigned char header[6] = {code_free_space & 0xFF, code_free_space >> 8,  length & 0xFF,
                                    (length >> 8) & 0xFF,   (length >> 16) & 0xFF, length >> 24};
@@ -911,6 +911,37 @@ TEST(Database_file_indexed, ReplacedRecordReadsBackEverywhere) {
     EXPECT_EQ(maxima->bits.front(), float_bits(100.0f));
     EXPECT_EQ(maxima->bits.back(), float_bits(100.0f + float(days_2020 - 1)));
   }
+}
+
+// The value path's shortcut to a record holds while the file's change tag
+// is the one it was kept at; after 65,535 changes the tag comes round again,
+// and a shortcut kept before then never serves: here one to a record since
+// replaced (kept alive, its values the old ones).
+TEST(Database_file_indexed, AShortcutKeptBeforeTheChangeTagCameRoundNeverServes) {
+  Temp_path path("shortcut_tag_round");
+  write_two_series(path, false);
+  zeb_test::Written_database writing(path.c_str());
+  Database_file_indexed file(writing.access(), false);
+  ASSERT_TRUE(file.initialize());
+  ORVEX::Quality_clad q(191);
+  ASSERT_EQ(read_back(file, tmax, 5, q), 25.0f);  // loads the record, keeps the shortcut
+  ASSERT_EQ(read_back(file, tmax, 6, q), 26.0f);  // through the shortcut
+  const std::uint64_t kept_changes = file.get_record_changes();
+  const std::uint64_t kept_tag = file.get_change_tag();
+  EXPECT_NE(kept_tag, 0u);
+  EXPECT_EQ(kept_tag & ((std::uint64_t(1) << 48) - 1), 0u) << "the tag takes the top 16 bits alone";
+  std::unique_ptr<ORVEX::Binary_record> replacement = daily_record(100.0f, false);
+  std::unique_ptr<ORVEX::Binary_record> old = file.replace_record(loaded_record_of(file, tmax), replacement, false);
+  ASSERT_NE(old, nullptr);
+  // Every tag between differs from the kept one.
+  while ((file.get_record_changes() - kept_changes) % 65535 != 0) {
+    ASSERT_NE(file.get_change_tag(), kept_tag);
+    file.note_record_change();
+  }
+  ASSERT_EQ(file.get_change_tag(), kept_tag);
+  EXPECT_EQ(read_back(file, tmax, 6, q), 106.0f);
+  EXPECT_EQ(read_back(file, tmax, 7, q), 107.0f);
+  ASSERT_TRUE(file.finish());
 }
 
 // Deleting the old record, a record of another code, and the cases that

@@ -731,6 +731,78 @@ TEST(Database_file_indexed, ValuesStoredAfterARecordsDecisionsCountInThem) {
   EXPECT_EQ(quality_read(10), 0);
 }
 
+// The bounds within which the value path reads and stores are the record's:
+// every shortcut that holds the record (one per code it is asked by: the
+// 16-bit code's own and the float32 code's, which also finds it) follows a
+// change of its values at once; and a database open beside it, of the same
+// variable and days, answers and stores its own values.
+TEST(Database_file_indexed, EveryShortcutOfARecordFollowsItAndNoneOfAnotherDatabase) {
+  const double first = 2019001.0;
+  const auto query = [&](int day) { return Time_query_single_date(first + day, UT_day, Time_query::at); };
+  const auto get = [&](Database_file_indexed &file, std::uint16_t code, int day, std::int32_t &quality_code) {
+    std::uint32_t units = 0;
+    ORVEX::Quality_clad quality(191);
+    const float value = file.get_value(code, variable, query(day), units, quality);
+    quality_code = quality.get_code();
+    return value;
+  };
+  const Temp_path path_a("shortcuts_a"), path_b("shortcuts_b");
+  {
+    // Written side by side, a value at a time each (the second's 100 more),
+    // then read and stored again day by day, one database after the other.
+    zeb_test::Written_database writing_a(path_a.c_str(), zeb_test::Written_database::Start::empty);
+    zeb_test::Written_database writing_b(path_b.c_str(), zeb_test::Written_database::Start::empty);
+    Database_file_indexed a(writing_a.access(), true), b(writing_b.access(), true);
+    ASSERT_TRUE(a.initialize());
+    ASSERT_TRUE(b.initialize());
+    const auto own = [&](const Database_file_indexed &file, int day) {
+      return static_cast<float>(day) + (&file == &b ? 100.0f : 0.0f);
+    };
+    for (int day = 0; day < 20; ++day)
+      for (Database_file_indexed *file : {&a, &b}) {
+        ORVEX::Quality_clad quality(1);
+        bool created = false;
+        file->set_value(own(*file, day), query(day), 0x0100, quality, daily.layout, created, false);
+      }
+    for (int day = 0; day < 20; ++day)
+      for (Database_file_indexed *file : {&a, &b}) {
+        std::int32_t code = 0;
+        ASSERT_EQ(get(*file, 0x20, day, code), own(*file, day)) << day;
+        ORVEX::Quality_clad quality(0);
+        bool created = false;
+        file->set_value(own(*file, day) + 0.5f, query(day), 0x0100, quality, daily.layout, created, false);
+        ASSERT_EQ(get(*file, 0x20, day, code), own(*file, day) + 0.5f) << day;
+        ASSERT_EQ(code, 0) << day;
+      }
+    ASSERT_TRUE(a.finish());
+    ASSERT_TRUE(b.finish());
+  }
+  Database_file_indexed a(path_a.c_str(), ORVEX::binary_mode_read, false);
+  Database_file_indexed b(path_b.c_str(), ORVEX::binary_mode_read, false);
+  ASSERT_TRUE(a.initialize());
+  ASSERT_TRUE(b.initialize());
+  const std::uint16_t code16 = 0x20 | record_code_float16_set;
+  Binary_data_record_cowl *record = a.locate_data_record(code16, variable, query(0));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->get_code(), code16) << "written in 16 bits";
+  std::int32_t code = 0;
+  for (int day = 0; day < 20; ++day)
+    for (const std::uint16_t asked : {std::uint16_t{0x20}, code16}) {
+      ASSERT_EQ(get(a, asked, day, code), static_cast<float>(day) + 0.5f) << asked << " day " << day;
+      ASSERT_EQ(get(b, asked, day, code), static_cast<float>(day) + 100.5f) << asked << " day " << day;
+    }
+  // The record's values go: each code's shortcut reads what the record answers now.
+  record->renew_for_reading();
+  ORVEX::Quality_clad now(191);
+  const float answer = record->get_value(now, first + 9);
+  for (const std::uint16_t asked : {std::uint16_t{0x20}, code16}) {
+    EXPECT_EQ(get(a, asked, 9, code), answer) << asked;
+    EXPECT_EQ(code, now.get_code()) << asked;
+    EXPECT_EQ(get(b, asked, 9, code), 109.5f) << asked << " in the other database";
+    EXPECT_EQ(code, 0) << asked << " in the other database";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, Database_file_indexed_value_path, ::testing::Values(&daily, &hourly, &quarter_hours),
                          [](const auto &info) {
                            std::string name = info.param->name;

@@ -249,9 +249,9 @@ void both_readers_frame_records_alike(int last_year) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }();
   const std::uint64_t size = original.size();
-  // The larger file lies past one read ahead (64 KiB).
+  // The larger file lies past one read ahead of the open.
   if (last_year > 2001) {
-    ASSERT_GT(size, 64u * 1024);
+    ASSERT_GT(size, ORVEX::Binary_file_fstream::read_ahead_bytes);
   }
   // The records' places, read here byte by byte.
   std::vector<std::uint64_t> places;

@@ -29,16 +29,20 @@ enum Record_code : std::uint16_t {
 };
 
 class Record_base : public Record_type_distinguisher_interface, public ORVEX::Binary_record {
-  // get_header_changes and get_reading_changes; an assignment counts as a
-  // change, a copy starts anew.
+  // get_header_changes and get_reading_changes, and the bounds granted to a
+  // file's shortcut (get_read_bound, get_store_bound) that their changes
+  // take back; an assignment counts as a change, a copy starts anew.
   struct Header_changes {
     std::uint32_t count = 0;
     std::uint32_t reading = 0;
+    std::uint64_t read_bound = 0;
+    std::uint64_t store_bound = 0;
     Header_changes() = default;
     Header_changes(const Header_changes &) {}
     Header_changes &operator=(const Header_changes &) {
       ++count;
       ++reading;
+      read_bound = store_bound = 0;
       return *this;
     }
   };
@@ -49,10 +53,14 @@ protected:
   void note_header_change() {
     ++header_changes.count;
     ++header_changes.reading;
+    header_changes.read_bound = header_changes.store_bound = 0;
   }
   // What a reader's shortcut to the record serves from changed beside the
   // header (get_reading_changes).
-  void note_reading_change() { ++header_changes.reading; }
+  void note_reading_change() {
+    ++header_changes.reading;
+    header_changes.read_bound = 0;
+  }
 
 public:
   explicit Record_base(std::uint16_t code);
@@ -80,6 +88,18 @@ public:
   // a file's shortcut that reads values from the window holds while the
   // count it kept is the record's.
   std::uint32_t get_reading_changes() const { return header_changes.reading; }
+  // The indexes below which a file's shortcut to the record may read values
+  // as its header and window stand (get_read_bound) or store them as its
+  // header stands (get_store_bound), as the file granted them: every change
+  // get_reading_changes counts takes back the first, every one
+  // get_header_changes counts both (0: none granted).
+  std::uint64_t get_read_bound() const { return header_changes.read_bound; }
+  std::uint64_t get_store_bound() const { return header_changes.store_bound; }
+  void grant_bounds(std::uint64_t read, std::uint64_t store) {
+    header_changes.read_bound = read;
+    header_changes.store_bound = store;
+  }
+  void grant_read_bound(std::uint64_t read) { header_changes.read_bound = read; }
   // Zero-terminated text bounded by what is left of the body (and by max_width).
   static void read_bounded_text(ORVEX::Binary_file_interface &file, std::string &text,
                                 std::uint32_t max_width = 0xFFFFFFFFu);

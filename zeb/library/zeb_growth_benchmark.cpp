@@ -381,10 +381,11 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) +
                                   sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
   const double rest = std::max(0.0, open_fastest - stream_fastest);
-  char why[640];
+  char why[768];
   std::snprintf(why, sizeof why,
-                "the same header walk of the file opened through its stream class and read (as the open reads "
-                "it) alone takes "
+                "the open reads the file, never maps it (a file cut in place under a mapping ends its reader "
+                "by a signal), and the same header walk of the file opened through its stream class and read (as "
+                "the open reads it) alone takes "
                 "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
                 "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "

@@ -34,6 +34,7 @@
 #include "cmake/benchmark_main.h"
 #include "orvex/parameters/testdata/written_document.h"
 #include "platform/os/large_block_memory.h"
+#include "platform/os/random_access_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/Tarquillan/engine/tarquillan_test_support.h"
@@ -341,9 +342,32 @@ void BM_grid_against_numpy(benchmark::State &state) {
   // The station choice's reading (the record headers of every source, as a
   // run reads them) beside its floor, each file mapped and its record
   // headers walked; taking turns 15 times, each side's fastest.
-  double choice_seconds = 1e300, walk_seconds = 1e300;
+  // Beside them the floor of a walk that reads the file rather than mapping
+  // it (as the choice does, so that a file cut short while it is walked
+  // fails the walk instead of killing the program): one read of a few bytes
+  // at each record's header, nothing else made of them.
+  double choice_seconds = 1e300, walk_seconds = 1e300, read_walk_seconds = 1e300;
   {
     std::uint64_t checksum = 0;
+    const auto read_walk = [](const std::string &name) {
+      platform::os::Random_access_file file;
+      if (!file.open(name)) return std::uint64_t{0};
+      const std::uint64_t size = file.size_when_opened();
+      std::uint64_t sum = 0;
+      char bytes[64];
+      for (std::uint64_t at = 0; size - at >= 6;) {
+        const std::size_t count = std::size_t(std::min<std::uint64_t>(sizeof bytes, size - at));
+        if (!file.read_at(at, bytes, count)) break;
+        std::uint16_t code = 0;
+        std::uint32_t length = 0;
+        std::memcpy(&code, bytes, 2);
+        std::memcpy(&length, bytes + 2, 4);
+        sum += code;
+        at += 6 + std::uint64_t(length);
+        if (at > size) break;
+      }
+      return sum;
+    };
     for (int turn = 0; turn < 15; ++turn) {
       auto start = std::chrono::steady_clock::now();
       for (const std::string &name : names) {
@@ -357,6 +381,10 @@ void BM_grid_against_numpy(benchmark::State &state) {
       for (const std::string &name : names) checksum += zeb_test::mapped_header_walk(name);
       walk_seconds =
           std::min(walk_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      start = std::chrono::steady_clock::now();
+      for (const std::string &name : names) checksum += read_walk(name);
+      read_walk_seconds =
+          std::min(read_walk_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     benchmark::DoNotOptimize(checksum);
   }
@@ -443,8 +471,19 @@ void BM_grid_against_numpy(benchmark::State &state) {
   to_numpy_row("decoding the chosen stations' series once per run", decoding_seconds);
   to_numpy_row("of which reading every record's body, as the check of the opened database does", bodies_seconds);
   suite_benchmark::row("the station choice: the 40 sources' headers read", choice_seconds * 1e3, "ms");
+  constexpr double choice_goal = 1.3;
+  char choice_why[400];
+  std::snprintf(choice_why, sizeof choice_why,
+                "the choice reads its sources, never maps them (a file cut short under a mapping ends the program "
+                "by a signal), and a walk that reads only a few bytes at each record's header, nothing else made "
+                "of them, alone takes %.2f ms, %.2f x the mapped walk",
+                read_walk_seconds * 1e3, read_walk_seconds / walk_seconds);
   suite_benchmark::ratio_row("the station choice / the mapped header walk of the same files", choice_seconds * 1e3,
-                             {"the mapped header walk", walk_seconds * 1e3, "ms"}, suite_benchmark::at_most(1.3));
+                             {"the mapped header walk", walk_seconds * 1e3, "ms"},
+                             suite_benchmark::at_most(choice_goal),
+                             choice_seconds <= choice_goal * walk_seconds ? "" : choice_why);
+  suite_benchmark::ratio_row("the header walk read through the file / the mapped header walk", read_walk_seconds * 1e3,
+                             {"the mapped header walk", walk_seconds * 1e3, "ms"});
   suite_benchmark::row(
       "values differing from numpy's", static_cast<double>(differing), "values",
       suite_benchmark::at_most(0, {"numpy's values compared", static_cast<double>(compared), "values"}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -314,4 +315,43 @@ TEST(Tarquillan, RefusesARunThatWritesNothing) {
   EXPECT_EQ(help.status, 0) << help.output;
   EXPECT_EQ(help.output.rfind("Usage: Tarquillan <response file>", 0), 0u) << help.output;
   EXPECT_FALSE(fs::exists(point.root / "out"));
+}
+
+// A run under a bound on its memory too small for it says so and ends as a
+// failure, leaving neither the target's lock nor its working file; a bound
+// that leaves it room is met, whatever threads the run starts.
+TEST(Tarquillan, ARunWithTooLittleMemorySaysSoAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized program reserves more address space than any bound here allows";
+#else
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit (util-linux) to bound the run's memory";
+  test_support::Temporary_folder temporary;
+  const fs::path folder = temporary.path() / "stations";
+  fs::create_directories(folder);
+  fs::create_directories(temporary.path() / "out");
+  // Enough sources for the header walks to be shared out among threads.
+  for (int i = 0; i < 40; ++i) {
+    const Geolocation near = north_of_target(10 + i);
+    write_database(folder / ("s" + std::to_string(i) + ".ZEB"), &near, {{2000100, tmax, float(i)}});
+  }
+  const fs::path rsp = temporary.path() / "run.rsp";
+  std::ofstream(rsp) << "[ZEB_database_interpolate]\ninterpolation_mode=inverse_distance\nwithin_radius=500\n"
+                        "target_mode=1\nsource_mode=0\nsource_directory=stations\ntarget_ZEB_filename=out/t.ZEB\n"
+                        "[geolocation]\nstation_name=Point\nlatitude=10\nlongitude=20\nelevation=100\n";
+  const auto run_within = [&](const std::string &bytes) {
+    return test_support::run_program({"/usr/bin/prlimit", "--as=" + bytes, TARQUILLAN_PROGRAM, rsp.string()},
+                                     test_support::Error_output{true, {}});
+  };
+  const test_support::Program_output starved = run_within("12000000");
+  EXPECT_EQ(starved.status, 1) << starved.output;
+  EXPECT_NE(starved.output.find("Tarquillan: the run needs more memory than the system gives it"), std::string::npos)
+      << starved.output;
+  std::vector<std::string> left;
+  for (const fs::directory_entry &entry : fs::directory_iterator(temporary.path() / "out"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+  const test_support::Program_output roomy = run_within("64000000");
+  EXPECT_EQ(roomy.status, 0) << roomy.output;
+  EXPECT_TRUE(fs::is_regular_file(temporary.path() / "out/t.ZEB"));
+#endif
 }

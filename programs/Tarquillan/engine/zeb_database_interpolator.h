@@ -82,6 +82,11 @@ public:
   // The station of source i by its record headers, read on first use; null
   // when its file cannot be read as a ZEB database, the cause in fault.
   Station_database_point *station(std::size_t i, std::string &fault);
+  // Reads the record headers of every source not yet looked at, a few
+  // sources at a time: a file's headers are small reads spread through it,
+  // each waiting on the system more than it works. Each source is then as
+  // station() would have found it.
+  void look_at_all();
   // The memory of the chosen stations' daily series, kept as long as the sources.
   std::pmr::memory_resource &series_memory() { return memory; }
 
@@ -93,6 +98,7 @@ private:
     std::string fault;
     std::unique_ptr<Station_database_point> station;
   };
+  void look_at(std::size_t i);
   std::vector<std::string> names;
   std::vector<std::uint32_t> codes;
   std::pmr::monotonic_buffer_resource memory;  // outlives the stations' series

@@ -71,6 +71,7 @@ void ZEB_database_interpolator::select_stations(std::vector<std::string> &omitte
   std::vector<Ranked> candidates;
   std::vector<std::string> omit_texts;
   const std::vector<std::string> &source_file_names = sources.file_names();
+  sources.look_at_all();
   for (std::size_t i = 0; i < source_file_names.size(); ++i) {
     const std::string &name = source_file_names[i];
     std::string fault;

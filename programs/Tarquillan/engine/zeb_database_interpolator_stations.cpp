@@ -4,13 +4,19 @@
 
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "orvex/chronometry/date_clad_32.h"
@@ -159,15 +165,65 @@ Station_sources::Station_sources(std::vector<std::string> file_names,
 
 Station_sources::~Station_sources() = default;
 
-Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
+void Station_sources::look_at(std::size_t i) {
   Source &source = sources[i];
-  if (!source.looked_at) {
-    source.looked_at = true;
-    if (const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(names[i], source.fault))
-      source.station = std::make_unique<Station_database_point>(names[i], names[i], *headers);
-  }
+  if (source.looked_at) return;
+  source.looked_at = true;
+  if (const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(names[i], source.fault))
+    source.station = std::make_unique<Station_database_point>(names[i], names[i], *headers);
+}
+
+Station_database_point *Station_sources::station(std::size_t i, std::string &fault) {
+  look_at(i);
+  const Source &source = sources[i];
   fault = source.fault;
   return source.station.get();
+}
+
+void Station_sources::look_at_all() {
+  std::vector<std::size_t> waiting;
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (!sources[i].looked_at) waiting.push_back(i);
+  // A thread of its own for every few sources, up to a few threads.
+  constexpr std::size_t sources_a_thread = 8, most_threads = 8;
+  const std::size_t threads =
+      std::min({waiting.size() / sources_a_thread, most_threads, std::size_t{std::thread::hardware_concurrency()}});
+  // Each source is looked at by one thread, which alone touches its entry.
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;
+  const auto look = [&] {
+    try {
+      for (std::size_t n = next++; n < waiting.size(); n = next++) look_at(waiting[n]);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failure) failure = std::current_exception();
+      next = waiting.size();
+    }
+  };
+  // The helpers run on small stacks of their own: a header walk needs little,
+  // and a program run under a bound on its memory keeps that bound for its
+  // values (the system keeps the stacks of ended threads for later ones).
+  const auto run_look = [](void *what) -> void * {
+    (*static_cast<decltype(look) *>(what))();
+    return nullptr;
+  };
+  std::vector<pthread_t> helpers;
+  helpers.reserve(threads);
+  pthread_attr_t small_stack;
+  if (threads > 1 && ::pthread_attr_init(&small_stack) == 0) {
+    ::pthread_attr_setstacksize(&small_stack, 512 * 1024);
+    // A thread that cannot be started (no thread or no memory for one) leaves
+    // its sources to the others.
+    for (pthread_t helper;
+         helpers.size() + 1 < threads &&
+         ::pthread_create(&helper, &small_stack, run_look, const_cast<void *>(static_cast<const void *>(&look))) == 0;)
+      helpers.push_back(helper);
+    ::pthread_attr_destroy(&small_stack);
+  }
+  look();
+  for (const pthread_t helper : helpers) ::pthread_join(helper, nullptr);
+  if (failure) std::rethrow_exception(failure);
 }
 
 // A chosen station's daily records folded into the target's values, one

@@ -507,3 +507,63 @@ TEST(ZEB_database_interpolator, StationWithRecordsThatShareDays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sources looked at all at once, a few at a time, are each as one looked at
+// alone finds it: its place and period, or the cause it cannot be read,
+// whatever its neighbours in the list.
+TEST(Station_sources, LookedAtAllAtOnceAsEachAlone) {
+  test_support::Temporary_folder temporary;
+  const fs::path root = temporary.path();
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    const fs::path name = root / ("s" + std::to_string(i) + ".ZEB");
+    names.push_back(name.string());
+    switch (i % 6) {
+      case 0:  // missing
+        break;
+      case 1:  // no database
+        std::ofstream(name) << "not a database";
+        break;
+      case 2:  // a folder of a database's name
+        fs::create_directories(name);
+        break;
+      case 3: {  // no geolocation
+        write_database(name, nullptr, {{1990001 + i, tmax, 1}});
+        break;
+      }
+      default: {  // a station of its own place and period
+        const Geolocation location = north_of_target(i, 100, "s" + std::to_string(i));
+        write_database(name, &location, {{1980001 + 1000 * i, tmax, 1}, {1981100 + 1000 * i, tmax, 2}});
+      }
+    }
+  }
+  const std::vector<std::uint32_t> codes{tmax};
+  Station_sources all(names, codes);
+  all.look_at_all();
+  Station_sources alone(names, codes);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string fault_all, fault_alone;
+    const Station_database_point *one = all.station(i, fault_all);
+    const Station_database_point *other = alone.station(i, fault_alone);
+    EXPECT_EQ(fault_all, fault_alone) << names[i];
+    ASSERT_EQ(one != nullptr, other != nullptr) << names[i];
+    EXPECT_EQ(one != nullptr, i % 6 >= 3) << names[i] << ": " << fault_all;
+    if (!one) {
+      EXPECT_FALSE(fault_all.empty()) << names[i];
+      continue;
+    }
+    EXPECT_EQ(one->get_key(), names[i]);
+    ASSERT_EQ(one->geolocation() != nullptr, other->geolocation() != nullptr) << names[i];
+    EXPECT_EQ(one->geolocation() != nullptr, i % 6 >= 4) << names[i];
+    if (one->geolocation()) {
+      EXPECT_EQ(one->geolocation()->station_name, "s" + std::to_string(i));
+    }
+    EXPECT_EQ(one->earliest_date, other->earliest_date) << names[i];
+    EXPECT_EQ(one->latest_date, other->latest_date) << names[i];
+    EXPECT_EQ(one->earliest_year, i % 6 == 3 ? 1990 : 1980 + int(i)) << names[i];
+  }
+}
+
+}  // namespace

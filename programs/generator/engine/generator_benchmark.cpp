@@ -314,7 +314,7 @@ void generate_with_weather(benchmark::State &state) {
     write(root / "Scenarios/study/points.dbf", points_table(table));
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    const test_support::Program_output run = test_support::run_program(
+    const test_support::Program_output run = test_support::run_program_measured(
         {GENERATOR_PROGRAM, "--target=out", "--template=template", "--recognition=levels.seclusion", "points.dbf"},
         {false, (root / "errors.txt").string()}, (root / "Scenarios/study").string());
     total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -416,11 +416,25 @@ void report_goals() {
   const std::string peak =
       "with a weather level, peak memory at " + std::to_string(weather_figures.rbegin()->first) + " scenarios";
   suite_benchmark::row(peak, largest.peak_MB, "MB");
-  if (compared_peak != weather_figures.end() && weather_figures.rbegin()->first > compared_peak->first)
+  if (compared_peak != weather_figures.end() && weather_figures.rbegin()->first > compared_peak->first) {
+    // The scenarios come from a points table of a quarter as many rows, which
+    // the run holds whole: what the peak gains a row of the table.
+    constexpr double goal = 1.5;
+    const double added_points = (weather_figures.rbegin()->first - compared_peak->first) / 4.0;
+    const double bytes_a_point = (largest.peak_MB - compared_peak->second.peak_MB) * 1024 * 1024 / added_points;
+    char why[320];
+    std::snprintf(
+        why, sizeof why,
+        "the run holds its points table (a row for every 4 scenarios) as the point list holds rows, and "
+        "the peak gains %.0f bytes a row from %d to %d scenarios, where 1.5 x its peak at the first allows %.0f",
+        bytes_a_point, compared_peak->first, weather_figures.rbegin()->first,
+        (goal - 1) * compared_peak->second.peak_MB * 1024 * 1024 / added_points);
+    const bool met = largest.peak_MB <= goal * compared_peak->second.peak_MB;
     suite_benchmark::ratio_row(
         peak + " / the peak at " + std::to_string(compared_peak->first) + " scenarios", largest.peak_MB,
         {"the peak at " + std::to_string(compared_peak->first) + " scenarios", compared_peak->second.peak_MB, "MB"},
-        suite_benchmark::at_most(1.5));
+        suite_benchmark::at_most(goal), met ? "" : why);
+  }
 }
 [[maybe_unused]] const bool reported = suite_benchmark::after_runs(report_goals);
 

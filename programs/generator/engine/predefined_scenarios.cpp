@@ -92,6 +92,12 @@ ORVEX::Item *Scenarios_generator_engine::Predefined_scenarios::admit_unique(ORVE
   return nullptr;
 }
 
+void Scenarios_generator_engine::Predefined_scenarios::forget_row_index() {
+  only_rows = false;
+  std::multimap<float, const Predefined_scenario *>().swap(placed_rows);
+  std::unordered_set<std::string>().swap(unplaced_IDs);
+}
+
 std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_dBase_table(
     const std::filesystem::path &file_name) {
   const std::string name = file_name.string();

@@ -130,6 +130,7 @@ bool Scenarios_generator_engine::initialize() {
       return false;
     }
   }
+  predefined_scenarios.forget_row_index();
   if (arguments.verbosity != 0) log << "info: generating " << arguments.target.string() << '\n';
   return true;
 }

@@ -93,6 +93,9 @@ public:
     }
     bool has_ID_field = false;
     bool has_coordinate_field = false;
+    // Once every row is admitted: the index of the rows held goes, and a row
+    // admitted later is compared with each held, as the list compares them.
+    void forget_row_index();
 
   protected:
     // A row equal to one held is refused, as the list refuses it, but found
@@ -396,7 +399,7 @@ private:
   // The names of the Database levels' files by stem, and the predefined
   // scenarios' folder names (is_generated_folder).
   std::unordered_map<std::string, std::vector<std::string>> level_file_names;
-  std::unordered_set<std::string> predefined_folder_names;
+  std::vector<std::string> predefined_folder_names;  // sorted, each once
   std::map<const Scenario_level *, std::unique_ptr<Weather_index>> weather_indexes;
   // The accessible files of the folders whose generation goes on, by path.
   std::unordered_map<std::string, std::unique_ptr<Context_discovery>> contexts;

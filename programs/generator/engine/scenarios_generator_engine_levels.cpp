@@ -24,7 +24,7 @@ using namespace generator_engine_parts;
 
 bool Scenarios_generator_engine::is_generated_folder(const fs::path &folder) const {
   const std::string name = folder.filename().string();
-  if (predefined_folder_names.contains(name)) return true;
+  if (std::binary_search(predefined_folder_names.begin(), predefined_folder_names.end(), name)) return true;
   const auto files = level_file_names.find(name);
   if (files == level_file_names.end()) return false;
   return std::any_of(files->second.begin(), files->second.end(),
@@ -77,7 +77,11 @@ void Scenarios_generator_engine::index_level_file_names() {
   for (ORVEX::Item *item = items->first(); item; item = items->next())
     if (auto *scenario = dynamic_cast<Predefined_scenario *>(item))
       if (const std::optional<std::string> name = predefined_folder_name(*scenario))
-        predefined_folder_names.insert(*name);
+        predefined_folder_names.push_back(*name);
+  std::sort(predefined_folder_names.begin(), predefined_folder_names.end());
+  predefined_folder_names.erase(std::unique(predefined_folder_names.begin(), predefined_folder_names.end()),
+                                predefined_folder_names.end());
+  predefined_folder_names.shrink_to_fit();
 }
 
 std::size_t Scenarios_generator_engine::identify_scenario_levels() {
@@ -102,6 +106,7 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
           errors << "warn: " << file << " is no weather database and is left out" << std::endl;
           return true;
         });
+      level.files.shrink_to_fit();
       scenario_levels.push_back(std::move(level));
     } else if (arguments.at_level(1)) {
       log << "info: derecognized scenario level: " << name << '\n' << "dir: " << subfolder.string() << '\n';

@@ -101,10 +101,17 @@ struct Scenarios_generator_engine::Weather_index {
   // level's order kept among files of one name): an index of a few bytes a
   // file, which a weather level holds many of.
   std::vector<std::uint32_t> by_name;
-  // The files named by a geocoordinate, by latitude.
+  // The files named by a geocoordinate, by latitude: the place's latitude
+  // and longitude alone, all that the distances take.
   struct Point {
-    Geocoordinate place;
+    float latitude = 0, longitude = 0;
     std::uint32_t file = 0;
+    Geocoordinate place() const {
+      Geocoordinate point;
+      point.latitude = latitude;
+      point.longitude = longitude;
+      return point;
+    }
   };
   std::vector<Point> by_latitude;
 
@@ -125,10 +132,11 @@ struct Scenarios_generator_engine::Weather_index {
       Geocoordinate point;
       geodesy::Coordinate_text_format format;
       if (geodesy::set_from_coordinate_text(point, file.stem().string(), format) && point.is_valid())
-        by_latitude.push_back({point, i});
+        by_latitude.push_back({point.latitude, point.longitude, i});
     }
     std::stable_sort(by_latitude.begin(), by_latitude.end(),
-                     [](const Point &a, const Point &b) { return a.place.latitude < b.place.latitude; });
+                     [](const Point &a, const Point &b) { return a.latitude < b.latitude; });
+    by_latitude.shrink_to_fit();
   }
 
   // The name of the file at a place, or the name sought itself.
@@ -169,17 +177,17 @@ struct Scenarios_generator_engine::Weather_index {
     // Outward from the place's latitude: the distance along the meridian
     // bounds the distance from below, so the walk ends at the first point
     // whose bound exceeds the nearest distance found.
-    const auto start =
-        std::lower_bound(by_latitude.begin(), by_latitude.end(), place.latitude,
-                         [](const Point &point, float latitude) { return point.place.latitude < latitude; });
+    const auto start = std::lower_bound(by_latitude.begin(), by_latitude.end(), place.latitude,
+                                        [](const Point &point, float latitude) { return point.latitude < latitude; });
     double nearest_km = 0;
     std::uint32_t nearest = 0;
     bool found = false;
     const auto consider = [&](const Point &point) {
-      Geocoordinate on_meridian = point.place;
+      const Geocoordinate point_place = point.place();
+      Geocoordinate on_meridian = point_place;
       on_meridian.set_longitude_dec_deg(place.longitude);
       if (found && geodesy::haversine_distance_km(place, on_meridian) > nearest_km) return false;
-      const double km = geodesy::haversine_distance_km(place, point.place);
+      const double km = geodesy::haversine_distance_km(place, point_place);
       if (!found || km < nearest_km || (km == nearest_km && point.file < nearest)) {
         nearest_km = km;
         nearest = point.file;
