@@ -62,15 +62,18 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   }
   // An existing file is read only when it is a regular file: a folder, FIFO
   // or device is never waited on nor read for ever. The size the check saw
-  // is the file's length.
+  // is the file's length. The descriptor that checked it is kept for mapping
+  // the file later (bytes_at), when it is larger than one read ahead.
+  end_mapping();
   bool length_known = false;
   if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
-    platform::os::Random_access_file file;
-    if (!file.open_with_stream(file_name, *stream, open_mode)) {
+    auto file = std::make_unique<platform::os::Random_access_file>();
+    if (!file->open_with_stream(file_name, *stream, open_mode)) {
       stream->setstate(std::ios::failbit);
     } else {
-      known_length = file.size_when_opened();
+      known_length = file->size_when_opened();
       length_known = true;
+      if (known_length > read_ahead_bytes) opened = std::move(file);
     }
   } else {
     stream->open(file_name, open_mode);
@@ -95,6 +98,8 @@ std::fstream &Binary_file_fstream::open_new_stream() {
 
 std::iostream &Binary_file_fstream::provide_stream() {
   open_stream();
+  // The caller may write through the stream: the mapping is read no more.
+  end_mapping();
   flush_pending();
   stream_at = unknown_position;
   drop_cache();
@@ -166,6 +171,7 @@ char *Binary_file_fstream::take_room_to_write(std::size_t count) {
   if (!pending.empty() && (position != pending_start + pending.size() || pending.size() + count > pending_batch_size))
     flush_pending();
   if (!stream->good()) return nullptr;
+  end_mapping();
   if (pending.empty()) {
     pending_start = position;
     pending.reserve(std::max(count, pending_batch_size));
@@ -178,6 +184,8 @@ char *Binary_file_fstream::take_room_to_write(std::size_t count) {
 }
 
 void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
+  // The mapping would show the bytes only once they reach the file.
+  end_mapping();
   // Bytes read ahead that were just overwritten take the new values.
   const std::uint64_t cache_end = cache_start + cache_size, end = position + count;
   if (position < cache_end && end > cache_start) {
@@ -228,10 +236,47 @@ bool Binary_file_fstream::fill_cache(std::size_t count) {
 const char *Binary_file_fstream::read_bytes_at(std::uint64_t at, std::size_t count) {
   open_stream();
   if ((limited && at + count > limit) || !stream->good()) return nullptr;
+  if (opened) {
+    if (const char *bytes = mapped_bytes_at(at, count)) {
+      position = at + count;
+      return bytes;
+    }
+    // A file found cut under its mapping is not read on.
+    if (found_cut()) return nullptr;
+  }
   position = at;
   if (!in_cache(at, count) && !fill_cache(count)) return nullptr;
   position = at + count;
   return cache + (at - cache_start);
+}
+
+const char *Binary_file_fstream::mapped_bytes_at(std::uint64_t at, std::size_t count) {
+  if (!mapped) {
+    // Mapped once, while nothing was written, unless the whole file is to be
+    // read at once; the mapping (of the file as it is now) must show it as
+    // long as it is known.
+    const unsigned char *bytes = whole_read_ahead || !pending.empty() ? nullptr : opened->mapped_bytes();
+    if (!bytes || opened->mapped_size() != known_length) {
+      end_mapping();
+      return nullptr;
+    }
+    mapped = reinterpret_cast<const char *>(bytes);
+    mapped_length = known_length;
+  }
+  if (at > mapped_length || count > mapped_length - at) return nullptr;
+  // The last byte asked for, read now, is there only if all of them are (a
+  // cut takes the file's end): a page the file no longer holds reads as zeros
+  // and marks the mapping cut.
+  if (count > 0) static_cast<void>(*static_cast<const volatile char *>(mapped + at + count - 1));
+  if (opened->mapping_was_cut()) return nullptr;
+  return mapped + at;
+}
+
+void Binary_file_fstream::end_mapping() {
+  if (opened && mapped && !opened->holds_mapped_bytes()) cut_found = true;
+  mapped = nullptr;
+  mapped_length = 0;
+  opened.reset();
 }
 
 bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
@@ -336,6 +381,7 @@ bool Binary_file_fstream::close() {
     }
   }
   stream_at = unknown_position;
+  end_mapping();
   drop_cache();
   return !write_failed;
 }

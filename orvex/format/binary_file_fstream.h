@@ -2,6 +2,7 @@
 // Binary file over a standard file stream, opened on first use.
 
 #include "orvex/format/binary_file_abstract.h"
+#include "platform/os/random_access_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -58,8 +59,17 @@ class Binary_file_fstream : public Binary_file_abstract {
   // A write to the file failed (a full disk, say) since the file was opened.
   bool write_failed = false;
   bool whole_read_ahead = false;  // read_ahead_to_end
-  // A read got fewer bytes than the file's known length (found_cut).
+  // A read got fewer bytes than the file's known length, or met a mapped
+  // page the file no longer held (found_cut).
   bool cut_found = false;
+  // The file as the stream was opened on it, while it may still be mapped
+  // for bytes_at (a file larger than one read ahead, read, not written
+  // since): its mapped bytes from the first (mapped_length of them) once
+  // mapped, else null. A walk over the records' headers then takes them
+  // without the bodies between being read or copied.
+  std::unique_ptr<platform::os::Random_access_file> opened;
+  const char *mapped = nullptr;
+  std::uint64_t mapped_length = 0;
 
 public:
   // Bytes read ahead at once: many records of a database file, few reads of
@@ -131,6 +141,11 @@ public:
   // file after read_ahead_to_end). For a reader that walks the file's bytes
   // itself. Valid until the next transfer; null when they cannot be read
   // (past the end or the read limit, the file cut short, the stream failed).
+  // A file larger than one read ahead, read but not yet written, gives them
+  // from its mapping (no read, nothing copied): when another program cuts
+  // the file in place under it, the bytes already given may turn to zeros,
+  // no signal ending the program, and found_cut tells it. A reader checks
+  // found_cut after its walk before it trusts what it took.
   const char *bytes_at(std::uint64_t at, std::size_t count) {
     if (stream && !(limited && at + count > limit) && in_cache(at, count) && stream->good()) {
       position = at + count;
@@ -139,9 +154,12 @@ public:
     return read_bytes_at(at, count);
   }
   // Whether a read found fewer bytes in the file than its length as this
-  // object knows it (its length when opened and every write since): another
-  // program cut the file in place while it was open.
-  bool found_cut() const { return cut_found; }
+  // object knows it (its length when opened and every write since), or the
+  // bytes bytes_at gave from the mapping met a page the file no longer held:
+  // another program cut the file in place while it was open.
+  // A cut within the mapping's last page reads zeros without a fault, so a
+  // mapping that no longer lies wholly in the file is a cut too.
+  bool found_cut() const { return cut_found || (opened && mapped && !opened->holds_mapped_bytes()); }
   // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the
@@ -165,6 +183,11 @@ private:
   bool fill_cache(std::size_t count);
   // bytes_at when the bytes are not read ahead.
   const char *read_bytes_at(std::uint64_t at, std::size_t count);
+  // bytes_at from the file's mapping (made on the first call); null when it
+  // is not mapped, does not hold the bytes, or was found cut.
+  const char *mapped_bytes_at(std::uint64_t at, std::size_t count);
+  // The mapping no longer serves (a write, a stream handed out, a close).
+  void end_mapping();
   bool in_cache(std::uint64_t at, std::size_t count) const {
     return at >= cache_start && at - cache_start <= cache_size && count <= cache_size - (at - cache_start);
   }

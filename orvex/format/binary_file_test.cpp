@@ -1,4 +1,5 @@
 #include "orvex/format/binary_file_fstream.h"
+#include "orvex/format/record_frames.h"
 
 #include <gtest/gtest.h>
 #include "platform/os/testdata/bytes_read.h"
@@ -458,6 +459,94 @@ TEST(Binary_file_fstream, TakesBytesInMemoryAndFindsAFileCutUnderIt) {
   EXPECT_TRUE(binary.found_cut());
   binary.seek(4 * 30000);
   EXPECT_EQ(binary.read_uint32(), 0u) << "past the end now";
+}
+
+// A file larger than one read ahead is walked in its mapping; another
+// program that cuts it in place while it is walked (here, in the middle of
+// the walk) does not end the walker: the walk ends, found cut, as a walk that
+// read the file ends. Walked whole, the bodies are those of the file.
+TEST(Binary_file_fstream, AWalkOverAFileCutUnderItsMappingFindsItCut) {
+  Temp_file file("walked");
+  constexpr std::uint32_t records = 60, body_size = 4000, record_size = 6 + body_size;
+  {
+    std::ofstream out(file.path, std::ios::binary);
+    for (std::uint32_t i = 0; i < records; ++i) {
+      const std::uint16_t code = 0x20;
+      out.write(reinterpret_cast<const char *>(&code), sizeof code);
+      out.write(reinterpret_cast<const char *>(&body_size), sizeof body_size);
+      out << std::string(body_size, static_cast<char>('A' + i % 50));
+    }
+  }
+  const std::uint64_t length = std::uint64_t{records} * record_size;
+  static_assert(std::uint64_t{records} * record_size > Binary_file_fstream::read_ahead_bytes);
+  for (const std::uint32_t cut_at : {0u, 2u}) {
+    SCOPED_TRACE(cut_at);
+    if (cut_at) std::filesystem::resize_file(file.path, length);
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    ASSERT_EQ(binary.get_file_length_64(), length);
+    std::uint32_t visited = 0, right_bodies = 0;
+    const std::optional<ORVEX::Record_frame_damage> damage =
+        ORVEX::walk_record_frames_of(binary, length, true, [&](const ORVEX::Record_frame &frame, const char *body) {
+          ++visited;
+          if (body && body[0] == static_cast<char>('A' + (frame.number - 1) % 50) && body[body_size - 1] == body[0])
+            ++right_bodies;
+          if (frame.number == cut_at) std::filesystem::resize_file(file.path, 3 * record_size + 100);
+          return true;
+        });
+    if (!cut_at) {
+      EXPECT_FALSE(damage) << damage->text;
+      EXPECT_FALSE(binary.found_cut());
+      EXPECT_EQ(visited, records);
+      EXPECT_EQ(right_bodies, records);
+      continue;
+    }
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->text, "it changed while it was read");
+    EXPECT_TRUE(damage->changed);
+    EXPECT_TRUE(binary.found_cut());
+    EXPECT_LT(visited, 6u) << "the walk ends at the cut";
+    binary.seek(4 * record_size);
+    EXPECT_EQ(binary.read_uint16(), 0u) << "past the end now";
+  }
+}
+
+// A cut within the mapping's last page takes bytes that read as zeros
+// without any fault: the walk still finds the file cut, and so does a caller
+// of bytes_at past the file's new end.
+TEST(Binary_file_fstream, ACutWithinTheLastMappedPageIsFoundToo) {
+  Temp_file file("cut_in_last_page");
+  constexpr std::uint32_t records = 60, body_size = 4000, record_size = 6 + body_size;
+  const std::uint64_t length = std::uint64_t{records} * record_size;
+  static_assert(std::uint64_t{records} * record_size > Binary_file_fstream::read_ahead_bytes);
+  for (const std::uint64_t cut_by : {1u, 100u}) {
+    SCOPED_TRACE(cut_by);
+    {
+      std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
+      for (std::uint32_t i = 0; i < records; ++i) {
+        const std::uint16_t code = 0x20;
+        out.write(reinterpret_cast<const char *>(&code), sizeof code);
+        out.write(reinterpret_cast<const char *>(&body_size), sizeof body_size);
+        out << std::string(body_size, 'A');
+      }
+    }
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    ASSERT_EQ(binary.get_file_length_64(), length);
+    ASSERT_NE(binary.bytes_at(0, 16), nullptr);  // mapped from here on
+    std::filesystem::resize_file(file.path, length - cut_by);
+    const std::optional<ORVEX::Record_frame_damage> damage = ORVEX::walk_record_frames_of(
+        binary, length, true, [](const ORVEX::Record_frame &, const char *) { return true; });
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->text, "it changed while it was read");
+    EXPECT_TRUE(binary.found_cut());
+  }
+  // bytes_at past the new end, within the same page.
+  std::filesystem::resize_file(file.path, 0);
+  std::filesystem::resize_file(file.path, 300000);
+  Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+  ASSERT_NE(binary.bytes_at(0, 16), nullptr);
+  std::filesystem::resize_file(file.path, 200100);
+  static_cast<void>(binary.bytes_at(200200, 8));
+  EXPECT_TRUE(binary.found_cut());
 }
 
 // A file put in the place of the one opened (a writer renaming its new

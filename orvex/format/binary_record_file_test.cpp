@@ -338,7 +338,9 @@ TEST_F(Binary_record_file_DeathTest, AFileCutWhileItsPassWalksItIsRefusedAsChang
       {"cut to nothing at the first record", 1, 0, false, changed},
       {"cut inside the records at the first", 1, bytes.size() / 2 + 3, false, changed},
       {"cut to nothing half way", 128, 0, false, changed},
-      {"cut to nothing at the last record", 256, 0, false, whole},
+      // The walk's bytes come from the file's mapping, which no longer lies
+      // in the file at the walk's end.
+      {"cut to nothing at the last record", 256, 0, false, changed},
       {"read ahead to its end, cut to nothing at the first record", 1, 0, true, whole},
   };
   for (const Case &c : cases) {

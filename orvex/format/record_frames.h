@@ -119,15 +119,18 @@ std::optional<Record_frame_damage> walk_record_frames_in(const char *bytes, std:
 }
 
 // The walk of a file's records as every reader of a whole file walks them:
-// in its bytes read a window at a time (all at once after
+// in its bytes mapped, or read a window at a time (all at once after
 // read_ahead_to_end), each record's header and body taken from memory, or
 // through the file's reads when its byte order is not this machine's; visit
 // takes each frame and its body's bytes, null when walked through the file.
-// The file is read, never mapped: another program may cut it in place at any
-// time (`cp` over it), which a mapping would answer with a signal. A file
-// found cut while it was walked (a read got fewer bytes than the file had)
-// ends the walk with changed_while_read, whatever the walk met after the
-// cut; one cut after the walk had read all its bytes is walked whole.
+// Another program may cut the file in place at any time (`cp` over it): where
+// its bytes come from the file's mapping, the pages past the cut read as
+// zeros and the file says it was cut (never a signal that ends the program).
+// A file found cut while it was walked (a read got fewer bytes than the file
+// had, or its mapping no longer lies in the file) ends the walk with
+// changed_while_read, whatever the walk met after the cut; one cut after the
+// walk had read all its bytes is walked whole where they were read, not
+// mapped.
 template <typename Visit>
 std::optional<Record_frame_damage> walk_record_frames_of(Binary_file_fstream &file, std::uint64_t length,
                                                          bool big_body_sizes, Visit &&visit) {

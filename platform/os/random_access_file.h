@@ -39,15 +39,23 @@ public:
   // file not yet in memory is read in larger pieces. Null when the file
   // cannot be mapped (an empty file, a file system without mapping); read_at
   // still reads it, and last_failure is left as it was. Valid while this
-  // file is open. Another program that cuts the file in place while its
-  // mapped bytes are read kills the reader with SIGBUS: a reader that must
-  // outlive such a cut (every reader of a database) reads the file instead.
+  // file is open. Another program may cut the file in place while its
+  // mapped bytes are read: a read of a mapped page the file no longer holds
+  // does not end the program (as a mapping's fault would) but reads zeros,
+  // and the mapping is then known to be cut (mapping_was_cut). A reader
+  // checks that before it trusts the bytes it took. Null too when too many
+  // mappings are guarded at once.
   const unsigned char *mapped_bytes();
   std::uint64_t mapped_size() const { return mapping.size; }
-  // Whether the open file still holds every mapped byte. A file cut short
-  // after mapping must not be read through the mapping (the read would
-  // fault): ask before each pass of reads.
+  // Whether the open file still holds every mapped byte: false once a read
+  // of the mapping met a page the file no longer held (it read zeros there),
+  // or when the file is now shorter than the mapping. Ask before a pass of
+  // reads, and after it before trusting what it took.
   bool holds_mapped_bytes() const;
+  // Whether a read of the mapping met a page the file no longer held since
+  // it was mapped (the bytes read there were zeros); a cheap check, with no
+  // system call, for each step of a walk over the mapping.
+  bool mapping_was_cut() const;
 
 private:
   struct Mapping {
@@ -61,6 +69,8 @@ private:
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool tried = false;
+    // The mapping's place among the guarded ones (mapping_was_cut); -1 when none.
+    int guard = -1;
   };
   int descriptor = -1;
   std::uint64_t opened_size = 0;

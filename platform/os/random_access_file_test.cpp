@@ -1,7 +1,15 @@
 #include "platform/os/random_access_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +18,15 @@
 namespace {
 
 namespace os = platform::os;
+
+// Whether the address sanitizer runs (its handler of faults then comes before ours).
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_ADDRESSES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_ADDRESSES 1
+#endif
+#endif
 
 // The mapping holds the bytes read_at reads, and stops being offered once the
 // file is cut short under it (reading it then would fault); the open file's
@@ -45,6 +62,103 @@ TEST(Random_access_file, MappedBytesAreTheFilesUntilItIsCutShort) {
   EXPECT_EQ(closed.mapped_bytes(), nullptr);
   EXPECT_FALSE(closed.holds_mapped_bytes());
   EXPECT_EQ(closed.size_now(), std::nullopt);
+}
+
+// The file's bytes over several pages, each page's bytes its number.
+std::string pages_of(std::size_t pages) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::string bytes;
+  for (std::size_t i = 0; i < pages; ++i) bytes.append(page, static_cast<char>('a' + i));
+  return bytes;
+}
+
+// A file cut in place under its mapping before the pages past its new end
+// were read: reading them does not end the program; they read as zeros and
+// the mapping is known to be cut (no longer holding its bytes), the pages
+// the file still holds reading as before. Letting the mapping go and mapping
+// anew starts afresh. Each of several threads, its own file mapped at once,
+// finds only its own file cut.
+TEST(Random_access_file, AMappingCutUnderItsReadReadsZerosAndTellsIt) {
+  const test_support::Temporary_folder folder;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::string bytes = pages_of(4);
+  const std::string file = folder.write("pages", bytes);
+  {
+    os::Random_access_file picked;
+    ASSERT_TRUE(picked.open(file));
+    const auto *mapped = reinterpret_cast<const volatile char *>(picked.mapped_bytes());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_FALSE(picked.mapping_was_cut());
+    std::filesystem::resize_file(file, page + 10);
+    EXPECT_EQ(mapped[0], 'a');
+    EXPECT_EQ(mapped[page + 9], 'b') << "a page the file still holds in part";
+    EXPECT_FALSE(picked.mapping_was_cut());
+    EXPECT_EQ(mapped[2 * page + 1], '\0');
+    EXPECT_EQ(mapped[4 * page - 1], '\0');
+    EXPECT_TRUE(picked.mapping_was_cut());
+    EXPECT_FALSE(picked.holds_mapped_bytes());
+    EXPECT_EQ(mapped[1], 'a');
+  }
+  std::filesystem::resize_file(file, 0);
+  std::filesystem::resize_file(file, 4 * page);
+  os::Random_access_file again;
+  ASSERT_TRUE(again.open(file));
+  ASSERT_NE(again.mapped_bytes(), nullptr);
+  EXPECT_FALSE(again.mapping_was_cut());
+  EXPECT_TRUE(again.holds_mapped_bytes());
+
+  constexpr int threads = 8;
+  std::vector<std::string> files;
+  for (int t = 0; t < threads; ++t) files.push_back(folder.write("thread" + std::to_string(t), bytes));
+  std::vector<int> outcome(threads, -1);
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t)
+    running.emplace_back([&, t] {
+      os::Random_access_file own;
+      if (!own.open(files[t])) return;
+      const auto *mapped = reinterpret_cast<const volatile char *>(own.mapped_bytes());
+      if (!mapped) return;
+      // The odd threads' files are cut under them.
+      if (t % 2) ::truncate(files[t].c_str(), static_cast<off_t>(page));
+      int sum = 0;
+      for (std::size_t at = 0; at < bytes.size(); at += page) sum += mapped[at];
+      outcome[t] = (own.mapping_was_cut() ? 1000 : 0) + sum;
+    });
+  for (std::thread &thread : running) thread.join();
+  const int whole = 'a' + 'b' + 'c' + 'd';
+  for (int t = 0; t < threads; ++t) EXPECT_EQ(outcome[t], t % 2 ? 1000 + 'a' : whole) << "thread " << t;
+}
+
+// A bus error outside every guarded mapping (a mapping of the process's own,
+// cut under it) still ends the program by the signal, as it did before the
+// guard was there.
+TEST(Random_access_file, ABusErrorOutsideTheGuardedMappingsStillEndsTheProgram) {
+  const test_support::Temporary_folder folder;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::string guarded = folder.write("guarded", pages_of(2));
+  const std::string own = folder.write("own", pages_of(2));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The guard is there: a file mapped through this class.
+    os::Random_access_file picked;
+    if (!picked.open(guarded) || !picked.mapped_bytes()) ::_exit(2);
+    const int descriptor = ::open(own.c_str(), O_RDWR);
+    void *mapped = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, descriptor, 0);
+    if (mapped == MAP_FAILED || ::ftruncate(descriptor, 0) != 0) ::_exit(3);
+    const char read = static_cast<const volatile char *>(mapped)[page + 1];
+    ::_exit(read == 0 ? 4 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+#if defined(SANITIZED_ADDRESSES)
+  // The sanitizer's own handler, there before ours, reports the fault and ends the program.
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) < 2))
+      << status;
+#else
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGBUS);
+#endif
 }
 
 }  // namespace

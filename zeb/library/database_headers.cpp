@@ -21,20 +21,31 @@ namespace ZEB {
 namespace {
 
 // A file read at the positions its records ask for, so that a walk over the
-// headers leaves the bodies unread: a few bytes ahead at a time (a record's
-// header and a data record's header part in one read). The file is read,
-// never mapped: another program may cut it in place while it is walked,
-// which a mapping would answer with a signal.
+// headers leaves the bodies unread: through the file's mapping when it maps
+// (the headers' bytes taken without a system call each), else a few bytes
+// ahead at a time (a record's header and a data record's header part in one
+// read). Another program may cut the file in place while it is walked: the
+// mapping then reads zeros where the file ended, and the walk checks that
+// it was not cut before it trusts what it took.
 class Header_reader final : public ORVEX::Binary_file_abstract {
 public:
-  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length)
-      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length) {}
+  // mapped: the file's first length bytes mapped, or null.
+  Header_reader(const std::string &path, const platform::os::Random_access_file &file, std::uint64_t length,
+                const char *mapped)
+      : Binary_file_abstract(path, false, ORVEX::binary_mode_read), file(file), length(length), mapped(mapped) {
+    if (mapped) {
+      window = mapped;
+      window_size = static_cast<std::size_t>(length);
+    }
+  }
   std::uint64_t bytes_read() const { return read_count; }
+  // Counts bytes a caller took from the mapping itself.
+  void note_mapped_bytes_taken(std::uint64_t count) { read_count += count; }
 
-  std::iostream &write_raw(const void *, std::size_t) override { return unused; }
+  std::iostream &write_raw(const void *, std::size_t) override { return unused_stream(); }
   std::iostream &read_raw(void *buffer, std::size_t count) override {
     get_bytes(buffer, count);
-    return unused;
+    return unused_stream();
   }
   bool seek(std::uint32_t to, int direction = 0) override {
     const std::uint64_t from = direction == 0 ? 0 : direction == 1 ? position : length;
@@ -48,7 +59,7 @@ public:
   bool at_eof() override { return ended; }
   bool close() override { return true; }
   bool goto_BOF() override { return seek(0); }
-  std::iostream &provide_stream() override { return unused; }
+  std::iostream &provide_stream() override { return unused_stream(); }
   void set_read_limit(std::uint32_t end_position) override {
     limited = true;
     limit = end_position;
@@ -66,6 +77,7 @@ public:
     if ((limited && position + count > limit) || !have(count)) return nullptr;
     const char *bytes = window + (position - window_start);
     position += count;
+    if (mapped) read_count += count;
     return bytes;
   }
 
@@ -84,17 +96,18 @@ protected:
     }
     std::memcpy(buffer, window + (position - window_start), count);
     position += count;
+    if (mapped) read_count += count;
     return true;
   }
 
 private:
   static constexpr std::size_t read_ahead = 64;
-  // Whether count bytes from the position lie read; reads them when not.
+  // Whether count bytes from the position lie read (or mapped); reads them when not.
   bool have(std::size_t count) {
     if (position >= window_start && position - window_start <= window_size &&
         count <= window_size - (position - window_start))
       return true;
-    if (position > length || count > length - position) return false;
+    if (mapped || position > length || count > length - position) return false;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, read_ahead), length - position));
     bytes.resize(wanted);
@@ -108,16 +121,23 @@ private:
   }
   const platform::os::Random_access_file &file;
   const std::uint64_t length;
+  const char *const mapped;
   std::uint64_t position = 0;
-  std::vector<char> bytes;  // read
-  // The bytes at hand from window_start: those read.
+  std::vector<char> bytes;  // read, when the file is not mapped
+  // The bytes at hand from window_start: the mapping, or those read.
   const char *window = nullptr;
   std::size_t window_size = 0;
   std::uint64_t window_start = 0;
   std::uint64_t read_count = 0;
   bool ended = false, limited = false, overrun = false;
   std::uint64_t limit = 0;
-  std::stringstream unused;
+  // The stream the interface hands out, which the walk never uses: made
+  // only when asked for (a stream is costly to make for each walk).
+  std::unique_ptr<std::stringstream> unused;
+  std::iostream &unused_stream() {
+    if (!unused) unused = std::make_unique<std::stringstream>();
+    return *unused;
+  }
 };
 
 }  // namespace
@@ -134,7 +154,11 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   }
   // The length of the file opened, whatever its name leads to now.
   const std::uint64_t length = file.size_when_opened();
-  Header_reader reader(path, file, length);
+  // The mapping serves only when it holds the bytes opened (it shows the
+  // file as long as it was when mapped, just now).
+  const unsigned char *mapped = file.mapped_bytes();
+  if (mapped && file.mapped_size() < length) mapped = nullptr;
+  Header_reader reader(path, file, length, reinterpret_cast<const char *>(mapped));
   Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
   // The records of a ZEB database have 32-bit body lengths.
   constexpr bool big_body_sizes = true;
@@ -143,7 +167,12 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
   std::optional<std::size_t> unreadable;  // the number of a record that cannot be read
   std::unique_ptr<Data_record_index_part> part;
   const std::uint64_t header_size = ORVEX::Binary_record_header::header_size(big_body_sizes);
-  const auto visit = [&](const ORVEX::Record_frame &frame) {
+  // body: the record's body in the mapping, or null.
+  const auto visit = [&](const ORVEX::Record_frame &frame, const char *body) {
+    // A mapping cut under the walk gave zeros from where the file ends now:
+    // nothing more is taken from it.
+    if (body && file.mapping_was_cut()) return false;
+    if (body) reader.note_mapped_bytes_taken(header_size);
     const std::uint16_t code = frame.header.rec_code;
     if (frame.number == 1) beginning = code == code_BOF;
     if (!beginning) return false;
@@ -161,8 +190,12 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
       // walk met the record whole in the file.
       if (!part || part->get_code() != code) part = std::make_unique<Data_record_index_part>(code);
       part->rec_length = frame.header.rec_length;
-      reader.seek(at + header_size);
-      part->read_after_whole_header(reader, big_body_sizes);
+      if (body && part->read_whole_body_start(body)) {
+        reader.note_mapped_bytes_taken(part->body_start_bytes());
+      } else {
+        reader.seek(at + header_size);
+        part->read_after_whole_header(reader, big_body_sizes);
+      }
       // As the whole check finds it: the record itself cannot be read, and
       // its header (a stamp that is no date among them) spans no period.
       if (!part->in_memory()) {
@@ -175,11 +208,17 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     }
     return !unreadable;
   };
+  // Mapped, the records are walked in its bytes; else through the reader.
   const std::optional<ORVEX::Record_frame_damage> damage =
-      ORVEX::walk_record_frames(reader, length, big_body_sizes, visit);
-  // A read that ended early on a file now shorter than when it was opened:
-  // another program cut it while it was walked, no damage of its own.
-  if ((damage || unreadable) && file.size_now().value_or(length) < length) {
+      mapped ? ORVEX::walk_record_frames_in(reinterpret_cast<const char *>(mapped), length, big_body_sizes, visit)
+             : ORVEX::walk_record_frames(reader, length, big_body_sizes,
+                                         [&](const ORVEX::Record_frame &frame) { return visit(frame, nullptr); });
+  // A read that ended early on a file now shorter than when it was opened,
+  // or a mapping that met the file's new end or no longer lies wholly in the
+  // file (a cut within the last page reads zeros without a fault): another
+  // program cut it while it was walked, no damage of its own (whatever the
+  // walk took after the cut, zeros from the mapping among it).
+  if ((mapped && !file.holds_mapped_bytes()) || ((damage || unreadable) && file.size_now().value_or(length) < length)) {
     fault = ORVEX::changed_while_read().text;
     return std::nullopt;
   }

@@ -1,7 +1,10 @@
 #include "zeb/library/database_headers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvex/quality/quality.h"
@@ -194,6 +198,52 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
 // A data record whose date-time stamp is no YYYYDDD date (beyond the years
 // a stamp holds, or no number) cannot be read: the file is refused, and the
 // walk takes no period from the stamp.
+// Another program cutting the database in place and writing it back, over
+// and over, while its headers are walked (through its mapping): each walk
+// either gives the headers of the file as it found it, or fails with a
+// cause; none ends the program.
+TEST(read_database_headers, AWalkOfADatabaseCutUnderItFailsOrGivesItsHeaders) {
+  test_support::Temporary_folder folder;
+  const Geolocation location = place();
+  const fs::path path = folder / "cut.ZEB";
+  write_database(path, &location, {0x02870001, 0x05820001}, 1981, 2010, false);
+  std::string fault;
+  const std::optional<ZEB::Database_headers> whole = ZEB::read_database_headers(path.string(), fault);
+  ASSERT_TRUE(whole) << fault;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const int descriptor = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(descriptor, 0);
+  std::atomic<bool> done{false};
+  std::thread cutter([&] {
+    for (std::size_t turn = 0; !done.load(); ++turn) {
+      // Cut inside a record, at a place that moves from turn to turn.
+      const off_t cut = static_cast<off_t>(100 + (turn * 7919) % (bytes.size() - 100));
+      if (::ftruncate(descriptor, cut) != 0) break;
+      if (::pwrite(descriptor, bytes.data() + cut, bytes.size() - static_cast<std::size_t>(cut), cut) < 0) break;
+    }
+  });
+  int walked = 0, failed = 0;
+  for (int turn = 0; turn < 2000; ++turn) {
+    const std::optional<ZEB::Database_headers> headers = ZEB::read_database_headers(path.string(), fault);
+    if (!headers) {
+      EXPECT_FALSE(fault.empty());
+      ++failed;
+      continue;
+    }
+    ++walked;
+    // A file found shorter at a record's end holds fewer years, never another place.
+    EXPECT_EQ(headers->earliest_date_time, whole->earliest_date_time);
+    EXPECT_LE(headers->latest_date_time, whole->latest_date_time);
+    ASSERT_TRUE(headers->geolocation);
+    EXPECT_EQ(headers->geolocation->latitude, whole->geolocation->latitude);
+  }
+  done = true;
+  cutter.join();
+  ::close(descriptor);
+  EXPECT_EQ(walked + failed, 2000);
+}
+
 TEST(read_database_headers, RefusesADataRecordStampedWithNoDate) {
   test_support::Temporary_folder folder;
   const auto record = [](std::uint16_t code, const std::string &body) {

@@ -383,9 +383,9 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   const double rest = std::max(0.0, open_fastest - stream_fastest);
   char why[768];
   std::snprintf(why, sizeof why,
-                "the open reads the file, never maps it (a file cut in place under a mapping ends its reader "
-                "by a signal), and the same header walk of the file opened through its stream class and read (as "
-                "the open reads it) alone takes "
+                "the same header walk of the file opened through its stream class (its bytes mapped, as the "
+                "open takes them, behind the guard that turns a file cut under the mapping into a failed read) "
+                "alone takes "
                 "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
                 "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "

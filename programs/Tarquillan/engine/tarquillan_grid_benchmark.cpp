@@ -343,9 +343,8 @@ void BM_grid_against_numpy(benchmark::State &state) {
   // run reads them) beside its floor, each file mapped and its record
   // headers walked; taking turns 15 times, each side's fastest.
   // Beside them the floor of a walk that reads the file rather than mapping
-  // it (as the choice does, so that a file cut short while it is walked
-  // fails the walk instead of killing the program): one read of a few bytes
-  // at each record's header, nothing else made of them.
+  // it: one read of a few bytes at each record's header, nothing else made
+  // of them.
   double choice_seconds = 1e300, walk_seconds = 1e300, read_walk_seconds = 1e300;
   {
     std::uint64_t checksum = 0;
@@ -474,10 +473,10 @@ void BM_grid_against_numpy(benchmark::State &state) {
   constexpr double choice_goal = 1.3;
   char choice_why[400];
   std::snprintf(choice_why, sizeof choice_why,
-                "the choice reads its sources, never maps them (a file cut short under a mapping ends the program "
-                "by a signal), and a walk that reads only a few bytes at each record's header, nothing else made "
-                "of them, alone takes %.2f ms, %.2f x the mapped walk",
-                read_walk_seconds * 1e3, read_walk_seconds / walk_seconds);
+                "the choice takes each source's headers from its mapping as the walk does, and beyond the walk "
+                "it opens and checks each source (its name and kind) and decodes its station: %.1f us a "
+                "source; a walk that reads a few bytes at each header instead of mapping takes %.2f x the mapped walk",
+                (choice_seconds - walk_seconds) * 1e6 / double(names.size()), read_walk_seconds / walk_seconds);
   suite_benchmark::ratio_row("the station choice / the mapped header walk of the same files", choice_seconds * 1e3,
                              {"the mapped header walk", walk_seconds * 1e3, "ms"},
                              suite_benchmark::at_most(choice_goal),
