@@ -107,6 +107,10 @@ bool guard_installed() {
 // Notes a mapping as guarded; -1 when the guard cannot take it.
 int guard_mapping(const void *address, std::uint64_t size) {
   if (!guard_installed()) return -1;
+  // A fault while the signal is blocked reaches no handler (the system ends
+  // the program): a thread that blocks it reads its files instead.
+  sigset_t blocked;
+  if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGBUS) != 0) return -1;
   const auto start = reinterpret_cast<std::uintptr_t>(address);
   const std::uintptr_t end =
       start + ((static_cast<std::uintptr_t>(size) + guarded_page_size - 1) & ~(guarded_page_size - 1));

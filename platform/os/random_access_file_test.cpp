@@ -129,6 +129,32 @@ TEST(Random_access_file, AMappingCutUnderItsReadReadsZerosAndTellsIt) {
   for (int t = 0; t < threads; ++t) EXPECT_EQ(outcome[t], t % 2 ? 1000 + 'a' : whole) << "thread " << t;
 }
 
+// A thread that blocks the signal would be ended by a fault in a cut
+// mapping (a blocked fault reaches no handler): its files are not mapped,
+// and their bytes are read instead. Unblocked, the same thread maps them.
+TEST(Random_access_file, AThreadThatBlocksBusErrorsReadsInsteadOfMapping) {
+  const test_support::Temporary_folder folder;
+  const std::string file = folder.write("pages", pages_of(2));
+  std::thread([&] {
+    sigset_t bus;
+    sigemptyset(&bus);
+    sigaddset(&bus, SIGBUS);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &bus, nullptr), 0);
+    {
+      os::Random_access_file blocked;
+      ASSERT_TRUE(blocked.open(file));
+      EXPECT_EQ(blocked.mapped_bytes(), nullptr);
+      char first = 0;
+      EXPECT_TRUE(blocked.read_at(0, &first, 1));
+      EXPECT_EQ(first, 'a');
+    }
+    ASSERT_EQ(::pthread_sigmask(SIG_UNBLOCK, &bus, nullptr), 0);
+    os::Random_access_file unblocked;
+    ASSERT_TRUE(unblocked.open(file));
+    EXPECT_NE(unblocked.mapped_bytes(), nullptr);
+  }).join();
+}
+
 // A bus error outside every guarded mapping (a mapping of the process's own,
 // cut under it) still ends the program by the signal, as it did before the
 // guard was there.
