@@ -147,9 +147,20 @@ public:
   // no signal ending the program, and found_cut tells it. A reader checks
   // found_cut after its walk before it trusts what it took.
   const char *bytes_at(std::uint64_t at, std::size_t count) {
-    if (stream && !(limited && at + count > limit) && in_cache(at, count) && stream->good()) {
-      position = at + count;
-      return cache + (at - cache_start);
+    if (stream && !(limited && at + count > limit) && stream->good()) {
+      if (in_cache(at, count)) {
+        position = at + count;
+        return cache + (at - cache_start);
+      }
+      // Inline, as mapped_bytes_at gives them once mapped: a walk over the
+      // records asks twice a record.
+      if (mapped && count > 0 && at < mapped_length && count <= mapped_length - at) {
+        static_cast<void>(*static_cast<const volatile char *>(mapped + at + count - 1));
+        if (!opened->mapping_was_cut()) {
+          position = at + count;
+          return mapped + at;
+        }
+      }
     }
     return read_bytes_at(at, count);
   }

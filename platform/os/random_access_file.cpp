@@ -141,6 +141,7 @@ void Random_access_file::Mapping::release() {
   size = device = inode = 0;
   tried = false;
   guard = -1;
+  cut = nullptr;
 }
 
 const unsigned char *Random_access_file::mapped_bytes() {
@@ -162,6 +163,7 @@ const unsigned char *Random_access_file::mapped_bytes() {
   mapping.device = static_cast<std::uint64_t>(st.st_dev);
   mapping.inode = static_cast<std::uint64_t>(st.st_ino);
   mapping.guard = slot;
+  mapping.cut = &guarded_mappings[slot].cut;
   return static_cast<const unsigned char *>(address);
 }
 
@@ -169,10 +171,6 @@ std::optional<std::uint64_t> Random_access_file::size_now() const {
   struct stat st;
   if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || st.st_size < 0) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
-}
-
-bool Random_access_file::mapping_was_cut() const {
-  return mapping.guard >= 0 && guarded_mappings[mapping.guard].cut.load(std::memory_order_acquire);
 }
 
 bool Random_access_file::holds_mapped_bytes() const {

@@ -1,5 +1,6 @@
 #pragma once
 // Reading a file at chosen offsets.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -54,8 +55,9 @@ public:
   bool holds_mapped_bytes() const;
   // Whether a read of the mapping met a page the file no longer held since
   // it was mapped (the bytes read there were zeros); a cheap check, with no
-  // system call, for each step of a walk over the mapping.
-  bool mapping_was_cut() const;
+  // system call, for each step of a walk over the mapping (inline: a walk
+  // asks it for every record).
+  bool mapping_was_cut() const { return mapping.cut && mapping.cut->load(std::memory_order_acquire); }
 
 private:
   struct Mapping {
@@ -69,8 +71,10 @@ private:
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool tried = false;
-    // The mapping's place among the guarded ones (mapping_was_cut); -1 when none.
+    // The mapping's place among the guarded ones, and its mark of a cut
+    // (mapping_was_cut); -1 and null when none.
     int guard = -1;
+    const std::atomic<bool> *cut = nullptr;
   };
   int descriptor = -1;
   std::uint64_t opened_size = 0;

@@ -131,21 +131,25 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     std::string native = native_path(path);
     // A folder is named without a separator at its end.
     while (folder && native.size() > 1 && native.back() == '/') native.pop_back();
-    struct stat entry;
-    if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-      // The file a link names is the one updated (the link stays).
-      const std::optional<std::string> target = real_path(native);
-      if (!target && last_failure().code == ELOOP)
-        return internal::record_failure(ELOOP, "it is a link in a loop (" + native + ")"), std::nullopt;
-      if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
-      native = *target;
+    const int file_flags = (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    // A file is opened at once; only a link at the name (the open refuses
+    // it with ELOOP) is looked at, and the file it names opened instead.
+    int fd = folder ? -1 : ::open(native.c_str(), file_flags);
+    if (folder || (fd < 0 && errno == ELOOP)) {
+      struct stat entry;
+      if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        // The file a link names is the one updated (the link stays).
+        const std::optional<std::string> target = real_path(native);
+        if (!target && last_failure().code == ELOOP)
+          return internal::record_failure(ELOOP, "it is a link in a loop (" + native + ")"), std::nullopt;
+        if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
+        native = *target;
+      }
+      if (folder && ::stat(native.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode))
+        return internal::record_failure(ENOTDIR, std::string("not a folder: ") + kind_of(entry.st_mode)), std::nullopt;
+      // A folder's lock is always on its lock file.
+      if (!folder) fd = ::open(native.c_str(), file_flags);
     }
-    if (folder && ::stat(native.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode))
-      return internal::record_failure(ENOTDIR, std::string("not a folder: ") + kind_of(entry.st_mode)), std::nullopt;
-    // A folder's lock is always on its lock file.
-    int fd =
-        folder ? -1
-               : ::open(native.c_str(), (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     // No file yet: the lock is taken on the lock file beside, so that
     // nothing appears at the path before the writer puts a whole file there.
     const bool made = folder || (fd < 0 && errno == ENOENT && !shared);

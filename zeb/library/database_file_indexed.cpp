@@ -45,14 +45,6 @@ void Time_stamped_record_item::set_span(const Record_span &span_) {
   direct_origin_seconds = direct_rule == Direct_rule::stepped ? seconds_of_day(span.time_stamp) : 0;
 }
 
-bool Time_stamped_record_item::same_span(const Record_span &other) const {
-  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
-  return span.code == other.code && span.time_step == other.time_step && span.count == other.count &&
-         span.stepped == other.stepped && bits(span.time_stamp) == bits(other.time_stamp) &&
-         bits(span.end) == bits(other.end) && bits(span.last_date_time()) == bits(other.last_date_time()) &&
-         bits(earliest_date_time) == bits(other.time_stamp) && time_step == other.time_step;
-}
-
 void Time_stamped_record_item::write(std::ostream &stream) const {
   stream << static_cast<std::int64_t>(earliest_date_time) << ' ' << (index_node ? index_node->position : 0);
 }
@@ -121,6 +113,11 @@ bool Database_file_indexed::settle_indexed_class(std::uint16_t code,
 
 bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known,
                                               bool after_header, const char *body) {
+  return index_header(node, class_known, after_header, body);
+}
+
+inline bool Database_file_indexed::index_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known,
+                                                bool after_header, const char *body) {
   // Only records of the classes whose reading the index part follows.
   const std::uint16_t code = node.get_code();
   if (!indexed_class(code, class_known)) return false;
@@ -142,7 +139,7 @@ bool Database_file_indexed::index_from_header(Node &node, std::optional<std::pai
     part.read(*file, uses_big_body_sizes());
   }
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  update_variable_index(part.span(), part.get_variable_code(), &node, true);
+  enter_in_variable_index(part.span(), part.get_variable_code(), &node, true);
   return true;
 }
 
@@ -152,7 +149,7 @@ void Database_file_indexed::node_indexed(Node &node, const char *body) {
   // not, initialize indexes the rest in file order. Its values are read when
   // they are first asked for.
   if (!indexing_in_pass) return;
-  if (is_data_code(node.get_code()) && (node.in_memory() || !index_from_header(node, pass_class_known, true, body))) {
+  if (is_data_code(node.get_code()) && (node.in_memory() || !index_header(node, pass_class_known, true, body))) {
     indexing_in_pass = false;
     return;
   }
@@ -189,6 +186,11 @@ bool Database_file_indexed::initialize() {
 
 void Database_file_indexed::update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node,
                                                   bool on_file) {
+  enter_in_variable_index(span, variable_code, node, on_file);
+}
+
+inline void Database_file_indexed::enter_in_variable_index(const Record_span &span, std::uint32_t variable_code,
+                                                           Node *node, bool on_file) {
   // The item of the code and variable met last in its place (a file's
   // records take turns among its variables), else the item found or made.
   Variable_index_item *&cached = updated_items[found_slot_of(found_key(span.code, variable_code)) % updated_slots];

@@ -85,7 +85,13 @@ struct Time_stamped_record_item {
   void set_span(const Record_span &span_);
   // Whether the entry was made for the span: every field of it the same
   // (the date-times to the bit), the earliest date-time and time step its.
-  bool same_span(const Record_span &other) const;
+  bool same_span(const Record_span &other) const {
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    return span.code == other.code && span.time_step == other.time_step && span.count == other.count &&
+           span.stepped == other.stepped && bits(span.time_stamp) == bits(other.time_stamp) &&
+           bits(span.end) == bits(other.end) && bits(span.last_date_time()) == bits(other.last_date_time()) &&
+           bits(earliest_date_time) == bits(other.time_stamp) && time_step == other.time_step;
+  }
   // Whether the record holds the date-time (Record_span::covers).
   bool covers(double date_time) const { return span.covers(date_time); }
   // Earliest date-time truncated, a blank, and the record's file position.
@@ -481,6 +487,10 @@ private:
   // either). Null entries for none.
   using Items = std::pair<Variable_index_item *, Variable_index_item *>;
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
+  // update_variable_index's work, inline where the indexing pass enters a
+  // record (once a record of the file).
+  [[gnu::always_inline]] inline void enter_in_variable_index(const Record_span &span, std::uint32_t variable_code,
+                                                             Node *node, bool on_file);
   // The items found for a record code and variable while the index has
   // gained no item since (its generation), and the value path's shortcut
   // while moreover no record, entry or item's latest entry has changed (the
@@ -697,6 +707,10 @@ private:
   // memory, else (null) the file stands right after the header.
   bool index_from_header(Node &node, std::optional<std::pair<std::uint16_t, bool>> &class_known, bool after_header,
                          const char *body = nullptr);
+  // index_from_header's work, inline in the indexing pass (node_indexed).
+  [[gnu::always_inline]] inline bool index_header(Node &node,
+                                                  std::optional<std::pair<std::uint16_t, bool>> &class_known,
+                                                  bool after_header, const char *body);
   // Whether records of the code are of the classes the index reads from their
   // headers (asked of the factory once for a run of records of one code).
   bool indexed_class(std::uint16_t code, std::optional<std::pair<std::uint16_t, bool>> &class_known) {
