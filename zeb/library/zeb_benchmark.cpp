@@ -180,6 +180,24 @@ double raw_write_read(const std::filesystem::path &path, std::uintmax_t bytes, s
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The update's door alone, as the ZEB rows pass it: its lock taken, a working
+// file made beside the database and put in place by rename, the lock file
+// removed; an empty database written and opened again; seconds.
+double door_write_read(const std::filesystem::path &path) {
+  std::filesystem::remove(path);
+  const auto start = Clock::now();
+  {
+    zeb_test::Written_database writing(path.c_str());
+    Database_file_indexed file(writing.access(), false);
+    file.initialize();
+  }
+  {
+    Database_file_indexed file(path.c_str(), ORVEX::binary_mode_read, false);
+    file.initialize();
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // The values in the order's visit, as the ZEB rows visit them: call(element,
 // the year's first date, the day within the year, the day number from the
 // first year's first day) for each; false as soon as a call answers false.
@@ -665,7 +683,7 @@ void BM_zeb_instructions_per_call(benchmark::State &state) {
 
 // Figures of a row: the iterations' times, in milliseconds.
 struct Figures {
-  std::vector<double> zeb, raw, floor, peer;
+  std::vector<double> zeb, raw, floor, peer, door;
 };
 
 // A column's time and figure beside ZEB's, as counters, a printed line and the row of the figure.
@@ -685,6 +703,7 @@ void run(benchmark::State &state, Order order, const char *name) {
   const auto raw_path = folder.path() / "raw.bin";
   const auto floor_path = folder.path() / "floor.bin";
   const auto peer_path = folder.path() / "peer.nc";
+  const auto door_path = folder.path() / "door.zeb";
   const bool value_by_value = order != Order::whole_records;
 #ifdef ZEB_BENCHMARK_NETCDF
   const bool with_peer = value_by_value;
@@ -700,6 +719,7 @@ void run(benchmark::State &state, Order order, const char *name) {
     const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
     figures.zeb.push_back(zeb * 1000.0);
     figures.raw.push_back(raw * 1000.0);
+    if (!value_by_value) figures.door.push_back(door_write_read(door_path) * 1000.0);
     // A column's figure; false (the row skipped) when it did not read back what ZEB read.
     const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
       if (seconds < 0 || sum != zeb_sum) {
@@ -735,7 +755,18 @@ void run(benchmark::State &state, Order order, const char *name) {
   const suite_benchmark::Floor raw{"raw write and read of the same bytes", raw_ms, "ms"};
   if (!value_by_value) {
     std::printf(" (goal <= 1: %s)\n", raw_ratio <= 1.0 ? "met" : "NOT met");
-    suite_benchmark::ratio_row(row + " / raw write and read", zeb_ms, raw, suite_benchmark::at_most(1.0));
+    // What the raw floor does not pay: the update's door, which a database
+    // written in place without it would lose to a run cut short.
+    const double door_ms = fastest(figures.door);
+    char why[400];
+    std::snprintf(why, sizeof why,
+                  "ZEB writes through the update's door (its lock file made and removed, a working file made beside "
+                  "and put in place by rename), which alone, an empty database written and opened, takes %.3f ms; "
+                  "the raw write goes in place with no lock: without the door ZEB takes %.2f x raw",
+                  door_ms, raw_ms > 0 ? (zeb_ms - door_ms) / raw_ms : 0.0);
+    std::printf("  the update's door alone %.3f ms\n", door_ms);
+    suite_benchmark::ratio_row(row + " / raw write and read", zeb_ms, raw, suite_benchmark::at_most(1.0),
+                               raw_ratio <= 1.0 ? std::string() : std::string(why));
     return;
   }
   std::printf("\n");
