@@ -161,9 +161,7 @@ struct Fields_from_bytes {
 }  // namespace
 
 template <typename Fields>
-bool Data_record_header::read_header_fields(Fields fields, std::uint16_t &count) {
-  note_header_change();
-  count = has_num_values ? fields.uint16() : 1;
+void Data_record_header::read_time_stamp_field(Fields &fields) {
   if (has_year_stamp) {
     time_stamp = fields.uint16() * 1000.0 + 1;
   } else if (has_date_stamp && has_time_stamp) {
@@ -177,8 +175,21 @@ bool Data_record_header::read_header_fields(Fields fields, std::uint16_t &count)
       time_stamp = make_date_time(0, seconds % 86400);
     }
   }
+}
+
+template <typename Fields>
+bool Data_record_header::read_header_fields(Fields fields, std::uint16_t &count) {
+  note_header_change();
+  count = has_num_values ? fields.uint16() : 1;
+  read_time_stamp_field(fields);
   if (has_time_step) time_step = fields.uint32();
   if (has_variable) variable_code = fields.uint32();
+  return is_storable_date_time(time_stamp);
+}
+
+bool Data_record_header::read_time_stamp_from(const char *bytes) {
+  Fields_from_bytes fields{bytes};
+  read_time_stamp_field(fields);
   return is_storable_date_time(time_stamp);
 }
 

@@ -157,6 +157,16 @@ protected:
   // read_header_part's fields from bytes already taken from the file
   // (header_part_size of them), once identify_IO has set the fields' flags.
   bool read_header_part_from(const char *bytes, std::uint16_t &count);
+  // Where the time stamp lies in the header part, and its bytes (none for a
+  // record without a stamp).
+  std::uint32_t time_stamp_offset() const { return has_num_values ? 2 : 0; }
+  std::uint32_t time_stamp_bytes() const {
+    return has_year_stamp ? 2 : (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0);
+  }
+  // The time stamp alone, as read_header_part_from reads it from its bytes
+  // (time_stamp_bytes of them, from time_stamp_offset); false as it answers
+  // for a stamp that is no date-time. Counts no change of the header.
+  bool read_time_stamp_from(const char *bytes);
   std::uint32_t header_part_size() const {
     return (has_num_values ? 2 : 0) + (has_year_stamp ? 2 : 0) + (has_date_stamp ? 4 : 0) + (has_time_stamp ? 4 : 0) +
            (has_time_step ? 4 : 0) + (has_variable ? 4 : 0);
@@ -184,6 +194,8 @@ private:
   // read_header_part's fields, from the file or from its bytes read ahead.
   template <typename Fields>
   bool read_header_fields(Fields fields, std::uint16_t &count);
+  template <typename Fields>
+  void read_time_stamp_field(Fields &fields);
 };
 
 // The time stamp of a new record from the layout for the date-time (a

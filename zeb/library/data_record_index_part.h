@@ -21,20 +21,28 @@ class Data_record_index_part final : public Binary_data_record_cowl {
   // the body's start they give (body_start_size).
   std::optional<std::uint16_t> identified_code;
   std::uint32_t start_size = 0;
-  // Where the variable code lies in the body's start (from and to the same: none).
+  // Where the variable code and the time stamp lie in the body's start
+  // (from and to the same: none).
   std::uint32_t variable_from = 0;
   std::uint32_t variable_to = 0;
+  std::uint32_t stamp_from = 0;
+  std::uint32_t stamp_to = 0;
   // The span of the record read last, when there is one: a file holds a
   // year's records of its variables one after another, of the same span.
   std::optional<Record_span> kept_span;
-  // The body's start read last from bytes (read_start_from), while the part
-  // holds what it read (kept_start_size 0: none). A file's records of one
-  // year differ only in their variables: a start the same but for its
-  // variable code reads to the same fields, the variable aside.
+  // The body's start read whole from bytes last (read_start_from), while the
+  // part holds what it read (kept_start_size 0: none). A file's records of
+  // one year differ only in their variables, those of one variable only in
+  // their years (and a leap year's count): a start the same but for its
+  // count, its stamp and its variable code reads to the same fields, those
+  // aside, when its values fit its body as the kept one's did.
   static constexpr std::size_t most_start_bytes = 32;
   std::array<char, most_start_bytes> kept_start{};
   std::uint32_t kept_start_size = 0;
   std::uint32_t kept_length = 0;
+  // The bytes each value of the kept start took in its body with its
+  // quality (0: none known, the kept start having no values).
+  std::uint32_t kept_value_bytes = 0;
   bool kept_accepted = false;
 
 public:
@@ -94,35 +102,54 @@ private:
     // The variable code is the header part's last field.
     variable_from = has_variable ? header_part_size() - 4 : start_size;
     variable_to = has_variable ? variable_from + 4 : start_size;
+    stamp_from = time_stamp_offset();
+    stamp_to = stamp_from + time_stamp_bytes();
   }
   // Reads the body's start from its bytes, leaving the part as
   // read_after_header leaves it (a part holds no values to keep a window over).
   void read_start_from(const char *start) {
-    if (repeats_kept_start(start)) {
-      if (has_variable) set_variable_code(load<std::uint32_t>(start + variable_from));
+    if (!read_as_kept_start(start)) {
+      kept_start_size = 0;
+      std::uint16_t announced = 0;
+      std::uint64_t needed = 0;
+      const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
+      kept_accepted = accepted(read, announced, needed);
       set_body_read(kept_accepted);
-      Binary_record::set_modified(false);
-      return;
+      if (read && start_size <= most_start_bytes) {
+        std::memcpy(kept_start.data(), start, start_size);
+        kept_start_size = start_size;
+        kept_length = rec_length;
+        // A start that reads announces values that fill the body after it.
+        kept_value_bytes = has_num_values && count > 0 ? (rec_length - start_size) / count : 0;
+      }
     }
-    kept_start_size = 0;
-    std::uint16_t announced = 0;
-    std::uint64_t needed = 0;
-    const bool read = read_body_start_bytes(start, announced, needed) != nullptr;
-    kept_accepted = accepted(read, announced, needed);
-    set_body_read(kept_accepted);
     Binary_record::set_modified(false);
-    if (start_size <= most_start_bytes) {
-      std::memcpy(kept_start.data(), start, start_size);
-      kept_start_size = start_size;
-      kept_length = rec_length;
-    }
   }
-  // Whether the start is the one read last, of a body as long, but for its
-  // variable code (all of it when the record has none).
-  bool repeats_kept_start(const char *start) const {
-    return kept_start_size == start_size && kept_length == rec_length &&
-           same_bytes(start, kept_start.data(), variable_from) &&
-           same_bytes(start + variable_to, kept_start.data() + variable_to, start_size - variable_to);
+  // Reads a start the same as the kept one but for its count, stamp and
+  // variable code, whose stamp is a date-time and whose values fill its body
+  // as the kept one's did, as read_body_start_bytes would read it; false,
+  // for a whole read to decide, otherwise. The count and the stamp come
+  // before the variable code.
+  bool read_as_kept_start(const char *start) {
+    const char *kept = kept_start.data();
+    if (kept_start_size != start_size || !same_bytes(start + stamp_to, kept + stamp_to, variable_from - stamp_to) ||
+        !same_bytes(start + variable_to, kept + variable_to, start_size - variable_to))
+      return false;
+    std::uint32_t values = count;
+    if (has_num_values) {
+      values = load<std::uint16_t>(start);
+      if (kept_value_bytes ? rec_length != start_size + values * kept_value_bytes
+                           : values != count || rec_length != kept_length)
+        return false;
+    } else if (rec_length != kept_length) {
+      return false;
+    }
+    if (!read_time_stamp_from(start + stamp_from)) return false;
+    count = values;
+    if (has_variable) variable_code = load<std::uint32_t>(start + variable_from);
+    note_header_change();
+    set_body_read(kept_accepted);
+    return true;
   }
   // Whether the count bytes are the same: a few fields' bytes, compared in
   // words that may overlap (no library call, no byte past the count read).

@@ -20,6 +20,10 @@ std::optional<std::string> database_entry_fault(const std::string &path) {
   if (type == 0) return platform::os::last_failure().text;
   if (type == 4) return std::string("it is a folder");
   if (type != 8 && !platform::os::is_regular_file(path)) return "it is " + platform::os::last_failure().text;
+  return empty_file_fault(size);
+}
+
+std::optional<std::string> empty_file_fault(std::uint64_t size) {
   if (size == 0) return std::string("the file is empty");
   return std::nullopt;
 }

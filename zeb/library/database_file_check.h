@@ -27,6 +27,10 @@ std::optional<std::string> database_fault(const std::string &path);
 // FIFO or device, empty); none when it may be opened.
 std::optional<std::string> database_entry_fault(const std::string &path);
 
+// database_entry_fault's check of the size of a file opened: why a file of
+// size bytes has nothing to read ("the file is empty"); none when it has.
+std::optional<std::string> empty_file_fault(std::uint64_t size);
+
 // Why a file of size bytes cannot be a ZEB database (its record positions
 // are 32-bit: nothing past 4 GiB is reached); none when it may be one.
 std::optional<std::string> database_size_fault(std::uint64_t size);

@@ -140,26 +140,73 @@ private:
   }
 };
 
+// The latest of the data records' last date-times, taken record by record.
+// A run of records of one code and time step stamped by their year, and not
+// stepped by an index (a daily series spans its stamp's year, any other
+// holds its stamp's day), ends later the later its stamp: its latest is
+// reckoned once, from its latest stamp, when the run ends.
+class Latest_date_time {
+public:
+  void take(const Data_record_header &record) {
+    if (in_run && record.get_code() == run_code && record.time_step == run_step) {
+      if (record.time_stamp > run_stamp) {
+        run_stamp = record.time_stamp;
+        run_count = record.get_num_values();
+      }
+      return;
+    }
+    end_run();
+    const Record_span span = record.get_span();
+    latest = std::max(latest, span.last_date_time());
+    in_run = record.has_year_stamp && !span.is_stepped();
+    run_code = record.get_code();
+    run_step = record.time_step;
+    run_stamp = record.time_stamp;
+    run_count = record.get_num_values();
+  }
+  double get() {
+    end_run();
+    return latest;
+  }
+
+private:
+  void end_run() {
+    if (in_run) latest = std::max(latest, Record_span(run_code, run_step, run_stamp, run_count).last_date_time());
+    in_run = false;
+  }
+  double latest = no_latest_date_time;
+  bool in_run = false;
+  std::uint16_t run_code = 0;
+  std::uint32_t run_step = 0;
+  double run_stamp = 0;
+  std::uint32_t run_count = 0;
+};
+
 }  // namespace
 
 std::optional<Database_headers> read_database_headers(const std::string &path, std::string &fault) {
-  if (std::optional<std::string> entry = database_entry_fault(path)) {
-    fault = *entry;
-    return std::nullopt;
-  }
+  // The open refuses what the entry's checks refuse (no regular file) and
+  // gives the size they look at: the entry is looked at only for the cause
+  // of an open that failed, in the words of its checks.
   platform::os::Random_access_file file;
   if (!file.open(path)) {
-    fault = platform::os::last_failure().text;
+    const std::string failure = platform::os::last_failure().text;
+    fault = database_entry_fault(path).value_or(failure);
     return std::nullopt;
   }
   // The length of the file opened, whatever its name leads to now.
   const std::uint64_t length = file.size_when_opened();
+  if (std::optional<std::string> empty = empty_file_fault(length)) {
+    fault = *empty;
+    return std::nullopt;
+  }
   // The mapping serves only when it holds the bytes opened (it shows the
   // file as long as it was when mapped, just now).
   const unsigned char *mapped = file.mapped_bytes();
   if (mapped && file.mapped_size() < length) mapped = nullptr;
   Header_reader reader(path, file, length, reinterpret_cast<const char *>(mapped));
   Database_headers headers{std::nullopt, no_earliest_date_time, no_latest_date_time};
+  Latest_date_time latest;
   // The records of a ZEB database have 32-bit body lengths.
   constexpr bool big_body_sizes = true;
   bool geolocation_seen = false;
@@ -202,9 +249,8 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
         unreadable = frame.number;
         return false;
       }
-      const Record_span span = part->get_span();
-      headers.earliest_date_time = std::min(headers.earliest_date_time, span.time_stamp);
-      headers.latest_date_time = std::max(headers.latest_date_time, span.last_date_time());
+      headers.earliest_date_time = std::min(headers.earliest_date_time, part->time_stamp);
+      latest.take(*part);
     }
     return !unreadable;
   };
@@ -236,6 +282,7 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     fault = "it is damaged: record " + std::to_string(*unreadable) + " cannot be read";
     return std::nullopt;
   }
+  headers.latest_date_time = latest.get();
   headers.bytes_read = reader.bytes_read();
   return headers;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -132,21 +133,32 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
   test_support::Temporary_folder folder;
   const Geolocation location = place();
   const fs::path good = folder / "good.ZEB";
-  // Per-value qualities (a day missing): a count beyond the values is damage.
-  write_database(good, &location, {0x02870001}, 2000, 2001, false, [](int date) { return date == 2000100; });
+  // Per-value qualities (a day missing each year): a count beyond the values is damage.
+  write_database(good, &location, {0x02870001}, 2000, 2001, false, [](int date) { return date % 1000 == 100; });
   const std::uintmax_t size = fs::file_size(good);
-  // Where the first data record's body begins.
-  std::uint64_t first_body = 0;
+  // Where the first and the last data record's bodies begin (the last read
+  // after others of its code, the first alone).
+  std::uint64_t first_body = 0, last_body = 0;
   {
     std::ifstream bytes(good, std::ios::binary);
-    for (std::uint64_t at = 0; first_body == 0;) {
+    for (std::uint64_t at = 0; at < size;) {
       unsigned char header[6];
       bytes.seekg(std::streamoff(at));
       ASSERT_TRUE(bytes.read(reinterpret_cast<char *>(header), 6));
-      if ((header[0] | header[1] << 8) == 0x20) first_body = at + 6;
+      if ((header[0] | header[1] << 8) == 0x20) {
+        if (first_body == 0) first_body = at + 6;
+        last_body = at + 6;
+      }
       at += 6 + (header[2] | header[3] << 8 | header[4] << 16 | std::uint64_t(header[5]) << 24);
     }
   }
+  ASSERT_LT(first_body, last_body);
+  const auto overwrite = [&](const fs::path &path, std::uint64_t at, const std::string &bytes) {
+    fs::copy_file(good, path);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(at));
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+  };
   const struct Case {
     const char *what;
     std::function<void(const fs::path &)> make;
@@ -155,6 +167,9 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
       {"an empty file", [](const fs::path &path) { std::ofstream(path).flush(); }},
       {"a text file", [](const fs::path &path) { std::ofstream(path) << "station,date,tmax\n"; }},
       {"a folder", [](const fs::path &path) { fs::create_directory(path); }},
+      {"a FIFO", [](const fs::path &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a link to a device", [](const fs::path &path) { fs::create_symlink("/dev/null", path); }},
+      {"a link to nothing", [&](const fs::path &path) { fs::create_symlink(folder / "none.ZEB", path); }},
       {"a database cut inside a record",
        [&](const fs::path &path) {
          fs::copy_file(good, path);
@@ -166,12 +181,13 @@ TEST(read_database_headers, RefusesWhatIsNoWholeDatabaseWithTheCauseOfTheWholeCh
          fs::resize_file(path, size - 1);
        }},
       {"a data record counting more values than its body holds",
-       [&](const fs::path &path) {
-         fs::copy_file(good, path);
-         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-         file.seekp(std::streamoff(first_body));
-         file.write("\xFF\xFF", 2);
-       }},
+       [&](const fs::path &path) { overwrite(path, first_body, "\xFF\xFF"); }},
+      {"a later data record counting one value more than its body holds",
+       [&](const fs::path &path) { overwrite(path, last_body, std::string("\x6E\x01", 2)); }},
+      {"a later data record counting one value less than its body holds",
+       [&](const fs::path &path) { overwrite(path, last_body, std::string("\x6C\x01", 2)); }},
+      {"a later data record stamped beyond the years a stamp holds",
+       [&](const fs::path &path) { overwrite(path, last_body + 2, "\xFF\xFF"); }},
       {"a geolocation record that does not read",
        [&](const fs::path &path) {
          fs::copy_file(good, path);
