@@ -1,11 +1,14 @@
 #include "platform/os/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,6 +398,35 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   EXPECT_TRUE(os::same_file(folder / "plain", folder / "dir.delta/../plain"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "dir.delta"));
   EXPECT_FALSE(os::same_file(folder / "plain", folder / "missing"));
+}
+
+// A reader refuses a FIFO by its entry: it never opens it, which would let a
+// writer waiting at the other end go on into a pipe closed at once.
+TEST_F(File_system, AReaderLeavesAWriterWaitingAtAFIFOWaiting) {
+  const std::string fifo = folder / "feed";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> writer_went_on{false};
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+    writer_went_on = true;
+    if (fd >= 0) ::close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ifstream stream;
+  EXPECT_FALSE(os::open_regular(fifo, stream));
+  std::fstream both;
+  EXPECT_FALSE(os::open_regular(fifo, both, std::ios::in | std::ios::out));
+  os::Random_access_file picked;
+  EXPECT_FALSE(picked.open(fifo));
+  EXPECT_EQ(os::last_failure().text, "not a regular file: a FIFO");
+  EXPECT_FALSE(os::read_file(fifo));
+  EXPECT_FALSE(os::same_contents(fifo, fifo));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(writer_went_on) << "a reader opened the FIFO";
+  // The test's own reader lets the writer go.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (reader >= 0) ::close(reader);
 }
 
 TEST_F(File_system, OpenForWritingNamesTheFolderThatCannotTakeTheFile) {
