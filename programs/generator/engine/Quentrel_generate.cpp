@@ -79,27 +79,23 @@ uint32_t Scenarios_generator_engine::generate_Quentrel_level(const fs::path &lev
   load_weather_geocoordinates(weather_points, weather);
   std::vector<Predominant_soil> choices;
   uint32_t count = 0;
-  auto items = predefined_scenarios.iterator();
-  for (ORVEX::Item *item = items->first(); item; item = items->next()) {
-    auto *scenario = dynamic_cast<Predefined_scenario *>(item);
-    if (!scenario) continue;
-    if (!scenario->geocoordinate().is_valid()) {
-      errors << "warn: the predefined scenario " << (scenario->ID.empty() ? scenario->soil_ID : scenario->ID)
+  predefined_scenarios.for_each([&](Predefined_scenario &scenario) {
+    if (!scenario.geocoordinate().is_valid()) {
+      errors << "warn: the predefined scenario " << (scenario.ID.empty() ? scenario.soil_ID : scenario.ID)
              << " has no valid geocoordinate; skipped" << std::endl;
-      continue;
+      return true;
     }
-    if (!is_plain_name(scenario->soil_ID)) continue;
-    const std::optional<fs::path> soil_file =
-        databases->find_file_in_subdirectory("Soil", scenario->soil_ID, "VD_soil");
-    if (!soil_file) continue;
-    const std::string cell = cell_text(scenario->geocoordinate());
+    if (!is_plain_name(scenario.soil_ID)) return true;
+    const std::optional<fs::path> soil_file = databases->find_file_in_subdirectory("Soil", scenario.soil_ID, "VD_soil");
+    if (!soil_file) return true;
+    const std::string cell = cell_text(scenario.geocoordinate());
     const fs::path cell_folder = level / cell;
     auto choice = std::find_if(choices.begin(), choices.end(), [&](const auto &held) { return held.cell == cell; });
     bool choose = false;
     if (choice == choices.end()) {
       choose = true;
       ++count;
-    } else if (choice->area < scenario->soil_area) {
+    } else if (choice->area < scenario.soil_area) {
       // Only a soil link this run wrote is replaced.
       const fs::path replaced = cell_folder / (choice->soil_ID + ".VD_soil");
       if (std::find(Quentrel_soil_links.begin(), Quentrel_soil_links.end(), replaced) != Quentrel_soil_links.end() &&
@@ -111,13 +107,14 @@ uint32_t Scenarios_generator_engine::generate_Quentrel_level(const fs::path &lev
       choose = true;
     }
     if (choose) {
-      choices.push_back({cell, scenario->soil_ID, scenario->soil_area});
+      choices.push_back({cell, scenario.soil_ID, scenario.soil_area});
       make_folder(cell_folder);
-      const fs::path link = cell_folder / (scenario->soil_ID + ".VD_soil");
+      const fs::path link = cell_folder / (scenario.soil_ID + ".VD_soil");
       if (link_parameter_file(*soil_file, link)) Quentrel_soil_links.push_back(link);
     }
-    link_nearest_weather(*scenario, cell_folder, weather_points, weather);
-  }
+    link_nearest_weather(scenario, cell_folder, weather_points, weather);
+    return true;
+  });
   return count;
 }
 

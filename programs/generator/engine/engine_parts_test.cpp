@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/coordinate_text_format.h"
 #include "orvex/command/command_test_support.h"
 #include "platform/os/testdata/temporary_folder.h"
 #include "programs/generator/engine/generator_test_support.h"
@@ -41,6 +42,26 @@ TEST(Geocoordinates, TextTableAndNearestPoints) {
 
 using generator_test::write_dbf;
 
+// A row as the predefined scenarios give it, kept after the walk.
+struct Row {
+  Geocoordinate point;
+  std::string ID, soil_ID;
+  float soil_area = 0;
+  std::optional<geodesy::Coordinate_text_format> coordinate_format;
+  std::vector<VD::Scenarios_generator_engine::Predefined_scenario::Potential_scenario_element> undecoded_elements,
+      decoded_elements;
+};
+
+std::vector<Row> rows_of(const VD::Scenarios_generator_engine::Predefined_scenarios &scenarios) {
+  std::vector<Row> rows;
+  scenarios.for_each([&](VD::Scenarios_generator_engine::Predefined_scenario &scenario) {
+    rows.push_back({scenario.geocoordinate(), scenario.ID, scenario.soil_ID, scenario.soil_area,
+                    scenario.coordinate_format, scenario.undecoded_elements, scenario.decoded_elements});
+    return true;
+  });
+  return rows;
+}
+
 TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
   command_test::Temporary_folder folder;
   command_test::Capture log(std::clog);
@@ -54,11 +75,11 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
         write_dbf(folder.path / "ids.dbf", "ID:N:10:0,SOIL:N:6:0,MUKEY:C:6:0,SOILAREA:N:6:0,CROP:N:2:0",
                   "465211748,7,m1,3,1;465211748,8,m2,4,2;100000001,9,m3,5,2");
     ASSERT_EQ(scenarios.load_dBase_table(table), 2u);  // rows sharing an ID share a point
-    auto items = scenarios.iterator();
-    auto *first = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
-    ASSERT_NE(first, nullptr);
-    EXPECT_FLOAT_EQ(first->geocoordinate().latitude, 46.52f);
-    EXPECT_FLOAT_EQ(first->geocoordinate().longitude, -117.48f);
+    const std::vector<Row> rows = rows_of(scenarios);
+    ASSERT_EQ(rows.size(), 2u);
+    const Row *first = &rows[0];
+    EXPECT_FLOAT_EQ(first->point.latitude, 46.52f);
+    EXPECT_FLOAT_EQ(first->point.longitude, -117.48f);
     EXPECT_EQ(first->soil_ID, "");            // SOIL is numeric: no soil text
     EXPECT_FLOAT_EQ(first->soil_area, 0.0f);  // SOILAREA without decimals
     EXPECT_EQ(first->ID, "465211748");
@@ -66,8 +87,7 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
     EXPECT_EQ(first->decoded_elements[0].field_name, "CROP");
     EXPECT_EQ(first->decoded_elements[0].value, "wheat");
     EXPECT_EQ(first->undecoded_elements.size(), 4u);
-    auto *second = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->next());
-    ASSERT_NE(second, nullptr);
+    const Row *second = &rows[1];
     EXPECT_TRUE(second->decoded_elements.empty());  // the section crop does not apply to CROP
     EXPECT_EQ(second->undecoded_elements.back().value, "2");
   }
@@ -77,19 +97,58 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
         write_dbf(folder.path / "names.dbf", "NAME:C:6:0,MUKEY:C:6:0,SOILAREA:N:6:2", "a,m1,1.50;b,m2,2.00");
     // No coordinates: the rows are told apart by their names.
     ASSERT_EQ(scenarios.load_dBase_table(table), 2u);
-    auto items = scenarios.iterator();
-    auto *first = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->first());
-    ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(first->geocoordinate().is_valid());
+    const std::vector<Row> rows = rows_of(scenarios);
+    ASSERT_EQ(rows.size(), 2u);
+    const Row *first = &rows[0];
+    EXPECT_FALSE(first->point.is_valid());
     EXPECT_EQ(first->ID, "a");
     EXPECT_EQ(first->soil_ID, "m1");
     EXPECT_FLOAT_EQ(first->soil_area, 1.5f);
-    auto *second = dynamic_cast<VD::Scenarios_generator_engine::Predefined_scenario *>(items->next());
-    ASSERT_NE(second, nullptr);
+    const Row *second = &rows[1];
     EXPECT_EQ(second->ID, "b");
     EXPECT_EQ(second->soil_ID, "m2");
     EXPECT_TRUE(scenarios.has_ID_field);
   }
+}
+
+// The rows as the table gives them, each field whole however long, a
+// coordinate field's notation with its row, and a row at a point already
+// held refused where it stands in the table.
+TEST(Predefined_scenarios, RowsKeepTheirFieldsAndOrderAndRepeatedPointsAreRefused) {
+  command_test::Temporary_folder folder;
+  command_test::Capture log(std::clog);
+  std::ostringstream said;
+  VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
+  const std::string long_soil(200, 's'), other_soil(127, 'o');
+  VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
+  const std::string table = write_dbf(folder.path / "points.dbf", "COORDINATE:C:16:0,SOIL:C:200:0,SOILAREA:N:6:2",
+                                      "+46.52-117.48," + long_soil + ",1.50;10.00N020.00E," + other_soil +
+                                          ",2.25;+46.52-117.48,x,3.00;" + "-05.5+010.25,,0.75");
+  ASSERT_EQ(scenarios.load_dBase_table(table), 3u);
+  EXPECT_EQ(scenarios.scenario_count(), 3u);
+  const std::vector<Row> rows = rows_of(scenarios);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::pair<float, float>> points{{46.52f, -117.48f}, {10.0f, 20.0f}, {-5.5f, 10.25f}};
+  const std::vector<std::string> soils{long_soil, other_soil, ""};
+  const std::vector<float> areas{1.5f, 2.25f, 0.75f};
+  const std::vector<std::string> notations{"+46.52-117.48", "10.00N020.00E", "-05.5+010.25"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(rows[i].point.latitude, points[i].first);
+    EXPECT_FLOAT_EQ(rows[i].point.longitude, points[i].second);
+    EXPECT_EQ(rows[i].soil_ID, soils[i]);
+    EXPECT_FLOAT_EQ(rows[i].soil_area, areas[i]);
+    ASSERT_TRUE(rows[i].coordinate_format.has_value());
+    EXPECT_EQ(geodesy::write_coordinate_text(rows[i].point, *rows[i].coordinate_format), notations[i]);
+    ASSERT_EQ(rows[i].undecoded_elements.size(), 3u);
+    EXPECT_EQ(rows[i].undecoded_elements[0].field_name, "COORDINATE");
+    EXPECT_EQ(rows[i].undecoded_elements[0].value, notations[i]);
+    EXPECT_EQ(rows[i].undecoded_elements[1].field_name, "SOIL");
+    EXPECT_EQ(rows[i].undecoded_elements[1].value, soils[i]);
+    EXPECT_EQ(rows[i].undecoded_elements[2].field_name, "SOILAREA");
+    EXPECT_TRUE(rows[i].decoded_elements.empty());
+  }
+  EXPECT_NE(said.str().find("duplicate geocoordinates found, unique=3"), std::string::npos) << said.str();
 }
 
 // Relative names of the tree's files and folders, as the path library

@@ -124,7 +124,7 @@ bool Scenarios_generator_engine::initialize() {
       }
       if (!predefined_scenarios.load_text_table(in, table.string(), errors)) return false;
     }
-    if (predefined_scenarios.count() == 0) {
+    if (predefined_scenarios.scenario_count() == 0) {
       errors << "error: no points loaded from geocoordinate file " << table.string() << '\n'
              << " user: make sure geocoordinates exist in the file in the prescribed column(s)" << std::endl;
       return false;
@@ -138,7 +138,7 @@ bool Scenarios_generator_engine::initialize() {
 std::string Scenarios_generator_engine::nothing_to_generate() const {
   // The rows of a table link files of the levels their fields name, whether
   // recognized or not.
-  if (arguments.Quentrel || predefined_scenarios.count() > 0) return {};
+  if (arguments.Quentrel || predefined_scenarios.scenario_count() > 0) return {};
   std::vector<fs::path> subfolders;
   for (const Database_directory &database : databases->get_directories())
     list_database_folder(database.get_directory(), nullptr, &subfolders, nullptr);
@@ -244,7 +244,7 @@ bool Scenarios_generator_engine::process() {
   const std::vector<fs::path> folders = ultimates.empty() ? std::vector<fs::path>{arguments.target} : ultimates;
   for (const fs::path &ultimate : folders) {
     if (arguments.verbosity > 1 && !ultimates.empty()) log << "preestablished scenario: " << ultimate.string() << '\n';
-    if (predefined_scenarios.count() > 0)
+    if (predefined_scenarios.scenario_count() > 0)
       generate_predefined_scenarios(ultimate);
     else
       generate_scenario_levels(0, ultimate);

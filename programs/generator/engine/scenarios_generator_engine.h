@@ -61,6 +61,97 @@ class Scenarios_generator_engine {
 public:
   class Arguments;
 
+  // Texts kept one after the other in blocks (a few small ones first, then
+  // of a fixed size): a large tree's lists of names without an allocation
+  // for each, and without the copies of a buffer that doubles as it grows.
+  class Packed_names {
+  public:
+    void push_back(std::string_view name) {
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < name.size()) {
+        // The first blocks small (a short list), then of the full size.
+        const std::size_t size = std::min(block_size, std::size_t{4096} << std::min<std::size_t>(blocks.size(), 8));
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(size, name.size()));
+      }
+      std::string &block = blocks.back();
+      spans.push_back({static_cast<std::uint32_t>(blocks.size() - 1), static_cast<std::uint32_t>(block.size())});
+      block.append(name);
+    }
+    std::size_t size() const { return spans.size(); }
+    bool empty() const { return spans.empty(); }
+    std::string_view operator[](std::size_t i) const {
+      // A text ends where the next of its block starts, or with the block.
+      const Span &span = spans[i];
+      const std::string &block = blocks[span.block];
+      const std::size_t end =
+          i + 1 < spans.size() && spans[i + 1].block == span.block ? spans[i + 1].start : block.size();
+      return std::string_view(block).substr(span.start, end - span.start);
+    }
+    void clear() {
+      blocks.clear();
+      spans.clear();
+    }
+
+  private:
+    static constexpr std::size_t block_size = std::size_t{1} << 20;
+    struct Span {
+      std::uint32_t block, start;
+    };
+    std::deque<std::string> blocks;
+    std::deque<Span> spans;
+  };
+
+  // Paths, each one text of a Packed_names, in an order of their own (a
+  // listing's, sorted by name): a weather level's thousands of databases
+  // without a string and a heap block for each.
+  class File_list {
+  public:
+    class const_iterator {
+    public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = std::string_view;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = std::string_view;
+      const_iterator() = default;
+      const_iterator(const File_list *list, std::size_t i) : list(list), i(i) {}
+      std::string_view operator*() const { return (*list)[i]; }
+      const_iterator &operator++() {
+        ++i;
+        return *this;
+      }
+      const_iterator operator++(int) { return {list, i++}; }
+      bool operator==(const const_iterator &other) const { return i == other.i; }
+
+    private:
+      const File_list *list = nullptr;
+      std::size_t i = 0;
+    };
+    void push_back(std::string_view path) {
+      order.push_back(static_cast<std::uint32_t>(texts.size()));
+      texts.push_back(path);
+    }
+    std::size_t size() const { return order.size(); }
+    bool empty() const { return order.empty(); }
+    std::string_view operator[](std::size_t i) const { return texts[order[i]]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, order.size()}; }
+    // In the order of the texts.
+    void sort() {
+      std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+    }
+    // Drops the paths for which drop answers true, the others kept in order.
+    template <typename Drop>
+    void erase_if(Drop drop) {
+      std::erase_if(order, [&](std::uint32_t i) { return drop(texts[i]); });
+    }
+    void shrink_to_fit() { order.shrink_to_fit(); }
+
+  private:
+    Packed_names texts;
+    std::vector<std::uint32_t> order;
+  };
+
   // One row of the predefined-scenarios table.
   class Predefined_scenario : public geodesy::Geocoordinate_item {
   public:
@@ -93,6 +184,13 @@ public:
     }
     bool has_ID_field = false;
     bool has_coordinate_field = false;
+    // The scenarios held: the list's items (a grid's points, a text table's
+    // rows) and the dBase table's rows.
+    std::size_t scenario_count() const { return count() + table_points.size(); }
+    // Each scenario in order, while each answers true: the list's items, then
+    // the dBase table's rows, each of those given in one row object filled
+    // again for each. False when one answered false.
+    bool for_each(const std::function<bool(Predefined_scenario &)> &each) const;
     // Once every row is admitted: the index of the rows held goes, and a row
     // admitted later is compared with each held, as the list compares them.
     void forget_row_index();
@@ -104,10 +202,30 @@ public:
     ORVEX::Item *admit_unique(ORVEX::Item *item) override;
 
   private:
+    // Whether a row of the point (valid) or, without one, of the ID is held,
+    // equal as the list compares rows.
+    bool holds_row(const Geocoordinate *point, const std::string &ID) const;
+    // A row's point as the list holds it.
+    static Geocoordinate point_of(const Geocoordinate_struct &place);
+    // Notes a row admitted in the index.
+    void index_row(const Geocoordinate_struct *place, bool placed, const std::string &ID);
+    // Whether a row equal to this one is held, compared with each held.
+    bool holds_item(const Predefined_scenario &row) const;
+    void append_table_row(const Predefined_scenario &row);
+    void read_table_row(std::size_t i, Predefined_scenario &row) const;
+
     const Scenarios_generator_engine::Arguments &generator_arguments;
-    std::multimap<float, const Predefined_scenario *> placed_rows;  // by latitude
+    std::multimap<float, const Geocoordinate_struct *> placed_rows;  // by latitude
     std::unordered_set<std::string> unplaced_IDs;
     bool only_rows = true;  // whether every item admitted is a row (the index holds them all)
+    // The dBase table's rows, a few bytes each rather than a list item each:
+    // a row's point; its ID, soil, soil area and elements as one text of
+    // lengths and bytes; its coordinate field's notation (only when the table
+    // has that field). The field names once, by their order of first use.
+    std::deque<Geocoordinate_struct> table_points;
+    Packed_names table_texts;
+    std::deque<std::optional<geodesy::Coordinate_text_format>> table_formats;
+    std::vector<std::string> table_fields;
   };
 
   // A kind of parameter file a scenario combines ("Soil", "Rotation").
@@ -116,7 +234,7 @@ public:
     std::vector<Scenario_level> sub_levels;
     // As texts: a path keeps a list of its components, which a weather level
     // of many databases would hold for each.
-    std::vector<std::string> files;
+    File_list files;
     std::filesystem::path folder;  // the folder discovered
     bool discover(const std::filesystem::path &folder, const Scenarios_generator_engine &engine);
   };
@@ -207,41 +325,6 @@ public:
   // the level has that name. Such a folder is kept, but neither walked, nor a
   // scenario, nor run.
   bool is_left_folder(const std::filesystem::path &folder) const;
-
-  // Texts kept one after the other in blocks of a fixed size: a large
-  // tree's lists of names without an allocation for each, and without the
-  // copies of a buffer that doubles as it grows.
-  class Packed_names {
-  public:
-    void push_back(std::string_view name) {
-      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < name.size()) {
-        blocks.emplace_back();
-        blocks.back().reserve(std::max(block_size, name.size()));
-      }
-      std::string &block = blocks.back();
-      spans.push_back({static_cast<std::uint32_t>(blocks.size() - 1), static_cast<std::uint32_t>(block.size()),
-                       static_cast<std::uint32_t>(name.size())});
-      block.append(name);
-    }
-    std::size_t size() const { return spans.size(); }
-    bool empty() const { return spans.empty(); }
-    std::string_view operator[](std::size_t i) const {
-      const Span &span = spans[i];
-      return std::string_view(blocks[span.block]).substr(span.start, span.size);
-    }
-    void clear() {
-      blocks.clear();
-      spans.clear();
-    }
-
-  private:
-    static constexpr std::size_t block_size = std::size_t{1} << 20;
-    struct Span {
-      std::uint32_t block, start, size;
-    };
-    std::deque<std::string> blocks;
-    std::deque<Span> spans;
-  };
 
   // Names kept in the order they come, for passes over them in that order
   // once the tree is generated: a large tree's lists of folders, which would
@@ -399,7 +482,13 @@ private:
   // The names of the Database levels' files by stem, and the predefined
   // scenarios' folder names (is_generated_folder).
   std::unordered_map<std::string, std::vector<std::string>> level_file_names;
-  std::vector<std::string> predefined_folder_names;  // sorted, each once
+  // The folder names one after the other, sorted, each once, and where each ends.
+  std::string predefined_folder_names;
+  std::vector<std::uint32_t> predefined_folder_name_ends;
+  std::string_view predefined_folder_name_at(std::size_t i) const {
+    const std::uint32_t start = i == 0 ? 0 : predefined_folder_name_ends[i - 1];
+    return std::string_view(predefined_folder_names).substr(start, predefined_folder_name_ends[i] - start);
+  }
   std::map<const Scenario_level *, std::unique_ptr<Weather_index>> weather_indexes;
   // The accessible files of the folders whose generation goes on, by path.
   std::unordered_map<std::string, std::unique_ptr<Context_discovery>> contexts;

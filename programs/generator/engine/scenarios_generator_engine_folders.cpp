@@ -58,10 +58,10 @@ std::string real_path_of(const fs::path &path) {
   return error ? std::string() : real.native();
 }
 
-void list_database_folder(const fs::path &folder, std::vector<std::string> *files, std::vector<fs::path> *folders,
-                          std::ostream *warnings) {
+void list_database_folder(const fs::path &folder, Scenarios_generator_engine::File_list *files,
+                          std::vector<fs::path> *folders, std::ostream *warnings) {
   std::error_code error;
-  std::vector<std::string> found;
+  Scenarios_generator_engine::File_list found;
   bool linked = false;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     std::error_code unreadable;
@@ -89,15 +89,19 @@ void list_database_folder(const fs::path &folder, std::vector<std::string> *file
     std::sort(folders->begin(), folders->end(),
               [](const fs::path &a, const fs::path &b) { return a.native() < b.native(); });
   if (!files) return;
-  std::sort(found.begin(), found.end());
+  found.sort();
   if (linked) {
     std::unordered_set<std::string> taken;
-    std::erase_if(found, [&](const std::string &file) {
-      const std::string real = real_path_of(file);
+    found.erase_if([&](std::string_view file) {
+      const std::string real = real_path_of(fs::path(file));
       return !real.empty() && !taken.insert(real).second;
     });
   }
-  files->insert(files->end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  if (files->empty()) {
+    *files = std::move(found);
+  } else {
+    for (const std::string_view file : found) files->push_back(file);
+  }
 }
 
 void list_folders_recursively(const fs::path &folder, const ORVEX::Seclusion &filter, const fs::path &base,

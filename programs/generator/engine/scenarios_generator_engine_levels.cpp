@@ -24,7 +24,15 @@ using namespace generator_engine_parts;
 
 bool Scenarios_generator_engine::is_generated_folder(const fs::path &folder) const {
   const std::string name = folder.filename().string();
-  if (std::binary_search(predefined_folder_names.begin(), predefined_folder_names.end(), name)) return true;
+  std::size_t low = 0, high = predefined_folder_name_ends.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (predefined_folder_name_at(middle) < name)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < predefined_folder_name_ends.size() && predefined_folder_name_at(low) == name) return true;
   const auto files = level_file_names.find(name);
   if (files == level_file_names.end()) return false;
   return std::any_of(files->second.begin(), files->second.end(),
@@ -62,26 +70,46 @@ void Scenarios_generator_engine::index_level_file_names() {
     std::vector<fs::path> levels;
     list_database_folder(database.get_directory(), nullptr, &levels, nullptr);
     for (const fs::path &level : levels) {
-      std::vector<std::string> files;
+      File_list files;
       list_database_folder(level, &files, nullptr, nullptr);
       // A weather level's databases are linked into the folders, never made folders.
       if (files.empty() || holds_weather_databases(files)) continue;
-      for (const std::string &name : files) {
+      for (const std::string_view name : files) {
         const fs::path file(name);
         level_file_names[file.stem().string()].push_back(file.filename().string());
       }
     }
   }
+  // The names as they come, then sorted into place, each once.
+  std::string names;
+  std::vector<std::uint32_t> starts;
+  predefined_scenarios.for_each([&](Predefined_scenario &scenario) {
+    if (const std::optional<std::string> name = predefined_folder_name(scenario)) {
+      starts.push_back(static_cast<std::uint32_t>(names.size()));
+      names += *name;
+    }
+    return true;
+  });
+  const auto name_at = [&](std::size_t i) {
+    const std::uint32_t end = i + 1 < starts.size() ? starts[i + 1] : static_cast<std::uint32_t>(names.size());
+    return std::string_view(names).substr(starts[i], end - starts[i]);
+  };
+  std::vector<std::uint32_t> order(starts.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return name_at(a) < name_at(b); });
   predefined_folder_names.clear();
-  auto items = predefined_scenarios.iterator();
-  for (ORVEX::Item *item = items->first(); item; item = items->next())
-    if (auto *scenario = dynamic_cast<Predefined_scenario *>(item))
-      if (const std::optional<std::string> name = predefined_folder_name(*scenario))
-        predefined_folder_names.push_back(*name);
-  std::sort(predefined_folder_names.begin(), predefined_folder_names.end());
-  predefined_folder_names.erase(std::unique(predefined_folder_names.begin(), predefined_folder_names.end()),
-                                predefined_folder_names.end());
+  predefined_folder_name_ends.clear();
+  predefined_folder_names.reserve(names.size());
+  predefined_folder_name_ends.reserve(order.size());
+  for (const std::uint32_t i : order) {
+    const std::string_view name = name_at(i);
+    const std::size_t held = predefined_folder_name_ends.size();
+    if (held > 0 && predefined_folder_name_at(held - 1) == name) continue;
+    predefined_folder_names += name;
+    predefined_folder_name_ends.push_back(static_cast<std::uint32_t>(predefined_folder_names.size()));
+  }
   predefined_folder_names.shrink_to_fit();
+  predefined_folder_name_ends.shrink_to_fit();
 }
 
 std::size_t Scenarios_generator_engine::identify_scenario_levels() {
@@ -101,7 +129,7 @@ std::size_t Scenarios_generator_engine::identify_scenario_levels() {
       // The weather level's databases are linked into the folders; a file
       // beside them (notes, a copy kept) is no level of its own.
       if (holds_weather_databases(level.files))
-        std::erase_if(level.files, [this](const std::string &file) {
+        level.files.erase_if([this](std::string_view file) {
           if (is_weather_database(fs::path(file))) return false;
           errors << "warn: " << file << " is no weather database and is left out" << std::endl;
           return true;
@@ -127,11 +155,15 @@ void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs:
                     const Scenarios_generator_engine &engine, std::unordered_set<std::string> &discovered) {
   level.folder = folder;
   if (const std::string real = real_path_of(folder); !real.empty()) discovered.insert(real);
-  std::vector<std::string> listed_files;
+  Scenarios_generator_engine::File_list listed_files;
   std::vector<fs::path> listed_folders;
   list_database_folder(folder, &listed_files, &listed_folders, &engine.errors);
-  for (std::string &file : listed_files)
-    if (engine.is_included(fs::path(file), false)) level.files.push_back(std::move(file));
+  // The files taken in place, without a second list of a weather level's many.
+  listed_files.erase_if([&](std::string_view file) { return !engine.is_included(fs::path(file), false); });
+  if (level.files.empty())
+    level.files = std::move(listed_files);
+  else
+    for (const std::string_view file : listed_files) level.files.push_back(file);
   for (const fs::path &subfolder : listed_folders) {
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();

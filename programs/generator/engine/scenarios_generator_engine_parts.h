@@ -15,6 +15,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ std::string real_path_of(const std::filesystem::path &path);
 // names is taken once, under the first; a link that cannot be followed (it
 // names nothing, or it is a loop) is named on warnings, when given, and
 // skipped.
-void list_database_folder(const std::filesystem::path &folder, std::vector<std::string> *files,
+void list_database_folder(const std::filesystem::path &folder, Scenarios_generator_engine::File_list *files,
                           std::vector<std::filesystem::path> *folders, std::ostream *warnings);
 
 // Every folder below a folder that the filter passes, parents before
@@ -99,8 +100,10 @@ using generator_engine_parts::components_of;
 struct Scenarios_generator_engine::Weather_index {
   // The places of the level's files in its order, sorted by file name (the
   // level's order kept among files of one name): an index of a few bytes a
-  // file, which a weather level holds many of.
+  // file, which a weather level holds many of. None where the level's order
+  // is that already (the files of one folder, in name order).
   std::vector<std::uint32_t> by_name;
+  std::uint32_t named(std::size_t k) const { return by_name.empty() ? static_cast<std::uint32_t>(k) : by_name[k]; }
   // The files named by a geocoordinate, by latitude: the place's latitude
   // and longitude alone, all that the distances take.
   struct Point {
@@ -117,16 +120,19 @@ struct Scenarios_generator_engine::Weather_index {
 
   // A file's name: its text after the last separator (the files are a
   // listing's entries, whose names hold none).
-  static std::string_view name_of(const std::string &file) {
+  static std::string_view name_of(std::string_view file) {
     const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string_view(file) : std::string_view(file).substr(slash + 1);
+    return slash == std::string_view::npos ? file : file.substr(slash + 1);
   }
 
-  explicit Weather_index(const std::vector<std::string> &files) {
+  explicit Weather_index(const Scenarios_generator_engine::File_list &files) {
     by_name.resize(files.size());
     for (std::uint32_t i = 0; i < files.size(); ++i) by_name[i] = i;
     std::stable_sort(by_name.begin(), by_name.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return name_of(files[a]) < name_of(files[b]); });
+    bool in_order = true;
+    for (std::uint32_t k = 0; in_order && k < by_name.size(); ++k) in_order = by_name[k] == k;
+    if (in_order) std::vector<std::uint32_t>().swap(by_name);
     for (std::uint32_t i = 0; i < files.size(); ++i) {
       const fs::path file(files[i]);
       Geocoordinate point;
@@ -139,14 +145,8 @@ struct Scenarios_generator_engine::Weather_index {
     by_latitude.shrink_to_fit();
   }
 
-  // The name of the file at a place, or the name sought itself.
-  static std::string_view name_or_self(const std::vector<std::string> &files, std::uint32_t i) {
-    return name_of(files[i]);
-  }
-  static std::string_view name_or_self(const std::vector<std::string> &, std::string_view name) { return name; }
-
   struct Choice {
-    const std::string *file = nullptr;  // into the level's files; none: no file is named either way
+    std::optional<std::string_view> file;  // into the level's files; none: no file is named either way
     // The distance of a file named by another geocoordinate; none for a file
     // of the expected name.
     std::optional<double> km;
@@ -156,20 +156,20 @@ struct Scenarios_generator_engine::Weather_index {
   // (the last of equals); without such a file, the nearest file named by a
   // geocoordinate (the first of the level's order among equals), with its
   // distance.
-  Choice choose(const std::vector<std::string> &files, const std::vector<std::string> &reference,
+  Choice choose(const Scenarios_generator_engine::File_list &files, const std::vector<std::string> &reference,
                 const std::string &expected, const Geocoordinate &place) const {
-    const std::string *best = nullptr;
+    std::optional<std::string_view> best;
     unsigned best_count = 0;
-    const auto named =
-        std::equal_range(by_name.begin(), by_name.end(), std::string_view(expected),
-                         [&](const auto &a, const auto &b) { return name_or_self(files, a) < name_or_self(files, b); });
-    for (auto at = named.first; at != named.second; ++at) {
-      const std::uint32_t i = *at;
+    const auto of_name =
+        std::ranges::equal_range(std::views::iota(std::size_t{0}, files.size()), std::string_view(expected),
+                                 std::less<>{}, [&](std::size_t k) { return name_of(files[named(k)]); });
+    for (const std::size_t k : of_name) {
+      const std::uint32_t i = named(k);
       unsigned count = 0;
       for (const std::string &component : components_of(fs::path(files[i])))
         count += static_cast<unsigned>(std::count(reference.begin(), reference.end(), component));
       if (!best || count >= best_count) {
-        best = &files[i];
+        best = files[i];
         best_count = count;
       }
     }
@@ -197,7 +197,7 @@ struct Scenarios_generator_engine::Weather_index {
     };
     for (auto at = start; at != by_latitude.end() && consider(*at); ++at) {}
     for (auto at = start; at != by_latitude.begin() && consider(*(at - 1)); --at) {}
-    return {&files[nearest], nearest_km};
+    return {files[nearest], nearest_km};
   }
 };
 

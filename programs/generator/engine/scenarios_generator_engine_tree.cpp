@@ -38,7 +38,7 @@ std::string hemisphere_text(const Geocoordinate &point, uint8_t latitude_decimal
 // its place, written as the point's geocoordinate text is, is the point's.
 // Its name may differ from the point's in letter case or form
 // ("46.52N117.48W.zeb", "+46.52-117.48.ZEB", "+46.5201-117.4799.ZEB").
-bool at_own_place(const std::string &database, const std::string &point_text, const Geocoordinate &place) {
+bool at_own_place(std::string_view database, const std::string &point_text, const Geocoordinate &place) {
   geodesy::Coordinate_text_format point_format, database_format;
   Geocoordinate database_place;
   if (!geodesy::analyse_coordinate_text(point_text, point_format) ||
@@ -62,11 +62,8 @@ std::optional<std::string> Scenarios_generator_engine::predefined_folder_name(Pr
 
 bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &ultimate) {
   bool generated = false;
-  auto items = predefined_scenarios.iterator();
-  for (ORVEX::Item *item = items->first(); item; item = items->next()) {
-    auto *scenario = dynamic_cast<Predefined_scenario *>(item);
-    if (!scenario) continue;
-    const std::optional<std::string> folder_name = predefined_folder_name(*scenario);
+  const bool named = predefined_scenarios.for_each([&](Predefined_scenario &scenario) {
+    const std::optional<std::string> folder_name = predefined_folder_name(scenario);
     if (!folder_name) {
       errors << "error: dbf file must have geocoordinate fields or unique ID field" << std::endl;
       return false;
@@ -74,14 +71,14 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
     const std::string &name = *folder_name;
     if (!is_plain_name(name)) {
       errors << "warn: the scenario name \"" << name << "\" is no plain folder name; the row is skipped" << std::endl;
-      continue;
+      return true;
     }
     const fs::path folder = ultimate / name;
     bool simulated = arguments.decoded_section_count == 0;
-    if (!simulated && scenario->decoded_elements.size() == arguments.decoded_section_count) {
+    if (!simulated && scenario.decoded_elements.size() == arguments.decoded_section_count) {
       const std::vector<std::string> components = components_of(folder);
       simulated =
-          std::all_of(scenario->decoded_elements.begin(), scenario->decoded_elements.end(), [&](const auto &element) {
+          std::all_of(scenario.decoded_elements.begin(), scenario.decoded_elements.end(), [&](const auto &element) {
             std::size_t start = 0;
             while (true) {
               const std::size_t end = element.value.find('/', start);
@@ -95,10 +92,10 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
     }
     if (!simulated) {
       if (arguments.at_level(1)) log << "info: Not to be simulated:" << '\n' << folder.string() << '\n';
-      continue;
+      return true;
     }
     bool made = false;
-    for (const auto &element : scenario->undecoded_elements) {
+    for (const auto &element : scenario.undecoded_elements) {
       const std::string level = element.field_name == "MUKEY" ? std::string("Soil") : element.field_name;
       if (!is_plain_name(element.value) || !is_plain_name(level)) {
         const bool names_a_level =
@@ -115,8 +112,9 @@ bool Scenarios_generator_engine::generate_predefined_scenarios(const fs::path &u
       link_parameter_file(*file, folder / file->filename());
     }
     if (generate_scenario_levels(0, folder)) generated = true;
-  }
-  return generated;
+    return true;
+  });
+  return named && generated;
 }
 
 bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, const fs::path &folder) {
@@ -132,7 +130,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
       link_weather(level, folder);
       continue;
     }
-    for (const std::string &name : level.files) {
+    for (const std::string_view name : level.files) {
       const fs::path file(name);
       const std::string stem = file.stem().string();
       if (!is_plain_name(stem) || !is_plain_name(file.filename().string())) {
