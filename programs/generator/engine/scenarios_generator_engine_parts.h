@@ -15,7 +15,6 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,10 +159,19 @@ struct Scenarios_generator_engine::Weather_index {
                 const std::string &expected, const Geocoordinate &place) const {
     std::optional<std::string_view> best;
     unsigned best_count = 0;
-    const auto of_name =
-        std::ranges::equal_range(std::views::iota(std::size_t{0}, files.size()), std::string_view(expected),
-                                 std::less<>{}, [&](std::size_t k) { return name_of(files[named(k)]); });
-    for (const std::size_t k : of_name) {
+    // The files of the expected name lie side by side in the order of the names.
+    const std::string_view wanted(expected);
+    std::size_t first = 0, past = files.size();
+    while (first < past) {
+      const std::size_t middle = first + (past - first) / 2;
+      if (name_of(files[named(middle)]) < wanted)
+        first = middle + 1;
+      else
+        past = middle;
+    }
+    past = first;
+    while (past < files.size() && name_of(files[named(past)]) == wanted) ++past;
+    for (std::size_t k = first; k < past; ++k) {
       const std::uint32_t i = named(k);
       unsigned count = 0;
       for (const std::string &component : components_of(fs::path(files[i])))
