@@ -269,8 +269,7 @@ std::optional<Database_headers> read_database_headers(const std::string &path, s
     return std::nullopt;
   }
   // A first record cut short, or of another code, makes no database.
-  if (length > 0 &&
-      (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning)) {
+  if (damage ? damage->position == 0 && (!damage->header || damage->header->rec_code != code_BOF) : !beginning) {
     fault = "it is not a ZEB database (it does not begin with the beginning-of-file record)";
     return std::nullopt;
   }
