@@ -74,7 +74,9 @@ public:
     bool told = false;
     // A run that fails takes its folders away while they are empty, so one
     // this run found may go before this run's folder or lock file is in it:
-    // the missing folders are then made again.
+    // the missing folders are then made again. Its lock file's folder found
+    // missing is so too where it is there again when looked at: another run
+    // may have made it again in between.
     const fs::path above = tree.parent_path();
     for (int turn = 1;; ++turn) {
       const bool last_turn = turn == 100;
@@ -92,7 +94,7 @@ public:
       if (lock) break;
       const platform::os::Failure_cause failure = platform::os::last_failure();
       cause = "it cannot be locked for writing: " + failure.text;
-      if (failure.code != ENOENT || platform::os::own_entry_type(above.string()) != 0 || last_turn) break;
+      if (failure.code != ENOENT || last_turn) break;
     }
     if (lock && !lock->held()) {
       const fs::path folder(lock->path());

@@ -7,16 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
+#include "platform/os/update_lock.h"
 #include "programs/generator/engine/generator_test_support.h"
 
 namespace {
@@ -188,6 +192,54 @@ TEST_F(Generator_runs_at_once, RunsAtOnceMakeTheFoldersAboveTheTargetTogether) {
   EXPECT_EQ(run_each({failing})[0].first, 1);
   EXPECT_TRUE(fs::is_directory(project / "a/b"));
   EXPECT_FALSE(fs::exists(project / "a/b/c"));
+}
+
+// Runs that wait for one that fails, which then takes away the folders it
+// made above the target, make them again together: a run that finds them
+// gone, and made again by another before it looks, goes on into them. The
+// failing run is played by the test, which holds the tree's lock as a run
+// does until every other run waits for it.
+TEST_F(Generator_runs_at_once, RunsWaitingForOneThatFailsMakeTheFoldersAgainTogether) {
+  const std::vector<std::string> generating{"--target=a/b/c/d/out", "--template=template",
+                                            "--recognition=levels.seclusion"};
+  ASSERT_EQ(run_each({generating})[0].first, 0);
+  const std::map<std::string, std::string> complete = snapshot(project / "a/b/c/d/out");
+  const std::string waiting =
+      "Waiting for " + (project / "a/b/c/d/out").string() + ": another run of the generator is writing its tree\n";
+  constexpr int waiters = 6;
+  for (int trial = 0; trial < 30; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    fs::remove_all(project / "a");
+    fs::create_directories(project / "a/b/c/d");
+    std::optional<platform::os::Update_lock> failing =
+        platform::os::lock_folder_for_update((project / "a/b/c/d/out").string());
+    ASSERT_TRUE(failing && failing->held());
+    const auto errors = [&](int r) { return (folder.path() / ("waiting" + std::to_string(r) + ".txt")).string(); };
+    std::vector<std::pair<int, std::string>> results(waiters);
+    std::vector<std::thread> runs;
+    for (int r = 0; r < waiters; ++r) {
+      fs::remove(errors(r));
+      runs.emplace_back([&, r] {
+        std::vector<std::string> words{GENERATOR_PROGRAM};
+        words.insert(words.end(), generating.begin(), generating.end());
+        results[r].first = test_support::run_program(words, {false, errors(r)}, project.string()).status;
+        results[r].second = test_support::read_file(errors(r)).value_or("");
+      });
+    }
+    // Every run waits for the lock before the failing run lets it go.
+    for (int r = 0; r < waiters; ++r)
+      for (int look = 0;
+           look < 2000 && test_support::read_file(errors(r)).value_or("").find(waiting) == std::string::npos; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    failing->release();
+    for (const char *made : {"a/b/c/d", "a/b/c", "a/b", "a"}) platform::os::remove_directory((project / made).string());
+    for (std::thread &run : runs) run.join();
+    for (int r = 0; r < waiters; ++r) {
+      ASSERT_EQ(results[r].first, 0) << "run " << r << ": " << results[r].second;
+      EXPECT_NE(results[r].second.find(waiting), std::string::npos) << "run " << r << ": " << results[r].second;
+    }
+    ASSERT_EQ(snapshot(project / "a/b/c/d/out"), complete);
+  }
 }
 
 // A folder above the target that cannot be made is named with its own cause,
