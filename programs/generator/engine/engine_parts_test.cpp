@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -218,6 +219,48 @@ TEST(Spooled_names, KeepsEveryNameInOrderWhereverItIsMarked) {
     EXPECT_EQ(asked, 3u);
   }
   EXPECT_TRUE(fs::is_empty(folder.path())) << "the temporary file has no name";
+}
+
+// A list of paths gives each back as pushed, sorts them as their texts sort
+// (folders of which one's text starts another's too), gives each name as a
+// view that later pushes leave valid, and drops the paths asked in order.
+TEST(File_list, PathsFromSeveralFoldersKeepTheirTextsAndSortAsTheyDo) {
+  const std::vector<std::string> paths{"/db/Weather/28.00S031.00E.ZEB",
+                                       "/db/Weather/a/x.ZEB",
+                                       "/db/Weather/a.ZEB",
+                                       "plain.ZEB",
+                                       "/db/Weather/ab/y.ZEB",
+                                       "/db/Weather/a/b/z",
+                                       "/db/Weather/a",
+                                       "/db/Weather/10.00N010.00E.ZEB",
+                                       "/db/Other/a.ZEB",
+                                       "/db/Weather/a/",
+                                       "/db/Weather/a/x.ZE",
+                                       "/db/Weather/a0.ZEB"};
+  VD::Scenarios_generator_engine::File_list list;
+  std::vector<std::string_view> names;
+  for (const std::string &path : paths) {
+    list.push_back(path);
+    names.push_back(list.name(list.size() - 1));
+  }
+  ASSERT_EQ(list.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(list[i], paths[i]);
+    EXPECT_EQ(names[i], paths[i].substr(paths[i].rfind('/') + 1)) << "a name pushed before others: " << paths[i];
+  }
+  std::vector<std::string> sorted = paths;
+  std::sort(sorted.begin(), sorted.end());
+  list.sort();
+  EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), sorted);
+  std::vector<std::string> seen;
+  list.erase_if([&](std::string_view path) {
+    seen.emplace_back(path);
+    return path.ends_with(".ZEB");
+  });
+  EXPECT_EQ(seen, sorted) << "each path asked once, in the list's order";
+  std::erase_if(sorted, [](const std::string &path) { return path.ends_with(".ZEB"); });
+  EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), sorted);
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list.name(i), sorted[i].substr(sorted[i].rfind('/') + 1));
 }
 
 }  // namespace

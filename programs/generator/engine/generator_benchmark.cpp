@@ -426,7 +426,7 @@ void report_goals() {
     std::snprintf(
         why, sizeof why,
         "the run holds its points table (a row for every 4 scenarios, packed) and the weather level's file "
-        "paths (one a row), and the peak gains %.0f bytes a row from %d to %d scenarios, where 1.5 x its peak at "
+        "names (one a row), and the peak gains %.0f bytes a row from %d to %d scenarios, where 1.5 x its peak at "
         "the first allows %.0f",
         bytes_a_point, compared_peak->first, weather_figures.rbegin()->first,
         (goal - 1) * compared_peak->second.peak_MB * 1024 * 1024 / added_points);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,21 +102,23 @@ public:
     std::deque<Span> spans;
   };
 
-  // Paths, each one text of a Packed_names, in an order of their own (a
-  // listing's, sorted by name): a weather level's thousands of databases
-  // without a string and a heap block for each.
+  // Paths in an order of their own (a listing's, sorted by name), each held
+  // as its name and its folder, kept once for the files listed from it
+  // together: a weather level's thousands of databases without a string and
+  // a heap block for each, nor their folder's text again for each. A path is
+  // given as a new text, its name as a view into the list.
   class File_list {
   public:
     class const_iterator {
     public:
       using iterator_category = std::forward_iterator_tag;
-      using value_type = std::string_view;
+      using value_type = std::string;
       using difference_type = std::ptrdiff_t;
       using pointer = void;
-      using reference = std::string_view;
+      using reference = std::string;
       const_iterator() = default;
       const_iterator(const File_list *list, std::size_t i) : list(list), i(i) {}
-      std::string_view operator*() const { return (*list)[i]; }
+      std::string operator*() const { return (*list)[i]; }
       const_iterator &operator++() {
         ++i;
         return *this;
@@ -128,27 +131,84 @@ public:
       std::size_t i = 0;
     };
     void push_back(std::string_view path) {
-      order.push_back(static_cast<std::uint32_t>(texts.size()));
-      texts.push_back(path);
+      const std::size_t slash = path.rfind('/');
+      const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+      // A listing's files come one folder after the other: a folder is
+      // kept again only where it follows another.
+      if (runs.empty() || folders[runs.back().folder] != folder) {
+        runs.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(folders.size())});
+        folders.emplace_back(folder);
+      }
+      order.push_back(static_cast<std::uint32_t>(names.size()));
+      names.push_back(path.substr(folder.size()));
     }
     std::size_t size() const { return order.size(); }
     bool empty() const { return order.empty(); }
-    std::string_view operator[](std::size_t i) const { return texts[order[i]]; }
+    // Path i: its folder's text and its name.
+    std::string operator[](std::size_t i) const {
+      const std::string_view folder = folder_of(order[i]);
+      const std::string_view file = names[order[i]];
+      std::string path;
+      path.reserve(folder.size() + file.size());
+      path.append(folder).append(file);
+      return path;
+    }
+    // The name of path i (its text after the last separator), valid while
+    // the list is.
+    std::string_view name(std::size_t i) const { return names[order[i]]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, order.size()}; }
-    // In the order of the texts.
+    // In the order of the paths' texts.
     void sort() {
-      std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+      std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return is_before(a, b); });
     }
     // Drops the paths for which drop answers true, the others kept in order.
     template <typename Drop>
     void erase_if(Drop drop) {
-      std::erase_if(order, [&](std::uint32_t i) { return drop(texts[i]); });
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < order.size(); ++i)
+        if (!drop((*this)[i])) order[kept++] = order[i];
+      order.resize(kept);
     }
-    void shrink_to_fit() { order.shrink_to_fit(); }
+    void shrink_to_fit() {
+      order.shrink_to_fit();
+      runs.shrink_to_fit();
+    }
 
   private:
-    Packed_names texts;
+    // From the text at first on (to the next run's), the folder's.
+    struct Run {
+      std::uint32_t first, folder;
+    };
+    std::string_view folder_of(std::uint32_t text) const {
+      const auto after = std::upper_bound(runs.begin(), runs.end(), text,
+                                          [](std::uint32_t t, const Run &run) { return t < run.first; });
+      return folders[std::prev(after)->folder];
+    }
+    // Whether text a's path sorts before text b's.
+    bool is_before(std::uint32_t a, std::uint32_t b) const {
+      const std::string_view folder_a = folder_of(a), folder_b = folder_of(b);
+      const std::string_view name_a = names[a], name_b = names[b];
+      if (folder_a == folder_b) return name_a < name_b;
+      // The texts compared as joined: from the first byte they differ in.
+      const std::size_t common = std::min(folder_a.size(), folder_b.size());
+      const int head = folder_a.compare(0, common, folder_b.substr(0, common));
+      if (head != 0) return head < 0;
+      // One folder's text starts the other's: its rest against the name.
+      if (folder_a.size() < folder_b.size()) {
+        const std::string_view rest = folder_b.substr(common);
+        const int c = name_a.substr(0, rest.size()).compare(rest);
+        if (c != 0) return c < 0;
+        return name_a.substr(std::min(rest.size(), name_a.size())) < name_b;
+      }
+      const std::string_view rest = folder_a.substr(common);
+      const int c = rest.compare(name_b.substr(0, rest.size()));
+      if (c != 0) return c < 0;
+      return name_a < name_b.substr(std::min(rest.size(), name_b.size()));
+    }
+    Packed_names names;
+    std::vector<std::string> folders;  // each with its closing separator, once a run
+    std::vector<Run> runs;             // by first text
     std::vector<std::uint32_t> order;
   };
 

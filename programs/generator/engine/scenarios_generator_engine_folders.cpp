@@ -100,7 +100,7 @@ void list_database_folder(const fs::path &folder, Scenarios_generator_engine::Fi
   if (files->empty()) {
     *files = std::move(found);
   } else {
-    for (const std::string_view file : found) files->push_back(file);
+    for (const std::string &file : found) files->push_back(file);
   }
 }
 

@@ -74,7 +74,7 @@ void Scenarios_generator_engine::index_level_file_names() {
       list_database_folder(level, &files, nullptr, nullptr);
       // A weather level's databases are linked into the folders, never made folders.
       if (files.empty() || holds_weather_databases(files)) continue;
-      for (const std::string_view name : files) {
+      for (const std::string &name : files) {
         const fs::path file(name);
         level_file_names[file.stem().string()].push_back(file.filename().string());
       }
@@ -163,7 +163,7 @@ void discover_level(Scenarios_generator_engine::Scenario_level &level, const fs:
   if (level.files.empty())
     level.files = std::move(listed_files);
   else
-    for (const std::string_view file : listed_files) level.files.push_back(file);
+    for (const std::string &file : listed_files) level.files.push_back(file);
   for (const fs::path &subfolder : listed_folders) {
     if (!engine.is_included(subfolder, true)) continue;
     const std::string name = subfolder.filename().string();

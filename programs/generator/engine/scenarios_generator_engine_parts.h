@@ -117,18 +117,11 @@ struct Scenarios_generator_engine::Weather_index {
   };
   std::vector<Point> by_latitude;
 
-  // A file's name: its text after the last separator (the files are a
-  // listing's entries, whose names hold none).
-  static std::string_view name_of(std::string_view file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string_view::npos ? file : file.substr(slash + 1);
-  }
-
   explicit Weather_index(const Scenarios_generator_engine::File_list &files) {
     by_name.resize(files.size());
     for (std::uint32_t i = 0; i < files.size(); ++i) by_name[i] = i;
     std::stable_sort(by_name.begin(), by_name.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return name_of(files[a]) < name_of(files[b]); });
+                     [&](std::uint32_t a, std::uint32_t b) { return files.name(a) < files.name(b); });
     bool in_order = true;
     for (std::uint32_t k = 0; in_order && k < by_name.size(); ++k) in_order = by_name[k] == k;
     if (in_order) std::vector<std::uint32_t>().swap(by_name);
@@ -145,7 +138,7 @@ struct Scenarios_generator_engine::Weather_index {
   }
 
   struct Choice {
-    std::optional<std::string_view> file;  // into the level's files; none: no file is named either way
+    std::optional<std::string> file;  // none: no file is named either way
     // The distance of a file named by another geocoordinate; none for a file
     // of the expected name.
     std::optional<double> km;
@@ -157,20 +150,20 @@ struct Scenarios_generator_engine::Weather_index {
   // distance.
   Choice choose(const Scenarios_generator_engine::File_list &files, const std::vector<std::string> &reference,
                 const std::string &expected, const Geocoordinate &place) const {
-    std::optional<std::string_view> best;
+    std::optional<std::string> best;
     unsigned best_count = 0;
     // The files of the expected name lie side by side in the order of the names.
     const std::string_view wanted(expected);
     std::size_t first = 0, past = files.size();
     while (first < past) {
       const std::size_t middle = first + (past - first) / 2;
-      if (name_of(files[named(middle)]) < wanted)
+      if (files.name(named(middle)) < wanted)
         first = middle + 1;
       else
         past = middle;
     }
     past = first;
-    while (past < files.size() && name_of(files[named(past)]) == wanted) ++past;
+    while (past < files.size() && files.name(named(past)) == wanted) ++past;
     for (std::size_t k = first; k < past; ++k) {
       const std::uint32_t i = named(k);
       unsigned count = 0;

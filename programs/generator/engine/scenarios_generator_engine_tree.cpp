@@ -130,7 +130,7 @@ bool Scenarios_generator_engine::generate_scenario_levels(std::size_t first, con
       link_weather(level, folder);
       continue;
     }
-    for (const std::string_view name : level.files) {
+    for (const std::string &name : level.files) {
       const fs::path file(name);
       const std::string stem = file.stem().string();
       if (!is_plain_name(stem) || !is_plain_name(file.filename().string())) {
