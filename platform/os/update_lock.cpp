@@ -121,6 +121,8 @@ struct Lock_taker {
 
 std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::function<void()> &waiting, bool shared,
                                             bool folder, bool without_waiting) {
+  // No name is no file: its lock file would be ".lock" in the working folder.
+  if (path.empty()) return internal::record_failure(ENOENT, "no file is named"), std::nullopt;
   bool told = false;
   // Each turn opens the file at the path; a turn is repeated only when a
   // writer replaced or removed the file while this one waited for it.
@@ -140,9 +142,17 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
         // The file a link names is the one updated (the link stays).
         const std::optional<std::string> target = real_path(native);
-        if (!target && last_failure().code == ELOOP)
-          return internal::record_failure(ELOOP, "it is a link in a loop (" + native + ")"), std::nullopt;
-        if (!target) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
+        if (!target) {
+          // The link is followed as far as it goes: a loop, a missing file,
+          // or what stops it (a folder that may not be searched, a file
+          // taken for a folder).
+          const int code = last_failure().code;
+          if (code == ELOOP)
+            return internal::record_failure(ELOOP, "it is a link in a loop (" + native + ")"), std::nullopt;
+          if (code == ENOENT) return internal::record_failure(ENOENT, "it is a link to a missing file"), std::nullopt;
+          return internal::record_failure(code, "it is a link that cannot be followed: " + error_text(code)),
+                 std::nullopt;
+        }
         native = *target;
       }
       if (folder && ::stat(native.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode))
@@ -159,7 +169,14 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       if (fd < 0) return record_lock_file_failure(errno, lock_name, native), std::nullopt;
     }
     if (fd < 0) {
-      if (errno == ELOOP) return internal::record_failure(ELOOP, "it is a link"), std::nullopt;
+      // Not the name's own link (that was followed above): a folder on
+      // the way that is a link in a loop.
+      if (errno == ELOOP) {
+        struct stat entry;
+        if (::lstat(native.c_str(), &entry) != 0 && errno == ELOOP)
+          return internal::record_failure(ELOOP, "it lies in a link in a loop (" + native + ")"), std::nullopt;
+        return internal::record_failure(ELOOP, "it is a link"), std::nullopt;
+      }
       return fail_errno(), std::nullopt;
     }
     struct stat opened;

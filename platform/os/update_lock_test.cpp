@@ -93,17 +93,23 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   const std::string fifo = folder / "fifo.ZEB";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_symlink(folder / "gone.ZEB", folder / "dangling.ZEB");
+  std::filesystem::create_symlink("loop", folder / "loop");
   const std::string held = folder.write("held.ZEB", "data");
+  std::filesystem::create_symlink(held + "/inside.ZEB", folder / "through_a_file.ZEB");
   std::optional<os::Update_lock> holding = os::lock_for_update(held);
   ASSERT_TRUE(holding);
   const struct {
     std::string path;
-    const char *cause;
+    std::string cause;
   } cases[] = {
       {folder / "folder.ZEB", "Is a directory"},
       {fifo, "not a regular file: a FIFO"},
       {folder / "dangling.ZEB", "it is a link to a missing file"},
+      {folder / "through_a_file.ZEB", "it is a link that cannot be followed: Not a directory"},
+      {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop/new.ZEB" + ")"},
       {folder / "nosuch/new.ZEB", "cannot write in the folder"},
+      // No name: nothing to lock (and no lock file ".lock" in the working folder).
+      {"", "no file is named"},
       // A second lock from this very program would wait for ever.
       {held, "this program is already writing it"},
   };
@@ -112,6 +118,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
     EXPECT_NE(os::last_failure().text.find(c.cause), std::string::npos) << c.path << ": " << os::last_failure().text;
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "gone.ZEB"));
+  EXPECT_FALSE(os::lock_folder_for_update(""));
+  EXPECT_EQ(os::last_failure().text, "no file is named");
   holding->release();
   EXPECT_TRUE(os::lock_for_update(held));
 }
