@@ -135,14 +135,20 @@ private:
       }
       const platform::os::Failure_cause failure = platform::os::last_failure();
       // Another run has just made it: it is there, and that run's.
-      if (failure.code == EEXIST && platform::os::entry_type(at->string()) == folder_type) continue;
+      const int type = failure.code == EEXIST ? platform::os::entry_type(at->string()) : 0;
+      if (failure.code == EEXIST && type == folder_type) continue;
       cause = "the folder " + at->string() + " cannot be made: " + failure.text;
+      // Made by another run and taken away again (that run failed) before
+      // this one looked: to be made again, unless a link to nothing is in
+      // its place.
+      if (failure.code == EEXIST && type == 0 && platform::os::own_entry_type(at->string()) != link_type) return ENOENT;
       return failure.code != 0 ? failure.code : EIO;
     }
     return 0;
   }
 
   static constexpr int folder_type = 4;  // entry_type of a folder
+  static constexpr int link_type = 10;   // own_entry_type of a link
   platform::os::Update_lock lock;
   std::vector<fs::path> made_folders;  // innermost first
 };

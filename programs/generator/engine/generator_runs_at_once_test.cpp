@@ -4,9 +4,11 @@
 // folders above the target are not there yet; refused, the tree left as it
 // was, where its lock file cannot be made.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -239,6 +241,34 @@ TEST_F(Generator_runs_at_once, RunsWaitingForOneThatFailsMakeTheFoldersAgainToge
       EXPECT_NE(results[r].second.find(waiting), std::string::npos) << "run " << r << ": " << results[r].second;
     }
     ASSERT_EQ(snapshot(project / "a/b/c/d/out"), complete);
+  }
+}
+
+// A folder above the target that another run makes and takes away again
+// (it failed) just as this run makes it is made again by this run: the
+// others here make and take away the target's parent folder as fast as they
+// can while one run generates.
+TEST_F(Generator_runs_at_once, AFolderMadeAndTakenAwayAgainByAnotherIsMadeAgain) {
+  const std::vector<std::string> generating{"--target=a/out", "--template=template", "--recognition=levels.seclusion"};
+  ASSERT_EQ(run_each({generating})[0].first, 0);
+  const std::map<std::string, std::string> complete = snapshot(project / "a/out");
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    fs::remove_all(project / "a");
+    std::atomic<bool> done = false;
+    std::vector<std::thread> others;
+    for (int other = 0; other < 2; ++other)
+      others.emplace_back([&] {
+        const std::string made = (project / "a").string();
+        while (!done) {
+          if (::mkdir(made.c_str(), 0777) == 0) ::rmdir(made.c_str());
+        }
+      });
+    const auto results = run_each({generating});
+    done = true;
+    for (std::thread &other : others) other.join();
+    ASSERT_EQ(results[0].first, 0) << results[0].second;
+    ASSERT_EQ(snapshot(project / "a/out"), complete);
   }
 }
 
