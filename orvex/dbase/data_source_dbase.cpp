@@ -378,8 +378,12 @@ bool Data_source_dBase::get(Data_record &record) {
     current_deleted = buffer[0] == '*';
     matched = for_each_matched_entry(record, [&](const Field_item &field, VV_abstract_entry &entry) {
       std::string_view text = ascii::trimmed(std::string_view(buffer).substr(1u + field.position, field.length), " ");
-      // A blank number is no value (null), not 0: the entry keeps what it holds.
-      if ((field.type == 'N' || field.type == 'F') && text.empty()) return;
+      // A blank number is no value (null), not 0: the entry keeps what it
+      // holds, and is marked as given no value by the table.
+      if ((field.type == 'N' || field.type == 'F') && text.empty()) {
+        entry.set_encountered(false);
+        return;
+      }
       if (field.type == 'D' && entry.get_type() == data_type_date) {
         entry.set_str(date_number_from_field(text).c_str());
       } else {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 
 #include "orvex/chronometry/date_clad_32.h"
 #include "orvex/chronometry/local_clock.h"
+#include "orvex/command/record_walk.h"
 #include "orvex/dbase/data_record_console.h"
 #include "orvex/dbase/generic_data_record.h"
 #include "orvex/dbase/testdata/counted_table.h"
@@ -186,6 +188,46 @@ TEST_F(Data_source_dBase, OutsideTableReadsIntoAGenericRecord) {
   EXPECT_EQ(table.get_field_type("ELEV"), 6u);
   EXPECT_EQ(table.get_field_type("SINCE"), 9u);
   EXPECT_EQ(table.get_field_type("ACTIVE"), 12u);
+}
+
+// A blank number is no value: its entry, read into one record row after
+// row, is marked as given nothing by the table (keeping what it held) and is
+// marked as given again by the next row that holds a number; python3-dbfread
+// reads the same table with no value there.
+TEST_F(Data_source_dBase, ABlankNumberIsMarkedAsNoValue) {
+  std::string bytes(32, '\0');
+  bytes[0] = 3;
+  bytes[4] = 3;                // records
+  bytes[8] = 32 + 2 * 32 + 1;  // header length
+  bytes[10] = 1 + 4 + 6;       // record length
+  const auto field = [](const char *name, char type, char length, char decimals) {
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, std::strlen(name), name);
+    descriptor[11] = type;
+    descriptor[16] = length;
+    descriptor[17] = decimals;
+    return descriptor;
+  };
+  bytes += field("NAME", 'C', 4, 0) + field("LAT", 'N', 6, 2) + "\r";
+  bytes += std::string(" a    10.50") + " b         " + " c     0.00" + "\x1a";
+  const fs::path path = folder / "blank.dbf";
+  write_file(path, bytes);
+  const std::string dump = dump_with_dbfread(path);
+  EXPECT_EQ(dump.substr(0, dump.find("deleted")), "NAME,LAT\na|10.5000\nb|None\nc|0.0000\n");
+  ORVEX::Data_source_dBase table(path.string(), 1);
+  const std::unique_ptr<Generic_data_record> record = table.render_generic_record();
+  ASSERT_TRUE(record);
+  std::vector<std::pair<bool, float>> latitudes;
+  while (table.get_next(*record)) {
+    const ORVEX::VV_abstract_entry *latitude = nullptr;
+    ORVEX::for_each_section(*record, [&](const ORVEX::VV_Section &section) {
+      latitude = section.find_entry("LAT");
+      return latitude == nullptr;
+    });
+    ASSERT_NE(latitude, nullptr);
+    latitudes.emplace_back(latitude->is_encountered(), record->floats[0]);
+  }
+  EXPECT_EQ(latitudes, (std::vector<std::pair<bool, float>>{{true, 10.5f}, {false, 10.5f}, {true, 0.0f}}));
 }
 
 TEST_F(Data_source_dBase, LayoutOfANewTable) {

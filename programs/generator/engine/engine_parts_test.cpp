@@ -112,6 +112,40 @@ TEST(Predefined_scenarios, RowsFieldsAndDecodedElements) {
   }
 }
 
+// A blank number in a row is no value: no coordinate, soil area or element
+// value of the row before it.
+TEST(Predefined_scenarios, BlankNumbersGiveTheRowNoValue) {
+  command_test::Temporary_folder folder;
+  command_test::Capture log(std::clog);
+  std::ostringstream said;
+  VD::Scenarios_generator_engine::Arguments arguments(said, said, said);
+  VD::Scenarios_generator_engine::Predefined_scenarios scenarios(arguments);
+  const std::string table =
+      write_dbf(folder.path / "blanks.dbf", "NAME:C:6:0,LAT:N:8:2,LON:N:8:2,SOILAREA:N:6:2,CROP:N:2:0",
+                "a,10.00,20.00,1.50,3;b,,,,;c,30.00,40.00,,1");
+  ASSERT_EQ(scenarios.load_dBase_table(table), 3u);
+  const std::vector<Row> rows = rows_of(scenarios);
+  ASSERT_EQ(rows.size(), 3u);
+  const auto crop = [](const Row &row) {
+    for (const auto &element : row.undecoded_elements)
+      if (element.field_name == "CROP") return element.value;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(rows[0].ID, "a");
+  EXPECT_FLOAT_EQ(rows[0].point.latitude, 10.0f);
+  EXPECT_FLOAT_EQ(rows[0].soil_area, 1.5f);
+  EXPECT_EQ(crop(rows[0]), "3");
+  EXPECT_EQ(rows[1].ID, "b");
+  EXPECT_FALSE(rows[1].point.is_valid());
+  EXPECT_FLOAT_EQ(rows[1].soil_area, 0.0f);
+  EXPECT_EQ(crop(rows[1]), "");
+  EXPECT_EQ(rows[2].ID, "c");
+  EXPECT_FLOAT_EQ(rows[2].point.latitude, 30.0f);
+  EXPECT_FLOAT_EQ(rows[2].point.longitude, 40.0f);
+  EXPECT_FLOAT_EQ(rows[2].soil_area, 0.0f);
+  EXPECT_EQ(crop(rows[2]), "1");
+}
+
 // The rows as the table gives them, each field whole however long, a
 // coordinate field's notation with its row, and a row at a point already
 // held refused where it stands in the table.

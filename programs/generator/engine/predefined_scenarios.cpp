@@ -283,15 +283,18 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
     ORVEX::for_each_section(*record, [&](const ORVEX::VV_Section &section) {
       ORVEX::for_each_entry_of(section, [&](ORVEX::VV_abstract_entry &entry) {
         const std::string key = key_of(entry);
-        const std::string value = value_of(entry);
+        // A blank number is no value: nothing of the row, not the value of
+        // an earlier one the record still holds.
+        const bool given = entry.is_encountered();
+        const std::string value = given ? value_of(entry) : std::string();
         const uint32_t type = entry.get_type();
         if (ORVEX::ascii::equal_ignoring_case(key, soil_field) && type == ORVEX::VV_type::string)
           scenario.soil_ID = value;
         if (ORVEX::ascii::equal_ignoring_case(key, ID_field)) {
           scenario.ID = value;
-          ID_entry = &entry;
+          if (given) ID_entry = &entry;
         }
-        if (ORVEX::ascii::equal_ignoring_case(key, soil_area_field) && type == ORVEX::VV_type::float32)
+        if (ORVEX::ascii::equal_ignoring_case(key, soil_area_field) && type == ORVEX::VV_type::float32 && given)
           scenario.soil_area = std::strtof(value.c_str(), nullptr);
         // Elements: decoded when a decode section of this field maps the value.
         bool decoded = false;
@@ -310,7 +313,7 @@ std::optional<uint32_t> Scenarios_generator_engine::Predefined_scenarios::load_d
           geodesy::Coordinate_text_format format;
           if (geodesy::set_from_coordinate_text(point, value, format)) scenario.coordinate_format = format;
         }
-        if (type == ORVEX::VV_type::float32) {
+        if (type == ORVEX::VV_type::float32 && given) {
           const float number = std::strtof(value.c_str(), nullptr);
           if (key == latitude_field) point.set_latitude_dec_deg(number);
           if (key == longitude_field) point.set_longitude_dec_deg(number);
