@@ -152,7 +152,13 @@ std::optional<std::vector<Table_point>> dBase_points(ZEB_database_interpolate_da
     // The row's columns into the geolocation, through the points-table structure.
     record.reading_points_table = true;
     record.delete_structure();
+    // A blank number is no value, and leaves what the geolocation holds: a
+    // row starts at no point (a latitude and longitude of 0) and 0 m, never
+    // at the row before it.
     record.geolocation.station_ID.clear();
+    record.geolocation.latitude = 0;
+    record.geolocation.longitude = 0;
+    record.geolocation.elevation = 0;
     const bool read = table.get(record);
     record.reading_points_table = false;
     record.delete_structure();

@@ -463,6 +463,33 @@ TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
   EXPECT_EQ(h.progress, (std::vector<std::string>{"0/5", "1/5", "2/5", "3/5", "4/5", "5/5"}));
 }
 
+// A row whose latitude or longitude is blank is no point and is not run:
+// it never takes the place of the row before it.
+TEST(Front_end, ADBaseRowWithABlankCoordinateIsNoPoint) {
+  Harness h;
+  const std::string table = (h.folder("pts") / "points.dbf").string();
+  const test_support::Program_output made =
+      test_support::run_program({"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table,
+                                 R"([["P1", 45.0, -100.0, 500.0], ["P2", null, null, null], ["P3", 46.0, null, null],)"
+                                 R"( ["P4", 47.0, -101.0, null]])"});
+  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
+  h.record.points_dbf_filename = table;
+  h.record.ID_field = "SITE";
+  h.record.latitude_field = "LAT";
+  h.record.longitude_field = "LON";
+  h.record.elevation_field = "ELEV";
+  const fs::path out = h.create_into("out");
+  h.record.generate_points_mode = 1;
+  h.record.multiple_points_mode = 1;
+  const std::optional<std::vector<Table_point>> points = dBase_points(h.record);
+  ASSERT_TRUE(points);
+  ASSERT_EQ(points->size(), 4u);
+  EXPECT_FLOAT_EQ((*points)[3].location.elevation, 0.0f) << "a blank elevation is not the row before's";
+  Front_end front_end = h.make();
+  front_end.start_interpolation();
+  EXPECT_EQ(h.targets, (std::vector<std::string>{(out / "P1.ZEB").string(), (out / "P4.ZEB").string()}));
+}
+
 // A point's target name that the user gave is used as given and kept; a
 // name is composed for a point without one, and for each grid point.
 // Each point's run composes its own target, or takes the midpoint page's

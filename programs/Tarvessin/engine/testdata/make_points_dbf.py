@@ -1,7 +1,8 @@
 """A dBase III table of points, written from the format's published layout
 and checked with python3-dbfread: identifier, latitude, longitude,
 elevation; by default one row at 0, 0 (no point). Other rows may be given
-as JSON after the file name: [["P1", 10.5, 20.25, 300.0], ...]."""
+as JSON after the file name: [["P1", 10.5, 20.25, 300.0], ...], a null
+number a blank field (no value)."""
 import json
 import struct
 import sys
@@ -23,9 +24,16 @@ with open(sys.argv[1], 'wb') as out:
     for row in ROWS:
         out.write(b' ')
         for (name, kind, length, decimals), value in zip(FIELDS, row):
-            text = value.ljust(length) if kind == 'C' else ('%*.*f' % (length, decimals, value))
+            if kind == 'C':
+                text = value.ljust(length)
+            else:
+                text = ' ' * length if value is None else '%*.*f' % (length, decimals, value)
             out.write(text.encode('cp1252'))
     out.write(b'\x1a')
 
-read = [(r['SITE'], float(r['LAT']), float(r['LON'])) for r in dbfread.DBF(sys.argv[1])]
+def number(value):
+    return None if value is None else float(value)
+
+
+read = [(r['SITE'], number(r['LAT']), number(r['LON'])) for r in dbfread.DBF(sys.argv[1])]
 assert read == [(row[0], row[1], row[2]) for row in ROWS], read
