@@ -47,6 +47,15 @@ std::string lock_file_of(const std::string &native) {
   return native.substr(0, name_at) + "." + native.substr(name_at) + ".lock";
 }
 
+// The first folder on the way to a name that the system cannot follow (a
+// link in a loop); the name's own folder where none is found.
+std::string looping_folder(const std::string &native) {
+  struct stat entry;
+  for (std::size_t slash = native.find('/', 1); slash != std::string::npos; slash = native.find('/', slash + 1))
+    if (::stat(native.substr(0, slash).c_str(), &entry) != 0 && errno == ELOOP) return native.substr(0, slash);
+  return folder_of(native);
+}
+
 // Why the lock file could not be opened: the lock file itself where it is
 // in the way (a link, a folder, a file that may not be written), the folder
 // only where the folder is the cause.
@@ -174,7 +183,8 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       if (errno == ELOOP) {
         struct stat entry;
         if (::lstat(native.c_str(), &entry) != 0 && errno == ELOOP)
-          return internal::record_failure(ELOOP, "it lies in a link in a loop (" + native + ")"), std::nullopt;
+          return internal::record_failure(ELOOP, "it lies in a link in a loop (" + looping_folder(native) + ")"),
+                 std::nullopt;
         return internal::record_failure(ELOOP, "it is a link"), std::nullopt;
       }
       return fail_errno(), std::nullopt;

@@ -106,7 +106,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
       {fifo, "not a regular file: a FIFO"},
       {folder / "dangling.ZEB", "it is a link to a missing file"},
       {folder / "through_a_file.ZEB", "it is a link that cannot be followed: Not a directory"},
-      {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop/new.ZEB" + ")"},
+      {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
+      {folder / "loop/deeper/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
       {folder / "nosuch/new.ZEB", "cannot write in the folder"},
       // No name: nothing to lock (and no lock file ".lock" in the working folder).
       {"", "no file is named"},
