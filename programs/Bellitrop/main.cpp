@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "platform/os/file_system.h"
-#include "platform/os/program_main.h"
 #include "programs/Bellitrop/engine/bellitrop_program.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::string working_directory = platform::os::current_directory().value_or(".");
-  return platform::os::run_to_its_end("Bellitrop", std::cerr,
-                                      [&] { return Bellitrop::run(words, working_directory, std::cout, std::cerr); });
+  return Bellitrop::run(words, working_directory, std::cout, std::cerr);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Falvenor/engine/falvenor_run.h"
 
 #ifndef FALVENOR_BUILD
@@ -15,14 +14,11 @@
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
 #if FALVENOR_BUILD == 2019
-  return platform::os::run_to_its_end("Falvenor", std::cerr,
-                                      [&] { return Falvenor::run_2019(words, std::cout, std::cerr); });
+  return Falvenor::run_2019(words, std::cout, std::cerr);
 #elif FALVENOR_BUILD == 2016
-  return platform::os::run_to_its_end("Falvenor", std::cerr,
-                                      [&] { return Falvenor::run_2016(words, std::cout, std::cerr); });
+  return Falvenor::run_2016(words, std::cout, std::cerr);
 #elif FALVENOR_BUILD == 2014
-  return platform::os::run_to_its_end("Falvenor", std::cerr,
-                                      [&] { return Falvenor::run_2014(words, std::cout, std::cerr); });
+  return Falvenor::run_2014(words, std::cout, std::cerr);
 #else
 #error "FALVENOR_BUILD is 2019, 2016 or 2014"
 #endif

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Mossvarrow/engine/mossvarrow_convertor.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Mossvarrow", std::cerr,
-                                      [&] { return Mossvarrow::run(words, std::cout, std::cerr); });
+  return Mossvarrow::run(words, std::cout, std::cerr);
 }

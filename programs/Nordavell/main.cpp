@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Nordavell/engine/nordavell_convertor.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Nordavell", std::cerr, [&] {
-    return Nordavell::run(words, argc > 0 ? argv[0] : "Nordavell", std::cout, std::cerr);
-  });
+  return Nordavell::run(words, argc > 0 ? argv[0] : "Nordavell", std::cout, std::cerr);
 }

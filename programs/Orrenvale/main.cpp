@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Orrenvale/engine/orrenvale_exporter.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Orrenvale", std::cerr,
-                                      [&] { return Orrenvale::run(words, std::cout, std::cerr); });
+  return Orrenvale::run(words, std::cout, std::cerr);
 }

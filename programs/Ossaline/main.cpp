@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Ossaline/engine/nwis_import_engine.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Ossaline", std::cerr,
-                                      [&] { return Ossaline::run(words, std::cout, std::cerr); });
+  return Ossaline::run(words, std::cout, std::cerr);
 }

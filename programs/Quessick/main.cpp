@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Quessick/engine/quessick_program.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Quessick", std::cerr, [&] {
-    return Quessick::run(words, Quessick::Map_page_settings::from_environment(std::cerr), std::cout, std::cerr);
-  });
+  return Quessick::run(words, Quessick::Map_page_settings::from_environment(std::cerr), std::cout, std::cerr);
 }

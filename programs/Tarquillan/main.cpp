@@ -2,10 +2,10 @@
 #include <malloc.h>
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Tarquillan/engine/tarquillan_program.h"
 
 int main(int argc, char **argv) {
@@ -22,7 +22,11 @@ int main(int argc, char **argv) {
   mallopt(M_ARENA_MAX, 1);
 #endif
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // Unwound where it needs more memory: the target's lock and working file are gone, the target as it was.
-  return platform::os::run_to_its_end("Tarquillan", std::cerr,
-                                      [&] { return Tarquillan::run(words, std::cout, std::cerr); });
+  try {
+    return Tarquillan::run(words, std::cout, std::cerr);
+  } catch (const std::bad_alloc &) {
+    // Unwound: the target's lock and working file are gone, the target as it was.
+    std::cerr << "Tarquillan: the run needs more memory than the system gives it\n";
+    return 1;
+  }
 }

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/Tindrel/engine/tindrel_program.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("Tindrel", std::cerr, [&] { return Tindrel::run(words, std::cout, std::cerr); });
+  return Tindrel::run(words, std::cout, std::cerr);
 }

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/program_main.h"
 #include "programs/generator/engine/scenarios_generator_engine.h"
 
 int main(int argc, char **argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return platform::os::run_to_its_end("generator", std::cerr,
-                                      [&] { return generator::run(words, std::cout, std::cerr); });
+  return generator::run(words, std::cout, std::cerr);
 }
