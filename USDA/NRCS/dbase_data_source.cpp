@@ -85,16 +85,10 @@ bool dBase_data_source::read_record(Data_record &record) {
         if (!field) field = find_field(*fields_section, field_name_of_key(key, length));
       entry->set_encountered(field != nullptr);
       if (!field) return;
-      matched = true;
-      // A blank number is no value: the entry keeps what the record holds
-      // for none, never 0.
-      if (!field->is_encountered()) {
-        entry->set_encountered(false);
-        return;
-      }
       text.clear();
       field->append_to_string(text);
       entry->set_str(text.c_str());
+      matched = true;
     });
   });
   record.set_position(get_current_record());

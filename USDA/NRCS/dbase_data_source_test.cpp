@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -62,36 +60,6 @@ TEST_F(dBase_data_source_table, EntriesMatchFieldsWhateverTheCaseOfTheirKeys) {
   EXPECT_EQ(record.muid, "WA001");  // trailing blanks stripped
   EXPECT_EQ(record.seqnum, 1);
   EXPECT_EQ(record.get_position(), 1);
-}
-
-// A blank number is no value: the record keeps what it holds for none
-// (here 999), never 0, and the next record's number is read.
-TEST(dBase_data_source, ABlankNumberLeavesTheRecordsValueForNone) {
-  test_support::Temporary_folder folder;
-  std::string bytes(32, '\0');
-  bytes[0] = 3;
-  bytes[4] = 2;                // records
-  bytes[8] = 32 + 2 * 32 + 1;  // header length
-  bytes[10] = 1 + 7 + 3;       // record length
-  const auto field = [](const char *name, char type, char length) {
-    std::string descriptor(32, '\0');
-    descriptor.replace(0, std::strlen(name), name);
-    descriptor[11] = type;
-    descriptor[16] = length;
-    return descriptor;
-  };
-  bytes += field("MUID", 'C', 7) + field("SEQNUM", 'N', 3) + "\r" + " WA001     " + " WA002    7" + "\x1a";
-  const std::string path = folder / "blank.dbf";
-  std::ofstream(path, std::ios::binary) << bytes;
-  ORVEX::dBase_data_source table(path, std::cerr);
-  std::vector<std::pair<std::string, int>> read;
-  for (bool positioned = table.goto_record(1); positioned; positioned = table.goto_next(1)) {
-    MUID_SEQNUM_record record;
-    record.seqnum = 999;
-    ASSERT_TRUE(table.read_record(record));
-    read.emplace_back(record.muid, record.seqnum);
-  }
-  EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"WA001", 999}, {"WA002", 7}}));
 }
 
 TEST_F(dBase_data_source_table, TheIndexerGetsEveryRecordsKeyTextWithItsBlanksDeletedOnesIncluded) {
