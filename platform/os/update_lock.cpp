@@ -67,6 +67,8 @@ bool record_lock_file_failure(int code, const std::string &lock_name, const std:
     return internal::record_failure(
         code, "its lock file " + lock_name + " cannot be opened for writing: " + error_text(code));
   }
+  if (code == ELOOP)
+    return internal::record_failure(ELOOP, "it lies in a link in a loop (" + looping_folder(native) + ")");
   return internal::record_failure(code, "cannot write in the folder " + folder_of(native) + ": " + error_text(code));
 }
 

@@ -121,6 +121,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   EXPECT_FALSE(std::filesystem::exists(folder / "gone.ZEB"));
   EXPECT_FALSE(os::lock_folder_for_update(""));
   EXPECT_EQ(os::last_failure().text, "no file is named");
+  EXPECT_FALSE(os::lock_folder_for_update(folder / "loop/deeper/tree"));
+  EXPECT_EQ(os::last_failure().text, "it lies in a link in a loop (" + folder / "loop" + ")");
   holding->release();
   EXPECT_TRUE(os::lock_for_update(held));
 }
