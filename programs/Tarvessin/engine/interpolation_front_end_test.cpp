@@ -432,17 +432,14 @@ TEST(Front_end, PointsOfADBaseTable) {
   EXPECT_FALSE(dBase_column_names((h.folder("pts") / "damaged.dbf").string()));
 }
 
-// Two records of one identifier name one target, also at one place with
-// another elevation: the second is not run over the first's database, and
-// is named, as the grid's rows are.
-TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
-  Harness h;
+// Sets the harness's record to run, into a new folder "out" (which it
+// gives), each point of a table of the rows given as make_points_dbf.py
+// takes them, its identifier, latitude, longitude and elevation columns named.
+fs::path run_points_of(Harness &h, const std::string &rows) {
   const std::string table = (h.folder("pts") / "points.dbf").string();
   const test_support::Program_output made = test_support::run_program(
-      {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table,
-       R"([["P1", 46.7, -117.1, 800.0], ["P1", 46.7, -117.1, 100.0], ["P3", 41.0, -101.0, 0.0],)"
-       R"( ["", 40.0, -100.0, 0.0], ["", 40.0, -100.0, 5.0]])"});
-  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
+      {"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table, rows});
+  EXPECT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
   h.record.points_dbf_filename = table;
   h.record.ID_field = "SITE";
   h.record.latitude_field = "LAT";
@@ -451,6 +448,18 @@ TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
   const fs::path out = h.create_into("out");
   h.record.generate_points_mode = 1;
   h.record.multiple_points_mode = 1;
+  return out;
+}
+
+// Two records of one identifier name one target, also at one place with
+// another elevation: the second is not run over the first's database, and
+// is named, as the grid's rows are.
+TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
+  Harness h;
+  const fs::path out =
+      run_points_of(h, R"([["P1", 46.7, -117.1, 800.0], ["P1", 46.7, -117.1, 100.0], ["P3", 41.0, -101.0, 0.0],)"
+                       R"( ["", 40.0, -100.0, 0.0], ["", 40.0, -100.0, 5.0]])");
+  ASSERT_FALSE(::testing::Test::HasFailure());
   Front_end front_end = h.make();
   front_end.start_interpolation();
   const std::string unnamed = (out / "40.00000_-100.00000.ZEB").string();
@@ -467,20 +476,10 @@ TEST(Front_end, ADBaseRecordOfAnIdentifierAlreadyRunIsNamedAndNotRun) {
 // it never takes the place of the row before it.
 TEST(Front_end, ADBaseRowWithABlankCoordinateIsNoPoint) {
   Harness h;
-  const std::string table = (h.folder("pts") / "points.dbf").string();
-  const test_support::Program_output made =
-      test_support::run_program({"/usr/bin/python3", "-B", std::string(TESTDATA_DIR) + "/make_points_dbf.py", table,
-                                 R"([["P1", 45.0, -100.0, 500.0], ["P2", null, null, null], ["P3", 46.0, null, null],)"
-                                 R"( ["P4", 47.0, -101.0, null]])"});
-  ASSERT_EQ(made.status, 0) << "make_points_dbf.py needs python3-dbfread: " << made.output;
-  h.record.points_dbf_filename = table;
-  h.record.ID_field = "SITE";
-  h.record.latitude_field = "LAT";
-  h.record.longitude_field = "LON";
-  h.record.elevation_field = "ELEV";
-  const fs::path out = h.create_into("out");
-  h.record.generate_points_mode = 1;
-  h.record.multiple_points_mode = 1;
+  const fs::path out =
+      run_points_of(h, R"([["P1", 45.0, -100.0, 500.0], ["P2", null, null, null], ["P3", 46.0, null, null],)"
+                       R"( ["P4", 47.0, -101.0, null]])");
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const std::optional<std::vector<Table_point>> points = dBase_points(h.record);
   ASSERT_TRUE(points);
   ASSERT_EQ(points->size(), 4u);
