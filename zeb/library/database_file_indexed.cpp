@@ -73,7 +73,7 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
   if (Xlatest_index_node && fits(*Xlatest_index_node)) return Xlatest_index_node;
   // Every record earlier than the widest span before the date-time (the
   // usual case of a record about to be made after the last): none holds it.
-  if (records.empty() || std::prev(records.end())->first < date_time - widest_span) return nullptr;
+  if (records.empty() || records.last_earliest() < date_time - widest_span) return nullptr;
   for (auto at = first_candidate(date_time); at != records.end() && at->first <= date_time; ++at)
     if (fits(at->second)) return &at->second;
   return nullptr;
@@ -139,7 +139,10 @@ inline bool Database_file_indexed::index_header(Node &node, std::optional<std::p
     part.read(*file, uses_big_body_sizes());
   }
   if (!part.in_memory()) return true;  // damaged or truncated: not indexed
-  enter_in_variable_index(part.span(), part.get_variable_code(), &node, true);
+  if (indexing_in_pass)
+    enter_in_variable_index<true>(part.span(), part.get_variable_code(), &node, true);
+  else
+    enter_in_variable_index(part.span(), part.get_variable_code(), &node, true);
   return true;
 }
 
@@ -164,6 +167,7 @@ bool Database_file_indexed::initialize() {
   pass_class_known.reset();
   const bool result = Database_file::initialize();
   indexing_in_pass = false;
+  settle_pending_latest();
   std::optional<std::pair<std::uint16_t, bool>> class_known = pass_class_known;
   // The nodes after those the pass indexed (none of a file indexed by its records alone).
   for (std::size_t at = records_only ? index.size() : std::min(indexed_in_pass, index.size()); at < index.size();
@@ -189,6 +193,22 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   enter_in_variable_index(span, variable_code, node, on_file);
 }
 
+const Time_stamped_record_item &Database_file_indexed::make_pass_model(const Record_span &span) {
+  static_assert(std::is_trivially_destructible_v<Time_stamped_record_item>, "the models are given up unmade");
+  void *place = pass_models.take();
+  pass_model = ::new (place) Time_stamped_record_item(span.time_stamp, span.time_step, nullptr, span);
+  return *pass_model;
+}
+
+void Database_file_indexed::settle_pending_latest() {
+  for (auto &[key, item] : indexes) {
+    if (item.pending_latest == Variable_index_item::none_pending) continue;
+    item.Xlatest_index_node = &item.records.at(item.pending_latest).second;
+    item.pending_latest = Variable_index_item::none_pending;
+  }
+}
+
+template <bool pending>
 inline void Database_file_indexed::enter_in_variable_index(const Record_span &span, std::uint32_t variable_code,
                                                            Node *node, bool on_file) {
   // The item of the code and variable met last in its place (a file's
@@ -210,14 +230,26 @@ inline void Database_file_indexed::enter_in_variable_index(const Record_span &sp
   // written next go, and a second one must not be made beside it.
   // Records usually come in order of time: one later than every record's
   // span needs no search.
-  const bool beyond_all = item.records.empty() || std::prev(item.records.end())->first < earliest - item.widest_span;
+  const bool beyond_all = item.records.empty() || item.records.last_earliest() < earliest - item.widest_span;
   const bool present =
       on_file && !beyond_all &&
       std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
         return held.second.time_step == span.time_step && held.second.covers(earliest);
       });
   if (present) return;
+  if constexpr (pending) {
+    // The entry is made when first reached, from the model of its span
+    // (one for the records of one span side by side).
+    const Time_stamped_record_item &model =
+        pass_model && pass_model->same_span(span) ? *pass_model : make_pass_model(span);
+    item.pending_latest = item.records.emplace_pending(earliest, model, node);
+    note_record_change();
+    item.widest_span = std::max(item.widest_span, span.end - earliest);
+    return;
+  }
   // What follows from the span is worked out once for the records of one span side by side.
+  // An entry made now is the item's latest (one pending before it is not).
+  item.pending_latest = Variable_index_item::none_pending;
   const bool modelled = span_model && span_model->same_span(span);
   const auto inserted = modelled ? item.records.emplace(earliest, *span_model, node)
                                  : item.records.emplace(earliest, earliest, span.time_step, node, span);
@@ -361,7 +393,7 @@ Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Ite
   for (Variable_index_item *item : {items.first, items.second}) {
     if (!item) continue;
     // No record starts there when every record starts before (the usual case of a record to be made next).
-    if (!item->records.empty() && std::prev(item->records.end())->first >= start) {
+    if (!item->records.empty() && item->records.last_earliest() >= start) {
       const auto [from, to] = item->records.equal_range(start);
       for (auto at = from; at != to; ++at)
         if (at->second.time_step == layout.time_step_units_code) return &at->second;

@@ -105,7 +105,12 @@ struct Time_stamped_record_item {
 // list grows and given up together (kept for reuse by the thread, so that
 // the next file indexed finds them): the place of an entry that goes is
 // taken by the next one made. Records usually come in order of time, so an
-// entry usually goes at the end, without a search.
+// entry usually goes at the end, without a search. An entry may be entered
+// pending (emplace_pending): its slot holds the earliest date-time, the
+// record's node and a model entry of the record's span, and the entry itself
+// is made the first time it is reached; an open that indexes many records
+// then writes a few words a record, and makes the entries of the records
+// looked up alone.
 class Time_stamped_record_list {
 public:
   using value_type = std::pair<const double, Time_stamped_record_item>;
@@ -113,19 +118,35 @@ public:
 private:
   struct Slot {
     double earliest;
-    value_type *entry;  // owned
+    // Owned; null until a pending entry is first reached (made then from
+    // model and node).
+    mutable value_type *entry;
+    const Time_stamped_record_item *model;
+    ORVEX::Binary_record_index_node_dynamic *node;
   };
   using Slots = std::vector<Slot>;
   Slots slots;
   // The places of the entries: 8 side by side first (a variable of a few
   // records), then 128; up to about 4 MiB of the larger blocks kept by a thread.
   using Places = ORVEX::Block_places<value_type, 8, 128, (std::size_t(4) << 20) / (128 * sizeof(value_type))>;
-  Places places;
+  // Mutable: reaching a pending entry makes it, which changes nothing seen.
+  mutable Places places;
+
+  // The slot's entry, made first when it is pending.
+  value_type &entry_of(const Slot &slot) const {
+    if (!slot.entry) [[unlikely]]
+      slot.entry = make_pending(slot);
+    return *slot.entry;
+  }
+  [[gnu::noinline]] value_type *make_pending(const Slot &slot) const {
+    return make_entry(slot.earliest, *slot.model, slot.node);
+  }
 
   template <bool constant>
   class Basic_iterator {
     using At = std::conditional_t<constant, Slots::const_iterator, Slots::iterator>;
     At at{};
+    const Time_stamped_record_list *list = nullptr;
     friend class Time_stamped_record_list;
 
   public:
@@ -135,22 +156,24 @@ private:
     using pointer = std::conditional_t<constant, const value_type *, value_type *>;
     using reference = std::conditional_t<constant, const value_type &, value_type &>;
     Basic_iterator() = default;
-    explicit Basic_iterator(At at_) : at(at_) {}
+    Basic_iterator(const Time_stamped_record_list *list_, At at_) : at(at_), list(list_) {}
     // A mutable iterator converts to a constant one.
     template <bool other, typename = std::enable_if_t<constant && !other>>
-    Basic_iterator(const Basic_iterator<other> &from) : at(from.at) {}
-    reference operator*() const { return *at->entry; }
-    pointer operator->() const { return at->entry; }
+    Basic_iterator(const Basic_iterator<other> &from) : at(from.at), list(from.list) {}
+    reference operator*() const { return list->entry_of(*at); }
+    pointer operator->() const { return &list->entry_of(*at); }
+    // The earliest date-time of the entry, without making a pending one.
+    double earliest() const { return at->earliest; }
     Basic_iterator &operator++() {
       ++at;
       return *this;
     }
-    Basic_iterator operator++(int) { return Basic_iterator(at++); }
+    Basic_iterator operator++(int) { return Basic_iterator(list, at++); }
     Basic_iterator &operator--() {
       --at;
       return *this;
     }
-    Basic_iterator operator--(int) { return Basic_iterator(at--); }
+    Basic_iterator operator--(int) { return Basic_iterator(list, at--); }
     friend bool operator==(const Basic_iterator &a, const Basic_iterator &b) { return a.at == b.at; }
   };
   void drop(value_type *entry) noexcept {
@@ -160,7 +183,7 @@ private:
   // An entry made in a place of the list's, not yet in a slot (its place
   // vacated again when it cannot be made).
   template <typename... Arguments>
-  value_type *make_entry(double earliest, Arguments &&...arguments) {
+  value_type *make_entry(double earliest, Arguments &&...arguments) const {
     void *place = places.take();
     try {
       return ::new (place) value_type(std::piecewise_construct, std::forward_as_tuple(earliest),
@@ -170,24 +193,32 @@ private:
       throw;
     }
   }
-  // emplace wherever the entry goes, its slot's room made as needed.
-  template <typename... Arguments>
-  [[gnu::noinline]] Basic_iterator<false> emplace_anywhere(double earliest, Arguments &&...arguments) {
+  // The slot put after every slot of its earliest date-time, room made as
+  // needed; its place.
+  [[gnu::noinline]] std::size_t insert_slot(const Slot &slot) {
     // The first entry takes an array of slots the thread kept from a list gone.
     if (slots.capacity() == 0) ORVEX::Recycled_vectors<Slot>::take(slots);
-    const auto place = slots.empty() || !(earliest < slots.back().earliest) ? slots.end() : upper_bound(earliest).at;
+    const auto place =
+        slots.empty() || !(slot.earliest < slots.back().earliest) ? slots.end() : upper_bound(slot.earliest).at;
     const auto at = static_cast<std::size_t>(place - slots.begin());
+    if (place == slots.end())
+      slots.push_back(slot);
+    else
+      slots.insert(place, slot);
+    return at;
+  }
+  // emplace wherever the entry goes.
+  template <typename... Arguments>
+  [[gnu::noinline]] Basic_iterator<false> emplace_anywhere(double earliest, Arguments &&...arguments) {
     value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
+    std::size_t at = 0;
     try {
-      if (place == slots.end())
-        slots.push_back(Slot{earliest, entry});
-      else
-        slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), Slot{earliest, entry});
+      at = insert_slot(Slot{earliest, entry, nullptr, nullptr});
     } catch (...) {
       drop(entry);
       throw;
     }
-    return Basic_iterator<false>(slots.begin() + static_cast<std::ptrdiff_t>(at));
+    return Basic_iterator<false>(this, slots.begin() + static_cast<std::ptrdiff_t>(at));
   }
   void take_from(Time_stamped_record_list &from) noexcept {
     slots = std::move(from.slots);
@@ -198,8 +229,11 @@ private:
 public:
   using iterator = Basic_iterator<false>;
   using const_iterator = Basic_iterator<true>;
+  // The bytes of an entry's slot (all a pending entry takes of the list).
+  static constexpr std::size_t slot_bytes = sizeof(Slot);
 
   Time_stamped_record_list() = default;
+  // Iterators of the list moved from do not serve the list moved to.
   Time_stamped_record_list(Time_stamped_record_list &&from) noexcept { take_from(from); }
   Time_stamped_record_list &operator=(Time_stamped_record_list &&from) noexcept {
     if (this != &from) {
@@ -214,18 +248,22 @@ public:
 
   bool empty() const { return slots.empty(); }
   std::size_t size() const { return slots.size(); }
-  iterator begin() { return iterator(slots.begin()); }
-  iterator end() { return iterator(slots.end()); }
-  const_iterator begin() const { return const_iterator(slots.begin()); }
-  const_iterator end() const { return const_iterator(slots.end()); }
+  iterator begin() { return iterator(this, slots.begin()); }
+  iterator end() { return iterator(this, slots.end()); }
+  const_iterator begin() const { return const_iterator(this, slots.begin()); }
+  const_iterator end() const { return const_iterator(this, slots.end()); }
+  // The entry at a place (as emplace_pending gives it).
+  value_type &at(std::size_t place) { return entry_of(slots[place]); }
+  // The earliest date-time of the last entry (the list not empty), without making it.
+  double last_earliest() const { return slots.back().earliest; }
   // The first entry not earlier than the date-time, and the first later.
   iterator lower_bound(double earliest) {
-    return iterator(std::partition_point(slots.begin(), slots.end(),
-                                         [earliest](const Slot &slot) { return slot.earliest < earliest; }));
+    return iterator(this, std::partition_point(slots.begin(), slots.end(),
+                                               [earliest](const Slot &slot) { return slot.earliest < earliest; }));
   }
   iterator upper_bound(double earliest) {
-    return iterator(std::partition_point(slots.begin(), slots.end(),
-                                         [earliest](const Slot &slot) { return !(earliest < slot.earliest); }));
+    return iterator(this, std::partition_point(slots.begin(), slots.end(),
+                                               [earliest](const Slot &slot) { return !(earliest < slot.earliest); }));
   }
   std::pair<iterator, iterator> equal_range(double earliest) { return {lower_bound(earliest), upper_bound(earliest)}; }
   // A new entry of the earliest date-time, made from the arguments, after
@@ -236,14 +274,28 @@ public:
     // there, goes at the end without a search.
     if (!slots.empty() && slots.size() < slots.capacity() && !(earliest < slots.back().earliest)) {
       value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
-      slots.push_back(Slot{earliest, entry});  // within the room: nothing thrown
-      return iterator(std::prev(slots.end()));
+      slots.push_back(Slot{earliest, entry, nullptr, nullptr});  // within the room: nothing thrown
+      return iterator(this, std::prev(slots.end()));
     }
     return emplace_anywhere(earliest, std::forward<Arguments>(arguments)...);
+  }
+  // emplace of the entry Time_stamped_record_item(model, node), made only
+  // when first reached: the model must stay where it is, as it is, until
+  // then. Its place (for at), valid until the list next changes.
+  [[gnu::always_inline]] std::size_t emplace_pending(double earliest, const Time_stamped_record_item &model,
+                                                     ORVEX::Binary_record_index_node_dynamic *node) {
+    const Slot slot{earliest, nullptr, &model, node};
+    if (!slots.empty() && slots.size() < slots.capacity() && !(earliest < slots.back().earliest)) {
+      slots.push_back(slot);  // within the room: nothing thrown
+      return slots.size() - 1;
+    }
+    return insert_slot(slot);
   }
   // Removes the entries the predicate answers true for; how many went.
   template <typename Predicate>
   std::size_t erase_if(Predicate &&predicate) {
+    // Every entry made first: the partition moves the slots.
+    for (const Slot &slot : slots) entry_of(slot);
     const auto kept = std::stable_partition(slots.begin(), slots.end(),
                                             [&](const Slot &slot) { return !predicate(std::as_const(*slot.entry)); });
     const auto gone = static_cast<std::size_t>(slots.end() - kept);
@@ -254,7 +306,8 @@ public:
   // Every entry goes, and the blocks with them.
   void clear() noexcept {
     if constexpr (!std::is_trivially_destructible_v<value_type>)
-      for (const Slot &slot : slots) slot.entry->~value_type();
+      for (const Slot &slot : slots)
+        if (slot.entry) slot.entry->~value_type();
     slots.clear();
     ORVEX::Recycled_vectors<Slot>::give(slots);
     places.release();
@@ -301,6 +354,11 @@ struct Variable_index_item {
   // The largest span end minus earliest date-time of the records: a record
   // whose earliest lies further before a date-time cannot hold it.
   double widest_span = 0;
+  // While an open's indexing pass enters records pending: the place in
+  // records of the one entered last, which becomes Xlatest_index_node when
+  // the pass ends; none_pending when none.
+  static constexpr std::size_t none_pending = ~std::size_t(0);
+  std::size_t pending_latest = none_pending;
   bool matches(std::uint16_t record_code, std::uint32_t variable, Variable_match rule = Variable_match::full_code,
                bool float16_codes = true) const;
   // The first record that can hold the date-time, in order of earliest.
@@ -489,8 +547,15 @@ private:
   void update_variable_index(const Record_span &span, std::uint32_t variable_code, Node *node, bool on_file);
   // update_variable_index's work, inline where the indexing pass enters a
   // record (once a record of the file).
+  // Pending: a record of the open's indexing pass, entered pending
+  // (Time_stamped_record_list::emplace_pending) after a model of its span.
+  template <bool pending = false>
   [[gnu::always_inline]] inline void enter_in_variable_index(const Record_span &span, std::uint32_t variable_code,
                                                              Node *node, bool on_file);
+  // The model of a span for the pass's pending entries, made in pass_models.
+  [[gnu::noinline]] const Time_stamped_record_item &make_pass_model(const Record_span &span);
+  // After the pass: each item's last record entered pending becomes its latest.
+  void settle_pending_latest();
   // The items found for a record code and variable while the index has
   // gained no item since (its generation), and the value path's shortcut
   // while moreover no record, entry or item's latest entry has changed (the
@@ -741,9 +806,16 @@ private:
   // node and records null), a model for the entries of the records of the
   // same span that follow it (a year's records of the variables).
   std::optional<Time_stamped_record_item> span_model;
+  // The models of the spans the open's indexing pass met, one for a run of
+  // records of one span, which the pass's pending entries are made from
+  // when first reached: they stay while the index does. The pass's model
+  // last made, or null.
+  using Pass_models = ORVEX::Block_places<Time_stamped_record_item, 8, 64, 32>;
+  Pass_models pass_models;
+  const Time_stamped_record_item *pass_model = nullptr;
   // The items update_variable_index found last, by their code and variable's
   // hash: an item stays where it is while the index lasts.
-  static constexpr std::size_t updated_slots = 16;
+  static constexpr std::size_t updated_slots = found_slots;
   std::array<Variable_index_item *, updated_slots> updated_items{};
   // The header reader of index_from_header, kept for the next record of its code.
   std::unique_ptr<Data_record_index_part> index_part;

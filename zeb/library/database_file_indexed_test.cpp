@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,67 @@ TEST(Time_stamped_record_list, KeepsEachEntrysPlaceOverManyEntries) {
   places.clear();
   enter(other, 6000, 6040);
   expect_places(other);
+}
+
+// Entries entered pending (as an open's indexing pass enters its records)
+// beside entries made at once: made from their model and node when first
+// reached, in date order and entered order with the others, each keeping its
+// place once made while others are entered before it and go.
+TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
+  Time_stamped_record_list list;
+  std::vector<ORVEX::Binary_record_index_node_dynamic> nodes;
+  for (std::uint32_t i = 0; i < 8; ++i) nodes.emplace_back(std::uint16_t(0x20), 100u, 1000u * i);
+  // The time step tells the entries apart; odd ones are pending, one model each.
+  const std::vector<double> earliest{2005001, 2001001, 2003001, 2003001, 2009001, 2001001, 2003001, 2000001};
+  std::vector<std::optional<Time_stamped_record_item>> models(earliest.size());
+  std::vector<std::size_t> pending_places(earliest.size());
+  std::vector<const Time_stamped_record_item *> made(earliest.size(), nullptr);
+  for (std::size_t i = 0; i < earliest.size(); ++i) {
+    const Record_span span(0x20, UT_day, earliest[i], 365);
+    if (i % 2 == 0) {
+      made[i] = &list.emplace(earliest[i], earliest[i], std::uint32_t(i), &nodes[i], span)->second;
+    } else {
+      models[i].emplace(earliest[i], std::uint32_t(i), nullptr, span);
+      pending_places[i] = list.emplace_pending(earliest[i], *models[i], &nodes[i]);
+    }
+  }
+  // The place given is the entry's until the list next changes: the last one entered.
+  EXPECT_EQ(list.at(pending_places[7]).second.time_step, 7u);
+  EXPECT_EQ(list.last_earliest(), 2009001.0);
+  const auto order = [&](const Time_stamped_record_list &held) {
+    std::vector<std::uint32_t> steps;
+    for (const auto &[first, entry] : held) {
+      EXPECT_EQ(first, entry.earliest_date_time);
+      EXPECT_EQ(entry.index_node, &nodes[entry.time_step]);
+      EXPECT_EQ(entry.span.time_stamp, first);
+      EXPECT_EQ(entry.direct_rule, Time_stamped_record_item::Direct_rule::daily);
+      EXPECT_EQ(entry.loaded, nullptr);
+      steps.push_back(entry.time_step);
+    }
+    return steps;
+  };
+  EXPECT_EQ(order(list), (std::vector<std::uint32_t>{7, 1, 5, 2, 3, 6, 0, 4}));
+  // Made once: reached again (through a constant list too), each is where it was.
+  std::vector<const Time_stamped_record_item *> places(earliest.size());
+  for (const auto &[first, entry] : list) places[entry.time_step] = &entry;
+  for (std::size_t i = 0; i < made.size(); i += 2) EXPECT_EQ(places[i], made[i]);
+  EXPECT_EQ(order(std::as_const(list)), (std::vector<std::uint32_t>{7, 1, 5, 2, 3, 6, 0, 4}));
+  for (const auto &[first, entry] : std::as_const(list)) EXPECT_EQ(&entry, places[entry.time_step]);
+  EXPECT_EQ(list.lower_bound(2003001)->second.time_step, 2u);
+  EXPECT_EQ(list.upper_bound(2003001).earliest(), 2005001.0);
+  // One more pending entry, before all, and then some entries go: the rest stay where they are.
+  const Record_span early(0x20, UT_day, 1999001.0, 365);
+  Time_stamped_record_item early_model(1999001.0, 8u, nullptr, early);
+  list.emplace_pending(1999001.0, early_model, &nodes[0]);
+  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 3 == 0; }), 3u);
+  for (const auto &[first, entry] : list) {
+    if (entry.time_step < 8) {
+      EXPECT_EQ(&entry, places[entry.time_step]);
+    }
+  }
+  std::vector<std::uint32_t> kept;
+  for (const auto &[first, entry] : list) kept.push_back(entry.time_step);
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{8, 7, 1, 5, 2, 4}));
 }
 
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {

@@ -378,8 +378,8 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   // Why the walk's figure is out of reach, measured in this run.
   // The memory the index takes per record, in the blocks written at the open
   // and read back at its release: what the rest of the open waits on.
-  const std::size_t index_bytes = sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) +
-                                  sizeof(Time_stamped_record_list::value_type) + sizeof(double) + sizeof(void *);
+  const std::size_t index_bytes =
+      sizeof(ORVEX::Binary_record_index_node_dynamic) + sizeof(void *) + Time_stamped_record_list::slot_bytes;
   const double rest = std::max(0.0, open_fastest - stream_fastest);
   char why[768];
   std::snprintf(why, sizeof why,
@@ -388,8 +388,9 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
                 "alone takes "
                 "%.0f us, %.2f x the mapped walk, which leaves %.2f x for the rest; decoding the %zu records' "
                 "header parts, indexing them and releasing the index take the other %.0f us, %.2f x, %.0f ns a "
-                "record, about %zu bytes of index a record: its node, its time-stamped entry (side by side with "
-                "its variable's others) and two places in arrays",
+                "record, about %zu bytes of index a record: its node, its place in the file's array and its slot "
+                "in its variable's (its time-stamped entry made only when first reached, from the model of its "
+                "span)",
                 stream_fastest * 1e6, stream_fastest / walk_fastest,
                 std::max(0.0, goal - stream_fastest / walk_fastest), records, rest * 1e6, rest / walk_fastest,
                 records ? rest * 1e9 / double(records) : 0.0, index_bytes);
