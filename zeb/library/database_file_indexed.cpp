@@ -74,8 +74,9 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
   // Every record earlier than the widest span before the date-time (the
   // usual case of a record about to be made after the last): none holds it.
   if (records.empty() || records.last_earliest() < date_time - widest_span) return nullptr;
-  for (auto at = first_candidate(date_time); at != records.end() && at->first <= date_time; ++at)
-    if (fits(at->second)) return &at->second;
+  // Asked of each candidate without making a pending one: the entry found alone is made.
+  for (auto at = first_candidate(date_time); at != records.end() && at.earliest() <= date_time; ++at)
+    if ((time_step == 0 || at.time_step() == time_step) && at.covers(date_time)) return &at->second;
   return nullptr;
 }
 
@@ -193,10 +194,10 @@ void Database_file_indexed::update_variable_index(const Record_span &span, std::
   enter_in_variable_index(span, variable_code, node, on_file);
 }
 
-const Time_stamped_record_item &Database_file_indexed::make_pass_model(const Record_span &span) {
+const Time_stamped_record_item &Database_file_indexed::make_pass_model() {
   static_assert(std::is_trivially_destructible_v<Time_stamped_record_item>, "the models are given up unmade");
   void *place = pass_models.take();
-  pass_model = ::new (place) Time_stamped_record_item(span.time_stamp, span.time_step, nullptr, span);
+  pass_model = ::new (place) Time_stamped_record_item(*span_model);
   return *pass_model;
 }
 
@@ -231,21 +232,23 @@ inline void Database_file_indexed::enter_in_variable_index(const Record_span &sp
   // Records usually come in order of time: one later than every record's
   // span needs no search.
   const bool beyond_all = item.records.empty() || item.records.last_earliest() < earliest - item.widest_span;
-  const bool present =
-      on_file && !beyond_all &&
-      std::any_of(item.first_candidate(earliest), item.records.upper_bound(earliest), [&](const auto &held) {
-        return held.second.time_step == span.time_step && held.second.covers(earliest);
-      });
-  if (present) return;
+  if (on_file && !beyond_all) {
+    // Asked of the candidates without making a pending one.
+    for (auto at = item.first_candidate(earliest), to = item.records.upper_bound(earliest); at != to; ++at)
+      if (at.time_step() == span.time_step && at.covers(earliest)) return;
+  }
   if constexpr (pending) {
-    // The entry is made when first reached, from the model of its span
-    // (one for the records of one span side by side).
-    const Time_stamped_record_item &model =
-        pass_model && pass_model->same_span(span) ? *pass_model : make_pass_model(span);
-    item.pending_latest = item.records.emplace_pending(earliest, model, node);
-    note_record_change();
-    item.widest_span = std::max(item.widest_span, span.end - earliest);
-    return;
+    // A record of the span of the one before is entered pending, its entry
+    // made when first reached from the model of the span (made for the
+    // second record of a span, from the first one's entry).
+    const bool kept = pass_model && pass_model->same_span(span);
+    if (kept || (span_model && span_model->same_span(span))) {
+      const Time_stamped_record_item &model = kept ? *pass_model : make_pass_model();
+      item.pending_latest = item.records.emplace_pending(earliest, model, node);
+      note_record_change();
+      item.widest_span = std::max(item.widest_span, span.end - earliest);
+      return;
+    }
   }
   // What follows from the span is worked out once for the records of one span side by side.
   // An entry made now is the item's latest (one pending before it is not).
@@ -396,7 +399,7 @@ Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Ite
     if (!item->records.empty() && item->records.last_earliest() >= start) {
       const auto [from, to] = item->records.equal_range(start);
       for (auto at = from; at != to; ++at)
-        if (at->second.time_step == layout.time_step_units_code) return &at->second;
+        if (at.time_step() == layout.time_step_units_code) return &at->second;
     }
     // A record of a layout without a span grows by the step after its last value.
     if (layout.time_stamp_step_units_code == 0 && item->Xlatest_index_node &&
@@ -628,21 +631,23 @@ std::unique_ptr<ORVEX::Binary_record> Database_file_indexed::replace_record(
 double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::uint32_t variable_code, bool latest) {
   double result = latest ? policy.no_latest : policy.no_earliest;
   bool found = false;
-  Time_stamped_record_item *holder = nullptr;
+  // The entry that holds the result (made only when it is read for its record).
+  std::optional<Time_stamped_record_list::iterator> holder;
   const Variable_match rule =
       policy.extremes_by_standard_number ? Variable_match::standard_number_or_full_code : policy.variable_match;
   for (auto &[key, item] : indexes) {
     if (!item.matches(record_code, variable_code, rule, policy.float16_codes)) continue;
-    for (auto &[first, entry] : item.records) {
-      const double candidate = latest ? entry.latest_date_time : entry.earliest_date_time;
+    for (auto at = item.records.begin(); at != item.records.end(); ++at) {
+      const double candidate = latest ? at.latest() : at.earliest_date_time();
       if (!found || (latest ? candidate > result : candidate < result)) {
         result = candidate;
-        holder = &entry;
+        holder = at;
       }
       found = true;
     }
   }
-  if (latest && holder && policy.latest_before_trailing_invalid) result = latest_before_trailing_invalid(*holder);
+  if (latest && holder && policy.latest_before_trailing_invalid)
+    result = latest_before_trailing_invalid((*holder)->second);
   return result;
 }
 
@@ -672,7 +677,7 @@ void Database_file_indexed::forget_index_node(Node *node) {
   note_record_change();
   for (auto &[key, item] : indexes) {
     if (item.Xlatest_index_node && item.Xlatest_index_node->index_node == node) item.Xlatest_index_node = nullptr;
-    item.records.erase_if([node](const auto &entry) { return entry.second.index_node == node; });
+    item.records.erase_of_node(node);
   }
 }
 

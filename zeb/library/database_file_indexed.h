@@ -118,12 +118,22 @@ public:
 private:
   struct Slot {
     double earliest;
-    // Owned; null until a pending entry is first reached (made then from
-    // model and node).
-    mutable value_type *entry;
-    const Time_stamped_record_item *model;
+    // The entry (owned); for a pending one, the model of its span with the
+    // low bit set, the entry made from it and node when first reached.
+    mutable std::uintptr_t held;
+    // The node the entry is (or is to be made) for, as its index_node.
     ORVEX::Binary_record_index_node_dynamic *node;
+    bool pending() const { return (held & 1) != 0; }
+    value_type *entry() const { return reinterpret_cast<value_type *>(held); }
+    const Time_stamped_record_item *model() const {
+      return reinterpret_cast<const Time_stamped_record_item *>(held & ~std::uintptr_t(1));
+    }
+    static std::uintptr_t of(const value_type *entry) { return reinterpret_cast<std::uintptr_t>(entry); }
+    static std::uintptr_t of_model(const Time_stamped_record_item *model) {
+      return reinterpret_cast<std::uintptr_t>(model) | 1;
+    }
   };
+  static_assert(alignof(value_type) > 1 && alignof(Time_stamped_record_item) > 1, "the low bit tells a model");
   using Slots = std::vector<Slot>;
   Slots slots;
   // The places of the entries: 8 side by side first (a variable of a few
@@ -134,12 +144,17 @@ private:
 
   // The slot's entry, made first when it is pending.
   value_type &entry_of(const Slot &slot) const {
-    if (!slot.entry) [[unlikely]]
-      slot.entry = make_pending(slot);
-    return *slot.entry;
+    if (slot.pending()) [[unlikely]]
+      slot.held = Slot::of(make_pending(slot));
+    return *slot.entry();
   }
   [[gnu::noinline]] value_type *make_pending(const Slot &slot) const {
-    return make_entry(slot.earliest, *slot.model, slot.node);
+    return make_entry(slot.earliest, *slot.model(), slot.node);
+  }
+  // What follows from the entry's span (its time step and date-times), a
+  // pending one not made: its model's, which its entry takes.
+  static const Time_stamped_record_item &facts_of(const Slot &slot) {
+    return slot.pending() ? *slot.model() : slot.entry()->second;
   }
 
   template <bool constant>
@@ -162,8 +177,13 @@ private:
     Basic_iterator(const Basic_iterator<other> &from) : at(from.at), list(from.list) {}
     reference operator*() const { return list->entry_of(*at); }
     pointer operator->() const { return &list->entry_of(*at); }
-    // The earliest date-time of the entry, without making a pending one.
+    // The entry's earliest date-time, time step, latest date-time, and
+    // whether it holds a date-time, without making a pending one.
     double earliest() const { return at->earliest; }
+    double earliest_date_time() const { return facts_of(*at).earliest_date_time; }
+    std::uint32_t time_step() const { return facts_of(*at).time_step; }
+    double latest() const { return facts_of(*at).latest_date_time; }
+    bool covers(double date_time) const { return facts_of(*at).covers(date_time); }
     Basic_iterator &operator++() {
       ++at;
       return *this;
@@ -213,7 +233,7 @@ private:
     value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
     std::size_t at = 0;
     try {
-      at = insert_slot(Slot{earliest, entry, nullptr, nullptr});
+      at = insert_slot(Slot{earliest, Slot::of(entry), entry->second.index_node});
     } catch (...) {
       drop(entry);
       throw;
@@ -274,7 +294,7 @@ public:
     // there, goes at the end without a search.
     if (!slots.empty() && slots.size() < slots.capacity() && !(earliest < slots.back().earliest)) {
       value_type *entry = make_entry(earliest, std::forward<Arguments>(arguments)...);
-      slots.push_back(Slot{earliest, entry, nullptr, nullptr});  // within the room: nothing thrown
+      slots.push_back(Slot{earliest, Slot::of(entry), entry->second.index_node});  // within the room: nothing thrown
       return iterator(this, std::prev(slots.end()));
     }
     return emplace_anywhere(earliest, std::forward<Arguments>(arguments)...);
@@ -284,7 +304,7 @@ public:
   // then. Its place (for at), valid until the list next changes.
   [[gnu::always_inline]] std::size_t emplace_pending(double earliest, const Time_stamped_record_item &model,
                                                      ORVEX::Binary_record_index_node_dynamic *node) {
-    const Slot slot{earliest, nullptr, &model, node};
+    const Slot slot{earliest, Slot::of_model(&model), node};
     if (!slots.empty() && slots.size() < slots.capacity() && !(earliest < slots.back().earliest)) {
       slots.push_back(slot);  // within the room: nothing thrown
       return slots.size() - 1;
@@ -297,9 +317,21 @@ public:
     // Every entry made first: the partition moves the slots.
     for (const Slot &slot : slots) entry_of(slot);
     const auto kept = std::stable_partition(slots.begin(), slots.end(),
-                                            [&](const Slot &slot) { return !predicate(std::as_const(*slot.entry)); });
+                                            [&](const Slot &slot) { return !predicate(std::as_const(*slot.entry())); });
     const auto gone = static_cast<std::size_t>(slots.end() - kept);
-    for (auto at = kept; at != slots.end(); ++at) drop(at->entry);
+    for (auto at = kept; at != slots.end(); ++at) drop(at->entry());
+    slots.erase(kept, slots.end());
+    return gone;
+  }
+  // Removes the entries of the node, made or pending (none made for it); how many went.
+  std::size_t erase_of_node(const ORVEX::Binary_record_index_node_dynamic *node) {
+    const auto of_node = [node](const Slot &slot) { return slot.node == node; };
+    const auto first = std::find_if(slots.begin(), slots.end(), of_node);
+    if (first == slots.end()) return 0;
+    for (auto at = first; at != slots.end(); ++at)
+      if (of_node(*at) && !at->pending()) drop(at->entry());
+    const auto kept = std::remove_if(first, slots.end(), of_node);
+    const auto gone = static_cast<std::size_t>(slots.end() - kept);
     slots.erase(kept, slots.end());
     return gone;
   }
@@ -307,7 +339,7 @@ public:
   void clear() noexcept {
     if constexpr (!std::is_trivially_destructible_v<value_type>)
       for (const Slot &slot : slots)
-        if (slot.entry) slot.entry->~value_type();
+        if (!slot.pending()) slot.entry()->~value_type();
     slots.clear();
     ORVEX::Recycled_vectors<Slot>::give(slots);
     places.release();
@@ -548,12 +580,14 @@ private:
   // update_variable_index's work, inline where the indexing pass enters a
   // record (once a record of the file).
   // Pending: a record of the open's indexing pass, entered pending
-  // (Time_stamped_record_list::emplace_pending) after a model of its span.
+  // (Time_stamped_record_list::emplace_pending) after a model of its span
+  // when it follows a record of the same span (a year's records of the
+  // variables); the first of a span is entered at once, as any other.
   template <bool pending = false>
   [[gnu::always_inline]] inline void enter_in_variable_index(const Record_span &span, std::uint32_t variable_code,
                                                              Node *node, bool on_file);
-  // The model of a span for the pass's pending entries, made in pass_models.
-  [[gnu::noinline]] const Time_stamped_record_item &make_pass_model(const Record_span &span);
+  // The model for the pass's pending entries of span_model's span, made in pass_models.
+  [[gnu::noinline]] const Time_stamped_record_item &make_pass_model();
   // After the pass: each item's last record entered pending becomes its latest.
   void settle_pending_latest();
   // The items found for a record code and variable while the index has
@@ -807,9 +841,9 @@ private:
   // same span that follow it (a year's records of the variables).
   std::optional<Time_stamped_record_item> span_model;
   // The models of the spans the open's indexing pass met, one for a run of
-  // records of one span, which the pass's pending entries are made from
-  // when first reached: they stay while the index does. The pass's model
-  // last made, or null.
+  // two or more records of one span, which the pass's pending entries are
+  // made from when first reached: they stay while the index does. The
+  // pass's model last made, or null.
   using Pass_models = ORVEX::Block_places<Time_stamped_record_item, 8, 64, 32>;
   Pass_models pass_models;
   const Time_stamped_record_item *pass_model = nullptr;

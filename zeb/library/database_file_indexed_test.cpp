@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -182,6 +183,25 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
       pending_places[i] = list.emplace_pending(earliest[i], *models[i], &nodes[i]);
     }
   }
+  // What follows from an entry's span is told without it, as its entry then has it.
+  using Told = std::tuple<std::uint32_t, double, double, bool, bool, bool>;
+  const auto told_of = [](double earliest, std::uint32_t step, double earliest_date_time, double latest,
+                          const auto &covers) {
+    return std::tuple_cat(std::tuple(step, earliest_date_time - earliest, latest),
+                          std::tuple(covers(earliest), covers(latest), covers(latest + 1)));
+  };
+  std::vector<Told> told, held;
+  for (auto at = list.begin(); at != list.end(); ++at)
+    told.push_back(told_of(at.earliest(), at.time_step(), at.earliest_date_time(), at.latest(),
+                           [&](double date_time) { return at.covers(date_time); }));
+  for (const auto &[first, entry] : list)
+    held.push_back(told_of(first, entry.time_step, entry.earliest_date_time, entry.latest_date_time,
+                           [&](double date_time) { return entry.covers(date_time); }));
+  EXPECT_EQ(told, held);
+  ASSERT_EQ(told.size(), 8u);
+  EXPECT_EQ(std::get<0>(told[0]), 7u);
+  EXPECT_EQ(std::get<3>(told[0]), true);
+  EXPECT_EQ(std::get<5>(told[0]), false);
   // The place given is the entry's until the list next changes: the last one entered.
   EXPECT_EQ(list.at(pending_places[7]).second.time_step, 7u);
   EXPECT_EQ(list.last_earliest(), 2009001.0);
@@ -219,6 +239,17 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   std::vector<std::uint32_t> kept;
   for (const auto &[first, entry] : list) kept.push_back(entry.time_step);
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{8, 7, 1, 5, 2, 4}));
+  // The entries of a node go, made or still pending; the others stay where they are.
+  Time_stamped_record_item late_model(2010001.0, 9u, nullptr, Record_span(0x20, UT_day, 2010001.0, 365));
+  list.emplace_pending(2010001.0, late_model, &nodes[1]);
+  const Time_stamped_record_item *fifth = &list.lower_bound(2005001)->second;
+  EXPECT_EQ(list.erase_of_node(&nodes[1]), 2u);
+  EXPECT_EQ(list.erase_of_node(&nodes[6]), 0u);
+  kept.clear();
+  for (auto at = list.begin(); at != list.end(); ++at) kept.push_back(at.time_step());
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{8, 7, 5, 2, 4}));
+  EXPECT_EQ(&list.lower_bound(2005001)->second, fifth);
+  EXPECT_EQ(list.begin()->second.index_node, &nodes[0]);
 }
 
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {
