@@ -194,9 +194,11 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   for (auto at = list.begin(); at != list.end(); ++at)
     told.push_back(told_of(at.earliest(), at.time_step(), at.earliest_date_time(), at.latest(),
                            [&](double date_time) { return at.covers(date_time); }));
-  for (const auto &[first, entry] : list)
-    held.push_back(told_of(first, entry.time_step, entry.earliest_date_time, entry.latest_date_time,
+  for (const auto &held_entry : list) {
+    const Time_stamped_record_item &entry = held_entry.second;
+    held.push_back(told_of(held_entry.first, entry.time_step, entry.earliest_date_time, entry.latest_date_time,
                            [&](double date_time) { return entry.covers(date_time); }));
+  }
   EXPECT_EQ(told, held);
   ASSERT_EQ(told.size(), 8u);
   EXPECT_EQ(std::get<0>(told[0]), 7u);
