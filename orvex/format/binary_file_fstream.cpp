@@ -44,21 +44,8 @@ Binary_file_fstream::~Binary_file_fstream() {
   }
 }
 
-bool Binary_file_fstream::read_file_open_at(int descriptor) {
-  if (stream || streamless || handed || (mode & binary_mode_write) || !(mode & binary_mode_read)) return false;
-  auto file = std::make_unique<platform::os::Random_access_file>();
-  if (!file->open_duplicate(descriptor)) return false;
-  handed = std::move(file);
-  return true;
-}
-
 std::fstream &Binary_file_fstream::open_new_stream() {
-  if (!streamless) open_file();
-  if (streamless) open_stream_of_opened();
-  return *stream;
-}
-
-void Binary_file_fstream::open_file() {
+  stream = std::make_unique<std::fstream>();
   const bool reading = (mode & binary_mode_read) != 0;
   const bool writing = (mode & binary_mode_write) != 0;
   std::ios::openmode open_mode = std::ios::binary;
@@ -79,29 +66,7 @@ void Binary_file_fstream::open_file() {
   // the file later (bytes_at), when it is larger than one read ahead.
   end_mapping();
   bool length_known = false;
-  if (reading && !writing) {
-    // Only read: the file handed, else the file at the name. One larger than
-    // a read ahead is read in its mapping, its stream opened once needed.
-    std::unique_ptr<platform::os::Random_access_file> file =
-        handed ? std::move(handed) : std::make_unique<platform::os::Random_access_file>();
-    const bool file_open = file->is_open() || file->open(file_name);
-    if (file_open && file->size_when_opened() > read_ahead_bytes && !whole_read_ahead) {
-      known_length = file->size_when_opened();
-      opened = std::move(file);
-      streamless = true;
-      position = 0;
-      stream_at = unknown_position;
-      return;
-    }
-    stream = std::make_unique<std::fstream>();
-    if (!file_open || !file->open_stream(file_name, *stream, open_mode)) {
-      stream->setstate(std::ios::failbit);
-    } else {
-      known_length = file->size_when_opened();
-      length_known = true;
-    }
-  } else if (reading && (open_mode & std::ios::trunc) == 0) {
-    stream = std::make_unique<std::fstream>();
+  if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
     auto file = std::make_unique<platform::os::Random_access_file>();
     if (!file->open_with_stream(file_name, *stream, open_mode)) {
       stream->setstate(std::ios::failbit);
@@ -111,7 +76,6 @@ void Binary_file_fstream::open_file() {
       if (known_length > read_ahead_bytes) opened = std::move(file);
     }
   } else {
-    stream = std::make_unique<std::fstream>();
     stream->open(file_name, open_mode);
   }
   // A file that cannot be made (its folder missing, no permission) takes no
@@ -129,32 +93,7 @@ void Binary_file_fstream::open_file() {
     stream->seekg(0);
     stream_at = 0;
   }
-}
-
-void Binary_file_fstream::open_stream_of_opened() {
-  streamless = false;
-  // The bytes read ahead are read into their buffer from here on.
-  if (cache_in_mapping) drop_cache();
-  cache_in_mapping = false;
-  stream = std::make_unique<std::fstream>();
-  if (opened->open_stream(file_name, *stream, std::ios::binary | std::ios::in)) {
-    // A stream just opened stands at the start.
-    stream_at = 0;
-  } else {
-    stream->setstate(std::ios::failbit);
-    stream_at = unknown_position;
-  }
-}
-
-void Binary_file_fstream::leave_mapping() {
-  cut_found = true;
-  if (streamless) open_stream_of_opened();
-}
-
-void Binary_file_fstream::read_ahead_to_end() {
-  whole_read_ahead = true;
-  // Read whole into memory through the stream, not in the mapping.
-  if (streamless) open_stream_of_opened();
+  return *stream;
 }
 
 std::iostream &Binary_file_fstream::provide_stream() {
@@ -259,13 +198,6 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
 }
 
 bool Binary_file_fstream::fill_cache(std::size_t count) {
-  if (streamless) {
-    // A file only read lies in its mapping, the bytes read ahead: a read
-    // outside them is none the stream would give either (past the end).
-    if (mapped || map_opened()) return in_cache(position, count);
-    open_stream_of_opened();
-    end_mapping();
-  }
   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
   const std::uint64_t ahead = whole_read_ahead ? known_length - position : std::max(count, read_ahead_bytes);
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, known_length - position));
@@ -302,8 +234,8 @@ bool Binary_file_fstream::fill_cache(std::size_t count) {
 }
 
 const char *Binary_file_fstream::read_bytes_at(std::uint64_t at, std::size_t count) {
-  open_once();
-  if ((limited && at + count > limit) || !readable()) return nullptr;
+  open_stream();
+  if ((limited && at + count > limit) || !stream->good()) return nullptr;
   if (opened) {
     if (const char *bytes = mapped_bytes_at(at, count)) {
       position = at + count;
@@ -318,28 +250,18 @@ const char *Binary_file_fstream::read_bytes_at(std::uint64_t at, std::size_t cou
   return cache + (at - cache_start);
 }
 
-bool Binary_file_fstream::map_opened() {
-  if (mapped) return true;
-  // The mapping (of the file as it is now) must show it as long as it is known.
-  const unsigned char *bytes = whole_read_ahead || !pending.empty() ? nullptr : opened->mapped_bytes();
-  if (!bytes || opened->mapped_size() != known_length) return false;
-  mapped = reinterpret_cast<const char *>(bytes);
-  mapped_length = known_length;
-  if (streamless) {
-    cache = mapped;
-    cache_start = 0;
-    cache_size = static_cast<std::size_t>(mapped_length);
-    cache_in_mapping = true;
-  }
-  return true;
-}
-
 const char *Binary_file_fstream::mapped_bytes_at(std::uint64_t at, std::size_t count) {
-  if (!map_opened()) {
-    // Read through the stream instead.
-    if (streamless) open_stream_of_opened();
-    end_mapping();
-    return nullptr;
+  if (!mapped) {
+    // Mapped once, while nothing was written, unless the whole file is to be
+    // read at once; the mapping (of the file as it is now) must show it as
+    // long as it is known.
+    const unsigned char *bytes = whole_read_ahead || !pending.empty() ? nullptr : opened->mapped_bytes();
+    if (!bytes || opened->mapped_size() != known_length) {
+      end_mapping();
+      return nullptr;
+    }
+    mapped = reinterpret_cast<const char *>(bytes);
+    mapped_length = known_length;
   }
   if (at > mapped_length || count > mapped_length - at) return nullptr;
   // The last byte asked for, read now, is there only if all of them are (a
@@ -350,14 +272,8 @@ const char *Binary_file_fstream::mapped_bytes_at(std::uint64_t at, std::size_t c
   return mapped + at;
 }
 
-bool Binary_file_fstream::mapped_reads_held(std::uint64_t end) const {
-  return opened && mapped && opened->holds_mapped_bytes_before(end);
-}
-
 void Binary_file_fstream::end_mapping() {
   if (opened && mapped && !opened->holds_mapped_bytes()) cut_found = true;
-  if (cache_in_mapping) drop_cache();
-  cache_in_mapping = false;
   mapped = nullptr;
   mapped_length = 0;
   opened.reset();
@@ -369,18 +285,12 @@ bool Binary_file_fstream::get_bytes(void *buffer, std::size_t count) {
     std::memset(buffer, 0, count);
     return false;
   }
-  open_once();
-  if (readable() && (in_cache(position, count) || fill_cache(count))) {
+  open_stream();
+  if (stream->good() && (in_cache(position, count) || fill_cache(count))) {
     copy_bytes(buffer, cache + (position - cache_start), count);
-    if (!mapping_intact()) [[unlikely]] {
-      // Bytes of the mapping that met a cut: read again through the stream.
-      leave_mapping();
-      return get_bytes(buffer, count);
-    }
     position += count;
     return true;
   }
-  open_stream();
   flush_pending();
   prepare(false, position);
   if (!stream->good()) {
@@ -407,19 +317,19 @@ std::iostream &Binary_file_fstream::write_raw(const void *buffer, std::size_t co
 
 std::iostream &Binary_file_fstream::read_raw(void *buffer, std::size_t count) {
   get_bytes(buffer, count);
-  return open_stream();
+  return *stream;
 }
 
 bool Binary_file_fstream::seek(std::uint32_t new_position, int direction) {
-  open_once();
-  if (stream) stream->clear();
+  open_stream();
+  stream->clear();
   std::int64_t target = new_position;
   if (direction == 1)
     target = static_cast<std::int64_t>(position) + static_cast<std::int32_t>(new_position);
   else if (direction == 2)
     target = static_cast<std::int64_t>(known_length) + static_cast<std::int32_t>(new_position);
-  if (target < 0 || (stream && !stream->is_open())) {
-    open_stream().setstate(std::ios::failbit);
+  if (target < 0 || !stream->is_open()) {
+    stream->setstate(std::ios::failbit);
     return false;
   }
   // The stream itself moves when the next transfer needs it there.
@@ -428,11 +338,9 @@ bool Binary_file_fstream::seek(std::uint32_t new_position, int direction) {
 }
 
 bool Binary_file_fstream::goto_EOF() {
-  open_once();
-  if (stream) {
-    stream->clear();
-    if (!stream->is_open()) stream->setstate(std::ios::failbit);
-  }
+  open_stream();
+  stream->clear();
+  if (!stream->is_open()) stream->setstate(std::ios::failbit);
   position = known_length;
   return true;
 }
@@ -440,22 +348,18 @@ bool Binary_file_fstream::goto_EOF() {
 std::uint32_t Binary_file_fstream::get_file_length() { return static_cast<std::uint32_t>(get_file_length_64()); }
 
 std::uint64_t Binary_file_fstream::get_file_length_64() {
-  open_once();
-  if (!readable()) return 0;
+  open_stream();
+  if (!stream->good()) return 0;
   return known_length;
 }
 
 std::uint32_t Binary_file_fstream::tell() const {
-  if (!stream) return streamless ? static_cast<std::uint32_t>(position) : 0xFFFFFFFFu;
+  if (!stream) return 0xFFFFFFFFu;
   if (stream->fail()) return 0;
   return static_cast<std::uint32_t>(position);
 }
 
-bool Binary_file_fstream::at_eof() {
-  open_once();
-  // A file open without a stream has met no end: a read past it opens the stream.
-  return stream && stream->eof();
-}
+bool Binary_file_fstream::at_eof() { return open_stream().eof(); }
 
 bool Binary_file_fstream::flush_to_file() {
   if (!stream) return !write_failed;
@@ -468,11 +372,6 @@ bool Binary_file_fstream::flush_to_file() {
 }
 
 bool Binary_file_fstream::close() {
-  // A file open without a stream closes as one whose stream was opened.
-  if (streamless) {
-    streamless = false;
-    stream = std::make_unique<std::fstream>();
-  }
   if (stream) {
     flush_to_file();
     if (stream->is_open()) {
@@ -488,10 +387,6 @@ bool Binary_file_fstream::close() {
 }
 
 bool Binary_file_fstream::goto_BOF() {
-  if (streamless) {
-    position = 0;
-    return true;
-  }
   if (!stream) return false;
   stream->clear();
   if (stream->is_open())
@@ -502,8 +397,7 @@ bool Binary_file_fstream::goto_BOF() {
 }
 
 bool Binary_file_fstream::good() {
-  open_once();
-  if (streamless) return true;
+  open_stream();
   flush_pending();
   return stream->good();
 }

@@ -1,7 +1,5 @@
 #pragma once
-// Binary file over a standard file stream, opened on first use. A file only
-// read, larger than one read ahead, is read in its mapping instead, its
-// stream opened only once something needs one.
+// Binary file over a standard file stream, opened on first use.
 
 #include "orvex/format/binary_file_abstract.h"
 #include "platform/os/random_access_file.h"
@@ -64,25 +62,14 @@ class Binary_file_fstream : public Binary_file_abstract {
   // A read got fewer bytes than the file's known length, or met a mapped
   // page the file no longer held (found_cut).
   bool cut_found = false;
-  // The file as the stream was opened on it (or is open without one, below),
-  // while it may still be mapped for bytes_at (a file larger than one read
-  // ahead, read, not written since): its mapped bytes from the first
-  // (mapped_length of them) once mapped, else null. A walk over the records'
-  // headers then takes them without the bodies between being read or copied.
+  // The file as the stream was opened on it, while it may still be mapped
+  // for bytes_at (a file larger than one read ahead, read, not written
+  // since): its mapped bytes from the first (mapped_length of them) once
+  // mapped, else null. A walk over the records' headers then takes them
+  // without the bodies between being read or copied.
   std::unique_ptr<platform::os::Random_access_file> opened;
   const char *mapped = nullptr;
   std::uint64_t mapped_length = 0;
-  // A file only read, larger than one read ahead, is open (opened) with no
-  // stream yet: its reads take its mapped bytes in place, the mapping then
-  // standing as the bytes read ahead (cache_in_mapping), until something
-  // needs the stream (open_stream), which is opened on the file open then.
-  // It answers as such a stream, just opened and moved about, would: a read
-  // the mapping cannot serve (past the end, a page the file no longer holds)
-  // is made through the stream, as is every read after it.
-  bool streamless = false;
-  bool cache_in_mapping = false;
-  // The file handed to be read (read_file_open_at), until the first use opens it.
-  std::unique_ptr<platform::os::Random_access_file> handed;
 
 public:
   // Bytes read ahead at once: many records of a database file, few reads of
@@ -92,22 +79,13 @@ public:
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
   ~Binary_file_fstream() override;
 
-  // Before the first use of a file opened only for reading: the file open at
-  // the descriptor (a duplicate of it; the caller keeps its own) is the one
-  // read, instead of the file at the name, with the same checks (a regular
-  // file, its length as opened): a reader that locked a file reads the file
-  // it locked, without opening it again. False, the file then opened by its
-  // name at first use, for a file opened already, one opened for writing, a
-  // descriptor of no regular file.
-  bool read_file_open_at(int descriptor);
-
   std::iostream &write_raw(const void *buffer, std::size_t count) override;
   std::iostream &read_raw(void *buffer, std::size_t count) override;
   bool seek(std::uint32_t position, int direction = 0) override;
   bool goto_EOF() override;
   std::uint32_t get_file_length() override;
   // The length in full, also of a file past 4 GiB (which get_file_length
-  // cannot tell); 0 when the file is not good.
+  // cannot tell); 0 when the stream is not good.
   std::uint64_t get_file_length_64();
   std::uint32_t tell() const override;
   bool at_eof() override;
@@ -142,8 +120,8 @@ public:
   bool overran() const override { return overrun; }
   std::uint32_t bytes_to_limit() const override;
   const char *take_bytes_ahead(std::size_t count) override {
-    if (endian_swapping || !readable() || (limited && position + count > limit) || !in_cache(position, count) ||
-        !mapping_intact())
+    if (endian_swapping || !stream || (limited && position + count > limit) || !in_cache(position, count) ||
+        !stream->good())
       return nullptr;
     const char *bytes = cache + (position - cache_start);
     position += count;
@@ -155,7 +133,7 @@ public:
   // bodies, so that each byte is read from the file once: a walk over the
   // records then takes them from the file read whole, and so do the reads
   // after it.
-  void read_ahead_to_end();
+  void read_ahead_to_end() { whole_read_ahead = true; }
   // The count bytes from `at` as they lie in the file (in its own byte
   // order), in memory: take_bytes_ahead after a seek there, the position
   // then standing after them, but read ahead from `at` when they are not in
@@ -169,9 +147,8 @@ public:
   // no signal ending the program, and found_cut tells it. A reader checks
   // found_cut after its walk before it trusts what it took.
   const char *bytes_at(std::uint64_t at, std::size_t count) {
-    if (readable() && !(limited && at + count > limit)) {
-      // The mapping standing as the bytes read ahead is taken as below.
-      if (in_cache(at, count) && !cache_in_mapping) {
+    if (stream && !(limited && at + count > limit) && stream->good()) {
+      if (in_cache(at, count)) {
         position = at + count;
         return cache + (at - cache_start);
       }
@@ -187,43 +164,14 @@ public:
     }
     return read_bytes_at(at, count);
   }
-  // bytes_at for a walk that has just taken the first of the bytes from `at`
-  // by bytes_at and asks found_cut once it has walked: from the mapping of a
-  // file open without a stream, the bytes after those are not read here. A
-  // page of them the file no longer holds is met by the reader that reads
-  // it or by the walk's next bytes_at, a cut within the mapping's last page
-  // by found_cut.
-  const char *walked_bytes_at(std::uint64_t at, std::size_t count) {
-    if (cache_in_mapping && !(limited && at + count > limit) && at < mapped_length && count <= mapped_length - at &&
-        !opened->mapping_was_cut()) {
-      position = at + count;
-      return mapped + at;
-    }
-    return bytes_at(at, count);
-  }
   // Whether a read found fewer bytes in the file than its length as this
   // object knows it (its length when opened and every write since), or the
-  // bytes taken from the mapping met a page the file no longer held:
+  // bytes bytes_at gave from the mapping met a page the file no longer held:
   // another program cut the file in place while it was open.
   // A cut within the mapping's last page reads zeros without a fault, so a
   // mapping that no longer lies wholly in the file is a cut too.
   bool found_cut() const { return cut_found || (opened && mapped && !opened->holds_mapped_bytes()); }
-  // Whether the reads from here on take their bytes from the file's mapping
-  // (a file only read, larger than one read ahead, whose mapping met no page
-  // the file no longer held): where another program cuts the file in place,
-  // the bytes past the cut then read as zeros with no read failing. A reader
-  // that keeps what it read (a record loaded) asks before it reads, and
-  // mapped_reads_held after. Reads through the stream come short by
-  // themselves.
-  bool reads_in_mapping() const { return streamless && !(mapped && opened->mapping_was_cut()); }
-  // After reads that took bytes from the mapping, all before `end`: whether
-  // they were the file's: no read of the mapping met a page the file no
-  // longer held, and the file still holds the bytes up to end
-  // (Random_access_file::holds_mapped_bytes_before). A cut leaves the bytes
-  // before it as they were.
-  bool mapped_reads_held(std::uint64_t end) const;
-  // The file is open (its stream, or a file only read open without one) and
-  // not in a failed state (the bytes written so far handed to the stream).
+  // The stream exists and is not in a failed state (the bytes written so far handed to it).
   bool good();
   // Hands every byte written so far to the file; false when a write to the
   // file has failed since it was opened.
@@ -236,25 +184,6 @@ protected:
 private:
   std::fstream &open_stream() { return stream ? *stream : open_new_stream(); }
   std::fstream &open_new_stream();
-  // Opens the file on its first use: its stream, or a file only read alone (streamless).
-  void open_once() {
-    if (!stream && !streamless) open_file();
-  }
-  void open_file();
-  // The stream of a file open without one, opened on that file.
-  void open_stream_of_opened();
-  // Whether reads can be made: the stream is good, or none is needed yet.
-  bool readable() const { return stream ? stream->good() : streamless; }
-  // The file's mapping is made once (while nothing was written, unless the
-  // whole file is to be read at once); for a file open without a stream it
-  // stands as the bytes read ahead. False when the file is not mapped.
-  bool map_opened();
-  // The bytes read ahead, when they are the mapping's, met no page the file
-  // no longer held.
-  bool mapping_intact() const { return !cache_in_mapping || !opened->mapping_was_cut(); }
-  // A read of the mapping met a page the file no longer held (another
-  // program cut it): the file is read through its stream from here on.
-  void leave_mapping();
   // Moves the stream to the position for a transfer in the direction.
   void prepare(bool for_write, std::uint64_t at);
   // Hands the bytes written so far to the stream.
@@ -282,14 +211,10 @@ private:
   // file's own byte order, and the stream is good (what get_bytes asks).
   template <typename T>
   T get_plain() {
-    if (!endian_swapping && readable() && !(limited && position + sizeof(T) > limit) && in_cache(position, sizeof(T))) {
+    if (!endian_swapping && stream && !(limited && position + sizeof(T) > limit) && in_cache(position, sizeof(T)) &&
+        stream->good()) {
       T value;
       std::memcpy(&value, cache + (position - cache_start), sizeof(T));
-      // Bytes of the mapping that met a cut are read again through the stream.
-      if (!mapping_intact()) [[unlikely]] {
-        leave_mapping();
-        return get_scalar<T>();
-      }
       position += sizeof(T);
       return value;
     }

@@ -2,9 +2,7 @@
 #include "orvex/format/record_frames.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include "platform/os/testdata/bytes_read.h"
-#include "platform/os/testdata/descriptors_open.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <algorithm>
@@ -14,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -411,140 +408,13 @@ TEST(Binary_file_fstream, APassOverAFileReadWholeReadsItOnce) {
   EXPECT_LT(read, counts.size() * 4 + 4096);
 }
 
-// A file of the counts from first (40,000 of them by default), each a 32-bit integer.
-void write_counts(const std::filesystem::path &path, std::uint32_t first = 0, std::uint32_t counts = 40000) {
+// A file of the 40,000 counts from first, each a 32-bit integer.
+void write_counts(const std::filesystem::path &path, std::uint32_t first = 0) {
   std::ofstream out(path, std::ios::binary);
-  for (std::uint32_t i = 0; i < counts; ++i) {
+  for (std::uint32_t i = 0; i < 40000; ++i) {
     const std::uint32_t value = first + i;
     out.write(reinterpret_cast<const char *>(&value), sizeof value);
   }
-}
-
-// A file only read, larger than one read ahead, is read in its mapping: no
-// byte of it goes through a read of the file, it is open once (no stream
-// until one is needed), and it answers as a file read through its stream
-// (one of a read ahead) does: its length, the position, seeks, scalars, runs
-// of bytes and bytes taken ahead, a read past its end that comes short and
-// ends the file until a seek, a seek before its start, a stream handed out.
-TEST(Binary_file_fstream, AFileOnlyReadIsReadInItsMappingAndAnswersAsThroughItsStream) {
-  constexpr std::uint32_t within_one_read_ahead = Binary_file_fstream::read_ahead_bytes / 4 - 100;
-  for (const std::uint32_t counts : {within_one_read_ahead, 40000u}) {
-    const bool mapped = std::uint64_t{counts} * 4 > Binary_file_fstream::read_ahead_bytes;
-    SCOPED_TRACE(mapped ? "mapped" : "through the stream");
-    Temp_file file(mapped ? "read_mapped" : "read_through_stream");
-    write_counts(file.path, 0, counts);
-    const std::uint64_t size = std::uint64_t{counts} * 4;
-    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-    EXPECT_EQ(binary.tell(), 0xFFFFFFFFu) << "opened on first use";
-    const std::uint64_t before = bytes_read_so_far();
-    EXPECT_EQ(binary.get_file_length_64(), size);
-    EXPECT_EQ(binary.get_file_length(), size);
-    EXPECT_TRUE(binary.good());
-    EXPECT_EQ(binary.tell(), 0u);
-    EXPECT_FALSE(binary.at_eof());
-    EXPECT_EQ(binary.read_uint32(), 0u);
-    ASSERT_TRUE(binary.seek(4 * 1234));
-    EXPECT_EQ(binary.read_uint32(), 1234u);
-    EXPECT_EQ(binary.tell(), 4u * 1235);
-    const char *ahead = binary.take_bytes_ahead(8);
-    ASSERT_NE(ahead, nullptr);
-    std::uint32_t two[2] = {};
-    std::memcpy(two, ahead, 8);
-    EXPECT_EQ(two[0], 1235u);
-    EXPECT_EQ(two[1], 1236u);
-    ASSERT_TRUE(binary.seek(4, 1));
-    EXPECT_EQ(binary.read_uint32(), 1238u);
-    std::vector<std::uint32_t> run(100);
-    ASSERT_TRUE(binary.seek(4 * (counts - 100)));
-    binary.read(run.data(), run.size() * 4);
-    EXPECT_EQ(run.front(), counts - 100);
-    EXPECT_EQ(run.back(), counts - 1);
-    ASSERT_TRUE(binary.goto_EOF());
-    EXPECT_EQ(binary.tell(), size);
-    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(-8), 2));
-    EXPECT_EQ(binary.read_uint32(), counts - 2);
-    ASSERT_TRUE(binary.goto_BOF());
-    EXPECT_EQ(binary.read_uint16(), 0u);
-    EXPECT_FALSE(binary.at_eof());
-    EXPECT_TRUE(binary.good());
-    EXPECT_EQ(test_support::descriptors_open_on(file.path), 1u);
-    if (mapped)
-      EXPECT_LT(bytes_read_so_far() - before, 4096u) << "read in the mapping";
-    else
-      EXPECT_GE(bytes_read_so_far() - before, size);
-    // A read past the end comes short, zero-filled, and ends the file until a seek.
-    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(size - 4)));
-    unsigned char tail[6] = {9, 9, 9, 9, 9, 9};
-    binary.read(tail, 6);
-    std::uint32_t last = 0;
-    std::memcpy(&last, tail, 4);
-    EXPECT_EQ(last, counts - 1);
-    EXPECT_EQ(tail[4], 0);
-    EXPECT_EQ(tail[5], 0);
-    EXPECT_TRUE(binary.at_eof());
-    EXPECT_FALSE(binary.good());
-    EXPECT_EQ(binary.tell(), 0u);
-    ASSERT_TRUE(binary.seek(4 * 7));
-    EXPECT_FALSE(binary.at_eof());
-    EXPECT_EQ(binary.read_uint32(), 7u);
-    // Before the start: refused, the file failed until the next seek.
-    ASSERT_TRUE(binary.goto_BOF());
-    EXPECT_FALSE(binary.seek(static_cast<std::uint32_t>(-4), 1));
-    EXPECT_FALSE(binary.good());
-    EXPECT_EQ(binary.read_uint32(), 0u);
-    ASSERT_TRUE(binary.seek(4 * 9));
-    EXPECT_EQ(binary.read_uint32(), 9u);
-    // The stream a read answers tells its outcome.
-    EXPECT_TRUE(binary.read_raw(two, 8).good());
-    EXPECT_EQ(two[1], 11u);
-    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(size - 4)));
-    EXPECT_FALSE(binary.read_raw(two, 8).good());
-    ASSERT_TRUE(binary.seek(0));
-    // A stream handed out reads the file, and so do the reads after it.
-    std::iostream &stream = binary.provide_stream();
-    stream.seekg(4 * 11);
-    std::uint32_t eleventh = 0;
-    stream.read(reinterpret_cast<char *>(&eleventh), 4);
-    EXPECT_EQ(eleventh, 11u);
-    ASSERT_TRUE(binary.seek(4 * 12));
-    EXPECT_EQ(binary.read_uint32(), 12u);
-    EXPECT_FALSE(binary.found_cut());
-    EXPECT_TRUE(binary.close());
-    EXPECT_FALSE(binary.seek(0)) << "closed";
-  }
-}
-
-// A thread that blocks bus errors maps no file (a fault in a cut mapping
-// would end it): a file only read is read there through its stream instead,
-// record bytes and values the same.
-TEST(Binary_file_fstream, AFileOnlyReadInAThreadThatBlocksBusErrorsIsReadThroughItsStream) {
-  Temp_file file("read_blocked");
-  write_counts(file.path);
-  std::thread([&] {
-    sigset_t bus;
-    sigemptyset(&bus);
-    sigaddset(&bus, SIGBUS);
-    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &bus, nullptr), 0);
-    for (const bool read_first : {true, false}) {
-      SCOPED_TRACE(read_first ? "a value read first" : "bytes taken first");
-      Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
-      const std::uint64_t before = bytes_read_so_far();
-      ASSERT_EQ(binary.get_file_length_64(), 160000u);
-      const auto read_value = [&binary] {
-        ASSERT_TRUE(binary.seek(4 * 123));
-        EXPECT_EQ(binary.read_uint32(), 123u);
-      };
-      if (read_first) read_value();
-      const char *bytes = binary.bytes_at(4 * 39999, 4);
-      ASSERT_NE(bytes, nullptr);
-      std::uint32_t last = 0;
-      std::memcpy(&last, bytes, 4);
-      EXPECT_EQ(last, 39999u);
-      if (!read_first) read_value();
-      EXPECT_GE(bytes_read_so_far() - before, Binary_file_fstream::read_ahead_bytes) << "read, not mapped";
-      EXPECT_FALSE(binary.found_cut());
-    }
-  }).join();
 }
 
 // Takes bytes of a file of counts from 0 in memory, then reads through the stream.

@@ -59,17 +59,8 @@ Binary_record *Binary_record_index_node_dynamic::get(Binary_record_file_dynamic 
   if (!binary_file || !binary_file->seek(position)) return nullptr;
   std::unique_ptr<Binary_record> loaded = file.instanciate_record(get_code());
   if (!loaded) return nullptr;
-  const bool big = file.uses_big_body_sizes();
-  const bool in_mapping = binary_file->reads_in_mapping();
-  loaded->read(*binary_file, big);
+  loaded->read(*binary_file, file.uses_big_body_sizes());
   if (!loaded->in_memory()) return nullptr;  // damaged or truncated body
-  // Bytes read from the file's mapping past a cut another program made in
-  // place read as zeros, no read failing: such a record is not loaded, as
-  // one whose read came short.
-  const std::uint64_t end =
-      position +
-      std::max(size_on_file(big), std::uint64_t{Binary_record_header::header_size(big)} + loaded->get_stored_length());
-  if (in_mapping && !binary_file->mapped_reads_held(end)) return nullptr;
   file.note_record_change();
   record = std::move(loaded);
   file.note_filled(*this);
@@ -156,11 +147,6 @@ bool Binary_record_file_dynamic::reset() {
 }
 
 const char *Binary_record_file_dynamic::get_file_name() const { return file_name ? file_name->c_str() : nullptr; }
-
-bool Binary_record_file_dynamic::read_file_open_at(int descriptor) {
-  Binary_file_fstream *file = provide_binary_file();
-  return file && file->read_file_open_at(descriptor);
-}
 
 Binary_file_fstream *Binary_record_file_dynamic::open_binary_file() {
   if (!binary_file && file_name) binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);

@@ -309,62 +309,6 @@ TEST_F(Binary_record_file, DamagedFilesEndTheIndexWithAnError) {
   }
 }
 
-// A file only read, larger than one read ahead, is read in its mapping,
-// where the bytes past a cut another program made in place (`truncate`)
-// read as zeros with no read failing (within the cut's page) or no longer
-// lie in the file at all: a record the cut reached is not loaded, never
-// loaded with zeros for its bytes, whether it is read before the records the
-// file still holds or after them; those load as they were.
-TEST_F(Binary_record_file, ARecordACutReachedIsNeverLoadedFromTheMapping) {
-  // 64 records of 4,000 bytes, each of its own letters: more than a read ahead.
-  constexpr std::size_t records = 64, body_size = 4000, record_size = 6 + body_size;
-  const auto body_of = [](std::size_t number) {
-    std::string body(body_size, static_cast<char>('a' + number % 26));
-    body.back() = static_cast<char>('A' + number % 26);
-    return body;
-  };
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i < records; ++i) {
-    const auto one = record(1, body_of(i));
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  static_assert(records * record_size > Binary_file_fstream::read_ahead_bytes);
-  struct Case {
-    const char *what;
-    std::uint64_t cut_to;
-  };
-  const Case cases[] = {
-      {"not cut", bytes.size()},
-      {"cut in the middle of record 40", 40 * record_size + body_size / 2},
-      {"cut at the start of record 40", 40 * record_size},
-      {"cut within the last page, in the last record", bytes.size() - 100},
-      {"cut by the last byte", bytes.size() - 1},
-      {"cut to nothing", 0},
-  };
-  for (const Case &c : cases) {
-    for (const bool from_the_last : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (from_the_last ? ", read from the last record" : ", read from the first"));
-      put(bytes);
-      Blob_file file(path.string(), binary_mode_read);
-      ASSERT_TRUE(file.initialize());
-      ASSERT_EQ(file.record_count(), records);
-      std::filesystem::resize_file(path, c.cut_to);
-      for (std::size_t turn = 0; turn < records; ++turn) {
-        const std::size_t i = from_the_last ? records - 1 - turn : turn;
-        const auto *loaded = dynamic_cast<Blob_record *>(file.get_index()[i]->get(file));
-        const bool whole = (i + 1) * record_size <= c.cut_to;
-        if (!whole) {
-          EXPECT_EQ(loaded, nullptr) << "record " << i << " loaded with "
-                                     << (loaded && loaded->body == body_of(i) ? "its bytes" : "zeros");
-          continue;
-        }
-        ASSERT_NE(loaded, nullptr) << "record " << i;
-        EXPECT_EQ(loaded->body, body_of(i)) << "record " << i;
-      }
-    }
-  }
-}
-
 // Run in a child process of its own: on a signal the child dies, and the
 // test fails with the signal's number.
 using Binary_record_file_DeathTest = Binary_record_file;

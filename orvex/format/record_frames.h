@@ -79,13 +79,10 @@ std::optional<Record_frame_damage> walk_record_frames(Binary_file_interface &fil
 // until it is asked again), or null when they cannot be read, which ends the
 // walk with record_unreadable. The bytes are stored in this machine's byte
 // order; visit(frame, body) is given the record's body bytes, all of them.
-// A record's header is taken by take, then the whole record by
-// take_record (take where none is given), which may leave the bytes after
-// the header unread until visit reads them. The same damage as the walk
-// through the file.
-template <typename Take, typename Take_record, typename Visit>
-std::optional<Record_frame_damage> walk_record_frames_taken(Take &&take, Take_record &&take_record,
-                                                            std::uint64_t length, bool big_body_sizes, Visit &&visit) {
+// The same damage as the walk through the file.
+template <typename Take, typename Visit>
+std::optional<Record_frame_damage> walk_record_frames_taken(Take &&take, std::uint64_t length, bool big_body_sizes,
+                                                            Visit &&visit) {
   const std::uint64_t header_size = Binary_record_header::header_size(big_body_sizes);
   Record_frame frame;
   while (frame.position < length) {
@@ -105,18 +102,12 @@ std::optional<Record_frame_damage> walk_record_frames_taken(Take &&take, Take_re
     const std::uint64_t left = length - position - header_size;
     if (frame.header.rec_length > left) return body_past_end(position, frame.header, left);
     const std::uint64_t size = header_size + frame.header.rec_length;
-    const char *record = size <= SIZE_MAX ? take_record(position, static_cast<std::size_t>(size)) : nullptr;
+    const char *record = size <= SIZE_MAX ? take(position, static_cast<std::size_t>(size)) : nullptr;
     if (!record) return record_unreadable(position);
     if (!visit(static_cast<const Record_frame &>(frame), record + header_size)) return std::nullopt;
     frame.position += size;
   }
   return std::nullopt;
-}
-
-template <typename Take, typename Visit>
-std::optional<Record_frame_damage> walk_record_frames_taken(Take &&take, std::uint64_t length, bool big_body_sizes,
-                                                            Visit &&visit) {
-  return walk_record_frames_taken(take, take, length, big_body_sizes, visit);
 }
 
 // The same walk over the file's bytes held in memory, all `length` of them.
@@ -149,8 +140,7 @@ std::optional<Record_frame_damage> walk_record_frames_of(Binary_file_fstream &fi
                                 [&](const Record_frame &frame) { return visit(frame, nullptr); });
   else
     damage = walk_record_frames_taken(
-        [&file](std::uint64_t position, std::size_t count) { return file.bytes_at(position, count); },
-        [&file](std::uint64_t position, std::size_t count) { return file.walked_bytes_at(position, count); }, length,
+        [&file](std::uint64_t position, std::size_t count) { return file.bytes_at(position, count); }, length,
         big_body_sizes, visit);
   if (file.found_cut()) return changed_while_read();
   return damage;

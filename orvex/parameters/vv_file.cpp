@@ -235,8 +235,9 @@ std::optional<std::string> rows_renumbered(const Data_record &record, std::strin
     const std::optional<std::vector<int32_t>> numbers = family.row_numbers(record.get_rows_numbered_reading());
     if (!numbers) return;
     // The row at i is numbered i there: a one-based family has no row 0.
-    std::vector<int32_t> read_at(family.is_one_based() ? 1 : 0, -1);
-    read_at.insert(read_at.end(), numbers->begin(), numbers->end());
+    const std::size_t first = family.is_one_based() ? 1 : 0;
+    std::vector<int32_t> read_at(first + numbers->size(), -1);
+    std::copy(numbers->begin(), numbers->end(), read_at.begin() + static_cast<std::ptrdiff_t>(first));
     if (std::optional<std::string> renumbered = numbered_rows_renumbered(text, family.get_label(), read_at)) {
       text = std::move(*renumbered);
       moved = true;

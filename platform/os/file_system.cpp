@@ -81,18 +81,6 @@ bool fail_not_regular(mode_t mode) {
   return fail_because(EINVAL, "not a regular file: " + entry_kind_text(static_cast<int>((mode & S_IFMT) >> 12)));
 }
 
-// Whether the file open at fd is a regular file, its status left in st;
-// when not, fd is closed, with the cause.
-bool keep_if_regular(int fd, struct stat &st) {
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
-  if (::fstat(fd, &st) != 0)
-    fail();
-  else
-    fail_not_regular(st.st_mode);
-  ::close(fd);
-  return false;
-}
-
 // Opens an existing regular file without waiting on a FIFO; -1 with the
 // cause otherwise. The file's status as opened is left in *seen when given.
 int open_regular(const std::string &native, int flags, struct stat *seen = nullptr) {
@@ -111,7 +99,15 @@ int open_regular(const std::string &native, int flags, struct stat *seen = nullp
     return -1;
   }
   struct stat own;
-  if (!keep_if_regular(fd, seen ? *seen : own)) return -1;
+  struct stat &st = seen ? *seen : own;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0)
+      fail();
+    else
+      fail_not_regular(st.st_mode);
+    ::close(fd);
+    return -1;
+  }
   // The status flags are those it was opened with (F_SETFL keeps the
   // others): no need to ask for them first.
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -857,19 +853,6 @@ std::optional<std::string> real_path(const std::string &path) {
 
 namespace {
 
-// Opens the stream on the file open at fd (through /proc when there is one:
-// the name, native(), is looked for only when the open through it fails);
-// false with the cause.
-template <class Stream, class Native>
-bool open_stream_on(int fd, Stream &stream, std::ios::openmode mode, const Native &native) {
-  const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
-  stream.open(by_descriptor, mode);
-  if (!stream.is_open() && !lexists(by_descriptor)) stream.open(native(), mode);
-  const int error = errno;
-  if (!stream.is_open()) return fail_because(error ? error : EIO, error_text(error ? error : EIO));
-  return true;
-}
-
 // Checks with a descriptor that never waits on a FIFO, then opens the stream
 // on that very file (through /proc when there is one).
 // The checked descriptor is closed, or handed to *kept with the file's
@@ -886,9 +869,15 @@ bool open_stream_regular(const std::string &path, Stream &stream, std::ios::open
       ::close(fd);
       return fail_because(EFBIG, "is larger than " + std::to_string(max_size) + " bytes");
     }
-    if (!open_stream_on(fd, stream, mode, [&native]() -> const std::string & { return native; })) {
+    // Through /proc when there is one: the name is looked for only when the
+    // open through it fails.
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+    stream.open(by_descriptor, mode);
+    if (!stream.is_open() && !lexists(by_descriptor)) stream.open(native, mode);
+    const int error = errno;
+    if (!stream.is_open()) {
       ::close(fd);
-      return false;
+      return fail_because(error ? error : EIO, error_text(error ? error : EIO));
     }
     if (kept) {
       *kept = fd;
@@ -932,29 +921,6 @@ bool Random_access_file::open_with_stream(const std::string &path, std::fstream 
   opened_size = 0;
   const int flags = (mode & std::ios::out) ? O_RDWR : O_RDONLY;
   return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags, &descriptor, &opened_size);
-}
-
-bool Random_access_file::open_duplicate(int from) {
-  return guarded(false, [&] {
-    if (descriptor >= 0) ::close(descriptor);
-    mapping.release();
-    opened_size = 0;
-    descriptor = from < 0 ? -1 : ::fcntl(from, F_DUPFD_CLOEXEC, 0);
-    if (descriptor < 0) return from < 0 ? fail_because(EBADF, error_text(EBADF)) : fail();
-    struct stat st;
-    if (!keep_if_regular(descriptor, st)) {
-      descriptor = -1;
-      return false;
-    }
-    opened_size = static_cast<std::uint64_t>(st.st_size);
-    return true;
-  });
-}
-
-bool Random_access_file::open_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode) const {
-  if (descriptor < 0) return fail_because(EBADF, error_text(EBADF));
-  return guarded(false,
-                 [&] { return open_stream_on(descriptor, stream, mode, [&path] { return native_path(path); }); });
 }
 
 bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t size) const {

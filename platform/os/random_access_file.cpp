@@ -181,16 +181,4 @@ bool Random_access_file::holds_mapped_bytes() const {
          static_cast<std::uint64_t>(st.st_size) >= mapping.size;
 }
 
-bool Random_access_file::holds_mapped_bytes_before(std::uint64_t end) const {
-  if (!mapping.address || descriptor < 0 || mapping_was_cut()) return false;
-  if (end == 0) return true;
-  const std::uint64_t next_page = ((end - 1) / guarded_page_size + 1) * guarded_page_size;
-  if (next_page < mapping.size) {
-    static_cast<void>(*(static_cast<const volatile char *>(mapping.address) + next_page));
-    if (!mapping_was_cut()) return true;
-  }
-  const std::optional<std::uint64_t> size = size_now();
-  return size && *size >= end;
-}
-
 }  // namespace platform::os

@@ -25,14 +25,6 @@ public:
   // fstream) on that very file, whose descriptor this file keeps: the file
   // is then mapped or read at offsets without being opened again.
   bool open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode);
-  // Opens the file open at the descriptor, as open opens a file by its name,
-  // through a duplicate of it (close-on-exec; the descriptor stays its
-  // owner's): a reader that locked a file reads the very file it locked. A
-  // descriptor of no regular file is refused (as by open_regular).
-  bool open_duplicate(int descriptor);
-  // Opens the stream (as open_regular opens an fstream) on the file open
-  // here, which stays open: through /proc, else by its path.
-  bool open_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode) const;
   // The file's size when open or open_with_stream opened it.
   std::uint64_t size_when_opened() const { return opened_size; }
   // The open file's size now (another program may have cut it or made it
@@ -61,14 +53,6 @@ public:
   // or when the file is now shorter than the mapping. Ask before a pass of
   // reads, and after it before trusting what it took.
   bool holds_mapped_bytes() const;
-  // After a pass of reads of the mapped bytes before `end`: whether they
-  // were the file's, no read having met a page the file no longer held, and
-  // the file holding them still. A cut before `end` leaves the page after
-  // the one of byte end - 1 wholly past the file's end: one byte of it is
-  // read (the guard notes the fault), and the file's size looked at only
-  // where that page lies past the mapping or was met cut (a cut after `end`
-  // within the same page). False when nothing is mapped.
-  bool holds_mapped_bytes_before(std::uint64_t end) const;
   // Whether a read of the mapping met a page the file no longer held since
   // it was mapped (the bytes read there were zeros); a cheap check, with no
   // system call, for each step of a walk over the mapping (inline: a walk

@@ -3,20 +3,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -66,62 +62,6 @@ TEST(Random_access_file, MappedBytesAreTheFilesUntilItIsCutShort) {
   EXPECT_EQ(closed.mapped_bytes(), nullptr);
   EXPECT_FALSE(closed.holds_mapped_bytes());
   EXPECT_EQ(closed.size_now(), std::nullopt);
-}
-
-// A file opened at a descriptor is read through a duplicate of it, which
-// stays open when the descriptor is closed; its stream is opened on that
-// very file, whatever the name leads to since. A descriptor of what is no
-// regular file, or none, is refused with the cause, and stays its owner's.
-TEST(Random_access_file, OpensTheFileOpenAtADescriptorThroughADuplicate) {
-  const test_support::Temporary_folder folder;
-  const std::string file = folder.write("values", "0123456789");
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(descriptor, 0);
-  os::Random_access_file picked;
-  ASSERT_TRUE(picked.open_duplicate(descriptor)) << os::last_failure().text;
-  ASSERT_EQ(::close(descriptor), 0);
-  EXPECT_EQ(picked.size_when_opened(), 10u);
-  char read[2] = {};
-  EXPECT_TRUE(picked.read_at(2, read, 2));
-  EXPECT_EQ(std::string(read, 2), "23");
-  ASSERT_NE(picked.mapped_bytes(), nullptr);
-  EXPECT_EQ(picked.mapped_size(), 10u);
-  folder.write("newer", "abcdefghij");
-  std::filesystem::rename(folder / "newer", file);
-  std::fstream stream;
-  ASSERT_TRUE(picked.open_stream(file, stream, std::ios::binary | std::ios::in)) << os::last_failure().text;
-  std::string first(4, '\0');
-  stream.read(first.data(), 4);
-  EXPECT_EQ(first, "0123") << "the file open, not the one now at its name";
-
-  ::mkfifo((folder / "fifo").c_str(), 0600);
-  struct Case {
-    const char *what;
-    int descriptor;
-    int code;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"a folder", ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), EISDIR, os::error_text(EISDIR)},
-      {"a FIFO", ::open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), EINVAL,
-       "not a regular file: a FIFO"},
-      {"none", -1, EBADF, os::error_text(EBADF)},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    os::Random_access_file refused;
-    EXPECT_FALSE(refused.open_duplicate(c.descriptor));
-    EXPECT_FALSE(refused.is_open());
-    EXPECT_EQ(os::last_failure().code, c.code);
-    EXPECT_EQ(os::last_failure().text, c.text);
-    if (c.descriptor >= 0) {
-      EXPECT_EQ(::close(c.descriptor), 0) << "still its owner's";
-    }
-  }
-  os::Random_access_file none;
-  std::fstream no_stream;
-  EXPECT_FALSE(none.open_stream(file, no_stream, std::ios::binary | std::ios::in));
-  EXPECT_FALSE(no_stream.is_open());
 }
 
 // The file's bytes over several pages, each page's bytes its number.
@@ -187,51 +127,6 @@ TEST(Random_access_file, AMappingCutUnderItsReadReadsZerosAndTellsIt) {
   for (std::thread &thread : running) thread.join();
   const int whole = 'a' + 'b' + 'c' + 'd';
   for (int t = 0; t < threads; ++t) EXPECT_EQ(outcome[t], t % 2 ? 1000 + 'a' : whole) << "thread " << t;
-}
-
-// Reads of the mapped bytes before an end were the file's when no read met
-// a page it no longer held and it holds them still: a cut before the end is
-// found, whether its page reads as zeros with no fault or lies past the
-// mapping's last page, a cut after it (in the same page too) is not; a
-// mapping once met cut holds nothing it read.
-TEST(Random_access_file, TellsWhetherTheFileStillHoldsTheMappedBytesBeforeAnEnd) {
-  const test_support::Temporary_folder folder;
-  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  struct Case {
-    const char *what;
-    std::uint64_t cut_to, end;
-    bool held;
-  };
-  const Case cases[] = {
-      {"not cut, the end within", 4 * page, page + 1, true},
-      {"not cut, the end at the file's end", 4 * page, 4 * page, true},
-      {"cut after the end, in a later page", 3 * page, page, true},
-      {"cut after the end, in the same page", 2 * page + page / 2, 2 * page + 10, true},
-      {"cut at the end, in its page", 2 * page + page / 2, 2 * page + page / 2, true},
-      {"cut before the end, in its page", 2 * page + page / 2, 2 * page + page / 2 + 1, false},
-      {"cut before the end, pages before", page, 3 * page, false},
-      {"cut before the end, in the last page", 3 * page + page / 2, 4 * page - 1, false},
-      {"cut to nothing", 0, 1, false},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string file = folder.write("pages", pages_of(4));
-    os::Random_access_file picked;
-    ASSERT_TRUE(picked.open(file));
-    ASSERT_NE(picked.mapped_bytes(), nullptr);
-    std::filesystem::resize_file(file, c.cut_to);
-    EXPECT_EQ(picked.holds_mapped_bytes_before(c.end), c.held);
-  }
-  const std::string file = folder.write("pages", pages_of(4));
-  os::Random_access_file picked;
-  EXPECT_FALSE(picked.holds_mapped_bytes_before(1)) << "not open";
-  ASSERT_TRUE(picked.open(file));
-  EXPECT_FALSE(picked.holds_mapped_bytes_before(1)) << "not mapped";
-  const unsigned char *bytes = picked.mapped_bytes();
-  ASSERT_NE(bytes, nullptr);
-  std::filesystem::resize_file(file, page);
-  EXPECT_EQ(static_cast<const volatile unsigned char *>(bytes)[2 * page], 0);
-  EXPECT_FALSE(picked.holds_mapped_bytes_before(page)) << "met cut";
 }
 
 // A thread that blocks the signal would be ended by a fault in a cut

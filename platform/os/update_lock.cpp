@@ -118,11 +118,7 @@ void Update_lock::release() {
   if (!lock_file.empty() && ::lstat(lock_file.c_str(), &entry) == 0 && entry.st_dev == device && entry.st_ino == inode)
     ::unlink(lock_file.c_str());
   lock_file.clear();
-  // A reading lock belongs to the open file, which a duplicate of its
-  // descriptor shares: it is undone here, not by the close (a reader keeps
-  // its duplicate). A writer's descriptor is never handed out: its lock goes
-  // with the close, and a child forked without exec never undoes it.
-  if (locked && shared) ::flock(fd, LOCK_UN);
+  // Closing the descriptor lets the lock go.
   ::close(fd);
   fd = -1;
   locked = false;

@@ -34,8 +34,7 @@ protected:
   // it: a file a writer is making is read once it is in place. The lock is
   // let go once it is read, so that an idle reader (a window kept open)
   // never holds up a writer; a writer puts its new file in place by a
-  // rename, and the reader's records stay those of the file it opened: the
-  // file locked, read through the lock's descriptor (a duplicate).
+  // rename, and the reader's records stay those of the file it opened.
   std::optional<platform::os::Update_lock> reading_lock;
 
 public:
