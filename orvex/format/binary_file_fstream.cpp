@@ -44,8 +44,16 @@ Binary_file_fstream::~Binary_file_fstream() {
   }
 }
 
-std::fstream &Binary_file_fstream::open_new_stream() {
-  stream = std::make_unique<std::fstream>();
+bool Binary_file_fstream::read_file_open_at(int descriptor) {
+  if (stream || handed || (mode & binary_mode_write) || !(mode & binary_mode_read)) return false;
+  auto file = std::make_shared<platform::os::Random_access_file>();
+  if (!file->open_duplicate(descriptor)) return false;
+  handed = std::move(file);
+  return true;
+}
+
+platform::os::File_stream &Binary_file_fstream::open_new_stream() {
+  stream = std::make_unique<platform::os::File_stream>();
   const bool reading = (mode & binary_mode_read) != 0;
   const bool writing = (mode & binary_mode_write) != 0;
   std::ios::openmode open_mode = std::ios::binary;
@@ -66,7 +74,20 @@ std::fstream &Binary_file_fstream::open_new_stream() {
   // the file later (bytes_at), when it is larger than one read ahead.
   end_mapping();
   bool length_known = false;
-  if (reading && (!writing || (open_mode & std::ios::trunc) == 0)) {
+  if (reading && !writing) {
+    // Only read: the file handed, else the file at the name, read through
+    // its descriptor (and mapped, when larger than a read ahead).
+    std::shared_ptr<platform::os::Random_access_file> file =
+        handed ? std::move(handed) : std::make_shared<platform::os::Random_access_file>();
+    if (file->is_open() || file->open(file_name)) {
+      known_length = file->size_when_opened();
+      length_known = true;
+      if (known_length > read_ahead_bytes) opened = file;
+      stream->read_file(std::move(file));
+    } else {
+      stream->setstate(std::ios::failbit);
+    }
+  } else if (reading && (open_mode & std::ios::trunc) == 0) {
     auto file = std::make_unique<platform::os::Random_access_file>();
     if (!file->open_with_stream(file_name, *stream, open_mode)) {
       stream->setstate(std::ios::failbit);
@@ -199,7 +220,12 @@ void Binary_file_fstream::note_written(const char *bytes, std::size_t count) {
 
 bool Binary_file_fstream::fill_cache(std::size_t count) {
   if (!stream->is_open() || position >= known_length || count > known_length - position) return false;
-  const std::uint64_t ahead = whole_read_ahead ? known_length - position : std::max(count, read_ahead_bytes);
+  // A read from the start, or one that goes on from the bytes read ahead
+  // last (a walk), reads a whole read ahead; one that lands away from them
+  // (a record looked up) about a record.
+  const bool goes_on = position == 0 || (cache && position >= cache_start && position <= cache_start + cache_size);
+  const std::uint64_t ahead =
+      whole_read_ahead ? known_length - position : std::max(count, goes_on ? read_ahead_bytes : jump_read_ahead_bytes);
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, known_length - position));
   flush_pending();
   // The bytes from the position on that were read ahead last, the stream
@@ -274,6 +300,8 @@ const char *Binary_file_fstream::mapped_bytes_at(std::uint64_t at, std::size_t c
 
 void Binary_file_fstream::end_mapping() {
   if (opened && mapped && !opened->holds_mapped_bytes()) cut_found = true;
+  // The stream of a file only read goes on reading the file: only its mapping goes.
+  if (opened) opened->unmap();
   mapped = nullptr;
   mapped_length = 0;
   opened.reset();

@@ -2,6 +2,7 @@
 // Binary file over a standard file stream, opened on first use.
 
 #include "orvex/format/binary_file_abstract.h"
+#include "platform/os/file_stream.h"
 #include "platform/os/random_access_file.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ struct Uninitialized_growth_allocator : std::allocator<T> {
 
 class Binary_file_fstream : public Binary_file_abstract {
   using Buffer = std::vector<char, Uninitialized_growth_allocator<char>>;
-  std::unique_ptr<std::fstream> stream;
+  std::unique_ptr<platform::os::File_stream> stream;
   std::uint64_t position = 0;      // the one position shared by reads and writes
   std::uint64_t known_length = 0;  // the file's length
   bool last_was_write = false;
@@ -67,17 +68,33 @@ class Binary_file_fstream : public Binary_file_abstract {
   // since): its mapped bytes from the first (mapped_length of them) once
   // mapped, else null. A walk over the records' headers then takes them
   // without the bodies between being read or copied.
-  std::unique_ptr<platform::os::Random_access_file> opened;
+  // (Shared, for a file only read, with the stream that reads it.)
+  std::shared_ptr<platform::os::Random_access_file> opened;
   const char *mapped = nullptr;
   std::uint64_t mapped_length = 0;
+  // The file handed to be read (read_file_open_at), until the first use opens it.
+  std::shared_ptr<platform::os::Random_access_file> handed;
 
 public:
   // Bytes read ahead at once: many records of a database file, few reads of
   // a large one.
   static constexpr std::size_t read_ahead_bytes = 128 * 1024;
 
+  // Bytes read ahead at once where a read lands away from the bytes read
+  // ahead last (a record looked up): about a record, not many.
+  static constexpr std::size_t jump_read_ahead_bytes = 4 * 1024;
+
   Binary_file_fstream(const std::string &file_name, bool big_endian, std::int32_t mode);
   ~Binary_file_fstream() override;
+
+  // Before the first use of a file opened only for reading: the file open at
+  // the descriptor (a duplicate of it; the caller keeps its own) is the one
+  // read, instead of the file at the name, with the same checks (a regular
+  // file, its length as opened): a reader that locked a file reads the file
+  // it locked, without opening it again. False, the file then opened by its
+  // name at first use, for a file opened already, one opened for writing, a
+  // descriptor of no regular file.
+  bool read_file_open_at(int descriptor);
 
   std::iostream &write_raw(const void *buffer, std::size_t count) override;
   std::iostream &read_raw(void *buffer, std::size_t count) override;
@@ -182,8 +199,8 @@ protected:
   bool get_bytes(void *buffer, std::size_t count) override;
 
 private:
-  std::fstream &open_stream() { return stream ? *stream : open_new_stream(); }
-  std::fstream &open_new_stream();
+  platform::os::File_stream &open_stream() { return stream ? *stream : open_new_stream(); }
+  platform::os::File_stream &open_new_stream();
   // Moves the stream to the position for a transfer in the direction.
   void prepare(bool for_write, std::uint64_t at);
   // Hands the bytes written so far to the stream.

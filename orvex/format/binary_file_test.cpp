@@ -1,8 +1,11 @@
 #include "orvex/format/binary_file_fstream.h"
 #include "orvex/format/record_frames.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include "platform/os/testdata/bytes_read.h"
+#include "platform/os/testdata/descriptors_open.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 #include <algorithm>
@@ -408,10 +411,10 @@ TEST(Binary_file_fstream, APassOverAFileReadWholeReadsItOnce) {
   EXPECT_LT(read, counts.size() * 4 + 4096);
 }
 
-// A file of the 40,000 counts from first, each a 32-bit integer.
-void write_counts(const std::filesystem::path &path, std::uint32_t first = 0) {
+// A file of the counts from first (40,000 of them by default), each a 32-bit integer.
+void write_counts(const std::filesystem::path &path, std::uint32_t first = 0, std::uint32_t counts = 40000) {
   std::ofstream out(path, std::ios::binary);
-  for (std::uint32_t i = 0; i < 40000; ++i) {
+  for (std::uint32_t i = 0; i < counts; ++i) {
     const std::uint32_t value = first + i;
     out.write(reinterpret_cast<const char *>(&value), sizeof value);
   }
@@ -426,6 +429,153 @@ void expect_counts_taken_then_read(Binary_file_fstream &binary) {
   EXPECT_EQ(last, 39999u);
   binary.seek(4 * 123);
   EXPECT_EQ(binary.read_uint32(), 123u);
+}
+
+// A file only read is open once, read through that one descriptor (and
+// mapped, when larger than one read ahead), and answers as a file read
+// through a file stream: its length, the position, seeks, scalars, runs of
+// bytes and bytes taken ahead, a read past its end that comes short and
+// ends the file until a seek, a seek before its start, the stream a read
+// answers and the one handed out.
+TEST(Binary_file_fstream, AFileOnlyReadIsOpenOnceAndAnswersAsThroughAFileStream) {
+  constexpr std::uint32_t within_one_read_ahead = Binary_file_fstream::read_ahead_bytes / 4 - 100;
+  for (const std::uint32_t counts : {within_one_read_ahead, 40000u}) {
+    SCOPED_TRACE(counts);
+    Temp_file file("read_only");
+    write_counts(file.path, 0, counts);
+    const std::uint64_t size = std::uint64_t{counts} * 4;
+    Binary_file_fstream binary(file.path.string(), false, ORVEX::binary_mode_read);
+    EXPECT_EQ(binary.tell(), 0xFFFFFFFFu) << "opened on first use";
+    EXPECT_EQ(binary.get_file_length_64(), size);
+    EXPECT_EQ(binary.get_file_length(), size);
+    EXPECT_TRUE(binary.good());
+    EXPECT_EQ(binary.tell(), 0u);
+    EXPECT_FALSE(binary.at_eof());
+    EXPECT_EQ(binary.read_uint32(), 0u);
+    ASSERT_TRUE(binary.seek(4 * 1234));
+    EXPECT_EQ(binary.read_uint32(), 1234u);
+    EXPECT_EQ(binary.tell(), 4u * 1235);
+    const char *ahead = binary.take_bytes_ahead(8);
+    ASSERT_NE(ahead, nullptr);
+    std::uint32_t two[2] = {};
+    std::memcpy(two, ahead, 8);
+    EXPECT_EQ(two[0], 1235u);
+    EXPECT_EQ(two[1], 1236u);
+    ASSERT_TRUE(binary.seek(4, 1));
+    EXPECT_EQ(binary.read_uint32(), 1238u);
+    const char *last_bytes = binary.bytes_at(size - 4, 4);
+    ASSERT_NE(last_bytes, nullptr);
+    std::uint32_t last = 0;
+    std::memcpy(&last, last_bytes, 4);
+    EXPECT_EQ(last, counts - 1);
+    std::vector<std::uint32_t> run(100);
+    ASSERT_TRUE(binary.seek(4 * (counts - 100)));
+    binary.read(run.data(), run.size() * 4);
+    EXPECT_EQ(run.front(), counts - 100);
+    EXPECT_EQ(run.back(), counts - 1);
+    ASSERT_TRUE(binary.goto_EOF());
+    EXPECT_EQ(binary.tell(), size);
+    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(-8), 2));
+    EXPECT_EQ(binary.read_uint32(), counts - 2);
+    ASSERT_TRUE(binary.goto_BOF());
+    EXPECT_EQ(binary.read_uint16(), 0u);
+    EXPECT_TRUE(binary.good());
+    EXPECT_EQ(test_support::descriptors_open_on(file.path), 1u);
+    // A read past the end comes short, zero-filled, and ends the file until a seek.
+    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(size - 4)));
+    unsigned char tail[6] = {9, 9, 9, 9, 9, 9};
+    binary.read(tail, 6);
+    std::memcpy(&last, tail, 4);
+    EXPECT_EQ(last, counts - 1);
+    EXPECT_EQ(tail[4], 0);
+    EXPECT_EQ(tail[5], 0);
+    EXPECT_TRUE(binary.at_eof());
+    EXPECT_FALSE(binary.good());
+    ASSERT_TRUE(binary.seek(4 * 7));
+    EXPECT_FALSE(binary.at_eof());
+    EXPECT_EQ(binary.read_uint32(), 7u);
+    // Before the start: refused, the file failed until the next seek.
+    ASSERT_TRUE(binary.goto_BOF());
+    EXPECT_FALSE(binary.seek(static_cast<std::uint32_t>(-4), 1));
+    EXPECT_FALSE(binary.good());
+    ASSERT_TRUE(binary.seek(4 * 9));
+    EXPECT_EQ(binary.read_uint32(), 9u);
+    // The stream a read answers tells its outcome.
+    EXPECT_TRUE(binary.read_raw(two, 8).good());
+    EXPECT_EQ(two[1], 11u);
+    ASSERT_TRUE(binary.seek(static_cast<std::uint32_t>(size - 4)));
+    EXPECT_FALSE(binary.read_raw(two, 8).good());
+    ASSERT_TRUE(binary.seek(0));
+    // A stream handed out reads the file, and so do the reads after it; nothing is written through it.
+    std::iostream &stream = binary.provide_stream();
+    stream.seekg(4 * 11);
+    std::uint32_t eleventh = 0;
+    stream.read(reinterpret_cast<char *>(&eleventh), 4);
+    EXPECT_EQ(eleventh, 11u);
+    ASSERT_TRUE(binary.seek(4 * 12));
+    EXPECT_EQ(binary.read_uint32(), 12u);
+    binary.write_uint32(5);
+    EXPECT_FALSE(binary.close()) << "a write to a file only read fails";
+    EXPECT_EQ(test_support::descriptors_open_on(file.path), 0u);
+    EXPECT_FALSE(binary.seek(0)) << "closed";
+  }
+}
+
+// A file only read may be handed open before its first use (a reader that
+// locked it): the file read is that one, whatever is at the name, through a
+// duplicate of the descriptor, which stays the caller's. Once the file is in
+// use, for a file opened for writing, or for a descriptor of no regular file,
+// the hand is refused, the file then opened by its name.
+TEST(Binary_file_fstream, AFileOnlyReadHandedOpenIsTheOneRead) {
+  Temp_file locked("locked");
+  Temp_file named("named");
+  write_counts(locked.path);
+  write_counts(named.path, 1000000);
+  const int descriptor = ::open(locked.path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  Binary_file_fstream binary(named.path.string(), false, ORVEX::binary_mode_read);
+  ASSERT_TRUE(binary.read_file_open_at(descriptor));
+  EXPECT_FALSE(binary.read_file_open_at(descriptor)) << "handed once";
+  ASSERT_EQ(::close(descriptor), 0);
+  ASSERT_EQ(binary.get_file_length(), 160000u);
+  expect_counts_taken_then_read(binary);
+  EXPECT_EQ(test_support::descriptors_open_on(locked.path), 1u);
+  EXPECT_EQ(test_support::descriptors_open_on(named.path), 0u);
+
+  const int again = ::open(locked.path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(again, 0);
+  EXPECT_FALSE(binary.read_file_open_at(again)) << "in use";
+  Binary_file_fstream writing(named.path.string(), false, ORVEX::binary_mode_read_write);
+  EXPECT_FALSE(writing.read_file_open_at(again));
+  ASSERT_EQ(::close(again), 0);
+  Binary_file_fstream refused(named.path.string(), false, ORVEX::binary_mode_read);
+  EXPECT_FALSE(refused.read_file_open_at(-1));
+  ASSERT_EQ(refused.get_file_length(), 160000u);
+  EXPECT_EQ(refused.read_uint32(), 1000000u) << "the file at the name";
+}
+
+// A record looked up far into a file is read with about a record's bytes
+// around it, not a whole read ahead; a walk on from there reads ahead whole
+// read aheads again.
+TEST(Binary_file_fstream, AReadAwayFromTheBytesReadAheadReadsAboutARecord) {
+  Temp_file file("looked_up");
+  write_counts(file.path);
+  for (const std::int32_t mode : {ORVEX::binary_mode_read, ORVEX::binary_mode_read_write}) {
+    SCOPED_TRACE(mode);
+    Binary_file_fstream binary(file.path.string(), false, mode);
+    ASSERT_EQ(binary.get_file_length(), 160000u);
+    const std::uint64_t before = bytes_read_so_far();
+    ASSERT_TRUE(binary.seek(4 * 10000));
+    EXPECT_EQ(binary.read_uint32(), 10000u);
+    // Beside the file, the reads of the counter itself (a few hundred bytes)
+    // and, for a file also written, its stream's own buffer.
+    EXPECT_LT(bytes_read_so_far() - before, 16u * 1024);
+    std::vector<std::uint32_t> run(5000);
+    binary.read(run.data(), run.size() * 4);
+    EXPECT_EQ(run.back(), 15000u);
+    const std::uint64_t walked = bytes_read_so_far() - before;
+    EXPECT_GE(walked, std::uint64_t{Binary_file_fstream::read_ahead_bytes} / 2) << "read ahead on";
+  }
 }
 
 // Bytes are taken in memory as far as the file holds them: past its end

@@ -148,6 +148,11 @@ bool Binary_record_file_dynamic::reset() {
 
 const char *Binary_record_file_dynamic::get_file_name() const { return file_name ? file_name->c_str() : nullptr; }
 
+bool Binary_record_file_dynamic::read_file_open_at(int descriptor) {
+  Binary_file_fstream *file = provide_binary_file();
+  return file && file->read_file_open_at(descriptor);
+}
+
 Binary_file_fstream *Binary_record_file_dynamic::open_binary_file() {
   if (!binary_file && file_name) binary_file = std::make_unique<Binary_file_fstream>(*file_name, big_endian, mode);
   return binary_file.get();

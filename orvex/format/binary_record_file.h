@@ -109,6 +109,11 @@ public:
 
   // The binary file, created on first use; null without a name.
   Binary_file_fstream *provide_binary_file() { return binary_file ? binary_file.get() : open_binary_file(); }
+  // Before the file's first use, of a file opened only for reading: the file
+  // open at the descriptor is read, not the file at the name
+  // (Binary_file_fstream::read_file_open_at). False, the file then opened by
+  // its name, where that cannot be.
+  bool read_file_open_at(int descriptor);
   bool is_read_only() const { return (mode & binary_mode_write) == 0; }
   bool uses_big_body_sizes() const { return big_body_sizes; }
   bool is_at_eof() const { return at_eof; }

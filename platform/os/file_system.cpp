@@ -1,6 +1,7 @@
 #include "platform/os/file_system.h"
 
 #include "platform/os/failure.h"
+#include "platform/os/file_stream.h"
 #include "platform/os/named_entry.h"
 #include "platform/os/random_access_file.h"
 
@@ -81,6 +82,18 @@ bool fail_not_regular(mode_t mode) {
   return fail_because(EINVAL, "not a regular file: " + entry_kind_text(static_cast<int>((mode & S_IFMT) >> 12)));
 }
 
+// Whether the file open at fd is a regular file, its status left in st;
+// when not, fd is closed, with the cause.
+bool keep_if_regular(int fd, struct stat &st) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+  if (::fstat(fd, &st) != 0)
+    fail();
+  else
+    fail_not_regular(st.st_mode);
+  ::close(fd);
+  return false;
+}
+
 // Opens an existing regular file without waiting on a FIFO; -1 with the
 // cause otherwise. The file's status as opened is left in *seen when given.
 int open_regular(const std::string &native, int flags, struct stat *seen = nullptr) {
@@ -99,15 +112,7 @@ int open_regular(const std::string &native, int flags, struct stat *seen = nullp
     return -1;
   }
   struct stat own;
-  struct stat &st = seen ? *seen : own;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (::fstat(fd, &st) != 0)
-      fail();
-    else
-      fail_not_regular(st.st_mode);
-    ::close(fd);
-    return -1;
-  }
+  if (!keep_if_regular(fd, seen ? *seen : own)) return -1;
   // The status flags are those it was opened with (F_SETFL keeps the
   // others): no need to ask for them first.
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -906,7 +911,7 @@ Random_access_file::~Random_access_file() {
 
 bool Random_access_file::open(const std::string &path) {
   return guarded(false, [&] {
-    if (descriptor >= 0) ::close(descriptor);
+    forget_open();
     struct stat st;
     descriptor = open_regular(native_path(path), O_RDONLY, &st);
     opened_size = descriptor >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -914,27 +919,49 @@ bool Random_access_file::open(const std::string &path) {
   });
 }
 
-bool Random_access_file::open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode) {
+void Random_access_file::forget_open() {
   if (descriptor >= 0) ::close(descriptor);
   descriptor = -1;
   mapping.release();
   opened_size = 0;
+}
+
+bool Random_access_file::open_with_stream(const std::string &path, File_stream &stream, std::ios::openmode mode) {
+  forget_open();
   const int flags = (mode & std::ios::out) ? O_RDWR : O_RDONLY;
   return open_stream_regular(path, stream, mode & ~std::ios::trunc, no_size_limit, flags, &descriptor, &opened_size);
 }
 
-bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t size) const {
-  if (descriptor < 0) return false;
+bool Random_access_file::open_duplicate(int from) {
+  return guarded(false, [&] {
+    forget_open();
+    descriptor = from < 0 ? -1 : ::fcntl(from, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) return from < 0 ? fail_because(EBADF, error_text(EBADF)) : fail();
+    struct stat st;
+    if (!keep_if_regular(descriptor, st)) {
+      descriptor = -1;
+      return false;
+    }
+    opened_size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  });
+}
+
+std::size_t Random_access_file::read_up_to(std::uint64_t offset, void *buffer, std::size_t size) const {
+  if (descriptor < 0) return 0;
   auto *bytes = static_cast<char *>(buffer);
-  while (size > 0) {
-    const ssize_t n = ::pread(descriptor, bytes, size, static_cast<off_t>(offset));
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(descriptor, bytes + got, size - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    offset += static_cast<std::uint64_t>(n);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  return true;
+  return got;
+}
+
+bool Random_access_file::read_at(std::uint64_t offset, void *buffer, std::size_t size) const {
+  return descriptor >= 0 && read_up_to(offset, buffer, size) == size;
 }
 
 bool open_for_writing(const std::string &path, std::ofstream &stream, std::ios::openmode mode) {

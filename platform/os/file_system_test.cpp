@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/file_stream.h"
 #include "platform/os/random_access_file.h"
 #include "platform/os/testdata/run_program.h"
 #include "platform/os/testdata/temporary_folder.h"
@@ -350,7 +351,7 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
     os::Random_access_file picked;
     EXPECT_FALSE(picked.open(c.path)) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
-    std::fstream beside;
+    os::File_stream beside;
     EXPECT_FALSE(picked.open_with_stream(c.path, beside, std::ios::in | std::ios::out)) << c.path;
     EXPECT_FALSE(beside.is_open() || picked.is_open()) << c.path;
     EXPECT_EQ(os::last_failure().text, c.text) << c.path;
@@ -385,7 +386,7 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   EXPECT_EQ(std::string(bytes, 2), "wo");
   EXPECT_FALSE(picked.read_at(2, bytes, 2)) << "one byte short of the end";
   // The stream and the file it keeps are one file, also once the name leads elsewhere.
-  std::fstream beside;
+  os::File_stream beside;
   ASSERT_TRUE(picked.open_with_stream(folder / "plain", beside, std::ios::in | std::ios::out | std::ios::binary));
   EXPECT_EQ(picked.size_when_opened(), 3u);
   ASSERT_TRUE(os::write_file(folder / "newer", "new"));

@@ -10,6 +10,8 @@
 
 namespace platform::os {
 
+class File_stream;
+
 // A regular file read at chosen offsets, with no stream buffer to refill:
 // for readers that pick single values across a large file. A folder, FIFO or
 // device is refused as by open_regular.
@@ -24,7 +26,12 @@ public:
   // Opens the file as open does and the stream (as open_regular opens an
   // fstream) on that very file, whose descriptor this file keeps: the file
   // is then mapped or read at offsets without being opened again.
-  bool open_with_stream(const std::string &path, std::fstream &stream, std::ios::openmode mode);
+  bool open_with_stream(const std::string &path, File_stream &stream, std::ios::openmode mode);
+  // Opens the file open at the descriptor, as open opens a file by its name,
+  // through a duplicate of it (close-on-exec; the descriptor stays its
+  // owner's): a reader that locked a file reads the very file it locked. A
+  // descriptor of no regular file is refused (as by open_regular).
+  bool open_duplicate(int descriptor);
   // The file's size when open or open_with_stream opened it.
   std::uint64_t size_when_opened() const { return opened_size; }
   // The open file's size now (another program may have cut it or made it
@@ -34,6 +41,9 @@ public:
   bool is_open() const { return descriptor >= 0; }
   // Reads exactly `size` bytes at `offset`; false when fewer are there.
   bool read_at(std::uint64_t offset, void *buffer, std::size_t size) const;
+  // Reads up to `size` bytes at `offset`; how many it read (fewer where the
+  // file ends, or a read fails, before them).
+  std::size_t read_up_to(std::uint64_t offset, void *buffer, std::size_t size) const;
 
   // The file's bytes mapped into memory for reading, as many as it held when
   // first asked for: values are then read without a system call each, and a
@@ -48,6 +58,8 @@ public:
   // mappings are guarded at once.
   const unsigned char *mapped_bytes();
   std::uint64_t mapped_size() const { return mapping.size; }
+  // The mapping goes (the file stays open): the bytes it gave are no longer valid.
+  void unmap() { mapping.release(); }
   // Whether the open file still holds every mapped byte: false once a read
   // of the mapping met a page the file no longer held (it read zeros there),
   // or when the file is now shorter than the mapping. Ask before a pass of
@@ -60,6 +72,8 @@ public:
   bool mapping_was_cut() const { return mapping.cut && mapping.cut->load(std::memory_order_acquire); }
 
 private:
+  // Closes the file open here, if any, and lets its mapping go.
+  void forget_open();
   struct Mapping {
     Mapping() = default;
     ~Mapping();

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/file_system.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -62,6 +65,85 @@ TEST(Random_access_file, MappedBytesAreTheFilesUntilItIsCutShort) {
   EXPECT_EQ(closed.mapped_bytes(), nullptr);
   EXPECT_FALSE(closed.holds_mapped_bytes());
   EXPECT_EQ(closed.size_now(), std::nullopt);
+}
+
+// A file opened at a descriptor is read through a duplicate of it, which
+// stays open when the descriptor is closed, whatever the name leads to
+// since. A descriptor of what is no regular file, or none, is refused with
+// the cause, and stays its owner's. Reads up to a count stop where the file
+// ends.
+TEST(Random_access_file, OpensTheFileOpenAtADescriptorThroughADuplicate) {
+  const test_support::Temporary_folder folder;
+  const std::string file = folder.write("values", "0123456789");
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  os::Random_access_file picked;
+  ASSERT_TRUE(picked.open_duplicate(descriptor)) << os::last_failure().text;
+  ASSERT_EQ(::close(descriptor), 0);
+  EXPECT_EQ(picked.size_when_opened(), 10u);
+  folder.write("newer", "abcdefghij");
+  std::filesystem::rename(folder / "newer", file);
+  char read[4] = {};
+  EXPECT_TRUE(picked.read_at(2, read, 2));
+  EXPECT_EQ(std::string(read, 2), "23") << "the file open, not the one now at its name";
+  EXPECT_EQ(picked.read_up_to(8, read, 4), 2u);
+  EXPECT_EQ(std::string(read, 2), "89");
+  EXPECT_FALSE(picked.read_at(8, read, 4));
+  EXPECT_EQ(picked.read_up_to(10, read, 4), 0u);
+  ASSERT_NE(picked.mapped_bytes(), nullptr);
+  EXPECT_EQ(picked.mapped_size(), 10u);
+  picked.unmap();
+  EXPECT_EQ(picked.mapped_size(), 0u);
+  EXPECT_TRUE(picked.read_at(0, read, 1)) << "still open";
+
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  struct Case {
+    const char *what;
+    int descriptor;
+    int code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a folder", ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), EISDIR, os::error_text(EISDIR)},
+      {"a FIFO", ::open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), EINVAL,
+       "not a regular file: a FIFO"},
+      {"none", -1, EBADF, os::error_text(EBADF)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    os::Random_access_file refused;
+    EXPECT_FALSE(refused.open_duplicate(c.descriptor));
+    EXPECT_FALSE(refused.is_open());
+    EXPECT_EQ(os::last_failure().code, c.code);
+    EXPECT_EQ(os::last_failure().text, c.text);
+    EXPECT_EQ(refused.read_up_to(0, read, 1), 0u);
+    if (c.descriptor >= 0) {
+      EXPECT_EQ(::close(c.descriptor), 0) << "still its owner's";
+    }
+  }
+}
+
+// A file opened again, by name or at a descriptor, maps and reads the file
+// opened then, not the one it had open before.
+TEST(Random_access_file, OpenedAgainItMapsTheFileOpenedThen) {
+  const test_support::Temporary_folder folder;
+  const std::string first = folder.write("first", "aaaa");
+  const std::string second = folder.write("second", "bbbbbb");
+  os::Random_access_file picked;
+  ASSERT_TRUE(picked.open(first));
+  ASSERT_NE(picked.mapped_bytes(), nullptr);
+  ASSERT_TRUE(picked.open(second));
+  const unsigned char *bytes = picked.mapped_bytes();
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(picked.mapped_size(), 6u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(bytes), 6), "bbbbbb");
+  const int descriptor = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_TRUE(picked.open_duplicate(descriptor));
+  ASSERT_EQ(::close(descriptor), 0);
+  bytes = picked.mapped_bytes();
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(bytes), picked.mapped_size()), "aaaa");
 }
 
 // The file's bytes over several pages, each page's bytes its number.

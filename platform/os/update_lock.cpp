@@ -118,7 +118,11 @@ void Update_lock::release() {
   if (!lock_file.empty() && ::lstat(lock_file.c_str(), &entry) == 0 && entry.st_dev == device && entry.st_ino == inode)
     ::unlink(lock_file.c_str());
   lock_file.clear();
-  // Closing the descriptor lets the lock go.
+  // A reading lock belongs to the open file, which a duplicate of its
+  // descriptor shares: it is undone here, not by the close (a reader keeps
+  // its duplicate). A writer's descriptor is never handed out: its lock goes
+  // with the close.
+  if (locked && shared) ::flock(fd, LOCK_UN);
   ::close(fd);
   fd = -1;
   locked = false;

@@ -35,8 +35,16 @@ public:
   // The file locked: the path as the system names it, a link's target
   // where the path is a link.
   const std::string &path() const { return locked_path; }
-  // Lets the file go (the destructor does it too).
+  // Lets the file go (the destructor does it too): a reading lock is undone
+  // before the descriptor closes, so that a duplicate of it (descriptor)
+  // kept by a reader never keeps the lock.
   void release();
+  // A reading lock's open descriptor of the locked file, the lock's own
+  // (valid until release), for a reader that reads the very file it locked
+  // without opening its name again (Random_access_file::open_duplicate); -1
+  // for a writer's lock and where the lock holds none of the file itself (a
+  // lock file) or nothing.
+  int descriptor() const { return shared && lock_file.empty() && !made ? fd : -1; }
   // The device and inode of the file locked (of the lock file for a file
   // not yet made).
   std::pair<unsigned long long, unsigned long long> identity() const { return {device, inode}; }

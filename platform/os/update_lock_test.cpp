@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/os/file_system.h"
+#include "platform/os/random_access_file.h"
 #include "platform/os/testdata/lock_holder.h"
 #include "platform/os/testdata/temporary_folder.h"
 
@@ -266,6 +267,43 @@ TEST(lock_for_reading, ALockOfAFileThisProgramHoldsDoesNotWaitOnIt) {
   std::optional<os::Update_lock> writing = os::lock_for_update(database, [] { FAIL() << "waited on itself"; });
   ASSERT_TRUE(writing);
   EXPECT_FALSE(writing->held());
+}
+
+// A reader reads the very file it locked through a duplicate of the lock's
+// descriptor. Letting the lock go undoes it though the duplicate stays open
+// (a lock belongs to the open file, which a duplicate shares): a writer then
+// takes the file at once, and what the writer puts in its place is not what
+// the reader reads. A writer's lock, a lock on a lock file (a file not yet
+// made, a folder's tree) gives no descriptor, nor does a lock let go.
+TEST(lock_for_reading, ADuplicateOfItsDescriptorReadsTheFileLockedAndKeepsNoLock) {
+  test_support::Temporary_folder folder;
+  const std::string database = folder.write("a.ZEB", "data");
+  std::optional<os::Update_lock> reading = os::lock_for_reading(database);
+  ASSERT_TRUE(reading && reading->held()) << os::last_failure().text;
+  ASSERT_GE(reading->descriptor(), 0);
+  os::Random_access_file file;
+  ASSERT_TRUE(file.open_duplicate(reading->descriptor())) << os::last_failure().text;
+  EXPECT_EQ(file.size_when_opened(), 4u);
+  reading->release();
+  EXPECT_EQ(reading->descriptor(), -1);
+  std::optional<os::Update_lock> writing = os::try_lock_for_update(database);
+  ASSERT_TRUE(writing) << os::last_failure().text;
+  EXPECT_TRUE(writing->held());
+  EXPECT_EQ(writing->descriptor(), -1);
+  const std::string working = folder.write(".a.ZEB.new", "newer");
+  ASSERT_EQ(std::rename(working.c_str(), database.c_str()), 0);
+  writing->release();
+  char bytes[4] = {};
+  EXPECT_TRUE(file.read_at(0, bytes, 4));
+  EXPECT_EQ(std::string(bytes, 4), "data");
+  EXPECT_EQ(file.size_now(), 4u);
+
+  std::optional<os::Update_lock> making = os::lock_for_update(folder / "new.ZEB");
+  ASSERT_TRUE(making && making->made_file()) << os::last_failure().text;
+  EXPECT_EQ(making->descriptor(), -1);
+  std::optional<os::Update_lock> tree = os::lock_folder_for_update(folder / "out");
+  ASSERT_TRUE(tree && tree->held()) << os::last_failure().text;
+  EXPECT_EQ(tree->descriptor(), -1);
 }
 
 }  // namespace

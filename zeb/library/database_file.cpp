@@ -69,6 +69,10 @@ bool Database_file::initialize() {
     // A file that cannot be locked is read as before locks (a missing one is refused below).
     reading_lock = platform::os::lock_for_reading(
         name, [&] { std::clog << "Waiting for " << name << ": another program is writing it" << std::endl; });
+    // The file read is the very file locked, not opened again by its name:
+    // the binary file reads through a duplicate of the lock's descriptor,
+    // which keeps no lock once the lock is let go below.
+    if (reading_lock && reading_lock->descriptor() >= 0) read_file_open_at(reading_lock->descriptor());
   }
   const bool result = ORVEX::Binary_record_file_dynamic_indexed::initialize();
   if (result && index.empty()) append_record(std::make_unique<Marker_BOF_record>(256), true);
