@@ -240,6 +240,9 @@ bool Binary_file_fstream::fill_cache(std::size_t count) {
   if (!stream->good()) return false;
   if (kept) std::memmove(cache_buffer.data(), cache_buffer.data() + (position - cache_start), kept);
   drop_cache();
+  // Room for a whole read ahead at once: a read about a record, then the walk
+  // on from it, fills the same buffer.
+  if (cache_buffer.capacity() < read_ahead_bytes) cache_buffer.reserve(read_ahead_bytes);
   cache_buffer.resize(wanted);
   stream->read(cache_buffer.data() + kept, static_cast<std::streamsize>(wanted - kept));
   const auto got = kept + static_cast<std::size_t>(stream->gcount());
@@ -350,7 +353,7 @@ std::iostream &Binary_file_fstream::read_raw(void *buffer, std::size_t count) {
 
 bool Binary_file_fstream::seek(std::uint32_t new_position, int direction) {
   open_stream();
-  stream->clear();
+  if (stream->rdstate() != std::ios::goodbit) stream->clear();
   std::int64_t target = new_position;
   if (direction == 1)
     target = static_cast<std::int64_t>(position) + static_cast<std::int32_t>(new_position);

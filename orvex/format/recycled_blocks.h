@@ -95,6 +95,19 @@ public:
     store->bytes -= vector.capacity() * sizeof(T);
     vector.clear();
   }
+  // Storage kept, when there is some, for the empty vector, with the
+  // elements it held when it was given (its size, its values as they were):
+  // for a reader that writes over every element it keeps, so that none is
+  // made twice. The vector's own storage is kept in its place.
+  static void take_as_held(std::vector<T> &vector) noexcept {
+    Kept *store = kept();
+    if (!store || store->vectors.empty() || !vector.empty()) return;
+    const std::size_t given = vector.capacity() * sizeof(T);
+    vector.swap(store->vectors.back());
+    store->bytes = store->bytes + given - vector.capacity() * sizeof(T);
+    // Nothing kept of none.
+    if (given == 0) store->vectors.pop_back();
+  }
   // Keeps the vector's storage (within the bound); the vector is left empty.
   static void give(std::vector<T> &vector) noexcept {
     const std::size_t bytes = vector.capacity() * sizeof(T);

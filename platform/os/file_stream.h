@@ -27,7 +27,7 @@ public:
   // it open while it reads it); nothing can be written through the stream. The stream fails
   // when the file is not open.
   void read_file(std::shared_ptr<Random_access_file> file);
-  bool is_open() const;
+  bool is_open() const { return reader ? reader->is_open() : named.is_open(); }
   // As std::fstream::close: the stream fails when the file was not open or
   // what was written could not all reach it.
   void close();
@@ -43,6 +43,13 @@ private:
   protected:
     int_type underflow() override;
     std::streamsize xsgetn(char *to, std::streamsize count) override;
+    // A character put back: the byte before read again, or the one given
+    // (held here, not written).
+    int_type pbackfail(int_type put_back) override;
+    // The bytes from the next one to the file's end.
+    std::streamsize showmanyc() override;
+    // One position for reading and for the output position asked (as a file
+    // stream has), though nothing can be written.
     pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override;
     pos_type seekpos(pos_type position, std::ios::openmode which) override;
 

@@ -82,6 +82,27 @@ TEST(File_stream, AFileOnlyReadIsReadAtOffsetsAsAFileStreamReadsIt) {
     EXPECT_TRUE(cut.fail());
   }
 
+  // Characters put back, the bytes left, the one position for both directions.
+  stream.seekg(10);
+  ASSERT_TRUE(stream.unget());
+  EXPECT_EQ(stream.tellg(), 9);
+  EXPECT_EQ(stream.get(), '9');
+  stream.seekg(0);
+  EXPECT_EQ(read_count(stream, 5000).size(), 5000u);
+  ASSERT_TRUE(stream.putback('4'));
+  EXPECT_EQ(stream.tellg(), 4999);
+  ASSERT_TRUE(stream.putback('x')) << "held, not written";
+  EXPECT_EQ(read_count(stream, 3), "x40");
+  char some[100];
+  EXPECT_EQ(stream.readsome(some, 100), 100);
+  EXPECT_EQ(std::string(some, 3), "123");
+  EXPECT_EQ(stream.tellp(), 5101);
+  ASSERT_TRUE(stream.seekp(5));
+  EXPECT_EQ(stream.get(), '5');
+  stream.seekg(0);
+  EXPECT_FALSE(stream.unget()) << "nothing before the start";
+  stream.clear();
+
   stream.seekg(0);
   stream.write("ab", 2);
   EXPECT_TRUE(stream.bad()) << "nothing is written";

@@ -278,6 +278,9 @@ bool Binary_data_record_cowl::read_body_bytes(const char *body) {
     std::memcpy(&value, at, sizeof value);
     return true;
   }
+  // Every value is written below: storage of a record gone is taken with the
+  // values it held, not made anew (nor set twice).
+  ORVEX::Recycled_vectors<float>::take_as_held(*values);
   if (kind == kind_data_set_float16) {
     read_as_float16 = float16_decided = float16_chosen = true;
     values->resize(count);

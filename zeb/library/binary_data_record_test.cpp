@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -234,6 +235,30 @@ TEST_F(Binary_data_record_file, CommonQualityWithBitSixSurvivesTheFile) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(read->quality_at(i), 65);
     EXPECT_EQ(read->value_at(i), 1.0f + i);
+  }
+}
+
+// A record read takes the storage of records dropped before it with the
+// values they held: every value it holds is the file's, whether it holds
+// fewer values than they did or more.
+TEST_F(Binary_data_record_file, ARecordReadHoldsTheFilesValuesNotThoseOfOnesDroppedBefore) {
+  for (const int count : {366, 3, 400, 365, 1}) {
+    SCOPED_TRACE(count);
+    auto record = std::make_unique<Binary_data_record_clad>(unpresized_layout, 2021001.0, false);
+    for (int i = 0; i < count; ++i) {
+      std::int32_t q = 0;
+      store(*record, i, static_cast<float>(count) + 0.5f * static_cast<float>(i), q);
+    }
+    std::filesystem::remove(path.c_str());
+    write(std::move(record), false);
+    Database_file file(path.c_str(), ORVEX::binary_mode_read, false);
+    ASSERT_TRUE(file.initialize());
+    file.goto_BOF();
+    const Binary_data_record_cowl *read = file.goto_next_data_record();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->get_values().size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(read->value_at(i), static_cast<float>(count) + 0.5f * static_cast<float>(i)) << i;
   }
 }
 

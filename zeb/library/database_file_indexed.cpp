@@ -76,7 +76,7 @@ Time_stamped_record_item *Variable_index_item::find_covering(double date_time, s
   if (records.empty() || records.last_earliest() < date_time - widest_span) return nullptr;
   // Asked of each candidate without making a pending one: the entry found alone is made.
   for (auto at = first_candidate(date_time); at != records.end() && at.earliest() <= date_time; ++at)
-    if ((time_step == 0 || at.time_step() == time_step) && at.covers(date_time)) return &at->second;
+    if (fits(at.facts())) return &at->second;
   return nullptr;
 }
 
@@ -235,7 +235,7 @@ inline void Database_file_indexed::enter_in_variable_index(const Record_span &sp
   if (on_file && !beyond_all) {
     // Asked of the candidates without making a pending one.
     for (auto at = item.first_candidate(earliest), to = item.records.upper_bound(earliest); at != to; ++at)
-      if (at.time_step() == span.time_step && at.covers(earliest)) return;
+      if (at.facts().time_step == span.time_step && at.facts().covers(earliest)) return;
   }
   if constexpr (pending) {
     // A record of the span of the one before is entered pending, its entry
@@ -399,7 +399,7 @@ Time_stamped_record_item *Database_file_indexed::entry_at_layout_start(const Ite
     if (!item->records.empty() && item->records.last_earliest() >= start) {
       const auto [from, to] = item->records.equal_range(start);
       for (auto at = from; at != to; ++at)
-        if (at.time_step() == layout.time_step_units_code) return &at->second;
+        if (at.facts().time_step == layout.time_step_units_code) return &at->second;
     }
     // A record of a layout without a span grows by the step after its last value.
     if (layout.time_stamp_step_units_code == 0 && item->Xlatest_index_node &&
@@ -465,6 +465,10 @@ float Database_file_indexed::get_located_value(std::uint16_t record_code, std::u
     return 0.0f;
   }
   current_data_rec = record;
+  // The record located made the variable's shortcut (a daily series): the
+  // value is read as every next one of the record will be.
+  float value;
+  if (daily_value<false>(record_code, variable_code, query, units, quality.code_variable(), value)) return value;
   // A year-stamped record holds every date-time its span covers: the check of
   // Database_file::get_value would only repeat the lookup's.
   if (current_entry && current_entry->index_node && time_stamp_form_of(current_entry->span.code) == stamp_year &&
@@ -638,7 +642,7 @@ double Database_file_indexed::extreme_date_time(std::uint16_t record_code, std::
   for (auto &[key, item] : indexes) {
     if (!item.matches(record_code, variable_code, rule, policy.float16_codes)) continue;
     for (auto at = item.records.begin(); at != item.records.end(); ++at) {
-      const double candidate = latest ? at.latest() : at.earliest_date_time();
+      const double candidate = latest ? at.facts().latest_date_time : at.earliest();
       if (!found || (latest ? candidate > result : candidate < result)) {
         result = candidate;
         holder = at;

@@ -177,13 +177,11 @@ private:
     Basic_iterator(const Basic_iterator<other> &from) : at(from.at), list(from.list) {}
     reference operator*() const { return list->entry_of(*at); }
     pointer operator->() const { return &list->entry_of(*at); }
-    // The entry's earliest date-time, time step, latest date-time, and
-    // whether it holds a date-time, without making a pending one.
+    // The entry's earliest date-time, and what follows from its span (its
+    // time step, latest date-time and the date-times it holds: not its node
+    // nor its record), without making a pending one.
     double earliest() const { return at->earliest; }
-    double earliest_date_time() const { return facts_of(*at).earliest_date_time; }
-    std::uint32_t time_step() const { return facts_of(*at).time_step; }
-    double latest() const { return facts_of(*at).latest_date_time; }
-    bool covers(double date_time) const { return facts_of(*at).covers(date_time); }
+    const Time_stamped_record_item &facts() const { return facts_of(*at); }
     Basic_iterator &operator++() {
       ++at;
       return *this;
@@ -310,18 +308,6 @@ public:
       return slots.size() - 1;
     }
     return insert_slot(slot);
-  }
-  // Removes the entries the predicate answers true for; how many went.
-  template <typename Predicate>
-  std::size_t erase_if(Predicate &&predicate) {
-    // Every entry made first: the partition moves the slots.
-    for (const Slot &slot : slots) entry_of(slot);
-    const auto kept = std::stable_partition(slots.begin(), slots.end(),
-                                            [&](const Slot &slot) { return !predicate(std::as_const(*slot.entry())); });
-    const auto gone = static_cast<std::size_t>(slots.end() - kept);
-    for (auto at = kept; at != slots.end(); ++at) drop(at->entry());
-    slots.erase(kept, slots.end());
-    return gone;
   }
   // Removes the entries of the node, made or pending (none made for it); how many went.
   std::size_t erase_of_node(const ORVEX::Binary_record_index_node_dynamic *node) {
@@ -512,6 +498,19 @@ private:
   [[gnu::always_inline]] float get_value_with(std::uint16_t record_code, std::uint32_t variable_code,
                                               const Time_query &query, std::uint32_t &units, ORVEX::Quality &quality,
                                               std::int32_t *const code) {
+    float value;
+    if (daily_value<plain>(record_code, variable_code, query, units, code, value)) return value;
+    return get_value_otherwise(record_code, variable_code, query, units, quality);
+  }
+  // The value at the query's date-time from the record of the variable's
+  // daily shortcut (daily_record), its quality's code put in code, made the
+  // current record, as the full lookup answers it; false, nothing changed,
+  // when the shortcut does not serve it or the quality keeps no code of its
+  // own (code null, never when plain).
+  template <bool plain>
+  [[gnu::always_inline]] bool daily_value(std::uint16_t record_code, std::uint32_t variable_code,
+                                          const Time_query &query, std::uint32_t &units, std::int32_t *const code,
+                                          float &value) {
     const std::uint64_t key = found_key(record_code, variable_code);
     const std::size_t slot = found_slot_of(key);
     std::size_t at = 0;
@@ -526,10 +525,11 @@ private:
           *code = record->attribute;
         else
           *code = window.qualities[at];
-        return stored_in_units(window.values[at], *record, units);
+        value = stored_in_units(window.values[at], *record, units);
+        return true;
       }
     }
-    return get_value_otherwise(record_code, variable_code, query, units, quality);
+    return false;
   }
   // set_value, code the quality's code variable (as get_value_with).
   template <bool plain>

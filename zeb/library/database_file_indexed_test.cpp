@@ -83,9 +83,11 @@ TEST(Time_stamped_record_list, KeepsDateOrderEnteredOrderAndEachEntrysPlace) {
   const Record_span span(0x20, UT_day, 2001001.0, 365);
   // The time step tells the entries apart: the order they were entered in.
   const std::vector<double> earliest{2005001, 2001001, 2003001, 2003001, 2009001, 2001001, 2003001};
+  std::vector<ORVEX::Binary_record_index_node_dynamic> nodes;
+  for (std::uint32_t i = 0; i < earliest.size(); ++i) nodes.emplace_back(std::uint16_t(0x20), 100u, 1000u * i);
   std::vector<const Time_stamped_record_item *> places;
   for (std::size_t i = 0; i < earliest.size(); ++i)
-    places.push_back(&list.emplace(earliest[i], earliest[i], std::uint32_t(i), nullptr, span)->second);
+    places.push_back(&list.emplace(earliest[i], earliest[i], std::uint32_t(i), &nodes[i], span)->second);
   const auto order = [&] {
     std::vector<std::uint32_t> steps;
     for (const auto &[first, entry] : list) {
@@ -104,7 +106,9 @@ TEST(Time_stamped_record_list, KeepsDateOrderEnteredOrderAndEachEntrysPlace) {
   EXPECT_EQ(std::distance(from, to), 3);
   EXPECT_EQ(std::prev(list.end())->second.time_step, 4u);
 
-  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 2 == 1; }), 3u);
+  std::size_t gone = 0;
+  for (std::size_t odd : {1, 3, 5}) gone += list.erase_of_node(&nodes[odd]);
+  EXPECT_EQ(gone, 3u);
   EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 6, 0, 4}));
   for (std::uint32_t kept : {0u, 2u, 4u, 6u}) EXPECT_EQ(places[kept]->time_step, kept);
   // Moved, the entries stay where they were.
@@ -118,12 +122,15 @@ TEST(Time_stamped_record_list, KeepsDateOrderEnteredOrderAndEachEntrysPlace) {
 TEST(Time_stamped_record_list, KeepsEachEntrysPlaceOverManyEntries) {
   Time_stamped_record_list list;
   const Record_span span(0x20, UT_day, 2001001.0, 365);
+  // A node an entry: entries go by their nodes.
+  std::vector<ORVEX::Binary_record_index_node_dynamic> nodes;
+  for (std::uint32_t i = 0; i < 6040; ++i) nodes.emplace_back(std::uint16_t(0x20), 100u, i);
   std::map<std::uint32_t, const Time_stamped_record_item *> places;
   const auto enter = [&](Time_stamped_record_list &into, std::uint32_t from, std::uint32_t to) {
     // Out of order now and then: some entries go before others.
     for (std::uint32_t i = from; i < to; ++i) {
       const double earliest = 1000001.0 + (i % 7 == 3 ? i / 2 : i) * 1000.0;
-      places[i] = &into.emplace(earliest, earliest, i, nullptr, span)->second;
+      places[i] = &into.emplace(earliest, earliest, i, &nodes[i], span)->second;
     }
   };
   const auto expect_places = [&](const Time_stamped_record_list &held) {
@@ -139,7 +146,10 @@ TEST(Time_stamped_record_list, KeepsEachEntrysPlaceOverManyEntries) {
   };
   enter(list, 0, 3000);
   expect_places(list);
-  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 3 != 0; }), 2000u);
+  std::size_t gone = 0;
+  for (std::uint32_t i = 0; i < 3000; ++i)
+    if (i % 3 != 0) gone += list.erase_of_node(&nodes[i]);
+  EXPECT_EQ(gone, 2000u);
   std::erase_if(places, [](const auto &place) { return place.first % 3 != 0; });
   expect_places(list);
   enter(list, 3000, 5000);
@@ -168,7 +178,7 @@ TEST(Time_stamped_record_list, KeepsEachEntrysPlaceOverManyEntries) {
 TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   Time_stamped_record_list list;
   std::vector<ORVEX::Binary_record_index_node_dynamic> nodes;
-  for (std::uint32_t i = 0; i < 8; ++i) nodes.emplace_back(std::uint16_t(0x20), 100u, 1000u * i);
+  for (std::uint32_t i = 0; i < 9; ++i) nodes.emplace_back(std::uint16_t(0x20), 100u, 1000u * i);
   // The time step tells the entries apart; odd ones are pending, one model each.
   const std::vector<double> earliest{2005001, 2001001, 2003001, 2003001, 2009001, 2001001, 2003001, 2000001};
   std::vector<std::optional<Time_stamped_record_item>> models(earliest.size());
@@ -192,8 +202,9 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   };
   std::vector<Told> told, held;
   for (auto at = list.begin(); at != list.end(); ++at)
-    told.push_back(told_of(at.earliest(), at.time_step(), at.earliest_date_time(), at.latest(),
-                           [&](double date_time) { return at.covers(date_time); }));
+    told.push_back(told_of(at.earliest(), at.facts().time_step, at.facts().earliest_date_time,
+                           at.facts().latest_date_time,
+                           [&](double date_time) { return at.facts().covers(date_time); }));
   for (const auto &held_entry : list) {
     const Time_stamped_record_item &entry = held_entry.second;
     held.push_back(told_of(held_entry.first, entry.time_step, entry.earliest_date_time, entry.latest_date_time,
@@ -231,8 +242,10 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   // One more pending entry, before all, and then some entries go: the rest stay where they are.
   const Record_span early(0x20, UT_day, 1999001.0, 365);
   Time_stamped_record_item early_model(1999001.0, 8u, nullptr, early);
-  list.emplace_pending(1999001.0, early_model, &nodes[0]);
-  EXPECT_EQ(list.erase_if([](const auto &entry) { return entry.second.time_step % 3 == 0; }), 3u);
+  list.emplace_pending(1999001.0, early_model, &nodes[8]);
+  std::size_t gone = 0;
+  for (std::size_t third : {0, 3, 6}) gone += list.erase_of_node(&nodes[third]);
+  EXPECT_EQ(gone, 3u);
   for (const auto &[first, entry] : list) {
     if (entry.time_step < 8) {
       EXPECT_EQ(&entry, places[entry.time_step]);
@@ -248,10 +261,10 @@ TEST(Time_stamped_record_list, PendingEntriesAreMadeFromTheirModelWhenReached) {
   EXPECT_EQ(list.erase_of_node(&nodes[1]), 2u);
   EXPECT_EQ(list.erase_of_node(&nodes[6]), 0u);
   kept.clear();
-  for (auto at = list.begin(); at != list.end(); ++at) kept.push_back(at.time_step());
+  for (auto at = list.begin(); at != list.end(); ++at) kept.push_back(at.facts().time_step);
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{8, 7, 5, 2, 4}));
   EXPECT_EQ(&list.lower_bound(2005001)->second, fifth);
-  EXPECT_EQ(list.begin()->second.index_node, &nodes[0]);
+  EXPECT_EQ(list.begin()->second.index_node, &nodes[8]);
 }
 
 TEST(Database_file_indexed, ReadsTheIndependentWriterValueForValue) {
