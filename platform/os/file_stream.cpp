@@ -64,37 +64,28 @@ std::streamsize File_stream::Offset_reader::xsgetn(char *to, std::streamsize cou
 }
 
 File_stream::Offset_reader::int_type File_stream::Offset_reader::pbackfail(int_type put_back) {
-  const bool given = !traits_type::eq_int_type(put_back, traits_type::eof());
-  // Another character than the one read before it: held in its place.
-  if (gptr() > eback()) {
-    if (!given) return traits_type::eof();
-    gbump(-1);
-    *gptr() = traits_type::to_char_type(put_back);
-    return put_back;
-  }
   const std::uint64_t at = next();
   if (at == 0 || !file) return traits_type::eof();
-  // Before the bytes held: the byte before them read again (unget), or the
-  // one given, then the bytes held (the last one left to be read again from
-  // the file when there is no room for it).
+  // The byte before read again (unget), or the one given in its place, held
+  // alone: the bytes after it are read from the file again, so that another
+  // character put back is held only until the stream moves back past it.
   char back = 0;
-  if (!given) {
+  if (traits_type::eq_int_type(put_back, traits_type::eof())) {
     if (file->read_up_to(at - 1, &back, 1) != 1) return traits_type::eof();
   } else {
     back = traits_type::to_char_type(put_back);
   }
-  const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(egptr() - gptr()), held.size() - 1);
-  std::memmove(held.data() + 1, gptr(), kept);
   held[0] = back;
   start = at - 1;
-  setg(held.data(), held.data(), held.data() + 1 + kept);
+  setg(held.data(), held.data(), held.data() + 1);
   return traits_type::to_int_type(back);
 }
 
 std::streamsize File_stream::Offset_reader::showmanyc() {
   const std::optional<std::uint64_t> size = file ? file->size_now() : std::nullopt;
   const std::uint64_t at = next();
-  if (!size || *size <= at) return -1;
+  if (!size) return -1;
+  if (*size <= at) return 0;
   return static_cast<std::streamsize>(
       std::min<std::uint64_t>(*size - at, static_cast<std::uint64_t>(std::numeric_limits<std::streamsize>::max())));
 }

@@ -46,7 +46,8 @@ private:
     // A character put back: the byte before read again, or the one given
     // (held here, not written).
     int_type pbackfail(int_type put_back) override;
-    // The bytes from the next one to the file's end.
+    // The bytes from the next one to the file's end (none there, as a file
+    // stream answers).
     std::streamsize showmanyc() override;
     // One position for reading and for the output position asked (as a file
     // stream has), though nothing can be written.

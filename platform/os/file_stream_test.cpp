@@ -1,6 +1,7 @@
 #include "platform/os/file_stream.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ std::string read_count(std::istream &stream, std::size_t count) {
 TEST(File_stream, AFileOnlyReadIsReadAtOffsetsAsAFileStreamReadsIt) {
   const test_support::Temporary_folder folder;
   const std::string name = folder.write("digits", digits());
+  folder.write("digits.plain", digits());
   auto file = std::make_shared<os::Random_access_file>();
   ASSERT_TRUE(file->open(name));
   os::File_stream stream;
@@ -92,7 +94,7 @@ TEST(File_stream, AFileOnlyReadIsReadAtOffsetsAsAFileStreamReadsIt) {
   ASSERT_TRUE(stream.putback('4'));
   EXPECT_EQ(stream.tellg(), 4999);
   ASSERT_TRUE(stream.putback('x')) << "held, not written";
-  EXPECT_EQ(read_count(stream, 3), "x40");
+  EXPECT_EQ(read_count(stream, 3), "x90") << "the 4 put back before it held no longer";
   char some[100];
   EXPECT_EQ(stream.readsome(some, 100), 100);
   EXPECT_EQ(std::string(some, 3), "123");
@@ -102,6 +104,23 @@ TEST(File_stream, AFileOnlyReadIsReadAtOffsetsAsAFileStreamReadsIt) {
   stream.seekg(0);
   EXPECT_FALSE(stream.unget()) << "nothing before the start";
   stream.clear();
+  // As a file stream on the same file: a character put back in place of
+  // another is held until the stream moves back past it; at the end no byte
+  // is to come, and a read of some reads none.
+  std::ifstream plain(name + ".plain", std::ios::binary);
+  for (std::istream *each : {static_cast<std::istream *>(&stream), static_cast<std::istream *>(&plain)}) {
+    SCOPED_TRACE(each == &stream ? "the stream" : "a file stream");
+    each->seekg(20);
+    ASSERT_TRUE(each->putback('G'));
+    ASSERT_TRUE(each->unget());
+    EXPECT_EQ(read_count(*each, 3), "890");
+    each->seekg(0, std::ios::end);
+    EXPECT_EQ(read_count(*each, 1), "");
+    each->clear();
+    EXPECT_EQ(each->rdbuf()->in_avail(), 0);
+    EXPECT_EQ(each->readsome(some, 10), 0);
+    EXPECT_TRUE(each->good());
+  }
 
   stream.seekg(0);
   stream.write("ab", 2);
