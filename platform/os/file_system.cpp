@@ -549,9 +549,6 @@ std::optional<std::string> probe_output(const std::string &path) {
   }));
 }
 
-namespace {
-
-// The path with its separators and drive mapped, not yet looked up.
 std::string mapped_path(std::string_view path) {
   std::string text(path);
   for (char &c : text)
@@ -574,8 +571,6 @@ std::string mapped_path(std::string_view path) {
   }
   return text;
 }
-
-}  // namespace
 
 std::string native_path(std::string_view path) { return resolve_case(mapped_path(path)); }
 

@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/file_system.h"
 
 namespace platform::os {
 
+// The path as native_path hands it to the system before its letter-case
+// lookup: '\\' taken as '/', a drive letter's folder put in its place.
+std::string mapped_path(std::string_view path);
 // As entry_type, of the path as it stands; 0 when missing.
 int named_entry_type(const std::string &path, std::uint64_t *size = nullptr);
 // As is_regular_file, of the path as it stands (with the cause when not).

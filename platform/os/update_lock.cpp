@@ -12,6 +12,7 @@
 
 #include "platform/os/failure.h"
 #include "platform/os/file_system.h"
+#include "platform/os/named_entry.h"
 
 namespace platform::os {
 namespace {
@@ -145,13 +146,26 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     // The name as the system has it now (a writer may have made the file
     // meanwhile). A folder once read is not read again for the lock file
     // beside, nor for the next new name in it (native_path keeps its names).
-    std::string native = native_path(path);
+    // A file that opens by its name as written (its separators and drive
+    // mapped) is there by that name, as native_path would give it: only one
+    // that does not is looked up in other letter case.
+    std::string native = folder ? native_path(path) : mapped_path(path);
     // A folder is named without a separator at its end.
     while (folder && native.size() > 1 && native.back() == '/') native.pop_back();
     const int file_flags = (shared ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     // A file is opened at once; only a link at the name (the open refuses
     // it with ELOOP) is looked at, and the file it names opened instead.
     int fd = folder ? -1 : ::open(native.c_str(), file_flags);
+    if (!folder && fd < 0 && errno != ELOOP) {
+      const int code = errno;
+      std::string looked_up = native_path(path);
+      if (looked_up != native) {
+        native = std::move(looked_up);
+        fd = ::open(native.c_str(), file_flags);
+      } else {
+        errno = code;
+      }
+    }
     if (folder || (fd < 0 && errno == ELOOP)) {
       struct stat entry;
       if (::lstat(native.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
