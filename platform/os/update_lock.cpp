@@ -147,8 +147,9 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     // meanwhile). A folder once read is not read again for the lock file
     // beside, nor for the next new name in it (native_path keeps its names).
     // A file that opens by its name as written (its separators and drive
-    // mapped) is there by that name, as native_path would give it: only one
-    // that does not is looked up in other letter case.
+    // mapped), or is a link there, is there by that name, as native_path
+    // would give it: only another name is looked up (in other letter case,
+    // its folders as the system has them).
     std::string native = folder ? native_path(path) : mapped_path(path);
     // A folder is named without a separator at its end.
     while (folder && native.size() > 1 && native.back() == '/') native.pop_back();
@@ -156,7 +157,8 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
     // A file is opened at once; only a link at the name (the open refuses
     // it with ELOOP) is looked at, and the file it names opened instead.
     int fd = folder ? -1 : ::open(native.c_str(), file_flags);
-    if (!folder && fd < 0 && errno != ELOOP) {
+    struct stat own;
+    if (!folder && fd < 0 && !(errno == ELOOP && ::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode))) {
       const int code = errno;
       std::string looked_up = native_path(path);
       if (looked_up != native) {

@@ -109,6 +109,7 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
       {folder / "through_a_file.ZEB", "it is a link that cannot be followed: Not a directory"},
       {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
       {folder / "loop/deeper/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
+      {folder.path().string() + "//loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
       {folder / "nosuch/new.ZEB", "cannot write in the folder"},
       // No name: nothing to lock (and no lock file ".lock" in the working folder).
       {"", "no file is named"},
@@ -119,6 +120,9 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
     EXPECT_FALSE(os::lock_for_update(c.path)) << c.path;
     EXPECT_NE(os::last_failure().text.find(c.cause), std::string::npos) << c.path << ": " << os::last_failure().text;
   }
+  // A reader is told of a loop on the way in the same words, the folder as the system names it.
+  EXPECT_FALSE(os::lock_for_reading(folder.path().string() + "//loop/old.ZEB"));
+  EXPECT_EQ(os::last_failure().text, "it lies in a link in a loop (" + folder / "loop" + ")");
   EXPECT_FALSE(std::filesystem::exists(folder / "gone.ZEB"));
   EXPECT_FALSE(os::lock_folder_for_update(""));
   EXPECT_EQ(os::last_failure().text, "no file is named");

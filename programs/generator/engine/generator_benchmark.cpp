@@ -58,11 +58,15 @@ void write(const fs::path &file, const std::string &text) {
 
 // The folders the benchmark is done with: each is moved by one rename into a
 // folder of the benchmark's own (in the system's temporary folder, where the
-// runs' folders are), and that folder is removed when the program
-// ends, after its table is printed, by a removal it starts and does not wait
-// for. The removal runs at the lowest processor and disk priority, its
-// output to /dev/null and holding none of the program's descriptors, so that
-// a runner reading the program's output ends with the program.
+// runs' folders are). Run by a runner of all benchmarks that names a folder
+// of its own for them (SUITE_BENCHMARK_TRASH, in the same temporary folder),
+// that folder takes them, and the runner removes it once its table is
+// printed, so that no later benchmark runs beside the removal. Otherwise the
+// program's folder is removed when the program ends, after its table is
+// printed, by a removal it starts and does not wait for. The removal runs at
+// the lowest processor and disk priority, its output to /dev/null and
+// holding none of the program's descriptors, so that a runner reading the
+// program's output ends with the program.
 class Trash {
 public:
   Trash() = default;
@@ -75,9 +79,12 @@ public:
   double take(const fs::path &folder) {
     const auto start = std::chrono::steady_clock::now();
     if (path_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "generator-benchmark-trash-XXXXXX").string();
+      const char *runners = std::getenv("SUITE_BENCHMARK_TRASH");
+      const fs::path within = runners && *runners ? fs::path(runners) : fs::temp_directory_path();
+      std::string pattern = (within / "generator-benchmark-trash-XXXXXX").string();
       if (!::mkdtemp(pattern.data())) return -1;
       path_ = pattern;
+      left_to_runner = within != fs::temp_directory_path();
     }
     const fs::path aside = path_ / std::to_string(taken_);
     if (::rename(folder.c_str(), aside.c_str()) != 0) return -1;
@@ -87,7 +94,8 @@ public:
 
 private:
   void remove_later() {
-    if (path_.empty()) return;
+    // The runner's folder is removed by the runner.
+    if (path_.empty() || left_to_runner) return;
     const fs::path path = std::exchange(path_, {});
     std::fflush(nullptr);
     std::cout.flush();
@@ -143,6 +151,7 @@ private:
 
   fs::path path_;  // empty until a folder is taken
   int taken_ = 0;
+  bool left_to_runner = false;  // path_ lies in the runner's folder
 };
 
 Trash &trash() {
