@@ -163,6 +163,25 @@ bool Daily_value_run::convert(float value, float &converted) {
 }
 
 void Daily_value_run::start(double date, float value, std::uint32_t units, std::int32_t quality_code) {
+  // A later day of the run's record in the run's units: the days between
+  // (left out, or missing and not stored) are holes the run leaves as the
+  // record holds them, and the run goes on at that day's index, where a
+  // lookup of its own would find it.
+  if (record && date > first_date + static_cast<double>(kept) && date < run_end && date == std::trunc(date) &&
+      units == run_units && quality_code >= 0 && quality_code <= 0xFF) {
+    const std::size_t before = kept;
+    const auto at = static_cast<std::size_t>(date - first_date);
+    std::fill(holes_at.begin() + static_cast<std::ptrdiff_t>(before),
+              holes_at.begin() + static_cast<std::ptrdiff_t>(at), true);
+    holes += at - before;
+    kept = at;
+    next_date = date;
+    if (keep(date, value, quality_code)) return;
+    std::fill(holes_at.begin() + static_cast<std::ptrdiff_t>(before),
+              holes_at.begin() + static_cast<std::ptrdiff_t>(at), false);
+    holes -= at - before;
+    kept = before;
+  }
   flush();
   const Time_query_single_date query(date, UT_day, Time_query::at);
   if (quality_code >= 0 && quality_code <= 0xFF && date == std::trunc(date) && date > 0) {
@@ -187,6 +206,7 @@ void Daily_value_run::start(double date, float value, std::uint32_t units, std::
         run_units = units;
         record_units = located->get_units_code();
         first = index;
+        first_date = date;
         run_end = std::min({span.end, stored_end, year_end, date + static_cast<double>(longest_run)});
         next_date = date;
         if (keep(date, value, quality_code)) return;
@@ -203,7 +223,7 @@ void Daily_value_run::start(double date, float value, std::uint32_t units, std::
 void Daily_value_run::flush() {
   if (record && kept > 0) {
     const std::size_t count = kept;
-    values_stored += count;
+    values_stored += count - holes;
     // The qualities held, each value's own when the record keeps them so.
     const std::span<const std::uint8_t> held_qualities = record->stored_qualities();
     const bool own_qualities = held_qualities.size() == record->get_values().size();
@@ -211,14 +231,15 @@ void Daily_value_run::flush() {
     const bool always = rule == Day_value_rule::always;
     const bool or_missing = rule == Day_value_rule::better_or_missing;
     const auto replaces = [&](std::size_t i) {
+      if (holes > 0 && holes_at[i]) return false;
       if (always) return true;
       const std::uint8_t held = held_of_run ? held_of_run[i] : record->quality_at(first + static_cast<std::int32_t>(i));
       return qualities[i] <= held || (or_missing && held == ORVEX::quality_missing);
     };
     // Mostly every value replaces the one held (a new record's days are
     // missing): then the values go in at once.
-    bool all_replace = always;
-    if (!all_replace && held_of_run) {
+    bool all_replace = always && holes == 0;
+    if (!always && holes == 0 && held_of_run) {
       // Without branches, so that the loop takes many qualities at once.
       unsigned each = 1;
       const unsigned missing_replaced = or_missing ? 1 : 0;
@@ -244,6 +265,10 @@ void Daily_value_run::flush() {
                              std::span<const std::uint8_t>(qualities.data() + from, to - from), true);
       from = to;
     }
+  }
+  if (holes > 0) {
+    std::fill(holes_at.begin(), holes_at.begin() + static_cast<std::ptrdiff_t>(kept), false);
+    holes = 0;
   }
   record = nullptr;
   next_date = no_date;

@@ -33,6 +33,7 @@
 #include "convert/stations/all_known_weather_stations.h"
 #include "convert/stations/weather_validator.h"
 #include "orvex/application/library_build_layout.h"
+#include "orvex/quality/quality.h"
 #include "orvex/validate/parameter_cowl_t.h"
 #include "platform/os/update_lock.h"
 #include "zeb/library/database_file_indexed.h"
@@ -74,18 +75,33 @@ public:
       start(date, value, units, quality_code);
   }
   // Whether store would keep a value of the date in those units for the
-  // run's record as it is (no conversion).
-  bool takes_as_is(double date, std::uint32_t units) const {
-    return date == next_date && units == run_units && units == record_units;
-  }
-  // How many days from that date on the run can still keep (where
-  // takes_as_is): at most as many as store would keep of them one by one.
+  // run's record, as it is or converted to the record's units (converts).
+  bool takes(double date, std::uint32_t units) const { return date == next_date && units == run_units; }
+  bool converts() const { return run_units != record_units; }
+  // How many days from that date on the run can still keep (where takes):
+  // at most as many as store would keep of them one by one.
   std::size_t room(double date) const { return static_cast<std::size_t>(run_end - date); }
+  // The values in the record's units, as store converts them (where takes
+  // and converts), up to the first that cannot be: how many could.
+  std::size_t convert_values(std::span<const float> from, float *to) {
+    for (std::size_t i = 0; i < from.size(); ++i)
+      if (!convert(from[i], to[i])) return i;
+    return from.size();
+  }
   // Keeps the values of the days from the date on (at most room(date) of
-  // them, where takes_as_is), as store would keep them one by one.
-  void keep_as_is(double date, std::span<const float> day_values, std::span<const std::uint8_t> day_qualities) {
+  // them, where takes; in the record's units), as store would keep them one
+  // by one; with missing_left_out, a day of the quality missing is one that
+  // store is not given (a hole: the record keeps what it holds there).
+  void keep_as_is(double date, std::span<const float> day_values, std::span<const std::uint8_t> day_qualities,
+                  bool missing_left_out = false) {
     std::memcpy(values.data() + kept, day_values.data(), day_values.size() * sizeof(float));
     std::memcpy(qualities.data() + kept, day_qualities.data(), day_qualities.size());
+    if (missing_left_out)
+      for (std::size_t i = 0; i < day_qualities.size(); ++i)
+        if (day_qualities[i] == ORVEX::quality_missing) {
+          holes_at[kept + i] = true;
+          ++holes;
+        }
     kept += day_values.size();
     const double next = date + static_cast<double>(day_values.size());
     next_date = next < run_end ? next : no_date;
@@ -112,13 +128,14 @@ private:
   // No date a run takes.
   static constexpr double no_date = -1;
   // The record of the run (null: none), the units of the values kept and
-  // the record's, the index of the first value kept, the date the next
-  // value must have (no_date without a record, or when the run is full),
-  // and the first date the run cannot hold.
+  // the record's, the index of the first day kept and its date, the date
+  // the next value must have (no_date without a record, or when the run is
+  // full), and the first date the run cannot hold.
   Binary_data_record_cowl *record = nullptr;
   std::uint32_t run_units = 0;
   std::uint32_t record_units = 0;
   std::int32_t first = 0;
+  double first_date = 0;
   double next_date = no_date;
   double run_end = 0;
   // The values kept (a run holds at most a year's days) and their qualities.
@@ -126,6 +143,9 @@ private:
   std::array<float, longest_run> values;
   std::array<std::uint8_t, longest_run> qualities;
   std::size_t kept = 0;
+  // The days kept that are holes (nothing stored there), and how many.
+  std::array<bool, longest_run> holes_at{};
+  std::size_t holes = 0;
   struct Converted {
     std::uint32_t from_bits = 0;
     float to = 0;

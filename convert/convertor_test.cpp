@@ -311,96 +311,120 @@ TEST(Daily_value_run, WritesTheDatabaseThatStoringEachValueWrites) {
       &ZEB::measured_weather_creators()[Common_weather_creators::wind_speed]};
   const char *argv[] = {"program"};
   std::ostringstream out, errors;
-  for (const ZEB::Day_value_rule rule :
-       {ZEB::Day_value_rule::better_or_missing, ZEB::Day_value_rule::always, ZEB::Day_value_rule::better}) {
-    const std::string one_by_one = folder / "one_by_one.zeb", by_runs = folder / "by_runs.zeb",
-                      in_stretches = folder / "in_stretches.zeb";
-    std::filesystem::remove(one_by_one);
-    std::filesystem::remove(by_runs);
-    std::filesystem::remove(in_stretches);
-    // A new database, then the same one taking a second import.
-    for (int pass = 0; pass < 2; ++pass) {
-      const std::vector<Day_value> values = day_values(pass);
-      {
-        zeb_test::Written_database writing(one_by_one.c_str());
-        ZEB::Database_file_indexed database(writing.access(), false);
-        database.initialize();
-        for (const Day_value &each : values) {
-          ORVEX::Quality_clad quality(each.quality);
-          ZEB::store_day_value(database, each.value,
-                               ZEB::Time_query_single_date(each.date, 0x1900, ZEB::Time_query::at), each.units, quality,
-                               *layouts[each.element], rule);
-        }
-        database.finish();
-      }
-      Line_convertor convertor(1, argv, out, errors);
-      {
-        zeb_test::Written_database writing(by_runs.c_str());
-        ZEB::Database_file_indexed database(writing.access(), false);
-        database.initialize();
-        ZEB::Daily_value_run runs[] = {{convertor.values_stored, database, *layouts[0], rule},
-                                       {convertor.values_stored, database, *layouts[1], rule}};
-        for (const Day_value &each : values) runs[each.element].store(each.date, each.value, each.units, each.quality);
-        for (ZEB::Daily_value_run &run : runs) run.flush();
-        database.finish();
-      }
-      EXPECT_EQ(convertor.values_stored, values.size());
-      // The same, each element's values that follow a value its run takes
-      // as it is kept a stretch at a time, the stretch ended before a value
-      // of the element that does not continue it (keeping touches no other
-      // run and not the database).
-      Line_convertor by_stretches(1, argv, out, errors);
-      {
-        zeb_test::Written_database writing(in_stretches.c_str());
-        ZEB::Database_file_indexed database(writing.access(), false);
-        database.initialize();
-        ZEB::Daily_value_run runs[] = {{by_stretches.values_stored, database, *layouts[0], rule},
-                                       {by_stretches.values_stored, database, *layouts[1], rule}};
-        struct Stretch {
-          double first = 0;
-          std::uint32_t units = 0;
-          std::size_t room = 0;
-          std::vector<float> values;
-          std::vector<std::uint8_t> qualities;
-        } stretches[2];
-        const auto keep_stretch = [&](std::size_t e) {
-          Stretch &stretch = stretches[e];
-          if (!stretch.values.empty()) runs[e].keep_as_is(stretch.first, stretch.values, stretch.qualities);
-          stretch.values.clear();
-          stretch.qualities.clear();
+  // Missing values stored, or left out (then a run's stretch holds them as
+  // holes, as store is never given them).
+  for (const bool missing_left_out : {false, true})
+    for (const ZEB::Day_value_rule rule :
+         {ZEB::Day_value_rule::better_or_missing, ZEB::Day_value_rule::always, ZEB::Day_value_rule::better}) {
+      SCOPED_TRACE(missing_left_out ? "missing values left out" : "missing values stored");
+      const std::string one_by_one = folder / "one_by_one.zeb", by_runs = folder / "by_runs.zeb",
+                        in_stretches = folder / "in_stretches.zeb";
+      std::filesystem::remove(one_by_one);
+      std::filesystem::remove(by_runs);
+      std::filesystem::remove(in_stretches);
+      // A new database, then the same one taking a second import.
+      for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Day_value> values = day_values(pass);
+        const auto left_out = [&](const Day_value &each) {
+          return missing_left_out && each.quality == ORVEX::quality_missing;
         };
-        for (const Day_value &each : values) {
-          Stretch &stretch = stretches[each.element];
-          const bool grade = each.quality >= 0 && each.quality <= 0xFF;
-          if (!stretch.values.empty() && grade && each.units == stretch.units && stretch.values.size() < stretch.room &&
-              each.date == stretch.first + static_cast<double>(stretch.values.size())) {
-            stretch.values.push_back(each.value);
-            stretch.qualities.push_back(static_cast<std::uint8_t>(each.quality));
-            continue;
+        std::size_t values_given = 0;
+        for (const Day_value &each : values) values_given += left_out(each) ? 0 : 1;
+        {
+          zeb_test::Written_database writing(one_by_one.c_str());
+          ZEB::Database_file_indexed database(writing.access(), false);
+          database.initialize();
+          for (const Day_value &each : values) {
+            if (left_out(each)) continue;
+            ORVEX::Quality_clad quality(each.quality);
+            ZEB::store_day_value(database, each.value,
+                                 ZEB::Time_query_single_date(each.date, 0x1900, ZEB::Time_query::at), each.units,
+                                 quality, *layouts[each.element], rule);
           }
-          keep_stretch(each.element);
-          if (grade && runs[each.element].takes_as_is(each.date, each.units)) {
-            stretch.first = each.date;
-            stretch.units = each.units;
-            stretch.room = runs[each.element].room(each.date);
-            stretch.values.push_back(each.value);
-            stretch.qualities.push_back(static_cast<std::uint8_t>(each.quality));
-          } else {
-            runs[each.element].store(each.date, each.value, each.units, each.quality);
-          }
+          database.finish();
         }
-        keep_stretch(0);
-        keep_stretch(1);
-        for (ZEB::Daily_value_run &run : runs) run.flush();
-        database.finish();
+        Line_convertor convertor(1, argv, out, errors);
+        {
+          zeb_test::Written_database writing(by_runs.c_str());
+          ZEB::Database_file_indexed database(writing.access(), false);
+          database.initialize();
+          ZEB::Daily_value_run runs[] = {{convertor.values_stored, database, *layouts[0], rule},
+                                         {convertor.values_stored, database, *layouts[1], rule}};
+          for (const Day_value &each : values)
+            if (!left_out(each)) runs[each.element].store(each.date, each.value, each.units, each.quality);
+          for (ZEB::Daily_value_run &run : runs) run.flush();
+          database.finish();
+        }
+        EXPECT_EQ(convertor.values_stored, values_given);
+        // The same, each element's values that follow a value its run takes
+        // (as it is or converted) kept a stretch at a time, the stretch
+        // ended before a value of the element that does not continue it
+        // (keeping touches no other run and not the database).
+        Line_convertor by_stretches(1, argv, out, errors);
+        {
+          zeb_test::Written_database writing(in_stretches.c_str());
+          ZEB::Database_file_indexed database(writing.access(), false);
+          database.initialize();
+          ZEB::Daily_value_run runs[] = {{by_stretches.values_stored, database, *layouts[0], rule},
+                                         {by_stretches.values_stored, database, *layouts[1], rule}};
+          struct Stretch {
+            double first = 0;
+            std::uint32_t units = 0;
+            std::size_t room = 0;
+            std::vector<float> values;
+            std::vector<std::uint8_t> qualities;
+          } stretches[2];
+          const auto keep_stretch = [&](std::size_t e) {
+            Stretch &stretch = stretches[e];
+            if (!stretch.values.empty()) {
+              // In the record's units, up to the first value that cannot be
+              // converted (from there one by one).
+              std::vector<float> converted(stretch.values.size());
+              const std::size_t kept = runs[e].converts() ? runs[e].convert_values(stretch.values, converted.data())
+                                                          : (converted = stretch.values, converted.size());
+              runs[e].keep_as_is(stretch.first, std::span<const float>(converted.data(), kept),
+                                 std::span<const std::uint8_t>(stretch.qualities.data(), kept), missing_left_out);
+              for (std::size_t i = kept; i < stretch.values.size(); ++i)
+                if (!missing_left_out || stretch.qualities[i] != ORVEX::quality_missing)
+                  runs[e].store(stretch.first + static_cast<double>(i), stretch.values[i], stretch.units,
+                                stretch.qualities[i]);
+            }
+            stretch.values.clear();
+            stretch.qualities.clear();
+          };
+          for (const Day_value &each : values) {
+            Stretch &stretch = stretches[each.element];
+            const bool grade = each.quality >= 0 && each.quality <= 0xFF;
+            if (!stretch.values.empty() && grade && each.units == stretch.units &&
+                stretch.values.size() < stretch.room &&
+                each.date == stretch.first + static_cast<double>(stretch.values.size())) {
+              stretch.values.push_back(each.value);
+              stretch.qualities.push_back(static_cast<std::uint8_t>(each.quality));
+              continue;
+            }
+            keep_stretch(each.element);
+            if (grade && runs[each.element].takes(each.date, each.units)) {
+              stretch.first = each.date;
+              stretch.units = each.units;
+              stretch.room = runs[each.element].room(each.date);
+              stretch.values.push_back(each.value);
+              stretch.qualities.push_back(static_cast<std::uint8_t>(each.quality));
+            } else if (!left_out(each)) {
+              runs[each.element].store(each.date, each.value, each.units, each.quality);
+            }
+          }
+          keep_stretch(0);
+          keep_stretch(1);
+          for (ZEB::Daily_value_run &run : runs) run.flush();
+          database.finish();
+        }
+        EXPECT_EQ(by_stretches.values_stored, values_given);
+        const std::optional<std::string> expected = platform::os::read_file(one_by_one);
+        ASSERT_TRUE(expected && expected->size() > 1000);
+        EXPECT_TRUE(platform::os::read_file(by_runs) == expected) << "pass " << pass;
+        EXPECT_TRUE(platform::os::read_file(in_stretches) == expected) << "pass " << pass;
       }
-      EXPECT_EQ(by_stretches.values_stored, values.size());
-      const std::optional<std::string> expected = platform::os::read_file(one_by_one);
-      ASSERT_TRUE(expected && expected->size() > 1000);
-      EXPECT_TRUE(platform::os::read_file(by_runs) == expected) << "pass " << pass;
-      EXPECT_TRUE(platform::os::read_file(in_stretches) == expected) << "pass " << pass;
     }
-  }
 }
 
 TEST(Nimbrel_Settings, AFileWithoutSectionRecentKeepsTheDefaults) {

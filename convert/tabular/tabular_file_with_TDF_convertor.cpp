@@ -782,6 +782,7 @@ void Tabular_file_with_TDF_convertor::start_kept_lines(double date) {
   if (lines.values.size() < size) {
     lines.values.resize(size);
     lines.qualities.resize(size);
+    lines.converted.resize(size);
   }
   lines.missing.resize(Kept_lines::most);
 }
@@ -800,21 +801,33 @@ void Tabular_file_with_TDF_convertor::store_kept_lines() {
   for (std::size_t k = 0; k < count;) {
     const double date = lines.first + static_cast<double>(k);
     // The lines from k on that every run keeps as they are, up to a line
-    // with a missing value.
+    // with a missing value where missing values are stored (a missing value
+    // not stored is a hole of its run).
     std::size_t end = k;
-    while (end < count && !lines.missing[end]) ++end;
+    if (missing_stored)
+      while (end < count && !lines.missing[end]) ++end;
+    else
+      end = count;
     for (std::size_t c = 0; c < columns && end > k; ++c) {
       const Daily_value_run *const run = runs[value_columns[c]].get();
-      if (!run || !run->takes_as_is(date, constants_of[value_columns[c]].units))
+      if (!run || !run->takes(date, constants_of[value_columns[c]].units))
         end = k;
       else
         end = std::min(end, k + run->room(date));
     }
+    // Up to the first value that cannot be converted (there line by line).
+    for (std::size_t c = 0; c < columns && end > k; ++c)
+      if (Daily_value_run *const run = runs[value_columns[c]].get(); run->converts())
+        end = k + run->convert_values(std::span<const float>(lines.values.data() + c * most + k, end - k),
+                                      lines.converted.data() + c * most + k);
     if (end > k) {
-      for (std::size_t c = 0; c < columns; ++c)
-        runs[value_columns[c]]->keep_as_is(
-            date, std::span<const float>(lines.values.data() + c * most + k, end - k),
-            std::span<const std::uint8_t>(lines.qualities.data() + c * most + k, end - k));
+      for (std::size_t c = 0; c < columns; ++c) {
+        Daily_value_run &run = *runs[value_columns[c]];
+        run.keep_as_is(
+            date,
+            std::span<const float>((run.converts() ? lines.converted : lines.values).data() + c * most + k, end - k),
+            std::span<const std::uint8_t>(lines.qualities.data() + c * most + k, end - k), !missing_stored);
+      }
       k = end;
       continue;
     }

@@ -309,6 +309,8 @@ private:
     // Of value column c (of plain_lines.value_columns), line k at c * most + k.
     std::vector<float> values;
     std::vector<std::uint8_t> qualities;
+    // The values of a column in its record's units, where its run converts.
+    std::vector<float> converted;
     // Of each line, whether a value of it is missing.
     std::vector<std::uint8_t> missing;
   } kept_lines;
