@@ -98,6 +98,7 @@ std::uint16_t Falvenor_convertor::load_format() {
       if (!problems.empty()) return 0;
     }
     ORVEX::VV_File format_file(file->c_str());
+    format_file.read_for_use_only();
     format_file.set_report_resolved_names(report_inherited_files);
     if (older_parameter_rules) format_file.use_phenology_rules();
     if (!format_file.get(TDF)) {
@@ -125,6 +126,7 @@ void Falvenor_convertor::take_layout_keys(const std::string &file) {
   older_keys->column_headers_layout.start_row = 0;
   older_keys->detail_lines_layout.start_row = 0;
   ORVEX::VV_File format_file(file.c_str());
+  format_file.read_for_use_only();
   if (!format_file.get(*older_keys)) {
     older_keys.reset();
     return;

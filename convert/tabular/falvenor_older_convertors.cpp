@@ -188,6 +188,7 @@ std::uint16_t Falvenor_convertor_2016::load_format() {
   if (const std::optional<std::string> file = arguments.format_file(); file && !older_layouts) {
     older_layouts = std::make_unique<Older_layouts>();
     ORVEX::VV_File format_file(file->c_str(), true);
+    format_file.read_for_use_only();
     format_file.use_phenology_rules();
     if (format_file.get(*older_layouts)) {
       apply_older_layout(older_layouts->column_headers, TDF.column_headers);

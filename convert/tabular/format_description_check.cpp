@@ -198,14 +198,25 @@ std::vector<Format_description_problem> format_description_problems(
   return problems;
 }
 
+namespace {
+
+// The description read into the record, its structure kept, to be followed.
+void read_to_follow(const std::string &file_name, ORVEX::Data_record &record) {
+  ORVEX::VV_File file(file_name.c_str(), true);
+  file.read_for_use_only();
+  file.get(record);
+}
+
+}  // namespace
+
 std::vector<Format_description_problem> tabular_format_description_problems(
     const std::string &file_name, const ORVEX::Tabular_column::Key_set *column_keys) {
   KD_tabular_file_format description;
   description.column_keys = column_keys;
   KD_common_tabular_file_format layout;
   layout.reset();
-  ORVEX::VV_File(file_name.c_str(), true).get(description);
-  ORVEX::VV_File(file_name.c_str(), true).get(layout);
+  read_to_follow(file_name, description);
+  read_to_follow(file_name, layout);
   return format_description_problems(file_name, {&description, &layout});
 }
 
@@ -213,7 +224,7 @@ std::vector<std::string> undescribed_columns(const std::string &file_name,
                                              const ORVEX::Tabular_column::Key_set *column_keys) {
   KD_tabular_file_format description;
   description.column_keys = column_keys;
-  ORVEX::VV_File(file_name.c_str(), true).get(description);
+  read_to_follow(file_name, description);
   std::vector<std::string> missing;
   ORVEX::for_each_item(description.get_sections(), [&](ORVEX::Item *item) {
     const auto *section = dynamic_cast<const ORVEX::VV_Section *>(item);

@@ -139,7 +139,7 @@ void BM_tdf_import_vs_python_csv(benchmark::State &state) { tdf_import_vs_python
 void BM_tdf_import_of_a_real_file_vs_python_csv(benchmark::State &state) {
   tdf_import_vs_python_csv(state, Table::real_file);
 }
-BENCHMARK(BM_tdf_import_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_tdf_import_of_a_real_file_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_tdf_import_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_tdf_import_of_a_real_file_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -296,6 +296,9 @@ public:
     // that very name checks that it still reaches the file read, so a link
     // on its way re-aimed at another folder is a change too.
     std::string given;
+    // Read to be followed, not saved (VV_File::read_for_use_only): nothing
+    // above is kept, and a save of the record is refused.
+    bool for_use_only = false;
   };
   State_as_read &ref_state_as_read() { return state_as_read; }
   const State_as_read &ref_state_as_read() const { return state_as_read; }

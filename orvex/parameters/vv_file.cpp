@@ -473,14 +473,16 @@ bool VV_File::get(Data_record &record) {
   if (!is_regular_file_or_report(native, *errors)) return false;
   // The file as it stands before the reading, for a later save's check that
   // no other program changed it meanwhile; the bytes read are the ones parsed.
-  const std::optional<platform::os::File_state> seen = platform::os::file_state(native);
+  // (Nothing of it for a record only followed.)
+  const std::optional<platform::os::File_state> seen = for_use_only ? std::nullopt : platform::os::file_state(native);
   Data_record::State_as_read name_read;
-  remember_name(name_read, native);
+  if (!for_use_only) remember_name(name_read, native);
   std::optional<std::string> bytes = platform::os::read_file(native);
   if (!bytes) return false;
   bool result = false;
   record.ref_inherited_values().clear();
   record.ref_state_as_read() = {};
+  record.ref_state_as_read().for_use_only = for_use_only;
   const bool started = record.get_start();
   if (started || success_once_open) {
     std::istringstream text(*bytes);
@@ -488,7 +490,11 @@ bool VV_File::get(Data_record &record) {
     // finds no document read there.
     const bool refused = refused_as_binary(native, text);
     const bool used = !refused && read_file_text(native, text, record, false);
-    if (used || success_once_open) {
+    if ((used || success_once_open) && for_use_only) {
+      if (!refused) remember_inherited_values(native, *bytes, record);
+      result = record.get_end();
+      remember_values_after_reading(record);
+    } else if (used || success_once_open) {
       if (!refused) remember_inherited_values(native, *bytes, record);
       // The values as the file gives them, before get_end derives the
       // record's own: what a save of the untouched record gives back.
@@ -685,9 +691,14 @@ bool VV_File::set(Data_record &record, bool append) { return VV_Data_source::set
 
 bool VV_File::write_record(Data_record &record, bool append) {
   if (!file_name) return false;
-  declare_for_writing(record);
   const std::string native =
       new_output ? platform::os::output_path(file_name->c_str()) : platform::os::native_path(file_name->c_str());
+  if (record.ref_state_as_read().for_use_only) {
+    *errors << "error: " << native << " is not saved: it was read to be followed, not edited.\n";
+    record.delete_structure();
+    return false;
+  }
+  declare_for_writing(record);
   const bool other_source = !unexpected_entries_source.empty();
   const std::string source = other_source ? platform::os::native_path(unexpected_entries_source) : native;
   // The document as this save leaves it, compared with the one the record

@@ -69,6 +69,10 @@ public:
   // get answers true for any file it could open, whatever it held and
   // whatever the record's hooks answered (the phenology generation's rule).
   void set_success_once_open(bool value) { success_once_open = value; }
+  // The record read is followed, never saved (a description an importer
+  // reads): get keeps nothing of the document for a later save, and a save
+  // of the record is refused.
+  void read_for_use_only() { for_use_only = true; }
   // A save of a window: the file's writer lock is tried without waiting (a
   // window never freezes on it); while another program holds the file the
   // save writes nothing and held_by_another_program tells so. Set by the
@@ -190,6 +194,7 @@ private:
   bool keep_structure;
   std::string unexpected_entries_source;
   bool success_once_open = false;
+  bool for_use_only = false;
   bool lock_without_waiting = false;
   bool held_by_other = false;
   bool replace_changed_file = false;

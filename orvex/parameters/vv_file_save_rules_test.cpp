@@ -232,6 +232,35 @@ TEST(VV_File_save, AFileWhoseContentWasRefusedIsNoDocumentRead) {
   EXPECT_NE(saved.find("[soil]\n"), std::string::npos) << saved;
 }
 
+// A record read only to be followed gets the values a reading for an
+// editor gets, and no save of it writes anything (the file stays as it was,
+// by whatever file it is saved through).
+TEST(VV_File_save, ARecordReadOnlyToBeFollowedHoldsTheValuesAndIsNeverSaved) {
+  test_support::Temporary_folder folder;
+  const std::string document = "[soil]\nname=Loam\npH=6.5\n";
+  const std::string path = folder.write("soil.VD_soil", document);
+  for (const bool keep_structure : {false, true}) {
+    SCOPED_TRACE(keep_structure ? "structure kept" : "structure deleted");
+    Soil_record edited, followed;
+    ASSERT_TRUE(VV_File(path.c_str(), keep_structure).get(edited));
+    VV_File file(path.c_str(), keep_structure);
+    file.read_for_use_only();
+    std::ostringstream errors;
+    file.set_errors(errors);
+    ASSERT_TRUE(file.get(followed));
+    EXPECT_EQ(followed.name, edited.name);
+    EXPECT_EQ(followed.pH, edited.pH);
+    EXPECT_TRUE(followed.ref_state_as_read().file.empty());
+
+    followed.name = "Clay";
+    EXPECT_FALSE(test_support::write_document(file, followed));
+    EXPECT_NE(errors.str().find("read to be followed"), std::string::npos) << errors.str();
+    EXPECT_FALSE(test_support::write_document(folder / "other.VD_soil", followed));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.VD_soil"));
+    EXPECT_EQ(contents(path), document);
+  }
+}
+
 TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {
   test_support::Temporary_folder folder;
   const std::string document =

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <istream>
+#include <memory>
 
 #include "orvex/container/item_string.h"
 #include "orvex/string/text_line.h"
@@ -47,6 +48,9 @@ bool File_data_stream::seek_if_good(Position position) {
 
 class File_data_istream::Line_buffer : public std::filebuf {
 public:
+  // Reads the file in large blocks: a table of a century's days is a few
+  // megabytes, read in a few dozen reads, not hundreds.
+  Line_buffer() : storage(std::make_unique<char[]>(block_size)) { setbuf(storage.get(), block_size); }
   // Appends the characters up to the next newline (taken, not appended) to
   // text, as getline reads them; whether the end of the file came first.
   // The characters up to the next newline (taken), as take_line appends
@@ -78,6 +82,10 @@ public:
       if (newline) return false;
     }
   }
+
+private:
+  static constexpr std::streamsize block_size = 64 * 1024;
+  std::unique_ptr<char[]> storage;
 };
 
 File_data_istream::File_data_istream(const std::string &file_name_, bool index_lines_)
