@@ -719,7 +719,7 @@ void run(benchmark::State &state, Order order, const char *name) {
     const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
     figures.zeb.push_back(zeb * 1000.0);
     figures.raw.push_back(raw * 1000.0);
-    if (!value_by_value) figures.door.push_back(door_write_read(door_path) * 1000.0);
+    figures.door.push_back(door_write_read(door_path) * 1000.0);
     // A column's figure; false (the row skipped) when it did not read back what ZEB read.
     const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
       if (seconds < 0 || sum != zeb_sum) {
@@ -773,17 +773,30 @@ void run(benchmark::State &state, Order order, const char *name) {
   suite_benchmark::ratio_row(row + " / raw write and read", zeb_ms, raw);
   const double floor_ms = fastest(figures.floor);
   const double floor_ratio = floor_ms > 0 ? zeb_ms / floor_ms : 0.0;
-  // Why the floor stays out of reach, as callgrind counted the calls in this run.
+  // What the floor does not pay, from this run: the instructions of ZEB's
+  // calls as callgrind counted them (the caller's queries among them, which
+  // ZEB's interface asks for and the flat store does without), and the
+  // update's door, which a database written in place would lose to a run
+  // cut short.
+  const double door_ms = fastest(figures.door);
+  std::printf("  the update's door alone %.3f ms\n", door_ms);
   std::string why;
-  if (counted.get && counted.made && counted.floor_get && counted.floor_set) {
-    char text[160];
+  if (counted.get && counted.made && counted.floor_get && counted.floor_set && counted.query && counted.visit) {
+    const double zeb_calls = *counted.get + *counted.made, floor_calls = *counted.floor_get + *counted.floor_set;
+    char text[700];
     std::snprintf(text, sizeof text,
-                  "a ZEB get takes %.0f instructions, a new value %.0f; the flat store's %.0f and %.0f", *counted.get,
-                  *counted.made, *counted.floor_get, *counted.floor_set);
+                  "ZEB's calls take %.2f x the flat store's instructions (a get %.0f, a new value %.0f; the flat "
+                  "store's %.0f and %.0f), %.0f of ZEB's %.0f a value written and read being the caller's two "
+                  "queries; the update's door alone (its lock file made and removed, a working file made beside and "
+                  "put in place by rename, an empty database written and opened) takes %.3f ms, which the flat "
+                  "store's write in place does not pay: without the door ZEB takes %.2f x the floor",
+                  floor_calls > 0 ? zeb_calls / floor_calls : 0.0, *counted.get, *counted.made, *counted.floor_get,
+                  *counted.floor_set, 2 * (*counted.query - *counted.visit), zeb_calls, door_ms,
+                  floor_ms > 0 ? (zeb_ms - door_ms) / floor_ms : 0.0);
     why = text;
   }
   report_column(state, "floor", row + " / the floor (a flat store)", "floor (flat store)", floor_ms, "floor_ratio",
-                floor_ratio, "x the floor", suite_benchmark::at_most(1.5, {"the flat store", floor_ms, "ms"}), why);
+                floor_ratio, "x the floor", suite_benchmark::at_most(1.4, {"the flat store", floor_ms, "ms"}), why);
   if (!with_peer) {
     std::printf("  netCDF peer: not built (the netCDF C library was not found)\n");
     suite_benchmark::row_without_figure(
