@@ -468,6 +468,9 @@ bool unchanged_since_read(const Data_record::State_as_read &now, const Data_reco
 
 bool VV_File::get(Data_record &record) {
   content_refused = false;
+  // Whatever the reading gives, the record is one followed or one a save may
+  // write, as this file reads it.
+  record.ref_state_as_read().for_use_only = for_use_only;
   if (!exists()) return false;
   const std::string native = platform::os::native_path(file_name->c_str());
   if (!is_regular_file_or_report(native, *errors)) return false;
@@ -694,7 +697,10 @@ bool VV_File::write_record(Data_record &record, bool append) {
   const std::string native =
       new_output ? platform::os::output_path(file_name->c_str()) : platform::os::native_path(file_name->c_str());
   if (record.ref_state_as_read().for_use_only) {
-    *errors << "error: " << native << " is not saved: it was read to be followed, not edited.\n";
+    changed_since_read_ = false;
+    failure_ = "was read to be followed, not edited";
+    failure_cause_at = 0;
+    *errors << "error: " << native << " is not saved: it " << failure_ << ".\n";
     record.delete_structure();
     return false;
   }

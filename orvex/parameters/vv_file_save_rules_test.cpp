@@ -254,11 +254,25 @@ TEST(VV_File_save, ARecordReadOnlyToBeFollowedHoldsTheValuesAndIsNeverSaved) {
 
     followed.name = "Clay";
     EXPECT_FALSE(test_support::write_document(file, followed));
-    EXPECT_NE(errors.str().find("read to be followed"), std::string::npos) << errors.str();
-    EXPECT_FALSE(test_support::write_document(folder / "other.VD_soil", followed));
+    EXPECT_EQ(file.failure(), "was read to be followed, not edited");
+    EXPECT_NE(errors.str().find(path + " is not saved: it was read to be followed"), std::string::npos) << errors.str();
+    VV_File other((folder / "other.VD_soil").c_str());
+    other.set_errors(errors);
+    EXPECT_FALSE(test_support::write_document(other, followed));
+    EXPECT_EQ(other.failure(), "was read to be followed, not edited");
     EXPECT_FALSE(std::filesystem::exists(folder / "other.VD_soil"));
     EXPECT_EQ(contents(path), document);
   }
+  // A reading of its own, even one that finds no file, makes the record one a
+  // save may write again.
+  Soil_record record;
+  VV_File followed_file(path.c_str());
+  followed_file.read_for_use_only();
+  ASSERT_TRUE(followed_file.get(record));
+  EXPECT_FALSE(VV_File((folder / "absent.VD_soil").c_str()).get(record));
+  record.name = "Silt";
+  EXPECT_TRUE(test_support::write_document(folder / "silt.VD_soil", record));
+  EXPECT_NE(contents(folder / "silt.VD_soil").find("name=Silt"), std::string::npos);
 }
 
 TEST(VV_File_save, AChangedSaveKeepsTheDocumentsOwnLinesAndLineEnds) {

@@ -51,6 +51,8 @@ public:
   // Reads the file in large blocks: a table of a century's days is a few
   // megabytes, read in a few dozen reads, not hundreds.
   Line_buffer() : storage(std::make_unique<char[]>(block_size)) { setbuf(storage.get(), block_size); }
+  // Closed while its block is still there.
+  ~Line_buffer() override { close(); }
   // Appends the characters up to the next newline (taken, not appended) to
   // text, as getline reads them; whether the end of the file came first.
   // The characters up to the next newline (taken), as take_line appends
