@@ -133,6 +133,13 @@ bool declares_family(std::initializer_list<ORVEX::Data_record *> records, std::s
   return false;
 }
 
+// The description read into the record, its structure kept, to be followed.
+void read_to_follow(const std::string &file_name, ORVEX::Data_record &record) {
+  ORVEX::VV_File file(file_name.c_str(), true);
+  file.read_for_use_only();
+  file.get(record);
+}
+
 }  // namespace
 
 std::vector<Format_description_problem> format_description_problems(
@@ -197,17 +204,6 @@ std::vector<Format_description_problem> format_description_problems(
   }
   return problems;
 }
-
-namespace {
-
-// The description read into the record, its structure kept, to be followed.
-void read_to_follow(const std::string &file_name, ORVEX::Data_record &record) {
-  ORVEX::VV_File file(file_name.c_str(), true);
-  file.read_for_use_only();
-  file.get(record);
-}
-
-}  // namespace
 
 std::vector<Format_description_problem> tabular_format_description_problems(
     const std::string &file_name, const ORVEX::Tabular_column::Key_set *column_keys) {

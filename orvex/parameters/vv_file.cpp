@@ -493,34 +493,35 @@ bool VV_File::get(Data_record &record) {
     // finds no document read there.
     const bool refused = refused_as_binary(native, text);
     const bool used = !refused && read_file_text(native, text, record, false);
-    if ((used || success_once_open) && for_use_only) {
+    if (used || success_once_open) {
       if (!refused) remember_inherited_values(native, *bytes, record);
-      result = record.get_end();
-      remember_values_after_reading(record);
-    } else if (used || success_once_open) {
-      if (!refused) remember_inherited_values(native, *bytes, record);
-      // The values as the file gives them, before get_end derives the
-      // record's own: what a save of the untouched record gives back.
-      Data_record::State_as_read as_read = document_state(record, canonical_path(native));
-      as_read.name = std::move(name_read.name);
-      as_read.name_is_link = name_read.name_is_link;
-      as_read.given = std::move(name_read.given);
-      // Numbered as the file gave them, before get_end drops or adds rows.
-      if (!refused) remember_row_numbers(record, as_read.file);
-      result = record.get_end();
-      remember_values_after_reading(record);
-      if (result && !keep_structure) {
-        // And as a save would write what get_end derived from them.
-        record.delete_structure();
-        record.expect_structure(true);
-        declare_for_writing(record);
-        as_read.derived = document_state(record, as_read.file).values;
+      if (for_use_only) {
+        result = record.get_end();
+        remember_values_after_reading(record);
+      } else {
+        // The values as the file gives them, before get_end derives the
+        // record's own: what a save of the untouched record gives back.
+        Data_record::State_as_read as_read = document_state(record, canonical_path(native));
+        as_read.name = std::move(name_read.name);
+        as_read.name_is_link = name_read.name_is_link;
+        as_read.given = std::move(name_read.given);
+        // Numbered as the file gave them, before get_end drops or adds rows.
+        if (!refused) remember_row_numbers(record, as_read.file);
+        result = record.get_end();
+        remember_values_after_reading(record);
+        if (result && !keep_structure) {
+          // And as a save would write what get_end derived from them.
+          record.delete_structure();
+          record.expect_structure(true);
+          declare_for_writing(record);
+          as_read.derived = document_state(record, as_read.file).values;
+        }
+        if (result && seen && platform::os::file_state(native) == seen) {
+          as_read.seen = seen;
+          as_read.bytes = std::move(*bytes);
+        }
+        if (result && !refused) record.ref_state_as_read() = std::move(as_read);
       }
-      if (result && seen && platform::os::file_state(native) == seen) {
-        as_read.seen = seen;
-        as_read.bytes = std::move(*bytes);
-      }
-      if (result && !refused) record.ref_state_as_read() = std::move(as_read);
     }
   }
   if (success_once_open) result = true;
