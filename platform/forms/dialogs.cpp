@@ -10,8 +10,10 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "platform/forms/application.h"
+#include "platform/forms/screenshot_file.h"
 #include "platform/forms/text.h"
 #include "platform/os/ascii.h"
 
@@ -203,7 +205,9 @@ bool render_message_png(const Dialog_request &request, const std::string &path) 
   box->render(&painter, QPoint(0, bar));
   painter.end();
   box->hide();
-  return image.save(to_qstring(path), "PNG");
+  std::string cause;
+  return save_screenshot(
+      path, [&image](const std::string &file) { return image.save(to_qstring(file), "PNG"); }, cause);
 }
 
 void show_message(const std::string &text) { message_box(text, {}, Message_buttons::ok); }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
-#include <string_view>
 #include <utility>
 
 #include <QApplication>
@@ -22,81 +20,13 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/screenshot_file.h"
 #include "platform/forms/text.h"
-#include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 
 namespace platform::forms {
 
 namespace {
-
-// The eight bytes every PNG file begins with.
-constexpr std::string_view png_signature{"\x89PNG\r\n\x1a\n", 8};
-
-// Why a screenshot may not take the name `path`: what is there is kept
-// unless it is a PNG image (the open document, a file of any other kind, a
-// FIFO, a device or a folder are never replaced). A link is no file of its
-// own: it is replaced, and what it names is left alone. None when the name
-// is free or holds a PNG image.
-std::optional<std::string> screenshot_refusal(const std::string &path) {
-  const std::string name = os::output_path(path);
-  std::error_code error;
-  const std::filesystem::file_status entry = std::filesystem::symlink_status(name, error);
-  if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none ||
-      entry.type() == std::filesystem::file_type::symlink)
-    return std::nullopt;
-  if (entry.type() != std::filesystem::file_type::regular)
-    return "it is " + os::entry_kind_text(os::own_entry_type(name)) + ", not a PNG image";
-  // A file of another name is some program's document, whatever its first
-  // bytes are: only an existing ".png" image is replaced.
-  const std::string refused = "it is a file that is no PNG image, which a screenshot never replaces";
-  if (platform::ascii::to_lower(std::filesystem::path(name).extension().string()) != ".png") return refused;
-  std::ifstream file;
-  if (!os::open_regular(name, file)) return "it cannot be read: " + os::last_failure().text;
-  char head[png_signature.size()] = {};
-  file.read(head, static_cast<std::streamsize>(sizeof head));
-  if (file.gcount() != static_cast<std::streamsize>(sizeof head) ||
-      std::string_view(head, sizeof head) != png_signature)
-    return refused;
-  return std::nullopt;
-}
-
-// As screenshot_refusal, and first whether `path` is one of the run's
-// inputs, which a screenshot never replaces even when it is a PNG image.
-std::optional<std::string> screenshot_refusal(const std::string &path, const os::Run_inputs &inputs) {
-  if (std::optional<std::string> refusal = inputs.refusal(path)) return refusal;
-  return screenshot_refusal(path);
-}
-
-// Saves a screenshot through a working file beside the name (made anew, no
-// link followed), put in place once complete; false with the cause.
-bool save_screenshot(const std::string &path, const std::function<bool(const std::string &)> &save_png,
-                     std::string &cause) {
-  if (const std::optional<std::string> refusal = screenshot_refusal(path)) {
-    cause = *refusal;
-    return false;
-  }
-  const std::optional<std::string> working = os::make_file_beside(path);
-  if (!working) {
-    cause = os::last_failure().text;
-    return false;
-  }
-  if (!save_png(*working)) {
-    cause = "the image could not be written";
-    os::remove_file(*working);
-    return false;
-  }
-  // The same image taken again: the file keeps its time, inode and links.
-  if (os::same_contents(*working, path)) {
-    os::remove_file(*working);
-    return true;
-  }
-  if (!os::put_in_place(*working, path)) {
-    cause = os::last_failure().text;
-    return false;
-  }
-  return true;
-}
 
 // What the display shows of the dialog's window, frame included, as a PNG file.
 bool grab_window_png(QDialog &dialog, const std::string &file) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/program_wait.h"
 #include "platform/os/file_system.h"
 #include "platform/os/run_inputs.h"
@@ -180,6 +181,40 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
     }
     EXPECT_EQ(test_support::read_file(victim), "MY FILE\n");
     EXPECT_EQ(test_support::read_file(here / "a.Verdano_scenario"), document);
+    expect_no_working_file(here);
+  }
+}
+
+// A message box's picture, which tests take of the boxes a form shows, is
+// saved as a form's: a link at the name is replaced and what it names kept,
+// a document or a FIFO is refused (never written nor waited on).
+TEST_F(Screenshot, AMessageBoxPictureIsSavedAsAFormsIs) {
+  Dialog_request box;
+  box.kind = Dialog_request::Kind::message;
+  box.text = "The tutorial is not installed.";
+  box.caption = "Verdano Wizard";
+  const struct {
+    const char *name;
+    bool saved;
+  } rows[] = {{"new.png", true},   {"link.png", true},        {"older.png", true}, {"a.Verdano_scenario", false},
+              {"pipe.png", false}, {"missing/new.png", false}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    test_support::Temporary_folder here;
+    const std::string victim = here.write("victim.txt", "MY FILE\n");
+    here.write("a.Verdano_scenario", "[scenario]\n");
+    here.write("older.png", std::string("\x89PNG\r\n\x1a\n", 8) + "an older image");
+    std::filesystem::create_symlink("victim.txt", here.path() / "link.png");
+    ASSERT_EQ(::mkfifo((here / "pipe.png").c_str(), 0600), 0);
+    const std::string target = here / row.name;
+    EXPECT_EQ(render_message_png(box, target), row.saved);
+    if (row.saved) {
+      EXPECT_FALSE(std::filesystem::is_symlink(target));
+      EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
+    }
+    EXPECT_EQ(test_support::read_file(victim), "MY FILE\n");
+    EXPECT_EQ(test_support::read_file(here / "a.Verdano_scenario"), "[scenario]\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(here / "pipe.png"));
     expect_no_working_file(here);
   }
 }

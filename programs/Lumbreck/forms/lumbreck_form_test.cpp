@@ -71,9 +71,13 @@ protected:
       forms::process_messages();
       ::usleep(10000);
     }
-    const fs::path shots = fs::path(SCREENSHOT_DIR) / "Lumbreck";
-    fs::create_directories(shots);
-    EXPECT_TRUE(form->render_png((shots / name).string()));
+    EXPECT_TRUE(form->render_png((shots() / name).string()));
+  }
+  // The folder of the pictures, made by whichever test comes first.
+  static fs::path shots() {
+    const fs::path folder = fs::path(SCREENSHOT_DIR) / "Lumbreck";
+    fs::create_directories(folder);
+    return folder;
   }
   std::string projects(const std::string &relative) const { return folder / ("C/Simulation/Projects/" + relative); }
 
@@ -470,8 +474,8 @@ TEST_F(TForm_Lumbreck, TheDocumentButtonsOpenTheInstalledDocumentsOrSayWhereNone
                 "The manual " + program_folder + "/manual is not installed: this suite installs no documentation.",
                 "The help " + program_folder + "/help is not installed: this suite installs no documentation."}));
   ASSERT_EQ(dialogs.seen.size(), 3u);
-  EXPECT_TRUE(forms::render_message_png(
-      dialogs.seen[0], (fs::path(SCREENSHOT_DIR) / "Lumbreck/TForm_Lumbreck_document_not_installed.png").string()));
+  EXPECT_TRUE(
+      forms::render_message_png(dialogs.seen[0], (shots() / "TForm_Lumbreck_document_not_installed.png").string()));
 
   for (const char *document : {"tutorial", "manual", "help"})
     folder.write("suite/Verdano/" + std::string(document), "");
