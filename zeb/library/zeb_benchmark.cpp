@@ -5,8 +5,9 @@
 // (the floor: what one check and an array index cost) and, when the netCDF C
 // library was found, with a classic netCDF file written and read one value
 // per call (the peer), in the layout a netCDF user gives that order. The
-// columns take turns within each of 15 iterations, and each column's figure
-// is its fastest iteration: the machine's load moves every column alike.
+// columns take turns within each iteration (45 for the value by value rows,
+// 15 for whole records), and each column's figure is its fastest iteration:
+// the machine's load moves every column alike.
 // Beside the times, callgrind counts the instructions of a call (a get, a
 // set into a new database, a set into records already on file), which do
 // not move with the load, and, to show where a call's go, the visit of the
@@ -832,8 +833,8 @@ void BM_zeb_whole_records_vs_raw(benchmark::State &state) { run(state, Order::wh
 
 // The instructions are counted first, so that the value rows can say what their floor's costs.
 BENCHMARK(BM_zeb_instructions_per_call)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_zeb_value_by_value_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(45);
+BENCHMARK(BM_zeb_day_by_day_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(45);
 BENCHMARK(BM_zeb_whole_records_vs_raw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
