@@ -24,8 +24,10 @@ Editor_command_line read_editor_command_line(const std::vector<std::string> &arg
   Editor_command_line line;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string &word = arguments[i];
-    if (word == "--screenshot" && i + 1 < arguments.size()) {
-      line.screenshot = arguments[++i];
+    if (word == "--screenshot") {
+      // An empty name would run the program as if no screenshot were asked, waiting for a user.
+      line.screenshot = i + 1 < arguments.size() ? arguments[++i] : std::string();
+      if (line.screenshot.empty()) line.screenshot_unnamed = true;
     } else if (word == "--help" || word == "-h") {
       line.help = true;
     } else if (word.starts_with('-') || line.documents.size() == documents) {
@@ -43,6 +45,10 @@ std::optional<int> answer_editor_command_line(const Editor_command_line &line, c
   if (line.help) {
     out << "usage: " << usage << std::endl;
     return out ? 0 : 1;
+  }
+  if (line.screenshot_unnamed) {
+    errors << "error: --screenshot needs the name of the PNG file to save\nusage: " << usage << std::endl;
+    return 1;
   }
   if (line.stray.empty()) return std::nullopt;
   errors << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray

@@ -134,6 +134,7 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
       {"a file that comes after the call", "later.png", false,
        "it is a file that is no PNG image, which a screenshot never replaces\n"},
       {"a link to another file", "link.png", false, ""},
+      {"a link to a FIFO", "link_to_pipe.png", true, "it is a link to a FIFO, which a screenshot never replaces\n"},
       {"an older PNG image", "older.png", false, ""},
       {"a new name", "new.png", false, ""},
   };
@@ -146,6 +147,7 @@ TEST_F(Screenshot, OnlyAFreeNameALinkOrAnOlderPngIsReplacedByTheShot) {
     std::filesystem::permissions(older, std::filesystem::perms(0600));
     std::filesystem::create_symlink("victim.txt", here.path() / "link.png");
     ASSERT_EQ(::mkfifo((here / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.png", here.path() / "link_to_pipe.png");
     here.make_folder("folder.png");
     const std::string target = here / row.name;
     const struct stat before = entry_at(target);
@@ -196,8 +198,9 @@ TEST_F(Screenshot, AMessageBoxPictureIsSavedAsAFormsIs) {
   const struct {
     const char *name;
     bool saved;
-  } rows[] = {{"new.png", true},   {"link.png", true},        {"older.png", true}, {"a.Verdano_scenario", false},
-              {"pipe.png", false}, {"missing/new.png", false}};
+  } rows[] = {
+      {"new.png", true},   {"link.png", true},          {"older.png", true},       {"a.Verdano_scenario", false},
+      {"pipe.png", false}, {"link_to_pipe.png", false}, {"missing/new.png", false}};
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     test_support::Temporary_folder here;
@@ -206,6 +209,7 @@ TEST_F(Screenshot, AMessageBoxPictureIsSavedAsAFormsIs) {
     here.write("older.png", std::string("\x89PNG\r\n\x1a\n", 8) + "an older image");
     std::filesystem::create_symlink("victim.txt", here.path() / "link.png");
     ASSERT_EQ(::mkfifo((here / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.png", here.path() / "link_to_pipe.png");
     const std::string target = here / row.name;
     EXPECT_EQ(render_message_png(box, target), row.saved);
     if (row.saved) {
@@ -217,6 +221,18 @@ TEST_F(Screenshot, AMessageBoxPictureIsSavedAsAFormsIs) {
     EXPECT_TRUE(std::filesystem::is_fifo(here / "pipe.png"));
     expect_no_working_file(here);
   }
+  // The same picture again is no reason to leave a name alone that is not
+  // the file holding it: a name in other letter case, or a link to it.
+  test_support::Temporary_folder here;
+  ASSERT_TRUE(render_message_png(box, here / "shot.png"));
+  std::filesystem::create_symlink("shot.png", here.path() / "link.png");
+  for (const char *name : {"SHOT.png", "link.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(render_message_png(box, here / name));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(here / name)));
+  }
+  EXPECT_EQ(test_support::read_file(here / "SHOT.png"), test_support::read_file(here / "shot.png"));
+  expect_no_working_file(here);
 }
 
 // The run's inputs are never replaced by the shot, even a PNG image (the
@@ -335,6 +351,14 @@ TEST(Editor_command_line, HelpAndStrayWordsAreAnsweredOnTheStreamsGiven) {
       {{"P", "--help"}, 0, "usage: P [soil file]\n", ""},
       {{"P", "-x"}, 1, "", "error: unknown option -x\nusage: P [soil file]\n"},
       {{"P", "a.sil", "b.sil"}, 1, "", "error: a word too many: b.sil\nusage: P [soil file]\n"},
+      {{"P", "a.sil", "--screenshot", ""},
+       1,
+       "",
+       "error: --screenshot needs the name of the PNG file to save\nusage: P [soil file]\n"},
+      {{"P", "--screenshot"},
+       1,
+       "",
+       "error: --screenshot needs the name of the PNG file to save\nusage: P [soil file]\n"},
   };
   for (const Case &c : cases) {
     std::ostringstream out, errors;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "platform/os/ascii.h"
 #include "platform/os/file_system.h"
 
@@ -20,9 +22,15 @@ std::optional<std::string> screenshot_refusal(const std::string &path) {
   const std::string name = os::output_path(path);
   std::error_code error;
   const std::filesystem::file_status entry = std::filesystem::symlink_status(name, error);
-  if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none ||
-      entry.type() == std::filesystem::file_type::symlink)
+  if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none)
     return std::nullopt;
+  if (entry.type() == std::filesystem::file_type::symlink) {
+    // A link goes, whatever file it names; one naming a folder, a FIFO or a
+    // device is refused as the put in place refuses it.
+    const int named = os::entry_type(name);
+    if (named == 0 || (static_cast<unsigned>(named) << 12) == S_IFREG) return std::nullopt;
+    return "it is a link to " + os::entry_kind_text(named) + ", which a screenshot never replaces";
+  }
   if (entry.type() != std::filesystem::file_type::regular)
     return "it is " + os::entry_kind_text(os::own_entry_type(name)) + ", not a PNG image";
   // A file of another name is some program's document, whatever its first
@@ -60,12 +68,9 @@ bool save_screenshot(const std::string &path, const std::function<bool(const std
     os::remove_file(*working);
     return false;
   }
-  // The same image taken again: the file keeps its time, inode and links.
-  if (os::same_contents(*working, path)) {
-    os::remove_file(*working);
-    return true;
-  }
-  if (!os::put_in_place(*working, path)) {
+  // The same image taken again: the file at the name as written keeps its
+  // time, inode and links.
+  if (os::put_in_place_unless_same(*working, path) == os::Placed::failed) {
     cause = os::last_failure().text;
     return false;
   }
