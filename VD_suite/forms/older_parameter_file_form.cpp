@@ -8,9 +8,11 @@
 
 #include "orvex/application/common_parameters_directory.h"
 #include "platform/forms/recent_documents.h"
+#include "platform/forms/screenshot_file.h"
 #include "platform/forms/shell.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/run_inputs.h"
 
 namespace VD_suite {
 
@@ -544,22 +546,26 @@ void Trecent_file_selector_form::setup(const std::string &pattern, bool required
 
 bool Trecent_file_selector_form::show_for_screenshot(const std::string &path, const std::string &program, int delay_ms,
                                                      std::ostream &errors) {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  // Refused before the selector shows: it reads no file, so only the name's own entry can refuse the shot.
+  if (const std::optional<std::string> refusal =
+          forms::ready_for_screenshot(path, platform::os::Run_inputs::none("the selector reads no file"))) {
+    errors << program << ": cannot save the screenshot " << path << ": " << *refusal << "\n";
+    return false;
+  }
   struct Shot {
     bool shown = true;
     bool saved = false;
+    std::string cause = "the selector was closed before its picture was taken";
   };
   const auto shot = std::make_shared<Shot>();
   forms::run_after(delay_ms, [this, path, shot] {
     if (!shot->shown) return;  // closed before: the form may be gone
-    shot->saved = save_screen_png(path);
+    shot->saved = save_screen_png(path, shot->cause);
     set_modal_result(forms::Modal_result::cancel);
   });
   show_modal();
   shot->shown = false;
-  if (!shot->saved) errors << program << ": cannot save the screenshot " << path << "\n";
+  if (!shot->saved) errors << program << ": cannot save the screenshot " << path << ": " << shot->cause << "\n";
   return shot->saved;
 }
 

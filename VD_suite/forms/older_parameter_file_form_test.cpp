@@ -371,7 +371,7 @@ TEST_F(Older_parameter_file_form, AScreenshotRunWithoutADocumentSavesTheSelector
   EXPECT_GT(fs::file_size(shot), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), before);
 
-  // A screenshot that cannot be saved (its folder is a file) is status 1.
+  // A screenshot that cannot be saved (its folder is a file) is status 1, said with its cause.
   VD_suite::Older_parameter_file_form refused{{"Malquarrie"}};
   refused.set_features(biomatter_editor_host_features);
   const std::string unsaved = (fs::path(document) / "s.png").string();
@@ -379,7 +379,8 @@ TEST_F(Older_parameter_file_form, AScreenshotRunWithoutADocumentSavesTheSelector
   EXPECT_FALSE(
       refused.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
   EXPECT_EQ(refused.screenshot_status(), 1);
-  EXPECT_EQ(errors.str(), "Malquarrie: cannot save the screenshot " + unsaved + "\n");
+  EXPECT_EQ(errors.str(), "Malquarrie: cannot save the screenshot " + unsaved + ": cannot write in the folder " +
+                              document + ": Not a directory\n");
   EXPECT_FALSE(VD_suite::Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
 }
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/forms/program_wait.h"
+#include "platform/forms/screenshot_file.h"
 #include "platform/forms/text.h"
+#include "platform/os/run_inputs.h"
 
 namespace platform::forms {
 
@@ -25,9 +27,14 @@ Editor_command_line read_editor_command_line(const std::vector<std::string> &arg
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string &word = arguments[i];
     if (word == "--screenshot") {
-      // An empty name would run the program as if no screenshot were asked, waiting for a user.
-      line.screenshot = i + 1 < arguments.size() ? arguments[++i] : std::string();
-      if (line.screenshot.empty()) line.screenshot_unnamed = true;
+      // An empty name would run the program as if no screenshot were asked,
+      // waiting for a user; an option after it is no name ("./-x.png" is).
+      const bool named = i + 1 < arguments.size() && !arguments[i + 1].empty() && !arguments[i + 1].starts_with('-');
+      line.screenshot = named ? arguments[++i] : std::string();
+      if (!named) {
+        line.screenshot_unnamed = true;
+        if (i + 1 < arguments.size() && arguments[i + 1].empty()) ++i;
+      }
     } else if (word == "--help" || word == "-h") {
       line.help = true;
     } else if (word.starts_with('-') || line.documents.size() == documents) {
@@ -50,10 +57,19 @@ std::optional<int> answer_editor_command_line(const Editor_command_line &line, c
     errors << "error: --screenshot needs the name of the PNG file to save\nusage: " << usage << std::endl;
     return 1;
   }
-  if (line.stray.empty()) return std::nullopt;
-  errors << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
-         << "\nusage: " << usage << std::endl;
-  return 1;
+  if (!line.stray.empty()) {
+    errors << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
+           << "\nusage: " << usage << std::endl;
+    return 1;
+  }
+  // A name that cannot take the shot is said before the program makes or writes anything.
+  if (!line.screenshot.empty())
+    if (const std::optional<std::string> refusal =
+            screenshot_refusal(line.screenshot, os::Run_inputs(line.documents))) {
+      errors << "error: cannot save the screenshot " << line.screenshot << ": " << *refusal << std::endl;
+      return 1;
+    }
+  return std::nullopt;
 }
 
 namespace {

@@ -40,7 +40,8 @@ struct Editor_command_line {
   std::string document;
   std::vector<std::string> documents;
   std::string screenshot;
-  // "--screenshot" last, or followed by an empty word: no file to save to.
+  // "--screenshot" last, or followed by an empty word or an option: no file
+  // to save to.
   bool screenshot_unnamed = false;
   bool help = false;
   std::string stray;
@@ -48,7 +49,9 @@ struct Editor_command_line {
 Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments, std::size_t documents = 1);
 // Before any window is made: for help the usage on `out` (0); for a
 // screenshot without a file's name, or a stray word, what is wrong and the
-// usage on `errors` (1); none when the program goes on.
+// usage on `errors` (1); for a screenshot's name that cannot take the shot
+// (screenshot_refusal, the documents being the run's inputs), why (1); none
+// when the program goes on.
 std::optional<int> answer_editor_command_line(const Editor_command_line &line, const std::string &usage,
                                               std::ostream &out, std::ostream &errors);
 // The program's name and error stream, given once by its start. What the

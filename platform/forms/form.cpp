@@ -1,7 +1,6 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <utility>
@@ -259,15 +258,12 @@ bool Form::render_png(const std::string &path) {
 void Form::quit_after_screenshot(const std::string &path, os::Run_inputs inputs, int delay_ms) {
   if (path.empty()) return;
   // Refused before anything is made or shown: the loops end at once.
-  if (const std::optional<std::string> refusal = screenshot_refusal(path, inputs)) {
+  if (const std::optional<std::string> refusal = ready_for_screenshot(path, inputs)) {
     program_errors() << program_name() << ": cannot save the screenshot " << path << ": " << *refusal << "\n";
     screenshot_status_ = 1;
     QTimer::singleShot(0, dialog_, [] { quit_application(1); });
     return;
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
   // Timers of the window's own end with it.
   QTimer::singleShot(std::max(0, delay_ms - 1000), dialog_, [this] {
     if (visible()) set_bounds(0, 0, width(), height());
@@ -291,10 +287,14 @@ void Form::quit_after_screenshot(const std::string &path, os::Run_inputs inputs,
   });
 }
 
-bool Form::save_screen_png(const std::string &path) {
-  std::string cause;
+bool Form::save_screen_png(const std::string &path, std::string &cause) {
   return save_screenshot(
       path, [this](const std::string &file) { return grab_window_png(*dialog_, file); }, cause);
+}
+
+bool Form::save_screen_png(const std::string &path) {
+  std::string cause;
+  return save_screen_png(path, cause);
 }
 
 }  // namespace platform::forms

@@ -62,7 +62,9 @@ public:
   // false then, and false when the image cannot be written.
   // Renders the form as it would show (laid out at its size) to a PNG file.
   bool render_png(const std::string &path);
-  // Saves what the display shows of the form's window (frame included).
+  // Saves what the display shows of the form's window (frame included);
+  // false with the cause.
+  bool save_screen_png(const std::string &path, std::string &cause);
   bool save_screen_png(const std::string &path);
   // How long a program's --screenshot option waits before it saves: its
   // window is up and laid out by then.

@@ -359,6 +359,18 @@ TEST(Editor_command_line, HelpAndStrayWordsAreAnsweredOnTheStreamsGiven) {
        1,
        "",
        "error: --screenshot needs the name of the PNG file to save\nusage: P [soil file]\n"},
+      {{"P", "--screenshot", "--screenshot", "x.png"},
+       1,
+       "",
+       "error: --screenshot needs the name of the PNG file to save\nusage: P [soil file]\n"},
+      // Help is given whatever else the line holds, and an option is no file's name.
+      {{"P", "--screenshot", "--help"}, 0, "usage: P [soil file]\n", ""},
+      {{"P", "--screenshot", "./-x.png"}, std::nullopt, "", ""},
+      // A name that cannot take the shot is said before anything is made.
+      {{"P", "--screenshot", "/dev/null"},
+       1,
+       "",
+       "error: cannot save the screenshot /dev/null: it is a device, not a PNG image\n"},
   };
   for (const Case &c : cases) {
     std::ostringstream out, errors;

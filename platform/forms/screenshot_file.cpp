@@ -25,8 +25,8 @@ std::optional<std::string> screenshot_refusal(const std::string &path) {
   if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none)
     return std::nullopt;
   if (entry.type() == std::filesystem::file_type::symlink) {
-    // A link goes, whatever file it names; one naming a folder, a FIFO or a
-    // device is refused as the put in place refuses it.
+    // A link goes, whatever file it names; one naming a folder, a FIFO, a
+    // device or a socket is refused as the put in place refuses it.
     const int named = os::entry_type(name);
     if (named == 0 || (static_cast<unsigned>(named) << 12) == S_IFREG) return std::nullopt;
     return "it is a link to " + os::entry_kind_text(named) + ", which a screenshot never replaces";
@@ -50,6 +50,14 @@ std::optional<std::string> screenshot_refusal(const std::string &path) {
 std::optional<std::string> screenshot_refusal(const std::string &path, const os::Run_inputs &inputs) {
   if (std::optional<std::string> refusal = inputs.refusal(path)) return refusal;
   return screenshot_refusal(path);
+}
+
+std::optional<std::string> ready_for_screenshot(const std::string &path, const os::Run_inputs &inputs) {
+  if (std::optional<std::string> refusal = screenshot_refusal(path, inputs)) return refusal;
+  const std::filesystem::path folder = std::filesystem::path(os::output_path(path)).parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  return std::nullopt;
 }
 
 bool save_screenshot(const std::string &path, const std::function<bool(const std::string &)> &save_png,

@@ -15,12 +15,18 @@ namespace platform::forms {
 // unless it is a PNG image (the open document, a file of any other kind, a
 // FIFO, a device or a folder are never replaced). A link is no file of its
 // own: one that names a file, or nothing, is replaced, and what it names is
-// left alone; one that names a folder, a FIFO or a device is refused. None
-// when the name is free or holds a PNG image.
+// left alone; one that names a folder, a FIFO, a device or a socket is
+// refused. None when the name is free or holds a PNG image.
 std::optional<std::string> screenshot_refusal(const std::string &path);
 // As above, and first whether `path` is one of the run's inputs, which a
 // screenshot never replaces even when it is a PNG image.
 std::optional<std::string> screenshot_refusal(const std::string &path, const os::Run_inputs &inputs);
+
+// For a program's screenshot run, before anything is shown: why the name
+// cannot take the shot (screenshot_refusal with the run's inputs); none once
+// its folder is there, made where it is missing (a folder on the way that
+// is there in other letter case is the one taken, as the save takes it).
+std::optional<std::string> ready_for_screenshot(const std::string &path, const os::Run_inputs &inputs);
 
 // Saves a screenshot through a working file beside the name (made anew, no
 // link followed) that `save_png` writes, put in place once complete (where

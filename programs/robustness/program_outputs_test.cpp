@@ -37,6 +37,15 @@ protected:
     return test_support::run_program(argv, {false, path("errors.txt")}, folder.path().string(), "/dev/null").status;
   }
   std::string errors() const { return test_support::read_file(path("errors.txt")).value_or(""); }
+  // The user's home is home/ inside the folder, so that settings written
+  // there count; no other folder of the user's is named, and graphical
+  // programs run offscreen.
+  void home_inside(test_support::Environment_override &environment) const {
+    environment.set("HOME", path("home"));
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+      environment.set(name, std::nullopt);
+    environment.set("QT_QPA_PLATFORM", "offscreen");
+  }
 
   // Every entry below the folder but the errors file: its kind, mode and bytes.
   std::map<std::string, std::string> snapshot() const {
@@ -130,10 +139,7 @@ TEST_F(Program_outputs, HelpAndAStrayWordAreAllARunDoes) {
   make_database();
   folder.make_folder("home/.config");
   test_support::Environment_override environment;
-  environment.set("HOME", path("home"));
-  for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-    environment.set(name, std::nullopt);
-  environment.set("QT_QPA_PLATFORM", "offscreen");
+  home_inside(environment);
   struct Case {
     std::string program;
     std::string stray;  // a word the program takes as nothing
@@ -220,6 +226,39 @@ TEST_F(Program_outputs, HelpAndAStrayWordAreAllARunDoes) {
       EXPECT_EQ(snapshot(), before) << name << " " << stray;
     }
   }
+}
+
+// A screenshot run that cannot take its picture ends at once with the
+// cause, writing nothing: "--screenshot" without a file (as a script with an
+// empty variable passes it) would otherwise run the program for a user, and
+// a link to a FIFO at the name would be found only once the window is up.
+// The project editor without a project shows its selector for the shot.
+TEST_F(Program_outputs, AScreenshotThatCannotBeTakenEndsAtOnceWithTheCause) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", path("to_pipe.png"));
+  folder.make_folder("home");
+  test_support::Environment_override environment;
+  home_inside(environment);
+  const struct {
+    std::vector<std::string> words;
+    const char *said;
+  } shots[] = {
+      {{"--screenshot", ""}, "--screenshot needs the name of the PNG file to save"},
+      {{"--screenshot"}, "--screenshot needs the name of the PNG file to save"},
+      {{"--screenshot", "--screenshot", "x.png"}, "--screenshot needs the name of the PNG file to save"},
+      {{"--screenshot", "to_pipe.png"}, "it is a link to a FIFO, which a screenshot never replaces"},
+  };
+  for (const char *program : {PROGRAM_Lumbreck, PROGRAM_Kestrane, PROGRAM_Plexadane_controls, PROGRAM_Malquarrie,
+                              PROGRAM_Hestramont, PROGRAM_Tollimer})
+    for (const auto &shot : shots) {
+      const std::string name = fs::path(program).filename().string() + " " + shot.words.back();
+      const auto before = snapshot();
+      const int status = run(program, shot.words);
+      EXPECT_NE(status, 0) << name << "\n" << errors();
+      EXPECT_NE(status, 124) << name << ": it did not end";
+      EXPECT_NE(errors().find(shot.said), std::string::npos) << name << "\n" << errors();
+      EXPECT_EQ(snapshot(), before) << name;
+    }
 }
 
 TEST_F(Program_outputs, AReplacedOutputKeepsItsModeAndANewOneTakesTheUmask) {

@@ -21,8 +21,9 @@ int guide(VD_suite::Editor_session &session) {
   TForm_Lumbreck form(*session.suite, *session.located.program, session.errors);
   session.take_screenshot(form);
   form.show();
-  session.run(form);
-  return 0;
+  const int status = session.run(form);
+  // A screenshot run ends with whether its picture was saved; the wizard's own end is always 0.
+  return form.screenshot_status() ? status : 0;
 }
 
 }  // namespace
