@@ -1,6 +1,7 @@
 #include "VD_suite/forms/editor_start.h"
 
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
@@ -12,11 +13,31 @@
 
 namespace VD_suite {
 
+namespace {
+
+// A name given on the command line as the folder the program starts in
+// takes it (a drive name as the suite maps it, letter case kept).
+std::string started_from(const std::string &name) {
+  const std::filesystem::path mapped = platform::os::output_path(name);
+  std::error_code error;
+  const std::filesystem::path absolute = mapped.is_absolute() ? mapped : std::filesystem::absolute(mapped, error);
+  return error ? mapped.string() : absolute.string();
+}
+std::vector<std::string> started_from(const std::vector<std::string> &names) {
+  std::vector<std::string> taken;
+  for (const std::string &name : names) taken.push_back(name.empty() ? name : started_from(name));
+  return taken;
+}
+
+}  // namespace
+
 Editor_session::Editor_session(const Editor_start &start, const std::vector<std::string> &arguments, std::ostream &out,
                                std::ostream &errors)
     : start(start),
       arguments(arguments),
       line(platform::forms::read_editor_command_line(arguments, start.documents)),
+      screenshot_path(line.screenshot.empty() ? std::string() : started_from(line.screenshot)),
+      inputs(started_from(line.documents)),
       program_path(!start.program_path.empty() ? start.program_path
                    : start.from_executable     ? platform::os::executable_path()
                                                : platform::os::started_path()),
@@ -50,7 +71,7 @@ bool Editor_session::check_document(const std::string &path, std::string_view ki
 }
 
 void Editor_session::take_screenshot(platform::forms::Form &form, int delay_ms) const {
-  form.quit_after_screenshot(line.screenshot, platform::os::Run_inputs(line.documents), delay_ms);
+  form.quit_after_screenshot(screenshot_path, inputs, delay_ms);
 }
 
 void Editor_session::take_screenshot(platform::forms::Form &form) const {

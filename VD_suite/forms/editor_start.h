@@ -17,6 +17,7 @@
 #include "orvex/application/suite_directory.h"
 #include "orvex/application/vd_suite_directory.h"
 #include "platform/forms/application.h"
+#include "platform/os/run_inputs.h"
 
 namespace platform::forms {
 class Form;
@@ -70,6 +71,11 @@ public:
   const Editor_start &start;
   const std::vector<std::string> &arguments;
   const platform::forms::Editor_command_line line;
+  // The screenshot's name and the documents as the folder the program
+  // starts in takes them: a program that works in another folder later
+  // saves the shot, and guards its inputs, where the user named them.
+  const std::string screenshot_path;
+  const platform::os::Run_inputs inputs;
   const std::string program_path;
   const ORVEX::OS::Directory_entry_name_concrete program_file_name;
   // The program's folder and the suite's root: the program-wide pointers

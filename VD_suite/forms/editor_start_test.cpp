@@ -99,6 +99,13 @@ TEST_F(Editor_start, TheProgramsPartGetsItsCommandLineAndGivesTheExitStatus) {
           [this](Editor_session &session) {
             EXPECT_EQ(session.line.documents, (std::vector<std::string>{"a.crp", "b.crp"}));
             EXPECT_EQ(session.line.screenshot, "shot.png");
+            // The shot is saved, and the documents guarded, where the folder
+            // the program started in names them, whichever folder it works
+            // in later.
+            const std::filesystem::path here = std::filesystem::current_path();
+            EXPECT_EQ(session.screenshot_path, (here / "shot.png").string());
+            EXPECT_EQ(session.inputs.files(),
+                      (std::vector<std::string>{(here / "a.crp").string(), (here / "b.crp").string()}));
             EXPECT_EQ(&session.errors, &errors);
             EXPECT_EQ(&session.out, &out);
             return 4;

@@ -379,8 +379,8 @@ TEST_F(Older_parameter_file_form, AScreenshotRunWithoutADocumentSavesTheSelector
   EXPECT_FALSE(
       refused.bind_older(biomatter_editor, biomatter_record, nullptr, "Test", "", nullptr, false, nullptr, "en"));
   EXPECT_EQ(refused.screenshot_status(), 1);
-  EXPECT_EQ(errors.str(), "Malquarrie: cannot save the screenshot " + unsaved + ": cannot write in the folder " +
-                              document + ": Not a directory\n");
+  EXPECT_EQ(errors.str(),
+            "Malquarrie: cannot save the screenshot " + unsaved + ": it cannot be reached: Not a directory\n");
   EXPECT_FALSE(VD_suite::Older_parameter_file_form{{"Malquarrie"}}.screenshot_status());
 }
 

@@ -20,8 +20,12 @@ constexpr std::string_view png_signature{"\x89PNG\r\n\x1a\n", 8};
 
 std::optional<std::string> screenshot_refusal(const std::string &path) {
   const std::string name = os::output_path(path);
+  if (std::filesystem::path(name).filename().empty()) return "it names a folder, not a PNG image";
   std::error_code error;
   const std::filesystem::file_status entry = std::filesystem::symlink_status(name, error);
+  // A name that cannot be looked up (under a file, through a link loop, too
+  // long) can take no file either; a missing folder on the way is made.
+  if (error && error != std::errc::no_such_file_or_directory) return "it cannot be reached: " + error.message();
   if (entry.type() == std::filesystem::file_type::not_found || entry.type() == std::filesystem::file_type::none)
     return std::nullopt;
   if (entry.type() == std::filesystem::file_type::symlink) {
@@ -56,7 +60,8 @@ std::optional<std::string> ready_for_screenshot(const std::string &path, const o
   if (std::optional<std::string> refusal = screenshot_refusal(path, inputs)) return refusal;
   const std::filesystem::path folder = std::filesystem::path(os::output_path(path)).parent_path();
   std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error)
+    return "its folder " + folder.string() + " cannot be made: " + error.message();
   return std::nullopt;
 }
 

@@ -231,11 +231,13 @@ TEST_F(Program_outputs, HelpAndAStrayWordAreAllARunDoes) {
 // A screenshot run that cannot take its picture ends at once with the
 // cause, writing nothing: "--screenshot" without a file (as a script with an
 // empty variable passes it) would otherwise run the program for a user, and
-// a link to a FIFO at the name would be found only once the window is up.
+// a link to a FIFO at the name, or a name under a file, would be found only
+// once the window is up (and a name ending in "/" made its folder).
 // The project editor without a project shows its selector for the shot.
 TEST_F(Program_outputs, AScreenshotThatCannotBeTakenEndsAtOnceWithTheCause) {
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   fs::create_symlink("pipe", path("to_pipe.png"));
+  folder.write("notes.txt", "my notes\n");
   folder.make_folder("home");
   test_support::Environment_override environment;
   home_inside(environment);
@@ -247,6 +249,8 @@ TEST_F(Program_outputs, AScreenshotThatCannotBeTakenEndsAtOnceWithTheCause) {
       {{"--screenshot"}, "--screenshot needs the name of the PNG file to save"},
       {{"--screenshot", "--screenshot", "x.png"}, "--screenshot needs the name of the PNG file to save"},
       {{"--screenshot", "to_pipe.png"}, "it is a link to a FIFO, which a screenshot never replaces"},
+      {{"--screenshot", "notes.txt/x.png"}, "it cannot be reached: Not a directory"},
+      {{"--screenshot", "new.png/"}, "it names a folder, not a PNG image"},
   };
   for (const char *program : {PROGRAM_Lumbreck, PROGRAM_Kestrane, PROGRAM_Plexadane_controls, PROGRAM_Malquarrie,
                               PROGRAM_Hestramont, PROGRAM_Tollimer})

@@ -30,7 +30,7 @@ int edit(VD_suite::Editor_session &session) {
   session.set_host_folders(host);
   host.set_recent_file_kind(file_name.get_type_filter(),
                             Verdano::Biomass_decomposition_parameters::has_associated_directory());
-  if (!line.screenshot.empty()) host.set_screenshot(line.screenshot, "Malquarrie", session.errors);
+  if (!line.screenshot.empty()) host.set_screenshot(session.screenshot_path, "Malquarrie", session.errors);
   if (!host.bind_older(editor, record, &record.details_URL, Verdano::Biomass_decomposition_parameters::get_type_label(),
                        file_name.text(), nullptr, document_given, &session.settings_folder, "en"))
     return host.screenshot_status().value_or(1);  // no document chosen: nothing read or written
