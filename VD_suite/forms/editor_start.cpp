@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 
 #include "VD_suite/forms/older_parameter_file_form.h"
 #include "VD_suite/forms/parameter_file_form.h"
@@ -19,9 +20,13 @@ namespace {
 // takes it (a drive name as the suite maps it, letter case kept).
 std::string started_from(const std::string &name) {
   const std::filesystem::path mapped = platform::os::output_path(name);
+  if (mapped.is_absolute()) return mapped.string();
   std::error_code error;
-  const std::filesystem::path absolute = mapped.is_absolute() ? mapped : std::filesystem::absolute(mapped, error);
-  return error ? mapped.string() : absolute.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(mapped, error);
+  if (error)
+    throw std::runtime_error("the folder it started in, which " + name +
+                             " is named from, cannot be found: " + error.message());
+  return absolute.string();
 }
 std::vector<std::string> started_from(const std::vector<std::string> &names) {
   std::vector<std::string> taken;

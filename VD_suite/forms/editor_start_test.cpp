@@ -115,6 +115,25 @@ TEST_F(Editor_start, TheProgramsPartGetsItsCommandLineAndGivesTheExitStatus) {
   EXPECT_EQ(errors.str(), "");
 }
 
+// In a folder gone since the program started, a name given relative to it
+// names nothing: the run says so and runs nothing, rather than saving the
+// shot wherever the program works later.
+TEST_F(Editor_start, ARelativeNameFromAFolderGoneIsRefused) {
+  folder.make_folder("gone");
+  test_support::Working_folder in{folder / "gone"};
+  std::filesystem::remove(folder / "gone");
+  bool ran = false;
+  const VD_suite::Editor_start start{.program = "Brambolet", .run = [&](Editor_session &) {
+                                       ran = true;
+                                       return 0;
+                                     }};
+  EXPECT_EQ(run_parameter_editor(start, {"Brambolet", "--screenshot", "y.png"}, out, errors), 1);
+  EXPECT_FALSE(ran);
+  EXPECT_NE(errors.str().find("Brambolet: the folder it started in, which y.png is named from, cannot be found: "),
+            std::string::npos)
+      << errors.str();
+}
+
 // Programs that found the suite only for themselves now set the
 // program-wide pointers too: their readers find in the suite what the
 // program finds there itself, and the pointers are as before afterwards.

@@ -238,12 +238,13 @@ TEST_F(Program_outputs, AScreenshotThatCannotBeTakenEndsAtOnceWithTheCause) {
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   fs::create_symlink("pipe", path("to_pipe.png"));
   folder.write("notes.txt", "my notes\n");
+  fs::create_symlink("nowhere", path("dangling"));
   folder.make_folder("home");
   test_support::Environment_override environment;
   home_inside(environment);
   const struct {
     std::vector<std::string> words;
-    const char *said;
+    std::string said;
   } shots[] = {
       {{"--screenshot", ""}, "--screenshot needs the name of the PNG file to save"},
       {{"--screenshot"}, "--screenshot needs the name of the PNG file to save"},
@@ -251,6 +252,10 @@ TEST_F(Program_outputs, AScreenshotThatCannotBeTakenEndsAtOnceWithTheCause) {
       {{"--screenshot", "to_pipe.png"}, "it is a link to a FIFO, which a screenshot never replaces"},
       {{"--screenshot", "notes.txt/x.png"}, "it cannot be reached: Not a directory"},
       {{"--screenshot", "new.png/"}, "it names a folder, not a PNG image"},
+      {{"--screenshot", "new/deep/../.."}, "it names a folder, not a PNG image"},
+      {{"--screenshot", "new/" + std::string(300, 'a') + ".png"}, "it cannot be reached: File name too long"},
+      {{"--screenshot", "dangling/new/x.png"}, "its folder dangling is a link to nothing"},
+      {{"--screenshot", "new/../notes.txt/x.png"}, "it goes back out of the folder new, which is not there"},
   };
   for (const char *program : {PROGRAM_Lumbreck, PROGRAM_Kestrane, PROGRAM_Plexadane_controls, PROGRAM_Malquarrie,
                               PROGRAM_Hestramont, PROGRAM_Tollimer})
