@@ -1,5 +1,6 @@
 #include "VD_suite/forms/editor_start.h"
 
+#include <climits>
 #include <exception>
 #include <filesystem>
 #include <ostream>
@@ -26,7 +27,9 @@ std::string started_from(const std::string &name) {
   if (error)
     throw std::runtime_error("the folder it started in, which " + name +
                              " is named from, cannot be found: " + error.message());
-  return absolute.string();
+  // A start folder too deep for the system to take a whole name from: the
+  // name as given, which the system takes from the working folder.
+  return absolute.native().size() < PATH_MAX ? absolute.string() : mapped.string();
 }
 std::vector<std::string> started_from(const std::vector<std::string> &names) {
   std::vector<std::string> taken;
@@ -94,6 +97,14 @@ std::optional<int> answer_command_line(const Editor_start &start, const std::vec
   if (start.ignores_stray_words) line.stray.clear();
   if (const auto answered = platform::forms::answer_editor_command_line(line, start.usage, out, errors))
     return answered;
+  // Before any window: a name the session could not take from the start folder is said here, not in a box.
+  try {
+    if (!line.screenshot.empty()) started_from(line.screenshot);
+    started_from(line.documents);
+  } catch (const std::exception &failure) {
+    errors << start.program << ": " << failure.what() << std::endl;
+    return 1;
+  }
   return start.answer ? start.answer(arguments, out, errors) : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,11 +128,36 @@ TEST_F(Editor_start, ARelativeNameFromAFolderGoneIsRefused) {
                                        ran = true;
                                        return 0;
                                      }};
+  // Said once, before any window, when the command line is answered; the session refuses it too.
+  EXPECT_EQ(answer_command_line(start, {"Brambolet", "--screenshot", "y.png"}, out, errors), 1);
+  const std::string said = "Brambolet: the folder it started in, which y.png is named from, cannot be found: ";
+  EXPECT_EQ(errors.str().rfind(said, 0), 0u) << errors.str();
+  EXPECT_EQ(errors.str().find('\n'), errors.str().size() - 1) << errors.str();
+  errors.str("");
   EXPECT_EQ(run_parameter_editor(start, {"Brambolet", "--screenshot", "y.png"}, out, errors), 1);
   EXPECT_FALSE(ran);
-  EXPECT_NE(errors.str().find("Brambolet: the folder it started in, which y.png is named from, cannot be found: "),
-            std::string::npos)
-      << errors.str();
+  EXPECT_NE(errors.str().find(said), std::string::npos) << errors.str();
+}
+
+// A start folder too deep for the system to take a whole name from: the
+// names stay as given, which the system takes from the working folder.
+TEST_F(Editor_start, InAStartFolderTooDeepForAWholeNameTheNamesStayAsGiven) {
+  test_support::Working_folder in{folder.path()};
+  const std::string step(200, 'd');
+  for (int depth = 0; depth < 24; ++depth) {
+    ASSERT_EQ(::mkdir(step.c_str(), 0700), 0);
+    ASSERT_EQ(::chdir(step.c_str()), 0);
+  }
+  std::string taken;
+  const VD_suite::Editor_start start{.program = "Brambolet", .run = [&](Editor_session &session) {
+                                       taken = session.screenshot_path;
+                                       return 0;
+                                     }};
+  EXPECT_EQ(run_parameter_editor(start, {"Brambolet", "--screenshot", "y.png"}, out, errors), 0) << errors.str();
+  EXPECT_EQ(taken, "y.png");
+  // The folders go from the top, which names them in steps the system takes.
+  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  std::filesystem::remove_all(step);
 }
 
 // Programs that found the suite only for themselves now set the
