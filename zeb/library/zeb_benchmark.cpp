@@ -7,7 +7,10 @@
 // per call (the peer), in the layout a netCDF user gives that order. The
 // columns take turns within each iteration (45 for the value by value rows,
 // 15 for whole records), and each column's figure is its fastest iteration:
-// the machine's load moves every column alike.
+// the machine's load moves every column alike. Within an iteration each
+// column's job runs once untimed right before its timed run, so that no
+// column is timed on the processor's caches and predictors as the column
+// before it left them (the peer's thousands of file calls, above all).
 // Beside the times, callgrind counts the instructions of a call (a get, a
 // set into a new database, a set into records already on file), which do
 // not move with the load, and, to show where a call's go, the visit of the
@@ -713,14 +716,27 @@ void run(benchmark::State &state, Order order, const char *name) {
 #endif
   Figures figures;
   std::uint64_t checksum = 0;
+  // A column's job run twice in a row: the seconds of the second run, with
+  // its sum of the values read (each run reads them all).
+  const auto after_a_warm_up = [](auto &&job, std::uint64_t &sum) {
+    std::uint64_t warm_up_sum = 0;
+    if (job(warm_up_sum) < 0) return -1.0;
+    sum = 0;
+    return job(sum);
+  };
   for (auto _ : state) {
     // Every column reads the same values (and, but the peer, the same qualities).
-    std::uint64_t zeb_sum = 0, floor_sum = 0, peer_sum = 0;
-    const double zeb = zeb_write_read(zeb_path, order, zeb_sum);
-    const double raw = raw_write_read(raw_path, std::filesystem::file_size(zeb_path), checksum);
+    std::uint64_t zeb_sum = 0, floor_sum = 0, peer_sum = 0, raw_sum = 0, no_sum = 0;
+    const double zeb =
+        after_a_warm_up([&](std::uint64_t &sum) { return zeb_write_read(zeb_path, order, sum); }, zeb_sum);
+    const auto zeb_bytes = std::filesystem::file_size(zeb_path);
+    const double raw =
+        after_a_warm_up([&](std::uint64_t &sum) { return raw_write_read(raw_path, zeb_bytes, sum); }, raw_sum);
+    checksum += raw_sum;
     figures.zeb.push_back(zeb * 1000.0);
     figures.raw.push_back(raw * 1000.0);
-    figures.door.push_back(door_write_read(door_path) * 1000.0);
+    figures.door.push_back(after_a_warm_up([&](std::uint64_t &) { return door_write_read(door_path); }, no_sum) *
+                           1000.0);
     // A column's figure; false (the row skipped) when it did not read back what ZEB read.
     const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
       if (seconds < 0 || sum != zeb_sum) {
@@ -731,12 +747,14 @@ void run(benchmark::State &state, Order order, const char *name) {
       return true;
     };
     if (value_by_value) {
-      const double flat = floor_write_read(floor_path, order, floor_sum);
+      const double flat =
+          after_a_warm_up([&](std::uint64_t &sum) { return floor_write_read(floor_path, order, sum); }, floor_sum);
       if (!take(figures.floor, flat, floor_sum, "the floor's store did not read back what ZEB read")) return;
     }
 #ifdef ZEB_BENCHMARK_NETCDF
     if (with_peer) {
-      const double peer = peer_write_read(peer_path, order, peer_sum);
+      const double peer =
+          after_a_warm_up([&](std::uint64_t &sum) { return peer_write_read(peer_path, order, sum); }, peer_sum);
       if (!take(figures.peer, peer, peer_sum, "the netCDF peer did not write and read back what ZEB read")) return;
     }
 #endif

@@ -343,7 +343,7 @@ double walks_as_opened(const fs::path &grown, const std::vector<std::size_t> &re
 }
 
 // An open (reading one value or none) beside the mapped header walk of the
-// same file, taking turns 15 times at 1,000 years and more at fewer (as many
+// same file, taking turns 30 times at 1,000 years and more at fewer (as many
 // more as the file is smaller: a small file's fastest run is found among
 // many more runs of a few microseconds); each side's fastest run.
 void open_vs_header_walk(benchmark::State &state, bool read_one) {
@@ -352,7 +352,7 @@ void open_vs_header_walk(benchmark::State &state, bool read_one) {
   double open_fastest = 1e300, walk_fastest = 1e300, stream_fastest = 1e300;
   std::size_t records = 0;
   std::uint64_t checksum = 0;
-  const int turns = std::max(15, 15000 / std::max(years, 1));
+  const int turns = std::max(30, 30000 / std::max(years, 1));
   for (auto _ : state) {
     for (int turn = 0; turn < turns; ++turn) {
       // The part of the open no indexing avoids: the file opened through its

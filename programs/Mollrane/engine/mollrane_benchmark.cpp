@@ -3,11 +3,11 @@
 // format description, every later run reads it. The counter
 // us_per_scenario should stay flat over the sizes and alike for first and
 // later runs; after the rows the growth is printed against its goals. Each
-// size runs at least three times on a tree of its own (the smallest, whose
-// runs last a few tens of milliseconds, ten times), and its figure is the
-// fastest run, so that a few slow moments of a loaded machine do not decide
-// the growth.
+// size runs five times on a tree of its own (the smallest, whose runs last a
+// few tens of milliseconds, ten times), and its figure is the fastest run,
+// so that a few slow moments of a loaded machine do not decide the growth.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +52,10 @@ void collate(benchmark::State &state, bool later) {
                                        (root / "table.txt").string());
     };
     if (later && run().status != 0) state.SkipWithError("the first run failed");  // writes the description
+    // The tree made and the tables of the runs before on disk: the kernel's
+    // writing them back, which it may put off for minutes, never runs
+    // beside the run timed.
+    ::sync();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const test_support::Program_output ran = run();
@@ -73,9 +77,9 @@ void first_run(benchmark::State &state) { collate(state, false); }
 void later_run(benchmark::State &state) { collate(state, true); }
 
 BENCHMARK(first_run)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(first_run)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(first_run)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(later_run)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(later_run)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(later_run)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void report_goals() {
   std::printf("\ncollation, us per scenario:\n");
@@ -92,7 +96,7 @@ void report_goals() {
     }
   }
   if (fastest < 1e300) {
-    std::printf("  slowest/fastest over sizes and runs, each the fastest of 3 runs or more, %.2f (goal <= 1.5)\n",
+    std::printf("  slowest/fastest over sizes and runs, each the fastest of 5 runs or more, %.2f (goal <= 1.5)\n",
                 slowest / fastest);
     suite_benchmark::row("collation, slowest / fastest us a scenario over sizes and runs", slowest / fastest, "x",
                          suite_benchmark::at_most(1.5, {"the fastest, the " + fastest_size, fastest, "us a scenario"}));

@@ -3,6 +3,7 @@
 // the same points and python3-netcdf4 reading them; prints both ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -57,29 +58,49 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Ours and python3-netcdf4 take turns five times, and each side's figure is
+// its fastest turn: neither is decided by a slow moment of the machine or by
+// a grid the benchmarks before pushed out of the page cache, which only the
+// first turn reads from disk.
+constexpr int turns = 5;
+
 void Extraction_against_ncks_and_python(benchmark::State &state) {
   const fs::path &grid = grid_file();
   const std::vector<Point> where = points();
-  double ours = 0.0;
+  const fs::path list = grid.parent_path() / "points.txt";
+  {
+    std::ofstream points_file(list);
+    for (const Point &point : where) points_file << point.latitude << " " << point.longitude << "\n";
+  }
+  double ours = 1e300, python = 1e300;
   double total = 0.0;
+  bool python_ran = true;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    netCDF::File_georeferenced_time_series series(grid.string(), 1, 0x200, "air_temperature", "lat", "lon", 1900001,
-                                                  0x1900, false, std::cerr);
-    total = 0.0;
-    for (const Point &point : where) {
-      ORVEX::Date_clad_32 day(2010001);
-      for (int d = 0; d < 365; ++d, day.inc_day(1)) {
-        ORVEX::Quality_clad quality(0);
-        total += series.get_value_at(point.latitude, point.longitude, day, 0x200, quality);
+    for (int turn = 0; turn < turns; ++turn) {
+      auto start = std::chrono::steady_clock::now();
+      netCDF::File_georeferenced_time_series series(grid.string(), 1, 0x200, "air_temperature", "lat", "lon", 1900001,
+                                                    0x1900, false, std::cerr);
+      total = 0.0;
+      for (const Point &point : where) {
+        ORVEX::Date_clad_32 day(2010001);
+        for (int d = 0; d < 365; ++d, day.inc_day(1)) {
+          ORVEX::Quality_clad quality(0);
+          total += series.get_value_at(point.latitude, point.longitude, day, 0x200, quality);
+        }
       }
+      benchmark::DoNotOptimize(total);
+      ours = std::min(ours, seconds_since(start));
+      start = std::chrono::steady_clock::now();
+      python_ran =
+          platform::os::run_process_to_file({"/usr/bin/python3", "-B", script, "read", grid.string(), list.string()},
+                                            (grid.parent_path() / "python_sum.txt").string()) == 0 &&
+          python_ran;
+      python = std::min(python, seconds_since(start));
     }
-    benchmark::DoNotOptimize(total);
-    ours = seconds_since(start);
   }
   // ncks: one extraction of the 365 values per point.
   const fs::path out = grid.parent_path() / "ncks_point.nc";
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   bool ncks_ran = true;
   for (const Point &point : where) {
     fs::remove(out);
@@ -89,23 +110,13 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
                ncks_ran;
   }
   const double ncks = seconds_since(start);
-  const fs::path list = grid.parent_path() / "points.txt";
-  {
-    std::ofstream points_file(list);
-    for (const Point &point : where) points_file << point.latitude << " " << point.longitude << "\n";
-  }
-  start = std::chrono::steady_clock::now();
-  const bool python_ran =
-      platform::os::run_process_to_file({"/usr/bin/python3", "-B", script, "read", grid.string(), list.string()},
-                                        (grid.parent_path() / "python_sum.txt").string()) == 0;
-  const double python = seconds_since(start);
   std::string python_sum;
   std::ifstream(grid.parent_path() / "python_sum.txt") >> python_sum;
   state.counters["ours_s"] = ours;
   state.counters["ncks_s"] = ncks;
   state.counters["python_s"] = python;
-  std::printf("100 points x 365 days: ours %.3f s, ncks %.3f s%s, python3-netcdf4 %.3f s%s\n", ours, ncks,
-              ncks_ran ? "" : " (failed)", python, python_ran ? "" : " (failed)");
+  std::printf("100 points x 365 days, the fastest of %d turns: ours %.3f s, ncks %.3f s%s, python3-netcdf4 %.3f s%s\n",
+              turns, ours, ncks, ncks_ran ? "" : " (failed)", python, python_ran ? "" : " (failed)");
   std::printf("ratio ncks / ours: %.1f\nratio python3-netcdf4 / ours: %.1f\n", ncks / ours, python / ours);
   std::printf("ratio ours / python3-netcdf4: %.2f\n", python > 0 ? ours / python : 0.0);
   std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
