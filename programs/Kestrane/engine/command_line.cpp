@@ -8,23 +8,6 @@ namespace Kestrane {
 
 namespace fs = std::filesystem;
 
-Command_line read_command_line(const std::vector<std::string> &arguments) {
-  Command_line line;
-  std::vector<std::string> plain;
-  for (std::size_t at = 1; at < arguments.size(); ++at) {
-    if (arguments[at] == "--screenshot" && at + 1 < arguments.size())
-      line.screenshot = arguments[++at];
-    else
-      plain.push_back(arguments[at]);
-  }
-  if (!plain.empty()) line.project = plain[0];
-  if (plain.size() == 2) {
-    line.type_label = plain[1];
-    line.type_given = true;
-  }
-  return line;
-}
-
 std::string project_document(const std::string &argument) {
   if (argument.empty()) return {};
   std::error_code ec;

@@ -8,27 +8,6 @@
 
 namespace {
 
-TEST(Kestrane_command_line, TypeOnlyWithExactlyTwoArguments) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char *project, *type;
-    bool given;
-  };
-  const Case cases[] = {
-      {{"Kestrane"}, "", "", false},
-      {{"Kestrane", "p.vdp"}, "p.vdp", "", false},
-      {{"Kestrane", "p.vdp", "GIS"}, "p.vdp", "GIS", true},
-      {{"Kestrane", "p.vdp", "GIS", "extra"}, "p.vdp", "", false},
-      {{"Kestrane", "p.vdp", "--screenshot", "x.png", "grazing"}, "p.vdp", "grazing", true},
-  };
-  for (const Case &test : cases) {
-    const Kestrane::Command_line line = Kestrane::read_command_line(test.arguments);
-    EXPECT_EQ(line.project, test.project);
-    EXPECT_EQ(line.type_label, test.type);
-    EXPECT_EQ(line.type_given, test.given);
-  }
-}
-
 TEST(Kestrane_command_line, ProjectDocumentOfFileFolderOrNewName) {
   test_support::Temporary_folder folder;
   folder.make_folder("old");

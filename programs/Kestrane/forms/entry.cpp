@@ -42,19 +42,33 @@ Program_locations locate_programs(VD::Suite_Directory *suite, const std::string 
   return programs;
 }
 
+// The command line's project and its project type label: its first two
+// documents, a type only with both.
+struct Project_words {
+  std::string project;  // as given; empty without one
+  std::optional<std::string> type_label;
+};
+Project_words project_words(const platform::forms::Editor_command_line &line) {
+  Project_words words;
+  if (!line.documents.empty()) words.project = line.documents[0];
+  if (line.documents.size() == 2) words.type_label = line.documents[1];
+  return words;
+}
+
 int edit(VD_suite::Editor_session &session) {
-  const Command_line line = read_command_line(session.arguments);
+  const platform::forms::Editor_command_line &line = session.line;
+  const Project_words words = project_words(line);
   std::ostream &errors = session.errors;
   // Without a project a screenshot shows the selector, before anything is read or made.
-  if (line.project.empty() && !line.screenshot.empty())
+  if (words.project.empty() && !line.screenshot.empty())
     return show_project_choice_for_screenshot(line.screenshot, errors) ? 0 : 1;
   setup_simulation_paths(4, 14, 4, "VD_suite");
 
   VD_suite::Older_parameter_file_form host(session.arguments, VD_suite::project_editor_host_features);
   TVerdano_project_form editor;
   editor.programs = locate_programs(session.suite, std::filesystem::path(session.program_path).parent_path().string());
-  std::string document = project_document(line.project);
-  if (line.project.empty()) {
+  std::string document = project_document(words.project);
+  if (words.project.empty()) {
     document = choose_project_at_start();
     if (document.empty()) return 1;  // cancelled: nothing saved, nothing started
   }
@@ -69,8 +83,8 @@ int edit(VD_suite::Editor_session &session) {
     }
   }
   Verdano_Kestrane_parameters parameters;
-  const std::uint8_t type = line.type_given ? project_type_from_label(line.type_label) : 0;
-  editor.bind_to(parameters, type, line.type_given, host);
+  const std::uint8_t type = words.type_label ? project_type_from_label(*words.type_label) : 0;
+  editor.bind_to(parameters, type, words.type_label.has_value(), host);
   session.set_host_folders(host);
   if (!host.bind_older(editor, parameters, &parameters.details_URL, "Verdano project", document,
                        editor.get_page_control(), true, &session.settings_folder, "en"))
@@ -94,10 +108,10 @@ int edit(VD_suite::Editor_session &session) {
 
 // A project type that is no label is refused.
 std::optional<int> answer_more(const std::vector<std::string> &arguments, std::ostream &, std::ostream &errors) {
-  const Command_line line = read_command_line(arguments);
-  if (line.type_given && !project_type_labeled(line.type_label)) {
-    errors << "error: not a project type (" << project_type_labels() << "): " << line.type_label << "\nusage: " << usage
-           << std::endl;
+  const Project_words words = project_words(platform::forms::read_editor_command_line(arguments, 2));
+  if (words.type_label && !project_type_labeled(*words.type_label)) {
+    errors << "error: not a project type (" << project_type_labels() << "): " << *words.type_label
+           << "\nusage: " << usage << std::endl;
     return 1;
   }
   return std::nullopt;

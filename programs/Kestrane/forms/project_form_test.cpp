@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1293,6 +1294,40 @@ TEST_F(TVerdano_project_form, AtCloseTheSuiteLauncherStartsOnlyWhenItIsThere) {
   }
   // Only the last run started it (without an argument, as before).
   EXPECT_EQ(started_eventually(1), std::vector<std::string>{"VD_suite []"});
+}
+
+// The project and a type label are the command line's first two words,
+// the screenshot's words apart: a type that is no label is refused, and so
+// is a third word, before any window.
+TEST(Project_type, TheCommandLineTakesAProjectThenATypeLabel) {
+  test_support::Temporary_folder folder;
+  const std::string shot = folder / "x.png";
+  const std::string refused_type =
+      "error: not a project type (Verdano, GIS, Watershed, Grazing or Brisquane): Forest\nusage: ";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> status;
+    std::string said;
+  } cases[] = {
+      {{"Kestrane"}, std::nullopt, ""},
+      {{"Kestrane", "p.vdp"}, std::nullopt, ""},
+      {{"Kestrane", "p.vdp", "grazing"}, std::nullopt, ""},
+      {{"Kestrane", "p.vdp", "--screenshot", shot, "grazing"}, std::nullopt, ""},
+      {{"Kestrane", "p.vdp", "Forest"}, 1, refused_type},
+      {{"Kestrane", "--screenshot", shot, "p.vdp", "Forest"}, 1, refused_type},
+      {{"Kestrane", "p.vdp", "GIS", "extra"}, 1, "error: a word too many: extra\nusage: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    std::ostringstream out, errors;
+    EXPECT_EQ(VD_suite::answer_command_line(Kestrane::start, c.arguments, out, errors), c.status);
+    if (c.said.empty()) {
+      EXPECT_EQ(errors.str(), "");
+    } else {
+      EXPECT_EQ(errors.str().substr(0, c.said.size()), c.said);
+    }
+  }
+  EXPECT_FALSE(fs::exists(shot));
 }
 
 TEST(Project_type, LabelsMatchExactlyThenIgnoringCase) {
