@@ -97,12 +97,13 @@ bool keep_if_regular(int fd, struct stat &st) {
 // Opens an existing regular file without waiting on a FIFO; -1 with the
 // cause otherwise. The file's status as opened is left in *seen when given.
 int open_regular(const std::string &native, int flags, struct stat *seen = nullptr) {
-  // A FIFO or a device is refused by its entry, never opened: an open lets a
-  // writer waiting at the FIFO's other end go on (into a pipe closed at
-  // once), and may act on a device.
+  // A FIFO, a device or a socket is refused by its entry, never opened: an
+  // open lets a writer waiting at the FIFO's other end go on (into a pipe
+  // closed at once), may act on a device, and of a socket says only "No
+  // such device or address".
   struct stat entry;
   if (((flags & O_NOFOLLOW) ? ::lstat(native.c_str(), &entry) : ::stat(native.c_str(), &entry)) == 0 &&
-      (S_ISFIFO(entry.st_mode) || S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode))) {
+      (S_ISFIFO(entry.st_mode) || S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
     fail_not_regular(entry.st_mode);
     return -1;
   }

@@ -22,6 +22,7 @@
 #include "platform/os/file_stream.h"
 #include "platform/os/random_access_file.h"
 #include "platform/os/testdata/run_program.h"
+#include "platform/os/testdata/socket_entry.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -327,15 +328,16 @@ TEST_F(File_system, ReadsAndWritesOnlyRegularFilesAndSaysWhyNot) {
   const std::string fifo = folder / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   folder.make_folder("dir.delta");
+  const std::string socket = folder / "socket";
+  test_support::make_socket(socket);
   struct Case {
     std::string path;
     int code;
     std::string text;
   };
   const Case cases[] = {
-      {folder / "dir.delta", EISDIR, "Is a directory"},
-      {fifo, EINVAL, "not a regular file: a FIFO"},
-      {"/dev/zero", EINVAL, "not a regular file: a device"},
+      {folder / "dir.delta", EISDIR, "Is a directory"},          {fifo, EINVAL, "not a regular file: a FIFO"},
+      {socket, EINVAL, "not a regular file: a socket"},          {"/dev/zero", EINVAL, "not a regular file: a device"},
       {folder / "missing", ENOENT, "No such file or directory"},
   };
   for (const Case &c : cases) {
@@ -436,6 +438,8 @@ TEST_F(File_system, OpenForWritingNamesTheFolderThatCannotTakeTheFile) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   folder.make_folder("locked");
   ASSERT_EQ(::chmod((folder / "locked").c_str(), 0500), 0);
+  const std::string socket = folder / "socket";
+  test_support::make_socket(socket);
   struct Case {
     std::string path, text;
   } cases[] = {
@@ -443,6 +447,7 @@ TEST_F(File_system, OpenForWritingNamesTheFolderThatCannotTakeTheFile) {
       {plain + "/new", "cannot write in the folder " + plain + ": Not a directory"},
       {folder / "locked/new", "cannot write in the folder " + (folder / "locked") + ": Permission denied"},
       {fifo, "not a regular file: a FIFO"},
+      {socket, "not a regular file: a socket"},
       {"/dev/null", "not a regular file: a device"},
       {folder / "locked", "Is a directory"},
   };
@@ -727,6 +732,8 @@ TEST_F(File_system, ProbesNameWhyAFileCannotBeUsedAndMakeNothing) {
   folder.write("locked/kept.txt", "text");
   ASSERT_EQ(::chmod((folder / "locked/kept.txt").c_str(), 0400), 0);
   ASSERT_EQ(::chmod((folder / "locked").c_str(), 0500), 0);
+  const std::string socket = folder / "socket";
+  test_support::make_socket(socket);
   const std::string missing = "No such file or directory";
   struct Case {
     std::string path;
@@ -743,6 +750,7 @@ TEST_F(File_system, ProbesNameWhyAFileCannotBeUsedAndMakeNothing) {
       {plain + "/new.txt", "Not a directory", "cannot write in the folder " + plain + ": Not a directory"},
       {folder / "c/Data", "Is a directory", "Is a directory"},
       {fifo, "not a regular file: a FIFO", "not a regular file: a FIFO"},
+      {socket, "not a regular file: a socket", "not a regular file: a socket"},
       {"/dev/null", "not a regular file: a device", "not a regular file: a device"},
       {folder / "locked/new.txt", missing, "cannot write in the folder " + (folder / "locked") + ": Permission denied"},
       {folder / "locked/kept.txt", std::nullopt, "Permission denied"},

@@ -200,6 +200,14 @@ std::optional<Update_lock> Lock_taker::take(const std::string &path, const std::
       if (fd < 0) return record_lock_file_failure(errno, lock_name, native), std::nullopt;
     }
     if (fd < 0) {
+      // A socket cannot be opened at all: it is said as what it is, as any
+      // other entry that is no file.
+      if (errno == ENXIO) {
+        struct stat entry;
+        if (::stat(native.c_str(), &entry) == 0 && S_ISSOCK(entry.st_mode))
+          return internal::record_failure(EINVAL, "not a regular file: " + kind_of(entry.st_mode)), std::nullopt;
+        errno = ENXIO;
+      }
       // Not the name's own link (that was followed above): a folder on
       // the way that is a link in a loop.
       if (errno == ELOOP) {

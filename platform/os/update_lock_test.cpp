@@ -15,6 +15,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/random_access_file.h"
 #include "platform/os/testdata/lock_holder.h"
+#include "platform/os/testdata/socket_entry.h"
 #include "platform/os/testdata/temporary_folder.h"
 
 namespace {
@@ -93,6 +94,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   folder.make_folder("folder.ZEB");
   const std::string fifo = folder / "fifo.ZEB";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket = folder / "socket.ZEB";
+  test_support::make_socket(socket);
   std::filesystem::create_symlink(folder / "gone.ZEB", folder / "dangling.ZEB");
   std::filesystem::create_symlink("loop", folder / "loop");
   const std::string held = folder.write("held.ZEB", "data");
@@ -105,6 +108,7 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   } cases[] = {
       {folder / "folder.ZEB", "Is a directory"},
       {fifo, "not a regular file: a FIFO"},
+      {socket, "not a regular file: a socket"},
       {folder / "dangling.ZEB", "it is a link to a missing file"},
       {folder / "through_a_file.ZEB", "it is a link that cannot be followed: Not a directory"},
       {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},
@@ -119,6 +123,11 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   for (const auto &c : cases) {
     EXPECT_FALSE(os::lock_for_update(c.path)) << c.path;
     EXPECT_NE(os::last_failure().text.find(c.cause), std::string::npos) << c.path << ": " << os::last_failure().text;
+  }
+  // A reader is told what the entry is, as a writer is.
+  for (const std::string &entry : {fifo, socket}) {
+    EXPECT_FALSE(os::lock_for_reading(entry)) << entry;
+    EXPECT_EQ(os::last_failure().text, entry == fifo ? "not a regular file: a FIFO" : "not a regular file: a socket");
   }
   // A reader is told of a loop on the way in the same words, the folder as the system names it.
   EXPECT_FALSE(os::lock_for_reading(folder.path().string() + "//loop/old.ZEB"));
