@@ -94,7 +94,7 @@ int Editor_session::run(const platform::forms::Form &form) const {
 std::optional<int> answer_command_line(const Editor_start &start, const std::vector<std::string> &arguments,
                                        std::ostream &out, std::ostream &errors) {
   platform::forms::Editor_command_line line = platform::forms::read_editor_command_line(arguments, start.documents);
-  if (start.ignores_stray_words) line.stray.clear();
+  if (start.ignores_stray_words) line.stray.reset();
   if (const auto answered = platform::forms::answer_editor_command_line(line, start.usage, out, errors))
     return answered;
   // Before any window: a name the session could not take from the start folder is said here, not in a box.

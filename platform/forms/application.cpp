@@ -38,7 +38,7 @@ Editor_command_line read_editor_command_line(const std::vector<std::string> &arg
     } else if (word == "--help" || word == "-h") {
       line.help = true;
     } else if (word.starts_with('-') || line.documents.size() == documents) {
-      if (line.stray.empty()) line.stray = word;
+      if (!line.stray) line.stray = word;
     } else {
       line.documents.push_back(word);
     }
@@ -57,9 +57,9 @@ std::optional<int> answer_editor_command_line(const Editor_command_line &line, c
     errors << "error: --screenshot needs the name of the PNG file to save\nusage: " << usage << std::endl;
     return 1;
   }
-  if (!line.stray.empty()) {
-    errors << "error: " << (line.stray.starts_with('-') ? "unknown option " : "a word too many: ") << line.stray
-           << "\nusage: " << usage << std::endl;
+  if (line.stray) {
+    errors << "error: " << (line.stray->starts_with('-') ? "unknown option " : "a word too many: ")
+           << (line.stray->empty() ? "\"\" (an empty word)" : *line.stray) << "\nusage: " << usage << std::endl;
     return 1;
   }
   // A name that cannot take the shot is said before the program makes or writes anything.

@@ -44,7 +44,8 @@ struct Editor_command_line {
   // to save to.
   bool screenshot_unnamed = false;
   bool help = false;
-  std::string stray;
+  // The first word it takes as nothing; an empty word is one too.
+  std::optional<std::string> stray;
 };
 Editor_command_line read_editor_command_line(const std::vector<std::string> &arguments, std::size_t documents = 1);
 // Before any window is made: for help the usage on `out` (0); for a

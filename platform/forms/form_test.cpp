@@ -351,6 +351,9 @@ TEST(Editor_command_line, HelpAndStrayWordsAreAnsweredOnTheStreamsGiven) {
       {{"P", "--help"}, 0, "usage: P [soil file]\n", ""},
       {{"P", "-x"}, 1, "", "error: unknown option -x\nusage: P [soil file]\n"},
       {{"P", "a.sil", "b.sil"}, 1, "", "error: a word too many: b.sil\nusage: P [soil file]\n"},
+      // An empty word, as a script's empty variable gives one, is a word too.
+      {{"P", "a.sil", ""}, 1, "", "error: a word too many: \"\" (an empty word)\nusage: P [soil file]\n"},
+      {{"P", "a.sil", "", "b.sil"}, 1, "", "error: a word too many: \"\" (an empty word)\nusage: P [soil file]\n"},
       {{"P", "a.sil", "--screenshot", ""},
        1,
        "",

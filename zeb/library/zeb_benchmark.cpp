@@ -717,12 +717,14 @@ void run(benchmark::State &state, Order order, const char *name) {
   Figures figures;
   std::uint64_t checksum = 0;
   // A column's job run twice in a row: the seconds of the second run, with
-  // its sum of the values read (each run reads them all).
+  // its sum of the values read (each run reads them all); -1 when a run
+  // failed or the two read different values.
   const auto after_a_warm_up = [](auto &&job, std::uint64_t &sum) {
     std::uint64_t warm_up_sum = 0;
     if (job(warm_up_sum) < 0) return -1.0;
     sum = 0;
-    return job(sum);
+    const double seconds = job(sum);
+    return sum == warm_up_sum ? seconds : -1.0;
   };
   for (auto _ : state) {
     // Every column reads the same values (and, but the peer, the same qualities).
@@ -733,10 +735,14 @@ void run(benchmark::State &state, Order order, const char *name) {
     const double raw =
         after_a_warm_up([&](std::uint64_t &sum) { return raw_write_read(raw_path, zeb_bytes, sum); }, raw_sum);
     checksum += raw_sum;
+    const double door = after_a_warm_up([&](std::uint64_t &) { return door_write_read(door_path); }, no_sum);
+    if (zeb < 0 || raw < 0 || door < 0) {
+      state.SkipWithError("ZEB, the raw write or the door read back other values in their second run");
+      return;
+    }
     figures.zeb.push_back(zeb * 1000.0);
     figures.raw.push_back(raw * 1000.0);
-    figures.door.push_back(after_a_warm_up([&](std::uint64_t &) { return door_write_read(door_path); }, no_sum) *
-                           1000.0);
+    figures.door.push_back(door * 1000.0);
     // A column's figure; false (the row skipped) when it did not read back what ZEB read.
     const auto take = [&](std::vector<double> &column, double seconds, std::uint64_t sum, const char *failure) {
       if (seconds < 0 || sum != zeb_sum) {

@@ -1316,6 +1316,7 @@ TEST(Project_type, TheCommandLineTakesAProjectThenATypeLabel) {
       {{"Kestrane", "p.vdp", "Forest"}, 1, refused_type},
       {{"Kestrane", "--screenshot", shot, "p.vdp", "Forest"}, 1, refused_type},
       {{"Kestrane", "p.vdp", "GIS", "extra"}, 1, "error: a word too many: extra\nusage: "},
+      {{"Kestrane", "p.vdp", "GIS", ""}, 1, "error: a word too many: \"\" (an empty word)\nusage: "},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.arguments.back());

@@ -94,16 +94,17 @@ std::optional<std::string> number_problem(ORVEX::Response_file &file,
 int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &errors) {
   // One response file; the front end gives it twice, any other word is refused.
   std::vector<std::string> words;
-  std::string stray;
+  // The first word taken as nothing; an empty word is one too.
+  std::optional<std::string> stray;
   bool help = false;
   for (const std::string &word : arguments) {
     if (word == "--help" || word == "-h")
       help = true;
     else if (word.size() > 1 && word.front() == '-') {
-      if (stray.empty()) stray = word;
+      if (!stray) stray = word;
     } else if (words.empty() || word == words.front()) {
       words.push_back(word);
-    } else if (stray.empty()) {
+    } else if (!stray) {
       stray = word;
     }
   }
@@ -111,8 +112,9 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
     out << usage << std::endl;
     return out ? 0 : 1;
   }
-  if (!stray.empty()) {
-    errors << "error: " << (stray.front() == '-' ? "unknown option " : "a word too many: ") << stray << '\n'
+  if (stray) {
+    errors << "error: " << (stray->starts_with('-') ? "unknown option " : "a word too many: ")
+           << (stray->empty() ? "\"\" (an empty word)" : *stray) << '\n'
            << usage << std::endl;
     return 1;
   }

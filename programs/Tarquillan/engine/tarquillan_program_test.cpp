@@ -299,6 +299,11 @@ TEST(Tarquillan, RefusesARunThatWritesNothing) {
          return std::vector<std::string>{p.response(), "other.rsp"};
        },
        "error: a word too many: other.rsp"},
+      {"an empty word after it, as a script's empty variable gives",
+       [](const Point_run &p) {
+         return std::vector<std::string>{p.response(), ""};
+       },
+       "error: a word too many: \"\" (an empty word)"},
   };
   for (const Case &c : cases) {
     Point_run point;

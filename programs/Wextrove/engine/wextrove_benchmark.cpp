@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -91,11 +93,12 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
       benchmark::DoNotOptimize(total);
       ours = std::min(ours, seconds_since(start));
       start = std::chrono::steady_clock::now();
-      python_ran =
-          platform::os::run_process_to_file({"/usr/bin/python3", "-B", script, "read", grid.string(), list.string()},
-                                            (grid.parent_path() / "python_sum.txt").string()) == 0 &&
-          python_ran;
-      python = std::min(python, seconds_since(start));
+      // A failed turn counts for no time: the row then says python3-netcdf4 failed.
+      if (platform::os::run_process_to_file({"/usr/bin/python3", "-B", script, "read", grid.string(), list.string()},
+                                            (grid.parent_path() / "python_sum.txt").string()) == 0)
+        python = std::min(python, seconds_since(start));
+      else
+        python_ran = false;
     }
   }
   // ncks: one extraction of the 365 values per point.
@@ -114,20 +117,28 @@ void Extraction_against_ncks_and_python(benchmark::State &state) {
   std::ifstream(grid.parent_path() / "python_sum.txt") >> python_sum;
   state.counters["ours_s"] = ours;
   state.counters["ncks_s"] = ncks;
+  // Python's fastest turn, of those that ran to their end (none: 0).
+  if (!python_ran) python = 0.0;
   state.counters["python_s"] = python;
   std::printf("100 points x 365 days, the fastest of %d turns: ours %.3f s, ncks %.3f s%s, python3-netcdf4 %.3f s%s\n",
               turns, ours, ncks, ncks_ran ? "" : " (failed)", python, python_ran ? "" : " (failed)");
-  std::printf("ratio ncks / ours: %.1f\nratio python3-netcdf4 / ours: %.1f\n", ncks / ours, python / ours);
-  std::printf("ratio ours / python3-netcdf4: %.2f\n", python > 0 ? ours / python : 0.0);
-  std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
-  const std::string row = "extraction of 100 points x 365 days / python3-netcdf4";
+  std::printf("ratio ncks / ours: %.1f\n", ncks / ours);
   if (python_ran)
+    std::printf("ratio python3-netcdf4 / ours: %.1f\nratio ours / python3-netcdf4: %.2f\n", python / ours,
+                ours / python);
+  std::printf("sum of the values: ours %.1f, python3-netcdf4 %s\n", total, python_sum.c_str());
+  // Both sides must have read the same values (their sums alike but for float rounding).
+  char *parsed_to = nullptr;
+  const double python_total = std::strtod(python_sum.c_str(), &parsed_to);
+  const bool same_values = parsed_to != python_sum.c_str() && std::abs(python_total - total) <= 1e-6 * std::abs(total);
+  const std::string row = "extraction of 100 points x 365 days / python3-netcdf4";
+  if (python_ran && same_values)
     suite_benchmark::ratio_row(row, ours * 1000.0, {"python3-netcdf4", python * 1000.0, "ms"},
                                suite_benchmark::at_most(0.2));
   else
     suite_benchmark::row_without_figure(
         row, "x", suite_benchmark::at_most(0.2, {"python3-netcdf4", suite_benchmark::no_figure(), "ms"}),
-        "python3-netcdf4 failed");
+        python_ran ? "python3-netcdf4 read other values than ours" : "python3-netcdf4 failed");
   if (ncks_ran)
     suite_benchmark::ratio_row("ncks extracting the same points / ours", ncks * 1000.0,
                                {"our extraction", ours * 1000.0, "ms"});
