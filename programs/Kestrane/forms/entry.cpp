@@ -42,6 +42,9 @@ Program_locations locate_programs(VD::Suite_Directory *suite, const std::string 
   return programs;
 }
 
+// The command line's documents: a project and its project type label.
+constexpr std::size_t documents = 2;
+
 // The command line's project and its project type label: its first two
 // documents, a type only with both.
 struct Project_words {
@@ -51,7 +54,7 @@ struct Project_words {
 Project_words project_words(const platform::forms::Editor_command_line &line) {
   Project_words words;
   if (!line.documents.empty()) words.project = line.documents[0];
-  if (line.documents.size() == 2) words.type_label = line.documents[1];
+  if (line.documents.size() == documents) words.type_label = line.documents[1];
   return words;
 }
 
@@ -108,7 +111,7 @@ int edit(VD_suite::Editor_session &session) {
 
 // A project type that is no label is refused.
 std::optional<int> answer_more(const std::vector<std::string> &arguments, std::ostream &, std::ostream &errors) {
-  const Project_words words = project_words(platform::forms::read_editor_command_line(arguments, 2));
+  const Project_words words = project_words(platform::forms::read_editor_command_line(arguments, documents));
   if (words.type_label && !project_type_labeled(*words.type_label)) {
     errors << "error: not a project type (" << project_type_labels() << "): " << *words.type_label
            << "\nusage: " << usage << std::endl;
@@ -120,6 +123,6 @@ std::optional<int> answer_more(const std::vector<std::string> &arguments, std::o
 }  // namespace
 
 const VD_suite::Editor_start start{
-    .program = "Kestrane", .usage = usage, .run = edit, .documents = 2, .answer = answer_more};
+    .program = "Kestrane", .usage = usage, .run = edit, .documents = documents, .answer = answer_more};
 
 }  // namespace Kestrane
