@@ -1,11 +1,15 @@
 // A 100-year daily export of 10 columns (year, day of year and eight
 // variables) to a text table by Falvenor_debug, beside Python's csv module
-// writing the same rows from memory.
+// writing the same rows from memory. The two take turns ten times and each
+// side's figure is its fastest turn, so that a slow moment of the machine
+// decides neither.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -66,7 +70,7 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
     state.SkipWithError("the import of the table failed");
     return;
   }
-  double ours = 0, python = 0, python_whole = 0;
+  double ours = 1e300, python = 1e300, python_whole = 1e300;
   for (auto _ : state) {
     const auto start = Clock::now();
     const test_support::Program_output exported = test_support::run_program(
@@ -77,7 +81,7 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
       state.SkipWithError("the export failed");
       return;
     }
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const auto python_start = Clock::now();
     const test_support::Program_output baseline =
@@ -97,25 +101,32 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
                                    "    out.writerows(rows)\n"
                                    "print(time.perf_counter() - start)\n",
                                    folder / "python.txt"});
-    python_whole += std::chrono::duration<double>(Clock::now() - python_start).count();
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const double python_whole_seconds = std::chrono::duration<double>(Clock::now() - python_start).count();
+    // Python's own clock of its writing; a run that gives none failed.
+    char *read_to = nullptr;
+    const double python_seconds = std::strtod(baseline.output.c_str(), &read_to);
+    if (baseline.status != 0 || read_to == baseline.output.c_str() || !(python_seconds > 0)) {
+      state.SkipWithError("Python's csv writing failed");
+      return;
+    }
+    python_whole = std::min(python_whole, python_whole_seconds);
+    python = std::min(python, python_seconds);
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["rows"] = rows;
-  state.counters["falvenor_ms"] = ours / n * 1000.0;
-  state.counters["python_csv_ms"] = python / n * 1000.0;
-  state.counters["python_whole_run_ms"] = python_whole / n * 1000.0;
+  state.counters["falvenor_ms"] = ours * 1000.0;
+  state.counters["python_csv_ms"] = python * 1000.0;
+  state.counters["python_whole_run_ms"] = python_whole * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf(
       "Falvenor_debug export of %d rows x 10 columns %.1f ms (whole run), Python csv writing them %.1f ms "
       "(whole Python run %.1f ms), ratio %.2f\n",
-      rows, ours / n * 1000.0, python / n * 1000.0, python_whole / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("export of 100 daily years, 10 columns / Python csv writing them", ours / n * 1000.0,
-                             {"Python csv writing them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.4));
-  suite_benchmark::ratio_row("the same / the whole Python run", ours / n * 1000.0,
-                             {"the whole Python run", python_whole / n * 1000.0, "ms"});
+      rows, ours * 1000.0, python * 1000.0, python_whole * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("export of 100 daily years, 10 columns / Python csv writing them", ours * 1000.0,
+                             {"Python csv writing them", python * 1000.0, "ms"}, suite_benchmark::at_most(0.4));
+  suite_benchmark::ratio_row("the same / the whole Python run", ours * 1000.0,
+                             {"the whole Python run", python_whole * 1000.0, "ms"});
 }
 
-BENCHMARK(BM_falvenor_export_100_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_falvenor_export_100_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
