@@ -109,7 +109,14 @@ int open_regular(const std::string &native, int flags, struct stat *seen = nullp
   }
   const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    fail();
+    // A socket put at the name since its entry was looked at.
+    const int code = errno;
+    if (code == ENXIO &&
+        ((flags & O_NOFOLLOW) ? ::lstat(native.c_str(), &entry) : ::stat(native.c_str(), &entry)) == 0 &&
+        S_ISSOCK(entry.st_mode))
+      fail_not_regular(entry.st_mode);
+    else
+      fail_because(code, error_text(code));
     return -1;
   }
   struct stat own;

@@ -65,6 +65,10 @@ bool record_lock_file_failure(int code, const std::string &lock_name, const std:
   if (::lstat(lock_name.c_str(), &entry) == 0) {
     if (S_ISLNK(entry.st_mode)) return internal::record_failure(code, "its lock file " + lock_name + " is a link");
     if (S_ISDIR(entry.st_mode)) return internal::record_failure(code, "its lock file " + lock_name + " is a folder");
+    // A socket cannot be opened at all: said as what it is.
+    if (S_ISSOCK(entry.st_mode))
+      return internal::record_failure(EINVAL,
+                                      "its lock file " + lock_name + ": not a regular file: " + kind_of(entry.st_mode));
     return internal::record_failure(
         code, "its lock file " + lock_name + " cannot be opened for writing: " + error_text(code));
   }

@@ -96,6 +96,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string socket = folder / "socket.ZEB";
   test_support::make_socket(socket);
+  // A new file's lock file that is a socket.
+  test_support::make_socket(folder / ".locked_by_socket.ZEB.lock");
   std::filesystem::create_symlink(folder / "gone.ZEB", folder / "dangling.ZEB");
   std::filesystem::create_symlink("loop", folder / "loop");
   const std::string held = folder.write("held.ZEB", "data");
@@ -109,6 +111,8 @@ TEST(lock_for_update, WhatNoWriterCanUpdateIsRefusedWithItsCause) {
       {folder / "folder.ZEB", "Is a directory"},
       {fifo, "not a regular file: a FIFO"},
       {socket, "not a regular file: a socket"},
+      {folder / "locked_by_socket.ZEB",
+       "its lock file " + folder / ".locked_by_socket.ZEB.lock" + ": not a regular file: a socket"},
       {folder / "dangling.ZEB", "it is a link to a missing file"},
       {folder / "through_a_file.ZEB", "it is a link that cannot be followed: Not a directory"},
       {folder / "loop/new.ZEB", "it lies in a link in a loop (" + folder / "loop" + ")"},

@@ -113,8 +113,9 @@ int edit(VD_suite::Editor_session &session) {
 std::optional<int> answer_more(const std::vector<std::string> &arguments, std::ostream &, std::ostream &errors) {
   const Project_words words = project_words(platform::forms::read_editor_command_line(arguments, documents));
   if (words.type_label && !project_type_labeled(*words.type_label)) {
-    errors << "error: not a project type (" << project_type_labels() << "): " << *words.type_label
-           << "\nusage: " << usage << std::endl;
+    errors << "error: not a project type (" << project_type_labels()
+           << "): " << (words.type_label->empty() ? "\"\" (an empty word)" : *words.type_label) << "\nusage: " << usage
+           << std::endl;
     return 1;
   }
   return std::nullopt;

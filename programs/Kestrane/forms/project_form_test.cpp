@@ -1317,6 +1317,9 @@ TEST(Project_type, TheCommandLineTakesAProjectThenATypeLabel) {
       {{"Kestrane", "--screenshot", shot, "p.vdp", "Forest"}, 1, refused_type},
       {{"Kestrane", "p.vdp", "GIS", "extra"}, 1, "error: a word too many: extra\nusage: "},
       {{"Kestrane", "p.vdp", "GIS", ""}, 1, "error: a word too many: \"\" (an empty word)\nusage: "},
+      {{"Kestrane", "p.vdp", ""},
+       1,
+       "error: not a project type (Verdano, GIS, Watershed, Grazing or Brisquane): \"\" (an empty word)\nusage: "},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.arguments.back());
