@@ -1,6 +1,7 @@
 #include "convert/legacy/export_period.h"
 
 #include "orvex/chronometry/calendar.h"
+#include "platform/os/command_word.h"
 #include "platform/os/file_system.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ std::optional<Command_line> read_command_line(const std::vector<std::string> &wo
     if (!words.empty() && words[0] != "export")
       errors << "error: the command \"" << words[0] << "\" is not known; only export is supported\n";
     else if (words.size() > 4)
-      errors << "error: a word too many: " << words[4] << '\n';
+      errors << "error: a word too many: " << platform::os::said_word(words[4]) << '\n';
     errors << usage;
     return std::nullopt;
   }

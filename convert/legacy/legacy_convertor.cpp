@@ -15,6 +15,7 @@
 #include "orvex/parameters/document_save.h"
 #include "orvex/parameters/vv_entry.h"
 #include "orvex/parameters/vv_file.h"
+#include "platform/os/command_word.h"
 #include "platform/os/file_system.h"
 #include "platform/os/terminal.h"
 
@@ -260,7 +261,8 @@ ZEB_convertor::ZEB_convertor(int argc, const char *const *argv, std::ostream &ou
   if (response_filename.empty()) {
     errors << usage << std::endl;
   } else if (argc > 2) {
-    errors << "error: a word too many: " << (argv[2] ? argv[2] : "") << '\n' << usage << std::endl;
+    errors << "error: a word too many: " << platform::os::said_word(argv[2] ? argv[2] : "") << '\n'
+           << usage << std::endl;
   } else if (const std::optional<std::string> problem = response_file_problem(response_filename)) {
     errors << "error: " << *problem << std::endl;
   } else {

@@ -18,6 +18,7 @@
 #include "platform/forms/program_wait.h"
 #include "platform/forms/screenshot_file.h"
 #include "platform/forms/text.h"
+#include "platform/os/command_word.h"
 #include "platform/os/run_inputs.h"
 
 namespace platform::forms {
@@ -59,7 +60,7 @@ std::optional<int> answer_editor_command_line(const Editor_command_line &line, c
   }
   if (line.stray) {
     errors << "error: " << (line.stray->starts_with('-') ? "unknown option " : "a word too many: ")
-           << (line.stray->empty() ? "\"\" (an empty word)" : *line.stray) << "\nusage: " << usage << std::endl;
+           << os::said_word(*line.stray) << "\nusage: " << usage << std::endl;
     return 1;
   }
   // A name that cannot take the shot is said before the program makes or writes anything.

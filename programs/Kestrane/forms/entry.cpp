@@ -10,6 +10,7 @@
 #include "orvex/application/zeb_tools_directory.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/os/command_word.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "programs/Kestrane/engine/command_line.h"
@@ -114,8 +115,7 @@ std::optional<int> answer_more(const std::vector<std::string> &arguments, std::o
   const Project_words words = project_words(platform::forms::read_editor_command_line(arguments, documents));
   if (words.type_label && !project_type_labeled(*words.type_label)) {
     errors << "error: not a project type (" << project_type_labels()
-           << "): " << (words.type_label->empty() ? "\"\" (an empty word)" : *words.type_label) << "\nusage: " << usage
-           << std::endl;
+           << "): " << platform::os::said_word(*words.type_label) << "\nusage: " << usage << std::endl;
     return 1;
   }
   return std::nullopt;

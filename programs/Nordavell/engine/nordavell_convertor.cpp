@@ -23,6 +23,7 @@
 #include "orvex/parameters/vv_file.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/text_line.h"
+#include "platform/os/command_word.h"
 #include "platform/os/file_system.h"
 #include "platform/os/random_access_file.h"
 
@@ -954,7 +955,7 @@ int run(const std::vector<std::string> &words, const std::string &program_path, 
     if (!command.empty() && command != "import" && command != "export")
       errors << "error: the command \"" << words[0] << "\" is neither import nor export\n";
     else if (words.size() > most)
-      errors << "error: a word too many: " << words[most] << "\n";
+      errors << "error: a word too many: " << platform::os::said_word(words[most]) << "\n";
     errors << usage;
     return 1;
   }

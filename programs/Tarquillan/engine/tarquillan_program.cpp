@@ -10,6 +10,7 @@
 #include "orvex/parameters/data_record.h"
 #include "orvex/string/ascii.h"
 #include "orvex/string/string_conversion.h"
+#include "platform/os/command_word.h"
 #include "platform/os/file_system.h"
 #include "platform/os/run_inputs.h"
 #include "programs/Tarquillan/engine/zeb_database_interpolator.h"
@@ -114,7 +115,7 @@ int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostre
   }
   if (stray) {
     errors << "error: " << (stray->starts_with('-') ? "unknown option " : "a word too many: ")
-           << (stray->empty() ? "\"\" (an empty word)" : *stray) << '\n'
+           << platform::os::said_word(*stray) << '\n'
            << usage << std::endl;
     return 1;
   }
