@@ -138,18 +138,28 @@ void Binary_file_fstream::prepare(bool for_write, std::uint64_t at) {
   last_was_write = for_write;
 }
 
-void Binary_file_fstream::flush_pending() {
+void Binary_file_fstream::flush_pending(bool whole) {
   if (pending.empty()) return;
+  // A batch that filled is handed on up to the last page boundary of the
+  // file within it, the rest kept at the start of the next batch: writes
+  // that each end within a page cost the kernel that page twice.
+  std::size_t count = pending.size();
+  if (!whole) {
+    const std::uint64_t cut = (pending_start + count) / file_page_bytes * file_page_bytes;
+    if (cut > pending_start) count = static_cast<std::size_t>(cut - pending_start);
+  }
   prepare(true, pending_start);
-  if (stream->good()) stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
-  if (stream->good()) {
-    stream_at = pending_start + pending.size();
-  } else {
+  if (stream->good()) stream->write(pending.data(), static_cast<std::streamsize>(count));
+  if (!stream->good()) {
     write_failed = true;
     stream_at = unknown_position;
     drop_cache();
+    pending.clear();
+    return;
   }
-  pending.clear();
+  stream_at = pending_start + count;
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+  pending_start += count;
 }
 
 void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count) {
@@ -177,7 +187,7 @@ void Binary_file_fstream::put_bytes(const void *buffer, std::size_t count) {
   }
   pending.insert(pending.end(), bytes, bytes + count);
   note_written(bytes, count);
-  if (pending.size() >= pending_batch_size) flush_pending();
+  if (pending.size() >= pending_batch_size) flush_pending(false);
 }
 
 char *Binary_file_fstream::take_room_to_write(std::size_t count) {
@@ -189,8 +199,8 @@ char *Binary_file_fstream::take_room_to_write(std::size_t count) {
   if (!(end <= cache_start || position >= cache_start + cache_size)) return nullptr;
   // As put_bytes: after the bytes waiting when they lead here, else a batch
   // of its own; a batch that would overflow is handed on first.
-  if (!pending.empty() && (position != pending_start + pending.size() || pending.size() + count > pending_batch_size))
-    flush_pending();
+  if (!pending.empty() && position != pending_start + pending.size()) flush_pending();
+  if (pending.size() + count > pending_batch_size) flush_pending(false);
   if (!stream->good()) return nullptr;
   end_mapping();
   if (pending.empty()) {

@@ -203,8 +203,9 @@ private:
   platform::os::File_stream &open_new_stream();
   // Moves the stream to the position for a transfer in the direction.
   void prepare(bool for_write, std::uint64_t at);
-  // Hands the bytes written so far to the stream.
-  void flush_pending();
+  // Hands the bytes written so far to the stream; of a batch that filled
+  // (not whole), those up to a page boundary of the file.
+  void flush_pending(bool whole = true);
   // Moves past bytes just written, keeping the bytes read ahead current.
   void note_written(const char *bytes, std::size_t count);
   // Reads ahead from the current position; false when the count cannot be served.
@@ -255,8 +256,10 @@ private:
     }
     return put_scalar(value);
   }
-  // The bytes handed to the stream at once.
-  static constexpr std::size_t pending_batch_size = 64 * 1024;
+  // The bytes handed to the stream at once, and the file's pages that a
+  // batch handed on ends at.
+  static constexpr std::size_t pending_batch_size = 256 * 1024;
+  static constexpr std::uint64_t file_page_bytes = 4096;
 };
 
 }  // namespace ORVEX
