@@ -6,12 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "orvex/string/ascii.h"
 
 namespace suite_benchmark {
 namespace {
@@ -69,6 +73,18 @@ public:
 }  // namespace
 
 double no_figure() { return std::numeric_limits<double>::quiet_NaN(); }
+
+std::optional<double> printed_seconds(int status, const std::string &output) {
+  if (status != 0) return std::nullopt;
+  const char *start = output.c_str();
+  char *end = nullptr;
+  errno = 0;
+  const double seconds = std::strtod(start, &end);
+  if (end == start || errno != 0 || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+  // A blank or the end after the number (a script may print counts after it).
+  if (*end && !ORVEX::ascii::is_space(*end)) return std::nullopt;
+  return seconds;
+}
 
 std::string Floor::text() const {
   if (name.empty()) return "-";  // a floor not named is none: the table fails its goal

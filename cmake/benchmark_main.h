@@ -77,6 +77,11 @@ void row_without_figure(const std::string &label, const std::string &unit, std::
 void ratio_row(const std::string &label, double ours, const Floor &theirs, std::optional<Limit> goal = {},
                const std::string &note = {});
 
+// The seconds a peer's script printed first on its output (its own clock):
+// none when it ended otherwise than well or printed no number of seconds
+// above 0 first, so that a failed peer's turn gives its row no figure.
+std::optional<double> printed_seconds(int status, const std::string &output);
+
 // Runs the report after every benchmark has run, before the rows are printed;
 // true, so that a file can register it as a static's initializer.
 bool after_runs(void (*report)());

@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -48,7 +50,8 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
   const std::string response = folder / "convert.rsp";
   // Each import makes the database anew, as the first one does.
   const std::string database = folder / "century.ZEB";
-  double ours = 0, python = 0;
+  // Ours and the Python peer take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   for (auto _ : state) {
     std::filesystem::remove(database);
     folder.write("convert.rsp", "[convert]\noperation=import\ntarget_filename=" + (folder / "century.st") +
@@ -60,7 +63,7 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
       return;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", "-c",
@@ -71,19 +74,23 @@ void BM_dremmick_100_years_vs_python(benchmark::State &state) {
                                    "rows = [numbers[i:i + 6] for i in range(0, len(numbers), 6)]\n"
                                    "print(time.perf_counter() - start)\n",
                                    series});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("the Python peer failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["rows"] = rows;
-  state.counters["dremmick_ms"] = ours / n * 1000.0;
-  state.counters["python_ms"] = python / n * 1000.0;
+  state.counters["dremmick_ms"] = ours * 1000.0;
+  state.counters["python_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Dremmick import of %d rows %.1f ms, Python reading its numbers %.1f ms, ratio %.2f\n", rows,
-              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 100 daily years / Python reading its numbers", ours / n * 1000.0,
-                             {"Python reading its numbers", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
+              ours * 1000.0, python * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("import of 100 daily years / Python reading its numbers", ours * 1000.0,
+                             {"Python reading its numbers", python * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
-BENCHMARK(BM_dremmick_100_years_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_dremmick_100_years_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

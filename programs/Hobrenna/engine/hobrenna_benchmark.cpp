@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -31,7 +33,8 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
     return;
   }
   const std::string response = folder / "convert.rsp";
-  double ours = 0, python = 0;
+  // Ours and the Python peer take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   int lines = 0;
   for (auto _ : state) {
     std::filesystem::remove(folder / "out.zeb");
@@ -46,23 +49,27 @@ void BM_hobrenna_50_years_vs_python_csv(benchmark::State &state) {
       ZEB::release_suite_globals();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", testdata + "/read_export.py", export_file});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("the Python peer failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = lines;
-  state.counters["hobrenna_ms"] = ours / n * 1000.0;
-  state.counters["python_csv_ms"] = python / n * 1000.0;
+  state.counters["hobrenna_ms"] = ours * 1000.0;
+  state.counters["python_csv_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
-  std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours / n * 1000.0,
-              python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 50 daily years / Python csv reading them", ours / n * 1000.0,
-                             {"Python csv reading them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
+  std::printf("Hobrenna import of %d lines %.1f ms, Python csv read %.1f ms, ratio %.2f\n", lines, ours * 1000.0,
+              python * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("import of 50 daily years / Python csv reading them", ours * 1000.0,
+                             {"Python csv reading them", python * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
-BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_hobrenna_50_years_vs_python_csv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,7 +31,8 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
     state.SkipWithError("ace_translation_fixture.py could not run");
     return;
   }
-  double ours = 0, python = 0;
+  // Ours and the Python peer take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   for (auto _ : state) {
     std::filesystem::remove_all(folder.path() / "project");
     std::ostringstream out, errors;
@@ -40,28 +43,32 @@ void BM_oskavell_10_stations_30_years_vs_python_json(benchmark::State &state) {
       state.SkipWithError(errors.str().c_str());
       return;
     }
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", testdata + "/ace_to_tsv.py", source, folder / "values.tsv"});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("the Python peer failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
-  const double n = static_cast<double>(state.iterations());
   const auto bytes = static_cast<double>(std::filesystem::file_size(source));
-  state.counters["oskavell_ms"] = ours / n * 1000.0;
-  state.counters["python_json_ms"] = python / n * 1000.0;
+  state.counters["oskavell_ms"] = ours * 1000.0;
+  state.counters["python_json_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf(
       "Oskavell translation of %.1f MB (10 stations x 30 years) %.1f ms, Python json load + TSV %.1f ms, "
       "ratio %.2f\n",
-      bytes / 1e6, ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("translation of 10 stations x 30 years / Python json load and TSV", ours / n * 1000.0,
-                             {"Python json load and TSV", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
+      bytes / 1e6, ours * 1000.0, python * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("translation of 10 stations x 30 years / Python json load and TSV", ours * 1000.0,
+                             {"Python json load and TSV", python * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
 BENCHMARK(BM_oskavell_10_stations_30_years_vs_python_json)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace

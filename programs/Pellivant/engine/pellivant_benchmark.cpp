@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -34,7 +36,8 @@ void BM_pellivant_100_years_vs_python_iterparse(benchmark::State &state) {
   arguments.start_directory =
       ORVEX::OS::Directory_entry_name_concrete(folder.path().string(), ORVEX::OS::entry_type_directory);
   ORVEX::global_arguments = &arguments;
-  double ours = 0, python = 0;
+  // Ours and the Python peer take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   std::uint32_t lines = 0;
   for (auto _ : state) {
     std::filesystem::remove(folder.path() / "SYN01.ZEB");
@@ -45,25 +48,28 @@ void BM_pellivant_100_years_vs_python_iterparse(benchmark::State &state) {
       lines = engine.export_source(source);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", testdata + "/read_wdb.py", source});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("the Python peer failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
   ORVEX::global_arguments = nullptr;
-  const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = lines;
-  state.counters["pellivant_ms"] = ours / n * 1000.0;
-  state.counters["python_iterparse_ms"] = python / n * 1000.0;
+  state.counters["pellivant_ms"] = ours * 1000.0;
+  state.counters["python_iterparse_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Pellivant conversion of %u lines %.1f ms, Python iterparse read %.1f ms, ratio %.2f\n", lines,
-              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("conversion of 100 daily years / Python iterparse reading them", ours / n * 1000.0,
-                             {"Python iterparse reading them", python / n * 1000.0, "ms"},
-                             suite_benchmark::at_most(0.35));
+              ours * 1000.0, python * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("conversion of 100 daily years / Python iterparse reading them", ours * 1000.0,
+                             {"Python iterparse reading them", python * 1000.0, "ms"}, suite_benchmark::at_most(0.35));
 }
 
-BENCHMARK(BM_pellivant_100_years_vs_python_iterparse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_pellivant_100_years_vs_python_iterparse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

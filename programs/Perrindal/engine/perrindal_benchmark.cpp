@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -31,7 +33,8 @@ void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
     return;
   }
   const std::string response = folder / "convert.rsp";
-  double ours = 0, python = 0;
+  // Ours and the Python peer take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   int records = 0;
   for (auto _ : state) {
     // Every timed import makes its database anew.
@@ -48,23 +51,27 @@ void BM_perrindal_100_years_vs_python_split(benchmark::State &state) {
       ZEB::release_suite_globals();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline =
         test_support::run_program({"/usr/bin/python3", testdata + "/split_wth.py", weather_file});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("the Python peer failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["records"] = records;
-  state.counters["perrindal_ms"] = ours / n * 1000.0;
-  state.counters["python_split_ms"] = python / n * 1000.0;
+  state.counters["perrindal_ms"] = ours * 1000.0;
+  state.counters["python_split_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
   std::printf("Perrindal import of %d daily records %.1f ms, Python split %.1f ms, ratio %.2f\n", records,
-              ours / n * 1000.0, python / n * 1000.0, python > 0 ? ours / python : 0.0);
-  suite_benchmark::ratio_row("import of 100 daily years into a new database / Python split", ours / n * 1000.0,
-                             {"Python split", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
+              ours * 1000.0, python * 1000.0, python > 0 ? ours / python : 0.0);
+  suite_benchmark::ratio_row("import of 100 daily years into a new database / Python split", ours * 1000.0,
+                             {"Python split", python * 1000.0, "ms"}, suite_benchmark::at_most(0.2));
 }
 
-BENCHMARK(BM_perrindal_100_years_vs_python_split)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_perrindal_100_years_vs_python_split)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
