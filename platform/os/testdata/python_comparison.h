@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,17 @@ inline Seconds python_seconds(const std::string &script, const std::string &file
   return seconds;
 }
 
-// Sums the iterations of our run and reports them against Python's.
+// The script's turns taken so far before the first.
+inline constexpr Seconds no_turn_yet{1e300, 1e300};
+// The turns so far (kept) and one more: each clock's fastest; failed
+// (negative) from the first turn that failed on, so that a failed turn gives
+// the row no figure.
+inline Seconds fastest_of(const Seconds &kept, const Seconds &turn) {
+  if (kept.wall < 0 || !(turn.wall > 0)) return Seconds{};
+  return {std::min(kept.wall, turn.wall), std::min(kept.processor, turn.processor)};
+}
+
+// Keeps the fastest iteration of our run and reports it against Python's.
 class Python_comparison {
 public:
   // Times one run of ours (the benchmark's manual time).
@@ -47,8 +58,8 @@ public:
     const double processor_start = processor_seconds();
     run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    processor += processor_seconds() - processor_start;
-    wall += seconds;
+    processor = std::min(processor, processor_seconds() - processor_start);
+    wall = std::min(wall, seconds);
     state.SetIterationTime(seconds);
   }
   // The counters ours_ms, <python_counter>, ratio and processor_ratio, a
@@ -57,8 +68,7 @@ public:
   // when one is given.
   void report(benchmark::State &state, const Seconds &python, const char *python_counter, const char *ours_label,
               const char *python_label, std::optional<suite_benchmark::Limit> goal = {}) const {
-    const double runs = static_cast<double>(state.iterations());
-    const double ours = wall / runs, ours_processor = processor / runs;
+    const double ours = wall, ours_processor = processor;
     const double wall_ratio = python.wall > 0 ? ours / python.wall : 0.0;
     const double processor_ratio = python.processor > 0 ? ours_processor / python.processor : 0.0;
     state.counters["ours_ms"] = ours * 1000.0;
@@ -86,8 +96,8 @@ public:
   }
 
 private:
-  double wall = 0;
-  double processor = 0;
+  double wall = 1e300;
+  double processor = 1e300;
 };
 
 }  // namespace test_support

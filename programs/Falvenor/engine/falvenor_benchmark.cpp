@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "cmake/benchmark_main.h"
@@ -103,14 +104,13 @@ void BM_falvenor_export_100_years_vs_python_csv(benchmark::State &state) {
                                    folder / "python.txt"});
     const double python_whole_seconds = std::chrono::duration<double>(Clock::now() - python_start).count();
     // Python's own clock of its writing; a run that gives none failed.
-    char *read_to = nullptr;
-    const double python_seconds = std::strtod(baseline.output.c_str(), &read_to);
-    if (baseline.status != 0 || read_to == baseline.output.c_str() || !(python_seconds > 0)) {
+    const std::optional<double> python_seconds = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!python_seconds) {
       state.SkipWithError("Python's csv writing failed");
       return;
     }
     python_whole = std::min(python_whole, python_whole_seconds);
-    python = std::min(python, python_seconds);
+    python = std::min(python, *python_seconds);
   }
   state.counters["rows"] = rows;
   state.counters["falvenor_ms"] = ours * 1000.0;

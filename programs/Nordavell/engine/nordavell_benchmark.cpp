@@ -61,7 +61,9 @@ void BM_nordavell_import_vs_python(benchmark::State &state) {
   const test_support::Temporary_folder folder;
   const auto source = folder.path() / "climate.txt";
   write_climate_file(source);
+  // Ours and the Python script take turns, each side's fastest turn counting.
   test_support::Python_comparison ours;
+  test_support::Seconds python = test_support::no_turn_yet;
   for (auto _ : state) {
     for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
       if (entry.path().extension() == ".zeb") std::filesystem::remove(entry.path());
@@ -72,11 +74,12 @@ void BM_nordavell_import_vs_python(benchmark::State &state) {
       if (!(convertor.import("all") && convertor.finish()))
         state.SkipWithError(("import failed: " + errors.str()).c_str());
     });
+    python = test_support::fastest_of(python, test_support::python_seconds(python_script, source.string()));
   }
-  ours.report(state, test_support::python_seconds(python_script, source.string()), "python_ms",
-              "Canadian daily lines into ZEB", "Python parse", suite_benchmark::at_most(0.1));
+  ours.report(state, python, "python_ms", "Canadian daily lines into ZEB", "Python parse",
+              suite_benchmark::at_most(0.1));
 }
 
-BENCHMARK(BM_nordavell_import_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_nordavell_import_vs_python)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
