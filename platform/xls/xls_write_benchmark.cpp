@@ -3,8 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cmake/benchmark_main.h"
@@ -20,7 +22,8 @@ constexpr int rows = 10000;
 
 void BM_xls_write_100000_cells_vs_xlwt(benchmark::State &state) {
   const test_support::Temporary_folder folder;
-  double ours = 0, python = 0;
+  // Ours and xlwt take turns, each side's fastest turn counting.
+  double ours = 1e300, python = 1e300;
   for (auto _ : state) {
     const auto start = Clock::now();
     {
@@ -33,22 +36,26 @@ void BM_xls_write_100000_cells_vs_xlwt(benchmark::State &state) {
       if (!book.save(folder / "ours.xls")) state.SkipWithError("our workbook could not be saved");
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     const test_support::Program_output baseline = test_support::run_program(
         {"/usr/bin/python3", testdata + "/xlwt_cells.py", folder / "xlwt.xls", std::to_string(rows)});
-    python += std::stod(baseline.output.empty() ? "0" : baseline.output);
+    const std::optional<double> peer = suite_benchmark::printed_seconds(baseline.status, baseline.output);
+    if (!peer) {
+      state.SkipWithError("xlwt failed or printed no time");
+      return;
+    }
+    python = std::min(python, *peer);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = ours / n * 1000.0;
-  state.counters["xlwt_ms"] = python / n * 1000.0;
+  state.counters["ours_ms"] = ours * 1000.0;
+  state.counters["xlwt_ms"] = python * 1000.0;
   state.counters["ratio"] = python > 0 ? ours / python : 0.0;
-  std::printf("100000 cells: our writer %.1f ms, xlwt %.1f ms, ratio %.3f (xlwt/ours %.1f)\n", ours / n * 1000.0,
-              python / n * 1000.0, python > 0 ? ours / python : 0.0, ours > 0 ? python / ours : 0.0);
-  suite_benchmark::ratio_row("100,000 cells written / xlwt writing them", ours / n * 1000.0,
-                             {"xlwt writing them", python / n * 1000.0, "ms"}, suite_benchmark::at_most(0.1));
+  std::printf("100000 cells: our writer %.1f ms, xlwt %.1f ms, ratio %.3f (xlwt/ours %.1f)\n", ours * 1000.0,
+              python * 1000.0, python > 0 ? ours / python : 0.0, ours > 0 ? python / ours : 0.0);
+  suite_benchmark::ratio_row("100,000 cells written / xlwt writing them", ours * 1000.0,
+                             {"xlwt writing them", python * 1000.0, "ms"}, suite_benchmark::at_most(0.1));
 }
 
-BENCHMARK(BM_xls_write_100000_cells_vs_xlwt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_xls_write_100000_cells_vs_xlwt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -41,7 +42,8 @@ int write_years(const std::string &path) {
 void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
   const weather_test::Temp_file file("thirty_years.zeb");
   const int days = write_years(file.path.string());
-  double ours = 0, plain = 0, checksum = 0;
+  // The model and the plain reads take turns, each side's fastest turn counting.
+  double ours = 1e300, plain = 1e300, checksum = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     {
@@ -55,7 +57,7 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
       }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += seconds;
+    ours = std::min(ours, seconds);
     state.SetIterationTime(seconds);
     start = Clock::now();
     {
@@ -74,23 +76,21 @@ void BM_weather_30_years_vs_plain_reads(benchmark::State &state) {
             daily_weather::read_value(*database.get_database(), 0x03870001, date.get_date32() + 1, 0x100, quality);
       }
     }
-    plain += std::chrono::duration<double>(Clock::now() - start).count();
+    plain = std::min(plain, std::chrono::duration<double>(Clock::now() - start).count());
   }
   benchmark::DoNotOptimize(checksum);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["weather_ms"] = ours / n * 1000.0;
-  state.counters["plain_ms"] = plain / n * 1000.0;
+  state.counters["weather_ms"] = ours * 1000.0;
+  state.counters["plain_ms"] = plain * 1000.0;
   state.counters["ratio"] = plain > 0 ? ours / plain : 0.0;
   std::printf("weather model over %d days %.1f ms, plain reads of the same elements %.1f ms, ratio %.2f\n", days,
-              ours / n * 1000.0, plain / n * 1000.0, plain > 0 ? ours / plain : 0.0);
-  suite_benchmark::ratio_row("weather model over 30 daily years / plain reads of the same elements", ours / n * 1000.0,
-                             {"plain reads of the same elements", plain / n * 1000.0, "ms"},
-                             suite_benchmark::at_most(2));
+              ours * 1000.0, plain * 1000.0, plain > 0 ? ours / plain : 0.0);
+  suite_benchmark::ratio_row("weather model over 30 daily years / plain reads of the same elements", ours * 1000.0,
+                             {"plain reads of the same elements", plain * 1000.0, "ms"}, suite_benchmark::at_most(2));
   const auto [as_timed, all_asked] =
       Tollimer::weather_digest::model_digests(file.path.string(), first_year * 1000 + 1, days, true);
   std::printf("digests of the model's values: as timed %016llx, every element asked %016llx\n",
               static_cast<unsigned long long>(as_timed), static_cast<unsigned long long>(all_asked));
 }
-BENCHMARK(BM_weather_30_years_vs_plain_reads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_weather_30_years_vs_plain_reads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
