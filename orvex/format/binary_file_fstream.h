@@ -181,6 +181,24 @@ public:
     }
     return read_bytes_at(at, count);
   }
+  // For a walk over the file's records that takes their bytes itself
+  // (walk_record_frames_of): the file's first `length` bytes as mapped (the
+  // last of them read now), when the file is mapped as bytes_at maps it;
+  // null otherwise (a file small, written, limited or read ahead whole), the
+  // walk then taking them through bytes_at.
+  const char *mapped_from_start(std::uint64_t length) {
+    open_stream();
+    if (limited || !stream->good() || !opened || length == 0 || length > SIZE_MAX) return nullptr;
+    return mapped_bytes_at(0, static_cast<std::size_t>(length));
+  }
+  // The count bytes at `at` within what mapped_from_start gave (whole), as
+  // bytes_at gives them from the mapping (the last of them read now); null
+  // once the mapping is gone or the file was found cut.
+  const char *from_mapping(const char *whole, std::uint64_t at, std::size_t count) const {
+    if (!whole || mapped != whole) return nullptr;
+    if (count > 0) static_cast<void>(*static_cast<const volatile char *>(mapped + at + count - 1));
+    return opened->mapping_was_cut() ? nullptr : mapped + at;
+  }
   // Whether a read found fewer bytes in the file than its length as this
   // object knows it (its length when opened and every write since), or the
   // bytes bytes_at gave from the mapping met a page the file no longer held:

@@ -138,6 +138,17 @@ std::optional<Record_frame_damage> walk_record_frames_of(Binary_file_fstream &fi
   if (file.is_endian_swapping())
     damage = walk_record_frames(file, length, big_body_sizes,
                                 [&](const Record_frame &frame) { return visit(frame, nullptr); });
+  else if (const char *mapped = file.mapped_from_start(length))
+    // Each record taken from the mapping as bytes_at would give it, without
+    // its checks of the stream and the bytes read ahead, which a file only
+    // mapped and walked does not need for every record; through bytes_at
+    // once the mapping cannot give it (gone, or the file found cut).
+    damage = walk_record_frames_taken(
+        [&file, mapped](std::uint64_t position, std::size_t count) {
+          const char *bytes = file.from_mapping(mapped, position, count);
+          return bytes ? bytes : file.bytes_at(position, count);
+        },
+        length, big_body_sizes, visit);
   else
     damage = walk_record_frames_taken(
         [&file](std::uint64_t position, std::size_t count) { return file.bytes_at(position, count); }, length,
