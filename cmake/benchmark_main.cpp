@@ -74,16 +74,28 @@ public:
 
 double no_figure() { return std::numeric_limits<double>::quiet_NaN(); }
 
-std::optional<double> printed_seconds(int status, const std::string &output) {
-  if (status != 0) return std::nullopt;
-  const char *start = output.c_str();
+std::optional<double> seconds_at(const char *&at) {
+  const char *start = at;
+  while (ORVEX::ascii::is_space(*start)) ++start;
+  // Decimal digits, a point and an exponent only (no hexadecimal, no words).
+  const char *text_end = start;
+  while (ORVEX::ascii::is_digit(*text_end) || *text_end == '.' || *text_end == 'e' || *text_end == 'E' ||
+         *text_end == '+' || *text_end == '-')
+    ++text_end;
   char *end = nullptr;
   errno = 0;
   const double seconds = std::strtod(start, &end);
-  if (end == start || errno != 0 || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+  if (end == start || end != text_end || errno != 0 || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
   // A blank or the end after the number (a script may print counts after it).
   if (*end && !ORVEX::ascii::is_space(*end)) return std::nullopt;
+  at = end;
   return seconds;
+}
+
+std::optional<double> printed_seconds(int status, const std::string &output) {
+  if (status != 0) return std::nullopt;
+  const char *at = output.c_str();
+  return seconds_at(at);
 }
 
 std::string Floor::text() const {

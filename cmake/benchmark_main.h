@@ -81,6 +81,10 @@ void ratio_row(const std::string &label, double ours, const Floor &theirs, std::
 // none when it ended otherwise than well or printed no number of seconds
 // above 0 first, so that a failed peer's turn gives its row no figure.
 std::optional<double> printed_seconds(int status, const std::string &output);
+// The number of seconds printed at `at` (blanks before it passed over), a
+// decimal number, finite and above 0, that a blank or the end follows; `at`
+// then stands after it. None otherwise, `at` unmoved.
+std::optional<double> seconds_at(const char *&at);
 
 // Runs the report after every benchmark has run, before the rows are printed;
 // true, so that a file can register it as a static's initializer.

@@ -26,15 +26,18 @@ struct Seconds {
 
 inline double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// Runs the script on the file; its two printed numbers, negative when it
-// cannot run.
+// Runs the script on the file; its two printed numbers of seconds, both
+// negative when it cannot run or its wall clock's is no number of seconds,
+// the processor's alone when that one is none.
 inline Seconds python_seconds(const std::string &script, const std::string &file) {
   const Program_output run = run_program({"/usr/bin/python3", "-c", script, file});
   Seconds seconds;
   if (run.status != 0) return seconds;
-  char *end = nullptr;
-  seconds.wall = std::strtod(run.output.c_str(), &end);
-  seconds.processor = std::strtod(end, nullptr);
+  const char *at = run.output.c_str();
+  const std::optional<double> wall = suite_benchmark::seconds_at(at);
+  if (!wall) return seconds;
+  seconds.wall = *wall;
+  seconds.processor = suite_benchmark::seconds_at(at).value_or(-1);
   return seconds;
 }
 
