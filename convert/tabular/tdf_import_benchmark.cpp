@@ -110,13 +110,12 @@ void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
     if (fastest == 0 || seconds < fastest) fastest = seconds;
   }
   // Python as often; one run alone swings with the machine's load and the
-  // core it lands on, so the goal is judged on the fastest of each.
-  test_support::Seconds python = test_support::python_seconds(python_csv_script, text.string());
-  double python_fastest = python.wall;
-  for (std::int64_t run = 1; run < state.iterations(); ++run) {
-    const double again = test_support::python_seconds(python_csv_script, text.string()).wall;
-    if (again > 0 && (python_fastest <= 0 || again < python_fastest)) python_fastest = again;
-  }
+  // core it lands on, so the goal is judged on the fastest of each. A turn
+  // that failed or printed no time gives the rows no figure.
+  test_support::Seconds python = test_support::no_turn_yet;
+  for (std::int64_t run = 0; run < state.iterations(); ++run)
+    python = test_support::fastest_of(python, test_support::python_seconds(python_csv_script, text.string()));
+  const double python_fastest = python.wall;
   const char *label = table == Table::best_case ? "TDF import into ZEB, every value there"
                                                 : "TDF import into ZEB, a real file (missing values, inches, gaps)";
   ours.report(state, python, "python_csv_ms", label, "Python csv parse");
@@ -133,7 +132,8 @@ void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
   if (python_fastest > 0)
     suite_benchmark::row(row, ratio, "x", suite_benchmark::at_most(0.2, python_floor));
   else
-    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2, python_floor), "Python did not run");
+    suite_benchmark::row_without_figure(row, "x", suite_benchmark::at_most(0.2, python_floor),
+                                        "a Python turn failed or printed no time");
 }
 void BM_tdf_import_vs_python_csv(benchmark::State &state) { tdf_import_vs_python_csv(state, Table::best_case); }
 void BM_tdf_import_of_a_real_file_vs_python_csv(benchmark::State &state) {

@@ -26,19 +26,17 @@ struct Seconds {
 
 inline double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// Runs the script on the file; its two printed numbers of seconds, both
-// negative when it cannot run or its wall clock's is no number of seconds,
-// the processor's alone when that one is none.
+// Runs the script on the file; its two printed numbers of seconds (its wall
+// clock's, then its processor's), both negative when it cannot run or either
+// is no number of seconds.
 inline Seconds python_seconds(const std::string &script, const std::string &file) {
   const Program_output run = run_program({"/usr/bin/python3", "-c", script, file});
-  Seconds seconds;
-  if (run.status != 0) return seconds;
+  if (run.status != 0) return {};
   const char *at = run.output.c_str();
   const std::optional<double> wall = suite_benchmark::seconds_at(at);
-  if (!wall) return seconds;
-  seconds.wall = *wall;
-  seconds.processor = suite_benchmark::seconds_at(at).value_or(-1);
-  return seconds;
+  const std::optional<double> processor = wall ? suite_benchmark::seconds_at(at) : std::nullopt;
+  if (!processor) return {};
+  return {*wall, *processor};
 }
 
 // The script's turns taken so far before the first.
@@ -90,9 +88,11 @@ public:
     else if (goal)
       suite_benchmark::row_without_figure(
           label + " (wall clock)", "x",
-          suite_benchmark::Goal(*goal, {python_label, suite_benchmark::no_figure(), "ms"}), "Python did not run");
+          suite_benchmark::Goal(*goal, {python_label, suite_benchmark::no_figure(), "ms"}),
+          "a Python turn failed or printed no time");
     else
-      suite_benchmark::row_without_figure(label + " (wall clock)", "x", std::nullopt, "Python did not run");
+      suite_benchmark::row_without_figure(label + " (wall clock)", "x", std::nullopt,
+                                          "a Python turn failed or printed no time");
     if (python.processor > 0)
       suite_benchmark::ratio_row(label + " (processor time)", ours_processor * 1000.0,
                                  {std::string(python_label) + ", processor time", python.processor * 1000.0, "ms"});
