@@ -119,9 +119,13 @@ void tdf_import_vs_python_csv(benchmark::State &state, Table table) {
   const char *label = table == Table::best_case ? "TDF import into ZEB, every value there"
                                                 : "TDF import into ZEB, a real file (missing values, inches, gaps)";
   ours.report(state, python, "python_csv_ms", label, "Python csv parse");
-  const double ratio = python_fastest > 0 ? fastest / python_fastest : 0.0;
-  std::printf("  the fastest of %lld runs: ours %.1f ms, Python %.1f ms; ratio %.2f (goal <= 0.2)\n",
-              static_cast<long long>(state.iterations()), fastest * 1000.0, python_fastest * 1000.0, ratio);
+  const double ratio = python_fastest > 0 ? fastest / python_fastest : suite_benchmark::no_figure();
+  if (python_fastest > 0)
+    std::printf("  the fastest of %lld runs: ours %.1f ms, Python %.1f ms; ratio %.2f (goal <= 0.2)\n",
+                static_cast<long long>(state.iterations()), fastest * 1000.0, python_fastest * 1000.0, ratio);
+  else
+    std::printf("  the fastest of %lld runs: ours %.1f ms, Python: a turn failed or printed no time\n",
+                static_cast<long long>(state.iterations()), fastest * 1000.0);
   state.counters["ratio"] = ratio;
   state.counters["goal"] = 0.2;
   const std::string row = std::string(label) + " / Python csv parse, the fastest of " +

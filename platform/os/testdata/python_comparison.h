@@ -63,39 +63,45 @@ public:
     wall = std::min(wall, seconds);
     state.SetIterationTime(seconds);
   }
-  // The counters ours_ms, <python_counter>, ratio and processor_ratio, a
-  // line "<ours> … ms, <theirs> … ms; ratio ours / Python …", and the rows
-  // of both ratios beside Python's times, the wall clock's held to the goal
-  // when one is given.
+  // The counters ours_ms, <python_counter>, ratio and processor_ratio (the
+  // last three not a number when a Python turn failed), a line "<ours> … ms,
+  // <theirs> … ms; ratio ours / Python …", and the rows of both ratios beside
+  // Python's times, the wall clock's held to the goal when one is given;
+  // both without a figure, saying why, when a Python turn failed.
   void report(benchmark::State &state, const Seconds &python, const char *python_counter, const char *ours_label,
               const char *python_label, std::optional<suite_benchmark::Limit> goal = {}) const {
     const double ours = wall, ours_processor = processor;
-    const double wall_ratio = python.wall > 0 ? ours / python.wall : 0.0;
-    const double processor_ratio = python.processor > 0 ? ours_processor / python.processor : 0.0;
+    const bool ran = python.wall > 0 && python.processor > 0;
+    const double none = suite_benchmark::no_figure();
+    const double wall_ratio = ran ? ours / python.wall : none;
+    const double processor_ratio = ran ? ours_processor / python.processor : none;
     state.counters["ours_ms"] = ours * 1000.0;
-    state.counters[python_counter] = python.wall * 1000.0;
+    state.counters[python_counter] = ran ? python.wall * 1000.0 : none;
     state.counters["ratio"] = wall_ratio;
     state.counters["processor_ratio"] = processor_ratio;
-    std::printf(
-        "%s %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms); ratio ours / Python %.2f "
-        "(processor %.2f)\n",
-        ours_label, ours * 1000.0, ours_processor * 1000.0, python_label, python.wall * 1000.0,
-        python.processor * 1000.0, wall_ratio, processor_ratio);
-    const std::string label = std::string(ours_label) + " / " + python_label;
-    const suite_benchmark::Floor python_wall{python_label, python.wall * 1000.0, "ms"};
-    if (python.wall > 0)
-      suite_benchmark::ratio_row(label + " (wall clock)", ours * 1000.0, python_wall, goal);
-    else if (goal)
-      suite_benchmark::row_without_figure(
-          label + " (wall clock)", "x",
-          suite_benchmark::Goal(*goal, {python_label, suite_benchmark::no_figure(), "ms"}),
-          "a Python turn failed or printed no time");
+    constexpr const char *failed = "a Python turn failed or printed no time";
+    if (ran)
+      std::printf(
+          "%s %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms); ratio ours / Python %.2f "
+          "(processor %.2f)\n",
+          ours_label, ours * 1000.0, ours_processor * 1000.0, python_label, python.wall * 1000.0,
+          python.processor * 1000.0, wall_ratio, processor_ratio);
     else
-      suite_benchmark::row_without_figure(label + " (wall clock)", "x", std::nullopt,
-                                          "a Python turn failed or printed no time");
-    if (python.processor > 0)
+      std::printf("%s %.1f ms (processor %.1f ms), %s: %s\n", ours_label, ours * 1000.0, ours_processor * 1000.0,
+                  python_label, failed);
+    const std::string label = std::string(ours_label) + " / " + python_label;
+    const std::string processor_label = std::string(python_label) + ", processor time";
+    if (ran) {
+      suite_benchmark::ratio_row(label + " (wall clock)", ours * 1000.0, {python_label, python.wall * 1000.0, "ms"},
+                                 goal);
       suite_benchmark::ratio_row(label + " (processor time)", ours_processor * 1000.0,
-                                 {std::string(python_label) + ", processor time", python.processor * 1000.0, "ms"});
+                                 {processor_label, python.processor * 1000.0, "ms"});
+      return;
+    }
+    std::optional<suite_benchmark::Goal> held;
+    if (goal) held.emplace(*goal, suite_benchmark::Floor{python_label, none, "ms"});
+    suite_benchmark::row_without_figure(label + " (wall clock)", "x", held, failed);
+    suite_benchmark::row_without_figure(label + " (processor time)", "x", std::nullopt, failed);
   }
 
 private:
